@@ -23,7 +23,7 @@ test: deps build
 
 bench: deps build
 	@set -e; for b in $(BUILD)/bench/*; do \
-	  [ -x "$$b" ] || continue; \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; "$$b" --benchmark_counters_tabular=true; \
 	done
 

@@ -1,0 +1,464 @@
+#include "platform/core/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/errors.h"
+
+namespace platform {
+
+namespace {
+
+// ---- Windows-1252 -----------------------------------------------------------------------
+
+// Bytes 0x80..0x9F of Windows-1252 and the characters they hold (0 where the code page
+// leaves the byte undefined; those bytes stand for the C1 control of the same number).
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The byte of a character outside Latin-1 that Windows-1252 holds, or 0.
+char highByte(char32_t cp) {
+    if (cp < 0x0081 || cp > 0x2122) return 0;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == cp) return static_cast<char>(0x80 + i);
+    return 0;
+}
+
+// Latin Extended-A (U+0100..U+017F): the letter without its accent, '?' where there is none
+// (ligatures, kra, eng) and where Windows-1252 holds the character itself.
+constexpr char kLatinExtA[] = "AaAaAaCcCcCcCcDd"
+                              "DdEeEeEeEeEeGgGg"
+                              "GgGgHhHhIiIiIiIi"
+                              "Ii??JjKk?LlLlLlL"
+                              "lLlNnNnNnn??OoOo"
+                              "Oo??RrRrRrSsSsSs"
+                              "??TtTtTtUuUuUuUu"
+                              "UuUuWwYy?ZzZz??s";
+static_assert(sizeof kLatinExtA == 129);
+
+// The plain letter of an accented letter that Windows-1252 cannot hold, or 0.
+char plainLetter(char32_t cp) {
+    if (cp >= 0x0100 && cp <= 0x017F) {
+        const char c = kLatinExtA[cp - 0x0100];
+        return c == '?' ? 0 : c;
+    }
+    switch (cp) {
+    case 0x0180:
+        return 'b';
+    case 0x0181:
+        return 'B';
+    case 0x0187:
+        return 'C';
+    case 0x0188:
+        return 'c';
+    case 0x0191:
+        return 'F';
+    case 0x0197:
+        return 'I';
+    case 0x019A:
+        return 'l';
+    case 0x019F:
+        return 'O';
+    case 0x01A0:
+        return 'O';
+    case 0x01A1:
+        return 'o';
+    case 0x01AF:
+        return 'U';
+    case 0x01B0:
+        return 'u';
+    case 0x01B5:
+        return 'Z';
+    case 0x01B6:
+        return 'z';
+    case 0x0218:
+        return 'S';
+    case 0x0219:
+        return 's';
+    case 0x021A:
+        return 'T';
+    case 0x021B:
+        return 't';
+    default:
+        break;
+    }
+    if (cp >= 0x01CD && cp <= 0x01DC) { // pinyin vowels with caron and u with diaeresis and accent
+        static constexpr char k[] = "AaIiOoUuUuUuUuUu";
+        return k[cp - 0x01CD];
+    }
+    if (cp >= 0x1EA0 && cp <= 0x1EF9) { // Vietnamese vowels, capital then small
+        const bool small = (cp & 1) != 0;
+        char c = 'Y';
+        if (cp <= 0x1EB7)
+            c = 'A';
+        else if (cp <= 0x1EC7)
+            c = 'E';
+        else if (cp <= 0x1ECB)
+            c = 'I';
+        else if (cp <= 0x1EE3)
+            c = 'O';
+        else if (cp <= 0x1EF1)
+            c = 'U';
+        return small ? static_cast<char>(c + 32) : c;
+    }
+    return 0;
+}
+
+// A letter followed by a combining accent (decomposed text) becomes the precomposed
+// Latin-1 letter when there is one.
+struct Composed {
+    char base;
+    char32_t mark;
+    unsigned char byte;
+};
+constexpr Composed kComposed[] = {
+    {'A', 0x300, 0xC0}, {'A', 0x301, 0xC1}, {'A', 0x302, 0xC2}, {'A', 0x303, 0xC3}, {'A', 0x308, 0xC4},
+    {'A', 0x30A, 0xC5}, {'C', 0x327, 0xC7}, {'E', 0x300, 0xC8}, {'E', 0x301, 0xC9}, {'E', 0x302, 0xCA},
+    {'E', 0x308, 0xCB}, {'I', 0x300, 0xCC}, {'I', 0x301, 0xCD}, {'I', 0x302, 0xCE}, {'I', 0x308, 0xCF},
+    {'N', 0x303, 0xD1}, {'O', 0x300, 0xD2}, {'O', 0x301, 0xD3}, {'O', 0x302, 0xD4}, {'O', 0x303, 0xD5},
+    {'O', 0x308, 0xD6}, {'U', 0x300, 0xD9}, {'U', 0x301, 0xDA}, {'U', 0x302, 0xDB}, {'U', 0x308, 0xDC},
+    {'Y', 0x301, 0xDD},
+};
+
+bool isCombiningMark(char32_t cp) {
+    return cp >= 0x0300 && cp <= 0x036F;
+}
+
+unsigned char compose(char base, char32_t mark) {
+    const bool small = base >= 'a' && base <= 'z';
+    const char upperBase = small ? static_cast<char>(base - 32) : base;
+    if (small && upperBase == 'Y' && mark == 0x308) return 0xFF;
+    for (const Composed& c : kComposed)
+        if (c.base == upperBase && c.mark == mark)
+            return static_cast<unsigned char>(small ? c.byte + 0x20 : c.byte);
+    return 0;
+}
+
+// Decodes one UTF-8 sequence at s[i] (not ASCII); returns the code point and advances i,
+// or returns 0xFFFFFFFF and advances one byte when the sequence is malformed.
+char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& i) {
+    const unsigned char b = s[i];
+    int len;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        cp = b & 0x07;
+    } else {
+        ++i;
+        return 0xFFFFFFFF;
+    }
+    if (i + static_cast<std::size_t>(len) > n) {
+        ++i;
+        return 0xFFFFFFFF;
+    }
+    for (int k = 1; k < len; ++k) {
+        const unsigned char c = s[i + static_cast<std::size_t>(k)];
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFFFFFF;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed.
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFFFFFF;
+    }
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
+
+// Length of the run of ASCII bytes at the start of [p, p + n).
+std::size_t asciiRun(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// Converts UTF-8 to Windows-1252 into a sink with append(p, n), push(c), and
+// last() / setLast(c) over the byte just written (last() gives 0 when there is none).
+template <class Sink> void convertUtf8(std::string_view in, Sink& out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    const std::size_t n = in.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t run = asciiRun(s + i, n - i);
+        if (run) {
+            out.append(in.data() + i, run);
+            i += run;
+            if (i >= n) break;
+        }
+        const char32_t cp = decodeOne(s, n, i);
+        if (cp == 0xFFFFFFFF) {
+            out.push('?');
+        } else if (cp >= 0xA0 && cp <= 0xFF) {
+            out.push(static_cast<char>(cp));
+        } else if (const char b = highByte(cp)) {
+            out.push(b);
+        } else if (const char p = plainLetter(cp)) {
+            out.push(p);
+        } else if (isCombiningMark(cp)) {
+            // The letter before it stays; it becomes the accented letter when the code page has one.
+            const char prev = out.last();
+            if (const unsigned char c = (prev > 0 ? compose(prev, cp) : 0)) out.setLast(static_cast<char>(c));
+        } else {
+            out.push('?');
+        }
+    }
+}
+
+struct StringSink {
+    std::string& s;
+    void append(const char* p, std::size_t n) { s.append(p, n); }
+    void push(char c) { s.push_back(c); }
+    char last() const { return s.empty() ? 0 : s.back(); }
+    void setLast(char c) { s.back() = c; }
+};
+
+constexpr std::size_t kBufferSize = 1 << 18;
+
+std::string systemReason(int err) {
+    return std::strerror(err);
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+std::string utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    StringSink sink{out};
+    convertUtf8(utf8, sink);
+    return out;
+}
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        char32_t cp = b;
+        if (b < 0x80) {
+            out.push_back(ch);
+            continue;
+        }
+        if (b < 0xA0) cp = kHigh[b - 0x80];
+        if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// ---- the writer ---------------------------------------------------------------------------
+
+TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(path)), finalPath_(path_) {
+    if (path_.empty()) throw IoError(path_, "no file name given");
+    int fd = -1;
+    direct_ = mode == Mode::Direct;
+    mode_t keepMode = 0;
+    bool haveMode = false;
+    if (!direct_) {
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            // Replace the file the link points to, not the link.
+            if (char* real = ::realpath(path_.c_str(), nullptr)) {
+                finalPath_ = real;
+                std::free(real);
+            }
+        }
+        if (::stat(finalPath_.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) throw IoError(path_, systemReason(EISDIR));
+            if (!S_ISREG(st.st_mode)) {
+                direct_ = true; // a device or a pipe: nothing to rename over
+            } else {
+                keepMode = st.st_mode & 07777;
+                haveMode = true;
+            }
+        }
+    }
+    if (direct_) {
+        fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) throw IoError(path_, "cannot open: " + systemReason(errno));
+    } else {
+        static std::atomic<unsigned> counter{0};
+        const auto stamp =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            tempPath_ = finalPath_ + ".tmp" + std::to_string(::getpid()) + "-" +
+                        std::to_string(counter.fetch_add(1)) + "-" + std::to_string((stamp >> 4) % 100000);
+            fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) {
+            const int err = errno;
+            tempPath_.clear();
+            throw IoError(path_, "cannot create the temporary file: " + systemReason(err));
+        }
+        if (haveMode) (void)::fchmod(fd, keepMode); // the new file keeps the old one's permissions
+    }
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int err = errno;
+        ::close(fd);
+        if (!direct_) ::unlink(tempPath_.c_str());
+        throw IoError(path_, "cannot open: " + systemReason(err));
+    }
+    std::setvbuf(file_, nullptr, _IONBF, 0); // the writer buffers on its own
+    buf_ = std::make_unique<char[]>(kBufferSize);
+}
+
+TextFileWriter::~TextFileWriter() {
+    discard();
+}
+
+void TextFileWriter::ensureOpen() const {
+    if (!file_)
+        throw IoError(path_, committed_ ? "the file was already committed"
+                                        : "the file is closed after an earlier error");
+}
+
+void TextFileWriter::fail(const std::string& what, int err) {
+    closeAndRemove();
+    throw IoError(path_, what + ": " + systemReason(err));
+}
+
+void TextFileWriter::flushBuffer() {
+    if (used_ == 0) return;
+    errno = 0;
+    const std::size_t n = std::fwrite(buf_.get(), 1, used_, file_);
+    if (n != used_ || std::ferror(file_)) fail("write failed", errno ? errno : EIO);
+    used_ = 0;
+}
+
+void TextFileWriter::put(const char* data, std::size_t n) {
+    bytes_ += n;
+    if (n <= kBufferSize - used_) {
+        std::memcpy(buf_.get() + used_, data, n);
+        used_ += n;
+        return;
+    }
+    flushBuffer();
+    if (n >= kBufferSize) {
+        errno = 0;
+        if (std::fwrite(data, 1, n, file_) != n || std::ferror(file_))
+            fail("write failed", errno ? errno : EIO);
+        return;
+    }
+    std::memcpy(buf_.get(), data, n);
+    used_ = n;
+}
+
+void TextFileWriter::write(std::string_view utf8) {
+    ensureOpen();
+    struct Sink {
+        TextFileWriter* self;
+        void append(const char* p, std::size_t n) { self->put(p, n); }
+        void push(char c) {
+            if (self->used_ == kBufferSize) self->flushBuffer();
+            self->buf_[self->used_++] = c;
+            ++self->bytes_;
+        }
+        char last() const { return self->used_ ? self->buf_[self->used_ - 1] : 0; }
+        void setLast(char c) { self->buf_[self->used_ - 1] = c; }
+    } sink{this};
+    convertUtf8(utf8, sink);
+}
+
+void TextFileWriter::writeLine(std::string_view utf8) {
+    write(utf8);
+    endLine();
+}
+
+void TextFileWriter::endLine() {
+    ensureOpen();
+    put("\r\n", 2);
+    ++lines_;
+}
+
+void TextFileWriter::writeRaw(std::string_view bytes) {
+    ensureOpen();
+    put(bytes.data(), bytes.size());
+}
+
+void TextFileWriter::commit() {
+    ensureOpen();
+    flushBuffer();
+    errno = 0;
+    if (std::fflush(file_) != 0) fail("write failed", errno ? errno : EIO);
+    const int fd = ::fileno(file_);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && ::fsync(fd) != 0) fail("write failed", errno);
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fclose(f) != 0) {
+        const int err = errno;
+        if (!direct_) ::unlink(tempPath_.c_str());
+        throw IoError(path_, "close failed: " + systemReason(err));
+    }
+    if (!direct_) {
+        if (std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(tempPath_.c_str());
+            throw IoError(path_, "cannot replace the file: " + systemReason(err));
+        }
+        // Make the rename itself durable; a failure here loses nothing already written.
+        const int dir = ::open(directoryOf(finalPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+    }
+    committed_ = true;
+}
+
+void TextFileWriter::closeAndRemove() noexcept {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    used_ = 0;
+    if (!direct_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void TextFileWriter::discard() noexcept {
+    closeAndRemove();
+}
+
+} // namespace platform
