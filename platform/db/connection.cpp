@@ -1,0 +1,686 @@
+// The database session on SQLite: schema files, catalog, statements, errors, sequences.
+#include "platform/db/connection.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/errors.h"
+#include "platform/db/internal.h"
+#include "platform/db/registry.h"
+
+namespace platform::db {
+
+using detail::upper;
+
+const std::vector<std::string>& schemaNames() {
+    static const std::vector<std::string> names = {"OBRIX",     "OBRIX_FIS", "OBRIX_MAT", "OBRIX_VEN",
+                                                   "OBRIX_FIN", "OBRIX_NFE", "OBRIX_PCP", "OBRIX_PEC",
+                                                   "OBRIX_PDV", "OBRIX_GER", "OBRIX_COOP"};
+    return names;
+}
+
+namespace {
+
+std::string quoteText(std::string_view s) {
+    std::string o = "'";
+    for (char c : s) {
+        if (c == '\'') o += "''";
+        else o += c;
+    }
+    return o + "'";
+}
+
+}  // namespace
+
+// ---------------- Cursor ----------------
+
+struct Cursor::Impl {
+    Connection* conn = nullptr;
+    std::string sql;
+    std::shared_ptr<const TranslatedStatement> tr;
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<std::string> names;
+    std::vector<FieldType> types;
+    bool done = false;
+    ~Impl() { if (stmt) sqlite3_finalize(stmt); }
+};
+
+Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Cursor::~Cursor() = default;
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+
+bool Cursor::next() {
+    if (impl_->done) return false;
+    int rc = impl_->conn->impl().step(impl_->stmt, *impl_->tr, impl_->sql);
+    if (rc != SQLITE_ROW) impl_->done = true;
+    return rc == SQLITE_ROW;
+}
+int Cursor::columnCount() const { return static_cast<int>(impl_->names.size()); }
+const std::string& Cursor::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
+Variant Cursor::value(int i) const {
+    Variant v = detail::columnToVariant(impl_->stmt, i);
+    if (!v.isNull() && impl_->types[static_cast<std::size_t>(i)] == FieldType::DateTime && v.isNumeric())
+        return Variant(DateTime::fromJulian(v.asFloat()));
+    return v;
+}
+Variant Cursor::value(std::string_view column) const {
+    for (std::size_t i = 0; i < impl_->names.size(); ++i)
+        if (detail::iequals(impl_->names[i], column)) return value(static_cast<int>(i));
+    throw DatabaseError(ora::InvalidIdentifier, "\"" + upper(column) + "\": invalid identifier", impl_->sql);
+}
+
+// ---------------- Connection ----------------
+
+Connection::Connection() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+
+Connection::~Connection() {
+    if (impl_->db) {
+        sqlite3_close_v2(impl_->db);
+        impl_->db = nullptr;
+    }
+}
+
+static void openCommon(Connection& c, Connection::Impl& impl, const std::string& mainPath,
+                       const std::vector<std::string>& attachPaths, int flags) {
+    int rc = sqlite3_open_v2(mainPath.c_str(), &impl.db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = impl.db ? sqlite3_errmsg(impl.db) : "cannot open";
+        if (impl.db) sqlite3_close_v2(impl.db);
+        impl.db = nullptr;
+        throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified", {},
+                            mainPath + ": " + msg);
+    }
+    sqlite3_extended_result_codes(impl.db, 1);
+    sqlite3_busy_timeout(impl.db, 5000);
+    impl.execRaw("PRAGMA foreign_keys = ON");
+    for (std::size_t i = 1; i < schemaNames().size(); ++i)
+        impl.execRaw("ATTACH DATABASE " + quoteText(attachPaths[i - 1]) + " AS " + schemaNames()[i]);
+    impl.nls = platform::defaultNls();
+    detail::registerOracleFunctions(impl.db, &c);
+    impl.execRaw("CREATE TEMP TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
+    impl.execRaw("INSERT INTO temp.DUAL (DUMMY) VALUES ('X')");
+    impl.sync();
+    impl.loadCatalog();
+}
+
+std::unique_ptr<Connection> Connection::openDirectory(const std::string& dir, bool create) {
+    std::unique_ptr<Connection> c(new Connection());
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        if (!create) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified", {}, dir);
+        fs::create_directories(dir, ec);
+        if (ec) throw platform::IoError(dir, ec.message());
+    }
+    c->impl_->dir = dir;
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i < schemaNames().size(); ++i) paths.push_back((fs::path(dir) / (schemaNames()[i] + ".db")).string());
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    if (!create) {
+        for (auto& p : paths)
+            if (!fs::exists(p)) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified", {}, p);
+    }
+    openCommon(*c, *c->impl_, (fs::path(dir) / "OBRIX.db").string(), paths, flags);
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::openMemory() {
+    std::unique_ptr<Connection> c(new Connection());
+    c->impl_->memory = true;
+    std::vector<std::string> paths(schemaNames().size() - 1, ":memory:");
+    openCommon(*c, *c->impl_, ":memory:", paths, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    return c;
+}
+
+const std::string& Connection::directory() const { return impl_->dir; }
+bool Connection::inMemory() const { return impl_->memory; }
+const std::string& Connection::user() const { return impl_->user; }
+void Connection::setUser(std::string user) { impl_->user = std::move(user); }
+NlsSettings& Connection::nls() { return impl_->nls; }
+const NlsSettings& Connection::nls() const { return impl_->nls; }
+Variant Connection::sessionValue(std::string_view key) const {
+    auto it = impl_->session.find(std::string(key));
+    return it == impl_->session.end() ? Variant() : it->second;
+}
+void Connection::setSessionValue(std::string_view key, Variant value) { impl_->session[std::string(key)] = std::move(value); }
+void Connection::clearSessionValue(std::string_view key) { impl_->session.erase(std::string(key)); }
+std::uint64_t Connection::schemaVersion() const { return impl_->schemaVersion; }
+sqlite3* Connection::sqliteHandle() const { return impl_->db; }
+
+bool Connection::inTransaction() const { return impl_->db && !sqlite3_get_autocommit(impl_->db); }
+
+void Connection::startTransaction() {
+    if (inTransaction()) throw platform::Error("A transaction is already active");
+    impl_->execRaw("BEGIN IMMEDIATE");
+}
+void Connection::commit() {
+    if (inTransaction()) impl_->execRaw("COMMIT");
+}
+void Connection::rollback() {
+    if (!inTransaction()) return;
+    impl_->materializeOpenQueries();
+    impl_->execRaw("ROLLBACK");
+}
+
+std::int64_t Connection::execute(std::string_view sql) {
+    Params p;
+    return execute(sql, p);
+}
+
+std::int64_t Connection::execute(std::string_view sql, Params& params) {
+    impl_->sync();
+    StatementKind kind = statementKind(sql);
+    std::string original(sql);
+    if (kind != StatementKind::Select) impl_->beforeWrite();
+    try {
+        switch (kind) {
+            case StatementKind::Block:
+                impl_->executeBlock(sql, &params);
+                return 0;
+            case StatementKind::Ddl:
+                return impl_->executeDdl(sql);
+            case StatementKind::Transaction: {
+                std::string w = upper(detail::trim(sql));
+                while (!w.empty() && (w.back() == ';' || std::isspace(static_cast<unsigned char>(w.back())))) w.pop_back();
+                if (w.rfind("COMMIT", 0) == 0) commit();
+                else if (w.rfind("ROLLBACK", 0) == 0) rollback();
+                return 0;
+            }
+            default: break;
+        }
+        auto tr = impl_->translation(sql);
+        detail::Prepared p;
+        p.tr = tr;
+        p.stmt = impl_->prepare(*tr, original);
+        impl_->bind(p.stmt, *tr, &params);
+        while (impl_->step(p.stmt, *tr, original) == SQLITE_ROW) {
+        }
+        return (kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete)
+                   ? sqlite3_changes64(impl_->db)
+                   : 0;
+    } catch (DatabaseError& e) {
+        e.setStatement(original);
+        throw;
+    }
+}
+
+Cursor Connection::openCursor(std::string_view sql) { return openCursor(sql, Params()); }
+
+Cursor Connection::openCursor(std::string_view sql, const Params& params) {
+    impl_->sync();
+    auto ci = std::make_unique<Cursor::Impl>();
+    ci->conn = this;
+    ci->sql = std::string(sql);
+    try {
+        ci->tr = impl_->translation(sql);
+        ci->stmt = impl_->prepare(*ci->tr, ci->sql);
+        impl_->bind(ci->stmt, *ci->tr, &params);
+    } catch (DatabaseError& e) {
+        e.setStatement(ci->sql);
+        throw;
+    }
+    int n = sqlite3_column_count(ci->stmt);
+    for (int i = 0; i < n; ++i) {
+        ci->names.push_back(sqlite3_column_name(ci->stmt, i));
+        const char* d = sqlite3_column_decltype(ci->stmt, i);
+        FieldType t = d ? detail::fieldTypeOfDeclType(d, nullptr) : FieldType::Unknown;
+        if (t == FieldType::Unknown && static_cast<std::size_t>(i) < ci->tr->columnHints.size()) t = ci->tr->columnHints[static_cast<std::size_t>(i)];
+        ci->types.push_back(t);
+    }
+    return Cursor(std::move(ci));
+}
+
+Variant Connection::selectValue(std::string_view sql) { return selectValue(sql, Params()); }
+Variant Connection::selectValue(std::string_view sql, const Params& params) {
+    Cursor c = openCursor(sql, params);
+    if (!c.next() || c.columnCount() == 0) return Variant();
+    return c.value(0);
+}
+
+void Connection::executeScript(std::string_view script) {
+    for (const std::string& s : splitScript(script)) execute(s);
+}
+
+// ---------------- Impl ----------------
+
+void Connection::Impl::execRaw(const std::string& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw detail::mapSqliteError(*self, rc, msg, sql, statementKind(sql));
+    }
+}
+
+void Connection::Impl::bumpSchema() {
+    ++schemaVersion;
+    translations.clear();
+    tableInfo.clear();
+}
+
+void Connection::Impl::sync() {
+    std::uint64_t rv = Registry::global().version();
+    if (rv != registryVersion) {
+        detail::registerPackageFunctions(db, self);
+        registryVersion = rv;
+        translations.clear();
+    }
+    if (viewsRegistryVersion != rv) {
+        viewsRegistryVersion = rv;
+        bool anyView = false;
+        for (auto& [k, o] : tempObjects)
+            if (o.kind == "VIEW") anyView = true;
+        if (anyView) rebuildViews();
+    }
+}
+
+std::shared_ptr<const TranslatedStatement> Connection::Impl::translation(std::string_view sql) {
+    std::string key(sql);
+    auto it = translations.find(key);
+    if (it != translations.end()) return it->second;
+    auto tr = std::make_shared<TranslatedStatement>(translate(*self, sql));
+    if (translations.size() > 4096) translations.clear();
+    translations.emplace(std::move(key), tr);
+    return tr;
+}
+
+bool Connection::Impl::isSchema(std::string_view name) const {
+    for (auto& s : schemaNames())
+        if (detail::iequals(s, name)) return true;
+    return false;
+}
+
+std::string Connection::Impl::schemaOf(std::string_view name) const {
+    std::string u = upper(name);
+    return u == "OBRIX" ? "main" : u;
+}
+
+const detail::TempObject* Connection::Impl::tempObject(std::string_view name) const {
+    auto it = tempObjects.find(upper(name));
+    return it == tempObjects.end() ? nullptr : &it->second;
+}
+
+const detail::TableInfo& Connection::Impl::table(const std::string& schema, const std::string& name) {
+    std::string key = upper(schema) + "." + upper(name);
+    auto it = tableInfo.find(key);
+    if (it != tableInfo.end()) return it->second;
+    detail::TableInfo info;
+    std::vector<std::string> files;
+    if (tempObject(name)) files.push_back("temp");
+    else if (!schema.empty()) files.push_back(schemaOf(schema));
+    else {
+        files.push_back("temp");
+        for (auto& s : schemaNames()) files.push_back(schemaOf(s));
+    }
+    for (const std::string& f : files) {
+        std::string q = "PRAGMA " + f + ".table_info(" + quoteText(name) + ")";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            detail::ColumnInfo c;
+            c.name = upper(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            const unsigned char* t = sqlite3_column_text(st, 2);
+            c.declType = t ? reinterpret_cast<const char*>(t) : "";
+            c.category = detail::categoryOfDeclType(c.declType);
+            info.columns.push_back(std::move(c));
+        }
+        sqlite3_finalize(st);
+        if (!info.columns.empty()) {
+            info.exists = true;
+            break;
+        }
+    }
+    return tableInfo.emplace(key, std::move(info)).first->second;
+}
+
+sqlite3_stmt* Connection::Impl::prepare(const TranslatedStatement& tr, const std::string& original) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        pendingError.reset();
+        throw detail::mapSqliteError(*self, rc, msg, original, tr.kind);
+    }
+    if (!st) throw DatabaseError(ora::MissingExpression, "missing expression", original);
+    return st;
+}
+
+void Connection::Impl::bind(sqlite3_stmt* st, const TranslatedStatement& tr, const Params* params) {
+    for (std::size_t i = 0; i < tr.bindNames.size(); ++i) {
+        const Param* p = params ? params->findParam(tr.bindNames[i]) : nullptr;
+        if (!p) {
+            sqlite3_bind_null(st, static_cast<int>(i + 1));
+            continue;
+        }
+        detail::bindVariant(st, static_cast<int>(i + 1), p->value(), p->dataType());
+    }
+}
+
+int Connection::Impl::step(sqlite3_stmt* st, const TranslatedStatement& tr, const std::string& original) {
+    pendingError.reset();
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return rc;
+    std::string msg = sqlite3_errmsg(db);
+    sqlite3_reset(st);
+    throw detail::mapSqliteError(*self, rc, msg, original, tr.kind);
+}
+
+void Connection::Impl::fail(int rc, const std::string& original, StatementKind kind) {
+    throw detail::mapSqliteError(*self, rc, sqlite3_errmsg(db), original, kind);
+}
+
+// ---------------- sequences ----------------
+
+Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string& nameIn) {
+    std::string schema = upper(schemaIn), name = upper(nameIn);
+    std::string key = schema + "." + name;
+    std::string file = schemaOf(schema);
+    std::string q = "SELECT LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE FROM " + file +
+                    ".OBX_SEQUENCES WHERE NAME = ?1";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
+    }
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        sqlite3_finalize(st);
+        throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
+    }
+    bool fresh = sqlite3_column_type(st, 0) == SQLITE_NULL;
+    double last = sqlite3_column_double(st, 0);
+    double inc = sqlite3_column_double(st, 1);
+    double start = sqlite3_column_double(st, 2);
+    bool hasMax = sqlite3_column_type(st, 3) != SQLITE_NULL;
+    double maxv = sqlite3_column_double(st, 3);
+    double minv = sqlite3_column_type(st, 4) != SQLITE_NULL ? sqlite3_column_double(st, 4) : 1;
+    bool cycle = sqlite3_column_int(st, 5) != 0;
+    sqlite3_finalize(st);
+    if (inc == 0) inc = 1;
+    double next = fresh ? start : last + inc;
+    auto hw = seqHighWater.find(key);
+    if (hw != seqHighWater.end()) {
+        if (inc > 0 && next <= hw->second) next = hw->second + inc;
+        if (inc < 0 && next >= hw->second) next = hw->second + inc;
+    }
+    if (hasMax && inc > 0 && next > maxv) {
+        if (!cycle) throw DatabaseError(8004, "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+        next = minv;
+    }
+    std::string u = "UPDATE " + file + ".OBX_SEQUENCES SET LAST_VALUE = ?1 WHERE NAME = ?2";
+    if (sqlite3_prepare_v2(db, u.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
+    }
+    sqlite3_bind_double(st, 1, next);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    std::string msg = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw detail::mapSqliteError(*self, rc, msg, u, StatementKind::Update);
+    seqHighWater[key] = next;
+    Variant v = (next == std::floor(next) && std::fabs(next) < 9e15) ? Variant(static_cast<std::int64_t>(next)) : Variant(next);
+    currval[key] = v;
+    return v;
+}
+
+Variant Connection::Impl::currvalOf(const std::string& schema, const std::string& name) {
+    std::string key = upper(schema) + "." + upper(name);
+    auto it = currval.find(key);
+    if (it == currval.end())
+        throw DatabaseError(ora::CurrvalNotDefined, "sequence " + upper(name) + ".CURRVAL is not yet defined in this session");
+    return it->second;
+}
+
+// ---------------- errors ----------------
+
+namespace detail {
+
+namespace {
+
+std::string findSchemaOfTable(Connection& c, const std::string& table) {
+    for (auto& s : schemaNames()) {
+        std::string f = s == "OBRIX" ? "main" : s;
+        std::string q = "SELECT 1 FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c.sqliteHandle(), q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            bool found = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (found) return s;
+        } else {
+            sqlite3_finalize(st);
+        }
+    }
+    if (c.impl().tempObject(table)) return c.impl().tempObject(table)->schema;
+    return "OBRIX";
+}
+
+std::vector<std::string> splitList(const std::string& s) {
+    std::vector<std::string> out;
+    std::size_t p = 0;
+    while (p <= s.size()) {
+        std::size_t c = s.find(", ", p);
+        out.push_back(s.substr(p, c == std::string::npos ? std::string::npos : c - p));
+        if (c == std::string::npos) break;
+        p = c + 2;
+    }
+    return out;
+}
+
+// Name of the unique index (constraint) on table with exactly these columns.
+std::string uniqueName(Connection& c, const std::string& schema, const std::string& table,
+                       const std::vector<std::string>& cols) {
+    std::string f = schema == "OBRIX" ? "main" : schema;
+    if (c.impl().tempObject(table)) f = "temp";
+    sqlite3* db = c.sqliteHandle();
+    sqlite3_stmt* st = nullptr;
+    std::string q = "PRAGMA " + f + ".index_list(" + quoteText(table) + ")";
+    std::vector<std::string> candidates;
+    if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 2)) candidates.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    }
+    sqlite3_finalize(st);
+    for (const std::string& idx : candidates) {
+        std::vector<std::string> ic;
+        q = "PRAGMA " + f + ".index_info(" + quoteText(idx) + ")";
+        if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const unsigned char* n = sqlite3_column_text(st, 2);
+                ic.push_back(upper(n ? reinterpret_cast<const char*>(n) : ""));
+            }
+        }
+        sqlite3_finalize(st);
+        if (ic == cols) return upper(idx).rfind("SQLITE_AUTOINDEX", 0) == 0 ? upper(table) + "_PK" : upper(idx);
+    }
+    return upper(table) + "_UK";
+}
+
+// The table a DML statement writes: (schema, table), upper case.
+std::pair<std::string, std::string> targetTable(const std::string& sql) {
+    std::vector<std::string> w;
+    try {
+        for (const Token& t : tokenize(sql)) {
+            if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
+            w.push_back(t.kind == TokenKind::QuotedName ? std::string(t.text.substr(1, t.text.size() - 2)) : upper(t.text));
+            if (w.size() > 6) break;
+        }
+    } catch (...) {
+        return {};
+    }
+    std::size_t k = 0;
+    if (w.empty()) return {};
+    if (w[0] == "INSERT" && w.size() > 1 && w[1] == "INTO") k = 2;
+    else if (w[0] == "UPDATE") k = 1;
+    else if (w[0] == "DELETE") k = (w.size() > 1 && w[1] == "FROM") ? 2 : 1;
+    else return {};
+    if (k >= w.size()) return {};
+    if (k + 2 < w.size() && w[k + 1] == ".") return {w[k], w[k + 2]};
+    return {"OBRIX", w[k]};
+}
+
+// Foreign-key constraint names declared in a table's definition, with the parent table of each.
+std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, const std::string& schema, const std::string& table) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string f = schema == "OBRIX" ? "main" : schema;
+    std::string q = "SELECT sql FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
+    sqlite3_stmt* st = nullptr;
+    std::string ddl;
+    if (sqlite3_prepare_v2(c.sqliteHandle(), q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            ddl = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    std::vector<std::string> w;
+    try {
+        for (const Token& t : tokenize(ddl)) {
+            if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
+            w.push_back(t.kind == TokenKind::QuotedName ? std::string(t.text.substr(1, t.text.size() - 2)) : upper(t.text));
+        }
+    } catch (...) {
+        return out;
+    }
+    for (std::size_t i = 0; i + 2 < w.size(); ++i) {
+        if (w[i] != "CONSTRAINT" || w[i + 2] != "FOREIGN") continue;
+        std::size_t r = i + 3;
+        while (r < w.size() && w[r] != "REFERENCES") ++r;
+        if (r + 1 < w.size()) out.push_back({w[i + 1], upper(w[r + 1])});
+    }
+    return out;
+}
+
+// The one constraint the failure can be about, or "" when there are several candidates.
+std::string foreignKeyName(Connection& c, const std::string& statement, bool childSide) {
+    auto [schema, table] = targetTable(statement);
+    if (table.empty()) return {};
+    if (c.impl().isSchema(schema) == false) return {};
+    if (childSide) {
+        auto fks = foreignKeys(c, schema, table);
+        return fks.size() == 1 ? schema + "." + fks[0].first : std::string();
+    }
+    // Deleting a parent: the constraints of other tables of the same file that reference it.
+    std::string f = schema == "OBRIX" ? "main" : schema;
+    std::vector<std::string> names;
+    std::string q = "SELECT name FROM " + f + ".sqlite_master WHERE type = 'table'";
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> tables;
+    if (sqlite3_prepare_v2(c.sqliteHandle(), q.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (auto& t : tables)
+        for (auto& [n, parent] : foreignKeys(c, schema, t))
+            if (parent == table) names.push_back(n);
+    return names.size() == 1 ? schema + "." + names[0] : std::string();
+}
+
+}  // namespace
+
+DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, const std::string& statement,
+                             StatementKind kind) {
+    auto& impl = c.impl();
+    if (impl.pendingError) {
+        DatabaseError e = *impl.pendingError;
+        impl.pendingError.reset();
+        e.setStatement(statement);
+        return e;
+    }
+    int prim = rc & 0xFF;
+    auto after = [&](const std::string& prefix) -> std::string {
+        auto p = message.find(prefix);
+        return p == std::string::npos ? std::string() : message.substr(p + prefix.size());
+    };
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        std::vector<std::string> parts = splitList(after("constraint failed: "));
+        std::string table;
+        std::vector<std::string> cols;
+        for (auto& p : parts) {
+            auto dot = p.find('.');
+            table = upper(p.substr(0, dot));
+            cols.push_back(upper(p.substr(dot + 1)));
+        }
+        std::string schema = findSchemaOfTable(c, table);
+        return DatabaseError(ora::UniqueViolated,
+                             "unique constraint (" + schema + "." + uniqueName(c, schema, table, cols) + ") violated",
+                             statement, message);
+    }
+    if (rc == SQLITE_CONSTRAINT_NOTNULL) {
+        std::string tc = after("constraint failed: ");
+        auto dot = tc.find('.');
+        std::string table = upper(tc.substr(0, dot)), col = upper(tc.substr(dot + 1));
+        std::string schema = findSchemaOfTable(c, table);
+        if (kind == StatementKind::Update)
+            return DatabaseError(ora::CannotUpdateToNull,
+                                 fmt::format("cannot update (\"{}\".\"{}\".\"{}\") to NULL", schema, table, col), statement,
+                                 message);
+        return DatabaseError(ora::CannotInsertNull,
+                             fmt::format("cannot insert NULL into (\"{}\".\"{}\".\"{}\")", schema, table, col), statement,
+                             message);
+    }
+    if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
+        bool child = kind == StatementKind::Delete;
+        std::string name = foreignKeyName(c, statement, !child);
+        std::string which = name.empty() ? std::string("integrity constraint") : "integrity constraint (" + name + ")";
+        if (child)
+            return DatabaseError(ora::ChildRecordFound, which + " violated - child record found", statement, message);
+        return DatabaseError(ora::ParentKeyNotFound, which + " violated - parent key not found", statement, message);
+    }
+    if (rc == SQLITE_CONSTRAINT_CHECK) {
+        std::string name = after("constraint failed: ");
+        if (name.rfind("obx_len$", 0) == 0) {
+            // obx_len$SCHEMA$TABLE$COLUMN$n
+            std::vector<std::string> p;
+            std::size_t b = 8;
+            for (;;) {
+                std::size_t d = name.find('$', b);
+                p.push_back(name.substr(b, d == std::string::npos ? std::string::npos : d - b));
+                if (d == std::string::npos) break;
+                b = d + 1;
+            }
+            if (p.size() == 4)
+                return DatabaseError(ora::ValueTooLarge,
+                                     fmt::format("value too large for column \"{}\".\"{}\".\"{}\" (maximum: {})", p[0], p[1],
+                                                 p[2], p[3]),
+                                     statement, message);
+        }
+        return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
+    }
+    if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED)
+        return DatabaseError(ora::ResourceBusy, "resource busy and acquire with NOWAIT specified or timeout expired",
+                             statement, message);
+    if (message.rfind("no such table: ", 0) == 0 || message.rfind("no such view", 0) == 0)
+        return DatabaseError(ora::TableNotFound, "table or view does not exist", statement, message);
+    if (message.rfind("no such column: ", 0) == 0)
+        return DatabaseError(ora::InvalidIdentifier, "\"" + upper(after("no such column: ")) + "\": invalid identifier",
+                             statement, message);
+    if (message.rfind("no such function: ", 0) == 0)
+        return DatabaseError(ora::InvalidIdentifier, "\"" + upper(after("no such function: ")) + "\": invalid identifier",
+                             statement, message);
+    if (message.rfind("wrong number of arguments to function ", 0) == 0)
+        return DatabaseError(909, "invalid number of arguments", statement, message);
+    if (message.find("already exists") != std::string::npos)
+        return DatabaseError(ora::NameInUse, "name is already used by an existing object", statement, message);
+    if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos)
+        return DatabaseError(933, "SQL command not properly ended", statement, message);
+    if (message.find("ambiguous column name") != std::string::npos)
+        return DatabaseError(918, "column ambiguously defined", statement, message);
+    if (prim == SQLITE_READONLY) return DatabaseError(16000, "database open for read-only access", statement, message);
+    if (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR || prim == SQLITE_CORRUPT || prim == SQLITE_NOTADB ||
+        prim == SQLITE_FULL)
+        return DatabaseError(1115, "IO error reading or writing the database file", statement, message);
+    return DatabaseError(600, "internal error code, arguments: [" + std::to_string(rc) + "], [" + message + "]", statement,
+                         message);
+}
+
+}  // namespace detail
+
+}  // namespace platform::db

@@ -1,0 +1,119 @@
+#pragma once
+// The database session: one SQLite connection over the ERP's schema files. This is the
+// "host's handle" the host opens and hands to the plug-ins (Database::attach).
+//
+// A database is a directory holding one SQLite file per schema: OBRIX.db is the main file,
+// OBRIX_FIS.db, OBRIX_MAT.db, ... are attached under their schema names, so
+// "OBRIX_FIS.APURACAO_ICMS" works as written. The same set can live in memory.
+// Rollback journal, foreign keys on, busy timeout. Outside an explicit transaction every
+// statement (and every anonymous block) commits at once.
+//
+// Statements are written in the ERP database's SQL (Oracle dialect); see README.md.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/nls.h"
+#include "platform/core/variant.h"
+#include "platform/db/params.h"
+
+struct sqlite3;
+
+namespace platform::db {
+
+// The schemas of the ERP database, OBRIX first (the main file).
+const std::vector<std::string>& schemaNames();
+
+class Connection;
+
+// A forward-only cursor over the rows of one statement (what Query is built on; also handy for
+// package callables that read data). Values come back as Variants: integers as Int64, numbers as
+// Double, DATE columns as Date, text as String, blobs as String holding the bytes.
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+
+    bool next();  // advances to the next row; false at the end
+    int columnCount() const;
+    const std::string& columnName(int i) const;
+    Variant value(int i) const;
+    Variant value(std::string_view column) const;  // case-insensitive; raises ORA-00904 when absent
+
+private:
+    friend class Connection;
+    struct Impl;
+    explicit Cursor(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+class Connection {
+public:
+    // Opens (creating what is missing when `create`) the schema files of a directory.
+    static std::unique_ptr<Connection> openDirectory(const std::string& dir, bool create = true);
+    // The same set of schemas in memory, private to this connection.
+    static std::unique_ptr<Connection> openMemory();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Directory of the schema files; empty in memory.
+    const std::string& directory() const;
+    bool inMemory() const;
+
+    // --- Session state (per connection) ---
+    // The session user: what USER gives in SQL. Default "OBRIX".
+    const std::string& user() const;
+    void setUser(std::string user);
+    // The session's number and date settings (TO_CHAR, TO_DATE, implicit conversions,
+    // number text of fields). Default: platform::defaultNls() at open.
+    NlsSettings& nls();
+    const NlsSettings& nls() const;
+    // Values that database packages keep per session (current company, rights, ...).
+    // Keys are case-insensitive. A missing key gives Null.
+    Variant sessionValue(std::string_view key) const;
+    void setSessionValue(std::string_view key, Variant value);
+    void clearSessionValue(std::string_view key);
+
+    // --- Running SQL (Oracle dialect) ---
+    // Runs one statement, DDL or anonymous block. Binds by name (":x" -> params "x");
+    // OUT/IN OUT values of a block flow back into `params`. Returns rows changed (DML) or 0.
+    std::int64_t execute(std::string_view sql);
+    std::int64_t execute(std::string_view sql, Params& params);
+    // Runs a query; the cursor reads its rows.
+    Cursor openCursor(std::string_view sql);
+    Cursor openCursor(std::string_view sql, const Params& params);
+    // First column of the first row, Null when there is no row.
+    Variant selectValue(std::string_view sql);
+    Variant selectValue(std::string_view sql, const Params& params);
+    // Runs a script: statements ended by ";" or by "/" on a line of its own (blocks).
+    void executeScript(std::string_view script);
+
+    // --- Transactions (true to SQLite's state) ---
+    bool inTransaction() const;  // !sqlite3_get_autocommit
+    void startTransaction();     // raises when one is already open
+    void commit();               // no-op outside a transaction
+    void rollback();             // no-op outside a transaction
+
+    // Change counter: grows each time DDL changes the catalog (views, temporary tables,
+    // sequences, tables). Used to invalidate cached translations.
+    std::uint64_t schemaVersion() const;
+
+    // The raw SQLite handle (tests, benchmarks, the console). Statements run on it directly
+    // bypass the dialect.
+    sqlite3* sqliteHandle() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    Connection();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,664 @@
+// DDL as the ERP database's schema scripts write it, run on SQLite; the catalog of session-private
+// tables and views, recreated on every connection.
+#include <fmt/format.h>
+
+#include "platform/core/errors.h"
+#include "platform/db/internal.h"
+
+namespace platform::db {
+
+using detail::upper;
+
+namespace {
+
+struct P {
+    std::vector<Token> all;
+    std::vector<const Token*> t;  // significant tokens
+    std::size_t i = 0;
+    std::string sql;
+
+    explicit P(std::string_view s) : sql(s) {
+        all = tokenize(s);
+        for (auto& k : all)
+            if (k.kind != TokenKind::Space && k.kind != TokenKind::Comment) t.push_back(&k);
+        while (!t.empty() && t.back()->text == ";") t.pop_back();
+    }
+    bool end() const { return i >= t.size(); }
+    std::string peek(std::size_t d = 0) const { return i + d < t.size() ? upper(t[i + d]->text) : std::string(); }
+    bool accept(std::string_view w) {
+        if (peek() == w) { ++i; return true; }
+        return false;
+    }
+    void expect(std::string_view w) {
+        if (!accept(w)) throw DatabaseError(ora::MissingExpression, fmt::format("missing keyword {}", w), sql);
+    }
+    std::string name() {
+        if (end()) throw DatabaseError(ora::InvalidIdentifier, "invalid identifier", sql);
+        const Token* k = t[i++];
+        if (k->kind == TokenKind::QuotedName) return std::string(k->text.substr(1, k->text.size() - 2));
+        if (k->kind != TokenKind::Word) throw DatabaseError(ora::InvalidIdentifier, "\"" + std::string(k->text) + "\": invalid identifier", sql);
+        return upper(k->text);
+    }
+    // [schema.]name
+    std::pair<std::string, std::string> qname() {
+        std::string a = name();
+        if (accept(".")) return {a, name()};
+        return {"OBRIX", a};
+    }
+    // Text of tokens [b, e) as written (with the blanks between them).
+    std::string text(std::size_t b, std::size_t e) const {
+        if (b >= e) return {};
+        std::size_t from = t[b]->offset;
+        std::size_t to = t[e - 1]->offset + t[e - 1]->text.size();
+        return sql.substr(from, to - from);
+    }
+    // Skips a balanced parenthesised group starting at "(", returns the index after ")".
+    std::size_t skipGroup(std::size_t k) const {
+        int d = 0;
+        for (; k < t.size(); ++k) {
+            if (t[k]->text == "(") ++d;
+            else if (t[k]->text == ")" && --d == 0) return k + 1;
+        }
+        return k;
+    }
+};
+
+std::string fileOf(Connection::Impl& impl, const std::string& schema) { return impl.schemaOf(schema); }
+
+std::string q(const std::string& s) { return "\"" + s + "\""; }
+
+struct ColumnDef {
+    std::string name;
+    std::string type;  // as declared (normalised)
+    int length = 0;    // VARCHAR2/CHAR length
+    std::string defaultSql;
+    bool notNull = false;
+    std::string check;
+};
+
+// Reads a type: VARCHAR2(n [BYTE|CHAR]) CHAR(n) NUMBER[(p[,s])] INTEGER DATE CLOB BLOB ...
+std::string readType(P& p, int& length) {
+    std::string base = p.name();
+    if (base == "LONG" && p.peek() == "RAW") { p.i++; base = "LONG RAW"; }
+    if (base == "DOUBLE" && p.peek() == "PRECISION") { p.i++; base = "DOUBLE PRECISION"; }
+    std::string args;
+    if (p.accept("(")) {
+        std::string a;
+        while (!p.end() && p.peek() != ")") {
+            std::string w = p.peek();
+            if (w == "BYTE" || w == "CHAR") { p.i++; continue; }
+            a += std::string(p.t[p.i]->text);
+            p.i++;
+        }
+        p.expect(")");
+        args = "(" + a + ")";
+        length = std::atoi(a.c_str());
+    }
+    if (base == "TIMESTAMP") {
+        base = "DATE";
+        args.clear();
+    }
+    if (base == "LONG") base = "CLOB";
+    if (base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "NVARCHAR2" || base == "NCHAR" ||
+        base == "RAW")
+        return base + args;
+    if (base != "VARCHAR2") length = 0;
+    return base + args;
+}
+
+}  // namespace
+
+void Connection::Impl::createTempObject(const detail::TempObject& o) {
+    // Runs the stored Oracle DDL for this connection's temp schema.
+    P p(o.ddl);
+    if (o.kind == "GTT") {
+        // CREATE GLOBAL TEMPORARY TABLE s.t ( ... ) ON COMMIT ...
+        std::size_t b = 0;
+        while (b < p.t.size() && p.t[b]->text != "(") ++b;
+        std::size_t e = p.skipGroup(b);
+        std::string body = p.text(b, e);
+        executeDdl("CREATE TABLE " + o.schema + "." + o.name + " " + body + " /*obx:temp*/");
+    } else {
+        std::size_t k = 0;
+        while (k < p.t.size() && upper(p.t[k]->text) != "AS") {
+            if (p.t[k]->text == "(") k = p.skipGroup(k);
+            else ++k;
+        }
+        std::string cols;
+        // optional column list: VIEW s.v (a, b) AS
+        for (std::size_t j = 0; j < k; ++j)
+            if (p.t[j]->text == "(") { cols = p.text(j, p.skipGroup(j)); break; }
+        std::string select = p.text(k + 1, p.t.size());
+        // WITH READ ONLY / WITH CHECK OPTION at the end
+        for (std::size_t j = k + 1; j + 1 < p.t.size(); ++j) {
+            std::string a = upper(p.t[j]->text), b2 = upper(p.t[j + 1]->text);
+            if (a == "WITH" && (b2 == "READ" || b2 == "CHECK")) {
+                select = p.text(k + 1, j);
+                break;
+            }
+        }
+        auto tr = translate(*self, select);
+        execRaw("DROP VIEW IF EXISTS temp." + q(o.name));
+        execRaw("CREATE TEMP VIEW " + q(o.name) + (cols.empty() ? "" : " " + cols) + " AS " + tr.sql);
+    }
+}
+
+void Connection::Impl::loadCatalog() {
+    tempObjects.clear();
+    std::vector<detail::TempObject> list;
+    for (auto& s : schemaNames()) {
+        std::string f = schemaOf(s);
+        std::string sql = "SELECT KIND, NAME, DDL, SEQ FROM " + f + ".OBX_CATALOG ORDER BY SEQ";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            detail::TempObject o;
+            o.schema = s;
+            o.kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            o.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            o.ddl = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            o.seq = sqlite3_column_int64(st, 3);
+            list.push_back(o);
+        }
+        sqlite3_finalize(st);
+    }
+    std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.seq < b.seq; });
+    for (auto& o : list) tempObjects[o.name] = o;
+    bumpSchema();
+    for (auto& o : list)
+        if (o.kind == "GTT") createTempObject(o);
+    rebuildViews();
+}
+
+void Connection::Impl::rebuildViews() {
+    std::vector<const detail::TempObject*> views;
+    for (auto& [k, o] : tempObjects)
+        if (o.kind == "VIEW") views.push_back(&o);
+    std::sort(views.begin(), views.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+    for (auto* v : views) {
+        try {
+            createTempObject(*v);
+        } catch (const DatabaseError&) {
+            // A view over objects that do not exist yet fails when it is used, as a FORCE view does.
+        }
+    }
+    bumpSchema();
+}
+
+static void ensureCatalog(Connection::Impl& impl, const std::string& file) {
+    impl.execRaw("CREATE TABLE IF NOT EXISTS " + file +
+                 ".OBX_CATALOG (KIND TEXT NOT NULL, NAME TEXT NOT NULL PRIMARY KEY, DDL TEXT NOT NULL, SEQ INTEGER)");
+}
+
+static void ensureSequences(Connection::Impl& impl, const std::string& file) {
+    impl.execRaw("CREATE TABLE IF NOT EXISTS " + file +
+                 ".OBX_SEQUENCES (NAME TEXT NOT NULL PRIMARY KEY, LAST_VALUE NUMBER, INCREMENT_BY NUMBER NOT NULL, "
+                 "START_WITH NUMBER NOT NULL, MAX_VALUE NUMBER, MIN_VALUE NUMBER, CYCLE INTEGER)");
+}
+
+static std::int64_t nextCatalogSeq(Connection::Impl& impl) {
+    std::int64_t m = 0;
+    for (auto& [k, o] : impl.tempObjects) m = std::max(m, o.seq);
+    return m + 1;
+}
+
+std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
+    std::string sql(sqlView);
+    P p(sql);
+    bool tempBuild = sql.find("/*obx:temp*/") != std::string::npos;
+    std::string w0 = p.peek();
+    auto unsupported = [&](const std::string& what) -> std::int64_t { throw UnsupportedSqlError(what, sql); };
+    if (w0 == "COMMENT" || w0 == "GRANT" || w0 == "REVOKE") return 0;
+    if (w0 == "SET") {
+        if (p.peek(1) == "ROLE") return 0;  // roles do not exist here
+        return unsupported("SET " + p.peek(1));
+    }
+    if (w0 == "ALTER" && p.peek(1) == "SESSION") {
+        // ALTER SESSION SET NLS_DATE_FORMAT = '...' / NLS_NUMERIC_CHARACTERS = ',.'
+        p.i = 2;
+        p.expect("SET");
+        while (!p.end()) {
+            std::string key = p.name();
+            p.expect("=");
+            std::string val(p.t[p.i++]->text);
+            if (val.size() >= 2 && val.front() == '\'') val = val.substr(1, val.size() - 2);
+            if (key == "NLS_DATE_FORMAT") nls.dateFormat = val;
+            else if (key == "NLS_NUMERIC_CHARACTERS" && val.size() >= 2) {
+                nls.decimalSep = val[0];
+                nls.groupSep = val[1];
+            } else if (key == "NLS_DATE_LANGUAGE") {
+                std::string u = upper(val);
+                nls.dateLanguage = u.rfind("ENG", 0) == 0 ? "en" : u.rfind("SPA", 0) == 0 ? "es" : "pt";
+            }
+        }
+        return 0;
+    }
+    if (w0 == "TRUNCATE") {
+        p.i = 1;
+        p.expect("TABLE");
+        auto [s, n] = p.qname();
+        Params none;
+        return self->execute("DELETE FROM " + s + "." + n, none);
+    }
+    if (w0 == "DROP") {
+        p.i = 1;
+        std::string what = p.name();
+        if (what == "PUBLIC") what = p.name();
+        auto [s, n] = p.qname();
+        std::string file = fileOf(*this, s);
+        if (what == "TABLE" || what == "VIEW") {
+            const detail::TempObject* o = tempObject(n);
+            if (o) {
+                execRaw("DELETE FROM " + fileOf(*this, o->schema) + ".OBX_CATALOG WHERE NAME = " + fmt::format("'{}'", n));
+                if (o->kind == "VIEW") execRaw("DROP VIEW IF EXISTS temp." + q(n));
+                else execRaw("DROP TABLE IF EXISTS temp." + q(n));
+                tempObjects.erase(n);
+            } else if (what == "TABLE") {
+                execRaw("DROP TABLE " + file + "." + q(n));
+            } else {
+                throw DatabaseError(ora::TableNotFound, "table or view does not exist", sql);
+            }
+        } else if (what == "SEQUENCE") {
+            ensureSequences(*this, file);
+            execRaw("DELETE FROM " + file + ".OBX_SEQUENCES WHERE NAME = '" + n + "'");
+            if (sqlite3_changes(db) == 0) throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", sql);
+        } else if (what == "INDEX") {
+            execRaw("DROP INDEX " + file + "." + q(n));
+        } else if (what == "SYNONYM") {
+            return 0;
+        } else {
+            return unsupported("DROP " + what);
+        }
+        bumpSchema();
+        return 0;
+    }
+    if (w0 == "ALTER") {
+        p.i = 1;
+        p.expect("TABLE");
+        auto [s, n] = p.qname();
+        if (tempObject(n)) return unsupported("ALTER TABLE on a global temporary table");
+        std::string file = fileOf(*this, s);
+        if (p.accept("ADD")) {
+            if (p.peek() == "CONSTRAINT" || p.peek() == "PRIMARY" || p.peek() == "UNIQUE" || p.peek() == "FOREIGN") {
+                std::string cname;
+                if (p.accept("CONSTRAINT")) cname = p.name();
+                if (p.accept("PRIMARY") || p.accept("UNIQUE")) {
+                    if (p.peek() == "KEY") p.i++;
+                    std::size_t b = p.i, e = p.skipGroup(p.i);
+                    if (cname.empty()) cname = n + "_UK";
+                    execRaw("CREATE UNIQUE INDEX " + file + "." + q(cname) + " ON " + q(n) + " " + p.text(b, e));
+                }
+                // FOREIGN KEY added later: SQLite cannot add one to an existing table (not enforced).
+                bumpSchema();
+                return 0;
+            }
+            bool paren = p.accept("(");
+            for (;;) {
+                ColumnDef c;
+                c.name = p.name();
+                c.type = readType(p, c.length);
+                std::string extra;
+                while (!p.end() && p.peek() != "," && p.peek() != ")") {
+                    if (p.accept("DEFAULT")) {
+                        std::size_t b = p.i;
+                        while (!p.end() && p.peek() != "NOT" && p.peek() != "NULL" && p.peek() != "," && p.peek() != ")") {
+                            if (p.t[p.i]->text == "(") p.i = p.skipGroup(p.i);
+                            else p.i++;
+                        }
+                        std::string d = p.text(b, p.i);
+                        std::string ud = upper(detail::trim(d));
+                        if (ud == "SYSDATE") d = "(obx_sysdate())";
+                        else if (ud == "USER") d = "(obx_user())";
+                        else if (ud == "''") d = "NULL";
+                        extra += " DEFAULT " + d;
+                    } else if (p.accept("NOT")) {
+                        p.expect("NULL");
+                        extra += " NOT NULL";
+                    } else if (p.accept("NULL")) {
+                    } else {
+                        p.i++;
+                    }
+                }
+                // SQLite cannot add a column whose default is an expression: such a default is
+                // filled by a trigger after the insert instead.
+                std::string triggerDefault;
+                auto dpos = extra.find(" DEFAULT (");
+                if (dpos != std::string::npos) {
+                    auto nn = extra.find(" NOT NULL", dpos);
+                    triggerDefault = extra.substr(dpos + 9, (nn == std::string::npos ? extra.size() : nn) - dpos - 9);
+                    extra.erase(dpos, (nn == std::string::npos ? extra.size() : nn) - dpos);
+                }
+                std::string def = q(c.name) + " " + c.type + extra;
+                if (c.length > 0)
+                    def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", s, n, c.name, c.length,
+                                       q(c.name), c.length);
+                execRaw("ALTER TABLE " + file + "." + q(n) + " ADD COLUMN " + def);
+                if (!triggerDefault.empty())
+                    execRaw(fmt::format("CREATE TRIGGER {}.\"obx_def${}${}\" AFTER INSERT ON {} WHEN NEW.{} IS NULL BEGIN "
+                                        "UPDATE {} SET {} = {} WHERE rowid = NEW.rowid; END",
+                                        file, n, c.name, q(n), q(c.name), q(n), q(c.name), triggerDefault));
+                if (!p.accept(",")) break;
+            }
+            if (paren) p.accept(")");
+            bumpSchema();
+            return 0;
+        }
+        return unsupported("ALTER TABLE " + p.peek());
+    }
+    if (w0 != "CREATE") return unsupported(w0);
+    p.i = 1;
+    bool orReplace = false;
+    if (p.accept("OR")) {
+        p.expect("REPLACE");
+        orReplace = true;
+    }
+    p.accept("FORCE");
+    p.accept("NOFORCE");
+    p.accept("EDITIONABLE");
+    bool global = false;
+    if (p.accept("GLOBAL")) {
+        p.expect("TEMPORARY");
+        global = true;
+    }
+    bool unique = p.accept("UNIQUE");
+    p.accept("PUBLIC");
+    std::string what = p.name();
+
+    if (what == "SYNONYM") return 0;
+    if (what == "PROCEDURE" || what == "FUNCTION" || what == "PACKAGE" || what == "TRIGGER" || what == "TYPE")
+        return unsupported("CREATE " + what + " (database packages are registered callables)");
+
+    if (what == "SEQUENCE") {
+        auto [s, n] = p.qname();
+        double start = 1, inc = 1;
+        bool hasMax = false, cycle = false, hasMin = false;
+        double maxv = 0, minv = 1;
+        auto num = [&]() {
+            std::string sign;
+            if (p.peek() == "-") { p.i++; sign = "-"; }
+            std::string v = sign + std::string(p.t[p.i++]->text);
+            return std::stod(v);
+        };
+        while (!p.end()) {
+            if (p.accept("START")) { p.expect("WITH"); start = num(); }
+            else if (p.accept("INCREMENT")) { p.expect("BY"); inc = num(); }
+            else if (p.accept("MAXVALUE")) { hasMax = true; maxv = num(); }
+            else if (p.accept("MINVALUE")) { hasMin = true; minv = num(); }
+            else if (p.accept("CACHE")) num();
+            else if (p.accept("CYCLE")) cycle = true;
+            else p.i++;  // NOCACHE NOCYCLE ORDER NOORDER NOMAXVALUE NOMINVALUE
+        }
+        std::string file = fileOf(*this, s);
+        ensureSequences(*this, file);
+        std::string ins = fmt::format(
+            "INSERT INTO {}.OBX_SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE) "
+            "VALUES ('{}', NULL, {}, {}, {}, {}, {})",
+            file, n, inc, start, hasMax ? fmt::format("{}", maxv) : "NULL", hasMin ? fmt::format("{}", minv) : "NULL",
+            cycle ? 1 : 0);
+        try {
+            execRaw(ins);
+        } catch (const DatabaseError& e) {
+            if (e.code() == ora::UniqueViolated)
+                throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+            throw;
+        }
+        return 0;
+    }
+
+    if (what == "INDEX") {
+        auto [s, n] = p.qname();
+        p.expect("ON");
+        auto [ts, tn] = p.qname();
+        std::size_t b = p.i, e = p.skipGroup(p.i);
+        std::string cols = p.text(b, e);
+        std::string file = tempObject(tn) ? "temp" : fileOf(*this, ts);
+        execRaw(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + file + "." + q(n) + " ON " + q(tn) + " " +
+                cols);
+        bumpSchema();
+        return 0;
+    }
+
+    if (what == "VIEW") {
+        auto [s, n] = p.qname();
+        const detail::TempObject* old = tempObject(n);
+        if (old && (old->kind != "VIEW" || old->schema != s))
+            throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+        if (old && !orReplace) throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+        detail::TempObject o;
+        o.schema = s;
+        o.name = n;
+        o.kind = "VIEW";
+        o.ddl = sql;
+        o.seq = old ? old->seq : nextCatalogSeq(*this);
+        createTempObject(o);  // validates the translation before the catalog keeps it
+        std::string file = fileOf(*this, s);
+        ensureCatalog(*this, file);
+        sqlite3_stmt* st = nullptr;
+        std::string ins = "INSERT OR REPLACE INTO " + file + ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES ('VIEW', ?1, ?2, ?3)";
+        sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, sql.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 3, o.seq);
+        int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) fail(rc, sql, StatementKind::Ddl);
+        tempObjects[n] = o;
+        bumpSchema();
+        return 0;
+    }
+
+    if (what != "TABLE") return unsupported("CREATE " + what);
+
+    auto [s, n] = p.qname();
+    if (global) {
+        if (tempObject(n)) throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+        detail::TempObject o;
+        o.schema = s;
+        o.name = n;
+        o.kind = "GTT";
+        o.ddl = sql;
+        o.seq = nextCatalogSeq(*this);
+        tempObjects[n] = o;
+        try {
+            createTempObject(o);
+            std::string file = fileOf(*this, s);
+            ensureCatalog(*this, file);
+            sqlite3_stmt* st = nullptr;
+            std::string ins = "INSERT INTO " + file + ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES ('GTT', ?1, ?2, ?3)";
+            sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, sql.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 3, o.seq);
+            int rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) fail(rc, sql, StatementKind::Ddl);
+        } catch (...) {
+            tempObjects.erase(n);
+            execRaw("DROP TABLE IF EXISTS temp." + q(n));
+            throw;
+        }
+        bumpSchema();
+        return 0;
+    }
+    if (!tempBuild && tempObject(n)) throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+    std::string file = tempBuild ? "temp" : fileOf(*this, s);
+    p.expect("(");
+    std::vector<std::string> defs;
+    std::vector<std::string> indexes;  // statements run after the table
+    int autoName = 0;
+    auto addUnique = [&](std::string cname, const std::string& cols, bool pk) {
+        if (cname.empty()) cname = n + (pk ? "_PK" : "_UK" + std::to_string(++autoName));
+        indexes.push_back("CREATE UNIQUE INDEX " + file + "." + q(cname) + " ON " + q(n) + " " + cols);
+    };
+    std::vector<std::string> pkCols;
+    for (;;) {
+        std::string w = p.peek();
+        if (w == "CONSTRAINT" || w == "PRIMARY" || w == "UNIQUE" || w == "FOREIGN" || w == "CHECK") {
+            std::string cname;
+            if (p.accept("CONSTRAINT")) cname = p.name();
+            if (p.accept("PRIMARY")) {
+                p.expect("KEY");
+                std::size_t b = p.i, e = p.skipGroup(p.i);
+                for (std::size_t k = b + 1; k + 1 < e; ++k)
+                    if (p.t[k]->kind == TokenKind::Word || p.t[k]->kind == TokenKind::QuotedName)
+                        pkCols.push_back(upper(p.t[k]->text));
+                addUnique(cname, p.text(b, e), true);
+                p.i = e;
+            } else if (p.accept("UNIQUE")) {
+                std::size_t b = p.i, e = p.skipGroup(p.i);
+                addUnique(cname, p.text(b, e), false);
+                p.i = e;
+            } else if (p.accept("FOREIGN")) {
+                p.expect("KEY");
+                std::size_t b = p.i, e = p.skipGroup(p.i);
+                std::string cols = p.text(b, e);
+                p.i = e;
+                p.expect("REFERENCES");
+                auto [rs, rn] = p.qname();
+                std::string rcols;
+                if (p.peek() == "(") {
+                    std::size_t rb = p.i, re = p.skipGroup(p.i);
+                    rcols = " " + p.text(rb, re);
+                    p.i = re;
+                }
+                std::string action;
+                if (p.accept("ON")) {
+                    p.expect("DELETE");
+                    if (p.accept("CASCADE")) action = " ON DELETE CASCADE";
+                    else if (p.accept("SET")) { p.expect("NULL"); action = " ON DELETE SET NULL"; }
+                }
+                // SQLite enforces a foreign key only inside one file.
+                bool sameFile = !tempBuild && fileOf(*this, rs) == file;
+                if (sameFile)
+                    defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") + "FOREIGN KEY " + cols +
+                                   " REFERENCES " + q(rn) + rcols + action);
+            } else if (p.accept("CHECK")) {
+                std::size_t b = p.i, e = p.skipGroup(p.i);
+                auto tr = translate(*self, "SELECT " + p.text(b, e));
+                defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") + "CHECK " +
+                               tr.sql.substr(7));
+                p.i = e;
+            }
+            // USING INDEX ..., ENABLE, DISABLE, DEFERRABLE...
+            while (!p.end() && p.peek() != "," && p.peek() != ")") {
+                if (p.t[p.i]->text == "(") p.i = p.skipGroup(p.i);
+                else p.i++;
+            }
+        } else {
+            ColumnDef c;
+            c.name = p.name();
+            c.type = readType(p, c.length);
+            std::string extra;
+            while (!p.end() && p.peek() != "," && p.peek() != ")") {
+                if (p.accept("DEFAULT")) {
+                    std::size_t b = p.i;
+                    while (!p.end() && p.peek() != "NOT" && p.peek() != "NULL" && p.peek() != "," && p.peek() != ")" &&
+                           p.peek() != "PRIMARY" && p.peek() != "UNIQUE" && p.peek() != "CONSTRAINT" &&
+                           p.peek() != "CHECK" && p.peek() != "REFERENCES") {
+                        if (p.t[p.i]->text == "(") p.i = p.skipGroup(p.i);
+                        else p.i++;
+                    }
+                    std::string d = p.text(b, p.i);
+                    std::string ud = upper(detail::trim(d));
+                    if (ud == "SYSDATE") d = "(obx_sysdate())";
+                    else if (ud == "USER") d = "(obx_user())";
+                    else if (ud == "''" || ud == "NULL") d = "NULL";
+                    else if (!(p.t[b]->kind == TokenKind::String || p.t[b]->kind == TokenKind::Number ||
+                               (p.t[b]->text == "-" && p.i == b + 2))) {
+                        auto tr = translate(*self, "SELECT " + d);
+                        d = "(" + tr.sql.substr(7) + ")";
+                    }
+                    extra += " DEFAULT " + d;
+                } else if (p.accept("NOT")) {
+                    p.expect("NULL");
+                    c.notNull = true;
+                } else if (p.accept("NULL")) {
+                } else if (p.accept("CONSTRAINT")) {
+                    std::string cname = p.name();
+                    if (p.accept("PRIMARY")) {
+                        p.expect("KEY");
+                        c.notNull = true;
+                        pkCols.push_back(c.name);
+                        addUnique(cname, "(" + q(c.name) + ")", true);
+                    } else if (p.accept("UNIQUE")) {
+                        addUnique(cname, "(" + q(c.name) + ")", false);
+                    } else if (p.accept("NOT")) {
+                        p.expect("NULL");
+                        c.notNull = true;
+                    } else if (p.accept("CHECK")) {
+                        p.i = p.skipGroup(p.i);
+                    } else if (p.accept("REFERENCES")) {
+                        auto [rs, rn] = p.qname();
+                        std::string rcols;
+                        if (p.peek() == "(") { std::size_t rb = p.i; p.i = p.skipGroup(p.i); rcols = " " + p.text(rb, p.i); }
+                        if (!tempBuild && fileOf(*this, rs) == file)
+                            defs.push_back("CONSTRAINT " + q(cname) + " FOREIGN KEY (" + q(c.name) + ") REFERENCES " + q(rn) + rcols);
+                    }
+                } else if (p.accept("PRIMARY")) {
+                    p.expect("KEY");
+                    c.notNull = true;
+                    pkCols.push_back(c.name);
+                    addUnique("", "(" + q(c.name) + ")", true);
+                } else if (p.accept("UNIQUE")) {
+                    addUnique("", "(" + q(c.name) + ")", false);
+                } else if (p.accept("REFERENCES")) {
+                    auto [rs, rn] = p.qname();
+                    std::string rcols;
+                    if (p.peek() == "(") { std::size_t rb = p.i; p.i = p.skipGroup(p.i); rcols = " " + p.text(rb, p.i); }
+                    if (!tempBuild && fileOf(*this, rs) == file)
+                        defs.push_back("FOREIGN KEY (" + q(c.name) + ") REFERENCES " + q(rn) + rcols);
+                } else if (p.accept("CHECK")) {
+                    std::size_t b = p.i, e = p.skipGroup(p.i);
+                    auto tr = translate(*self, "SELECT " + p.text(b, e));
+                    c.check = " CHECK " + tr.sql.substr(7);
+                    p.i = e;
+                } else {
+                    p.i++;  // ENABLE, BYTE, ...
+                }
+            }
+            std::string def = q(c.name) + " " + c.type + extra + (c.notNull ? " NOT NULL" : "") + c.check;
+            if (c.length > 0)
+                def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", s, n, c.name, c.length,
+                                   q(c.name), c.length);
+            defs.insert(defs.begin() + static_cast<long>(std::count_if(defs.begin(), defs.end(), [](const std::string& d) {
+                            return d.rfind("\"", 0) == 0;
+                        })),
+                        def);
+        }
+        if (p.accept(",")) continue;
+        p.expect(")");
+        break;
+    }
+    // Primary key columns are NOT NULL.
+    for (auto& d : defs) {
+        for (auto& pk : pkCols) {
+            if (d.rfind(q(pk) + " ", 0) == 0 && d.find(" NOT NULL") == std::string::npos) {
+                auto sp = d.find(' ', q(pk).size() + 1);
+                d.insert(sp == std::string::npos ? d.size() : sp, " NOT NULL");
+            }
+        }
+    }
+    std::string create = "CREATE TABLE " + file + "." + q(n) + " (";
+    for (std::size_t k = 0; k < defs.size(); ++k) create += (k ? ", " : "") + defs[k];
+    create += ")";
+    bool wasTx = !sqlite3_get_autocommit(db);
+    if (!wasTx) execRaw("SAVEPOINT obx_ddl");
+    try {
+        execRaw(create);
+        for (auto& ix : indexes) execRaw(ix);
+    } catch (...) {
+        if (!wasTx) {
+            execRaw("ROLLBACK TO obx_ddl");
+            execRaw("RELEASE obx_ddl");
+        }
+        throw;
+    }
+    if (!wasTx) execRaw("RELEASE obx_ddl");
+    bumpSchema();
+    return 0;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,82 @@
+#pragma once
+// Errors of the database session. Every failure of a statement reaches the program as a
+// DatabaseError carrying the code and text the ERP's database gives ("ORA-00001: unique
+// constraint (OBRIX_FIS.PK_EMPRESA) violated"). `what()` is that text and nothing else; the
+// statement that failed and the engine's own message are technical detail.
+#include <string>
+
+#include "platform/core/errors.h"
+
+namespace platform::db {
+
+class DatabaseError : public platform::Error {
+public:
+    // code: the Oracle error number (1 for ORA-00001, 20001 for ORA-20001);
+    // text: the message after "ORA-nnnnn: ".
+    DatabaseError(int code, const std::string& text, std::string statement = {}, std::string native = {});
+
+    int code() const { return code_; }
+    std::string oraCode() const;                 // "ORA-00001"
+    const std::string& text() const { return text_; }  // without the "ORA-nnnnn: " prefix
+    const std::string& statement() const { return statement_; }  // the statement as the program wrote it
+    const std::string& nativeMessage() const { return native_; }  // the engine's message, if any
+    // Technical detail for the error window: the full message, the engine's message and the statement.
+    std::string technicalDetail() const;
+
+    // Sets the statement when it is not yet known (the layer fills it in on the way out).
+    void setStatement(const std::string& sql) { if (statement_.empty()) statement_ = sql; }
+
+private:
+    int code_;
+    std::string text_;
+    std::string statement_;
+    std::string native_;
+};
+
+// ORA-20000..ORA-20999 raised by a database package (a registered callable):
+// `what()` is "ORA-20001: <text>"; text() is the package's own text.
+class ApplicationError : public DatabaseError {
+public:
+    ApplicationError(int code, const std::string& text) : DatabaseError(code, text) {}
+};
+
+// A construct the layer does not accept (ORA-00900 class): the text names the construct,
+// e.g. "ORA-00900: invalid SQL statement: Oracle outer join operator (+) is not supported".
+// Nothing of the statement has run.
+class UnsupportedSqlError : public DatabaseError {
+public:
+    UnsupportedSqlError(const std::string& construct, std::string statement = {});
+    const std::string& construct() const { return construct_; }
+
+private:
+    std::string construct_;
+};
+
+// Codes used by the layer (Oracle's numbers).
+namespace ora {
+inline constexpr int UniqueViolated = 1;          // ORA-00001
+inline constexpr int ResourceBusy = 54;           // ORA-00054 lock wait timed out
+inline constexpr int InvalidSql = 900;            // ORA-00900
+inline constexpr int MissingExpression = 936;     // ORA-00936 / general syntax
+inline constexpr int InvalidIdentifier = 904;     // ORA-00904
+inline constexpr int TableNotFound = 942;         // ORA-00942
+inline constexpr int NameInUse = 955;             // ORA-00955
+inline constexpr int CannotInsertNull = 1400;     // ORA-01400
+inline constexpr int CannotUpdateToNull = 1407;   // ORA-01407
+inline constexpr int DivisorIsZero = 1476;        // ORA-01476
+inline constexpr int InvalidNumber = 1722;        // ORA-01722
+inline constexpr int NotAValidMonth = 1843;       // ORA-01843
+inline constexpr int LiteralMismatch = 1861;      // ORA-01861
+inline constexpr int SequenceNotFound = 2289;     // ORA-02289
+inline constexpr int ParentKeyNotFound = 2291;    // ORA-02291
+inline constexpr int ChildRecordFound = 2292;     // ORA-02292
+inline constexpr int PlsqlError = 6550;           // ORA-06550 (unknown procedure, wrong arguments)
+inline constexpr int CurrvalNotDefined = 8002;    // ORA-08002
+inline constexpr int ValueTooLarge = 12899;       // ORA-12899
+inline constexpr int NotConnected = 3114;         // ORA-03114
+}  // namespace ora
+
+// Raises an application error from a registered callable (code 20000..20999).
+[[noreturn]] void raiseApplicationError(int code, const std::string& text);
+
+}  // namespace platform::db

@@ -1,0 +1,141 @@
+#include "platform/db/field.h"
+
+#include <cmath>
+
+#include "platform/core/decimal.h"
+#include "platform/core/errors.h"
+#include "platform/db/connection.h"
+#include "platform/db/internal.h"
+#include "platform/db/query.h"
+
+namespace platform::db {
+
+Field::Field(Query& owner, int index, std::string name, FieldType type, int size)
+    : owner_(&owner), index_(index), name_(std::move(name)), type_(type), size_(size) {}
+
+int Field::displayWidth() const {
+    if (displayWidth_ > 0) return displayWidth_;
+    switch (type_) {
+        case FieldType::String: return size_ > 0 ? size_ : 20;
+        case FieldType::Integer: return 10;
+        case FieldType::Float: return 15;
+        case FieldType::DateTime: return 10;
+        default: return 20;
+    }
+}
+
+bool Field::isNull() const { return owner_->fieldIsNull(index_); }
+Variant Field::value() const { return owner_->fieldValue(index_); }
+std::string Field::asString() const { return owner_->fieldText(index_); }
+std::int64_t Field::asInt64() const {
+    Variant v = value();
+    if (v.isNull()) return 0;
+    if (v.isString()) {
+        auto d = platform::textToFloat(v.asString(), owner_->connection().nls().decimalSep);
+        if (!d) throw platform::Error("'" + v.asString() + "' is not a valid integer value");
+        return static_cast<std::int64_t>(*d);
+    }
+    if (v.type() == VarType::Double || v.type() == VarType::Date) return static_cast<std::int64_t>(std::llround(v.asFloat()));
+    return v.asInt64();
+}
+int Field::asInteger() const { return static_cast<int>(asInt64()); }
+double Field::asFloat() const {
+    Variant v = value();
+    if (v.isNull()) return 0;
+    if (v.isString()) {
+        auto d = platform::textToFloat(v.asString(), owner_->connection().nls().decimalSep);
+        if (!d) d = platform::textToFloat(v.asString(), '.');
+        if (!d) throw platform::Error("'" + v.asString() + "' is not a valid floating point value");
+        return *d;
+    }
+    if (v.isDate()) return v.asDateTime().julian();
+    return v.asFloat();
+}
+bool Field::asBoolean() const {
+    Variant v = value();
+    if (v.isNull()) return false;
+    if (v.isString()) {
+        std::string u = detail::upper(v.asString());
+        return u == "TRUE" || u == "T" || u == "S" || u == "Y" || u == "1";
+    }
+    return v.asFloat() != 0;
+}
+DateTime Field::asDateTime() const {
+    Variant v = value();
+    if (v.isNull()) return DateTime();
+    if (v.isString()) {
+        const NlsSettings& nls = owner_->connection().nls();
+        if (auto d = platform::parseDate(v.asString(), nls.dateFormat, nls)) return *d;
+        if (auto d = platform::parseDate(v.asString(), "DD/MM/YYYY HH24:MI:SS", nls)) return *d;
+        throw platform::Error("'" + v.asString() + "' is not a valid date");
+    }
+    if (v.isDate()) return v.asDateTime();
+    return DateTime::fromJulian(v.asFloat());
+}
+
+std::string Field::displayText() const {
+    if (displayFormat_.empty() || isNull()) return asString();
+    const NlsSettings& nls = owner_->connection().nls();
+    if (type_ == FieldType::DateTime) {
+        // toolkit masks (dd/mm/yyyy hh:nn:ss) to the date format model
+        std::string m = detail::upper(displayFormat_);
+        std::string o;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            if (m.compare(i, 2, "NN") == 0) { o += "MI"; ++i; }
+            else if (m.compare(i, 2, "HH") == 0) { o += "HH24"; ++i; }
+            else o += m[i];
+        }
+        return platform::formatDate(asDateTime(), o, nls);
+    }
+    if (type_ == FieldType::Float || type_ == FieldType::Integer) {
+        // toolkit number mask: # optional digit, 0 digit, "," group, "." decimal
+        std::string o;
+        bool fm = true;
+        for (char c : displayFormat_) {
+            if (c == '#') o += '9';
+            else if (c == '0') o += '0';
+            else if (c == ',') o += 'G';
+            else if (c == '.') o += 'D';
+            else o += c;
+        }
+        std::string s = platform::formatNumber(asFloat(), (fm ? "FM" : "") + o, nls);
+        return s;
+    }
+    return asString();
+}
+
+Variant Field::oldValue() const { return owner_->fieldOldValue(index_); }
+
+void Field::setValue(const Variant& v) {
+    Variant x = v;
+    const NlsSettings& nls = owner_->connection().nls();
+    if (x.isString() && !x.asString().empty()) {
+        const std::string s = x.asString();
+        if (type_ == FieldType::Integer || type_ == FieldType::Float) {
+            auto d = platform::textToFloat(s, nls.decimalSep);
+            if (!d) throw platform::Error("'" + s + "' is not a valid " + (type_ == FieldType::Integer ? "integer" : "floating point") + " value");
+            x = type_ == FieldType::Integer ? Variant(static_cast<std::int64_t>(std::llround(*d))) : Variant(*d);
+        } else if (type_ == FieldType::DateTime) {
+            auto d = platform::parseDate(s, nls.dateFormat, nls);
+            if (!d) d = platform::parseDate(s, "DD/MM/YYYY HH24:MI:SS", nls);
+            if (!d) throw platform::Error("'" + s + "' is not a valid date");
+            x = Variant(*d);
+        }
+    } else if (type_ == FieldType::DateTime && x.isNumeric()) {
+        x = Variant(DateTime::fromJulian(x.asFloat()));
+    } else if (type_ == FieldType::String && (x.isNumeric() || x.isDate())) {
+        x = Variant(x.isDate() ? platform::formatDate(x.asDateTime(), nls.dateFormat, nls)
+                               : (x.type() == VarType::Double ? platform::floatToText(x.asFloat(), nls.decimalSep)
+                                                             : std::to_string(x.asInt64())));
+    }
+    owner_->setFieldValue(index_, x);
+}
+void Field::setAsString(std::string_view v) { setValue(v.empty() ? Variant() : Variant(std::string(v))); }
+void Field::setAsInteger(std::int64_t v) { setValue(Variant(v)); }
+void Field::setAsFloat(double v) { setValue(Variant(v)); }
+void Field::setAsDateTime(DateTime v) { setValue(Variant(v)); }
+void Field::setAsBoolean(bool v) { setValue(Variant(static_cast<std::int64_t>(v ? 1 : 0))); }
+void Field::clear() { setValue(Variant()); }
+bool Field::modified() const { return owner_->fieldModified(index_); }
+
+}  // namespace platform::db

@@ -1,0 +1,160 @@
+#pragma once
+// Internals shared by the layer's sources (not installed for other modules).
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/nls.h"
+#include "platform/core/variant.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/errors.h"
+#include "platform/db/params.h"
+#include "platform/db/registry.h"
+
+namespace platform::db {
+
+class Query;
+
+namespace detail {
+
+std::string upper(std::string_view s);  // ASCII upper case
+bool iequals(std::string_view a, std::string_view b);
+std::string trim(std::string_view s);
+
+struct CiLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// Column category for implicit conversions: 'N' number, 'D' date, 'T' text, 0 unknown.
+char categoryOfDeclType(std::string_view decl);
+FieldType fieldTypeOfDeclType(std::string_view decl, int* size);
+
+// Oracle-like UTF-8 case mapping (Latin letters with accents included).
+std::string utf8Upper(std::string_view s);
+std::string utf8Lower(std::string_view s);
+std::string utf8Initcap(std::string_view s);
+std::size_t utf8Length(std::string_view s);
+
+// SQLite value <-> Variant.
+Variant valueToVariant(sqlite3_value* v);
+Variant columnToVariant(sqlite3_stmt* st, int i);
+void resultVariant(sqlite3_context* ctx, const Variant& v);
+void bindVariant(sqlite3_stmt* st, int index, const Variant& v, FieldType declared = FieldType::Unknown);
+
+// Registers the Oracle functions on a connection (user data: the Connection).
+void registerOracleFunctions(sqlite3* db, Connection* conn);
+// (Re)registers the package functions and table functions of the registry.
+void registerPackageFunctions(sqlite3* db, Connection* conn);
+std::string sqlFunctionName(std::string_view qualifiedName);   // "obx_f__OBRIX__PKG__F"
+std::string tableFunctionName(std::string_view qualifiedName); // "obx_tf__OBRIX__PKG__F"
+// Registers the module of a table function on a connection once (the call looks the callable up
+// in the registry each time, so a replaced callable is used).
+void ensureTableFunction(sqlite3* db, Connection* conn, const std::shared_ptr<const TableFunction>& tf,
+                         std::set<std::string>& done);
+
+// Maps a SQLite failure to the Oracle error.
+DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, const std::string& statement,
+                             StatementKind kind);
+
+// An error from a user function, carried over SQLite's C boundary.
+struct PendingError {
+    std::unique_ptr<DatabaseError> error;
+};
+
+struct TempObject {
+    std::string schema;  // upper
+    std::string name;    // upper
+    std::string kind;    // "GTT" or "VIEW"
+    std::string ddl;     // the Oracle text
+    std::int64_t seq = 0;
+};
+
+struct ColumnInfo {
+    std::string name;  // upper
+    std::string declType;
+    char category = 0;
+};
+
+struct TableInfo {
+    bool exists = false;
+    std::vector<ColumnInfo> columns;
+};
+
+class StatementCache;
+
+// A prepared statement with its translation.
+struct Prepared {
+    std::shared_ptr<const TranslatedStatement> tr;
+    sqlite3_stmt* stmt = nullptr;
+    ~Prepared() { if (stmt) sqlite3_finalize(stmt); }
+};
+
+}  // namespace detail
+
+struct Connection::Impl {
+    Connection* self = nullptr;
+    sqlite3* db = nullptr;
+    std::string dir;
+    bool memory = false;
+    std::string user = "OBRIX";
+    NlsSettings nls;
+    std::map<std::string, Variant, detail::CiLess> session;
+    std::map<std::string, Variant> currval;          // "SCHEMA.SEQ" -> last NEXTVAL of this session
+    std::map<std::string, double> seqHighWater;      // never give a value twice in this session
+    std::map<std::string, detail::TempObject> tempObjects;  // by upper name
+    std::uint64_t schemaVersion = 1;
+    std::uint64_t registryVersion = 0;               // registry version the SQL functions reflect
+    std::uint64_t viewsRegistryVersion = 0;          // registry version the temp views were built with
+    std::unordered_map<std::string, std::shared_ptr<const TranslatedStatement>> translations;
+    std::uint64_t translationsVersion = 0;
+    std::map<std::string, detail::TableInfo> tableInfo;  // "SCHEMA.TABLE" upper
+    std::uint64_t tableInfoVersion = 0;
+    std::unique_ptr<DatabaseError> pendingError;     // raised inside a user function
+    std::set<Query*> openQueries;                    // lazy cursors to materialise before a rollback
+    int blockDepth = 0;
+    std::set<std::string> tableModules;              // table-function modules registered here
+    std::set<std::string> sqlFunctions;              // package functions registered here
+
+    // Translation with cache (statement text -> translated text).
+    std::shared_ptr<const TranslatedStatement> translation(std::string_view sql);
+    // Ensures SQL functions and temp views follow the registry and the catalog.
+    void sync();
+    void bumpSchema();
+    const detail::TableInfo& table(const std::string& schema, const std::string& name);
+    std::string schemaOf(std::string_view name) const;  // "MAIN" for OBRIX
+    bool isSchema(std::string_view name) const;
+    const detail::TempObject* tempObject(std::string_view name) const;
+
+    // Prepares a translated statement; raises mapped errors.
+    sqlite3_stmt* prepare(const TranslatedStatement& tr, const std::string& original);
+    void bind(sqlite3_stmt* st, const TranslatedStatement& tr, const Params* params);
+    // Steps once; returns SQLITE_ROW / SQLITE_DONE, raises on errors.
+    int step(sqlite3_stmt* st, const TranslatedStatement& tr, const std::string& original);
+    [[noreturn]] void fail(int rc, const std::string& original, StatementKind kind);
+    void execRaw(const std::string& sql);  // no translation; raises mapped errors
+
+    // DDL and blocks.
+    std::int64_t executeDdl(std::string_view sql);
+    void executeBlock(std::string_view sql, Params* params);
+    void createTempObject(const detail::TempObject& o);
+    void loadCatalog();
+    void rebuildViews();
+
+    // Sequences.
+    Variant nextval(const std::string& schema, const std::string& name);
+    Variant currvalOf(const std::string& schema, const std::string& name);
+
+    void materializeOpenQueries();
+    void beforeWrite();
+};
+
+}  // namespace platform::db

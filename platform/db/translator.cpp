@@ -1,0 +1,972 @@
+// The translator: Oracle SELECT / INSERT / UPDATE / DELETE text to SQLite text.
+// The token stream is grouped into a tree (parentheses and CASE ... END); each level is turned
+// into elements that know whether they are operands, operators or keywords, so that the rules
+// that need operand boundaries (null-safe ||, division, implicit conversions, type hints) work on
+// structure, not on patterns. Trivia (blanks and comments) is emitted where it was.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "platform/db/dialect.h"
+#include "platform/db/errors.h"
+#include "platform/db/internal.h"
+#include "platform/db/registry.h"
+
+namespace platform::db {
+
+std::string tokenParamName(std::string_view tokenText);
+
+namespace {
+
+using detail::upper;
+
+struct Node {
+    enum Kind { Tok, Group, Case } kind = Tok;
+    const Token* tok = nullptr;
+    std::string pre;                // trivia before the node
+    std::vector<Node> children;     // Group: inside the parentheses; Case: between CASE and END
+    std::string closePre;           // trivia before ")" or "END"
+    std::string caseWord, endWord;  // as written
+};
+
+const std::set<std::string>& keywords() {
+    static const std::set<std::string> k = {
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "IS", "LIKE", "BETWEEN", "EXISTS", "AS", "ON",
+        "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "NATURAL", "GROUP", "ORDER", "BY", "HAVING",
+        "UNION", "ALL", "MINUS", "INTERSECT", "EXCEPT", "DISTINCT", "UNIQUE", "INTO", "VALUES", "SET", "UPDATE",
+        "DELETE", "INSERT", "WHEN", "THEN", "ELSE", "END", "CASE", "ASC", "DESC", "NULLS", "FIRST", "LAST",
+        "ESCAPE", "WITH", "USING", "ANY", "SOME", "LIMIT", "OFFSET", "OVER", "PARTITION", "ROWS", "RANGE",
+        "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT", "ROW", "COLLATE", "FILTER", "WINDOW"};
+    return k;
+}
+
+bool isKeyword(const std::string& u) { return keywords().count(u) > 0; }
+
+// Functions the layer defines (Oracle semantics) or SQLite has: never package names.
+const std::set<std::string>& knownFunctions() {
+    static const std::set<std::string> k = {
+        "NVL", "NVL2", "DECODE", "COALESCE", "NULLIF", "TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND",
+        "LPAD", "RPAD", "SUBSTR", "INSTR", "LENGTH", "REPLACE", "TRANSLATE", "TRIM", "LTRIM", "RTRIM", "UPPER",
+        "LOWER", "INITCAP", "LAST_DAY", "ADD_MONTHS", "MONTHS_BETWEEN", "GREATEST", "LEAST", "MOD", "ABS",
+        "SIGN", "FLOOR", "CEIL", "SUM", "COUNT", "MIN", "MAX", "AVG", "CAST", "CHR", "ASCII", "POWER", "SQRT",
+        "NEXT_DAY", "ROW_NUMBER", "RANK", "DENSE_RANK", "IFNULL", "TYPEOF", "EXISTS", "CONCAT", "EXTRACT",
+        "SUBSTRB", "LENGTHB", "ROUND", "TOTAL", "GROUP_CONCAT", "TO_CLOB", "TO_NCHAR"};
+    return k;
+}
+
+// Oracle functions whose SQLite form is a layer function of another name.
+const std::map<std::string, std::string>& renamedFunctions() {
+    static const std::map<std::string, std::string> k = {{"CONCAT", "obx_concat"}, {"CHR", "obx_chr"},
+                                                         {"SUBSTRB", "SUBSTR"}, {"LENGTHB", "obx_lengthb"},
+                                                         {"TO_CLOB", "obx_text"}, {"TO_NCHAR", "obx_text"}};
+    return k;
+}
+
+struct Elem {
+    enum Kind { Operand, Op, Cmp, Keyword, Comma, Other } kind = Other;
+    std::string pre;
+    std::string text;
+    std::string word;       // upper text of a single word / symbol
+    bool isBind = false;    // ?n
+    bool isLiteral = false; // 'text'
+    bool isNumber = false;
+    bool isColRef = false;
+    bool isCall = false;
+    char category = 0;      // of a column reference
+    FieldType hint = FieldType::Unknown;
+    int size = 0;
+    std::string callName;   // upper name of a function call
+};
+
+struct TableRef {
+    std::string schema;  // as resolved ("MAIN", "TEMP", "OBRIX_FIS", "" unqualified)
+    std::string name;    // upper
+    std::string alias;   // upper
+};
+
+class Translator {
+public:
+    Translator(Connection& c, std::string_view sql) : conn_(c), impl_(c.impl()), sql_(sql) {}
+
+    TranslatedStatement run() {
+        toks_ = tokenize(sql_);
+        for (auto& t : toks_)
+            if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment) sig_.push_back(&t);
+        out_.kind = statementKind(sql_);
+        checkRefused();
+        collectTables();
+        std::size_t pos = 0;
+        std::vector<Node> root = build(pos, 0);
+        std::string trailing = pending_;
+        // Strip a final ";" of the statement.
+        while (!root.empty() && root.back().kind == Node::Tok && root.back().tok->text == ";") root.pop_back();
+        Ctx ctx;
+        ctx.top = true;
+        std::vector<Elem> elems = translateSeq(root, ctx);
+        out_.sql = join(elems) + trailing;
+        return std::move(out_);
+    }
+
+private:
+    struct Ctx {
+        bool top = false;
+        char inCategory = 0;                 // an IN list compared with a column of this category
+        const std::vector<char>* positional = nullptr;  // INSERT VALUES categories by position
+    };
+
+    Connection& conn_;
+    Connection::Impl& impl_;
+    std::string_view sql_;
+    std::vector<Token> toks_;
+    std::vector<const Token*> sig_;
+    std::string pending_;
+    TranslatedStatement out_;
+    std::vector<TableRef> tables_;
+    std::vector<char> insertCats_;
+
+    [[noreturn]] void refuse(const std::string& what) { throw UnsupportedSqlError(what, std::string(sql_)); }
+
+    // --- tree ---
+    std::vector<Node> build(std::size_t& i, int depth) {
+        std::vector<Node> seq;
+        while (i < toks_.size()) {
+            const Token& t = toks_[i];
+            if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) {
+                pending_.append(t.text);
+                ++i;
+                continue;
+            }
+            if (t.kind == TokenKind::Symbol && t.text == ")") {
+                if (depth == 0) throw DatabaseError(907, "missing right parenthesis", std::string(sql_));
+                return seq;
+            }
+            if (t.kind == TokenKind::Word && upper(t.text) == "END" && depth < 0) return seq;
+            Node n;
+            n.pre = std::move(pending_);
+            pending_.clear();
+            if (t.kind == TokenKind::Symbol && t.text == "(") {
+                n.kind = Node::Group;
+                n.tok = &t;
+                ++i;
+                n.children = build(i, depth >= 0 ? depth + 1 : 1);
+                if (i >= toks_.size()) throw DatabaseError(907, "missing right parenthesis", std::string(sql_));
+                n.closePre = std::move(pending_);
+                pending_.clear();
+                ++i;  // ")"
+            } else if (t.kind == TokenKind::Word && upper(t.text) == "CASE") {
+                n.kind = Node::Case;
+                n.tok = &t;
+                n.caseWord = std::string(t.text);
+                ++i;
+                n.children = build(i, -1);
+                if (i >= toks_.size()) throw DatabaseError(905, "missing keyword", std::string(sql_));
+                n.closePre = std::move(pending_);
+                pending_.clear();
+                n.endWord = std::string(toks_[i].text);
+                ++i;  // END
+            } else {
+                n.tok = &t;
+                ++i;
+            }
+            seq.push_back(std::move(n));
+        }
+        if (depth > 0) throw DatabaseError(907, "missing right parenthesis", std::string(sql_));
+        return seq;
+    }
+
+    // --- refusals over the flat token list ---
+    void checkRefused() {
+        for (std::size_t k = 0; k < sig_.size(); ++k) {
+            const Token& t = *sig_[k];
+            auto nextIs = [&](std::size_t d, std::string_view w) {
+                return k + d < sig_.size() && upper(sig_[k + d]->text) == w;
+            };
+            if (t.kind == TokenKind::Symbol && t.text == "(" && nextIs(1, "+") && nextIs(2, ")"))
+                refuse("Oracle outer join operator (+)");
+            if (t.kind != TokenKind::Word) continue;
+            std::string u = upper(t.text);
+            bool dotted = (k > 0 && sig_[k - 1]->text == ".") || (k + 1 < sig_.size() && sig_[k + 1]->text == ".");
+            if (dotted) continue;
+            if (u == "CONNECT" && nextIs(1, "BY")) refuse("hierarchical query CONNECT BY");
+            if (u == "START" && nextIs(1, "WITH")) refuse("hierarchical query START WITH");
+            if (u == "ROWNUM") refuse("ROWNUM");
+            if (u == "PRIOR") refuse("PRIOR");
+            if (u == "FOR" && nextIs(1, "UPDATE")) refuse("SELECT ... FOR UPDATE");
+            if (u == "RETURNING") refuse("RETURNING clause");
+            if (k == 0 && u == "MERGE") refuse("MERGE");
+            if (u == "LEVEL" && k > 0 && sig_[k - 1]->text != "AS") {
+                // LEVEL alone is only meaningful in hierarchical queries
+            }
+        }
+    }
+
+    // --- table references (for the categories of column references) ---
+    std::vector<std::string> chainAt(std::size_t& k) {
+        std::vector<std::string> parts;
+        while (k < sig_.size() && (sig_[k]->kind == TokenKind::Word || sig_[k]->kind == TokenKind::QuotedName)) {
+            parts.push_back(nameOf(*sig_[k]));
+            if (k + 2 < sig_.size() && sig_[k + 1]->text == "." &&
+                (sig_[k + 2]->kind == TokenKind::Word || sig_[k + 2]->kind == TokenKind::QuotedName)) {
+                k += 2;
+            } else {
+                ++k;
+                break;
+            }
+        }
+        return parts;
+    }
+
+    static std::string nameOf(const Token& t) {
+        if (t.kind == TokenKind::QuotedName) return std::string(t.text.substr(1, t.text.size() - 2));
+        return upper(t.text);
+    }
+
+    void collectTables() {
+        std::vector<int> fromDepth;  // depths at which a FROM list is open
+        int depth = 0;
+        for (std::size_t k = 0; k < sig_.size(); ++k) {
+            const Token& t = *sig_[k];
+            if (t.kind == TokenKind::Symbol && t.text == "(") { ++depth; continue; }
+            if (t.kind == TokenKind::Symbol && t.text == ")") {
+                while (!fromDepth.empty() && fromDepth.back() >= depth) fromDepth.pop_back();
+                --depth;
+                continue;
+            }
+            std::string u = t.kind == TokenKind::Word ? upper(t.text) : std::string();
+            if (u == "FROM") { fromDepth.push_back(depth); }
+            if (u == "WHERE" || u == "GROUP" || u == "ORDER" || u == "HAVING" || u == "UNION" || u == "MINUS" ||
+                u == "INTERSECT" || u == "SET" || u == "VALUES") {
+                while (!fromDepth.empty() && fromDepth.back() >= depth) fromDepth.pop_back();
+            }
+            bool starts = u == "FROM" || u == "JOIN" || u == "INTO" || u == "UPDATE" ||
+                          (u == "DELETE" && k == 0) ||
+                          (t.kind == TokenKind::Symbol && t.text == "," && !fromDepth.empty() && fromDepth.back() == depth);
+            if (!starts) continue;
+            std::size_t j = k + 1;
+            if (j < sig_.size() && upper(sig_[j]->text) == "FROM" && u == "DELETE") ++j;
+            if (j >= sig_.size()) continue;
+            if (sig_[j]->kind != TokenKind::Word && sig_[j]->kind != TokenKind::QuotedName) continue;
+            if (upper(sig_[j]->text) == "TABLE") continue;
+            std::vector<std::string> parts = chainAt(j);
+            if (j < sig_.size() && sig_[j]->text == "(" && u != "INTO") continue;  // a function
+            TableRef r;
+            if (parts.size() == 2) { r.schema = parts[0]; r.name = parts[1]; }
+            else if (parts.size() == 1) r.name = parts[0];
+            else continue;
+            if (j < sig_.size() && upper(sig_[j]->text) == "AS") ++j;
+            if (j < sig_.size() && (sig_[j]->kind == TokenKind::Word || sig_[j]->kind == TokenKind::QuotedName) &&
+                !isKeyword(upper(sig_[j]->text)))
+                r.alias = nameOf(*sig_[j]);
+            tables_.push_back(r);
+        }
+    }
+
+    const detail::TableInfo* infoOf(const TableRef& r) {
+        std::string schema = r.schema;
+        if (!schema.empty() && !impl_.isSchema(schema)) return nullptr;
+        return &impl_.table(schema, r.name);
+    }
+
+    char categoryOf(const std::vector<std::string>& parts) {
+        if (parts.empty() || tables_.empty()) return 0;
+        const std::string& col = parts.back();
+        char found = 0;
+        bool any = false;
+        for (const TableRef& r : tables_) {
+            if (parts.size() == 2 && !(r.alias == parts[0] || (r.alias.empty() && r.name == parts[0]) || r.name == parts[0]))
+                continue;
+            if (parts.size() == 3 && r.name != parts[1]) continue;
+            const detail::TableInfo* ti = infoOf(r);
+            if (!ti || !ti->exists) continue;
+            for (const auto& c : ti->columns) {
+                if (c.name != col) continue;
+                if (!any) { found = c.category; any = true; }
+                else if (found != c.category) return 0;
+            }
+        }
+        return found;
+    }
+
+    // --- translation of one level ---
+    std::string bindFor(const Token& t) {
+        std::string n = upper(tokenParamName(t.text));
+        for (std::size_t i = 0; i < out_.bindNames.size(); ++i)
+            if (out_.bindNames[i] == n) return "?" + std::to_string(i + 1);
+        out_.bindNames.push_back(n);
+        return "?" + std::to_string(out_.bindNames.size());
+    }
+
+    std::string rewriteSchema(const std::vector<std::string>& parts, const std::vector<std::string>& written,
+                              std::size_t objectIndex) {
+        // parts[0] is a schema; parts[objectIndex] the object.
+        std::string schema = parts[0];
+        std::string s;
+        if (impl_.tempObject(parts[objectIndex])) s = "temp";
+        else if (schema == "OBRIX") s = "main";
+        else s = written[0];
+        std::string text = s;
+        for (std::size_t i = 1; i < written.size(); ++i) text += "." + written[i];
+        return text;
+    }
+
+    static std::string sqlQuote(const std::string& s) {
+        std::string o = "'";
+        for (char c : s) {
+            if (c == '\'') o += "''";
+            else o += c;
+        }
+        return o + "'";
+    }
+
+    std::vector<Elem> translateSeq(std::vector<Node>& seq, const Ctx& ctx) {
+        std::vector<Elem> el;
+        el.reserve(seq.size());
+        bool topSelect = ctx.top && out_.kind == StatementKind::Select;
+        int positionalIndex = 0;
+        bool afterInsertTable = false;
+        for (std::size_t i = 0; i < seq.size(); ++i) {
+            Node& n = seq[i];
+            Elem e;
+            e.pre = n.pre;
+            if (n.kind == Node::Group) {
+                translateGroup(seq, i, el, e, ctx, afterInsertTable);
+                el.push_back(std::move(e));
+                continue;
+            }
+            if (n.kind == Node::Case) {
+                Ctx c2;
+                std::vector<Elem> inner = translateSeq(n.children, c2);
+                e.kind = Elem::Operand;
+                e.text = n.caseWord + join(inner) + n.closePre + n.endWord;
+                // The hint of the first THEN branch.
+                for (std::size_t k = 0; k + 1 < inner.size(); ++k)
+                    if (inner[k].word == "THEN") { e.hint = inner[k + 1].hint; break; }
+                el.push_back(std::move(e));
+                continue;
+            }
+            const Token& t = *n.tok;
+            switch (t.kind) {
+                case TokenKind::String:
+                    if (t.text == "''") {
+                        e.kind = Elem::Operand;
+                        e.text = "NULL";
+                        e.word = "NULL";
+                    } else {
+                        e.kind = Elem::Operand;
+                        e.text = std::string(t.text);
+                        e.isLiteral = true;
+                        e.hint = FieldType::String;
+                        std::string v;
+                        for (std::size_t k = 1; k + 1 < t.text.size(); ++k) {
+                            v += t.text[k];
+                            if (t.text[k] == '\'') ++k;
+                        }
+                        e.size = static_cast<int>(detail::utf8Length(v));
+                    }
+                    break;
+                case TokenKind::Number:
+                    e.kind = Elem::Operand;
+                    e.text = std::string(t.text);
+                    e.isNumber = true;
+                    e.hint = FieldType::Float;
+                    break;
+                case TokenKind::Param:
+                    e.kind = Elem::Operand;
+                    e.text = bindFor(t);
+                    e.isBind = true;
+                    if (ctx.positional && afterInsertTable) {}
+                    break;
+                case TokenKind::Symbol: {
+                    std::string s(t.text);
+                    e.word = s;
+                    e.text = s;
+                    if (s == "::") { e.text = ":"; e.kind = Elem::Other; }
+                    else if (s == ",") e.kind = Elem::Comma;
+                    else if (s == "+" || s == "-" || s == "*" || s == "/" || s == "||") e.kind = Elem::Op;
+                    else if (s == "=" || s == "<>" || s == "!=" || s == "^=" || s == "<" || s == ">" || s == "<=" ||
+                             s == ">=") {
+                        e.kind = Elem::Cmp;
+                        if (s == "^=") e.text = "<>";
+                    } else e.kind = Elem::Other;
+                    break;
+                }
+                case TokenKind::Word:
+                case TokenKind::QuotedName:
+                    translateName(seq, i, el, e);
+                    break;
+                default:
+                    e.text = std::string(t.text);
+                    break;
+            }
+            el.push_back(std::move(e));
+        }
+        (void)positionalIndex;
+        applyConversions(el, ctx);
+        applyOrderByNulls(el);
+        applyDivision(el);
+        applyConcat(el);
+        if (out_.kind == StatementKind::Delete && ctx.top) fixDelete(el);
+        if ((out_.kind == StatementKind::Update || out_.kind == StatementKind::Delete) && ctx.top) fixTarget(el);
+        if (topSelect) hints(el);
+        return el;
+    }
+
+    void translateGroup(std::vector<Node>& seq, std::size_t i, std::vector<Elem>& el, Elem& e, const Ctx& ctx,
+                        bool& afterInsertTable) {
+        (void)seq;
+        (void)afterInsertTable;
+        Node& n = seq[i];
+        Ctx c2;
+        // IN list compared with a column: convert its literals and binds.
+        std::size_t k = el.size();
+        if (k >= 2 && el[k - 1].word == "IN" && el[k - 2].isColRef) c2.inCategory = el[k - 2].category;
+        else if (k >= 3 && el[k - 1].word == "IN" && el[k - 2].word == "NOT" && el[k - 3].isColRef)
+            c2.inCategory = el[k - 3].category;
+        // INSERT ... (cols) VALUES (vals)
+        if (ctx.top && out_.kind == StatementKind::Insert) {
+            if (k >= 1 && el[k - 1].word == "VALUES" && !insertCats_.empty()) c2.positional = &insertCats_;
+        }
+        std::vector<Elem> inner = translateSeq(n.children, c2);
+        if (ctx.top && out_.kind == StatementKind::Insert && insertCats_.empty() && k >= 2 &&
+            el[k - 2].word == "INTO" && el[k - 1].kind == Elem::Operand && !tables_.empty()) {
+            // The column list right after the table name.
+            const detail::TableInfo* ti = infoOf(tables_.front());
+            if (ti && ti->exists) {
+                for (const Elem& x : inner) {
+                    if (x.kind != Elem::Operand) continue;
+                    std::string col = x.word;
+                    char cat = 0;
+                    for (auto& c : ti->columns)
+                        if (c.name == col) cat = c.category;
+                    insertCats_.push_back(cat);
+                }
+            }
+        }
+        e.kind = Elem::Operand;
+        e.text = "(" + join(inner) + n.closePre + ")";
+        // A parenthesised single expression keeps its hint.
+        if (!inner.empty() && inner.front().word != "SELECT") {
+            bool single = true;
+            for (auto& x : inner)
+                if (x.kind == Elem::Comma) single = false;
+            if (single && inner.size() == 1) { e.hint = inner[0].hint; e.category = inner[0].category; }
+            else if (single) e.hint = chainHint(inner, 0, inner.size());
+        }
+    }
+
+    void translateName(std::vector<Node>& seq, std::size_t& i, std::vector<Elem>& el, Elem& e) {
+        // Collect a dotted chain: name (. name)* [. *]
+        std::vector<std::string> parts, written;
+        std::size_t j = i;
+        std::string between;  // trivia inside the chain is dropped
+        for (;;) {
+            const Token& t = *seq[j].tok;
+            parts.push_back(nameOf(t));
+            written.push_back(std::string(t.text));
+            if (j + 2 < seq.size() && seq[j + 1].kind == Node::Tok && seq[j + 1].tok->text == "." &&
+                seq[j + 2].kind == Node::Tok &&
+                (seq[j + 2].tok->kind == TokenKind::Word || seq[j + 2].tok->kind == TokenKind::QuotedName)) {
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        bool starAfter = j + 2 < seq.size() && seq[j + 1].kind == Node::Tok && seq[j + 1].tok->text == "." &&
+                         seq[j + 2].kind == Node::Tok && seq[j + 2].tok->text == "*";
+        bool callAfter0 = j + 1 < seq.size() && seq[j + 1].kind == Node::Group && seq[j + 1].pre.empty();
+        bool callAfterLoose = j + 1 < seq.size() && seq[j + 1].kind == Node::Group;
+        bool callAfter = callAfter0;
+        const Token& first = *seq[i].tok;
+        std::string u = parts.size() == 1 && first.kind == TokenKind::Word ? parts[0] : std::string();
+        std::string prevWord = el.empty() ? std::string() : el.back().word;
+        i = j;
+
+        // Keywords and special words.
+        if (!u.empty() && parts.size() == 1) {
+            if (u == "DUAL") { e.kind = Elem::Operand; e.text = "DUAL"; e.word = u; return; }
+            if (u == "SYSDATE" && prevWord != "AS") {
+                e.kind = Elem::Operand; e.text = "obx_sysdate()"; e.hint = FieldType::DateTime; e.word = u; return;
+            }
+            if (u == "USER" && prevWord != "AS" && prevWord != ".") {
+                e.kind = Elem::Operand; e.text = "obx_user()"; e.hint = FieldType::String; e.word = u; return;
+            }
+            if (u == "MINUS") { e.kind = Elem::Keyword; e.text = "EXCEPT"; e.word = u; return; }
+            if (u == "NULL") { e.kind = Elem::Operand; e.text = std::string(first.text); e.word = u; return; }
+            if (u == "DATE" && i + 1 < seq.size() && seq[i + 1].kind == Node::Tok &&
+                seq[i + 1].tok->kind == TokenKind::String) {
+                // DATE 'YYYY-MM-DD'
+                ++i;
+                e.kind = Elem::Operand;
+                e.text = "obx_date_literal(" + std::string(seq[i].tok->text) + ")";
+                e.hint = FieldType::DateTime;
+                return;
+            }
+            if (isKeyword(u)) {
+                e.kind = Elem::Keyword; e.text = std::string(first.text); e.word = u; return;
+            }
+            if (u == "TABLE" && callAfterLoose) {
+                // TABLE(pkg.func(args)) in FROM.
+                Node& g = seq[i + 1];
+                std::size_t p = 0;
+                while (p < g.children.size() && g.children[p].kind == Node::Tok &&
+                       (g.children[p].tok->kind == TokenKind::Word || g.children[p].tok->text == "."))
+                    ++p;
+                if (p == 0 || p >= g.children.size() || g.children[p].kind != Node::Group || p + 1 != g.children.size())
+                    refuse("TABLE() of anything but a registered table function call");
+                std::string name;
+                for (std::size_t q = 0; q < p; ++q) name += upper(g.children[q].tok->text);
+                auto tf = Registry::global().findTableFunction(name);
+                if (!tf) throw DatabaseError(ora::InvalidIdentifier, "\"" + name + "\": invalid identifier", std::string(sql_));
+                detail::ensureTableFunction(impl_.db, &conn_, tf, impl_.tableModules);
+                Ctx c2;
+                std::vector<Elem> args = translateSeq(g.children[p].children, c2);
+                e.kind = Elem::Operand;
+                e.text = detail::tableFunctionName(tf->name) + "(" + join(args) + g.children[p].closePre + ")";
+                ++i;
+                return;
+            }
+        }
+        // Sequences.
+        if (parts.size() >= 2 && (parts.back() == "NEXTVAL" || parts.back() == "CURRVAL") && !callAfter) {
+            std::string schema = parts.size() >= 3 ? parts[parts.size() - 3] : std::string("OBRIX");
+            std::string seqName = parts[parts.size() - 2];
+            e.kind = Elem::Operand;
+            e.text = fmt::format("obx_{}({}, {})", parts.back() == "NEXTVAL" ? "nextval" : "currval", sqlQuote(schema),
+                                 sqlQuote(seqName));
+            e.hint = FieldType::Float;
+            return;
+        }
+        // Function calls and package functions.
+        std::string qualified;
+        for (std::size_t k = 0; k < parts.size(); ++k) qualified += (k ? "." : "") + parts[k];
+        if (first.kind == TokenKind::Word && (callAfterLoose || parts.size() >= 2) && !starAfter && prevWord != "INTO") {
+            bool known = parts.size() == 1 && knownFunctions().count(parts[0]);
+            std::shared_ptr<const ScalarFunction> fn;
+            if (!known) fn = Registry::global().findFunction(qualified);
+            if (known && callAfterLoose) callAfter = true;
+            if (fn && callAfterLoose) callAfter = true;
+            if (fn && (callAfter || parts.size() >= 2)) {
+                std::string name = detail::sqlFunctionName(fn->name);
+                e.kind = Elem::Operand;
+                e.isCall = true;
+                e.callName = fn->name;
+                if (callAfter) {
+                    Ctx c2;
+                    Node& g = seq[i + 1];
+                    std::vector<Elem> args = translateSeq(g.children, c2);
+                    e.text = name + "(" + join(args) + g.closePre + ")";
+                    ++i;
+                } else {
+                    e.text = name + "()";
+                }
+                return;
+            }
+            if (callAfter) {
+                bool isTable = parts.size() == 2 && impl_.isSchema(parts[0]) && impl_.table(parts[0], parts[1]).exists;
+                if (parts.size() >= 2 && !isTable)
+                    throw DatabaseError(ora::InvalidIdentifier, "\"" + qualified + "\": invalid identifier",
+                                        std::string(sql_));
+                if (!isTable) {
+                    translateCall(seq, i, e, parts[0], std::string(first.text));
+                    return;
+                }
+            }
+        }
+        // A name: column, table, alias.
+        e.kind = Elem::Operand;
+        e.word = parts.size() == 1 ? parts[0] : std::string();
+        if (parts.size() >= 2 && impl_.isSchema(parts[0])) {
+            e.text = rewriteSchema(parts, written, 1);
+        } else {
+            e.text.clear();
+            for (std::size_t k = 0; k < written.size(); ++k) e.text += (k ? "." : "") + written[k];
+        }
+        if (starAfter) {
+            e.text += ".*";
+            i += 2;
+            return;
+        }
+        if (prevWord != "AS" && !isKeyword(u)) {
+            e.isColRef = true;
+            e.category = categoryOf(parts);
+            if (e.category == 'D') e.hint = FieldType::DateTime;
+            else if (e.category == 'T') e.hint = FieldType::String;
+            else if (e.category == 'N') e.hint = FieldType::Float;
+        }
+    }
+
+    void translateCall(std::vector<Node>& seq, std::size_t& i, Elem& e, const std::string& name,
+                       const std::string& written) {
+        Node& g = seq[i + 1];
+        Ctx c2;
+        std::vector<Elem> args = translateSeq(g.children, c2);
+        // Argument boundaries and hints.
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+        std::size_t b = 0;
+        for (std::size_t k = 0; k <= args.size(); ++k) {
+            if (k == args.size() || args[k].kind == Elem::Comma) {
+                ranges.push_back({b, k});
+                b = k + 1;
+            }
+        }
+        auto argHint = [&](std::size_t a) {
+            if (a >= ranges.size()) return FieldType::Unknown;
+            return chainHint(args, ranges[a].first, ranges[a].second);
+        };
+        auto argNumber = [&](std::size_t a) -> int {
+            if (a >= ranges.size() || ranges[a].second != ranges[a].first + 1) return 0;
+            const Elem& x = args[ranges[a].first];
+            return x.isNumber ? std::atoi(x.text.c_str()) : 0;
+        };
+        std::string fname = written;
+        auto ren = renamedFunctions().find(name);
+        if (ren != renamedFunctions().end()) fname = ren->second;
+        std::string argText = join(args) + g.closePre;
+        e.kind = Elem::Operand;
+        e.isCall = true;
+        e.callName = name;
+        if (name == "TO_CHAR") {
+            FieldType h = argHint(0);
+            char kind = h == FieldType::DateTime ? 'D' : h == FieldType::String ? 'T' : h == FieldType::Float ? 'N' : '?';
+            e.text = "obx_to_char(" + std::string(1, kind) + "," + argText + ")";
+            // obx_to_char takes the kind as its first argument
+            e.text = fmt::format("obx_to_char('{}', {})", kind, argText);
+            e.hint = FieldType::String;
+            ++i;
+            return;
+        }
+        if (name == "EXTRACT") {
+            // EXTRACT(YEAR FROM d)
+            if (args.size() >= 3 && args[1].word == "FROM") {
+                std::string rest;
+                for (std::size_t k = 2; k < args.size(); ++k) rest += args[k].pre + args[k].text;
+                e.text = "obx_extract(" + sqlQuote(args[0].word.empty() ? upper(args[0].text) : args[0].word) + "," +
+                         rest + ")";
+                e.hint = FieldType::Float;
+                ++i;
+                return;
+            }
+            refuse("EXTRACT without FROM");
+        }
+        e.text = fname + "(" + argText + ")";
+        static const std::set<std::string> textFns = {"LPAD", "RPAD", "SUBSTR", "UPPER", "LOWER", "TRIM", "LTRIM",
+                                                      "RTRIM", "REPLACE", "TRANSLATE", "INITCAP", "CHR", "CONCAT",
+                                                      "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
+        static const std::set<std::string> dateFns = {"TO_DATE", "LAST_DAY", "ADD_MONTHS", "NEXT_DAY"};
+        static const std::set<std::string> firstArgFns = {"NVL", "COALESCE", "GREATEST", "LEAST", "MIN", "MAX",
+                                                          "NULLIF", "IFNULL", "ROUND"};
+        if (textFns.count(name)) {
+            e.hint = FieldType::String;
+            if ((name == "RPAD" || name == "LPAD")) e.size = argNumber(1);
+        } else if (dateFns.count(name)) {
+            e.hint = FieldType::DateTime;
+        } else if (name == "TRUNC") {
+            e.hint = argHint(0) == FieldType::DateTime ? FieldType::DateTime : FieldType::Float;
+        } else if (firstArgFns.count(name)) {
+            e.hint = argHint(0);
+            if (e.hint == FieldType::Unknown && ranges.size() > 1 && name != "ROUND") e.hint = argHint(1);
+            if (name == "ROUND" && e.hint != FieldType::DateTime) e.hint = FieldType::Float;
+        } else if (name == "NVL2") {
+            e.hint = argHint(1);
+        } else if (name == "DECODE") {
+            e.hint = argHint(2);
+        } else if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "TO_NUMBER" || name == "MOD" ||
+                   name == "ABS" || name == "SIGN" || name == "FLOOR" || name == "CEIL" || name == "LENGTH" ||
+                   name == "INSTR" || name == "MONTHS_BETWEEN" || name == "POWER" || name == "SQRT") {
+            e.hint = FieldType::Float;
+        }
+        ++i;
+    }
+
+    // Hint of an expression range: a single element, or an additive chain.
+    FieldType chainHint(const std::vector<Elem>& el, std::size_t b, std::size_t e) {
+        if (b >= e) return FieldType::Unknown;
+        // strip a trailing alias
+        std::size_t last = e;
+        if (last - b >= 2 && el[last - 1].kind == Elem::Operand && !el[last - 1].isCall &&
+            (el[last - 2].kind == Elem::Operand || el[last - 2].word == "AS"))
+            last -= (el[last - 2].word == "AS") ? 2 : 1;
+        if (last - b == 1) return el[b].hint;
+        bool concat = false, arith = false;
+        FieldType firstHint = el[b].hint;
+        bool anyDate = false, otherDate = false;
+        for (std::size_t k = b; k < last; ++k) {
+            if (el[k].word == "||") concat = true;
+            if (el[k].kind == Elem::Op) arith = true;
+            if (el[k].kind != Elem::Op && el[k].hint == FieldType::DateTime) {
+                if (k != b) otherDate = true;
+                anyDate = true;
+            }
+            if (el[k].kind == Elem::Cmp || el[k].kind == Elem::Keyword) return FieldType::Unknown;
+        }
+        if (concat) return FieldType::String;
+        if (arith) {
+            if (firstHint == FieldType::DateTime && !otherDate) return FieldType::DateTime;
+            (void)anyDate;
+            return FieldType::Float;
+        }
+        return FieldType::Unknown;
+    }
+
+    // --- implicit conversions of binds and literals compared with / written to columns ---
+    static bool convertible(const Elem& x) { return x.isBind || x.isLiteral; }
+    // What a bind or literal compared with this operand converts to: the column's category, or the
+    // type of a date or number expression (TRUNC(d), NVL(n, 0), ...).
+    static char operandCategory(const Elem& x) {
+        if (x.isColRef) return x.category;
+        if (x.isBind || x.isLiteral || x.isNumber) return 0;
+        if (x.hint == FieldType::DateTime) return 'D';
+        if (x.isCall && x.hint == FieldType::Float) return 'N';
+        return 0;
+    }
+    static void wrap(Elem& x, char cat) {
+        if (!cat || !convertible(x)) return;
+        x.text = fmt::format("obx_cv({}, '{}')", x.text, cat);
+        x.isBind = x.isLiteral = false;
+    }
+
+    void applyConversions(std::vector<Elem>& el, const Ctx& ctx) {
+        for (std::size_t k = 0; k < el.size(); ++k) {
+            if (el[k].kind == Elem::Cmp && k > 0 && k + 1 < el.size()) {
+                Elem& l = el[k - 1];
+                Elem& r = el[k + 1];
+                // a full operand on each side (not part of arithmetic)
+                bool lAlone = k < 2 || el[k - 2].kind != Elem::Op;
+                bool rAlone = k + 2 >= el.size() || el[k + 2].kind != Elem::Op;
+                char lc = operandCategory(l), rc = operandCategory(r);
+                if (lc && rAlone && lAlone) wrap(r, lc);
+                else if (rc && lAlone && rAlone) wrap(l, rc);
+            }
+            if (el[k].word == "BETWEEN" && k > 0) {
+                std::size_t c = k - 1;
+                if (el[c].word == "NOT" && c > 0) --c;
+                if (el[c].isColRef && el[c].category) {
+                    if (k + 1 < el.size() && (k + 2 >= el.size() || el[k + 2].word == "AND")) wrap(el[k + 1], el[c].category);
+                    if (k + 3 < el.size() && el[k + 2].word == "AND" &&
+                        (k + 4 >= el.size() || el[k + 4].kind != Elem::Op))
+                        wrap(el[k + 3], el[c].category);
+                }
+            }
+        }
+        if (ctx.inCategory) {
+            for (std::size_t k = 0; k < el.size(); ++k) {
+                bool startOk = k == 0 || el[k - 1].kind == Elem::Comma;
+                bool endOk = k + 1 == el.size() || el[k + 1].kind == Elem::Comma;
+                if (startOk && endOk) wrap(el[k], ctx.inCategory);
+            }
+        }
+        if (ctx.positional) {
+            std::size_t pos = 0;
+            for (std::size_t k = 0; k < el.size(); ++k) {
+                if (el[k].kind == Elem::Comma) { ++pos; continue; }
+                bool startOk = k == 0 || el[k - 1].kind == Elem::Comma;
+                bool endOk = k + 1 == el.size() || el[k + 1].kind == Elem::Comma;
+                if (startOk && endOk && pos < ctx.positional->size()) wrap(el[k], (*ctx.positional)[pos]);
+            }
+        }
+    }
+
+    // Oracle sorts NULLs last ascending and first descending; SQLite the other way round.
+    void applyOrderByNulls(std::vector<Elem>& el) {
+        for (std::size_t k = 0; k + 1 < el.size(); ++k) {
+            if (!(el[k].word == "ORDER" && el[k + 1].word == "BY")) continue;
+            std::size_t b = k + 2;
+            std::size_t end = b;
+            static const std::set<std::string> stop = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "MINUS", "INTERSECT"};
+            while (end < el.size() && !(el[end].kind == Elem::Keyword && stop.count(el[end].word))) ++end;
+            std::size_t itemStart = b;
+            std::vector<std::size_t> itemEnds;
+            for (std::size_t q = b; q <= end; ++q)
+                if (q == end || el[q].kind == Elem::Comma) itemEnds.push_back(q);
+            // walk backwards so the insert positions stay valid
+            for (auto it = itemEnds.rbegin(); it != itemEnds.rend(); ++it) {
+                std::size_t ie = *it;
+                std::size_t is = itemStart;
+                auto prevEnd = std::next(it);
+                is = prevEnd == itemEnds.rend() ? b : *prevEnd + 1;
+                bool hasNulls = false, desc = false;
+                for (std::size_t q = is; q < ie; ++q) {
+                    if (el[q].word == "NULLS") hasNulls = true;
+                    if (el[q].word == "DESC") desc = true;
+                }
+                if (hasNulls || ie == is) continue;
+                Elem x;
+                x.kind = Elem::Keyword;
+                x.pre = " ";
+                x.text = desc ? "NULLS FIRST" : "NULLS LAST";
+                x.word = "NULLS";
+                el.insert(el.begin() + static_cast<long>(ie), x);
+            }
+            break;
+        }
+    }
+
+    // NUMBER division: never SQLite's integer division, and a zero divisor is ORA-01476 (SQLite
+    // would give NULL).
+    static void applyDivision(std::vector<Elem>& el) {
+        for (std::size_t k = 1; k < el.size(); ++k) {
+            if (!(el[k].word == "/" && el[k].kind == Elem::Op && el[k - 1].kind == Elem::Operand)) continue;
+            el[k].text = "* 1.0 /";
+            std::size_t d = k + 1;
+            while (d < el.size() && el[d].kind == Elem::Op && (el[d].word == "-" || el[d].word == "+")) ++d;
+            if (d < el.size() && el[d].kind == Elem::Operand && !el[d].isNumber) el[d].text = "obx_divisor(" + el[d].text + ")";
+            else if (d < el.size() && el[d].isNumber && std::strtod(el[d].text.c_str(), nullptr) == 0)
+                el[d].text = "obx_divisor(" + el[d].text + ")";
+        }
+    }
+
+    // Null-safe || with Oracle's precedence (same level as binary + and -).
+    void applyConcat(std::vector<Elem>& el) {
+        bool any = false;
+        for (auto& x : el)
+            if (x.word == "||") any = true;
+        if (!any) return;
+        std::vector<Elem> out;
+        std::size_t k = 0;
+        while (k < el.size()) {
+            // Try to read a chain starting at k.
+            std::size_t t0 = k;
+            std::size_t e0 = termEnd(el, k);
+            if (e0 == k) {
+                out.push_back(el[k]);
+                ++k;
+                continue;
+            }
+            struct Term { std::string op; std::size_t b, e; };
+            std::vector<Term> terms{{"", t0, e0}};
+            std::size_t p = e0;
+            while (p < el.size() && el[p].kind == Elem::Op && (el[p].word == "+" || el[p].word == "-" || el[p].word == "||")) {
+                std::size_t te = termEnd(el, p + 1);
+                if (te == p + 1) break;
+                terms.push_back({el[p].word, p + 1, te});
+                p = te;
+            }
+            bool hasConcat = false;
+            for (auto& t : terms)
+                if (t.op == "||") hasConcat = true;
+            if (!hasConcat) {
+                for (std::size_t q = t0; q < p; ++q) out.push_back(el[q]);
+                k = p;
+                continue;
+            }
+            auto termText = [&](const Term& t, bool forConcat) {
+                std::string s;
+                for (std::size_t q = t.b; q < t.e; ++q) s += (q == t.b ? std::string() : el[q].pre) + el[q].text;
+                if (forConcat && t.e == t.b + 1 && el[t.b].hint == FieldType::DateTime) s = "obx_datetext(" + s + ")";
+                return s;
+            };
+            std::string acc = termText(terms[0], terms.size() > 1 && terms[1].op == "||");
+            bool accIsConcat = false;
+            for (std::size_t q = 1; q < terms.size(); ++q) {
+                const Term& t = terms[q];
+                if (t.op == "||") {
+                    if (accIsConcat) {
+                        acc.pop_back();  // reopen obx_concat(
+                        acc += ", " + termText(t, true) + ")";
+                    } else {
+                        acc = "obx_concat(" + acc + ", " + termText(t, true) + ")";
+                    }
+                    accIsConcat = true;
+                } else {
+                    acc = "(" + acc + " " + t.op + " " + termText(t, false) + ")";
+                    accIsConcat = false;
+                }
+            }
+            Elem x;
+            x.kind = Elem::Operand;
+            x.pre = el[t0].pre;
+            x.text = acc;
+            x.hint = FieldType::String;
+            out.push_back(std::move(x));
+            k = p;
+        }
+        el = std::move(out);
+    }
+
+    // End of a term starting at k: [unary + -]* operand ([* /] [unary]* operand)*. Returns k when none.
+    static std::size_t termEnd(const std::vector<Elem>& el, std::size_t k) {
+        std::size_t p = k;
+        auto operand = [&](std::size_t& q) {
+            while (q < el.size() && el[q].kind == Elem::Op && (el[q].word == "+" || el[q].word == "-")) ++q;
+            if (q < el.size() && el[q].kind == Elem::Operand) {
+                ++q;
+                return true;
+            }
+            return false;
+        };
+        if (k > 0 && el[k - 1].kind == Elem::Operand) return k;  // k follows an operand: not a chain start
+        if (!operand(p)) return k;
+        while (p + 1 < el.size() && el[p].kind == Elem::Op && (el[p].word == "*" || el[p].word == "/")) {
+            std::size_t q = p + 1;
+            if (!operand(q)) break;
+            p = q;
+        }
+        return p;
+    }
+
+    // DELETE OBRIX.T WHERE ... -> DELETE FROM main.T WHERE ...
+    static void fixDelete(std::vector<Elem>& el) {
+        if (el.size() >= 2 && el[0].word == "DELETE" && el[1].word != "FROM") {
+            el[0].text += " FROM";
+        }
+    }
+
+    // UPDATE T A SET A.X = ... -> UPDATE T AS A SET X = ...; DELETE FROM T A -> DELETE FROM T AS A.
+    static void fixTarget(std::vector<Elem>& el) {
+        std::size_t t = el.size() >= 2 && el[0].word == "UPDATE" ? 1 : (el.size() >= 3 && el[0].word == "DELETE" && el[1].word == "FROM") ? 2 : 0;
+        if (t == 0 || t + 1 >= el.size()) return;
+        if (el[t + 1].kind == Elem::Operand && el[t + 1].isColRef) el[t + 1].text = "AS " + el[t + 1].text;
+        if (el[0].word != "UPDATE") return;
+        std::size_t k = t + 1;
+        while (k < el.size() && el[k].word != "SET") ++k;
+        for (++k; k + 1 < el.size() && el[k].word != "WHERE"; ++k) {
+            if (el[k].isColRef && el[k + 1].word == "=" && (el[k - 1].word == "SET" || el[k - 1].kind == Elem::Comma)) {
+                auto dot = el[k].text.rfind('.');
+                if (dot != std::string::npos && el[k].text.find('"') == std::string::npos) el[k].text = el[k].text.substr(dot + 1);
+            }
+        }
+    }
+
+    // Select-list type hints of the outermost SELECT.
+    void hints(std::vector<Elem>& el) {
+        std::size_t k = 0;
+        if (k < el.size() && el[k].word == "SELECT") ++k;
+        else return;
+        if (k < el.size() && (el[k].word == "DISTINCT" || el[k].word == "UNIQUE" || el[k].word == "ALL")) ++k;
+        std::size_t b = k;
+        for (; k <= el.size(); ++k) {
+            bool end = k == el.size() || el[k].word == "FROM";
+            if (end || el[k].kind == Elem::Comma) {
+                FieldType h = chainHint(el, b, k);
+                int size = 0;
+                if (k > b && el[b].isLiteral) size = el[b].size;
+                if (k > b && el[b].isCall && (el[b].callName == "RPAD" || el[b].callName == "LPAD")) size = el[b].size;
+                if (k == b + 1 && el[b].text == "*") h = FieldType::Unknown;
+                out_.columnHints.push_back(h);
+                out_.columnSizes.push_back(size);
+                b = k + 1;
+                if (end) break;
+            }
+        }
+    }
+
+    static std::string join(const std::vector<Elem>& el) {
+        std::string s;
+        for (auto& e : el) {
+            s += e.pre;
+            s += e.text;
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+TranslatedStatement translate(Connection& connection, std::string_view oracleSql) {
+    Translator t(connection, oracleSql);
+    return t.run();
+}
+
+}  // namespace platform::db

@@ -1,0 +1,305 @@
+// Query: SQL lines, parameters, fields, navigation, editing, events, observers, cached updates.
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+
+using namespace platform::db;
+using dbtest::rows;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = dbtest::memory();
+        c->executeScript(R"(
+CREATE TABLE OBRIX_FIS.HIST (ID NUMBER(10) PRIMARY KEY, DESCRICAO VARCHAR2(20) NOT NULL, VALOR NUMBER(15,2), DATA DATE);
+INSERT INTO OBRIX_FIS.HIST VALUES (1, 'um', 1.5, DATE '2024-01-10');
+INSERT INTO OBRIX_FIS.HIST VALUES (2, 'dois', 2, DATE '2024-02-10');
+INSERT INTO OBRIX_FIS.HIST VALUES (3, 'Três', NULL, NULL);
+)");
+    }
+
+    // A query over HIST with update statements, as a record list window has it.
+    void editable(Query& q, UpdateSql& u, bool cached) {
+        q.setConnection(c.get());
+        q.setSql("SELECT ID, DESCRICAO, VALOR, DATA FROM OBRIX_FIS.HIST ORDER BY ID");
+        q.setCachedUpdates(cached);
+        u.insertSql().setText("INSERT INTO OBRIX_FIS.HIST (ID, DESCRICAO, VALOR, DATA) VALUES (:ID, :DESCRICAO, :VALOR, :DATA)");
+        u.modifySql().setText("UPDATE OBRIX_FIS.HIST SET DESCRICAO = :DESCRICAO, VALOR = :VALOR, DATA = :DATA WHERE ID = :OLD_ID");
+        u.deleteSql().setText("DELETE FROM OBRIX_FIS.HIST WHERE ID = :OLD_ID");
+        q.setUpdateObject(&u);
+        q.open();
+    }
+    std::string table() { return rows(*c, "SELECT ID, DESCRICAO, VALOR FROM OBRIX_FIS.HIST ORDER BY ID"); }
+
+    std::unique_ptr<Connection> c;
+};
+
+TEST_F(QueryTest, FieldsTypesAndTextForms) {
+    Query q(*c);
+    q.sql().add("SELECT ID, DESCRICAO, VALOR, DATA, VALOR * 2 DOBRO, SYSDATE AGORA,");
+    q.sql().add("  '  ' CONECTOR, RPAD(' ', 30) CAMPO, COUNT(*) OVER () N");
+    q.sql().add("FROM OBRIX_FIS.HIST WHERE ID = :id");
+    q.paramByName("ID").setAsInteger(1);
+    q.open();
+    ASSERT_EQ(q.fieldCount(), 9);
+    const std::pair<const char*, FieldType> types[] = {
+        {"ID", FieldType::Integer},    {"DESCRICAO", FieldType::String}, {"VALOR", FieldType::Float},
+        {"DATA", FieldType::DateTime}, {"DOBRO", FieldType::Float},      {"AGORA", FieldType::DateTime},
+        {"CONECTOR", FieldType::String}, {"CAMPO", FieldType::String},   {"N", FieldType::Float}};
+    for (auto [name, type] : types) EXPECT_EQ(q.fieldByName(name).dataType(), type) << name;
+    EXPECT_EQ(q.fieldByName("descricao").size(), 20);
+    EXPECT_EQ(q.fieldByName("CONECTOR").size(), 2);
+    EXPECT_EQ(q.fieldByName("CAMPO").size(), 30);
+    EXPECT_EQ(q.fieldByName("ID").asString(), "1");
+    EXPECT_EQ(q.fieldByName("VALOR").asString(), "1,5");
+    EXPECT_EQ(q.fieldByName("VALOR").asFloat(), 1.5);
+    EXPECT_EQ(q.fieldByName("DOBRO").asString(), "3");
+    EXPECT_EQ(q.fieldByName("DATA").asString(), "10/01/2024");
+    EXPECT_EQ(q.fieldByName("DATA").asDateTime(), platform::DateTime::fromCivil(2024, 1, 10));
+    EXPECT_TRUE(q.fieldByName("DATA").value().isDate());
+    EXPECT_EQ(q.fieldByName("CONECTOR").asString(), "  ");
+    EXPECT_THROW(q.fieldByName("NAO_HA"), platform::Error);
+    EXPECT_EQ(q.findField("NAO_HA"), nullptr);
+}
+
+TEST_F(QueryTest, SqlLinesAndParametersKeptByName) {
+    Query q(*c);
+    q.sql().add("SELECT DESCRICAO FROM OBRIX_FIS.HIST WHERE ID = :1 OR ID = :1");
+    ASSERT_EQ(q.paramCount(), 1);
+    q.params()[0].setValue(2);
+    q.open();
+    EXPECT_EQ(q.fields(0).asString(), "dois");
+    q.sql().add("OR VALOR = :valor");  // changing the SQL closes the query
+    EXPECT_FALSE(q.active());
+    ASSERT_EQ(q.paramCount(), 2);
+    EXPECT_EQ(q.paramByName("1").asInteger(), 2);
+    q.paramByName("VALOR").setAsString("1,5");
+    q.sql().add("ORDER BY 1");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.sql().remove(q.sql().count() - 1);
+    q.sql().insert(1, "/* Clausula WHERE */");
+    EXPECT_EQ(q.sql().indexOf("/* Clausula WHERE */"), 1);
+    EXPECT_EQ(q.sql().count(), 3);
+}
+
+TEST_F(QueryTest, NavigationBookmarksAndLocate) {
+    Query q(*c);
+    q.setSql("SELECT ID, DESCRICAO FROM OBRIX_FIS.HIST ORDER BY ID");
+    q.open();
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.recordCount(), 3);
+    std::string seen;
+    for (; !q.eof(); q.next()) seen += q.fieldByName("ID").asString();
+    EXPECT_EQ(seen, "123");
+    EXPECT_EQ(q.recNo(), 3);
+    q.prior();
+    EXPECT_EQ(q.recNo(), 2);
+    Bookmark b = q.bookmark();
+    q.first();
+    EXPECT_EQ(q.recNo(), 1);
+    q.gotoBookmark(b);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 3);
+    q.moveTo(1);
+    EXPECT_EQ(q.valueAt(3, 1).asString(), "Três");
+    EXPECT_TRUE(q.locate("DESCRICAO", Variant("tr"), {true, true}));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_FALSE(q.locate("DESCRICAO", Variant("tr")));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_TRUE(q.locate("ID;DESCRICAO", {Variant("2"), Variant("dois")}));
+    EXPECT_EQ(q.recNo(), 2);
+
+    Query empty(*c);
+    empty.setSql("SELECT ID FROM OBRIX_FIS.HIST WHERE 1 = 0");
+    empty.open();
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_TRUE(empty.eof() && empty.bof());
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_EQ(empty.recNo(), 0);
+}
+
+TEST_F(QueryTest, RowsAreFetchedLazilyAndCountedWithoutFetching) {
+    c->execute("CREATE TABLE OBRIX.NUMEROS (N NUMBER(10))");
+    c->execute("INSERT INTO OBRIX.NUMEROS WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 5000) SELECT X FROM S");
+    Query q(*c);
+    q.setSql("SELECT N FROM OBRIX.NUMEROS ORDER BY N");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 5000);
+    q.moveTo(4000);
+    EXPECT_EQ(q.fields(0).asInteger(), 4000);
+    EXPECT_EQ(q.recordCount(), 5000);
+
+    // Forward-only: only the current row; going back is refused.
+    Query u(*c);
+    u.setUniDirectional(true);
+    u.setSql("SELECT N FROM OBRIX.NUMEROS ORDER BY N");
+    u.open();
+    long sum = 0;
+    int count = 0;
+    for (; !u.eof(); u.next()) {
+        sum += u.fieldByName("N").asInteger();
+        ++count;
+    }
+    EXPECT_EQ(count, 5000);
+    EXPECT_EQ(sum, 5000L * 5001 / 2);
+    EXPECT_THROW(u.prior(), platform::Error);
+    EXPECT_THROW(u.edit(), platform::Error);
+}
+
+TEST_F(QueryTest, EventsAndObservers) {
+    struct Log : DataSetObserver {
+        std::string s;
+        void activeChanged(Query& q) override { s += q.active() ? "[open]" : "[close]"; }
+        void stateChanged(Query& q) override { s += "[state" + std::to_string(static_cast<int>(q.state())) + "]"; }
+        void recordChanged(Query&) override { s += "[rec]"; }
+        void fieldChanged(Query&, Field& f) override { s += "[field " + f.fieldName() + "]"; }
+        void dataSetChanged(Query&) override { s += "[changed]"; }
+    } log;
+    Query q;
+    UpdateSql u;
+    std::string events;
+    q.beforeOpen = [&](Query&) { events += "bo "; };
+    q.afterOpen = [&](Query&) { events += "ao "; };
+    q.afterScroll = [&](Query&) { events += "as "; };
+    q.onNewRecord = [&](Query& d) { events += "new "; d.fieldByName("DESCRICAO").setAsString("novo"); };
+    q.beforePost = [&](Query&) { events += "bp "; };
+    q.afterPost = [&](Query&) { events += "ap "; };
+    q.addObserver(&log);
+    editable(q, u, true);
+    EXPECT_EQ(events, "bo ao as ");
+    events.clear();
+    q.next();
+    q.append();
+    q.fieldByName("ID").setAsInteger(9);
+    q.post();
+    EXPECT_EQ(events, "as new as bp ap ");
+    EXPECT_EQ(log.s, "[open][state1][rec][state3][field DESCRICAO][changed][field ID][state1][changed]");
+    q.removeObserver(&log);
+    q.disableControls();
+    q.close();
+    q.enableControls();
+}
+
+TEST_F(QueryTest, PostAndDeleteWithoutCachedUpdatesWriteAtOnce) {
+    Query q;
+    UpdateSql u;
+    editable(q, u, false);
+    q.edit();
+    EXPECT_EQ(q.state(), DataSetState::Edit);
+    q.fieldByName("VALOR").setAsString("7,25");
+    EXPECT_EQ(q.fieldByName("VALOR").oldValue().asFloat(), 1.5);
+    EXPECT_EQ(q.fieldByName("VALOR").newValue().asFloat(), 7.25);
+    q.post();
+    EXPECT_EQ(table(), "1|um|7,25\n2|dois|2\n3|Três|");
+    q.insert();
+    q.fieldByName("ID").setAsInteger(4);
+    q.fieldByName("DESCRICAO").setAsString("quatro");
+    q.post();
+    q.last();
+    q.deleteRecord();
+    EXPECT_EQ(table(), "1|um|7,25\n2|dois|2\n4|quatro|");
+    // A failing write keeps the edit, as the toolkit does.
+    q.first();
+    q.fieldByName("DESCRICAO").clear();
+    EXPECT_THROW(q.post(), DatabaseError);
+    EXPECT_EQ(q.state(), DataSetState::Edit);
+    q.cancel();
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "quatro");  // insert() put it before row 1
+
+    Query ro(*c);
+    ro.setSql("SELECT ID FROM OBRIX_FIS.HIST");
+    ro.open();
+    EXPECT_THROW(ro.edit(), platform::Error);
+}
+
+TEST_F(QueryTest, CachedUpdatesAppliedFailedAndCancelled) {
+    Query q;
+    UpdateSql u;
+    editable(q, u, true);
+    // edit row 1, delete row 2, insert row 5
+    q.edit();
+    q.fieldByName("DESCRICAO").setAsString("UM");
+    q.post();
+    q.next();
+    q.deleteRecord();
+    q.append();
+    q.fieldByName("ID").setAsInteger(5);
+    q.fieldByName("DESCRICAO").setAsString("cinco");
+    q.post();
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(table(), "1|um|1,5\n2|dois|2\n3|Três|");  // nothing written yet
+
+    // Failed: the row that breaks a constraint leaves every row pending, nothing is written.
+    q.append();
+    q.fieldByName("ID").setAsInteger(6);
+    q.post();  // DESCRICAO is NOT NULL in the table
+    c->startTransaction();
+    EXPECT_THROW(q.applyUpdates(), DatabaseError);
+    c->rollback();
+    EXPECT_TRUE(q.updatesPending());
+    EXPECT_EQ(table(), "1|um|1,5\n2|dois|2\n3|Três|");
+
+    // Fix the row and apply in the caller's transaction.
+    q.last();
+    q.fieldByName("DESCRICAO").setAsString("seis");
+    q.post();
+    c->startTransaction();
+    q.applyUpdates();
+    EXPECT_TRUE(c->inTransaction());
+    c->commit();
+    q.commitUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    EXPECT_EQ(table(), "1|UM|1,5\n3|Três|\n5|cinco|\n6|seis|");
+
+    // Cancelled: edits revert, inserted rows go, deleted rows come back.
+    q.first();
+    q.deleteRecord();
+    q.edit();
+    q.fieldByName("DESCRICAO").setAsString("tres");
+    q.post();
+    q.append();
+    q.fieldByName("ID").setAsInteger(7);
+    q.fieldByName("DESCRICAO").setAsString("sete");
+    q.post();
+    EXPECT_EQ(q.recordCount(), 4);
+    q.cancelUpdates();
+    EXPECT_FALSE(q.updatesPending());
+    std::string shown;
+    for (q.first(); !q.eof(); q.next()) shown += q.fieldByName("DESCRICAO").asString() + ";";
+    EXPECT_EQ(shown, "UM;Três;cinco;seis;");
+}
+
+TEST_F(QueryTest, DualWithoutRowsKeepsInsertedRowsInMemory) {
+    Query q(*c);
+    UpdateSql u;
+    q.setSql("SELECT '  ' CONECTOR, RPAD(' ', 30) CAMPO, RPAD(' ', 15) OPERADOR FROM DUAL WHERE 1 = 0");
+    q.setCachedUpdates(true);
+    u.modifySql().setText("/* inserido para permitir alterar */");
+    u.insertSql().setText("/* inserido para permitir inserir */");
+    u.deleteSql().setText("/* inserido para permitir excluir */");
+    q.setUpdateObject(&u);
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    for (const char* campo : {"CODIGO", "NOME"}) {
+        q.append();
+        q.fieldByName("CONECTOR").setAsString("E");
+        q.fieldByName("CAMPO").setAsString(campo);
+        q.post();
+    }
+    EXPECT_EQ(q.recordCount(), 2);
+    q.applyUpdates();
+    q.commitUpdates();
+    q.first();
+    EXPECT_EQ(q.fieldByName("CAMPO").asString(), "CODIGO");
+    q.next();
+    EXPECT_EQ(q.fieldByName("CAMPO").asString(), "NOME");
+}
+
+}  // namespace

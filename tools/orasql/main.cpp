@@ -1,0 +1,97 @@
+// orasql: a SQL console on the database layer.
+//   orasql [--db DIR | --memory] [-e SQL]... [FILE]
+// Runs each statement (FILE: statements ended by ";", blocks by "/" on a line of its own) and
+// prints every result row as its values joined by "|" (NULL empty, numbers and dates in the
+// session's text forms). On an error: the database error on stderr, exit status 1.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/db/db.h"
+
+using namespace platform::db;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: orasql [--db DIR | --memory] [-e SQL]... [FILE]\n";
+    return 2;
+}
+
+void run(Connection& c, const std::string& sql) {
+    StatementKind k = statementKind(sql);
+    if (k != StatementKind::Select) {
+        c.execute(sql);
+        return;
+    }
+    Query q(c);
+    q.setUniDirectional(true);
+    q.sql().setText(sql);
+    q.open();
+    std::string line;
+    for (; !q.eof(); q.next()) {
+        line.clear();
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            if (i) line += '|';
+            line += q.fields(i).asString();
+        }
+        line += '\n';
+        std::cout << line;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir;
+    bool memory = false;
+    std::vector<std::string> statements;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--db" && i + 1 < argc) dir = argv[++i];
+        else if (a == "--memory") memory = true;
+        else if (a == "-e" && i + 1 < argc) statements.push_back(argv[++i]);
+        else if (a == "-h" || a == "--help") return usage();
+        else if (!a.empty() && a[0] == '-' && a != "-") return usage();
+        else if (file.empty()) file = a;
+        else return usage();
+    }
+    if (dir.empty() && !memory) memory = true;
+    try {
+        std::unique_ptr<Connection> c = memory ? Connection::openMemory() : Connection::openDirectory(dir, true);
+        for (const std::string& e : statements)
+            for (const std::string& s : splitScript(e)) run(*c, s);
+        if (!file.empty()) {
+            std::stringstream ss;
+            if (file == "-") {
+                ss << std::cin.rdbuf();
+            } else {
+                std::ifstream in(file, std::ios::binary);
+                if (!in) {
+                    std::cerr << "orasql: cannot read " << file << "\n";
+                    return 1;
+                }
+                ss << in.rdbuf();
+            }
+            for (const std::string& s : splitScript(ss.str())) run(*c, s);
+        }
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "orasql: write error on standard output\n";
+            return 1;
+        }
+    } catch (const DatabaseError& e) {
+        std::cout.flush();
+        std::cerr << e.what() << "\n";
+        if (!e.statement().empty()) std::cerr << "Statement: " << e.statement() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "orasql: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
