@@ -1,0 +1,218 @@
+#include "platform/ui/datasource.h"
+
+#include <algorithm>
+
+#include "platform/db/field.h"
+
+namespace platform::ui {
+
+// ---- DataLink ----
+
+DataLink::~DataLink() { setDataSource(nullptr); }
+
+void DataLink::setDataSource(DataSource* source) {
+    if (source == source_) return;
+    if (source_) source_->removeLink(this);
+    source_ = nullptr;
+    if (source) source->addLink(this);
+    activeChanged();
+}
+
+db::Query* DataLink::dataSet() const { return source_ && source_->enabled() ? source_->dataSet() : nullptr; }
+
+bool DataLink::active() const {
+    db::Query* q = dataSet();
+    return q && q->active();
+}
+
+db::DataSetState DataLink::state() const {
+    db::Query* q = dataSet();
+    return q ? q->state() : db::DataSetState::Inactive;
+}
+
+bool DataLink::editing() const {
+    const auto s = state();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+// ---- FieldDataLink ----
+
+void FieldDataLink::setFieldName(std::string_view name) {
+    fieldName_ = std::string(name);
+    modified_ = false;
+    activeChanged();
+}
+
+db::Field* FieldDataLink::field() const {
+    if (fieldName_.empty() || !active()) return nullptr;
+    return dataSet()->findField(fieldName_);
+}
+
+bool FieldDataLink::canModify() const {
+    db::Field* f = field();
+    if (!f || readOnly || f->readOnly()) return false;
+    db::Query* q = dataSet();
+    if (!q->canModify()) return false;
+    return editing() || (dataSource() && dataSource()->autoEdit());
+}
+
+bool FieldDataLink::edit() {
+    if (!canModify()) return false;
+    if (!editing()) dataSet()->edit();
+    return editing();
+}
+
+void FieldDataLink::setModified() {
+    modified_ = true;
+    if (dataSource()) dataSource()->hookPost();
+}
+
+void FieldDataLink::updateRecord() {
+    if (!modified_) return;
+    if (onUpdateData) onUpdateData();
+    modified_ = false;
+}
+
+void FieldDataLink::activeChanged() {
+    modified_ = false;
+    if (onActiveChange) onActiveChange();
+    if (onDataChange) onDataChange();
+}
+
+void FieldDataLink::stateChanged() {
+    if (onActiveChange) onActiveChange();
+    // Cancel and post bring the stored value back into the control.
+    if (!editing()) {
+        modified_ = false;
+        if (onDataChange) onDataChange();
+    }
+}
+
+void FieldDataLink::recordChanged(db::Field* f) {
+    if (f && f != field()) return;
+    modified_ = false;
+    if (onDataChange) onDataChange();
+}
+
+void FieldDataLink::updateData() { updateRecord(); }
+
+// ---- DataSource ----
+
+namespace {
+
+// Wraps a data set's before-post event so that the bound controls write first.
+struct FlushBeforePost {
+    std::weak_ptr<DataSource*> source;
+    std::function<void(db::Query&)> next;
+    void operator()(db::Query& q) const {
+        if (auto s = source.lock()) (*s)->updateRecord();
+        if (next) next(q);
+    }
+};
+
+}  // namespace
+
+DataSource::DataSource(QObject* owner, std::string_view name, db::Query* dataSet)
+    : QObject(owner), token_(std::make_shared<DataSource*>(this)) {
+    setObjectName(qs(name));
+    setDataSet(dataSet);
+}
+
+DataSource::~DataSource() {
+    token_.reset();
+    for (DataLink* l : std::vector<DataLink*>(links_)) {
+        l->source_ = nullptr;
+        l->activeChanged();
+    }
+    links_.clear();
+    if (dataSet_) dataSet_->removeObserver(this);
+}
+
+void DataSource::hookPost() {
+    if (!dataSet_) return;
+    for (auto* w = dataSet_->beforePost.target<FlushBeforePost>(); w; w = w->next.target<FlushBeforePost>())
+        if (w->source.lock() == token_) return;
+    dataSet_->beforePost = FlushBeforePost{token_, std::move(dataSet_->beforePost)};
+}
+
+void DataSource::setDataSet(db::Query* dataSet) {
+    if (dataSet == dataSet_) return;
+    if (dataSet_) dataSet_->removeObserver(this);
+    dataSet_ = dataSet;
+    if (dataSet_) {
+        dataSet_->addObserver(this);
+        hookPost();
+    }
+    forLinks([](DataLink* l) { l->activeChanged(); });
+}
+
+void DataSource::setAutoEdit(bool on) {
+    autoEdit_ = on;
+    forLinks([](DataLink* l) { l->stateChanged(); });
+}
+
+void DataSource::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    forLinks([](DataLink* l) { l->activeChanged(); });
+}
+
+db::DataSetState DataSource::state() const {
+    return dataSet_ && enabled_ ? dataSet_->state() : db::DataSetState::Inactive;
+}
+
+void DataSource::updateRecord() {
+    if (updating_) return;
+    updating_ = true;
+    try {
+        for (DataLink* l : std::vector<DataLink*>(links_)) l->updateData();
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
+    updating_ = false;
+}
+
+void DataSource::addLink(DataLink* link) {
+    if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
+    link->source_ = this;
+}
+
+void DataSource::removeLink(DataLink* link) {
+    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+    if (link->source_ == this) link->source_ = nullptr;
+}
+
+template <class F>
+void DataSource::forLinks(F f) {
+    for (DataLink* l : std::vector<DataLink*>(links_))
+        if (std::find(links_.begin(), links_.end(), l) != links_.end()) f(l);
+}
+
+void DataSource::activeChanged(db::Query&) {
+    hookPost();
+    forLinks([](DataLink* l) { l->activeChanged(); });
+}
+
+void DataSource::stateChanged(db::Query&) {
+    hookPost();
+    forLinks([](DataLink* l) { l->stateChanged(); });
+    if (onStateChange) onStateChange();
+}
+
+void DataSource::recordChanged(db::Query&) {
+    forLinks([](DataLink* l) { l->recordChanged(nullptr); });
+    if (onDataChange) onDataChange(nullptr);
+}
+
+void DataSource::fieldChanged(db::Query&, db::Field& f) {
+    forLinks([&f](DataLink* l) { l->recordChanged(&f); });
+    if (onDataChange) onDataChange(&f);
+}
+
+void DataSource::dataSetChanged(db::Query&) {
+    forLinks([](DataLink* l) { l->dataSetChanged(); });
+    if (onDataChange) onDataChange(nullptr);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,131 @@
+#pragma once
+// The data source between a data set (platform::db::Query) and the data-aware controls
+// and grids bound to it. It follows the data set (open/close, state, scroll, field
+// changes) and, before a post, asks every bound control to write its pending value into
+// its field, so `MainTable->post()` saves what the user typed.
+//
+// Lifetime: the data set must outlive the data sources bound to it (Form::free() frees a
+// window's components before the window's own members).
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+
+namespace platform::ui {
+
+class DataSource;
+
+// One control's tie to a data source (and, for field links, to one field).
+class DataLink {
+public:
+    DataLink() = default;
+    virtual ~DataLink();
+    DataLink(const DataLink&) = delete;
+    DataLink& operator=(const DataLink&) = delete;
+
+    DataSource* dataSource() const { return source_; }
+    void setDataSource(DataSource* source);
+    db::Query* dataSet() const;
+    bool active() const;  // bound to an open data set
+    db::DataSetState state() const;
+    bool editing() const;  // the data set is in edit or insert state
+
+    // Called by the data source.
+    virtual void activeChanged() {}
+    virtual void stateChanged() {}
+    virtual void recordChanged(db::Field* field) { (void)field; }  // null: the whole row
+    virtual void dataSetChanged() { recordChanged(nullptr); }
+    virtual void updateData() {}
+
+private:
+    friend class DataSource;
+    DataSource* source_ = nullptr;
+};
+
+// A tie to one field, with the callbacks a control needs.
+class FieldDataLink : public DataLink {
+public:
+    std::string fieldName() const { return fieldName_; }
+    void setFieldName(std::string_view name);
+    db::Field* field() const;  // null when unbound, inactive or absent
+    // True when the value may be changed now or by entering edit state (auto-edit).
+    bool canModify() const;
+    // Enters edit state when needed (browse + auto-edit); false when editing is refused.
+    bool edit();
+    // The control has a value not yet written.
+    bool modified() const { return modified_; }
+    void setModified();
+    void reset() { modified_ = false; }
+    bool readOnly = false;
+
+    std::function<void()> onDataChange;    // show the field's value
+    std::function<void()> onUpdateData;    // write the control's value into the field
+    std::function<void()> onActiveChange;  // bound/unbound, state: refresh read-only look
+
+    // Writes the pending value now (a validation error propagates).
+    void updateRecord();
+
+    void activeChanged() override;
+    void stateChanged() override;
+    void recordChanged(db::Field* field) override;
+    void updateData() override;
+
+private:
+    std::string fieldName_;
+    bool modified_ = false;
+};
+
+class DataSource : public QObject, public db::DataSetObserver {
+    Q_OBJECT
+public:
+    DataSource(QObject* owner, std::string_view name, db::Query* dataSet = nullptr);
+    ~DataSource() override;
+
+    std::string name() const { return ss(objectName()); }
+    db::Query* dataSet() const { return dataSet_; }
+    void setDataSet(db::Query* dataSet);
+    bool autoEdit() const { return autoEdit_; }
+    void setAutoEdit(bool on);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    db::DataSetState state() const;
+
+    // Asks the bound controls to write their pending values (the data set's UpdateRecord).
+    void updateRecord();
+
+    // Events of the data source (window code).
+    std::function<void()> onStateChange;
+    std::function<void(db::Field*)> onDataChange;  // null: the row changed
+
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
+    // Makes sure the data set's before-post event lets the bound controls write first
+    // (done on binding, on every state change and whenever a control has a pending value).
+    void hookPost();
+
+    // db::DataSetObserver
+    void activeChanged(db::Query&) override;
+    void stateChanged(db::Query&) override;
+    void recordChanged(db::Query&) override;
+    void fieldChanged(db::Query&, db::Field&) override;
+    void dataSetChanged(db::Query&) override;
+
+private:
+    template <class F>
+    void forLinks(F f);
+    db::Query* dataSet_ = nullptr;
+    bool autoEdit_ = true;
+    bool enabled_ = true;
+    bool updating_ = false;
+    std::vector<DataLink*> links_;
+    std::shared_ptr<DataSource*> token_;
+};
+
+}  // namespace platform::ui

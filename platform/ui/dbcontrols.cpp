@@ -1,0 +1,644 @@
+#include "platform/ui/dbcontrols.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "platform/ui/dialogs.h"
+
+#include "platform/core/errors.h"
+#include "platform/db/field.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Runs `f` with `flag` set (the control is showing the field, not the user typing).
+template <class F>
+void showing(bool& flag, F f) {
+    const bool was = flag;
+    flag = true;
+    try {
+        f();
+    } catch (...) {
+        flag = was;
+        throw;
+    }
+    flag = was;
+}
+
+bool matchesChecked(const std::string& value, const std::string& checked) {
+    const QString v = qs(value);
+    for (const QString& c : qs(checked).split(';'))
+        if (v.compare(c, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A field that has a current row to read.
+db::Field* readable(db::Field* f) {
+    if (!f) return nullptr;
+    db::Query& q = f->dataSet();
+    if (q.state() == db::DataSetState::Insert || q.state() == db::DataSetState::Edit) return f;
+    return q.active() && !q.isEmpty() && q.recNo() > 0 ? f : nullptr;
+}
+
+std::string firstValue(const std::string& values) {
+    const auto p = values.find(';');
+    return p == std::string::npos ? values : values.substr(0, p);
+}
+
+}  // namespace
+
+// ---- DBEdit ----
+
+DBEdit::DBEdit(QWidget* parent, std::string_view name) : Control(parent, name) {
+    mouseClicks_ = true;
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { look(); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = field()) f->setAsString(text());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (showing_) return;
+        dispatch(this, [this] {
+            if (!link_.editing()) {
+                const QString typed = QLineEdit::text();
+                const int pos = cursorPosition();
+                bool ok = false;
+                showing(showing_, [&] { ok = link_.edit(); });
+                if (!ok) {
+                    refresh();
+                    QApplication::beep();
+                    return;
+                }
+                if (QLineEdit::text() != typed) {
+                    showing(showing_, [&] { QLineEdit::setText(typed); });
+                    setCursorPosition(pos);
+                }
+            }
+            if (upper_) {
+                const int pos = cursorPosition();
+                showing(showing_, [&] { QLineEdit::setText(QLineEdit::text().toUpper()); });
+                setCursorPosition(pos);
+            }
+            link_.setModified();
+        });
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] { dispatch(this, onChange); });
+    look();
+}
+
+void DBEdit::setText(std::string_view t) {
+    if (!link_.editing() && !link_.edit()) return;
+    showing(showing_, [&] { QLineEdit::setText(qs(t)); });
+    link_.setModified();
+}
+
+void DBEdit::setReadOnly(bool on) {
+    link_.readOnly = on;
+    look();
+}
+
+void DBEdit::look() {
+    db::Field* f = field();
+    QLineEdit::setReadOnly(!link_.canModify());
+    if (f && f->dataType() == db::FieldType::String && f->size() > 0) setMaxLength(f->size());
+    else setMaxLength(32767);
+}
+
+void DBEdit::refresh() {
+    if (showing_ && link_.modified()) return;
+    db::Field* f = readable(field());
+    QString t;
+    if (f) t = qs(hasFocus() || link_.editing() ? f->asString() : f->displayText());
+    showing(showing_, [&] { QLineEdit::setText(t); });
+    link_.reset();
+    look();
+}
+
+void DBEdit::doEnter() {
+    if (!link_.modified()) refresh();
+    Control::doEnter();
+}
+
+void DBEdit::doExit() {
+    link_.updateRecord();
+    refresh();
+    Control::doExit();
+}
+
+// ---- DBMemo ----
+
+DBMemo::DBMemo(QWidget* parent, std::string_view name) : Control(parent, name) {
+    mouseClicks_ = true;
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { QPlainTextEdit::setReadOnly(!link_.canModify()); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = field()) f->setAsString(text());
+    };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (showing_) return;
+        dispatch(this, [this] {
+            if (!link_.editing()) {
+                const QString typed = toPlainText();
+                bool ok = false;
+                showing(showing_, [&] { ok = link_.edit(); });
+                if (!ok) {
+                    refresh();
+                    return;
+                }
+                if (toPlainText() != typed) showing(showing_, [&] { setPlainText(typed); });
+            }
+            link_.setModified();
+            if (onChange) onChange();
+        });
+    });
+    QPlainTextEdit::setReadOnly(true);
+}
+
+void DBMemo::setText(std::string_view t) {
+    if (!link_.editing() && !link_.edit()) return;
+    showing(showing_, [&] { setPlainText(qs(t)); });
+    link_.setModified();
+}
+
+void DBMemo::setReadOnly(bool on) {
+    link_.readOnly = on;
+    QPlainTextEdit::setReadOnly(!link_.canModify());
+}
+
+void DBMemo::refresh() {
+    db::Field* f = readable(field());
+    showing(showing_, [&] { setPlainText(f ? qs(f->asString()) : QString()); });
+    link_.reset();
+    QPlainTextEdit::setReadOnly(!link_.canModify());
+}
+
+void DBMemo::doExit() {
+    link_.updateRecord();
+    Control::doExit();
+}
+
+// ---- DBCheckBox ----
+
+DBCheckBox::DBCheckBox(QWidget* parent, std::string_view name, std::string_view caption) : Control(parent, name) {
+    QCheckBox::setText(qs(caption));
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify()); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = field()) f->setAsString(isChecked() ? firstValue(valueChecked) : valueUnchecked);
+    };
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (!showing_) {
+            dispatch(this, [this] {
+                bool ok = link_.editing();
+                if (!ok) showing(showing_, [&] { ok = link_.edit(); });
+                if (!ok) {
+                    refresh();
+                    return;
+                }
+                link_.setModified();
+                link_.updateRecord();
+            });
+        }
+        dispatch(this, onClick);
+    });
+}
+
+void DBCheckBox::setChecked(bool on) { QCheckBox::setChecked(on); }
+
+void DBCheckBox::setReadOnly(bool on) {
+    link_.readOnly = on;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+void DBCheckBox::refresh() {
+    db::Field* f = field();
+    bool on = false;
+    f = readable(f);
+    if (f && !f->isNull()) {
+        on = f->dataType() == db::FieldType::Boolean ? f->asBoolean() : matchesChecked(f->asString(), valueChecked);
+    }
+    showing(showing_, [&] { QCheckBox::setChecked(on); });
+    link_.reset();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+// ---- DBComboBox ----
+
+DBComboBox::DBComboBox(QWidget* parent, std::string_view name, ComboStyle style) : Control(parent, name) {
+    setEditable(style == ComboStyle::DropDown);
+    setInsertPolicy(QComboBox::NoInsert);
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { setEnabled(isEnabled()); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = field()) f->setAsString(text());
+    };
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] { userChanged(); });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!showing_ && isEditable() && lineEdit() && lineEdit()->isModified()) userChanged();
+    });
+}
+
+void DBComboBox::userChanged() {
+    if (showing_) return;
+    dispatch(this, [this] {
+        const QString chosen = currentText();
+        bool ok = link_.editing();
+        if (!ok) showing(showing_, [&] { ok = link_.edit(); });
+        if (!ok) {
+            refresh();
+            return;
+        }
+        if (currentText() != chosen) showing(showing_, [&] { setCurrentText(chosen); });
+        link_.setModified();
+        if (!isEditable()) link_.updateRecord();
+        if (onChange) onChange();
+    });
+}
+
+void DBComboBox::setItems(const std::vector<std::string>& items) {
+    showing(showing_, [&] {
+        QComboBox::clear();
+        for (const auto& i : items) QComboBox::addItem(qs(i));
+        if (sorted_) model()->sort(0);
+    });
+    refresh();
+}
+
+std::vector<std::string> DBComboBox::items() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < count(); ++i) out.push_back(ss(itemText(i)));
+    return out;
+}
+
+void DBComboBox::setSorted(bool on) {
+    sorted_ = on;
+    if (on) model()->sort(0);
+}
+
+void DBComboBox::setText(std::string_view t) {
+    const int i = findText(qs(t), Qt::MatchExactly);
+    showing(showing_, [&] {
+        if (isEditable()) setEditText(qs(t));
+        else setCurrentIndex(i);
+    });
+    showing_ = false;
+    if (!link_.editing() && !link_.edit()) {
+        refresh();
+        return;
+    }
+    link_.setModified();
+    link_.updateRecord();
+}
+
+void DBComboBox::setReadOnly(bool on) {
+    link_.readOnly = on;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+void DBComboBox::refresh() {
+    db::Field* f = readable(field());
+    const QString v = f && !f->isNull() ? qs(f->asString()) : QString();
+    showing(showing_, [&] {
+        if (isEditable()) setEditText(v);
+        else setCurrentIndex(v.isEmpty() ? -1 : findText(v, Qt::MatchExactly));
+    });
+    link_.reset();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+void DBComboBox::doExit() {
+    link_.updateRecord();
+    Control::doExit();
+}
+
+// ---- DBLookupComboBox ----
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent, std::string_view name) : Control(parent, name) {
+    listLink_.owner = this;
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { refresh(); };
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (!showing_) dispatch(this, [this, i] { chose(i); });
+    });
+}
+
+void DBLookupComboBox::setListSource(DataSource* ds) { listLink_.setDataSource(ds); }
+
+void DBLookupComboBox::setFields(std::string_view key, std::string_view list) {
+    keyField = std::string(key);
+    listField = std::string(list);
+    reloadList();
+}
+
+void DBLookupComboBox::reloadList() {
+    const Variant keep = keyValue();
+    showing(showing_, [&] {
+        QComboBox::clear();
+        keys_.clear();
+        db::Query* q = listLink_.dataSet();
+        if (!q || !q->active() || keyField.empty()) return;
+        db::Field* kf = q->findField(keyField);
+        db::Field* lf = q->findField(listField.empty() ? keyField : listField);
+        if (!kf || !lf) return;
+        const int n = q->recordCount();
+        for (int r = 1; r <= n; ++r) {
+            keys_.push_back(q->valueAt(r, kf->index()));
+            QComboBox::addItem(qs(q->valueAt(r, lf->index()).asString()));
+        }
+    });
+    if (field()) refresh();
+    else setKeyValue(keep);
+}
+
+Variant DBLookupComboBox::keyValue() const {
+    if (db::Field* f = readable(field())) return f->value();
+    const int i = currentIndex();
+    return i >= 0 && i < static_cast<int>(keys_.size()) ? keys_[static_cast<size_t>(i)] : Variant();
+}
+
+void DBLookupComboBox::setKeyValue(const Variant& key, bool asUser) {
+    int found = -1;
+    if (!key.isNull())
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i] == key) {
+                found = static_cast<int>(i);
+                break;
+            }
+    showing(showing_, [&] { setCurrentIndex(found); });
+    if (asUser && found >= 0) chose(found);
+}
+
+void DBLookupComboBox::chose(int index) {
+    if (index < 0 || index >= static_cast<int>(keys_.size())) return;
+    const Variant key = keys_[static_cast<size_t>(index)];
+    if (!link_.fieldName().empty()) {
+        bool ok = link_.editing();
+        if (!ok) showing(showing_, [&] { ok = link_.edit(); });
+        if (!ok) {
+            refresh();
+            return;
+        }
+        if (db::Field* f = field()) f->setValue(key);
+        showing(showing_, [&] { setCurrentIndex(index); });
+    } else if (db::Query* q = listLink_.dataSet()) {
+        q->locate(keyField, key);
+    }
+    if (onChange) onChange();
+}
+
+void DBLookupComboBox::setReadOnly(bool on) {
+    link_.readOnly = on;
+    refresh();
+}
+
+void DBLookupComboBox::refresh() {
+    if (link_.fieldName().empty()) return;
+    db::Field* f = readable(field());
+    setKeyValue(f ? f->value() : Variant());
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+void DBLookupComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    dispatch(this, onCloseUp);
+}
+
+// ---- DBRadioGroup ----
+
+DBRadioGroup::DBRadioGroup(QWidget* parent, std::string_view name, std::string_view caption)
+    : RadioGroup(parent, name, caption) {
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify()); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = field()) {
+            const std::string v = value();
+            f->setAsString(v);
+        }
+    };
+}
+
+std::string DBRadioGroup::value() const {
+    const int i = itemIndex();
+    if (i < 0) return {};
+    const auto it = items();
+    if (static_cast<size_t>(i) < values.size()) return values[static_cast<size_t>(i)];
+    return static_cast<size_t>(i) < it.size() ? it[static_cast<size_t>(i)] : std::string();
+}
+
+void DBRadioGroup::setValue(std::string_view v) {
+    const auto it = items();
+    for (size_t i = 0; i < it.size(); ++i) {
+        const std::string& candidate = i < values.size() ? values[i] : it[i];
+        if (candidate == v) {
+            setItemIndex(static_cast<int>(i));
+            return;
+        }
+    }
+    setItemIndex(-1);
+}
+
+void DBRadioGroup::setReadOnly(bool on) {
+    link_.readOnly = on;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+void DBRadioGroup::refresh() {
+    db::Field* f = readable(field());
+    const std::string v = f && !f->isNull() ? f->asString() : std::string();
+    int index = -1;
+    const auto it = items();
+    for (size_t i = 0; i < it.size() && !v.empty(); ++i) {
+        const std::string& candidate = i < values.size() ? values[i] : it[i];
+        if (candidate == v || (f && f->dataType() != db::FieldType::String && Variant(candidate) == Variant(v))) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    showing(showing_, [&] {
+        const bool was = updating_;
+        updating_ = true;
+        setItemIndex(index);
+        updating_ = was;
+    });
+    link_.reset();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+}
+
+// A user choice: edit state, then the value at once.
+void DBRadioGroup::changed() {
+    if (showing_) return;
+    bool ok = link_.editing();
+    if (!ok) showing(showing_, [&] { ok = link_.edit(); });
+    if (!ok) {
+        refresh();
+        return;
+    }
+    link_.setModified();
+    link_.updateRecord();
+}
+
+// ---- DBDateEdit ----
+
+DBDateEdit::DBDateEdit(QWidget* parent, std::string_view name) : DateEdit(parent, name) {
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { QLineEdit::setReadOnly(!link_.canModify()); };
+    link_.onUpdateData = [this] {
+        db::Field* f = field();
+        if (!f) return;
+        const auto d = checkedDate();
+        if (d) f->setAsDateTime(*d);
+        else f->clear();
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (showing_) return;
+        dispatch(this, [this] {
+            if (!link_.editing()) {
+                const QString typed = QLineEdit::text();
+                const int pos = cursorPosition();
+                bool ok = false;
+                showing(showing_, [&] { ok = link_.edit(); });
+                if (!ok) {
+                    refresh();
+                    return;
+                }
+                if (QLineEdit::text() != typed) {
+                    showing(showing_, [&] { QLineEdit::setText(typed); });
+                    setCursorPosition(pos);
+                }
+            }
+            link_.setModified();
+        });
+    });
+    QLineEdit::setReadOnly(true);
+}
+
+void DBDateEdit::setDate(std::optional<platform::DateTime> d) {
+    if (!link_.editing() && !link_.edit()) return;
+    showing(showing_, [&] { DateEdit::setDate(d); });
+    link_.setModified();
+    link_.updateRecord();
+}
+
+void DBDateEdit::setReadOnly(bool on) {
+    link_.readOnly = on;
+    QLineEdit::setReadOnly(!link_.canModify());
+}
+
+void DBDateEdit::refresh() {
+    db::Field* f = readable(field());
+    std::optional<platform::DateTime> d;
+    if (f && !f->isNull()) d = f->asDateTime();
+    showing(showing_, [&] { DateEdit::setDate(d); });
+    link_.reset();
+    QLineEdit::setReadOnly(!link_.canModify());
+}
+
+void DBDateEdit::doExit() {
+    link_.updateRecord();
+    DateEdit::doExit();
+}
+
+// ---- DBImage ----
+
+DBImage::DBImage(QWidget* parent, std::string_view name) : Image(parent, name) {
+    link_.onDataChange = [this] { refresh(); };
+    link_.onActiveChange = [this] { refresh(); };
+}
+
+void DBImage::loadPicture(const std::string& path) {
+    QFile file(qs(path));
+    if (!file.open(QIODevice::ReadOnly)) throw platform::IoError(path, ss(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (!link_.editing() && !link_.edit()) throw platform::Error("Cannot modify a read-only dataset");
+    if (db::Field* f = field()) f->setAsString(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+void DBImage::refresh() {
+    db::Field* f = readable(field());
+    if (!f || f->isNull()) clearPicture();
+    else loadFromBytes(f->asString());
+}
+
+// ---- DBNavigator ----
+
+namespace {
+struct NavInfo {
+    const char* text;
+    const char* hint;
+};
+const NavInfo kNav[] = {{"|<", "Primeiro"}, {"<", "Anterior"},  {">", "Próximo"},  {">|", "Último"},
+                        {"+", "Inserir"},   {"-", "Excluir"},   {"^", "Editar"},   {"\u2713", "Gravar"},
+                        {"x", "Cancelar"},  {"\u21bb", "Atualizar"}};
+}  // namespace
+
+DBNavigator::DBNavigator(QWidget* parent, std::string_view name) : Control(parent, name) {
+    link_.nav = this;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromUtf8(kNav[i].text));
+        b->setToolTip(QString::fromUtf8(kNav[i].hint));
+        b->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] { dispatch(this, [this, i] { btnClick(NavButton(i)); }); });
+        buttons_.push_back(b);
+    }
+    resize(240, 25);
+    updateButtons();
+}
+
+QToolButton* DBNavigator::button(NavButton b) const { return buttons_[static_cast<size_t>(b)]; }
+
+void DBNavigator::setVisibleButtons(const std::vector<NavButton>& visible) {
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setVisible(std::find(visible.begin(), visible.end(), NavButton(i)) != visible.end());
+}
+
+void DBNavigator::btnClick(NavButton b) {
+    db::Query* q = link_.dataSet();
+    if (!q || !q->active()) return;
+    if (beforeAction) beforeAction(b);
+    switch (b) {
+    case NavButton::First: q->first(); break;
+    case NavButton::Prior: q->prior(); break;
+    case NavButton::Next: q->next(); break;
+    case NavButton::Last: q->last(); break;
+    case NavButton::Insert: q->insert(); break;
+    case NavButton::Delete:
+        if (!confirmDelete || messageDlg("Excluir registro?", MsgKind::Confirmation, Buttons::OkCancel) == mrOk)
+            q->deleteRecord();
+        break;
+    case NavButton::Edit: q->edit(); break;
+    case NavButton::Post: q->post(); break;
+    case NavButton::Cancel: q->cancel(); break;
+    case NavButton::Refresh: q->refresh(); break;
+    }
+    if (onClick) onClick(b);
+    updateButtons();
+}
+
+void DBNavigator::updateButtons() {
+    db::Query* q = link_.dataSet();
+    const bool active = q && q->active();
+    const bool editing = link_.editing();
+    const bool browse = active && !editing;
+    const bool empty = !active || q->isEmpty();
+    const bool canModify = active && q->canModify();
+    button(NavButton::First)->setEnabled(browse && !q->bof());
+    button(NavButton::Prior)->setEnabled(browse && !q->bof());
+    button(NavButton::Next)->setEnabled(browse && !q->eof());
+    button(NavButton::Last)->setEnabled(browse && !q->eof());
+    button(NavButton::Insert)->setEnabled(canModify);
+    button(NavButton::Delete)->setEnabled(canModify && !empty);
+    button(NavButton::Edit)->setEnabled(canModify && browse && !empty);
+    button(NavButton::Post)->setEnabled(canModify && editing);
+    button(NavButton::Cancel)->setEnabled(canModify && editing);
+    button(NavButton::Refresh)->setEnabled(browse);
+}
+
+}  // namespace platform::ui
