@@ -1,0 +1,41 @@
+#pragma once
+// The demo data: a deterministic month of a real-looking company group. A main establishment in
+// São Paulo (two company codes sharing CNPJ and state registration: one establishment group) and
+// one company each in Mato Grosso do Sul, Mato Grosso, Santa Catarina, Bahia and Pará; partners
+// in several states (companies, persons, one foreign), units, items with NCM, CEST, origin and
+// unit conversions, operation natures, accounts, the EFD reference tables, and a month of
+// incoming and outgoing documents per company with consistent ICMS, ICMS-ST, IPI and DIFAL
+// values, cancelled and denied documents, returns, CT-e and electricity bills.
+#include <cstdint>
+#include <string>
+
+#include "platform/db/connection.h"
+
+namespace erpdb {
+
+struct DemoOptions {
+    // Documents of the month over all companies: half for the São Paulo establishment group,
+    // a tenth for each other company. The default gives about 500 per company.
+    int documents = 3500;
+    std::uint64_t seed = 20241101;
+    int year = 2024;  // the month of the documents (any month from 2009 on)
+    int month = 11;
+};
+
+struct DemoSummary {
+    int companies = 0;
+    int participants = 0;
+    int items = 0;
+    std::int64_t documents = 0;
+    std::int64_t documentItems = 0;
+    double seconds = 0;
+};
+
+// Fills an empty database (schema applied) with the demo data, in one transaction. Raises
+// platform::Error when the database already holds companies or the options are out of range.
+DemoSummary generateDemo(platform::db::Connection& connection, const DemoOptions& options = {});
+
+// The demo companies' codes: 1 and 2 the São Paulo establishment group, then MS, MT, SC, BA, PA.
+inline constexpr int kDemoCompanies[] = {1, 2, 3, 4, 5, 6, 7};
+
+}  // namespace erpdb

@@ -1,0 +1,619 @@
+#include "erpdb/fixture.h"
+
+#include <map>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "erpdb/schema.h"
+#include "erpdb/text.h"
+#include "platform/core/decimal.h"
+#include "platform/core/errors.h"
+#include "platform/db/params.h"
+
+namespace erpdb {
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Connection;
+using platform::db::Params;
+
+namespace {
+
+double r2(double v) { return platform::roundHalfAway(v, 2); }
+
+const std::map<std::string, std::string>& ufIbgeCodes() {
+    static const std::map<std::string, std::string> m = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
+    return m;
+}
+
+std::string formattedCnpj(const std::string& digits) { return text::formataCnpj(digits); }
+
+// A valid CNPJ (14 digits) made from a number.
+std::string cnpjFrom(std::int64_t n) {
+    std::string base = fmt::format("{:08d}0001", (n * 7919 + 10000000) % 100000000);
+    return base + text::cnpjCheckDigits(base);
+}
+
+std::string cpfFrom(std::int64_t n) {
+    std::string base = fmt::format("{:09d}", (n * 104729 + 100000000) % 1000000000);
+    if (base.find_first_not_of(base[0]) == std::string::npos) base[8] = base[8] == '9' ? '0' : base[8] + 1;
+    return base + text::cpfCheckDigits(base);
+}
+
+std::string registroFromModel(const std::string& modelo, bool saida) {
+    if (modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66") return "C500";
+    if (modelo == "07" || modelo == "08" || modelo == "8B" || modelo == "09" || modelo == "10" || modelo == "11" ||
+        modelo == "26" || modelo == "27" || modelo == "57" || modelo == "67")
+        return "D100";
+    if (modelo == "21" || modelo == "22") return "D500";
+    if (modelo == "59") return "C800";
+    if (modelo == "2D" || modelo == "02") return "C400";
+    (void)saida;
+    return "C100";
+}
+
+bool electronicModel(const std::string& m) { return m == "55" || m == "65" || m == "57" || m == "67" || m == "66" || m == "59"; }
+
+}  // namespace
+
+ItemTaxes computeTaxes(const DocumentItemSpec& it) {
+    ItemTaxes t;
+    t.total = r2(it.quantidade * it.valorUnitario);
+    const double base0 = r2(t.total + it.frete - it.desconto);
+    const std::string cst = it.cstIcms.size() >= 2 ? it.cstIcms.substr(it.cstIcms.size() - 2) : it.cstIcms;
+    if (it.cstIpi.size() && it.aliquotaIpi > 0) {
+        t.baseIpi = base0;
+        t.ipi = r2(t.baseIpi * it.aliquotaIpi / 100);
+    }
+    if (!it.csosn.empty()) {
+        t.outras = base0;
+    } else if (cst == "00" || cst == "10" || cst == "90") {
+        t.baseIcms = base0;
+    } else if (cst == "20" || cst == "70") {
+        t.reducao = r2(base0 * it.reducaoBase / 100);
+        t.baseIcms = r2(base0 - t.reducao);
+        t.isentas = t.reducao;
+    } else if (cst == "30" || cst == "40" || cst == "41") {
+        t.isentas = base0;
+    } else {
+        t.outras = base0;
+    }
+    t.icms = r2(t.baseIcms * it.aliquotaIcms / 100);
+    if (it.mvaSt > 0 && (cst == "10" || cst == "30" || cst == "70" || cst == "90")) {
+        t.baseSt = r2((base0 + t.ipi) * (1 + it.mvaSt / 100));
+        double st = r2(t.baseSt * it.aliquotaIcmsSt / 100 - t.icms);
+        t.st = st > 0 ? st : 0;
+    }
+    t.basePis = r2(t.total - it.desconto);
+    t.pis = it.aliquotaPis > 0 ? r2(t.basePis * it.aliquotaPis / 100) : 0;
+    t.baseCofins = t.basePis;
+    t.cofins = it.aliquotaCofins > 0 ? r2(t.baseCofins * it.aliquotaCofins / 100) : 0;
+    if (it.aliquotaDifalDestino > 0) {
+        t.baseDifal = t.baseIcms;
+        double d = r2(t.baseDifal * (it.aliquotaDifalDestino - it.aliquotaIcms) / 100);
+        t.difalDestino = d > 0 ? d : 0;
+        t.fcp = r2(t.baseDifal * it.aliquotaFcp / 100);
+    }
+    if (it.diferencialAliquota > 0) {
+        t.baseDifal = base0;
+        t.diferencial = r2(base0 * it.diferencialAliquota / 100);
+    }
+    t.contabil = r2(base0 + t.ipi + t.st);
+    return t;
+}
+
+std::string accessKey(const std::string& ufIbge, int year, int month, const std::string& cnpj, const std::string& modelo,
+                      int serie, std::int64_t numero, int tipoEmissao, std::int64_t codigoNumerico) {
+    std::string k = fmt::format("{}{:02d}{:02d}{}{}{:03d}{:09d}{:01d}{:08d}", ufIbge, year % 100, month, cnpj, modelo,
+                                serie % 1000, numero % 1000000000, tipoEmissao, codigoNumerico % 100000000);
+    int sum = 0, w = 2;
+    for (auto i = k.size(); i-- > 0;) {
+        sum += (k[i] - '0') * w;
+        w = w == 9 ? 2 : w + 1;
+    }
+    int r = sum % 11;
+    int dv = r < 2 ? 0 : 11 - r;
+    return k + static_cast<char>('0' + dv);
+}
+
+// --- DataWriter ---------------------------------------------------------------------------
+
+struct MaterialInfo {
+    std::string nome, unidade, ncm, cest, produto;
+    std::int64_t produtoSeq = 0;
+};
+
+struct CompanyInfo {
+    std::string uf, cnpj;
+};
+
+struct DataWriter::Impl {
+    std::int64_t nextCompany = 1, nextEntity = 1, nextMaterial = 1, nextProduct = 1, nextNota = 1, nextItem = 1,
+                 nextEntrada = 1, nextItemEntrada = 1, nextSaida = 1, nextItemSaida = 1, nextObs = 1, nextCity = 1,
+                 nextStock = 1, nextWarehouse = 1;
+    std::map<std::tuple<int, std::string, std::string>, std::int64_t> numbers;
+    std::map<std::int64_t, MaterialInfo> materials;
+    std::map<int, CompanyInfo> companies;
+    std::map<int, std::int64_t> warehouses;
+    std::map<std::string, bool> units;
+    std::map<std::string, std::int64_t> ceps;
+};
+
+namespace {
+
+std::int64_t nextKey(Connection& c, const char* sql) {
+    auto v = c.selectValue(sql);
+    return v.isNull() ? 1 : v.asInt64() + 1;
+}
+
+}  // namespace
+
+DataWriter::DataWriter(Connection& connection) : conn_(connection), impl_(std::make_unique<Impl>()) {
+    auto& i = *impl_;
+    i.nextCompany = nextKey(conn_, "SELECT MAX(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA");
+    i.nextEntity = nextKey(conn_, "SELECT MAX(ID_ENTIDADE) FROM OBRIX_VEN.ENTIDADE");
+    i.nextMaterial = nextKey(conn_, "SELECT MAX(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL");
+    i.nextProduct = nextKey(conn_, "SELECT MAX(SEQUENCIAL_PRODUTO) FROM OBRIX_VEN.PRODUTO");
+    i.nextNota = nextKey(conn_, "SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL");
+    i.nextItem = nextKey(conn_, "SELECT MAX(ID_ITEM_NOTA) FROM OBRIX_NFE.ITEM_NOTA");
+    i.nextEntrada = nextKey(conn_, "SELECT MAX(SEQUENCIAL_NOTA_ENTRADA) FROM OBRIX_MAT.NOTA_ENTRADA");
+    i.nextItemEntrada = nextKey(conn_, "SELECT MAX(SEQUENCIAL_ITEM_ENTRADA) FROM OBRIX_MAT.ITEM_ENTRADA");
+    i.nextSaida = nextKey(conn_, "SELECT MAX(SEQUENCIAL_NOTA_SAIDA) FROM OBRIX_MAT.NOTA_SAIDA");
+    i.nextItemSaida = nextKey(conn_, "SELECT MAX(SEQUENCIAL_ITEM_SAIDA) FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO");
+    i.nextObs = nextKey(conn_, "SELECT MAX(ID_OBSERVACAO_LIVRO) FROM OBRIX_FIS.OBSERVACAO_LIVRO");
+    i.nextCity = nextKey(conn_, "SELECT MAX(ID_CIDADE) FROM OBRIX_FIN.CIDADE");
+    i.nextStock = nextKey(conn_, "SELECT MAX(ID_CONTA_CORRENTE_ESTOQUE) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
+    i.nextWarehouse = nextKey(conn_, "SELECT MAX(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO");
+}
+
+DataWriter::~DataWriter() = default;
+
+std::int64_t DataWriter::city(const std::string& cep, const std::string& name, const std::string& uf,
+                              const std::string& ibge) {
+    auto& i = *impl_;
+    if (auto it = i.ceps.find(cep); it != i.ceps.end()) return it->second;
+    Params p;
+    p.set("cep", cep);
+    auto existing = conn_.selectValue("SELECT ID_CIDADE FROM OBRIX_FIN.CEP WHERE CEP = :cep", p);
+    if (!existing.isNull()) return i.ceps[cep] = existing.asInt64();
+    Params q;
+    q.set("ibge", ibge);
+    auto cityId = conn_.selectValue("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge", q);
+    std::int64_t id;
+    if (cityId.isNull()) {
+        id = i.nextCity++;
+        Params c;
+        c.set("id", id);
+        c.set("nome", name);
+        c.set("uf", uf);
+        c.set("ibge", ibge);
+        conn_.execute("INSERT INTO OBRIX_FIN.CIDADE (ID_CIDADE, NOME, UF, CODIGO_MUNICIPIO_IBGE) VALUES (:id, :nome, :uf, :ibge)", c);
+    } else {
+        id = cityId.asInt64();
+    }
+    p.set("cidade", id);
+    conn_.execute("INSERT INTO OBRIX_FIN.CEP (CEP, ID_CIDADE) VALUES (:cep, :cidade)", p);
+    return i.ceps[cep] = id;
+}
+
+void DataWriter::unit(const std::string& code, const std::string& description) {
+    auto& i = *impl_;
+    if (i.units.count(code)) return;
+    Params p;
+    p.set("u", code);
+    if (conn_.selectValue("SELECT COUNT(*) FROM OBRIX_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :u", p).asInt64() == 0) {
+        p.set("d", description.empty() ? code : description);
+        conn_.execute("INSERT INTO OBRIX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES (:u, :d)", p);
+    }
+    i.units[code] = true;
+}
+
+int DataWriter::company(const CompanySpec& s) {
+    auto& i = *impl_;
+    int code = s.codigo > 0 ? s.codigo : static_cast<int>(i.nextCompany);
+    if (code >= i.nextCompany) i.nextCompany = code + 1;
+    std::string digits = text::soNumero(s.cnpj);
+    if (digits.empty()) digits = s.tipoPessoa == "F" ? cpfFrom(code) : cnpjFrom(code);
+    city(s.cep, s.cidade, s.uf, s.codigoMunicipioIbge);
+    Params p;
+    p.set("codigo", code);
+    p.set("razao", s.razaoSocial);
+    p.set("fantasia", s.fantasia.empty() ? s.razaoSocial.substr(0, s.razaoSocial.find(' ')) : s.fantasia);
+    p.set("tipo", s.tipoPessoa);
+    p.set("cgc", formattedCnpj(digits));
+    p.set("ie", s.inscricaoEstadual.empty() ? std::string("ISENTO") : s.inscricaoEstadual);
+    p.set("uf", s.uf);
+    p.set("cep", s.cep);
+    p.set("perfil", s.perfilEfd);
+    p.set("log", s.logradouro);
+    p.set("num", s.numero);
+    p.set("bairro", s.bairro);
+    p.set("fone", s.telefone);
+    p.set("email", "fiscal@" + text::tiraAcento(p.paramByName("fantasia").asString().substr(0, p.paramByName("fantasia").asString().find(' '))) + ".com.br");
+    p.set("c197", s.gerarRegistroC197);
+    p.set("d197", s.gerarRegistroD197);
+    conn_.execute(
+        "INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, FANTASIA, TIPO_PESSOA, CGC, CNPJ_EMPRESA, "
+        "INSCRICAO_ESTADUAL, UF, CEP, LOGRADOURO, NUMERO, BAIRRO, TELEFONE, E_MAIL, PERFIL_EFD, RAMO_ATIVIDADE, "
+        "GERAR_REGISTRO_C197, GERAR_REGISTRO_D197) VALUES (:codigo, :razao, :fantasia, :tipo, :cgc, :cgc, :ie, :uf, "
+        ":cep, :log, :num, :bairro, :fone, LOWER(:email), :perfil, 'IND', "
+        ":c197, :d197)",
+        p);
+    i.companies[code] = CompanyInfo{s.uf, digits};
+    return code;
+}
+
+std::int64_t DataWriter::participant(const ParticipantSpec& s) {
+    auto& i = *impl_;
+    std::int64_t id = s.id > 0 ? s.id : i.nextEntity;
+    if (id >= i.nextEntity) i.nextEntity = id + 1;
+    std::string doc = text::soNumero(s.cpfCnpj);
+    if (doc.empty() && s.tipo == "J") doc = cnpjFrom(id + 500);
+    if (doc.empty() && s.tipo == "F") doc = cpfFrom(id + 500);
+    std::int64_t cidade = s.tipo == "E" ? 0 : city(s.cep, s.cidade, s.uf, s.codigoMunicipioIbge);
+    Params p;
+    p.set("id", id);
+    p.set("codigo", fmt::format("{:06d}", id));
+    p.set("nome", s.nome);
+    p.set("tipo", s.tipo);
+    p.set("doc", doc);
+    p.set("ie", s.inscricaoEstadual.empty() ? (s.tipo == "J" ? std::string("ISENTO") : std::string()) : s.inscricaoEstadual);
+    p.set("cep", s.tipo == "E" ? std::string() : s.cep);
+    p.set("cidade", cidade > 0 ? Variant(cidade) : Variant());
+    p.set("uf", s.tipo == "E" ? std::string("EX") : s.uf);
+    p.set("log", s.logradouro);
+    p.set("num", s.numero);
+    p.set("bairro", s.bairro);
+    p.set("pais", s.codigoPais);
+    conn_.execute(
+        "INSERT INTO OBRIX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, TIPO, CPF_CNPJ, INSCRICAO_ESTADUAL, "
+        "CEP, ID_CIDADE, UF, LOGRADOURO, NUMERO, BAIRRO, CODIGO_PAIS, SITUACAO) VALUES (:id, :codigo, :nome, :nome, "
+        ":tipo, :doc, :ie, :cep, :cidade, :uf, :log, :num, :bairro, :pais, 'A')",
+        p);
+    return id;
+}
+
+std::int64_t DataWriter::item(const ItemSpec& s) {
+    auto& i = *impl_;
+    std::int64_t code = s.codigoMaterial > 0 ? s.codigoMaterial : i.nextMaterial;
+    if (code >= i.nextMaterial) i.nextMaterial = code + 1;
+    unit(s.unidade, s.unidade);
+    Params p;
+    p.set("codigo", code);
+    p.set("nome", s.nome);
+    p.set("un", s.unidade);
+    p.set("tipo", s.tipoMaterial);
+    p.set("efd", s.tipoEfd);
+    p.set("ncm", s.ncm);
+    p.set("cest", s.cest);
+    p.set("origem", s.origem);
+    conn_.execute(
+        "INSERT INTO OBRIX_MAT.MATERIAL (CODIGO_MATERIAL, NOME, UNIDADE_MEDIDA, TIPO_MATERIAL, CODIGO_TIPO_EFD, NCM, "
+        "CODIGO_CEST, ORIGEM, SITUACAO) VALUES (:codigo, :nome, :un, :tipo, :efd, :ncm, :cest, :origem, 'A')",
+        p);
+    MaterialInfo info{s.nome, s.unidade, s.ncm, s.cest, {}, 0};
+    if (!s.codigoProduto.empty()) {
+        info.produto = s.codigoProduto == "auto" ? fmt::format("P{:05d}", code) : s.codigoProduto;
+        info.produtoSeq = i.nextProduct++;
+        Params q;
+        q.set("seq", info.produtoSeq);
+        q.set("codigo", info.produto);
+        q.set("material", code);
+        q.set("descricao", s.nome);
+        q.set("un", s.unidade);
+        conn_.execute(
+            "INSERT INTO OBRIX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, PRINCIPAL, DESCRICAO, "
+            "DESCRICAO_FATURAMENTO, UNIDADE_MEDIDA, SITUACAO) VALUES (:seq, :codigo, :material, 1, :descricao, "
+            ":descricao, :un, 'A')",
+            q);
+    }
+    i.materials[code] = info;
+    return code;
+}
+
+std::int64_t DataWriter::document(const DocumentSpec& s) {
+    auto& i = *impl_;
+    auto company = i.companies.find(s.empresa);
+    if (company == i.companies.end()) {
+        Params p;
+        p.set("e", s.empresa);
+        auto cur = conn_.openCursor("SELECT UF, CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e", p);
+        if (!cur.next()) throw platform::Error(fmt::format("Empresa {} não cadastrada.", s.empresa));
+        company = i.companies.emplace(s.empresa, CompanyInfo{cur.value(0).asString(), text::soNumero(cur.value(1).asString())}).first;
+    }
+    const std::int64_t id = i.nextNota++;
+    const int emitente = s.emitente ? *s.emitente : (s.saida ? 0 : 1);
+    std::string numero = s.documento;
+    if (numero.empty()) numero = std::to_string(++i.numbers[{s.empresa * 2 + (s.saida ? 1 : 0), s.modelo, s.serie}]);
+    const std::string codSit = !s.codSit.empty() ? s.codSit
+                               : s.situacaoNfe == "C" ? "02"
+                               : s.situacaoNfe == "G" ? "04"
+                                                      : "00";
+    const std::string registro = s.registroEfd.empty() ? registroFromModel(s.modelo, s.saida) : s.registroEfd;
+    std::string chave = s.chaveAcesso;
+    auto civil = s.emissao.civil();
+    if (chave.empty() && electronicModel(s.modelo) && s.modelo != "59") {
+        std::string ufCode = "35";
+        if (auto u = ufIbgeCodes().find(company->second.uf); u != ufIbgeCodes().end()) ufCode = u->second;
+        int serie = std::atoi(s.serie.c_str());
+        chave = accessKey(ufCode, civil.year, civil.month, company->second.cnpj, s.modelo, serie,
+                          std::atoll(numero.c_str()), 1, (id * 7907) % 100000000);
+    }
+
+    // Items first: the header carries their totals.
+    struct Row {
+        const DocumentItemSpec* spec;
+        ItemTaxes t;
+        MaterialInfo mat;
+    };
+    std::vector<Row> rows;
+    double totalContabil = 0, totalProdutos = 0, totalDifal = 0, totalFcp = 0, aliqDestino = 0;
+    for (const auto& it : s.itens) {
+        Row row{&it, computeTaxes(it), {}};
+        if (it.material > 0) {
+            if (auto m = i.materials.find(it.material); m != i.materials.end()) row.mat = m->second;
+        }
+        totalContabil += row.t.contabil;
+        totalProdutos += row.t.total;
+        totalDifal += row.t.difalDestino;
+        totalFcp += row.t.fcp;
+        if (it.aliquotaDifalDestino > 0) aliqDestino = it.aliquotaDifalDestino;
+        rows.push_back(std::move(row));
+    }
+    const bool voided = s.situacaoNfe == "C" || s.situacaoNfe == "G";
+
+    Params h;
+    h.set("id", id);
+    h.set("empresa", s.empresa);
+    h.set("tipo", s.saida ? 1 : 0);
+    h.set("emitente", emitente);
+    h.set("entidade", s.participante > 0 ? Variant(s.participante) : Variant());
+    h.set("especie", s.modelo == "57" ? std::string("CTE") : s.modelo == "65" ? std::string("NFCE") : std::string("NFE"));
+    h.set("modelo", s.modelo);
+    h.set("serie", s.serie);
+    h.set("documento", numero);
+    h.set("chave", chave);
+    h.set("emissao", s.emissao);
+    h.set("entrada", s.entradaSaida ? *s.entradaSaida : s.emissao);
+    h.set("situacao", s.situacaoNfe);
+    h.set("codsit", codSit);
+    h.set("registro", registro);
+    h.set("frete", s.modalidadeFrete);
+    h.set("forma", s.formaEmissao);
+    h.set("total", r2(totalContabil));
+    h.set("produtos", r2(totalProdutos));
+    h.set("difal", totalDifal > 0 ? Variant(r2(totalDifal)) : Variant());
+    h.set("rem", totalDifal > 0 ? Variant(0.0) : Variant());
+    h.set("fcp", totalFcp > 0 ? Variant(r2(totalFcp)) : Variant());
+    h.set("aliqdest", aliqDestino > 0 ? Variant(aliqDestino) : Variant());
+    h.set("obs", s.observacoes);
+    h.set("ligacao", s.codigoTipoLigacao > 0 ? Variant(s.codigoTipoLigacao) : Variant());
+    h.set("tensao", s.codigoGrupoTensao > 0 ? Variant(s.codigoGrupoTensao) : Variant());
+    h.set("cancel", voided ? Variant(s.emissao) : Variant());
+    conn_.execute(
+        "INSERT INTO OBRIX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, EMITENTE, ID_ENTIDADE, ESPECIE, "
+        "MODELO, SERIE, DOCUMENTO, CHAVE_ACESSO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, SITUACAO_NFE, COD_SIT, REGISTRO_EFD, "
+        "MODALIDADE_FRETE, CODIGO_FORMA_EMISSAO, VALOR_TOTAL, TOTAL_PRODUTOS, VLR_ICMS_INTER_UF_DESTINO_TOT, VR_ICMS_INTER_UF_REM_TOT, "
+        "VLR_COMBATE_POBREZA_TOT, ALIQ_ICMS_INTERNA_UF_DESTINO, OBSERVACOES, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, "
+        "DATA_CANCELAMENTO) VALUES (:id, :empresa, :tipo, :emitente, :entidade, :especie, :modelo, :serie, :documento, "
+        ":chave, :emissao, :entrada, :situacao, :codsit, :registro, :frete, :forma, :total, :produtos, :difal, :rem, :fcp, "
+        ":aliqdest, :obs, :ligacao, :tensao, :cancel)",
+        h);
+
+    std::int64_t business = 0;
+    Params b;
+    b.set("id", id);
+    b.set("empresa", s.empresa);
+    if (s.saida) {
+        business = i.nextSaida++;
+        b.set("seq", business);
+        b.set("origem", s.origem.empty() ? std::string("V") : s.origem);
+        conn_.execute(
+            "INSERT INTO OBRIX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL, CODIGO_EMPRESA, ORIGEM) "
+            "VALUES (:seq, :id, :empresa, :origem)",
+            b);
+    } else {
+        business = i.nextEntrada++;
+        b.set("seq", business);
+        b.set("origem", s.origem.empty() ? std::string("FE") : s.origem);
+        b.set("entrada", s.entradaSaida ? *s.entradaSaida : s.emissao);
+        conn_.execute(
+            "INSERT INTO OBRIX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ID_NOTA_FISCAL, CODIGO_EMPRESA, ORIGEM, "
+            "DATA_ENTRADA) VALUES (:seq, :id, :empresa, :origem, :entrada)",
+            b);
+    }
+
+    int n = 0;
+    for (const auto& row : rows) {
+        const auto& it = *row.spec;
+        const auto& t = row.t;
+        const std::int64_t itemId = i.nextItem++;
+        Params p;
+        p.set("id", itemId);
+        p.set("nota", id);
+        p.set("tipo", s.saida ? 1 : 0);
+        p.set("num", ++n);
+        p.set("material", it.material > 0 ? Variant(it.material) : Variant());
+        p.set("produto", !it.produto.empty() ? it.produto : row.mat.produto);
+        p.set("descricao", !it.descricao.empty() ? it.descricao : row.mat.nome.empty() ? std::string("Item") : row.mat.nome);
+        p.set("un", !it.unidade.empty() ? it.unidade : row.mat.unidade.empty() ? std::string("UN") : row.mat.unidade);
+        p.set("qtd", it.quantidade);
+        p.set("unit", it.valorUnitario);
+        p.set("total", t.total);
+        p.set("desc", it.desconto);
+        p.set("frete", it.frete);
+        p.set("contabil", t.contabil);
+        p.set("cfop", it.cfop);
+        p.set("cst", it.csosn.empty() ? it.cstIcms : std::string());
+        p.set("csosn", it.csosn);
+        p.set("ncm", !it.ncm.empty() ? it.ncm : row.mat.ncm);
+        p.set("cest", row.mat.cest);
+        p.set("bicms", t.baseIcms);
+        p.set("aicms", t.baseIcms > 0 ? it.aliquotaIcms : 0.0);
+        p.set("vicms", t.icms);
+        p.set("red", t.reducao);
+        p.set("isentas", t.isentas);
+        p.set("outras", t.outras);
+        p.set("bst", t.baseSt);
+        p.set("ast", t.baseSt > 0 ? it.aliquotaIcmsSt : 0.0);
+        p.set("vst", t.st);
+        p.set("cstipi", it.cstIpi);
+        p.set("bipi", t.baseIpi);
+        p.set("aipi", it.aliquotaIpi);
+        p.set("vipi", t.ipi);
+        p.set("cstpis", it.cstPis);
+        p.set("bpis", t.basePis);
+        p.set("apis", it.aliquotaPis);
+        p.set("vpis", t.pis);
+        p.set("cstcof", it.cstCofins);
+        p.set("bcof", t.baseCofins);
+        p.set("acof", it.aliquotaCofins);
+        p.set("vcof", t.cofins);
+        p.set("bdif", t.baseDifal);
+        p.set("adif", it.diferencialAliquota);
+        p.set("vdif", t.diferencial);
+        p.set("ajdif", it.codigoAjusteDifal);
+        p.set("budest", it.aliquotaDifalDestino > 0 ? t.baseDifal : 0.0);
+        p.set("audest", it.aliquotaDifalDestino);
+        p.set("ainter", it.aliquotaDifalDestino > 0 ? it.aliquotaIcms : 0.0);
+        p.set("vudest", t.difalDestino);
+        p.set("afcp", it.aliquotaFcp);
+        p.set("vfcp", t.fcp);
+        p.set("conta", it.codigoContaContabil);
+        p.set("gera", it.geraRegistroItem);
+        conn_.execute(
+            "INSERT INTO OBRIX_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, TIPO_DOCUMENTO, NUMERO_ITEM, CODIGO_MATERIAL, "
+            "CODIGO_PRODUTO, DESCRICAO, UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, TOTAL_ITEM, VALOR_DESCONTO, "
+            "VALOR_FRETE, VALOR_CONTABIL, CFOP, CST_ICMS, CSOSN, NCM, CODIGO_CEST, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
+            "VALOR_ICMS, VALOR_REDUCAO_BASE_CALCULO, VALOR_ICMS_ISENTAS, VALOR_ICMS_OUTRAS, BASE_CALCULO_ICMS_ST, "
+            "ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, CST_IPI, BASE_CALCULO_IPI, ALIQUOTA_IPI, VLR_IPI_ITEM, CST_PIS, "
+            "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS, CST_COFINS, BASE_CALCULO_COFINS, ALIQUOTA_COFINS, VALOR_COFINS, "
+            "BASE_DIFERENCIAL_ALIQUOTA, DIFERENCIAL_ALIQUOTA_ICMS, VALOR_ICMS_DIFERENCIAL, COD_AJUSTE_DIFAL, "
+            "BASE_ICMS_UF_DESTINO, ALIQ_ICMS_INTERNA_UF_DESTINO, ALIQ_ICMS_INTERESTADUAL, VLR_ICMS_INTER_UF_DESTINO, "
+            "VR_ICMS_INTER_UF_REM, ALIQUOTA_COMBATE_POBREZA, VALOR_COMBATE_POBREZA, CODIGO_CONTA_CONTABIL, "
+            "GERAREGISTROITEM) VALUES (:id, :nota, :tipo, :num, :material, :produto, :descricao, :un, :qtd, :unit, "
+            ":total, :desc, :frete, :contabil, :cfop, :cst, :csosn, :ncm, :cest, :bicms, :aicms, :vicms, :red, "
+            ":isentas, :outras, :bst, :ast, :vst, :cstipi, :bipi, :aipi, :vipi, :cstpis, :bpis, :apis, :vpis, :cstcof, "
+            ":bcof, :acof, :vcof, :bdif, :adif, :vdif, :ajdif, :budest, :audest, :ainter, :vudest, 0, :afcp, :vfcp, "
+            ":conta, :gera)",
+            p);
+        Params q;
+        q.set("item", itemId);
+        q.set("nota", business);
+        q.set("qtd", it.quantidade);
+        q.set("unit", it.valorUnitario);
+        std::int64_t businessItem;
+        if (s.saida) {
+            businessItem = i.nextItemSaida++;
+            q.set("seq", businessItem);
+            q.set("produto", row.mat.produtoSeq > 0 ? Variant(row.mat.produtoSeq) : Variant());
+            conn_.execute(
+                "INSERT INTO OBRIX_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, ID_ITEM_NOTA, "
+                "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (:seq, :nota, :item, :produto, :qtd, :unit)",
+                q);
+        } else {
+            businessItem = i.nextItemEntrada++;
+            q.set("seq", businessItem);
+            q.set("material", it.material > 0 ? Variant(it.material) : Variant());
+            q.set("ajdif", it.codigoAjusteDifal);
+            conn_.execute(
+                "INSERT INTO OBRIX_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, ID_ITEM_NOTA, "
+                "CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, COD_AJUSTE_DIFAL) VALUES (:seq, :nota, :item, :material, "
+                ":qtd, :unit, :ajdif)",
+                q);
+        }
+        if (writeStock_ && !voided && it.material > 0) {
+            auto wh = i.warehouses.find(s.empresa);
+            if (wh == i.warehouses.end()) {
+                std::int64_t code = i.nextWarehouse++;
+                Params w;
+                w.set("codigo", code);
+                w.set("empresa", s.empresa);
+                conn_.execute(
+                    "INSERT INTO OBRIX_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, DESCRICAO, TERCEIROS) "
+                    "VALUES (:codigo, :empresa, 'Almoxarifado Central', 0)",
+                    w);
+                wh = i.warehouses.emplace(s.empresa, code).first;
+            }
+            Params m;
+            m.set("id", i.nextStock++);
+            m.set("empresa", s.empresa);
+            m.set("alm", wh->second);
+            m.set("material", it.material);
+            m.set("data", s.entradaSaida ? *s.entradaSaida : s.emissao);
+            m.set("op", s.saida ? std::string("S") : std::string("E"));
+            m.set("qtd", it.quantidade);
+            m.set("valor", t.total);
+            m.set("ie", s.saida ? Variant() : Variant(businessItem));
+            m.set("is", s.saida ? Variant(businessItem) : Variant());
+            conn_.execute(
+                "INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+                "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, SEQUENCIAL_ITEM_ENTRADA, "
+                "SEQUENCIAL_ITEM_SAIDA) VALUES (:id, :empresa, :alm, :material, :data, :op, :qtd, :valor, :ie, :is)",
+                m);
+        }
+    }
+
+    for (const auto& obs : s.observacoesLivro) {
+        Params o;
+        o.set("id", i.nextObs++);
+        o.set("nota", id);
+        o.set("d", obs);
+        conn_.execute("INSERT INTO OBRIX_FIS.OBSERVACAO_LIVRO (ID_OBSERVACAO_LIVRO, ID_NOTA_FISCAL, DESCRICAO) VALUES (:id, :nota, :d)", o);
+    }
+    if (s.devolveNota > 0) {
+        Params d;
+        d.set("dev", id);
+        d.set("ref", s.devolveNota);
+        conn_.execute(
+            "INSERT INTO OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO (ID_NOTA_FISCAL_DEVOLUCAO, ID_NOTA_FISCAL_REFERENCIADA) "
+            "VALUES (:dev, :ref)",
+            d);
+    }
+    return id;
+}
+
+std::int64_t DataWriter::assessment(const AssessmentSpec& s) {
+    auto id = conn_.selectValue("SELECT OBRIX_FIS.SQ_APURACAO_ICMS.NEXTVAL FROM DUAL").asInt64();
+    DateTime first = DateTime::fromCivil(s.ano, s.mes, 1);
+    DateTime last = platform::lastDayOfMonth(first);
+    Params p;
+    p.set("id", id);
+    p.set("empresa", s.empresa);
+    p.set("tipo", s.tipo);
+    p.set("ini", first);
+    p.set("fim", last);
+    p.set("ano", s.ano);
+    p.set("mes", s.mes);
+    p.set("ativ", s.atividadePreponderante ? Variant(*s.atividadePreponderante) : Variant());
+    p.set("nome", s.nomeContador);
+    p.set("cpf", s.cpfContador);
+    p.set("crc", s.crcContador);
+    p.set("usuario", s.fechada ? Variant(std::string("OBRIX")) : Variant());
+    p.set("data", s.fechada ? Variant(last + 5) : Variant());
+    conn_.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL, DATA_FINAL, ANO, MES, "
+        "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, USUARIO_FECHAMENTO, "
+        "DATA_FECHAMENTO) VALUES (:id, :empresa, :tipo, :ini, :fim, :ano, :mes, 0, :ativ, :nome, :cpf, :crc, "
+        ":usuario, :data)",
+        p);
+    conn_.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_IPI (ID_APURACAO_IPI, CODIGO_EMPRESA, ANO, MES, DATA_INICIAL, DATA_FINAL, "
+        "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, USUARIO_FECHAMENTO, "
+        "DATA_FECHAMENTO) VALUES (:id, :empresa, :ano, :mes, :ini, :fim, 0, :ativ, :nome, :cpf, :crc, :usuario, :data)",
+        p);
+    return id;
+}
+
+// --- Fixture ------------------------------------------------------------------------------
+
+Fixture::Fixture() : conn_(openMemoryDatabase()), writer_(std::make_unique<DataWriter>(*conn_)) {}
+
+Fixture::~Fixture() = default;
+
+}  // namespace erpdb

@@ -1,0 +1,365 @@
+#include "erpdb/packages.h"
+
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <regex>
+
+#include "erpdb/packages_internal.h"
+#include "erpdb/packages_apuracao.h"
+#include "erpdb/text.h"
+#include "platform/db/errors.h"
+#include "platform/db/params.h"
+
+namespace erpdb {
+
+using platform::Variant;
+using platform::db::CallContext;
+using platform::db::Connection;
+using platform::db::Params;
+using platform::db::ProcedureCall;
+using platform::db::Registry;
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+struct Failure {
+    int code;
+    std::string text;
+    int remaining;  // < 0: always
+};
+
+struct State {
+    std::mutex mutex;
+    std::vector<PackageCall> calls;
+    std::map<std::string, std::size_t> counts;
+    std::size_t total = 0;
+    std::map<std::string, Failure> failures;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+// --- Journal and failures ---------------------------------------------------------------
+
+namespace journal {
+
+std::vector<PackageCall> calls() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.calls;
+}
+
+std::vector<PackageCall> callsOf(std::string_view name) {
+    auto key = upper(name);
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::vector<PackageCall> out;
+    for (const auto& c : s.calls)
+        if (c.name == key) out.push_back(c);
+    return out;
+}
+
+std::size_t count(std::string_view name) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    auto it = s.counts.find(upper(name));
+    return it == s.counts.end() ? 0 : it->second;
+}
+
+std::size_t total() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.total;
+}
+
+void clear() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.calls.clear();
+    s.counts.clear();
+    s.total = 0;
+}
+
+}  // namespace journal
+
+void failPackage(std::string_view name, int oraCode, std::string text, int times) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.failures[upper(name)] = Failure{oraCode, std::move(text), times};
+}
+
+void clearPackageFailures() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.failures.clear();
+}
+
+namespace detail {
+
+void enterCall(std::string_view name, const std::vector<Variant>& args) {
+    std::string key = upper(name);
+    std::optional<Failure> fail;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        ++s.total;
+        ++s.counts[key];
+        if (s.calls.size() < journal::kCapacity) s.calls.push_back(PackageCall{key, args});
+        auto it = s.failures.find(key);
+        if (it != s.failures.end() && it->second.remaining != 0) {
+            fail = it->second;
+            if (it->second.remaining > 0 && --it->second.remaining == 0) s.failures.erase(it);
+        }
+    }
+    if (fail) {
+        if (fail->code >= 20000 && fail->code <= 20999) platform::db::raiseApplicationError(fail->code, fail->text);
+        throw platform::db::DatabaseError(fail->code, fail->text);
+    }
+}
+
+void addFunction(Registry& r, std::string_view name, int minArgs, int maxArgs, platform::db::ScalarFn fn) {
+    std::string key = upper(name);
+    r.registerFunction(key, minArgs, maxArgs, [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
+        enterCall(key, a);
+        return fn(c, a);
+    });
+}
+
+void addProcedure(Registry& r, std::string_view name, std::vector<platform::db::ArgSpec> args,
+                  platform::db::ProcedureFn fn) {
+    std::string key = upper(name);
+    r.registerProcedure(key, std::move(args), [key, fn = std::move(fn)](CallContext& c, ProcedureCall& call) {
+        enterCall(key, call.values());
+        fn(c, call);
+    });
+}
+
+void addTableFunction(Registry& r, std::string_view name, int argCount, std::vector<platform::db::TableColumn> columns,
+                      platform::db::TableFn fn) {
+    std::string key = upper(name);
+    r.registerTableFunction(key, argCount, std::move(columns),
+                            [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
+                                enterCall(key, a);
+                                return fn(c, a);
+                            });
+}
+
+}  // namespace detail
+
+// --- Error texts ------------------------------------------------------------------------
+
+namespace {
+
+// "SCHEMA"."TABLE"."COLUMN" of an Oracle message: the column name, empty when absent.
+std::string quotedColumn(const std::string& raw) {
+    static const std::regex re(R"re("([^"]+)"\."([^"]+)"\."([^"]+)")re");
+    std::smatch m;
+    if (std::regex_search(raw, m, re)) return m[3].str();
+    return {};
+}
+
+}  // namespace
+
+std::string mensagemErro(std::string_view rawError) {
+    std::string raw(rawError);
+    static const std::regex codeRe(R"(ORA-(\d{5}))");
+    std::smatch m;
+    if (!std::regex_search(raw, m, codeRe)) return raw;
+    const int code = std::stoi(m[1].str());
+    const std::string column = quotedColumn(raw);
+    switch (code) {
+    case 1:
+        return "Registro já cadastrado: não é permitido gravar valores repetidos em um campo único.";
+    case 1400:
+    case 1407:
+        return column.empty() ? "Existe um campo obrigatório que não foi preenchido."
+                              : "O campo " + column + " é obrigatório e não foi preenchido.";
+    case 2291:
+        return "O valor informado não existe no cadastro relacionado.";
+    case 2292:
+        return "O registro não pode ser excluído: existem outros registros que dependem dele.";
+    case 12899: {
+        static const std::regex sizes(R"(actual: (\d+), maximum: (\d+))");
+        std::smatch s;
+        std::string what = column.empty() ? "um dos campos" : "o campo " + column;
+        if (std::regex_search(raw, s, sizes))
+            return "O valor informado é grande demais para " + what + " (tamanho " + s[1].str() + ", máximo " +
+                   s[2].str() + ").";
+        return "O valor informado é grande demais para " + what + ".";
+    }
+    case 54:
+        return "O registro está sendo alterado por outro usuário. Tente novamente em instantes.";
+    default:
+        break;
+    }
+    if (code >= 20000 && code <= 20999) {
+        // The package's own text: after "ORA-20nnn: " up to the next error line of the stack.
+        std::string rest = raw.substr(static_cast<std::size_t>(m.position(0) + m.length(0)));
+        if (rest.starts_with(":")) rest.erase(0, 1);
+        if (rest.starts_with(" ")) rest.erase(0, 1);
+        if (auto next = rest.find("ORA-"); next != std::string::npos) rest.erase(next);
+        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+        return rest;
+    }
+    return raw;
+}
+
+// --- Framework packages -----------------------------------------------------------------
+
+namespace {
+
+Variant rightFlag(CallContext& c, const char* column) {
+    Connection& conn = c.connection();
+    Params p;
+    p.set("usuario", conn.user());
+    std::string routine = conn.sessionValue(kSessionRoutine).asString();
+    const std::string sql = std::string("SELECT ") + column +
+                            " FROM OBRIX.DIREITO_USUARIO WHERE USUARIO = :usuario AND ROTINA = :rotina";
+    if (!routine.empty()) {
+        p.set("rotina", routine);
+        auto v = conn.selectValue(sql, p);
+        if (!v.isNull()) return Variant(v.asInt64());
+    }
+    p.set("rotina", std::string("*"));
+    auto v = conn.selectValue(sql, p);
+    return Variant(static_cast<std::int64_t>(v.isNull() ? 0 : v.asInt64()));
+}
+
+Variant textArg(const std::vector<Variant>& a, std::size_t i, std::string (*fn)(std::string_view)) {
+    if (i >= a.size() || a[i].isNull()) return {};
+    std::string r = fn(a[i].asString());
+    if (r.empty()) return {};
+    return Variant(std::move(r));
+}
+
+}  // namespace
+
+void setRoutine(Connection& connection, std::string_view routine) {
+    if (routine.empty())
+        connection.clearSessionValue(kSessionRoutine);
+    else
+        connection.setSessionValue(kSessionRoutine, Variant(std::string(routine)));
+}
+
+void registerPackages(Registry& r) {
+    using detail::addFunction;
+    using detail::addProcedure;
+    using platform::db::ArgSpec;
+
+    // OBRIX.PKG_OBRIX
+    addProcedure(r, "OBRIX.PKG_OBRIX.SET_EMPRESA", {ArgSpec{"empresa", platform::db::ArgMode::In, false, {}}}, [](CallContext& c, ProcedureCall& call) {
+        const Variant& v = call.arg(0);
+        if (v.isNull())
+            c.connection().clearSessionValue(kSessionCompany);
+        else
+            c.connection().setSessionValue(kSessionCompany, Variant(v.asInt64()));
+    });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_EMPRESA", 0, 0,
+                [](CallContext& c, const std::vector<Variant>&) { return c.connection().sessionValue(kSessionCompany); });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_INSERT", 0, 0,
+                [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_INSERT"); });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_UPDATE", 0, 0,
+                [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_UPDATE"); });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_DELETE", 0, 0,
+                [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_DELETE"); });
+
+    // OBRIX.PKG_ERRO
+    addFunction(r, "OBRIX.PKG_ERRO.MENSAGEM_ERRO", 1, 1, [](CallContext&, const std::vector<Variant>& a) {
+        if (a[0].isNull()) return Variant();
+        return Variant(mensagemErro(a[0].asString()));
+    });
+
+    // Session settings
+    addProcedure(r, "OBRIX.SET_NLS_PARAMETERS", {}, [](CallContext& c, ProcedureCall&) {
+        auto& nls = c.connection().nls();
+        nls.decimalSep = ',';
+        nls.groupSep = '.';
+        nls.dateFormat = "DD/MM/YYYY";
+        nls.dateLanguage = "pt";
+    });
+
+    // Text functions
+    addFunction(r, "OBRIX.RETIRA_ESPACOS", 1, 1,
+                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::retiraEspacos); });
+    addFunction(r, "OBRIX.RETIRA_ESPACOS_ENTER", 1, 1,
+                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::retiraEspacosEnter); });
+    addFunction(r, "OBRIX.TIRA_ACENTO", 1, 1,
+                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::tiraAcento); });
+    addFunction(r, "OBRIX.SO_NUMERO", 1, 1,
+                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::soNumero); });
+    addFunction(r, "OBRIX.SO_CARACTER", 1, 1,
+                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::soCaracter); });
+    addFunction(r, "OBRIX.FORMATA_CNPJ", 1, 1,
+                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::formataCnpj); });
+    addFunction(r, "OBRIX.FORMATA_RG_INSCRICAO", 1, 3, [](CallContext&, const std::vector<Variant>& a) {
+        if (a[0].isNull()) return Variant();
+        std::string tipo = a.size() > 1 ? a[1].asString() : "J";
+        std::string uf = a.size() > 2 ? a[2].asString() : "";
+        std::string r = text::formataRgInscricao(a[0].asString(), tipo, uf);
+        return r.empty() ? Variant() : Variant(r);
+    });
+    addFunction(r, "OBRIX_FIS.FORMATA_LOGRADOURO", 2, 2, [](CallContext&, const std::vector<Variant>& a) {
+        if (a[0].isNull()) return Variant();
+        std::string r = text::formataLogradouro(a[0].asString(), upper(a[1].asString()));
+        return r.empty() ? Variant() : Variant(r);
+    });
+
+    // OBRIX_MAT.CNPJ(text): "S" when the digits form a CNPJ with valid check digits, else "N".
+    addFunction(r, "OBRIX_MAT.CNPJ", 1, 1, [](CallContext&, const std::vector<Variant>& a) {
+        return Variant(std::string(!a[0].isNull() && text::isValidCnpj(a[0].asString()) ? "S" : "N"));
+    });
+
+    // Company permission
+    addFunction(r, "OBRIX.PERMISSAO_EMPRESA", 1, 1, [](CallContext& c, const std::vector<Variant>& a) {
+        if (a[0].isNull()) return Variant(static_cast<std::int64_t>(0));
+        Connection& conn = c.connection();
+        Params p;
+        p.set("usuario", conn.user());
+        auto rows = conn.selectValue("SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario", p);
+        if (rows.asInt64() == 0) return Variant(static_cast<std::int64_t>(1));
+        p.set("empresa", a[0].asInt64());
+        auto ok = conn.selectValue(
+            "SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario AND CODIGO_EMPRESA = :empresa "
+            "AND PERMITIDO = 1",
+            p);
+        return Variant(static_cast<std::int64_t>(ok.asInt64() > 0 ? 1 : 0));
+    });
+
+    // Accounting-posting inconsistencies
+    addProcedure(r, "OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", {},
+                 [](CallContext& c, ProcedureCall&) {
+                     Connection& conn = c.connection();
+                     Params p;
+                     p.set("usuario", conn.user());
+                     conn.execute("DELETE FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO");
+                     conn.execute(
+                         "INSERT INTO OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                         "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                         "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                         "FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario",
+                         p);
+                 });
+    addProcedure(r, "OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", {},
+                 [](CallContext& c, ProcedureCall&) {
+                     Connection& conn = c.connection();
+                     Params p;
+                     p.set("usuario", conn.user());
+                     conn.execute("DELETE FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario", p);
+                 });
+
+    detail::registerStockPackages(r);
+    detail::registerApuracaoPackages(r);
+}
+
+}  // namespace erpdb

@@ -1,0 +1,4 @@
+-- ============================================================================
+-- OBRIX_COOP: cooperative. No object of this schema is read by the fiscal
+-- module yet; the file keeps the schema's place in the apply order.
+-- ============================================================================

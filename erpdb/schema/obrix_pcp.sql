@@ -1,0 +1,179 @@
+-- ============================================================================
+-- OBRIX_PCP: production planning and control. Production orders (the
+-- production tables of a day or order), production lines, families and
+-- groups, technical sheets, production lots and weighings, returns of
+-- industrialisation by third parties (EFD Block K).
+-- ============================================================================
+
+-- ----------------------------------------------------------------------------
+-- Families, groups and technical sheets
+-- ----------------------------------------------------------------------------
+
+-- ORDEM_CUSTO: the cost order of the family's production (EFD COD_DOC_OP).
+CREATE TABLE OBRIX_PCP.FAMILIA (
+  CODIGO_FAMILIA    NUMBER(6) NOT NULL,
+  DESCRICAO         VARCHAR2(100) NOT NULL,
+  ORDEM_CUSTO       NUMBER(6) DEFAULT 1,
+  TIPO_PROCESSO     VARCHAR2(1),
+  AGRUPAMENTO       VARCHAR2(10),
+  CONSTRAINT PK_PCP_FAMILIA PRIMARY KEY (CODIGO_FAMILIA)
+);
+
+-- Product groups. APURACAO_RENDIMENTO: "P" yield by production (or empty).
+CREATE TABLE OBRIX_PCP.GRUPO (
+  CODIGO_GRUPO         NUMBER(6) NOT NULL,
+  CODIGO_FAMILIA       NUMBER(6),
+  DESCRICAO            VARCHAR2(100) NOT NULL,
+  APURACAO_RENDIMENTO  VARCHAR2(1),
+  CONSTRAINT PK_PCP_GRUPO PRIMARY KEY (CODIGO_GRUPO)
+);
+
+-- Raw materials (products) consumed by the products of a group.
+CREATE TABLE OBRIX_PCP.GRUPO_MATERIA_PRIMA (
+  ID_GRUPO_MATERIA_PRIMA  NUMBER(10) NOT NULL,
+  CODIGO_GRUPO            NUMBER(6) NOT NULL,
+  SEQUENCIAL_PRODUTO      NUMBER(10) NOT NULL,
+  SOBRA_PRODUCAO          NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_GRUPO_MATERIA_PRIMA PRIMARY KEY (ID_GRUPO_MATERIA_PRIMA)
+);
+
+-- Technical sheet: the materials of a product.
+CREATE TABLE OBRIX_PCP.FICHA_TECNICA_ITEM (
+  ID_FICHA_TECNICA_ITEM  NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO     NUMBER(10) NOT NULL,
+  CODIGO_MATERIAL        NUMBER(10) NOT NULL,
+  QUANTIDADE             NUMBER(15,6),
+  CONSTRAINT PK_FICHA_TECNICA_ITEM PRIMARY KEY (ID_FICHA_TECNICA_ITEM)
+);
+
+-- Registered substitutes of a technical-sheet item (EFD K255 COD_INS_SUBST).
+CREATE TABLE OBRIX_PCP.FICHA_TECNICA_ITEM_SUB (
+  ID_FICHA_TECNICA_ITEM_SUB  NUMBER(10) NOT NULL,
+  ID_FICHA_TECNICA_ITEM      NUMBER(10) NOT NULL,
+  CODIGO_MATERIAL            NUMBER(10) NOT NULL,
+  CONSTRAINT PK_FICHA_TECNICA_ITEM_SUB PRIMARY KEY (ID_FICHA_TECNICA_ITEM_SUB)
+);
+
+-- ----------------------------------------------------------------------------
+-- Lines and orders
+-- ----------------------------------------------------------------------------
+
+-- TIPO_PROCESSO: "B" industrialisation by third parties, other values own
+-- production.
+CREATE TABLE OBRIX_PCP.LINHA_PRODUCAO (
+  ID_LINHA_PRODUCAO  NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA     NUMBER(6) NOT NULL,
+  DESCRICAO          VARCHAR2(100),
+  TIPO_PROCESSO      VARCHAR2(1),
+  SITUACAO           VARCHAR2(1),
+  DIAS_PRODUCAO      NUMBER(3),
+  CONSTRAINT PK_LINHA_PRODUCAO PRIMARY KEY (ID_LINHA_PRODUCAO)
+);
+
+-- A production order. OPERACAO: "P" production, "R" reprocessing, "C"
+-- reclassification. ORIGEM: "M" manual, "B" industrialisation return.
+-- PRODUCAO_CONJUNTA: 1 joint production (EFD K290 to K292).
+CREATE TABLE OBRIX_PCP.TABELA_PCP (
+  ID_TABELA_PCP      NUMBER(12) NOT NULL,
+  CODIGO_EMPRESA     NUMBER(6) NOT NULL,
+  ID_LINHA_PRODUCAO  NUMBER(10),
+  CODIGO_FAMILIA     NUMBER(6),
+  DATA_PROGRAMACAO   DATE,
+  DATA_ENCERRAMENTO  DATE,
+  OPERACAO           VARCHAR2(1),
+  ORIGEM             VARCHAR2(1),
+  PRODUCAO_CONJUNTA  NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_TABELA_PCP PRIMARY KEY (ID_TABELA_PCP)
+);
+
+CREATE TABLE OBRIX_PCP.ITEM_TABELA_PCP (
+  ID_ITEM_TABELA_PCP     NUMBER(12) NOT NULL,
+  ID_TABELA_PCP          NUMBER(12) NOT NULL,
+  SEQUENCIAL_PRODUTO     NUMBER(10),
+  QUANTIDADE             NUMBER(15,4),
+  QUANTIDADE2            NUMBER(15,4),
+  QUANTIDADE_PRODUZIDA   NUMBER(15,4),
+  CONSTRAINT PK_ITEM_TABELA_PCP PRIMARY KEY (ID_ITEM_TABELA_PCP),
+  CONSTRAINT FK_ITEM_TABELA_PCP_ORDEM FOREIGN KEY (ID_TABELA_PCP) REFERENCES OBRIX_PCP.TABELA_PCP (ID_TABELA_PCP)
+);
+
+-- Production orders of a production table (weighings point to them).
+CREATE TABLE OBRIX_PCP.ORDEM_PRODUCAO (
+  ORDEM_PRODUCAO     NUMBER(10) NOT NULL,
+  ID_TABELA_PCP      NUMBER(12) NOT NULL,
+  SEQUENCIAL_PRODUTO NUMBER(10),
+  QTDE               NUMBER(15,4),
+  CONSTRAINT PK_ORDEM_PRODUCAO PRIMARY KEY (ORDEM_PRODUCAO)
+);
+
+-- Returns of goods sent for industrialisation. TIPO_RETORNO: "A" applied.
+CREATE TABLE OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (
+  ID_TABELA_PCP_RET        NUMBER(12) NOT NULL,
+  ID_TABELA_PCP            NUMBER(12) NOT NULL,
+  SEQUENCIAL_ITEM_ENTRADA  NUMBER(12) NOT NULL,
+  TIPO_RETORNO             VARCHAR2(1),
+  CONSTRAINT PK_TABELA_PCP_RET PRIMARY KEY (ID_TABELA_PCP_RET)
+);
+
+-- ----------------------------------------------------------------------------
+-- Lots, weighings and yields
+-- ----------------------------------------------------------------------------
+
+-- Lot parameters. ORIGEM: "P" production, "M" manual; RENDIMENTO 1 counts
+-- for yield; SOBRA_PRODUCAO 1 a production leftover.
+CREATE TABLE OBRIX_PCP.PARAMETRO_LOTE (
+  ID_PARAMETRO_LOTE    NUMBER(6) NOT NULL,
+  DESCRICAO            VARCHAR2(100),
+  ORIGEM               VARCHAR2(1),
+  RENDIMENTO           NUMBER(1) DEFAULT 0,
+  SOBRA_PRODUCAO       NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_PARAMETRO_LOTE PRIMARY KEY (ID_PARAMETRO_LOTE)
+);
+
+-- Production lots. ESPECIE_MOVIMENTO: "PRD" production, "REP" reprocessing.
+CREATE TABLE OBRIX_PCP.LOTE_ENTRADA (
+  LOTE_ENTRADA          NUMBER(10) NOT NULL,
+  CODIGO_ALMOXARIFADO   NUMBER(6),
+  ID_TABELA_PCP         NUMBER(12),
+  ID_PARAMETRO_LOTE     NUMBER(6),
+  SEQUENCIAL_PRODUTO    NUMBER(10),
+  ESPECIE_MOVIMENTO     VARCHAR2(3),
+  DATA_PRODUCAO         DATE,
+  DATA_CANCELAMENTO     DATE,
+  PESO                  NUMBER(15,3),
+  QUANTIDADE            NUMBER(15,4),
+  CONSTRAINT PK_LOTE_ENTRADA PRIMARY KEY (LOTE_ENTRADA)
+);
+
+CREATE TABLE OBRIX_PCP.PESAGEM_PRODUTO (
+  ID_PESAGEM_PRODUTO    NUMBER(12) NOT NULL,
+  CODIGO_ALMOXARIFADO   NUMBER(6),
+  ID_TABELA_PCP         NUMBER(12),
+  ID_PARAMETRO_LOTE     NUMBER(6),
+  SEQUENCIAL_PRODUTO    NUMBER(10),
+  DATA_PRODUCAO         DATE,
+  PESO                  NUMBER(15,3),
+  CONSTRAINT PK_PESAGEM_PRODUTO PRIMARY KEY (ID_PESAGEM_PRODUTO)
+);
+
+-- Quarters of a slaughtered carcass.
+CREATE TABLE OBRIX_PCP.QUARTEIO (
+  ID_QUARTEIO          NUMBER(12) NOT NULL,
+  ID_CARCACA_PESAGEM   NUMBER(12),
+  LOTE_ENTRADA         NUMBER(10),
+  SEQUENCIAL_PRODUTO   NUMBER(10),
+  DATA_PRODUCAO        DATE,
+  PESO                 NUMBER(15,3),
+  CONSTRAINT PK_QUARTEIO PRIMARY KEY (ID_QUARTEIO)
+);
+
+-- Product transformations (one product turned into another, EFD K220).
+CREATE TABLE OBRIX_PCP.TRANSFORMACAO_PRODUTO (
+  ID_TRANSFORMACAO_PRODUTO  NUMBER(12) NOT NULL,
+  CODIGO_EMPRESA            NUMBER(6) NOT NULL,
+  DATA                      DATE NOT NULL,
+  SEQUENCIAL_PRODUTO_ORI    NUMBER(10),
+  SEQUENCIAL_PRODUTO_DEST   NUMBER(10),
+  PESO                      NUMBER(15,3),
+  CONSTRAINT PK_TRANSFORMACAO_PRODUTO PRIMARY KEY (ID_TRANSFORMACAO_PRODUTO)
+);

@@ -1,0 +1,39 @@
+-- ============================================================================
+-- OBRIX_PDV: point of sale. Receipts (NFC-e, SAT) and their categories.
+-- ============================================================================
+
+CREATE TABLE OBRIX_PDV.CATEGORIA_PEDIDO (
+  ID_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL,
+  DESCRICAO            VARCHAR2(100) NOT NULL,
+  TOT_VENDA            NUMBER(1) DEFAULT 1,
+  TOT_VENDA_GERAL      NUMBER(1) DEFAULT 1,
+  TOT_ISS              NUMBER(1) DEFAULT 0,
+  CNPJ_INTERMEDIADOR   VARCHAR2(18),
+  CONSTRAINT PK_PDV_CATEGORIA_PEDIDO PRIMARY KEY (ID_CATEGORIA_PEDIDO)
+);
+
+-- Receipts. TIPO_EMISSAO_NFCE: 1 normal, 9 contingency.
+CREATE TABLE OBRIX_PDV.CUPOM (
+  ID_CUPOM             NUMBER(12) NOT NULL,
+  CODIGO_EMPRESA       NUMBER(6) NOT NULL,
+  SEQUENCIAL_PDV       NUMBER(10),
+  ID_CATEGORIA_PEDIDO  NUMBER(10),
+  CODIGO_ENTIDADE      NUMBER(10),
+  NUMERO_CUPOM         VARCHAR2(9),
+  DATA                 DATE,
+  VALOR                NUMBER(15,2),
+  SITUACAO             VARCHAR2(1) DEFAULT 'A',
+  TIPO_EMISSAO_NFCE    NUMBER(1) DEFAULT 1,
+  CONSTRAINT PK_CUPOM PRIMARY KEY (ID_CUPOM)
+);
+
+-- Payments received for a receipt; card payments carry the operator (an entity) and
+-- the tariff (EFD 1601).
+CREATE TABLE OBRIX_PDV.CUPOM_RECEBIMENTO (
+  ID_CUPOM_RECEBIMENTO  NUMBER(12) NOT NULL,
+  ID_CUPOM              NUMBER(12) NOT NULL,
+  CARTAO_OPERADORA      NUMBER(10),
+  CARTAO_TARIFA         NUMBER(15,2),
+  VALOR                 NUMBER(15,2),
+  CONSTRAINT PK_CUPOM_RECEBIMENTO PRIMARY KEY (ID_CUPOM_RECEBIMENTO)
+);

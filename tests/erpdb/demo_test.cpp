@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
+#include "erpdb/text.h"
+#include "platform/db/params.h"
+#include "platform/inscricao/inscricao.h"
+
+namespace {
+
+using platform::db::Connection;
+
+// One small demo database shared by the tests of this file (built once).
+class Demo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        conn_ = erpdb::openMemoryDatabase().release();
+        summary_ = erpdb::generateDemo(*conn_, {.documents = 400, .seed = 7});
+    }
+    static void TearDownTestSuite() {
+        delete conn_;
+        conn_ = nullptr;
+    }
+    static Connection& c() { return *conn_; }
+    static std::int64_t count(const std::string& sql) { return c().selectValue(sql).asInt64(); }
+    static inline Connection* conn_ = nullptr;
+    static inline erpdb::DemoSummary summary_;
+};
+
+TEST_F(Demo, CompaniesOfTheGroupAndOfEachDeclarationState) {
+    EXPECT_EQ(summary_.companies, 7);
+    auto cur = c().openCursor("SELECT CODIGO_EMPRESA, UF, CGC, INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA");
+    std::string states;
+    while (cur.next()) states += cur.value(1).asString() + " ";
+    EXPECT_EQ(states, "SP SP MS MT SC BA PA ");
+    // Codes 1 and 2 form one establishment group: same trimmed CNPJ and registration.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA E JOIN OBRIX_FIS.EMPRESA G ON TRIM(G.CGC) = TRIM(E.CGC) "
+                    "AND TRIM(G.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL) WHERE E.CODIGO_EMPRESA = 1"),
+              2);
+}
+
+TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
+    auto cur = c().openCursor("SELECT UF, CGC, INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA");
+    int n = 0;
+    while (cur.next()) {
+        ++n;
+        EXPECT_TRUE(erpdb::text::isValidCnpj(cur.value(1).asString())) << cur.value(1).asString();
+        EXPECT_EQ(platform::inscricao::check(cur.value(2).asString(), cur.value(0).asString()),
+                  platform::inscricao::Result::Valid)
+            << cur.value(0).asString() << " " << cur.value(2).asString();
+    }
+    EXPECT_EQ(n, 7);
+    auto p = c().openCursor("SELECT TIPO, CPF_CNPJ, INSCRICAO_ESTADUAL, UF, CODIGO_PAIS FROM OBRIX_VEN.ENTIDADE");
+    int legal = 0, persons = 0, foreign = 0;
+    while (p.next()) {
+        std::string tipo = p.value(0).asString();
+        if (tipo == "J") {
+            ++legal;
+            EXPECT_TRUE(erpdb::text::isValidCnpj(p.value(1).asString())) << p.value(1).asString();
+            EXPECT_EQ(platform::inscricao::check(p.value(2).asString(), p.value(3).asString()),
+                      platform::inscricao::Result::Valid)
+                << p.value(3).asString() << " " << p.value(2).asString();
+        } else if (tipo == "F") {
+            ++persons;
+            EXPECT_TRUE(erpdb::text::isValidCpf(p.value(1).asString())) << p.value(1).asString();
+        } else {
+            ++foreign;
+            EXPECT_NE(p.value(4).asString(), "1058");
+        }
+    }
+    auto st = c().openCursor("SELECT UF, INSCRICAO_ESTADUAL FROM OBRIX_FIS.SUBSTITUTO_TRIBUTARIO");
+    while (st.next())
+        EXPECT_EQ(platform::inscricao::check(st.value(1).asString(), st.value(0).asString()), platform::inscricao::Result::Valid);
+    EXPECT_GT(legal, 10);
+    EXPECT_GT(persons, 5);
+    EXPECT_EQ(foreign, 1);
+}
+
+TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL"), summary_.documents);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA"), summary_.documentItems);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS") + count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"),
+              summary_.documentItems);
+    // Every header column the generators read is filled.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL IS NULL OR CODIGO_EMPRESA IS NULL "
+                    "OR DATA_EMISSAO IS NULL OR SITUACAO_NFE IS NULL OR COD_SIT IS NULL OR REGISTRO_EFD IS NULL OR CFOP IS NULL "
+                    "OR UF_EMPRESA IS NULL OR SEQUENCIAL_NOTA IS NULL"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS WHERE DATA_SAIDA_ENTRADA IS NULL OR SEQUENCIAL_NOTA IS NULL"), 0);
+    // The month's documents lie in the month.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE DATA_EMISSAO < TO_DATE('01/11/2024', 'DD/MM/YYYY') "
+                    "OR DATA_SAIDA_ENTRADA > TO_DATE('30/11/2024', 'DD/MM/YYYY')"),
+              0);
+}
+
+TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
+    struct Case {
+        const char* what;
+        const char* where;
+    } cases[] = {
+        {"outgoing within the state", "TIPO_DOCUMENTO = 1 AND CFOP BETWEEN 5000 AND 5999"},
+        {"outgoing to other states", "TIPO_DOCUMENTO = 1 AND CFOP BETWEEN 6000 AND 6999"},
+        {"exports", "TIPO_DOCUMENTO = 1 AND CFOP BETWEEN 7000 AND 7999"},
+        {"incoming within the state", "TIPO_DOCUMENTO = 0 AND CFOP BETWEEN 1000 AND 1999"},
+        {"incoming from other states", "TIPO_DOCUMENTO = 0 AND CFOP BETWEEN 2000 AND 2999"},
+        {"imports", "TIPO_DOCUMENTO = 0 AND CFOP BETWEEN 3000 AND 3999"},
+        {"ICMS-ST", "VALOR_ICMS_ST > 0"},
+        {"IPI", "VLR_IPI_ITEM > 0"},
+        {"DIFAL", "VLR_ICMS_INTER_UF_DESTINO > 0"},
+        {"CSOSN", "CSOSN IS NOT NULL"},
+        {"reduced base", "SUBSTR(CST_ICMS, 2, 2) = '20'"},
+    };
+    for (const auto& k : cases)
+        EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ") + k.where), 0) << k.what;
+    const char* headers[][2] = {{"cancelled", "SITUACAO_NFE = 'C' AND COD_SIT = '02'"},
+                                {"denied", "SITUACAO_NFE = 'G'"},
+                                {"CT-e", "MODELO = '57' AND REGISTRO_EFD = 'D100'"},
+                                {"electricity", "MODELO = '06' AND REGISTRO_EFD = 'C500'"},
+                                {"NFC-e", "MODELO = '65'"},
+                                {"contingency", "CODIGO_FORMA_EMISSAO = 5"},
+                                {"fixed asset", "ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP = 1551)"}};
+    for (const auto& h : headers)
+        EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE ") + h[1]), 0) << h[0];
+    EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO"), 0);
+    // The asset's CIAP installment of the month, reached from its entry item.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM "
+                    "JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS V ON V.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA "
+                    "WHERE C.DATA_REFERENCIA BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND TO_DATE('30/11/2024', 'DD/MM/YYYY')"),
+              1);
+    // Every company has both directions and an assessment of the month.
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS"), 7);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"), 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE MES = 11 AND ANO = 2024"), 7);
+}
+
+TEST_F(Demo, ValuesAreBaseTimesRate) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ABS(VALOR_ICMS - ROUND(BASE_CALCULO_ICMS * ALIQUOTA_ICMS / 100, 2)) > 0.001"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ABS(VLR_IPI_ITEM - ROUND(BASE_CALCULO_IPI * ALIQUOTA_IPI / 100, 2)) > 0.001"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VALOR_ICMS_ST > 0 AND ABS(VALOR_ICMS_ST - "
+                    "ROUND(BASE_CALCULO_ICMS_ST * ALIQUOTA_ICMS_ST / 100 - VALOR_ICMS, 2)) > 0.001"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VLR_ICMS_INTER_UF_DESTINO > 0 AND "
+                    "ABS(VLR_ICMS_INTER_UF_DESTINO - ROUND(BASE_ICMS_UF_DESTINO * (ALIQ_ICMS_INTERNA_UF_DESTINO - "
+                    "ALIQ_ICMS_INTERESTADUAL) / 100, 2)) > 0.001"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE ABS(N.VALOR_TOTAL - (SELECT SUM(I.VALOR_CONTABIL) "
+                    "FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) > 0.001"),
+              0);
+    // Interstate rates are 4, 7 or 12; CFOPs fit the direction.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP BETWEEN 6000 AND 6999 AND ALIQUOTA_ICMS NOT IN (4, 7, 12) "
+                    "AND BASE_CALCULO_ICMS > 0"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE (TIPO_DOCUMENTO = 1 AND CFOP < 5000) OR "
+                    "(TIPO_DOCUMENTO = 0 AND CFOP >= 5000)"),
+              0);
+}
+
+TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
+    auto signature = [](int year, int month, std::uint64_t seed) {
+        auto c = erpdb::openMemoryDatabase();
+        erpdb::generateDemo(*c, {.documents = 60, .seed = seed, .year = year, .month = month});
+        return c->selectValue("SELECT COUNT(*) || '/' || SUM(VALOR_TOTAL) || '/' || MIN(DATA_EMISSAO) || '/' || "
+                              "MAX(CHAVE_ACESSO) FROM OBRIX_NFE.NOTA_FISCAL")
+            .asString();
+    };
+    EXPECT_EQ(signature(2024, 11, 5), signature(2024, 11, 5));
+    EXPECT_NE(signature(2024, 11, 5), signature(2024, 11, 6));
+    std::string early = signature(2009, 1, 5);
+    EXPECT_NE(early.find("/01/2009/"), std::string::npos) << early;  // the first issue date lies in January 2009
+}
+
+TEST(DemoGenerator, RefusesADatabaseWithCompanies) {
+    auto c = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*c, {.documents = 10});
+    EXPECT_THROW(erpdb::generateDemo(*c, {.documents = 10}), platform::Error);
+    auto d = erpdb::openMemoryDatabase();
+    EXPECT_THROW(erpdb::generateDemo(*d, {.year = 2008, .month = 12}), platform::Error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Demo, StockNeverGoesNegative) {
+    EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE WHERE QUANTIDADE < 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE E WHERE E.QUANTIDADE <> (SELECT SUM(DECODE(C.OPERACAO, 'E', "
+                    "C.QUANTIDADE, -C.QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C WHERE C.CODIGO_MATERIAL = "
+                    "E.CODIGO_MATERIAL AND C.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"),
+              0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Demo, CfopsFitTheStatesOfTheOperation) {
+    struct Case {
+        const char* view;
+        const char* rule;
+    } cases[] = {
+        {"V_NOTA_SAIDA_ICMS", "TRUNC(CFOP / 1000) = 5 AND UF <> UF_EMPRESA"},
+        {"V_NOTA_SAIDA_ICMS", "TRUNC(CFOP / 1000) = 6 AND (UF = UF_EMPRESA OR UF = 'EX')"},
+        {"V_NOTA_SAIDA_ICMS", "TRUNC(CFOP / 1000) = 7 AND UF <> 'EX'"},
+        {"V_NOTA_ENTRADA_ICMS", "TRUNC(CFOP / 1000) = 1 AND UF <> UF_EMPRESA"},
+        {"V_NOTA_ENTRADA_ICMS", "TRUNC(CFOP / 1000) = 2 AND (UF = UF_EMPRESA OR UF = 'EX')"},
+        {"V_NOTA_ENTRADA_ICMS", "TRUNC(CFOP / 1000) = 3 AND UF <> 'EX'"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + k.view + " WHERE " + k.rule), 0) << k.view << ": " << k.rule;
+}
+
+}  // namespace
