@@ -1,0 +1,182 @@
+#include "framework/basewindows_common.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/menus.h"
+
+namespace basewindows {
+
+using namespace platform::ui;
+
+BarraFerramentas CriaBarraFerramentas(Form* form) {
+    BarraFerramentas b;
+    b.Panel_ToolBar = new Panel(form, "Panel_ToolBar");
+    b.Panel_ToolBar->setColor(colors::white);
+    b.Panel_ToolBar->setBevel(Bevel3D::None);
+    b.Panel_ToolBar->setFixedHeight(37);
+    b.Panel_ToolBar->setAlign(Align::Top);
+
+    b.Panel_TopToolBar = new Panel(b.Panel_ToolBar, "Panel_TopToolBar");
+    b.Panel_TopToolBar->setColor(colors::white);
+    b.Panel_TopToolBar->setBevel(Bevel3D::None);
+    b.Panel_TopToolBar->setFixedHeight(5);
+    b.Panel_TopToolBar->setAlign(Align::Top);
+
+    b.Bevel_Panel = new Bevel(b.Panel_ToolBar, "Bevel_Panel", true);
+    b.Bevel_Panel->setFixedHeight(2);
+    b.Bevel_Panel->setAlign(Align::Bottom);
+
+    b.ToolBar1 = new ToolBar(b.Panel_ToolBar, "ToolBar1");
+    b.ToolBar1->setColor(colors::white);
+    b.ToolBar1->setButtonSize(70, 26);
+    b.ToolBar1->setAlign(Align::Client);
+
+    b.Panel_Separator_1 = new Panel(form, "Panel_Separator_1");
+    b.Panel_Separator_1->setBevel(Bevel3D::None);
+    b.Panel_Separator_1->setFixedHeight(1);
+    b.Panel_Separator_1->setAlign(Align::Top);
+    return b;
+}
+
+SpeedButton* CriaBotao(ToolBar* barra, std::string_view nome, std::string_view caption, std::string_view hint,
+                       bool visivel) {
+    auto* b = new SpeedButton(barra, nome, caption);
+    b->setFlat(true);
+    b->setHint(hint);
+    b->setFixedSize(65, 26);
+    QFont f("MS Sans Serif");
+    f.setPointSize(8);
+    f.setBold(true);
+    b->setFont(f);
+    setFontColor(b, colors::navy);
+    b->setVisible(visivel);
+    return b;
+}
+
+void CriaDivisor(ToolBar* barra, std::string_view nome) { barra->addSeparator(nome); }
+
+Direitos CarregaDireitos() {
+    // A query of its own, freed also when reading fails; the error reaches the caller.
+    platform::db::Query q;
+    q.setDatabaseName("Data_Base");
+    q.sql().add(
+        "SELECT NVL(obrix.pkg_obrix.get_NO_INSERT,0) NO_INSERT, NVL(obrix.pkg_obrix.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(obrix.pkg_obrix.get_NO_DELETE,0) NO_DELETE from DUAL");
+    q.open();
+    Direitos d;
+    d.NO_Insert = q.fieldByName("NO_INSERT").asInteger() == 1;
+    d.NO_Update = q.fieldByName("NO_UPDATE").asInteger() == 1;
+    d.NO_Delete = q.fieldByName("NO_DELETE").asInteger() == 1;
+    q.close();
+    return d;
+}
+
+std::string NomeEntreAspas(std::string_view nome) {
+    std::string out = "\"";
+    for (char c : nome) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+void OrdenaPorCampo(platform::db::Query& query, std::string_view campo, bool whereSoQuandoAusente,
+                    std::string_view sufixo) {
+    CursorGuard cursor(Cursor::HourGlass);
+    auto& sql = query.sql();
+    // The last line holding the ORDER BY marker; the first line counts as not found.
+    int marca = -1;
+    bool temWhere = false;
+    for (int i = 0; i < sql.count(); ++i) {
+        if (sql[i].find(kMarcaOrderBy) != std::string::npos) marca = i;
+        if (sql[i].find(kMarcaWhere) != std::string::npos) temWhere = true;
+    }
+    const bool achou = marca > 0;
+    // Changing the text keeps the parameter values by name.
+    if (achou) {
+        while (sql.count() > marca) sql.remove(sql.count() - 1);
+    }
+    if (!achou && !(whereSoQuandoAusente && temWhere)) sql.add(kMarcaWhere);
+    sql.add(kMarcaOrderBy);
+    sql.add("ORDER BY " + NomeEntreAspas(campo) + std::string(sufixo));
+    query.open();
+}
+
+TPrintDialog::TPrintDialog(QObject* owner, std::string_view name) : QObject(owner) { setObjectName(qs(name)); }
+
+bool TPrintDialog::Execute() { return dialogs().print(options); }
+
+Congelamento ModoCongelamento(const QObject* c) {
+    if (!c) return Congelamento::Nenhum;
+    if (qobject_cast<const MenuItem*>(c)) return Congelamento::Desabilita;
+    if (qobject_cast<const SpeedButton*>(c)) return Congelamento::Desabilita;
+    if (qobject_cast<const DBGrid*>(c)) return Congelamento::SomenteLeitura;
+    if (dynamic_cast<const DataAware*>(c)) {
+        // Every data-aware control has a read-only mode.
+        return Congelamento::SomenteLeitura;
+    }
+    if (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QPlainTextEdit*>(c) ||
+        qobject_cast<const QTextEdit*>(c) || qobject_cast<const QAbstractSpinBox*>(c))
+        return Congelamento::SomenteLeitura;
+    if (qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QComboBox*>(c) ||
+        qobject_cast<const QListWidget*>(c) || qobject_cast<const RadioGroup*>(c))
+        return Congelamento::Desabilita;
+    return Congelamento::Nenhum;
+}
+
+bool SomenteLeitura(const QObject* c) {
+    if (auto* g = qobject_cast<const DBGrid*>(c)) return g->readOnly();
+    if (auto* d = dynamic_cast<const DataAware*>(c)) return d->readOnly();
+    if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->isReadOnly();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(c)) return m->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(c)) return t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(c)) return s->isReadOnly();
+    return false;
+}
+
+void DefineSomenteLeitura(QObject* c, bool valor) {
+    if (auto* g = qobject_cast<DBGrid*>(c)) return g->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBEdit*>(c)) return x->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBMemo*>(c)) return x->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBCheckBox*>(c)) return x->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBComboBox*>(c)) return x->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBLookupComboBox*>(c)) return x->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBRadioGroup*>(c)) return x->setReadOnly(valor);
+    if (auto* x = qobject_cast<DBDateEdit*>(c)) return x->setReadOnly(valor);
+    if (auto* d = dynamic_cast<DataAware*>(c)) {
+        // A data-aware control of another kind: its link refuses the writes.
+        d->dataLink().readOnly = valor;
+        return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->setReadOnly(valor);
+    if (auto* m = qobject_cast<QPlainTextEdit*>(c)) return m->setReadOnly(valor);
+    if (auto* t = qobject_cast<QTextEdit*>(c)) return t->setReadOnly(valor);
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) return s->setReadOnly(valor);
+}
+
+bool Habilitado(const QObject* c) {
+    if (auto* a = qobject_cast<const QAction*>(c)) return a->isEnabled();
+    // The control's own state, not the one it inherits from a disabled parent.
+    if (auto* w = qobject_cast<const QWidget*>(c)) return !w->testAttribute(Qt::WA_ForceDisabled);
+    return true;
+}
+
+void DefineHabilitado(QObject* c, bool valor) {
+    if (auto* a = qobject_cast<QAction*>(c)) return a->setEnabled(valor);
+    if (auto* w = qobject_cast<QWidget*>(c)) return w->setEnabled(valor);
+}
+
+}  // namespace basewindows

@@ -1,0 +1,82 @@
+#pragma once
+// What the base windows share: the toolbar frame at the top of every window, the flat
+// toolbar buttons, the reading of the user's rights, the re-sorting of a query by a
+// column behind the marker lines, and the print dialog component of the query window.
+#include <QObject>
+
+#include <string>
+#include <string_view>
+
+#include "platform/db/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+
+namespace basewindows {
+
+// The marker lines of a filterable or sortable query.
+inline constexpr std::string_view kMarcaWhere = "/* Clausula WHERE */";
+inline constexpr std::string_view kMarcaOrderBy = "/* Clausula ORDER BY */";
+
+// The top frame of a window: a white panel 37 pixels high holding a 5-pixel white strip,
+// the tool bar (buttons 70 x 26) and a bevel drawn as the bottom line, then a 1-pixel
+// spacer panel.
+struct BarraFerramentas {
+    platform::ui::Panel* Panel_ToolBar = nullptr;
+    platform::ui::Panel* Panel_TopToolBar = nullptr;
+    platform::ui::ToolBar* ToolBar1 = nullptr;
+    platform::ui::Bevel* Bevel_Panel = nullptr;
+    platform::ui::Panel* Panel_Separator_1 = nullptr;
+};
+BarraFerramentas CriaBarraFerramentas(platform::ui::Form* form);
+
+// A flat toolbar button 65 x 26: bold navy 8-point caption with its accelerator, a hint.
+platform::ui::SpeedButton* CriaBotao(platform::ui::ToolBar* barra, std::string_view nome, std::string_view caption,
+                                     std::string_view hint, bool visivel = true);
+// A divider in the tool bar.
+void CriaDivisor(platform::ui::ToolBar* barra, std::string_view nome = {});
+
+// The user's rights for the current window context, from OBRIX.PKG_OBRIX on the
+// database "Data_Base": true when the action is forbidden (the function answered 1).
+struct Direitos {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+Direitos CarregaDireitos();
+
+// Re-sorts `query` by `campo`: deletes the last ORDER BY marker line (when it is not the
+// first line) and everything after it, appends the WHERE marker when none was found
+// (or, with `whereSoQuandoAusente`, only when the whole text holds no WHERE marker), then
+// the ORDER BY marker and "ORDER BY " + the quoted field name + `sufixo`, and reopens
+// the query under the hourglass. The parameters keep their values.
+void OrdenaPorCampo(platform::db::Query& query, std::string_view campo, bool whereSoQuandoAusente,
+                    std::string_view sufixo = {});
+
+// A name as a quoted identifier ("A""B" for A"B).
+std::string NomeEntreAspas(std::string_view nome);
+
+// The print dialog component (choice of printer and copies through the dialog service).
+class TPrintDialog : public QObject {
+    Q_OBJECT
+public:
+    TPrintDialog(QObject* owner, std::string_view name);
+    platform::ui::PrintRequest options;
+    // True when the user confirmed.
+    bool Execute();
+};
+
+// The data-aware input controls and grids of a window, and how each one is frozen by a
+// read-only view.
+enum class Congelamento {
+    Nenhum,      // not an input control
+    Desabilita,  // buttons, menu items and inputs without a read-only mode are disabled
+    SomenteLeitura,  // grids and editable controls are made read-only
+};
+Congelamento ModoCongelamento(const QObject* componente);
+bool SomenteLeitura(const QObject* componente);
+void DefineSomenteLeitura(QObject* componente, bool valor);
+bool Habilitado(const QObject* componente);
+void DefineHabilitado(QObject* componente, bool valor);
+
+}  // namespace basewindows

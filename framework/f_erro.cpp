@@ -1,0 +1,145 @@
+#include "framework/f_erro.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "framework/f_processarcontabilizacaoinconsistencia.h"
+#include "platform/db/db.h"
+#include "platform/ui/application.h"
+
+TF_Erro* F_Erro = nullptr;
+
+namespace ui = platform::ui;
+
+TF_Erro::TF_Erro(QWidget* owner) : Form(owner, "F_Erro") {
+    setCaption("Mensagem");
+    setBorderStyle(ui::BorderStyle::None);
+    setPosition(ui::FormPosition::ScreenCenter);
+    setColor(ui::colors::white);
+    setClientSize(479, 208);
+
+    Image1 = new ui::Image(this, "Image1");
+    Image1->setAlign(ui::Align::Client);
+    Image1->setStretch(true);
+    Image2 = new ui::Image(this, "Image2");
+    Image2->setBounds(16, 16, 48, 48);
+
+    Memo1 = new ui::Memo(this, "Memo1");
+    Memo1->setBounds(80, 24, 383, 128);
+    Memo1->setReadOnly(true);
+    Memo1->setBorderless();
+    Memo1->setWordWrap(true);
+    Memo1->setColor(ui::colors::white);
+
+    SpeedButton1 = new ui::SpeedButton(this, "SpeedButton1", "&OK");
+    SpeedButton1->setBounds(384, 168, 79, 25);
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+
+    PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
+    Copiarinformaestcnicas1 = PopupMenu1->add("Copiarinformaestcnicas1", "Copiar informações técnicas");
+    Copiarinformaestcnicas1->onClick = [this] { Copiarinformaestcnicas1Click(); };
+    Fechar1 = PopupMenu1->add("Fechar1", "Fechar", "Enter");
+    Fechar1->onClick = [this] { SpeedButton1Click(); };
+    PopupMenu1->attachTo(Memo1);
+}
+
+void TF_Erro::SpeedButton1Click() { setModalResult(ui::mrOk); }
+
+std::string TF_Erro::InformacoesTecnicas() const {
+    // The memo's lines, each ended by CR LF, as the memo's text reads.
+    std::string memo;
+    for (const std::string& linha : Memo1->lines()) memo.append(linha).append("\r\n");
+    std::string texto;
+    texto.append("****** Mensagem Exibida ******").append("\r\n");
+    texto.append(memo).append("\r\n");
+    texto.append("").append("\r\n");
+    texto.append("****** Mensagem Técnica ******").append("\r\n");
+    texto.append(sMensagemTecnica).append("\r\n");
+    return texto;
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click() { ui::setClipboardText(InformacoesTecnicas()); }
+
+void TF_Erro::exibe() noexcept {
+    try {
+        // A second error while the window is open only replaces its text.
+        if (inModalRun()) return;
+        showModal();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+    }
+}
+
+void TF_Erro::mostraMensagem(const std::string& mensagem) noexcept {
+    sMensagemTecnica = mensagem;
+    try {
+        platform::db::Query q;
+        q.setDatabaseName("Data_Base");
+        q.sql().add("select obrix.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        q.paramByName("1").setAsString(mensagem);
+        q.open();
+        Memo1->setText(q.fieldByName("mensagem").asString());
+    } catch (...) {
+        // Without the database's text (connection lost, package failing) the raw text is
+        // what the user can be told.
+        Memo1->setText(mensagem);
+    }
+    exibe();
+}
+
+void TF_Erro::processaContabilizacao(const std::string& mensagem) noexcept {
+    auto executa = [](const char* bloco) {
+        platform::db::Query q;
+        q.setDatabaseName("Data_Base");
+        q.sql().add(bloco);
+        q.execSql();
+    };
+    try {
+        executa("BEGIN OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    } catch (const std::exception& e) {
+        // The list could not be produced: nothing is listed or cleared, and the user is told why.
+        sMensagemTecnica = mensagem;
+        Memo1->setText(e.what());
+        exibe();
+        return;
+    }
+    std::string falha;
+    try {
+        F_ProcessarContabilizacaoInconsistencia = ui::Form::create<TF_ProcessarContabilizacaoInconsistencia>();
+        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->close();
+        F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->open();
+        if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->isEmpty())
+            F_ProcessarContabilizacaoInconsistencia->showModal();
+    } catch (const std::exception& e) {
+        falha = e.what();
+    } catch (...) {
+        falha = "Erro desconhecido";
+    }
+    if (F_ProcessarContabilizacaoInconsistencia != nullptr) {
+        F_ProcessarContabilizacaoInconsistencia->release();
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+    }
+    try {
+        executa(
+            "BEGIN OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
+            "DELETE FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+    } catch (const std::exception& e) {
+        if (falha.empty()) falha = e.what();
+    }
+    if (!falha.empty()) mostraMensagem(falha);
+}
+
+void TF_Erro::Translate(QObject* Sender, const std::exception& E) noexcept {
+    (void)Sender;
+    try {
+        const std::string mensagem = E.what();
+        if (mensagem.find("CTB_ONLINE") == std::string::npos)
+            mostraMensagem(mensagem);
+        else
+            processaContabilizacao(mensagem);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,38 @@
+#include "framework/tfilter5.h"
+
+using namespace platform::ui;
+
+TFilter5::TFilter5(QWidget* owner, std::string_view name) : Form(owner, name) {
+    setCaption("Filter5");
+    setKeyPreview(true);
+    setPosition(FormPosition::ScreenCenter);
+    const auto barra = basewindows::CriaBarraFerramentas(this);
+    Panel_ToolBar = barra.Panel_ToolBar;
+    Panel_TopToolBar = barra.Panel_TopToolBar;
+    ToolBar1 = barra.ToolBar1;
+    Bevel_Panel = barra.Bevel_Panel;
+    Panel_Separator_1 = barra.Panel_Separator_1;
+    SpeedButton2 = basewindows::CriaBotao(ToolBar1, "SpeedButton2", "&OK", "Confirmar");
+    SpeedButton1 = basewindows::CriaBotao(ToolBar1, "SpeedButton1", "&Cancela", "Cancelar");
+    SpeedButton2->onClick = [this] { SpeedButton2Click(); };
+    SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+}
+
+void TFilter5::SpeedButton2Click() {
+    setActiveControl(nullptr);
+    setModalResult(mrOk);
+}
+
+void TFilter5::SpeedButton1Click() {
+    setActiveControl(nullptr);
+    setModalResult(mrCancel);
+}
+
+void TFilter5::FormKeyPress(char16_t& Key) {
+    if (Key != 13 || !activeControl()) return;
+    try {
+        navigateOnEnter(Key, false);
+    } catch (...) {
+        // A failure while moving the focus leaves it where it is.
+    }
+}

@@ -1,0 +1,352 @@
+#include "framework/u_obrix.h"
+
+#include <QAbstractItemView>
+#include <QImage>
+#include <QWidget>
+
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/decimal.h"
+#include "platform/core/errors.h"
+#include "platform/db/db.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid.h"
+
+bool LogAuditoriaAtivo = false;
+constinit std::string NomeFormAtual;
+constinit std::string CaminhoAplicacao;
+constinit std::string ShortDateFormat = "dd/mm/yyyy";
+
+const std::array<std::string_view, 12> MesesAno = {"Janeiro", "Fevereiro", "Março",    "Abril",
+                                                   "Maio",    "Junho",     "Julho",    "Agosto",
+                                                   "Setembro", "Outubro",  "Novembro", "Dezembro"};
+const std::array<std::string_view, 3> TiposMovimento = {"Expedição", "Receção", "Devolução"};
+
+namespace {
+
+using platform::Variant;
+using platform::VarType;
+using platform::db::Query;
+
+constexpr const char* kDataBase = "Data_Base";
+
+// Trim of blanks and control characters (the toolkit's Trim).
+std::string_view apara(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+// A name the program passes for splicing into a statement: letters, digits, "_", "$", "#"
+// and dots between name parts.
+bool nomeSimples(std::string_view s) {
+    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isalnum(c) || c == '_' || c == '$' || c == '#') continue;
+        if (c == '.' && s[i - 1] != '.') continue;
+        return false;
+    }
+    return true;
+}
+
+// The short date format as an Oracle-style mask for platform::formatDate.
+std::string mascaraData() {
+    std::string m;
+    for (char c : ShortDateFormat) m += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return m;
+}
+
+std::unique_ptr<Query> novaQuery() {
+    auto q = std::make_unique<Query>();
+    q->setDatabaseName(kDataBase);
+    return q;
+}
+
+}  // namespace
+
+std::string TextoValor(const Variant& valor) {
+    switch (valor.type()) {
+    case VarType::Null: return {};
+    case VarType::Date: {
+        const platform::DateTime d = valor.asDateTime();
+        std::string texto = platform::formatDate(d, mascaraData());
+        const double fracao = d.julian() - std::floor(d.julian());
+        const platform::CivilDateTime c = d.civil();
+        if (fracao != 0 && (c.hour != 0 || c.minute != 0 || c.second != 0))
+            texto += platform::formatDate(d, " HH24:MI:SS");
+        return texto;
+    }
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency: return platform::floatToText(valor.asFloat());
+    default: return valor.asString();
+    }
+}
+
+void GravaLogAuditoria(std::string& log, const std::string& acao, const std::string& form) {
+    const Variant ativa = ValorConfig("ativa_log_auditoria");
+    if (ativa.isNull() || !ativa.isNumeric() || ativa.asFloat() != 0) return;
+    if (UsuarioAtual() == "OBRIX" || !LogAuditoriaAtivo) return;
+    auto q = novaQuery();
+    q->sql().add("BEGIN");
+    q->sql().add("  BEGIN");
+    q->sql().add("    INSERT INTO OBRIX.LOG_OBRIX (USUARIO, DATA, FORM, ACTION, OBSERVACAO)");
+    q->sql().add("    VALUES (USER, SYSDATE, :form, :action, :log);");
+    q->sql().add("    COMMIT;");
+    q->sql().add("  EXCEPTION WHEN OTHERS THEN NULL;");
+    q->sql().add("  END;");
+    q->sql().add("END;");
+    q->paramByName("form").setAsString(form);
+    q->paramByName("action").setAsString(acao);
+    q->paramByName("log").setAsString(log);
+    q->execSql();
+}
+
+std::string NomeEmpresa(double codigo) {
+    if (codigo <= 0) return "<Todas>";
+    auto q = novaQuery();
+    q->sql().add("SELECT RAZAO_SOCIAL AS NOME FROM OBRIX_FIS.EMPRESA WHERE Codigo_Empresa = :empresa");
+    q->paramByName("empresa").setAsFloat(codigo);
+    q->open();
+    if (q->eof()) return {};
+    std::string nome = q->fieldByName("NOME").asString();
+    for (char& c : nome) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return nome;
+}
+
+std::unique_ptr<QImage> LogotipoEmpresa() {
+    try {
+        auto q = novaQuery();
+        q->sql().add("SELECT LOGOTIPO FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = OBRIX.PKG_OBRIX.GET_EMPRESA");
+        q->open();
+        if (q->eof() || q->fields(0).isNull()) return nullptr;
+        const std::string bytes = q->fields(0).asString();
+        auto imagem = std::make_unique<QImage>();
+        if (!imagem->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+            return nullptr;
+        return imagem;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::string UsuarioAtual() {
+    auto q = novaQuery();
+    q->sql().add("SELECT user AS \"USER\" FROM dual");
+    q->open();
+    return q->fields(0).asString();
+}
+
+Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::string_view colunaChave,
+                   std::string_view condicao, const Variant& valorChave) {
+    auto q = novaQuery();
+    std::string linha = "SELECT ";
+    linha.append(colunas).append(" FROM ").append(tabela).append(" WHERE ").append(colunaChave).append(" = :1");
+    q->sql().add(linha);
+    if (!condicao.empty()) q->sql().add("AND (" + std::string(condicao) + ")");
+    q->paramByName("1").setAsString(TextoValor(valorChave));
+    q->open();
+    if (q->eof()) return {};
+    return q->fields(0).asVariant();
+}
+
+Variant ValorConfig(std::string_view coluna) {
+    const std::string_view nome = apara(coluna);
+    if (!nomeSimples(nome) || nome.find('.') != std::string_view::npos)
+        throw platform::db::DatabaseError(platform::db::ora::InvalidIdentifier,
+                                          "\"" + std::string(nome) + "\": invalid identifier");
+    auto q = novaQuery();
+    q->sql().add("SELECT " + std::string(nome) + " FROM OBRIX.CONFIG_OBRIX");
+    q->open();
+    if (q->eof()) return {};
+    return q->fields(0).asVariant();
+}
+
+Variant EmpresaAtual() {
+    auto q = novaQuery();
+    q->sql().add("select OBRIX.PKG_OBRIX.Get_Empresa EMPRESA from dual");
+    q->open();
+    return Variant(q->fieldByName("EMPRESA").asInteger());
+}
+
+double ProximoSequencial(std::string_view nomeSequencia) {
+    const std::string nome(apara(nomeSequencia));
+    const std::string erro = "Sequence " + nome + " não existe!";
+    if (!nomeSimples(nome)) throw platform::Error(erro);
+    try {
+        auto q = novaQuery();
+        q->sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
+        q->open();
+        return q->fieldByName("SEQUENCIAL").asFloat();
+    } catch (...) {
+        throw platform::Error(erro);
+    }
+}
+
+void HabilitaControles(QWidget* container, bool habilita) {
+    namespace ui = platform::ui;
+    if (container == nullptr) return;
+    const auto filhos = container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* filho : filhos) {
+        // Edits (plain and data-aware) become read-only; the other edit controls, buttons,
+        // check boxes, radio groups, date edits, lookup combos and grids are disabled. Such a
+        // control is handled as a whole (its inner widgets are its own); any other widget is a
+        // container whose controls are handled in turn. Other controls stay as they are.
+        if (auto* edit = dynamic_cast<ui::Edit*>(filho)) {
+            edit->setReadOnly(!habilita);
+        } else if (auto* dbEdit = dynamic_cast<ui::DBEdit*>(filho)) {
+            dbEdit->setReadOnly(!habilita);
+        } else if (dynamic_cast<ui::Memo*>(filho) || dynamic_cast<ui::DBMemo*>(filho) ||
+                   dynamic_cast<ui::CurrencyEdit*>(filho) || dynamic_cast<ui::DateEdit*>(filho) ||
+                   dynamic_cast<ui::Button*>(filho) || dynamic_cast<ui::SpeedButton*>(filho) ||
+                   dynamic_cast<ui::RadioGroup*>(filho) || dynamic_cast<ui::CheckBox*>(filho) ||
+                   dynamic_cast<ui::DBCheckBox*>(filho) || dynamic_cast<ui::DBLookupComboBox*>(filho) ||
+                   dynamic_cast<ui::DBGrid*>(filho) || qobject_cast<QAbstractItemView*>(filho)) {
+            filho->setEnabled(habilita);
+        } else if (dynamic_cast<ui::Label*>(filho) || dynamic_cast<ui::ComboBox*>(filho) ||
+                   dynamic_cast<ui::DBComboBox*>(filho) || dynamic_cast<ui::RadioButton*>(filho) ||
+                   dynamic_cast<ui::ListBox*>(filho) || dynamic_cast<ui::Image*>(filho) ||
+                   dynamic_cast<ui::DateTimePicker*>(filho)) {
+            continue;
+        } else {
+            HabilitaControles(filho, habilita);
+        }
+    }
+}
+
+platform::DateTime DataServidor() {
+    auto q = novaQuery();
+    q->sql().add("SELECT SYSDATE AS Data FROM DUAL");
+    q->open();
+    return q->fieldByName("Data").asDateTime();
+}
+
+bool RegistroAlterado(Query* query) {
+    using platform::db::DataSetState;
+    using platform::db::FieldType;
+    if (query == nullptr || !query->active()) return false;
+    if (query->isEmpty() && query->state() != DataSetState::Insert) return false;
+    const DataSetState estado = query->state();
+    for (int i = 0; i < query->fieldCount(); ++i) {
+        platform::db::Field& campo = query->fields(i);
+        if (campo.dataType() == FieldType::Blob || campo.dataType() == FieldType::Memo) {
+            if (campo.modified()) return true;
+            continue;
+        }
+        if (estado == DataSetState::Edit) {
+            if (TextoValor(campo.value()) != TextoValor(campo.oldValue())) return true;
+        } else if (estado == DataSetState::Insert) {
+            if (!campo.isNull()) return true;
+        }
+    }
+    return false;
+}
+
+void LimpaClausulaIn(int chave) {
+    auto q = novaQuery();
+    q->sql().add("DELETE OBRIX.CLAUSULA_IN WHERE CHAVE = :Chave");
+    q->paramByName("Chave").setAsInteger(chave);
+    q->execSql();
+}
+
+void InsereClausulaIn(int chave, const Variant& valor) {
+    const char* coluna = nullptr;
+    switch (valor.type()) {
+    case VarType::Smallint:
+    case VarType::Integer:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Byte: coluna = "NUMERO"; break;
+    case VarType::Date: coluna = "DATA"; break;
+    case VarType::String: coluna = "CARACTER"; break;
+    default: throw platform::Error("Tipo de dado inválido!");
+    }
+    auto q = novaQuery();
+    q->sql().add(std::string("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, ") + coluna + ")");
+    q->sql().add("VALUES (:CHAVE, :DADOS)");
+    q->paramByName("CHAVE").setAsInteger(chave);
+    q->paramByName("DADOS").setAsString(TextoValor(valor));
+    q->execSql();
+}
+
+std::string SubstituiTexto(std::string_view texto, std::string_view antigo, std::string_view novo) {
+    if (antigo.empty()) return std::string(texto);
+    std::string resultado;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t achado = texto.find(antigo, pos);
+        if (achado == std::string_view::npos) break;
+        resultado.append(texto.substr(pos, achado - pos)).append(novo);
+        pos = achado + antigo.size();
+    }
+    resultado.append(texto.substr(pos));
+    return resultado;
+}
+
+std::string JuntaLinhas(std::string_view texto) {
+    // Lines end at CR LF, LF or CR; a final line break opens no further line.
+    std::string resultado;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        std::size_t fim = inicio;
+        while (fim < texto.size() && texto[fim] != '\r' && texto[fim] != '\n') ++fim;
+        resultado.append(apara(texto.substr(inicio, fim - inicio))).append(" ");
+        if (fim < texto.size() && texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ++fim;
+        inicio = fim + 1;
+    }
+    return std::string(apara(resultado));
+}
+
+Variant IIF(const Variant& condicao, const Variant& seVerdadeiro, const Variant& seFalso) {
+    bool verdadeiro = false;
+    if (condicao.isString()) {
+        const std::string_view t = apara(condicao.asString());
+        auto igual = [&](std::string_view palavra) {
+            if (t.size() != palavra.size()) return false;
+            for (std::size_t i = 0; i < t.size(); ++i)
+                if (std::tolower(static_cast<unsigned char>(t[i])) != palavra[i]) return false;
+            return true;
+        };
+        if (igual("true")) {
+            verdadeiro = true;
+        } else if (igual("false")) {
+            verdadeiro = false;
+        } else if (auto n = platform::textToFloat(t)) {
+            verdadeiro = *n != 0;
+        } else {
+            throw platform::Error("Could not convert variant of type (String) into type (Boolean)");
+        }
+    } else {
+        verdadeiro = condicao.asBoolean();
+    }
+    return verdadeiro ? seVerdadeiro : seFalso;
+}
+
+std::string LeParametrosSessao() {
+    Query q;
+    q.setDatabaseName("data_base");
+    q.sql().add("SELECT * FROM obrix.obrix_session WHERE name LIKE '*BDE*%' ORDER BY n_value");
+    q.open();
+    std::string linhas;
+    for (; !q.eof(); q.next()) {
+        const std::string chave = SubstituiTexto(q.fieldByName("name").asString(), "*BDE*", "");
+        linhas.append(chave).append("=").append(q.fieldByName("c_value").asString()).append("\n");
+    }
+    q.close();
+    q.sql().clear();
+    q.sql().add("DELETE FROM obrix.obrix_session WHERE name LIKE '*BDE*%'");
+    q.execSql();
+    // The rows hold the database password: their deletion must not be undone by a later
+    // rollback of the session, so an open transaction is committed here.
+    platform::db::Connection& conexao = q.connection();
+    if (conexao.inTransaction()) conexao.commit();
+    return linhas;
+}

@@ -1,0 +1,338 @@
+#include "host/script.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/menus.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+struct VerbSpec {
+    const char* verb;
+    int minArgs;
+};
+
+constexpr VerbSpec kVerbs[] = {
+    {"call", 1}, {"wait", 1},       {"set", 1},         {"tick", 1},  {"choose", 2}, {"click", 1},
+    {"answer", 1}, {"screenshot", 1}, {"expect-file", 1}, {"close", 0}, {"quit", 0},
+};
+
+std::string trim(std::string s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::vector<ui::Form*> visibleForms() {
+    std::vector<ui::Form*> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<ui::Form*>(w); f != nullptr && f->isVisible()) forms.push_back(f);
+    return forms;
+}
+
+std::string errorWindowText(ui::Form* f) {
+    if (auto* memo = f->findChild<QPlainTextEdit*>("Memo1")) return ui::ss(memo->toPlainText());
+    return {};
+}
+
+}  // namespace
+
+std::vector<ScriptStep> parseScript(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string l = trim(line);
+        if (l.empty() || l[0] == '#') continue;
+        ScriptStep s;
+        s.line = number;
+        s.source = l;
+        std::istringstream words(l);
+        words >> s.verb;
+        s.verb = lower(s.verb);
+        for (std::string w; words >> w;) s.args.push_back(w);
+        // The text after the verb and the first argument, as written.
+        std::size_t pos = l.find_first_of(" \t");
+        if (pos != std::string::npos) {
+            std::string afterVerb = trim(l.substr(pos));
+            s.text = afterVerb;
+            std::size_t p2 = afterVerb.find_first_of(" \t");
+            s.rest = p2 == std::string::npos ? std::string() : trim(afterVerb.substr(p2));
+        }
+        const VerbSpec* spec = nullptr;
+        for (const VerbSpec& v : kVerbs)
+            if (s.verb == v.verb) spec = &v;
+        if (spec == nullptr) throw std::runtime_error("line " + std::to_string(number) + ": unknown step '" + s.verb + "'");
+        if (static_cast<int>(s.args.size()) < spec->minArgs)
+            throw std::runtime_error("line " + std::to_string(number) + ": '" + s.verb + "' needs " +
+                                     std::to_string(spec->minArgs) + " argument(s)");
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, CallExport callExport)
+    : steps_(std::move(steps)), callExport_(std::move(callExport)) {
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    if (dialogs_) ui::setDialogService(previousDialogs_);
+}
+
+void ScriptPlayer::start(std::function<void(int)> finished) {
+    finished_ = std::move(finished);
+    dialogs_ = std::make_shared<ui::ScriptedDialogService>();
+    dialogs_->onFailure = [this](const std::string& problem) {
+        const ScriptStep& s = steps_[next_ == 0 ? 0 : next_ - 1];
+        fail(s, "unexpected dialog: " + problem);
+    };
+    previousDialogs_ = ui::setDialogService(dialogs_);
+    if (steps_.empty()) {
+        finish(0);
+        return;
+    }
+    schedule();
+}
+
+void ScriptPlayer::schedule() {
+    // A fresh single-shot timer for every tick: a step that blocks in a modal run does not
+    // hold up the next one, which then runs from inside that modal run.
+    QTimer::singleShot(20, this, [this] { tick(); });
+}
+
+ui::Form* ScriptPlayer::findWindow(const std::string& nameOrCaption) const {
+    for (ui::Form* f : visibleForms())
+        if (f->name() == nameOrCaption || f->caption() == nameOrCaption) return f;
+    return nullptr;
+}
+
+QObject* ScriptPlayer::findComponent(const std::string& name) const {
+    if (current_ && current_->isVisible())
+        if (QObject* o = current_->findComponent(name)) return o;
+    for (ui::Form* f : visibleForms())
+        if (QObject* o = f->findComponent(name)) return o;
+    return nullptr;
+}
+
+void ScriptPlayer::checkErrorWindow(const ScriptStep& step) {
+    ui::Form* erro = findWindow("F_Erro");
+    if (erro == nullptr) return;
+    for (const std::string& a : step.args)
+        if (a == "F_Erro" || a == "Mensagem" || a == "SpeedButton1" || a == "Fechar1") return;
+    if (current_ == erro) return;
+    fail(step, "the error window is open: " + errorWindowText(erro));
+}
+
+void ScriptPlayer::tick() {
+    if (done_) return;
+    schedule();
+    if (next_ >= steps_.size()) {
+        finish(0);
+        return;
+    }
+    const ScriptStep& step = steps_[next_];
+    checkErrorWindow(step);
+    if (done_) return;
+    bool finishedStep = false;
+    try {
+        // The step counts as taken before it runs: a step that opens a modal window goes on
+        // running while the next steps are played from inside that window's modal run.
+        const std::size_t index = next_;
+        if (step.verb != "wait") ++next_;
+        finishedStep = runStep(steps_[index]);
+        if (step.verb == "wait" && finishedStep && next_ == index) ++next_;
+    } catch (const std::exception& e) {
+        fail(step, e.what());
+        return;
+    }
+    (void)finishedStep;
+}
+
+bool ScriptPlayer::runStep(const ScriptStep& step) {
+    const std::string& a0 = step.args.empty() ? std::string() : step.args[0];
+    if (step.verb == "call") {
+        const bool modal = step.args.size() > 1 && lower(step.args[1]) == "modal";
+        if (!callExport_(a0, modal)) throw std::runtime_error("no plug-in exports " + a0);
+        return true;
+    }
+    if (step.verb == "wait") {
+        // "wait WINDOW [MS]": the window's name or caption (blanks allowed), and optionally
+        // how long to wait for it.
+        std::string window = step.text;
+        int timeout = waitTimeoutMs;
+        const std::string& last = step.args.back();
+        if (step.args.size() > 1 && last.find_first_not_of("0123456789") == std::string::npos) {
+            timeout = std::atoi(last.c_str());
+            window = trim(window.substr(0, window.size() - last.size()));
+        }
+        if (!waitStarted_) {
+            waiting_.start();
+            waitStarted_ = true;
+        }
+        if (ui::Form* f = findWindow(window)) {
+            current_ = f;
+            waitStarted_ = false;
+            return true;
+        }
+        if (waiting_.elapsed() > timeout) {
+            waitStarted_ = false;
+            throw std::runtime_error("no window '" + window + "' after " + std::to_string(timeout) + " ms");
+        }
+        return false;
+    }
+    if (step.verb == "answer") {
+        static const std::pair<const char*, ui::ModalResult> results[] = {
+            {"ok", ui::mrOk}, {"yes", ui::mrYes}, {"no", ui::mrNo}, {"cancel", ui::mrCancel},
+            {"abort", ui::mrAbort}, {"retry", ui::mrRetry}, {"ignore", ui::mrIgnore}};
+        for (const auto& [word, result] : results) {
+            if (lower(a0) == word) {
+                dialogs_->answer(result, step.rest);
+                return true;
+            }
+        }
+        throw std::runtime_error("unknown answer '" + a0 + "'");
+    }
+    if (step.verb == "expect-file") {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(step.text, ec))
+            throw std::runtime_error("file '" + step.text + "' does not exist");
+        return true;
+    }
+    if (step.verb == "screenshot") {
+        ui::Form* f = step.args.size() > 1 ? findWindow(step.rest) : current_.data();
+        if (f == nullptr) throw std::runtime_error("no window to take a screenshot of");
+        f->saveScreenshot(a0);
+        return true;
+    }
+    if (step.verb == "close") {
+        ui::Form* f = step.args.empty() ? current_.data() : findWindow(step.text);
+        if (f == nullptr) throw std::runtime_error("no window to close");
+        if (f->inModalRun())
+            f->setModalResult(ui::mrCancel);
+        else
+            f->close();
+        return true;
+    }
+    if (step.verb == "quit") {
+        finish(0);
+        return true;
+    }
+
+    QObject* component = findComponent(a0);
+    if (component == nullptr) throw std::runtime_error("no component '" + a0 + "' in the open windows");
+
+    if (step.verb == "click") {
+        if (auto* item = qobject_cast<ui::MenuItem*>(component)) {
+            ui::dispatch(item, [item] { item->click(); });
+        } else if (auto* b = dynamic_cast<ui::Button*>(component)) {
+            ui::dispatch(b, [b] { b->click(); });
+        } else if (auto* sb = dynamic_cast<ui::SpeedButton*>(component)) {
+            ui::dispatch(sb, [sb] { sb->click(); });
+        } else if (auto* ab = qobject_cast<QAbstractButton*>(component)) {
+            ab->click();
+        } else if (auto* act = qobject_cast<QAction*>(component)) {
+            act->trigger();
+        } else {
+            throw std::runtime_error("'" + a0 + "' cannot be clicked");
+        }
+        return true;
+    }
+    if (step.verb == "tick") {
+        const bool on = step.args.size() < 2 || lower(step.args[1]) != "off";
+        auto* b = qobject_cast<QAbstractButton*>(component);
+        if (b == nullptr || !b->isCheckable()) throw std::runtime_error("'" + a0 + "' cannot be ticked");
+        b->setChecked(on);
+        return true;
+    }
+    if (step.verb == "choose") {
+        if (auto* combo = qobject_cast<QComboBox*>(component)) {
+            const int i = combo->findText(ui::qs(step.rest));
+            if (i < 0) throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
+            combo->setCurrentIndex(i);
+            return true;
+        }
+        if (auto* list = qobject_cast<QListWidget*>(component)) {
+            const auto items = list->findItems(ui::qs(step.rest), Qt::MatchExactly);
+            if (items.isEmpty()) throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
+            list->setCurrentItem(items.front());
+            return true;
+        }
+        if (auto* w = qobject_cast<QWidget*>(component)) {
+            for (QRadioButton* r : w->findChildren<QRadioButton*>()) {
+                if (ui::ss(r->text()) == step.rest) {
+                    r->setChecked(true);
+                    return true;
+                }
+            }
+        }
+        throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
+    }
+    if (step.verb == "set") {
+        auto* widget = qobject_cast<QWidget*>(component);
+        if (widget != nullptr) widget->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(component)) {
+            edit->setText(ui::qs(step.rest));
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(component)) {
+            memo->setPlainText(ui::qs(step.rest));
+        } else if (auto* combo = qobject_cast<QComboBox*>(component); combo != nullptr && combo->isEditable()) {
+            combo->setEditText(ui::qs(step.rest));
+        } else {
+            throw std::runtime_error("'" + a0 + "' takes no text");
+        }
+        // Leaving the control writes a data-aware control's value into its field.
+        if (ui::Form* f = ui::parentForm(component)) f->setActiveControl(nullptr);
+        return true;
+    }
+    throw std::runtime_error("unknown step '" + step.verb + "'");
+}
+
+void ScriptPlayer::fail(const ScriptStep& step, const std::string& why) {
+    if (done_) return;
+    std::fprintf(stderr, "script: step at line %d (%s) failed: %s\n", step.line, step.source.c_str(), why.c_str());
+    finish(1);
+}
+
+void ScriptPlayer::finish(int code) {
+    if (done_) return;
+    done_ = true;
+    // Ends the modal runs still open, so that the host can leave its event loop.
+    for (ui::Form* f : visibleForms())
+        if (f->inModalRun()) f->setModalResult(ui::mrCancel);
+    // Should a window refuse to close, the process still ends.
+    QTimer::singleShot(20000, [code] {
+        std::fprintf(stderr, "script: the windows did not close; ending\n");
+        std::fflush(nullptr);
+        std::_Exit(code == 0 ? 3 : code);
+    });
+    auto done = finished_;
+    QTimer::singleShot(0, [done, code] {
+        if (done) done(code);
+    });
+}

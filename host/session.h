@@ -1,0 +1,30 @@
+#pragma once
+// The host's own database session: the database directory opened with the ERP's session
+// settings made (user, language, date and number settings, current company), and the
+// connection hand-over rows ("*BDE*...") that the plug-ins read and delete in DBSync.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/db/connection.h"
+
+struct HostSettings {
+    std::string databaseDir;
+    std::string user;           // the session user
+    std::string password;       // the database password (installation setting; never shown)
+    std::string serverName;     // the server alias (installation setting)
+    int language = 1;           // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;            // current company of the session
+};
+
+// Reads the installation's configuration file (KEY=VALUE lines, "#" comments); an absent
+// file gives an empty map. Keys upper case.
+std::map<std::string, std::string> readConfigFile(const std::string& path);
+
+// Opens the database directory (schema applied, packages registered) and makes the
+// session settings. Raises on failure.
+std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings);
+
+// Writes the hand-over rows for the plug-ins, in this order: SERVER NAME, PATH, USER NAME,
+// PASSWORD, LANGUAGE, DEFAULT COMPANY (each as "*BDE*" + key), replacing earlier ones; committed.
+void writeHandOver(platform::db::Connection& connection, const HostSettings& settings);

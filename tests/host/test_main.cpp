@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ui/scripting.h"
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    platform::ui::modalScript().enabled = true;
+    platform::ui::modalScript().watchdogMs = 10000;
+    platform::ui::modalScript().onFailure = [](const std::string& problem) { ADD_FAILURE() << problem; };
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

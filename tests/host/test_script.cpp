@@ -1,0 +1,136 @@
+// The host's script format, and the host end to end: a fresh database, the plug-in loaded
+// and synchronised, its window opened and shot, exit 0.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "erpdb/schema.h"
+#include "host/script.h"
+#include "platform/db/db.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ScriptFormat, Parses) {
+    const auto steps = parseScript(
+        "# a comment\n"
+        "\n"
+        "call Ex_F_ApuracaoIcmsIPI modal\n"
+        "  wait Apuração ICMS e IPI\n"
+        "set Edit1 texto com  blanks\n"
+        "answer yes Deseja excluir registro?\n"
+        "quit\n");
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].verb, "call");
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"Ex_F_ApuracaoIcmsIPI", "modal"}));
+    EXPECT_EQ(steps[1].text, "Apuração ICMS e IPI");
+    EXPECT_EQ(steps[2].args[0], "Edit1");
+    EXPECT_EQ(steps[2].rest, "texto com  blanks");
+    EXPECT_EQ(steps[3].rest, "Deseja excluir registro?");
+}
+
+TEST(ScriptFormat, RejectsUnknownStepsAndMissingArguments) {
+    struct {
+        const char* script;
+        const char* erro;
+    } casos[] = {{"fly away\n", "line 1: unknown step 'fly'"}, {"quit\nclick\n", "line 2: 'click' needs 1 argument(s)"}};
+    for (const auto& c : casos) {
+        try {
+            parseScript(c.script);
+            ADD_FAILURE() << c.script;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.erro);
+        }
+    }
+}
+
+// --- end to end -------------------------------------------------------------------------
+
+struct HostRun {
+    int code = -1;
+    std::string output;
+};
+
+class HostEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("obrix_host_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "db");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    HostRun host(const std::string& script) {
+        const fs::path file = dir / "test.script";
+        std::ofstream(file) << script;
+        const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+        const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + bin + "/obrix-host' --db '" + (dir / "db").string() +
+                                "' --user FISCAL --script '" + file.string() + "' 2>&1";
+        HostRun r;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+    fs::path dir;
+};
+
+TEST_F(HostEndToEnd, OpensTheMainWindowAndExits) {
+    const fs::path shot = dir / "apuracao.png";
+    const HostRun r = host("call Ex_F_ApuracaoIcmsIPI modeless\n"
+                       "wait Apuração ICMS e IPI\n"
+                       "screenshot " + shot.string() + "\n"
+                       "expect-file " + shot.string() + "\n"
+                       "close\n"
+                       "wait F_Principal\n"
+                       "quit\n");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(shot));
+    EXPECT_GT(fs::file_size(shot), 0u);
+    // The hand-over rows, with the password, are gone from the database.
+    auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
+}
+
+TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {
+    const HostRun r = host("click Ex_F_ApuracaoIcmsIPI1\n"
+                       "click ApuracaoIcmsIPI1\n"
+                       "wait F_ApuracaoIcmsIPI\n"
+                       "close\n"
+                       "quit\n");
+    // The first step names no component: the script stops there.
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
+
+    const HostRun ok = host("click ApuracaoIcmsIPI1\n"
+                        "wait F_ApuracaoIcmsIPI\n"
+                        "close\n"
+                        "wait F_Principal\n"
+                        "quit\n");
+    EXPECT_EQ(ok.code, 0) << ok.output;
+}
+
+TEST_F(HostEndToEnd, FailedStepSaysWhichAndWhy) {
+    const HostRun r = host("call Ex_F_ApuracaoIcmsIPI modal\n"
+                       "wait Janela Inexistente 300\n"
+                       "quit\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no window 'Janela Inexistente' after 300 ms"), std::string::npos) << r.output;
+    const HostRun missing = host("expect-file " + (dir / "nada.txt").string() + "\n");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+}
+
+}  // namespace
