@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/db/db.h"
+#include "platform/db/internal.h"
 
 using namespace platform::db;
 
@@ -58,8 +59,9 @@ void RawSqliteStep(benchmark::State& state) {
 
 void QueryFieldByNameAsString(benchmark::State& state) {
     bool uni = state.range(0) != 0;
+    Connection& c = db();  // built before the timing
     for (auto _ : state) {
-        Query q(db());
+        Query q(c);
         q.setUniDirectional(uni);
         q.setSql(kSelect);
         q.open();
@@ -89,11 +91,20 @@ void TranslateStatement(benchmark::State& state) {
     }
 }
 
+// The same statement again: what a window pays once the text was translated on this connection.
+void TranslateStatementCached(benchmark::State& state) {
+    Connection& c = db();
+    const std::string sql =
+        "SELECT A.ID, A.CODIGO, NVL(A.VALOR, 0) * A.QTD TOTAL FROM OBRIX_FIS.ITENS A WHERE A.UF = :UF ORDER BY A.ID";
+    for (auto _ : state) benchmark::DoNotOptimize(c.impl().translation(sql));
+}
+
 }  // namespace
 
 BENCHMARK(RawSqliteStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(QueryFieldByNameAsString)->Arg(1)->ArgName("uniDirectional")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(QueryFieldByNameAsString)->Arg(0)->ArgName("uniDirectional")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TranslateStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslateStatementCached)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

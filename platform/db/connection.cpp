@@ -8,6 +8,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/internal.h"
+#include "platform/db/query.h"
 #include "platform/db/registry.h"
 
 namespace platform::db {
@@ -77,6 +78,10 @@ Variant Cursor::value(std::string_view column) const {
 Connection::Connection() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
 
 Connection::~Connection() {
+    // Queries still open on this session keep the rows they read and lose their cursor.
+    std::vector<Query*> open(impl_->openQueries.begin(), impl_->openQueries.end());
+    for (Query* q : open) q->connectionClosing(*this);
+    impl_->openQueries.clear();
     if (impl_->db) {
         sqlite3_close_v2(impl_->db);
         impl_->db = nullptr;
@@ -382,6 +387,7 @@ void Connection::Impl::fail(int rc, const std::string& original, StatementKind k
 Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string& nameIn) {
     std::string schema = upper(schemaIn), name = upper(nameIn);
     std::string key = schema + "." + name;
+    if (!isSchema(schema)) throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
     std::string file = schemaOf(schema);
     std::string q = "SELECT LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE FROM " + file +
                     ".OBX_SEQUENCES WHERE NAME = ?1";

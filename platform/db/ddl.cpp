@@ -65,7 +65,17 @@ struct P {
 
 std::string fileOf(Connection::Impl& impl, const std::string& schema) { return impl.schemaOf(schema); }
 
-std::string q(const std::string& s) { return "\"" + s + "\""; }
+// A name as a quoted identifier, a text as a literal (quotes inside doubled).
+std::string q(const std::string& s) {
+    std::string o = "\"";
+    for (char c : s) o += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return o + "\"";
+}
+std::string lit(const std::string& s) {
+    std::string o = "'";
+    for (char c : s) o += c == '\'' ? std::string("''") : std::string(1, c);
+    return o + "'";
+}
 
 struct ColumnDef {
     std::string name;
@@ -223,6 +233,7 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
         while (!p.end()) {
             std::string key = p.name();
             p.expect("=");
+            if (p.end()) throw DatabaseError(ora::MissingExpression, "missing expression", sql);
             std::string val(p.t[p.i++]->text);
             if (val.size() >= 2 && val.front() == '\'') val = val.substr(1, val.size() - 2);
             if (key == "NLS_DATE_FORMAT") nls.dateFormat = val;
@@ -252,7 +263,7 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
         if (what == "TABLE" || what == "VIEW") {
             const detail::TempObject* o = tempObject(n);
             if (o) {
-                execRaw("DELETE FROM " + fileOf(*this, o->schema) + ".OBX_CATALOG WHERE NAME = " + fmt::format("'{}'", n));
+                execRaw("DELETE FROM " + fileOf(*this, o->schema) + ".OBX_CATALOG WHERE NAME = " + lit(n));
                 if (o->kind == "VIEW") execRaw("DROP VIEW IF EXISTS temp." + q(n));
                 else execRaw("DROP TABLE IF EXISTS temp." + q(n));
                 tempObjects.erase(n);
@@ -263,7 +274,7 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
             }
         } else if (what == "SEQUENCE") {
             ensureSequences(*this, file);
-            execRaw("DELETE FROM " + file + ".OBX_SEQUENCES WHERE NAME = '" + n + "'");
+            execRaw("DELETE FROM " + file + ".OBX_SEQUENCES WHERE NAME = " + lit(n));
             if (sqlite3_changes(db) == 0) throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", sql);
         } else if (what == "INDEX") {
             execRaw("DROP INDEX " + file + "." + q(n));
@@ -379,6 +390,8 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
         auto num = [&]() {
             std::string sign;
             if (p.peek() == "-") { p.i++; sign = "-"; }
+            if (p.end() || p.t[p.i]->kind != TokenKind::Number)
+                throw DatabaseError(ora::InvalidNumber, "invalid number", sql);
             std::string v = sign + std::string(p.t[p.i++]->text);
             return std::stod(v);
         };
@@ -395,8 +408,8 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
         ensureSequences(*this, file);
         std::string ins = fmt::format(
             "INSERT INTO {}.OBX_SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE) "
-            "VALUES ('{}', NULL, {}, {}, {}, {}, {})",
-            file, n, inc, start, hasMax ? fmt::format("{}", maxv) : "NULL", hasMin ? fmt::format("{}", minv) : "NULL",
+            "VALUES ({}, NULL, {}, {}, {}, {}, {})",
+            file, lit(n), inc, start, hasMax ? fmt::format("{}", maxv) : "NULL", hasMin ? fmt::format("{}", minv) : "NULL",
             cycle ? 1 : 0);
         try {
             execRaw(ins);

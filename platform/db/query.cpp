@@ -136,19 +136,65 @@ struct Query::Impl {
     // Arena of packed rows: large blocks, so a row costs no allocation of its own.
     std::vector<std::unique_ptr<char[]>> arena;
     std::size_t arenaUsed = 0, arenaSize = 0;
-    std::string packBuf;
-    std::string_view keep(const std::string& bytes) {
-        if (bytes.empty()) return {};
-        if (arena.empty() || arenaUsed + bytes.size() > arenaSize) {
-            arenaSize = std::max<std::size_t>(1 << 20, bytes.size());
+    // Packs the cursor's current row straight into the arena.
+    std::string_view packInto(sqlite3_stmt* st, int n) {
+        std::size_t need = 0;
+        for (int i = 0; i < n; ++i) {
+            int t = sqlite3_column_type(st, i);
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) need += 9;
+            else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+                if (t == SQLITE_TEXT) sqlite3_column_text(st, i);  // the text form first, then its length
+                need += 5 + static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+            } else need += 1;
+        }
+        if (arena.empty() || arenaUsed + need > arenaSize) {
+            arenaSize = std::max<std::size_t>(1 << 20, need);
             arena.push_back(std::make_unique_for_overwrite<char[]>(arenaSize));
             arenaUsed = 0;
         }
-        char* p = arena.back().get() + arenaUsed;
-        std::memcpy(p, bytes.data(), bytes.size());
-        arenaUsed += bytes.size();
-        return {p, bytes.size()};
+        char* base = arena.back().get() + arenaUsed;
+        char* w = base;
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: {
+                    std::int64_t v = sqlite3_column_int64(st, i);
+                    *w++ = TInt;
+                    std::memcpy(w, &v, 8);
+                    w += 8;
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    double v = sqlite3_column_double(st, i);
+                    *w++ = TReal;
+                    std::memcpy(w, &v, 8);
+                    w += 8;
+                    break;
+                }
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    bool text = sqlite3_column_type(st, i) == SQLITE_TEXT;
+                    const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                         : static_cast<const char*>(sqlite3_column_blob(st, i));
+                    std::uint32_t len = static_cast<std::uint32_t>(sqlite3_column_bytes(st, i));
+                    if (text && len == 0) {
+                        *w++ = TNull;
+                        break;
+                    }
+                    *w++ = text ? TText : TBlob;
+                    std::memcpy(w, &len, 4);
+                    w += 4;
+                    if (len) std::memcpy(w, p, len);
+                    w += len;
+                    break;
+                }
+                default: *w++ = TNull;
+            }
+        }
+        std::size_t used = static_cast<std::size_t>(w - base);
+        arenaUsed += used;
+        return {base, used};
     }
+
     Row& newRow() {
         constexpr std::size_t kBlock = 4096;
         if (storage.empty() || storageUsed == kBlock) {
@@ -215,41 +261,6 @@ struct Query::Impl {
 
     enum Tag : char { TNull = 0, TInt = 1, TReal = 2, TText = 3, TBlob = 4 };
 
-    static void packRow(sqlite3_stmt* st, int n, std::string& out) {
-        out.clear();
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: {
-                    std::int64_t v = sqlite3_column_int64(st, i);
-                    out += static_cast<char>(TInt);
-                    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-                    break;
-                }
-                case SQLITE_FLOAT: {
-                    double v = sqlite3_column_double(st, i);
-                    out += static_cast<char>(TReal);
-                    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-                    break;
-                }
-                case SQLITE_TEXT:
-                case SQLITE_BLOB: {
-                    bool text = sqlite3_column_type(st, i) == SQLITE_TEXT;
-                    const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
-                                         : static_cast<const char*>(sqlite3_column_blob(st, i));
-                    std::uint32_t len = static_cast<std::uint32_t>(sqlite3_column_bytes(st, i));
-                    if (text && len == 0) {
-                        out += static_cast<char>(TNull);
-                        break;
-                    }
-                    out += static_cast<char>(text ? TText : TBlob);
-                    out.append(reinterpret_cast<const char*>(&len), sizeof len);
-                    if (len) out.append(p, len);
-                    break;
-                }
-                default: out += static_cast<char>(TNull);
-            }
-        }
-    }
     // Position of column i in a packed row.
     static std::size_t seek(std::string_view p, std::size_t col) {
         std::size_t o = 0;
@@ -330,8 +341,7 @@ struct Query::Impl {
         ++fetchedDb;
         if (uni) return true;
         Row& r = newRow();
-        packRow(stmt, static_cast<int>(colTypes.size()), packBuf);
-        r.packed = keep(packBuf);
+        r.packed = packInto(stmt, static_cast<int>(colTypes.size()));
         r.fromDb = true;
         r.id = nextId++;
         order.push_back(&r);
@@ -573,8 +583,7 @@ void Query::open() {
             impl_->uniRecNo = 1;
         } else {
             Row& r = impl_->newRow();
-            Impl::packRow(st, n, impl_->packBuf);
-            r.packed = impl_->keep(impl_->packBuf);
+            r.packed = impl_->packInto(st, n);
             r.fromDb = true;
             r.id = impl_->nextId++;
             impl_->order.push_back(&r);
@@ -634,6 +643,18 @@ void Query::refresh() {
 void Query::connectionRollingBack() {
     connectionWriting();
     for (Row* r : impl_->order) r->applied = false;
+}
+
+void Query::connectionClosing(Connection& c) {
+    if (impl_->openedOn != &c) return;
+    if (impl_->stmt) {
+        sqlite3_finalize(impl_->stmt);
+        impl_->stmt = nullptr;
+    }
+    impl_->exhausted = true;
+    impl_->uniHasRow = false;
+    impl_->openedOn = nullptr;
+    if (impl_->connection == &c) impl_->connection = nullptr;
 }
 
 void Query::connectionWriting() {
@@ -807,9 +828,16 @@ std::string Query::fieldText(int index) const {
                 std::memcpy(&v, p.data() + o, sizeof v);
                 return std::to_string(v);
             }
-            if (tag == Impl::TReal && t != FieldType::DateTime) {
+            if (tag == Impl::TReal || tag == Impl::TInt) {
                 double v;
-                std::memcpy(&v, p.data() + o, sizeof v);
+                if (tag == Impl::TReal) {
+                    std::memcpy(&v, p.data() + o, sizeof v);
+                } else {
+                    std::int64_t iv;
+                    std::memcpy(&iv, p.data() + o, sizeof iv);
+                    v = static_cast<double>(iv);
+                }
+                if (t == FieldType::DateTime) return dateText(v, nls);
                 return platform::floatToText(v, nls.decimalSep);
             }
         }
@@ -968,7 +996,7 @@ int Query::recordCount() {
     }
     if (impl_->dbCount < 0) {
         Connection& c = *impl_->openedOn;
-        std::string countSql = "SELECT COUNT(*) FROM (" + s + ")";
+        std::string countSql = "SELECT COUNT(*) FROM (" + s + "\n)";
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(c.sqliteHandle(), countSql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);

@@ -221,6 +221,8 @@ public:
     // Called before the connection writes: lazy rows are read to the end first, so that the rows a
     // query shows are those of the moment it opened (the engine's cursor would see the change).
     void connectionWriting();
+    // Called when the connection closes under an open query: the cursor is dropped (no more rows).
+    void connectionClosing(Connection& c);
 
     struct Row;
 

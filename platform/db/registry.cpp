@@ -83,7 +83,13 @@ auto lookup(const M& map, std::string_view name) -> typename M::mapped_type {
 }  // namespace
 
 void Registry::registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, ScalarFn fn) {
+    registerFunction(qualifiedName, minArgs, maxArgs, FieldType::Unknown, std::move(fn));
+}
+
+void Registry::registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, FieldType resultType,
+                                ScalarFn fn) {
     auto f = std::make_shared<ScalarFunction>();
+    f->resultType = resultType;
     f->name = norm(qualifiedName);
     f->minArgs = minArgs;
     f->maxArgs = maxArgs;

@@ -88,6 +88,9 @@ struct ScalarFunction {
     int minArgs = 0;
     int maxArgs = 0;          // -1: any number
     ScalarFn fn;
+    // Type of the result as a query field shows it (DateTime for a function returning a date, whose
+    // value is a Julian day number); Unknown: decided by the values.
+    FieldType resultType = FieldType::Unknown;
 };
 
 struct Procedure {
@@ -120,6 +123,8 @@ public:
     void registerFunction(std::string_view qualifiedName, int argCount, ScalarFn fn) {
         registerFunction(qualifiedName, argCount, argCount, std::move(fn));
     }
+    // The same with the result's field type (e.g. FieldType::DateTime for a function returning a date).
+    void registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, FieldType resultType, ScalarFn fn);
     void registerProcedure(std::string_view qualifiedName, std::vector<ArgSpec> args, ProcedureFn fn);
     void registerTableFunction(std::string_view qualifiedName, int argCount, std::vector<TableColumn> columns,
                                TableFn fn);

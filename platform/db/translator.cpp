@@ -552,6 +552,7 @@ private:
                 e.kind = Elem::Operand;
                 e.isCall = true;
                 e.callName = fn->name;
+                e.hint = fn->resultType;
                 if (callAfter) {
                     Ctx c2;
                     Node& g = seq[i + 1];

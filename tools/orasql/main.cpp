@@ -3,6 +3,7 @@
 // Runs each statement (FILE: statements ended by ";", blocks by "/" on a line of its own) and
 // prints every result row as its values joined by "|" (NULL empty, numbers and dates in the
 // session's text forms). On an error: the database error on stderr, exit status 1.
+// The packages of the stand-in ERP database (erpdb) are registered, so scripts may call them.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#ifdef OBX_WITH_ERPDB
+#include "erpdb/packages.h"
+#endif
 
 using namespace platform::db;
 
@@ -61,6 +65,9 @@ int main(int argc, char** argv) {
     }
     if (dir.empty() && !memory) memory = true;
     try {
+#ifdef OBX_WITH_ERPDB
+        erpdb::registerPackages();
+#endif
         std::unique_ptr<Connection> c = memory ? Connection::openMemory() : Connection::openDirectory(dir, true);
         for (const std::string& e : statements)
             for (const std::string& s : splitScript(e)) run(*c, s);

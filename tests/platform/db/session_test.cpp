@@ -56,6 +56,8 @@ struct Packages {
                                 call.setOut("p_total", c.connection().selectValue("SELECT TOTAL FROM OBRIX_FIS.APURACAO WHERE ID = :id", p));
                                 call.setOut("p_msg", call.arg("p_msg").asString() + " ok");
                             });
+        r.registerFunction("OBRIX_FIS.PKG_APURACAO.DATA_BASE", 0, 0, FieldType::DateTime,
+                           [](CallContext&, const std::vector<Variant>&) { return Variant(platform::DateTime::fromCivil(2024, 12, 1)); });
         r.registerTableFunction("OBRIX_FIS.PKG_BLOCO_K.PPL_K230", 2,
                                 {{"COD_ITEM"}, {"QTD", FieldType::Float}},
                                 [](CallContext&, const std::vector<Variant>& a) {
@@ -182,6 +184,8 @@ TEST_F(Session, BlocksCallProceduresWithNamedPositionalAndOutArguments) {
 TEST_F(Session, PackageFunctionsInSqlAndTableFunctionsInFrom) {
     EXPECT_EQ(rows(*c, "SELECT OBRIX.TIRA_ACENTO('Ação') FROM DUAL"), "Acao");
     EXPECT_EQ(rows(*c, "SELECT TIRA_ACENTO('ç') FROM DUAL"), "c");
+    EXPECT_EQ(rows(*c, "SELECT OBRIX_FIS.PKG_APURACAO.DATA_BASE, OBRIX_FIS.PKG_APURACAO.DATA_BASE + 1 FROM DUAL"),
+              "01/12/2024|02/12/2024");
     Params p;
     p.set("n", 3);
     EXPECT_EQ(rows(*c, "SELECT K.COD_ITEM, K.QTD FROM TABLE(OBRIX_FIS.PKG_BLOCO_K.PPL_K230('X', :n)) K ORDER BY K.QTD DESC", p),
