@@ -9,6 +9,8 @@
 #include "framework/datamodule_library.h"
 #include "framework/f_erro.h"
 #include "framework/pesquisa_placeholder.h"
+#include "framework/tf_filtroglobal2.h"
+#include "framework/tf_listagem5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
@@ -99,6 +101,10 @@ void IniciaBiblioteca() {
     DataModule_Library = new TDataModule_Library();
     app.possui(DataModule_Library);
     ShortDateFormat = "dd/mm/yyyy";
+    // The record list's "&Filtro" and "&Imprime" reach the criteria filter and the printed
+    // listing through these hooks.
+    InstalaFiltroGlobal2();
+    InstalaListagem5();
 }
 
 void SincronizaBiblioteca(void* handle) {

@@ -1,5 +1,8 @@
 #include "framework/f_erro.h"
 
+#include <QPainter>
+#include <QStyle>
+
 #include <cstdio>
 #include <memory>
 
@@ -22,7 +25,18 @@ TF_Erro::TF_Erro(QWidget* owner) : Form(owner, "F_Erro") {
     Image1->setAlign(ui::Align::Client);
     Image1->setStretch(true);
     Image2 = new ui::Image(this, "Image2");
-    Image2->setBounds(16, 16, 48, 48);
+    Image2->setBounds(16, 24, 48, 48);
+    // The pictures are resources of the installation; the window draws plain ones of its own.
+    QImage fundo(479, 208, QImage::Format_RGB32);
+    fundo.fill(Qt::white);
+    {
+        QPainter p(&fundo);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(0, 0, fundo.width() - 1, fundo.height() - 1);
+        p.fillRect(1, 1, fundo.width() - 2, 6, QColor(0, 0, 128));
+    }
+    Image1->setPicture(fundo);
+    Image2->setPicture(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48).toImage());
 
     Memo1 = new ui::Memo(this, "Memo1");
     Memo1->setBounds(80, 24, 383, 128);

@@ -13,6 +13,10 @@
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
 
+// The unit also holds the optional SQL blocks and the state-registration check.
+#include "framework/ativatagssql.h"
+#include "framework/validainscricao.h"
+
 class QImage;
 class QWidget;
 

@@ -100,6 +100,10 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
     }
     sqlite3_extended_result_codes(impl.db, 1);
     sqlite3_busy_timeout(impl.db, 5000);
+    // A double-quoted name is always an identifier, as in Oracle: an unknown one is an error,
+    // never a string literal.
+    sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     impl.execRaw("PRAGMA foreign_keys = ON");
     for (std::size_t i = 1; i < schemaNames().size(); ++i)
         impl.execRaw("ATTACH DATABASE " + quoteText(attachPaths[i - 1]) + " AS " + schemaNames()[i]);

@@ -7,6 +7,7 @@
 #include "framework/datamodule_library.h"
 #include "framework/f_erro.h"
 #include "framework/pesquisa_placeholder.h"
+#include "framework/tf_entrygrid5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
@@ -55,6 +56,9 @@ TEST_F(Biblioteca, StartUpCreatesTheSharedObjects) {
     EXPECT_EQ(database1().paramValue("DEFAULT COMPANY"), "1");
     EXPECT_EQ(database1().paramValue("USER NAME"), "FISCAL");  // installation setting
     EXPECT_EQ(ShortDateFormat, "dd/mm/yyyy");
+    // The record lists reach the criteria filter and the printed listing.
+    EXPECT_TRUE(TF_EntryGrid5::CriaFiltroGlobal2);
+    EXPECT_TRUE(TF_EntryGrid5::ImprimeListagem);
 }
 
 TEST_F(Biblioteca, HandOver) {

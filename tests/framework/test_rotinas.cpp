@@ -21,6 +21,8 @@ struct TextCase {
     std::string expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class BlankHelpers : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(BlankHelpers, Trim) {

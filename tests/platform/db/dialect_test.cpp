@@ -257,6 +257,7 @@ TEST_F(Dialect, ErrorsCarryOracleCodes) {
         {"INSERT INTO OBRIX_FIS.ITEM (ID, EMP, COD) VALUES (3, 1, 'ABCD')", ora::ValueTooLarge},
         {"SELECT * FROM OBRIX_FIS.NAO_EXISTE", ora::TableNotFound},
         {"SELECT NAO_EXISTE FROM OBRIX_FIS.EMPRESA", ora::InvalidIdentifier},
+        {"SELECT * FROM OBRIX_FIS.EMPRESA ORDER BY \"NAO_EXISTE\"", ora::InvalidIdentifier},
         {"SELECT OBRIX.PKG_NAO.EXISTE(1) FROM DUAL", ora::InvalidIdentifier},
         {"SELECT OBRIX.SEQ_NAO_EXISTE.NEXTVAL FROM DUAL", ora::SequenceNotFound},
         {"SELECT CAPITAL / (CODIGO_EMPRESA - 1) FROM OBRIX_FIS.EMPRESA", ora::DivisorIsZero},
