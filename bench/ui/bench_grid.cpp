@@ -70,6 +70,32 @@ void BM_RawQueryOpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_RawQueryOpenFirstPage)->Unit(benchmark::kMillisecond);
 
+// A form holding a client-aligned grid on the query (columns laid out by `columns`, none
+// for the data set's own), the query opened and the first page painted; freed at the end.
+struct ShownGrid {
+    template <class Columns>
+    ShownGrid(db::Query& q, Columns columns) {
+        form = Form::create<Form>(nullptr, "F_Bench");
+        form->setClientSize(800, 600);
+        auto* ds = new DataSource(form, "DS", &q);
+        grid = new DBGrid(form, "cxGrid1");
+        grid->setAlign(Align::Client);
+        columns(*grid);
+        grid->setDataSource(ds);
+        q.open();
+        form->show();
+        repaint();
+    }
+    explicit ShownGrid(db::Query& q) : ShownGrid(q, [](DBGrid&) {}) {}
+    ~ShownGrid() { form->free(); }
+    ShownGrid(const ShownGrid&) = delete;
+    ShownGrid& operator=(const ShownGrid&) = delete;
+    void repaint() { grid->view()->viewport()->repaint(); }
+
+    Form* form = nullptr;
+    DBGrid* grid = nullptr;
+};
+
 // The grid: open the query under a grid, paint, jump to the end and paint the last page.
 void BM_GridOpenAndScrollToEnd(benchmark::State& state) {
     application();
@@ -77,26 +103,18 @@ void BM_GridOpenAndScrollToEnd(benchmark::State& state) {
     for (auto _ : state) {
         db::Query q(c);
         q.setSql(kSql);
-        auto* form = Form::create<Form>(nullptr, "F_Bench");
-        form->setClientSize(800, 600);
-        auto* ds = new DataSource(form, "DS", &q);
-        auto* grid = new DBGrid(form, "cxGrid1");
-        grid->setAlign(Align::Client);
-        grid->addColumn("c1", "Código", "ID", 70);
-        grid->addColumn("c2", "Número", "NUMERO", 120);
-        grid->addColumn("c3", "Emissão", "EMISSAO", 90);
-        grid->addColumn("c4", "Valor", "VALOR", 100)->setDisplayFormat("#,##0.00");
-        grid->addColumn("c5", "UF", "UF", 40);
-        grid->columnByField("ID")->setSummary(SummaryKind::Count, "Total:,0");
-        grid->setDataSource(ds);
-        q.open();
-        form->show();
-        grid->view()->viewport()->repaint();
+        ShownGrid g(q, [](DBGrid& grid) {
+            grid.addColumn("c1", "Código", "ID", 70);
+            grid.addColumn("c2", "Número", "NUMERO", 120);
+            grid.addColumn("c3", "Emissão", "EMISSAO", 90);
+            grid.addColumn("c4", "Valor", "VALOR", 100)->setDisplayFormat("#,##0.00");
+            grid.addColumn("c5", "UF", "UF", 40);
+            grid.columnByField("ID")->setSummary(SummaryKind::Count, "Total:,0");
+        });
         q.last();  // the grid follows the data set to its last row
-        grid->view()->viewport()->repaint();
-        benchmark::DoNotOptimize(grid->footerText(grid->columnByField("ID")));
-        state.counters["rows"] = grid->rowCount();
-        form->free();
+        g.repaint();
+        benchmark::DoNotOptimize(g.grid->footerText(g.grid->columnByField("ID")));
+        state.counters["rows"] = g.grid->rowCount();
     }
 }
 BENCHMARK(BM_GridOpenAndScrollToEnd)->Unit(benchmark::kMillisecond);
@@ -108,17 +126,8 @@ void BM_GridOpen(benchmark::State& state) {
     for (auto _ : state) {
         db::Query q(c);
         q.setSql(kSql);
-        auto* form = Form::create<Form>(nullptr, "F_Bench");
-        form->setClientSize(800, 600);
-        auto* ds = new DataSource(form, "DS", &q);
-        auto* grid = new DBGrid(form, "cxGrid1");
-        grid->setAlign(Align::Client);
-        grid->setDataSource(ds);
-        q.open();
-        form->show();
-        grid->view()->viewport()->repaint();
-        state.counters["rows"] = grid->rowCount();
-        form->free();
+        ShownGrid g(q);
+        state.counters["rows"] = g.grid->rowCount();
     }
 }
 BENCHMARK(BM_GridOpen)->Unit(benchmark::kMillisecond);
@@ -130,20 +139,11 @@ void BM_GridScrollBarToEnd(benchmark::State& state) {
     for (auto _ : state) {
         db::Query q(c);
         q.setSql(kSql);
-        auto* form = Form::create<Form>(nullptr, "F_Bench");
-        form->setClientSize(800, 600);
-        auto* ds = new DataSource(form, "DS", &q);
-        auto* grid = new DBGrid(form, "cxGrid1");
-        grid->setAlign(Align::Client);
-        grid->setDataSource(ds);
-        q.open();
-        form->show();
-        grid->view()->viewport()->repaint();
-        QScrollBar* bar = grid->view()->verticalScrollBar();
+        ShownGrid g(q);
+        QScrollBar* bar = g.grid->view()->verticalScrollBar();
         bar->setValue(bar->maximum());
-        grid->view()->viewport()->repaint();
-        state.counters["rows"] = grid->rowCount();
-        form->free();
+        g.repaint();
+        state.counters["rows"] = g.grid->rowCount();
     }
 }
 BENCHMARK(BM_GridScrollBarToEnd)->Unit(benchmark::kMillisecond);

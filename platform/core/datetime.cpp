@@ -123,6 +123,15 @@ std::string nameInCase(std::string_view name, std::string_view maskToken) {
     return std::string(name);
 }
 
+// Appends a month or day name in the case the mask's letters ask; `padWidth` > 0 pads it
+// with blanks to that many characters (the full names outside FM mode).
+void appendName(std::string& out, std::string_view name, std::string_view maskToken, int padWidth) {
+    const std::string cased = nameInCase(name, maskToken);
+    out += cased;
+    const std::size_t len = utf8Length(cased);
+    if (len < static_cast<std::size_t>(padWidth)) out.append(static_cast<std::size_t>(padWidth) - len, ' ');
+}
+
 // ---- date format models ---------------------------------------------------------------
 
 enum class Tok {
@@ -391,13 +400,8 @@ std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls
         case Tok::MONTH:
         case Tok::MON: {
             const bool abbreviated = t.kind == Tok::MON;
-            const std::string name = nameInCase(monthName(c.month, abbreviated, nls.dateLanguage), t.text);
-            out += name;
-            if (!abbreviated && !fm) {
-                const std::size_t len = utf8Length(name);
-                const auto width = static_cast<std::size_t>(monthNameWidth(nls.dateLanguage));
-                if (len < width) out.append(width - len, ' ');
-            }
+            appendName(out, monthName(c.month, abbreviated, nls.dateLanguage), t.text,
+                       abbreviated || fm ? 0 : monthNameWidth(nls.dateLanguage));
             break;
         }
         case Tok::DDD:
@@ -409,14 +413,8 @@ std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls
         case Tok::DAY:
         case Tok::DY: {
             const bool abbreviated = t.kind == Tok::DY;
-            const std::string name =
-                nameInCase(dayName(weekday(dayNumber), abbreviated, nls.dateLanguage), t.text);
-            out += name;
-            if (!abbreviated && !fm) {
-                const std::size_t len = utf8Length(name);
-                const auto width = static_cast<std::size_t>(dayNameWidth(nls.dateLanguage));
-                if (len < width) out.append(width - len, ' ');
-            }
+            appendName(out, dayName(weekday(dayNumber), abbreviated, nls.dateLanguage), t.text,
+                       abbreviated || fm ? 0 : dayNameWidth(nls.dateLanguage));
             break;
         }
         case Tok::D:

@@ -19,9 +19,8 @@ constexpr int kLandscapeShiftPx = 328;
 const char* const kFooterMovers[] = {"QRLabel5", "QRSysData1", "QRLabel6", "QRSysData2"};
 }  // namespace
 
-Listing::Listing() {
-    Report& r = report_;
-    r.name = "TF_Listagem5";
+PageFrame layOutPageFrame(Report& r, const std::string& name, const PageFrameHeader& geometry) {
+    r.name = name;
     r.title = "Visualização";
     r.page = PageSetup{};
     r.page.marginTop = r.page.marginBottom = r.page.marginLeft = r.page.marginRight = 10;
@@ -29,23 +28,20 @@ Listing::Listing() {
     r.pageFooterOnLastPage = true;
     r.printIfEmpty = true;
 
-    Band& header = r.pageHeader(px(66));
+    Band& header = r.pageHeader(px(geometry.height));
     header.setName("QRBand2");
-    Element& title = header.addText("QRLabel1", "Título do Relatório", 0, px(40), px(420), px(22));
+    Element& title = header.addText("QRLabel1", "Título do Relatório", 0, px(geometry.titleTop), px(420), px(22));
     title.font.pointSize = 14;
     title.align = Align::Right;
     title.alignToBand = true;
-    header.addImage("QRImage1", QImage(), 0, 0, px(145), px(61));
-    Element& line = header.addLine("QRShape2", LineKind::Horizontal, 0, px(63), r.page.printableWidth());
+    header.addImage("QRImage1", QImage(), 0, 0, px(145), px(geometry.logoHeight));
+    Element& line = header.addLine("QRShape2", LineKind::Horizontal, 0, px(geometry.lineTop), r.page.printableWidth());
     line.alignToBand = true;
-    line.visible = false;  // the listing draws no header line
 
     Band& footer = r.pageFooter(px(33));
     footer.setName("QRBand4");
-    footer.frame.top = true;  // the listing frames the footer's top edge instead of its line shape
     Element& rodape = footer.addLine("ShapeRodape", LineKind::Horizontal, 0, 0, r.page.printableWidth());
     rodape.alignToBand = true;
-    rodape.visible = false;
     Element& caption = footer.addText("QRLabel4", "", 0, px(8), px(300), px(18));
     caption.font.pointSize = 10;
     footer.addText("QRLabel5", "Emissão:", px(420), px(9), px(50), px(16));
@@ -54,6 +50,15 @@ Listing::Listing() {
     footer.addText("QRLabel6", "Página:", px(612), px(9), px(46), px(16));
     Element& page = footer.addSysData("QRSysData2", SysDataKind::PageNumber, px(658), px(9), px(60), px(16));
     page.align = Align::Right;
+    return PageFrame{header, footer, line, rodape, page};
+}
+
+Listing::Listing() {
+    Report& r = report_;
+    PageFrame frame = layOutPageFrame(r, "TF_Listagem5", PageFrameHeader{66, 40, 61, 63});
+    frame.headerLine.visible = false;  // the listing draws no header line
+    frame.footer.frame.top = true;     // it frames the footer's top edge instead of its line shape
+    frame.footerLine.visible = false;
 
     Section& s = r.mainSection();
     s.setPipeline({});  // no data set yet: an empty listing

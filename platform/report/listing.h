@@ -14,6 +14,26 @@
 
 namespace platform::report {
 
+// The page frame shared by printed reports, laid out on `r` (named `name`): A4 portrait,
+// 10 mm margins, printed even when empty; page header "QRBand2" with the title "QRLabel1",
+// the logo "QRImage1" and the line "QRShape2"; page footer "QRBand4" (33 px) with the line
+// "ShapeRodape", the caption "QRLabel4", the emission time "QRLabel5"/"QRSysData1" and the
+// page number "QRLabel6"/"QRSysData2". Heights and tops of the header's parts are pixels.
+struct PageFrameHeader {
+    int height;
+    int titleTop;
+    int logoHeight;
+    int lineTop;
+};
+struct PageFrame {
+    Band& header;
+    Band& footer;
+    Element& headerLine;
+    Element& footerLine;
+    Element& pageNumber;
+};
+PageFrame layOutPageFrame(Report& r, const std::string& name, const PageFrameHeader& header);
+
 // Where the columns come from: they decide which field types print right-justified.
 enum class ListingSource { DataGrid, TableView, BandedView };
 bool listingRightAligned(ListingSource source, FieldType type);

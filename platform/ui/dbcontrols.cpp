@@ -43,6 +43,23 @@ db::Field* readable(db::Field* f) {
     return q.active() && !q.isEmpty() && q.recNo() > 0 ? f : nullptr;
 }
 
+// The first key the user types into a bound line edit puts the data set into edit state,
+// which shows the field again: the typed text and the cursor are put back. False when the
+// data set cannot be edited.
+bool editKeepingTyped(QLineEdit* edit, FieldDataLink& link, bool& showingFlag) {
+    if (link.editing()) return true;
+    const QString typed = edit->text();
+    const int pos = edit->cursorPosition();
+    bool ok = false;
+    showing(showingFlag, [&] { ok = link.edit(); });
+    if (!ok) return false;
+    if (edit->text() != typed) {
+        showing(showingFlag, [&] { edit->setText(typed); });
+        edit->setCursorPosition(pos);
+    }
+    return true;
+}
+
 std::string firstValue(const std::string& values) {
     const auto p = values.find(';');
     return p == std::string::npos ? values : values.substr(0, p);
@@ -62,20 +79,10 @@ DBEdit::DBEdit(QWidget* parent, std::string_view name) : Control(parent, name) {
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (showing_) return;
         dispatch(this, [this] {
-            if (!link_.editing()) {
-                const QString typed = QLineEdit::text();
-                const int pos = cursorPosition();
-                bool ok = false;
-                showing(showing_, [&] { ok = link_.edit(); });
-                if (!ok) {
-                    refresh();
-                    QApplication::beep();
-                    return;
-                }
-                if (QLineEdit::text() != typed) {
-                    showing(showing_, [&] { QLineEdit::setText(typed); });
-                    setCursorPosition(pos);
-                }
+            if (!editKeepingTyped(this, link_, showing_)) {
+                refresh();
+                QApplication::beep();
+                return;
             }
             if (upper_) {
                 const int pos = cursorPosition();
@@ -495,19 +502,9 @@ DBDateEdit::DBDateEdit(QWidget* parent, std::string_view name) : DateEdit(parent
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (showing_) return;
         dispatch(this, [this] {
-            if (!link_.editing()) {
-                const QString typed = QLineEdit::text();
-                const int pos = cursorPosition();
-                bool ok = false;
-                showing(showing_, [&] { ok = link_.edit(); });
-                if (!ok) {
-                    refresh();
-                    return;
-                }
-                if (QLineEdit::text() != typed) {
-                    showing(showing_, [&] { QLineEdit::setText(typed); });
-                    setCursorPosition(pos);
-                }
+            if (!editKeepingTyped(this, link_, showing_)) {
+                refresh();
+                return;
             }
             link_.setModified();
         });

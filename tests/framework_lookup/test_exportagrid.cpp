@@ -14,23 +14,12 @@
 
 #include "fixture.h"
 #include "framework/exportagrid.h"
+#include "tests/support/filereaders.h"
 
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
 namespace {
-
-std::string unzip(const fs::path& arquivo, const std::string& membro) {
-    const std::string cmd = "unzip -p '" + arquivo.string() + "' '" + membro + "' 2>/dev/null";
-    std::string saida;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) saida.append(buf, n);
-        pclose(f);
-    }
-    return saida;
-}
 
 struct Celula {
     std::string tipo, valor;
@@ -38,25 +27,8 @@ struct Celula {
 
 // The cells of the first sheet by reference ("A2"), shared strings resolved.
 std::map<std::string, Celula> celulas(const fs::path& arquivo) {
-    std::vector<std::string> compartilhados;
-    const std::string ss = unzip(arquivo, "xl/sharedStrings.xml");
-    const std::regex t(R"re(<t[^>]*>(.*?)</t>)re");
-    for (auto it = std::sregex_iterator(ss.begin(), ss.end(), t); it != std::sregex_iterator(); ++it)
-        compartilhados.push_back((*it)[1]);
     std::map<std::string, Celula> saida;
-    const std::string folha = unzip(arquivo, "xl/worksheets/sheet1.xml");
-    const std::regex c(R"re(<c r="([A-Z]+[0-9]+)"([^>]*?)(/>|>(.*?)</c>))re"), tipo(R"re( t="([a-zA-Z]+)")re"),
-        v(R"re(<v>(.*?)</v>)re");
-    for (auto it = std::sregex_iterator(folha.begin(), folha.end(), c); it != std::sregex_iterator(); ++it) {
-        Celula cel;
-        const std::string atributos = (*it)[2], corpo = (*it)[4];
-        std::smatch m;
-        if (std::regex_search(atributos, m, tipo)) cel.tipo = m[1];
-        if (cel.tipo == "inlineStr" && std::regex_search(corpo, m, t)) cel.valor = m[1];
-        else if (std::regex_search(corpo, m, v)) cel.valor = m[1];
-        if (cel.tipo == "s") cel.valor = compartilhados.at(std::stoul(cel.valor));
-        saida[(*it)[1]] = cel;
-    }
+    for (const auto& [ref, c] : testsupport::sheetCells(arquivo)) saida[ref] = Celula{c.type, c.value};
     return saida;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/filereaders.h"
+
 namespace printtest {
 
 namespace fs = std::filesystem;
@@ -28,15 +30,7 @@ struct TempDir {
 };
 
 inline std::string unzip(const std::string& file, const std::string& member) {
-    std::string cmd = fmt::format("unzip -p '{}' '{}' 2>/dev/null", file, member);
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        pclose(f);
-    }
-    return out;
+    return testsupport::unzipMember(file, member);
 }
 
 // A cell of a sheet: whether it holds text, and its text or number.
@@ -47,30 +41,8 @@ struct Cell {
 
 // The cells of sheet `n` (1-based) of a workbook, by reference ("A1").
 inline std::map<std::string, Cell> cells(const std::string& file, int n = 1) {
-    std::vector<std::string> shared;
-    {
-        std::string xml = unzip(file, "xl/sharedStrings.xml");
-        std::regex t(R"re(<t[^>]*>(.*?)</t>)re");
-        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), t); it != std::sregex_iterator(); ++it)
-            shared.push_back((*it)[1]);
-    }
-    std::string sheet = unzip(file, fmt::format("xl/worksheets/sheet{}.xml", n));
     std::map<std::string, Cell> out;
-    std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"([^>]*?)(/>|>(.*?)</c>))re");
-    std::regex attrT(R"re( t="([a-zA-Z]+)")re"), v(R"re(<v>(.*?)</v>)re"), t(R"re(<t[^>]*>(.*?)</t>)re");
-    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cell); it != std::sregex_iterator(); ++it) {
-        Cell c;
-        std::string attrs = (*it)[2], body = (*it)[4], type;
-        std::smatch m;
-        if (std::regex_search(attrs, m, attrT)) type = m[1];
-        c.text = type == "s" || type == "inlineStr" || type == "str";
-        if (type == "inlineStr" && std::regex_search(body, m, t))
-            c.value = m[1];
-        else if (std::regex_search(body, m, v))
-            c.value = m[1];
-        if (type == "s") c.value = shared.at(std::stoul(c.value));
-        out[(*it)[1]] = c;
-    }
+    for (const auto& [ref, c] : testsupport::sheetCells(file, n)) out[ref] = Cell{c.isText(), c.value};
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/office/xlsx.h"
 #include "platform/report/pipeline.h"
+#include "tests/support/filereaders.h"
 
 using namespace platform;
 using namespace platform::office;
@@ -24,47 +25,13 @@ struct TempDir {
     ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
 };
 
-std::string unzip(const fs::path& file, const std::string& member) {
-    std::string cmd = fmt::format("unzip -p '{}' '{}' 2>/dev/null", file.string(), member);
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
+std::string unzip(const fs::path& file, const std::string& member) { return testsupport::unzipMember(file, member); }
 
-// A cell as the sheet XML holds it: its type attribute, style index and value text.
-struct Cell {
-    std::string type, style, value;
-};
+using Cell = testsupport::SheetCell;
+using testsupport::sharedStrings;
 
 std::map<std::string, Cell> cells(const std::string& sheetXml, const std::vector<std::string>& shared) {
-    std::map<std::string, Cell> out;
-    std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"([^>]*?)(/>|>(.*?)</c>))re");
-    std::regex attrT(R"re( t="([a-zA-Z]+)")re"), attrS(R"re( s="([0-9]+)")re"), v(R"re(<v>(.*?)</v>)re"), t(R"re(<t[^>]*>(.*?)</t>)re");
-    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), cell); it != std::sregex_iterator(); ++it) {
-        Cell c;
-        std::string attrs = (*it)[2], body = (*it)[4];
-        std::smatch m;
-        if (std::regex_search(attrs, m, attrT)) c.type = m[1];
-        if (std::regex_search(attrs, m, attrS)) c.style = m[1];
-        if (c.type == "inlineStr" && std::regex_search(body, m, t)) c.value = m[1];
-        else if (std::regex_search(body, m, v)) c.value = m[1];
-        if (c.type == "s") c.value = shared.at(std::stoul(c.value));
-        out[(*it)[1]] = c;
-    }
-    return out;
-}
-
-std::vector<std::string> sharedStrings(const fs::path& file) {
-    std::string xml = unzip(file, "xl/sharedStrings.xml");
-    std::vector<std::string> out;
-    std::regex t(R"re(<t[^>]*>(.*?)</t>)re");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), t); it != std::sregex_iterator(); ++it) out.push_back((*it)[1]);
-    return out;
+    return testsupport::sheetCells(sheetXml, shared);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "platform/report/devices.h"
 #include "platform/report/report.h"
+#include "tests/support/filereaders.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -19,18 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
-
-std::string pdfText(const fs::path& pdf) { return run(fmt::format("pdftotext -layout '{}' - 2>/dev/null", pdf.string())); }
+using testsupport::pdfText;
+std::string run(const std::string& cmd) { return testsupport::commandOutput(cmd); }
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / fmt::format("obx_report_{}", ::getpid());

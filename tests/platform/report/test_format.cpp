@@ -8,56 +8,18 @@
 using namespace platform;
 using namespace platform::report;
 
-struct FloatCase {
-    const char* format;
-    double value;
-    const char* expected;
-};
-
-TEST(ReportFormat, FormatFloat) {
-    const FloatCase cases[] = {
-        {"#,0.00", 1234.5, "1.234,50"},
-        {"#,0.00", -1234.5, "-1.234,50"},
-        {"#,0.00", 0, "0,00"},
-        {"#,0.00", 2.675, "2,68"},          // half away from zero on the decimal value
-        {"#,0.00", 1234567.891, "1.234.567,89"},
-        {",0.00;-,0.00", -3.5, "-3,50"},
-        {",0.00;-,0.00", 1000, "1.000,00"},
-        {"###,000", 5, "005"},
-        {"###,000", 1234, "1.234"},
-        {"Total:,0", 1234, "Total:1.234"},
-        {"0.##", 1.5, "1,5"},
-        {"0.##", 2, "2"},
-        {"#.00", 0.5, ",50"},
-        {"0;(0);zero", -7, "(7)"},
-        {"0;(0);zero", 0, "zero"},
-        {"#,0.00", -0.001, "0,00"},          // no minus for a value that rounds to zero
-        {"", 12.5, "12,5"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatFloat(c.format, c.value), c.expected) << c.format << " " << c.value;
-}
-
-TEST(ReportFormat, FormatDateTimeAndMasks) {
-    DateTime d = DateTime::fromCivil(2026, 3, 7, 9, 5, 4);
-    struct Case { const char* format; const char* expected; } dates[] = {
-        {"dd/mm/yyyy", "07/03/2026"},
-        {"dd/mm/yyyy hh:nn", "07/03/2026 09:05"},
-        {"d/m/yy", "7/3/26"},
-        {"hh:mm:ss", "09:05:04"},  // "mm" after an hour is minutes
-        {"dd 'de' mmmm 'de' yyyy", "07 de março de 2026"},
-        {"ddd", "sáb"},
-    };
-    for (const auto& c : dates) EXPECT_EQ(formatDateTime(c.format, d), c.expected) << c.format;
-
-    struct MaskCase { const char* mask; const char* text; const char* expected; } masks[] = {
-        {"99.999.999/9999-99;0;_", "00123456000199", "00.123.456/0001-99"},
-        {"999.999.999.999;0;_", "110042490114", "110.042.490.114"},
-        {"999.999.999.999;0;_", "1100424", "110.042.4__.___"},
-        {"99.999-999;1;_", "12.345-678", "12.345-678"},
-        {"99.999.999/9999-99;0;_", "", ""},
-        {"99-99;0;_", "123456", "12-3456"},  // characters beyond the mask are kept, not dropped
-    };
-    for (const auto& c : masks) EXPECT_EQ(formatMaskText(c.mask, c.text), c.expected) << c.mask << " " << c.text;
+// The number, date and mask rules themselves are tested with the core's display formats;
+// here the report's names and the report's own settings reaching them.
+TEST(ReportFormat, FieldFormatsFollowTheReportSettings) {
+    NlsSettings english;
+    english.decimalSep = '.';
+    english.groupSep = ',';
+    EXPECT_EQ(formatFloat("#,0.00", 1234.5, english), "1,234.50");
+    EXPECT_EQ(formatFloat("#,0.00", 1234.5), "1.234,50");
+    EXPECT_EQ(formatValue(Variant(1234.5), "#,0.00", english), "1,234.50");
+    EXPECT_EQ(formatValue(Variant(12.5), "", english), "12.5");
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy hh:nn", DateTime::fromCivil(2026, 3, 7, 9, 5, 4)), "07/03/2026 09:05");
+    EXPECT_EQ(formatMaskText("99.999-999;0;_", "12345678"), "12.345-678");
 }
 
 TEST(ReportFormat, FormatValueByType) {

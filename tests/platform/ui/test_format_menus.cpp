@@ -1,33 +1,22 @@
 #include "helpers.h"
 #include "platform/core/errors.h"
+#include "platform/core/nls.h"
 
 using namespace platform::ui;
 
-TEST(FormatFloat, MasksOfTheWindowsAndSummaries) {
-    struct Case {
-        const char* mask;
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {",0", 1234567, "1.234.567"},
-        {",0", 0, "0"},
-        {",0", -1234.4, "-1.234"},
-        {"Total:,0", 12, "Total:12"},
-        {"Total:,0", 12345, "Total:12.345"},
-        {"#,##0.00", 1234.5, "1.234,50"},
-        {"#,##0.00", 1234567.891, "1.234.567,89"},
-        {"#,##0.00", 2.675, "2,68"},  // half away from zero on the decimal value
-        {"#,##0.00", -0.001, "0,00"},
-        {"0.00", 0.5, "0,50"},
-        {"#.##", 0.5, ",5"},
-        {"000", 7, "007"},
-        {"0.00;(0.00)", -3.5, "(3,50)"},
-        {"0.00;-0.00;zero", 0.001, "zero"},
-        {"\"R$ \"#,##0.00", 10, "R$ 10,00"},
-        {"", 1234.5, "1234,5"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
+// The mask rules themselves are tested with the core's display formats; here the windows'
+// separators: Brazilian unless given, whatever the session's settings say.
+TEST(FormatFloat, WindowsPassTheirOwnSeparators) {
+    EXPECT_EQ(formatFloat("#,##0.00", 1234.5), "1.234,50");
+    EXPECT_EQ(formatFloat("#,##0.00", 1234.5, '.', ','), "1,234.50");
+    EXPECT_EQ(formatFloat("", 1234.5, '.'), "1234.5");
+    platform::NlsSettings& session = platform::defaultNls();
+    const platform::NlsSettings saved = session;
+    session.decimalSep = '.';
+    session.groupSep = ',';
+    const std::string text = formatFloat(",0.00", 1234567.5);
+    session = saved;
+    EXPECT_EQ(text, "1.234.567,50");
 }
 
 TEST(ShortCuts, TextsOfTheToolkit) {
