@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "framework/pesquisaglobal5.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -13,27 +12,8 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : Form(owner, "F_PesquisaGlobal") {
-    setCaption("Pesquisa ");
-    setClientSize(426, 336);
-    setPosition(ui::FormPosition::ScreenCenter);
-    setBorderIcons({true, false, false});
-
-    ToolBar1 = new ui::ToolBar(this, "ToolBar1");
-    ToolBar1->setAlign(ui::Align::Top);
-    ToolBar1->setColor(ui::colors::white);
-    B_OK = new ui::SpeedButton(ToolBar1, "B_OK", "&OK");
-    B_Cancela = new ui::SpeedButton(ToolBar1, "B_Cancela", "&Cancela");
-    B_Tabela = new ui::SpeedButton(ToolBar1, "B_Tabela", "&Tabela");
-    B_Tabela->setVisible(false);
-    B_OK->onClick = [this] { B_OKClick(); };
-    B_Cancela->onClick = [this] { B_CancelaClick(); };
-
-    Panel1 = new ui::Panel(this, "Panel1");
-    Panel1->setAlign(ui::Align::Top);
-    Panel1->setFixedHeight(60);
-    Word_Search = new ui::Edit(Panel1, "Word_Search");
-    Word_Search->setBounds(6, 6, 310, 22);
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_PesquisaComum(owner, "F_PesquisaGlobal", 426, 336, 60) {
+    criaCampoPesquisa(6, 310, [this] { Localizar1Click(); });
     Word_Search->setText("%");
     B_Pesquisa = new ui::SpeedButton(Panel1, "B_Pesquisa", "&Pesquisar");
     B_Pesquisa->setBounds(322, 5, 96, 24);
@@ -47,52 +27,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : Form(owner, "F_PesquisaGl
     RadioButton3 = new ui::RadioButton(Panel1, "RadioButton3", "Finalizado por");
     RadioButton3->setBounds(294, 36, 110, 18);
     B_Pesquisa->onClick = [this] { B_PesquisaClick(); };
-    Word_Search->onKeyPress = [this](char16_t& key) {
-        if (key == 13) {
-            key = 0;
-            Localizar1Click();
-        }
-    };
 
-    query_ = std::make_unique<db::Query>();
-    Query = query_.get();
-    Query->setName("Query");
-    Query->setDatabaseName("Data_Base");
-    DataSource1 = new ui::DataSource(this, "DataSource1", Query);
+    criaQuery();
 
-    DBGrid1 = new ui::DBGrid(this, "DBGrid1");
-    DBGrid1->setAlign(ui::Align::Client);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setRowSelect(true);
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->onDblClick = [this] { DBGrid1DblClick(); };
-    DBGrid1->onTitleClick = [this](ui::GridColumn& c) { DBGrid1TitleClick(c); };
-    DBGrid1->onKeyPress = [this](char16_t& key) {
-        if (key == 13) {
-            key = 0;
-            B_OKClick();
-        }
-    };
+    DBGrid1 = criaGradeDados("DBGrid1", [this] { DBGrid1DblClick(); },
+                             [this](ui::GridColumn& c) { DBGrid1TitleClick(c); });
 
-    PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
-    OK1 = PopupMenu1->add("OK1", "OK");
-    OK1->onClick = [this] { B_OKClick(); };
-    Pesquisar1 = PopupMenu1->add("Pesquisar1", "&Pesquisar", "F3");
-    Pesquisar1->onClick = [this] { B_PesquisaClick(); };
-    Cancela1 = PopupMenu1->add("Cancela1", "Cancela", "Esc");
-    Cancela1->onClick = [this] { B_CancelaClick(); };
-    PopupMenu1->attachTo(DBGrid1);
-    PopupMenu2 = new ui::PopupMenu(Word_Search, "PopupMenu2");
-    Localizar1 = PopupMenu2->add("Localizar1", "Localizar");
-    Localizar1->onClick = [this] { Localizar1Click(); };
-    PopupMenu2->attachTo(Word_Search);
-}
-
-TF_PesquisaGlobal::~TF_PesquisaGlobal() { pesquisa::liberaComponentes(this); }
-
-void TF_PesquisaGlobal::abreQuery() {
-    Query->open();
-    if (DBGrid1->columnCount() == 0) DBGrid1->createColumnsFromFields();
+    const ItensMenu itens = criaMenus("Pesquisar1", "&Pesquisar", [this] { B_PesquisaClick(); }, "Localizar1",
+                                      [this] { Localizar1Click(); });
+    Pesquisar1 = itens.busca;
+    Localizar1 = itens.localizar;
 }
 
 std::string TF_PesquisaGlobal::PadraoPesquisa() const {
@@ -104,10 +48,7 @@ std::string TF_PesquisaGlobal::PadraoPesquisa() const {
 }
 
 platform::Variant TF_PesquisaGlobal::Open() {
-    struct Fecha {
-        db::Query* q;
-        ~Fecha() { q->close(); }
-    } fecha{Query};
+    pesquisa::FechaAoSair fecha{Query};
     resultados_.clear();
     DBGrid1->clearColumns();
     platform::Variant resultado;
@@ -139,15 +80,11 @@ void TF_PesquisaGlobal::FormShow() {
     abreQuery();
 }
 
-void TF_PesquisaGlobal::B_OKClick() { setModalResult(ui::mrOk); }
-
-void TF_PesquisaGlobal::B_CancelaClick() { setModalResult(ui::mrCancel); }
-
 void TF_PesquisaGlobal::DBGrid1DblClick() { B_OKClick(); }
 
 void TF_PesquisaGlobal::Localizar1Click() {
     B_PesquisaClick();
-    if (DBGrid1->canFocus()) DBGrid1->setFocus();
+    focaGrade();
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick() {

@@ -4,24 +4,16 @@
 // `WordSearch`, then calls Open. The search pattern built from the typed text (contains,
 // starts with, ends with) is bound to :WordSearch. One instance, F_PesquisaGlobal, lives
 // from load to LibExit.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/variant.h"
-#include "platform/db/query.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/datasource.h"
-#include "platform/ui/form.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/menus.h"
+#include "framework/pesquisa_comum.h"
 
-class TF_PesquisaGlobal : public platform::ui::Form {
+class TF_PesquisaGlobal : public TF_PesquisaComum {
     Q_OBJECT
 
 public:
     explicit TF_PesquisaGlobal(QWidget* owner = nullptr);
-    ~TF_PesquisaGlobal() override;
 
     // Shows the dialog over the prepared query; column `ResultField` (from 1) of the chosen
     // row, or Null when cancelled. Every column of the chosen row stays for GetResults.
@@ -33,30 +25,17 @@ public:
     int ResultField = 1;
     bool WordSearch = false;
 
-    platform::ui::ToolBar* ToolBar1;
-    platform::ui::SpeedButton* B_OK;
-    platform::ui::SpeedButton* B_Cancela;
-    platform::ui::SpeedButton* B_Tabela;
-    platform::ui::Panel* Panel1;
-    platform::ui::Edit* Word_Search;
     platform::ui::Label* Label1;
     platform::ui::RadioButton* RadioButton1;  // "Conteúdo"
     platform::ui::RadioButton* RadioButton2;  // "Iniciado por"
     platform::ui::RadioButton* RadioButton3;  // "Finalizado por"
     platform::ui::SpeedButton* B_Pesquisa;
-    platform::db::Query* Query;
-    platform::ui::DataSource* DataSource1;
     platform::ui::DBGrid* DBGrid1;
-    platform::ui::PopupMenu* PopupMenu1;  // grid: OK, Pesquisar, Cancela
-    platform::ui::MenuItem* OK1;
+    // PopupMenu1 (grid): OK, Pesquisar, Cancela; PopupMenu2 (search field): Localizar.
     platform::ui::MenuItem* Pesquisar1;
-    platform::ui::MenuItem* Cancela1;
-    platform::ui::PopupMenu* PopupMenu2;  // search field: Localizar
     platform::ui::MenuItem* Localizar1;
 
     void FormShow() override;
-    void B_OKClick();
-    void B_CancelaClick();
     void B_PesquisaClick();
     void DBGrid1DblClick();
     // Sorts by the clicked column: ascending, and descending on a second click.
@@ -69,8 +48,6 @@ public:
     static std::string OrdenaPorColuna(const std::string& sql, const std::string& campo);
 
 private:
-    void abreQuery();
-    std::unique_ptr<platform::db::Query> query_;
     std::vector<platform::Variant> resultados_;
 };
 

@@ -15,51 +15,14 @@ namespace {
 constexpr int kColunasGrid = 10;  // the check column and nine data columns
 }
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : Form(owner, "F_PesquisaGlobal5Report") {
-    setCaption("Pesquisa ");
-    setClientSize(526, 380);
-    setPosition(ui::FormPosition::ScreenCenter);
-    setBorderIcons({true, false, false});
-
-    ToolBar1 = new ui::ToolBar(this, "ToolBar1");
-    ToolBar1->setAlign(ui::Align::Top);
-    ToolBar1->setColor(ui::colors::white);
-    B_OK = new ui::SpeedButton(ToolBar1, "B_OK", "&OK");
-    B_Cancela = new ui::SpeedButton(ToolBar1, "B_Cancela", "&Cancela");
-    B_Tabela = new ui::SpeedButton(ToolBar1, "B_Tabela", "&Tabela");
-    B_Tabela->setVisible(false);
-    B_OK->onClick = [this] { B_OKClick(); };
-    B_Cancela->onClick = [this] { B_CancelaClick(); };
-
-    Panel1 = new ui::Panel(this, "Panel1");
-    Panel1->setAlign(ui::Align::Top);
-    Panel1->setFixedHeight(62);
-    ComboBox1 = new ui::ComboBox(Panel1, "ComboBox1");
-    ComboBox1->setBounds(6, 6, 140, 22);
-    ComboBox2 = new ui::ComboBox(Panel1, "ComboBox2");
-    ComboBox2->setBounds(150, 6, 84, 22);
-    ComboBox2->setItems({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
-    Word_Search = new ui::Edit(Panel1, "Word_Search");
-    Word_Search->setBounds(238, 6, 190, 22);
-    B_Localiza = new ui::SpeedButton(Panel1, "B_Localiza", "&Localizar");
-    B_Localiza->setBounds(434, 5, 84, 24);
-    B_Localiza->setHint("Localiza um registro");
-    B_Localiza->setEnabled(false);
-    RadioMaiuscula = new ui::RadioButton(Panel1, "RadioMaiuscula", "&Maiúsculas");
-    RadioMaiuscula->setBounds(6, 36, 100, 20);
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new ui::RadioButton(Panel1, "RadioMinuscula", "Mi&núsculas");
-    RadioMinuscula->setBounds(110, 36, 100, 20);
-    RadioIdentico = new ui::RadioButton(Panel1, "RadioIdentico", "&Idêntico");
-    RadioIdentico->setBounds(214, 36, 100, 20);
-    B_Localiza->onClick = [this] { B_LocalizaClick(); };
-    Word_Search->onChange = [this] { Word_SearchChange(); };
-    Word_Search->onKeyPress = [this](char16_t& key) {
-        if (key == 13) {
-            key = 0;
-            Localizar2Click();
-        }
-    };
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
+    : TF_PesquisaColunas(owner, "F_PesquisaGlobal5Report", 526, 380, 62) {
+    criaBarra({.colunaX = 6, .colunaLargura = 140, .operadorX = 150, .operadorLargura = 84,
+               .campoX = 238, .campoLargura = 190, .botaoX = 434, .botaoLargura = 84,
+               .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+               .nomeBotao = "B_Localiza", .legendaBotao = "&Localizar", .localiza = true},
+              [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
+    B_Localiza = botaoBusca_;
 
     pnlAtivo = new ui::Panel(this, "pnlAtivo");
     pnlAtivo->setAlign(ui::Align::Top);
@@ -88,18 +51,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : Form(owner,
     b_DesmarcarTodos->onClick = [this] { b_DesmarcarTodosClick(); };
     b_InverterSelecao->onClick = [this] { b_InverterSelecaoClick(); };
 
-    query_ = std::make_unique<db::Query>();
-    Query = query_.get();
-    Query->setName("Query");
-    Query->setDatabaseName("Data_Base");
     // The ticks (SEL) live in the rows read; nothing is written back to the database.
-    Query->setCachedUpdates(true);
-    DataSource1 = new ui::DataSource(this, "DataSource1", Query);
+    criaQuery(true);
 
-    cxGrid1 = new ui::DBGrid(this, "cxGrid1");
-    cxGrid1->setAlign(ui::Align::Client);
-    cxGrid1->setReadOnly(true);
-    cxGrid1->setRowSelect(true);
+    cxGrid1 = criaGrade("cxGrid1");
     grdColunSelecionado = cxGrid1->addColumn("grdColunSelecionado", "", "", 24);
     grdColunSelecionado->setCheckBox(true, "1", "0");
     for (int i = 1; i < kColunasGrid; ++i)
@@ -109,25 +64,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : Form(owner,
     cxGrid1->setDataSource(DataSource1);
     cxGrid1->onDblClick = [this] { cxGrid1DblClick(); };
     cxGrid1->onCustomDrawCell = [this](const ui::GridCell& c, ui::CellStyle& s) { cxGrid1CustomDrawCell(c, s); };
-    cxGrid1->onKeyPress = [this](char16_t& key) {
-        if (key == 13) {
-            key = 0;
-            B_OKClick();
-        }
-    };
 
-    PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
-    OK1 = PopupMenu1->add("OK1", "OK");
-    OK1->onClick = [this] { B_OKClick(); };
-    Localizar1 = PopupMenu1->add("Localizar1", "&Localizar", "F3");
-    Localizar1->onClick = [this] { B_LocalizaClick(); };
-    Cancela1 = PopupMenu1->add("Cancela1", "Cancela", "Esc");
-    Cancela1->onClick = [this] { B_CancelaClick(); };
-    PopupMenu1->attachTo(cxGrid1);
-    PopupMenu2 = new ui::PopupMenu(Word_Search, "PopupMenu2");
-    Localizar2 = PopupMenu2->add("Localizar2", "Localizar");
-    Localizar2->onClick = [this] { Localizar2Click(); };
-    PopupMenu2->attachTo(Word_Search);
+    const ItensMenu itens = criaMenus("Localizar1", "&Localizar", [this] { B_LocalizaClick(); }, "Localizar2",
+                                      [this] { Localizar2Click(); });
+    Localizar1 = itemBusca_ = itens.busca;
+    Localizar2 = itens.localizar;
 
     ResetaParametros();
 }
@@ -136,27 +77,19 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() { pesquisa::liberaComponen
 
 void TF_PesquisaGlobal5Report::ResetaParametros() { parametrosPesquisa = TParametrosPesquisa{}; }
 
-std::string TF_PesquisaGlobal5Report::Predicado(const std::string& operador, const std::string& valor) {
-    return pesquisa::predicado(operador, valor).texto;
-}
-
 ui::GridColumn* TF_PesquisaGlobal5Report::coluna(int i) const {
     return i == 0 ? grdColunSelecionado : grdColunas.at(static_cast<size_t>(i - 1));
 }
 
 void TF_PesquisaGlobal5Report::montaSql() {
     Query->close();
-    Query->sql().setText("SELECT T.*  FROM (\n" + parametrosPesquisa.Sql + "\n) T \n" + pesquisa::kMarcaWhere + "\n" +
-                         pesquisa::kMarcaOrderBy);
+    Query->sql().setText(pesquisa::comMarcas("SELECT T.*  FROM (", parametrosPesquisa.Sql, ") T "));
 }
 
 std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
     std::unique_ptr<std::vector<std::string>> lista;
     try {
-        struct Fecha {
-            db::Query* q;
-            ~Fecha() { q->close(); }
-        } fecha{Query};
+        pesquisa::FechaAoSair fecha{Query};
 
         multipla_ = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multipla_);
@@ -184,10 +117,7 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
             if (i > 0) c->setCaption(temCampo ? campos[static_cast<size_t>(campo)] : std::string());
         }
 
-        if (ativoVisivel_) {
-            for (int i = ComboBox1->count() - 1; i >= 0; --i)
-                if (pesquisa::igualSemCaixa(ui::ss(ComboBox1->itemText(i)), campoAtivo)) ComboBox1->removeItem(i);
-        }
+        if (ativoVisivel_) pesquisa::removeItens(*ComboBox1, campoAtivo);
         const int n = ComboBox1->count();
         const int primeiraOculta = multipla_ ? n : n + 1;
         for (int i = 1; i < kColunasGrid; ++i) coluna(i)->setVisible(i < primeiraOculta);
@@ -198,13 +128,12 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         } else {
             cxGrid1->setFitColumnsToWidth(true);
         }
-        for (int i = ComboBox1->count() - 1; i >= 0; --i)
-            if (pesquisa::igualSemCaixa(ui::ss(ComboBox1->itemText(i)), "SEL")) ComboBox1->removeItem(i);
+        pesquisa::removeItens(*ComboBox1, "SEL");
         const int campoPadrao = parametrosPesquisa.DefaultField.isNull() ? 0 : parametrosPesquisa.DefaultField.asInteger();
         const int operadorPadrao =
             parametrosPesquisa.DefaultOperator.isNull() ? 0 : parametrosPesquisa.DefaultOperator.asInteger();
-        ComboBox1->setItemIndex(campoPadrao >= 1 && campoPadrao <= ComboBox1->count() ? campoPadrao - 1 : -1);
-        ComboBox2->setItemIndex(operadorPadrao >= 1 && operadorPadrao <= ComboBox2->count() ? operadorPadrao - 1 : -1);
+        pesquisa::escolhePosicao(*ComboBox1, campoPadrao);
+        pesquisa::escolhePosicao(*ComboBox2, operadorPadrao);
         focoPesquisa_ = true;
 
         if (showModal() == ui::mrOk) {
@@ -215,10 +144,7 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
                     escolhidos->push_back(Query->fields(resultado).asString());
                 } else if (multipla_) {
                     Query->disableControls();
-                    struct Reabilita {
-                        db::Query* q;
-                        ~Reabilita() { q->enableControls(); }
-                    } reabilita{Query};
+                    pesquisa::ReabilitaAoSair reabilita{Query};
                     db::Field& sel = Query->fieldByName("SEL");
                     for (Query->first(); !Query->eof(); Query->next())
                         if (sel.asString() == "1") escolhidos->push_back(Query->fields(resultado).asString());
@@ -243,12 +169,7 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
 
 void TF_PesquisaGlobal5Report::FormShow() {
     Form::FormShow();
-    if (focoPesquisa_) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        cxGrid1->setFocus();
-    }
+    focaAoMostrar();
     mostrando_ = true;
     struct Fim {
         bool& b;
@@ -265,15 +186,11 @@ void TF_PesquisaGlobal5Report::FormClose(ui::CloseAction& action) {
     if (modalResult() != ui::mrOk) ResetaParametros();
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick() { setModalResult(ui::mrOk); }
-
-void TF_PesquisaGlobal5Report::B_CancelaClick() { setModalResult(ui::mrCancel); }
-
 void TF_PesquisaGlobal5Report::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().empty()); }
 
 void TF_PesquisaGlobal5Report::Localizar2Click() {
     B_LocalizaClick();
-    if (cxGrid1->canFocus()) cxGrid1->setFocus();
+    focaGrade();
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick() {
@@ -287,24 +204,17 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
         return;
     }
     ui::CursorGuard ampulheta;
-    const pesquisa::Caixa caixa = RadioMinuscula->checked() ? pesquisa::Caixa::Minusculas
-                                  : RadioIdentico->checked() ? pesquisa::Caixa::Identico
-                                                             : pesquisa::Caixa::Maiusculas;
-    const std::string coluna = ComboBox1->itemIndex() >= 0 ? ComboBox1->text() : std::string();
-    const pesquisa::Comparacao comparacao =
-        pesquisa::predicado(ComboBox2->text(), pesquisa::textoNaCaixa(Word_Search->text(), caixa));
+    const Condicao condicao = condicaoDaBarra();
     montaSql();
-    pesquisa::aplicaCondicao(*Query, pesquisa::expressaoColuna(coluna, caixa), comparacao);
+    pesquisa::aplicaCondicao(*Query, condicao.expressao, condicao.comparacao);
     if (ativoVisivel_) {
         const std::string campo = parametrosPesquisa.nomeCampoAtivo;
         if (chkAtivos->checked() && !chkInativos->checked()) Query->sql().add(" AND " + campo + " = 1 ");
         else if (chkInativos->checked() && !chkAtivos->checked()) Query->sql().add(" AND " + campo + " = 0 ");
-        Query->paramByName(pesquisa::kParametro).setAsString(comparacao.valor);
+        Query->paramByName(pesquisa::kParametro).setAsString(condicao.comparacao.valor);
     }
     Query->open();
-    const int linhas = Query->recordCount();
-    if (linhas == 1) B_OK->click();
-    else if (linhas >= 2) Query->first();
+    concluiBusca();
 }
 
 void TF_PesquisaGlobal5Report::cxGrid1DblClick() {
@@ -319,10 +229,7 @@ void TF_PesquisaGlobal5Report::marca(Marca como) {
     if (!Query->active() || Query->isEmpty()) return;
     const db::Bookmark atual = Query->bookmark();
     Query->disableControls();
-    struct Reabilita {
-        db::Query* q;
-        ~Reabilita() { q->enableControls(); }
-    } reabilita{Query};
+    pesquisa::ReabilitaAoSair reabilita{Query};
     db::Field& sel = Query->fieldByName("SEL");
     for (Query->first(); !Query->eof(); Query->next()) {
         const bool marcado = como == Marca::Todos ? true : como == Marca::Nenhum ? false : sel.asString() != "1";

@@ -23,11 +23,12 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
 };
 
-class TF_PesquisaGlobal5Report : public platform::ui::Form {
+class TF_PesquisaGlobal5Report : public TF_PesquisaColunas {
     Q_OBJECT
 
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* owner = nullptr);
+    // Its components go before its own members: their handlers read parametrosPesquisa.
     ~TF_PesquisaGlobal5Report() override;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -37,20 +38,6 @@ public:
     // the caller then gets nothing.
     std::unique_ptr<std::vector<std::string>> Open();
 
-    // The comparison part of the search condition (the value is bound, see pesquisa::predicado).
-    std::string Predicado(const std::string& operador, const std::string& valor);
-
-    platform::ui::ToolBar* ToolBar1;
-    platform::ui::SpeedButton* B_OK;
-    platform::ui::SpeedButton* B_Cancela;
-    platform::ui::SpeedButton* B_Tabela;
-    platform::ui::Panel* Panel1;
-    platform::ui::ComboBox* ComboBox1;
-    platform::ui::ComboBox* ComboBox2;
-    platform::ui::Edit* Word_Search;
-    platform::ui::RadioButton* RadioMaiuscula;
-    platform::ui::RadioButton* RadioMinuscula;
-    platform::ui::RadioButton* RadioIdentico;
     platform::ui::SpeedButton* B_Localiza;
     platform::ui::Panel* pnlAtivo;
     platform::ui::CheckBox* chkAtivos;
@@ -59,23 +46,16 @@ public:
     platform::ui::SpeedButton* b_SelecionarTodos;
     platform::ui::SpeedButton* b_DesmarcarTodos;
     platform::ui::SpeedButton* b_InverterSelecao;
-    platform::db::Query* Query;
-    platform::ui::DataSource* DataSource1;
     platform::ui::DBGrid* cxGrid1;
     platform::ui::GridColumn* grdColunSelecionado;  // the check column (SEL)
     std::vector<platform::ui::GridColumn*> grdColunas;  // the nine data columns
     platform::ui::GridColumn* grdAtivo;               // the active flag, hidden
-    platform::ui::PopupMenu* PopupMenu1;  // grid: OK, Localizar, Cancela
-    platform::ui::MenuItem* OK1;
+    // PopupMenu1 (grid): OK, Localizar, Cancela; PopupMenu2 (search field): Localizar.
     platform::ui::MenuItem* Localizar1;
-    platform::ui::MenuItem* Cancela1;
-    platform::ui::PopupMenu* PopupMenu2;  // search field: Localizar
     platform::ui::MenuItem* Localizar2;
 
     void FormShow() override;
     void FormClose(platform::ui::CloseAction& action) override;
-    void B_OKClick();
-    void B_CancelaClick();
     void B_LocalizaClick();
     void cxGrid1DblClick();
     void b_SelecionarTodosClick();
@@ -96,10 +76,8 @@ private:
     // The grid columns by position: 0 the check column, 1 to 9 the data columns.
     platform::ui::GridColumn* coluna(int i) const;
 
-    std::unique_ptr<platform::db::Query> query_;
     bool multipla_ = false;
     bool ativoVisivel_ = false;
-    bool focoPesquisa_ = false;
     bool mostrando_ = false;
 };
 
