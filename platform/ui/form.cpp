@@ -168,7 +168,12 @@ ModalResult Form::showModal() {
     }
     emit modalShown(this);
     while (self) {
-        if (modalResult_ == mrNone) loop.exec(QEventLoop::DialogExec);
+        // An event loop that cannot run (the application is quitting) ends the modal run:
+        // waiting on would spin without ever handling an event.
+        if (modalResult_ == mrNone && loop.exec(QEventLoop::DialogExec) == -1) {
+            forceEnd_ = true;
+            modalResult_ = mrCancel;
+        }
         if (!self) break;
         if (forceEnd_) break;
         if (modalResult_ == mrNone) continue;

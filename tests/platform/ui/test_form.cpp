@@ -153,6 +153,21 @@ TEST_F(FormTest, CloseGivesCancelAndARefusedCloseKeepsTheModalRunGoing) {
     EXPECT_EQ(form->closeQueries, 2);
 }
 
+TEST_F(FormTest, AModalRunThatCannotCloseEndsWhenTheApplicationQuits) {
+    // The application is asked to quit while a window refuses to close: the modal run must end
+    // instead of waiting on an event loop that no longer runs. In a child process, as the
+    // quit request stays with the application.
+    EXPECT_EXIT(
+        {
+            make();
+            form->allowClose = false;
+            whenModalShown([](Form&) { QCoreApplication::exit(0); });
+            const ModalResult r = form->showModal();
+            std::_Exit(r == mrCancel ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
 TEST_F(FormTest, CloseActionFreeReleasesTheWindowAfterItsModalRun) {
     make();
     std::vector<std::string> destroyed;
