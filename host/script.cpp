@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -278,6 +279,16 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             combo->setCurrentIndex(i);
             return true;
         }
+        if (auto* tabs = qobject_cast<QTabWidget*>(component)) {
+            // A page of a page control, chosen by its caption as the user clicks its tab.
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (ui::ss(tabs->tabText(i)) == step.rest && tabs->isTabEnabled(i)) {
+                    tabs->setCurrentIndex(i);
+                    return true;
+                }
+            }
+            throw std::runtime_error("'" + a0 + "' has no page '" + step.rest + "'");
+        }
         if (auto* list = qobject_cast<QListWidget*>(component)) {
             const auto items = list->findItems(ui::qs(step.rest), Qt::MatchExactly);
             if (items.isEmpty()) throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
@@ -298,7 +309,9 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         auto* widget = qobject_cast<QWidget*>(component);
         if (widget != nullptr) widget->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(component)) {
-            edit->setText(ui::qs(step.rest));
+            // Typed, as the user types: a data-aware edit takes only edited text.
+            edit->selectAll();
+            edit->insert(ui::qs(step.rest));
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(component)) {
             memo->setPlainText(ui::qs(step.rest));
         } else if (auto* combo = qobject_cast<QComboBox*>(component); combo != nullptr && combo->isEditable()) {

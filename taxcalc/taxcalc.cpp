@@ -8,7 +8,7 @@
 
 #include "framework/biblioteca.h"
 #include "platform/ui/form.h"
-#include "taxcalc/f_apuracaoicmsipi.h"
+#include "assessment/f_apuracao_lista.h"
 
 #define TAXCALC_EXPORT extern "C" __attribute__((visibility("default")))
 

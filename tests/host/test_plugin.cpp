@@ -2,6 +2,9 @@
 // visible, the hand-over taken, and no exception ever leaving an entry point.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 
@@ -114,14 +117,16 @@ TEST_F(PlugInTest, FailuresInsideStayInside) {
     });
     EXPECT_NO_THROW(dbSync(nullptr, nullptr, nullptr));
     EXPECT_NE(mostrado.find("F_Erro"), std::string::npos);
-    // Without a connection the main window cannot read the server clock.
-    mostrado.clear();
-    ui::whenModalShown([&](ui::Form& f) {
-        mostrado = f.name();
-        f.setModalResult(ui::mrOk);
-    });
+    // Without a connection the main window can neither read its companies (the error of its
+    // creation handler is shown and the window goes on) nor the server clock.
+    std::vector<std::string> janelas;
+    for (int i = 0; i < 2; ++i)
+        ui::whenModalShown([&](ui::Form& f) {
+            janelas.push_back(f.name());
+            f.setModalResult(ui::mrOk);
+        });
     EXPECT_NO_THROW(exApuracao(nullptr, 1));
-    EXPECT_EQ(mostrado, "F_Erro");
+    EXPECT_EQ(janelas, (std::vector<std::string>{"F_Erro", "F_Erro"}));
     EXPECT_EQ(topLevel("F_ApuracaoIcmsIPI"), nullptr);
     EXPECT_EQ(ui::pendingModalActions(), 0);
 }

@@ -1,0 +1,204 @@
+#pragma once
+// TF_ApuracaoIcmsIPIDetalhe ("Apuração ICMS e IPI - Detalhe"): the modal record editor of one
+// assessment period. Every data-aware control is bound to the list's DS_MainTable, so the row
+// selected in the list is the row edited here. It shows the period's options, the document
+// totals by state and CFOP, the tax summaries with their payment data, and the closing page.
+// The calculation, closing, partial assessments, adjustment lines and generator buttons are
+// present and disabled until their routines exist.
+#include <string>
+
+#include "framework/tf_detailgrid5.h"
+#include "platform/db/query.h"
+#include "platform/db/updatesql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid.h"
+
+class TF_ApuracaoIcmsIPI;
+
+class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
+    Q_OBJECT
+
+public:
+    TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_ApuracaoIcmsIPI* lista);
+    ~TF_ApuracaoIcmsIPIDetalhe() override;
+
+    TF_ApuracaoIcmsIPI* Lista;
+
+    // Header.
+    platform::ui::Panel* Panel57;
+    platform::ui::DBEdit* dbtxtApuracao;
+    platform::ui::DBDateEdit* dtpDataInicial;
+    platform::ui::DBDateEdit* dtpDataFinal;
+    platform::ui::GroupBox* GpB_ApuracaoConsolidada;
+    platform::ui::Label* lblCgcIe;
+    platform::ui::Label* lblListaEmpresa;
+
+    platform::ui::PageControl* PageControl1;
+    platform::ui::TabSheet* TbsParametros;
+    platform::ui::TabSheet* TabSheet2;
+    platform::ui::TabSheet* TabSheet3;
+    platform::ui::TabSheet* TabApuracaoParcial;
+    platform::ui::TabSheet* TabSheet4;
+
+    // "Parâmetros".
+    platform::ui::GroupBox* GroupBox1;
+    platform::ui::DBEdit* DBEdit2;
+    platform::ui::DBEdit* DBEdit3;
+    platform::ui::DBEdit* DBEdit4;
+    platform::ui::DBEdit* edtEscritorioContabilidade;
+    platform::ui::SpeedButton* b_entidade;
+    platform::ui::DBEdit* DBText15;
+    platform::ui::GroupBox* GroupBox4;
+    platform::ui::GroupBox* grbAtividadePredominante;
+    platform::ui::DBRadioGroup* rgpAtividade;
+    platform::ui::Panel* pnlClassificacaoEstabelecimento;
+    platform::ui::DBLookupComboBox* cmbClassificacaoEstabelecimento;
+    platform::ui::GroupBox* grb_Registro1100;
+    platform::ui::DBRadioGroup* rdgRegistro1100;
+    platform::ui::DBCheckBox* chkConsideracao1105_1110;
+    platform::ui::GroupBox* grpbxParametros;
+    platform::ui::DBCheckBox* chkRegistro1400;
+    platform::ui::DBCheckBox* chkGeraBlocoK;
+    platform::ui::GroupBox* gbBlocoK;
+    platform::ui::DBRadioGroup* rdgBlocoKCompleto;
+    platform::ui::SpeedButton* BTN_Informacao;
+    platform::ui::DBRadioGroup* rdgTipoDocBlocoK;
+    platform::ui::GroupBox* GroupBox5;
+    platform::ui::DBCheckBox* CK_GeraRegistro_c197;
+    platform::ui::DBCheckBox* CK_SaidaCreditoRegistro_e110;
+    platform::ui::DBCheckBox* CK_SaidaRegistro_e111;
+    platform::ui::DBCheckBox* CK_DevolucaoSaidaDebito_e110;
+    platform::ui::DBCheckBox* CK_DevolucaoSaidaCredito_e110;
+    platform::ui::Label* lblHistoricoDevolucao;
+    platform::ui::DBEdit* DBEdt_HistoricoDevolucaoSaida;
+    platform::ui::SpeedButton* SpB_HistoricoDevolucaoSaida;
+    platform::ui::DBEdit* DBText96;
+    platform::ui::DBCheckBox* CK_DevolucaoSaida_e111;
+
+    // "Débitos" / "Créditos".
+    platform::ui::PageControl* pgDebitos;
+    platform::ui::TabSheet* TabNotasSaidas;
+    platform::ui::TabSheet* TabResumoSaidas;
+    platform::ui::TabSheet* TabPortariaCATSaidas;
+    platform::ui::DBGrid* cxGrid3;
+    platform::ui::DBGrid* cxGrid2;
+    platform::ui::SpeedButton* SpeedButton2;
+    platform::ui::SpeedButton* SpeedButton1;
+    platform::ui::PageControl* PageControlEntradas;
+    platform::ui::TabSheet* TabNotasEntradas;
+    platform::ui::TabSheet* TabResumoEntradas;
+    platform::ui::TabSheet* TabPortariaCATEntradas;
+    platform::ui::DBGrid* cxGrid5;
+    platform::ui::DBGrid* cxGrid6;
+    platform::ui::SpeedButton* SpeedButton7;
+    platform::ui::SpeedButton* SpeedButton8;
+    platform::ui::Label* Lbl_DebitoProcessamentoCAT;
+    platform::ui::Label* Lbl_CreditoProcessamentoCAT;
+    platform::ui::DBGrid* Grd_DebitoPortariaCAT;
+    platform::ui::DBGrid* Grd_DebitoPortariaC197D197;
+    platform::ui::DBGrid* Grd_CreditoPortariaCAT;
+    platform::ui::DBGrid* Grd_CreditoPortariaC197D197;
+    platform::ui::SpeedButton* SpeedButton15;
+    platform::ui::SpeedButton* SpeedButton9;
+    platform::ui::SpeedButton* SpeedButton11;
+    platform::ui::SpeedButton* SpeedButton13;
+
+    // "Apuração Parcial".
+    platform::ui::SpeedButton* B_IncluiApuracaoParcial;
+    platform::ui::SpeedButton* B_ModificaApuracaoParcial;
+    platform::ui::SpeedButton* B_ExcluiApuracaoParcial;
+
+    // "Fechamento".
+    platform::ui::SpeedButton* btnApurar;
+    platform::ui::SpeedButton* btnImprimirApuracao;
+    platform::ui::Panel* pnlPeriodoInconsistencia;
+    platform::ui::SpeedButton* btnVisualizarDocInconsistencias;
+    platform::ui::Button* btnReabrir;
+    platform::ui::Panel* Panel12;
+    platform::ui::DBLookupComboBox* rcbCodigoObrigacaoIcms;
+    platform::ui::DBEdit* dbeCodigoReceita;
+    platform::ui::DBDateEdit* ddeDataVencimentoIcms;
+    platform::ui::PageControl* cxPageControl1;
+    platform::ui::TabSheet* TabICMSST;
+    platform::ui::TabSheet* TabDIFAL;
+    platform::ui::TabSheet* TabFCP;
+    platform::ui::TabSheet* TabFUNDERSUL;
+    platform::ui::TabSheet* TabFUNDEINFRA;
+    platform::ui::Panel* Panel23;
+    platform::ui::Panel* Panel179;
+    platform::ui::Panel* pnlFCP;
+    platform::ui::Panel* Panel263;
+    platform::ui::DBGrid* dcgICMSST;
+    platform::ui::DBGrid* DBCtrlGrid1;
+    platform::ui::DBGrid* grdFCP;
+    platform::ui::DBGrid* DBCtrlGrid2;
+    platform::ui::DBGrid* grdFundeinfra;
+    platform::ui::DBComboBox* rcbCodigoObrigacaoSt;
+    platform::ui::DBEdit* dbeCodigoReceitaSt;
+    platform::ui::DBDateEdit* ddeDataVencimentoST;
+    platform::ui::DBDateEdit* DBDateEdit1;
+    platform::ui::DBDateEdit* DBDateEditFundeinfra;
+
+    // Queries of the window.
+    platform::db::Query QryResumo, Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul, Q_ResumoFundeinfra;
+    platform::db::Query Q_TabelaObrigacaoIcms, Q_EFDClassificacaoEstabelecimento;
+    platform::db::Query Q_CFOP_SAIDA, Q_UF_SAIDA, Q_CFOP_ENTRADA, Q_UF_ENTRADA;
+    platform::db::Query Qr_DebitoPortariaCAT, Qr_CreditoPortariaCAT, Qr_DebitoPortariaC197D197, Qr_CreditoPortariaC197D197;
+    platform::db::UpdateSql UPD_ResumoFundersul;
+    platform::ui::DataSource *DsResumo, *DsResumoIcmsST, *DsResumoDIFAL, *DsResumoFCP, *DsResumoFundersul,
+        *DsResumoFundeinfra, *DsTabelaObrigacaoIcms, *DsEFDClassificacao, *DsCFOPSaida, *DsUFSaida, *DsCFOPEntrada,
+        *DsUFEntrada, *DsDebitoPortariaCAT, *DsCreditoPortariaCAT, *DsDebitoPortariaC197D197,
+        *DsCreditoPortariaC197D197;
+
+    std::string NewDataInicial;
+    std::string OldDataInicial;
+    bool vAtualizaCreditoPresumidoManual = false;
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(platform::ui::CloseAction& Action) override;
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+
+    void CarregaTela();
+    void AtivaDesativaCampos(std::string Tipo, bool ativa);
+    void dtpDataInicialEnter();
+    void dtpDataInicialExit();
+    void TabSheet4Show();
+    // True while the period is open (neither closing user nor closing date).
+    bool ApuracaoFechada(double idApuracao);
+    // "Fechar" while the row has no closing date, "Reabrir" otherwise.
+    std::string ReabrirOuFechar();
+    bool GeraRegistroPortariaCAT66(int codigoEmpresa);
+    bool GeraContribuicaoFundeinfra();
+
+    // Period options.
+    void rgpAtividadeClick();
+    void chkGeraBlocoKClick();
+    void rdgBlocoKCompletoClick();
+    void RegraHistoricoDevolucao(bool estornoCreditos);
+    void DBEdt_HistoricoDevolucaoSaidaExit();
+    void b_entidadeClick();
+    void SpB_HistoricoDevolucaoSaidaClick();
+
+    // Summaries' payment data.
+    void Q_ResumoEstadoBeforePost(platform::db::Query& q, const std::string& tipo, const char* chave);
+    void DBDateEdit1Exit();
+    void DBDateEditFundeinfraExit();
+    // Posts the ST summary when its current row is being edited (called after the row is saved).
+    void GravaResumoIcmsSTPendente();
+
+    // Opens the side's ("S" outgoing, "E" incoming) CAT 66 comparison when its tab is shown.
+    void AbrePortariaCAT66(const std::string& lado);
+
+    // The period's own delete: everything that belongs to it, in one transaction.
+    void ExcluiRegistro(platform::db::Query* MTable);
+
+private:
+    platform::db::Query& linha();
+    bool emEdicao();
+};
+
+extern TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe;

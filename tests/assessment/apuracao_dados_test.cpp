@@ -1,0 +1,662 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "assessment/apuracao_dados.h"
+#include "erpdb/fixture.h"
+#include "erpdb/packages_apuracao.h"
+#include "platform/core/errors.h"
+#include "platform/db/params.h"
+#include "platform/db/query.h"
+#include "platform/db/updatesql.h"
+
+namespace {
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Params;
+using platform::db::Query;
+
+DateTime dia(int a, int m, int d) { return DateTime::fromCivil(a, m, d); }
+
+class Apuracao : public ::testing::Test {
+protected:
+    platform::db::Connection& c() { return f.connection(); }
+    std::int64_t count(const std::string& sql, Params p = {}) { return c().selectValue(sql, p).asInt64(); }
+    void historico(int id, const char* tipo, int estorno, int extra = 0, int efdGia = 1) {
+        Params p;
+        p.set("id", id);
+        p.set("tipo", tipo);
+        p.set("estorno", estorno);
+        p.set("extra", extra);
+        p.set("gia", efdGia);
+        c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO, EFD_GIA)"
+                    " VALUES (:id, 'Histórico ' || :id, :tipo, :estorno, :extra, :gia)", p);
+        c().execute("INSERT INTO OBRIX_FIS.HISTORICO_IPI (ID_HISTORICO_IPI, DESCRICAO, TIPO, ESTORNO)"
+                    " VALUES (:id, 'IPI ' || :id, :tipo, :estorno)", p);
+    }
+    std::int64_t linhaIcms(std::int64_t apur, int hist, double valor, const Variant& origem = Variant("M"),
+                           const Variant& copia = Variant()) {
+        Params p;
+        auto id = c().selectValue("SELECT OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL FROM DUAL").asInt64();
+        p.set("id", id);
+        p.set("apur", apur);
+        p.set("hist", hist);
+        p.set("valor", valor);
+        p.set("origem", origem);
+        p.set("copia", copia);
+        c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS,"
+                    " VALOR, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL) VALUES (:id, :apur, :hist, :valor, :origem, :copia)", p);
+        return id;
+    }
+    void linhaIpi(std::int64_t apur, int hist, double valor) {
+        Params p;
+        p.set("id", c().selectValue("SELECT OBRIX_FIS.SQ_APURACAO_IPI_ITEM.NEXTVAL FROM DUAL").asInt64());
+        p.set("apur", apur);
+        p.set("hist", hist);
+        p.set("valor", valor);
+        c().execute("INSERT INTO OBRIX_FIS.APURACAO_IPI_ITEM (ID_APURACAO_IPI_ITEM, ID_APURACAO_IPI, ID_HISTORICO_IPI, VALOR)"
+                    " VALUES (:id, :apur, :hist, :valor)", p);
+    }
+    void parcial(std::int64_t principal, std::int64_t parcialId) {
+        Params p;
+        p.set("a", principal);
+        p.set("b", parcialId);
+        c().execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
+                    " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL)"
+                    " VALUES (OBRIX_FIS.SQ_RELACIONA_APURACAO_ICMS.NEXTVAL, :a, :b)", p);
+    }
+    // A partial assessment row of the company over [d1, d2] linked to the principal.
+    std::int64_t novaParcial(int empresa, std::int64_t principal, DateTime d1, DateTime d2) {
+        auto id = c().selectValue("SELECT OBRIX_FIS.SQ_APURACAO_ICMS.NEXTVAL FROM DUAL").asInt64();
+        Params p;
+        p.set("id", id);
+        p.set("emp", empresa);
+        p.set("d1", d1);
+        p.set("d2", d2);
+        c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL, DATA_FINAL)"
+                    " VALUES (:id, :emp, 'P', :d1, :d2)", p);
+        parcial(principal, id);
+        return id;
+    }
+    void saldoCredor(std::int64_t apur, double icms, double ipi) {
+        Params p;
+        p.set("id", apur);
+        p.set("icms", icms);
+        p.set("ipi", ipi);
+        c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = :icms WHERE ID_APURACAO_ICMS = :id", p);
+        c().execute("UPDATE OBRIX_FIS.APURACAO_IPI SET SALDO_CREDOR_TRANSPORTAR = :ipi WHERE ID_APURACAO_IPI = :id", p);
+    }
+    // An outgoing or incoming document with one item of the given value at 18 % ICMS and 10 % IPI.
+    void documento(int empresa, bool saida, double valor, int cfop, const char* uf = "SP", const char* situacao = "A",
+                   DateTime data = dia(2024, 11, 5)) {
+        auto part = f.participant({.uf = uf});
+        f.document({.empresa = empresa, .saida = saida, .participante = part, .emissao = data, .situacaoNfe = situacao,
+                    .itens = {{.valorUnitario = valor, .cfop = cfop, .cstIpi = saida ? "50" : "00", .aliquotaIpi = 10}}});
+    }
+    erpdb::Fixture f;
+};
+
+TEST(VersoesLeiaute, EfdCodeFollowsTheOfficialTableByPeriod) {
+    struct Caso {
+        DateTime data;
+        const char* versao;
+    } casos[] = {
+        {dia(2008, 12, 31), "002"}, {dia(2009, 1, 1), "002"},  {dia(2010, 6, 1), "003"},  {dia(2011, 12, 31), "004"},
+        {dia(2012, 6, 30), "005"},  {dia(2012, 7, 1), "006"},  {dia(2013, 1, 1), "007"},  {dia(2016, 5, 1), "010"},
+        {dia(2019, 1, 1), "013"},   {dia(2020, 3, 1), "014"},  {dia(2023, 12, 31), "017"}, {dia(2024, 1, 1), "018"},
+        {dia(2024, 12, 31), "018"}, {dia(2026, 1, 1), "018"},
+    };
+    for (const auto& k : casos) EXPECT_EQ(erpdb::versaoEfdFiscal(k.data), k.versao) << k.data.civil().year;
+    EXPECT_EQ(erpdb::versaoPgvat(dia(2024, 1, 1)), "01");
+    EXPECT_EQ(erpdb::vencimentoFundeinfra(0, dia(2024, 12, 31)), dia(2025, 1, 10));
+    EXPECT_EQ(erpdb::vencimentoFundeinfra(31, dia(2024, 1, 31)), dia(2024, 2, 29));
+}
+
+TEST_F(Apuracao, PeriodListShowsOneRowPerGroupAndTheCompanysOwnPeriods) {
+    int a = f.company({.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    int b = f.company({.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    int g = f.company({.razaoSocial = "Gama Ltda", .uf = "SP"});
+    auto out = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
+    auto nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    novaParcial(a, nov, dia(2024, 11, 1), dia(2024, 11, 15));
+    f.assessment({.empresa = b, .ano = 2024, .mes = 11});
+    f.assessment({.empresa = g, .ano = 2023, .mes = 6});
+
+    Query emp(c());
+    emp.setSql(assessment::kSqlQryEmpresa);
+    emp.open();
+    ASSERT_EQ(emp.recordCount(), 2);
+    EXPECT_EQ(emp.fieldByName("CODIGO_EMPRESA").asInteger(), a);
+    EXPECT_EQ(emp.fieldByName("QTDE_CGC").asInteger(), 2);
+    EXPECT_EQ(emp.fieldByName("LISTA_EMPRESA").asString(), std::to_string(a) + "," + std::to_string(b));
+    EXPECT_EQ(emp.fieldByName("CGC").asString(), "11.222.333/0001-81");
+    EXPECT_EQ(emp.fieldByName("RAZAO_SOCIAL").asString(), "(CNPJ: 11.222.333/0001-81, IE: 110.042.490.114) Alfa Matriz");
+    EXPECT_EQ(emp.fieldByName("CGC_IE").asString(), "11.222.333/0001-81 / 110.042.490.114");
+    emp.next();
+    EXPECT_EQ(emp.fieldByName("CODIGO_EMPRESA").asInteger(), g);
+    EXPECT_EQ(emp.fieldByName("QTDE_CGC").asInteger(), 1);
+
+    Query lista(c());
+    lista.setSql(assessment::kSqlMainTable);
+    lista.paramByName("codigo_empresa").setAsFloat(a);
+    lista.open();
+    ASSERT_EQ(lista.recordCount(), 2);  // the partial is left out, the other company's row too
+    EXPECT_EQ(lista.fieldByName("ID_APURACAO_ICMS").asInt64(), nov);
+    EXPECT_EQ(lista.fieldByName("VERSAO_EFD").asString(), "018");
+    EXPECT_EQ(lista.fieldByName("VERSAO_PGVAT").asString(), "01");
+    EXPECT_EQ(lista.fieldByName("GERA_BLOCO_1010").asString(), "Não");
+    lista.next();
+    EXPECT_EQ(lista.fieldByName("ID_APURACAO_ICMS").asInt64(), out);
+}
+
+TEST_F(Apuracao, MonthAvailabilityAndTheMonthOfANewPeriod) {
+    int a = f.company();
+    auto nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    f.assessment({.empresa = a, .ano = 2024, .mes = 8});
+    int vazia = f.company();
+    novaParcial(a, nov, dia(2024, 12, 20), dia(2024, 12, 31));  // a partial occupies its days
+
+    struct Caso {
+        DateTime data;
+        bool livre;
+    } casos[] = {{dia(2024, 11, 30), false}, {dia(2024, 10, 15), true}, {dia(2024, 12, 1), false},
+                 {dia(2024, 8, 1), false},   {dia(2025, 1, 1), true}};
+    for (const auto& k : casos)
+        EXPECT_EQ(assessment::VerificaSeDataDisponivel(c(), a, k.data), k.livre) << k.data.civil().month;
+    EXPECT_TRUE(assessment::VerificaSeDataDisponivel(c(), a, dia(2024, 11, 3), nov));  // the row itself left out
+
+    EXPECT_EQ(assessment::BuscaPeriodoCadastrar(c(), vazia, dia(2024, 11, 20)), dia(2024, 11, 20));
+    EXPECT_EQ(assessment::BuscaPeriodoCadastrar(c(), a, dia(2024, 10, 20)), dia(2024, 10, 20));
+    // The current month is taken: the month after the latest period, earlier gaps ignored.
+    EXPECT_EQ(assessment::BuscaPeriodoCadastrar(c(), a, dia(2024, 11, 20)), dia(2025, 1, 20));
+}
+
+TEST_F(Apuracao, NewPeriodCarriesTheLatestPeriodsOptions) {
+    int a = f.company();
+    c().execute("UPDATE OBRIX_FIS.EMPRESA SET GERA_BLOCO_1400 = 1");
+    historico(7, "D", 0);
+    auto ant = f.assessment({.empresa = a, .ano = 2024, .mes = 10, .atividadePreponderante = 2});
+    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = 0, ID_HISTORICO_ICMS = 7,"
+                " GERA_BLOCO_1400 = 0, SAIDA_REGISTRO_E111 = 1");
+
+    Query q(c());
+    q.setSql(assessment::kSqlMainTable);
+    q.setCachedUpdates(true);
+    q.paramByName("codigo_empresa").setAsFloat(a);
+    q.open();
+    q.insert();
+    assessment::PreencheNovoPeriodo(c(), q, a, dia(2024, 10, 9));
+    EXPECT_GT(q.fieldByName("ID_APURACAO_ICMS").asInt64(), ant);
+    EXPECT_EQ(q.fieldByName("DATA_INICIAL").asDateTime(), dia(2024, 11, 1));
+    EXPECT_EQ(q.fieldByName("DATA_FINAL").asDateTime(), dia(2024, 11, 30));
+    EXPECT_EQ(q.fieldByName("TIPO").asString(), "P");
+    EXPECT_EQ(q.fieldByName("ATIVIDADE_PREPONDERANTE").asInteger(), 2);
+    EXPECT_EQ(q.fieldByName("CRC_CONTADOR").asString(), "SP-123456/O-1");
+    EXPECT_TRUE(q.fieldByName("ID_ENTIDADE_ESCRITORIO").isNull());  // 0 is not carried
+    EXPECT_EQ(q.fieldByName("ID_HISTORICO_ICMS").asInteger(), 7);
+    EXPECT_EQ(q.fieldByName("DESCRICAO_HISTORICO_ICMS").asString(), "Histórico 7");
+    EXPECT_EQ(q.fieldByName("GERA_BLOCO_1400").asInteger(), 1);  // the company's switch wins
+    EXPECT_EQ(q.fieldByName("SAIDA_REGISTRO_E111").asInteger(), 1);
+    EXPECT_EQ(q.fieldByName("GERA_BLOCO_K").asInteger(), 0);
+    EXPECT_EQ(q.fieldByName("TOTAL_DEBITO").asFloat(), 0.0);
+    EXPECT_EQ(q.fieldByName("VERSAO_EFD").asString(), "018");
+    EXPECT_EQ(q.fieldByName("PERFIL_EFD").asString(), "A");
+    q.cancel();
+}
+
+TEST_F(Apuracao, SavingRefusesOverlapsOnInsertAndUpdateAndChecksTheReturnHistory) {
+    int a = f.company();
+    historico(5, "C", 0);
+    historico(6, "D", 1);
+    historico(8, "D", 0);
+    auto out = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
+    auto nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET DEVOLUCAO_SAIDA_DEBITO_E110 = 0");
+
+    Query q(c());
+    q.setSql(assessment::kSqlMainTable);
+    q.setCachedUpdates(true);
+    q.paramByName("codigo_empresa").setAsFloat(a);
+    q.open();
+    ASSERT_TRUE(q.locate("ID_APURACAO_ICMS", Variant(nov)));
+    q.edit();
+    auto r = assessment::ValidaPeriodo(c(), q, false, true);
+    EXPECT_FALSE(r) << r->mensagem;  // the row does not overlap itself
+    EXPECT_EQ(q.fieldByName("ANO").asInteger(), 2024);
+    EXPECT_EQ(q.fieldByName("MES").asInteger(), 11);
+    EXPECT_EQ(q.fieldByName("GERA_BLOCO_K").asInteger(), 1);
+
+    q.fieldByName("DATA_INICIAL").setValue(Variant(dia(2024, 10, 1)));  // moved onto October
+    r = assessment::ValidaPeriodo(c(), q, false, true);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensagem, "Existem apurações no período informado, Verifique!");
+    q.cancel();
+
+    q.insert();
+    assessment::PreencheNovoPeriodo(c(), q, a, dia(2024, 12, 2));
+    EXPECT_FALSE(assessment::ValidaPeriodo(c(), q, true, false));
+    q.fieldByName("DATA_INICIAL").setValue(Variant(dia(2024, 11, 15)));
+    r = assessment::ValidaPeriodo(c(), q, true, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensagem, "Existem apurações no período informado, Verifique!");
+    q.fieldByName("DATA_INICIAL").setValue(Variant(dia(2024, 12, 1)));
+
+    struct Caso {
+        Variant historico;
+        std::string mensagem;
+    } casos[] = {
+        {Variant(), "O Histórico da Devoluções de Saída deve ser informado."},
+        {Variant(99), "Código Histórico 99 inválido ou não cadastrado."},
+        {Variant(5), "Atenção! O Histórico \"Histórico 5\" Não é do tipo \"Débito\"."},
+        {Variant(6), "Atenção! O Histórico \"Histórico 6\" Não pode ser do tipo \"Estorno\"."},
+        {Variant(8), ""},
+    };
+    q.fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").setValue(Variant(1));
+    q.fieldByName("DEVOLUCAO_SAIDA_CREDITO_E110").setValue(Variant(1));
+    for (const auto& k : casos) {
+        q.fieldByName("ID_HISTORICO_ICMS").setValue(k.historico);
+        r = assessment::ValidaPeriodo(c(), q, true, false);
+        EXPECT_EQ(r ? r->mensagem : std::string(), k.mensagem);
+    }
+    EXPECT_EQ(q.fieldByName("DESCRICAO_HISTORICO_ICMS").asString(), "Histórico 8");
+
+    q.fieldByName("CRC_CONTADOR").setValue(Variant());
+    r = assessment::ValidaPeriodo(c(), q, true, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensagem, "É obrigatório informar o crc do contador! Verifique!");
+    q.cancel();
+    (void)out;
+}
+
+struct CasoResumo {
+    const char* nome;
+    double saida, entrada;             // document values (ICMS 18 %, IPI 10 %)
+    double outrosDebitos, deducao;     // hand lines of the assessment
+    double saldoAnteriorIcms, saldoAnteriorIpi;
+    double deducaoIpi;
+    // expected
+    double saldoDevedor, recolher, credorTransportar;
+    double recolherIpi, credorIpi;
+};
+
+class Resumo : public Apuracao, public ::testing::WithParamInterface<CasoResumo> {};
+
+TEST_P(Resumo, OwnOperationsAndIpiFigures) {
+    const auto& k = GetParam();
+    int a = f.company();
+    historico(1, "D", 0);
+    historico(2, "E", 0);
+    auto ant = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
+    saldoCredor(ant, k.saldoAnteriorIcms, k.saldoAnteriorIpi);
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    if (k.saida) documento(a, true, k.saida, 5102);
+    if (k.entrada) documento(a, false, k.entrada, 1102);
+    if (k.outrosDebitos) linhaIcms(apur, 1, k.outrosDebitos);
+    if (k.deducao) linhaIcms(apur, 2, k.deducao);
+    if (k.deducaoIpi) linhaIpi(apur, 2, k.deducaoIpi);
+
+    Query q(c());
+    q.setSql(assessment::kSqlQryResumo);
+    q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+    q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+    q.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+    q.paramByName("ID_APURACAO").setAsInteger(apur);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    auto v = [&](const char* n) { return q.fieldByName(n).asFloat(); };
+    EXPECT_NEAR(v("VALOR_IMPOSTO_ICMS_DEBITO"), k.saida * 0.18, 0.005);
+    EXPECT_NEAR(v("VALOR_IMPOSTO_ICMS_CREDITO"), k.entrada * 0.18, 0.005);
+    EXPECT_NEAR(v("SALDO_CREDOR_ICMS"), k.saldoAnteriorIcms, 0.005);
+    EXPECT_NEAR(v("TOTAL_DEBITO_IMPOSTO_ICMS"), k.saida * 0.18 + k.outrosDebitos, 0.005);
+    EXPECT_NEAR(v("TOTAL_CREDITO_IMPOSTO_ICMS"), k.entrada * 0.18 + k.saldoAnteriorIcms, 0.005);
+    EXPECT_NEAR(v("DEDUCAO_ICMS"), k.deducao, 0.005);
+    EXPECT_NEAR(v("SALDO_DEVEDOR_ICMS"), k.saldoDevedor, 0.005);
+    EXPECT_NEAR(v("IMPOSTO_RECOLHER_ICMS"), k.recolher, 0.005);
+    EXPECT_NEAR(v("SALDOCR_TRANS_SEGUINTE_ICMS"), k.credorTransportar, 0.005);
+    EXPECT_NEAR(v("IMPOSTO_RECOLHER_IPI"), k.recolherIpi, 0.005);
+    EXPECT_NEAR(v("SALDOCR_TRANS_SEGUINTE_IPI"), k.credorIpi, 0.005);
+    EXPECT_EQ(v("DEVOLUCAO_ICMS"), 0.0);
+}
+
+// saida 1000 -> ICMS 180, IPI 100; entrada 500 -> ICMS 90, IPI 50.
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Resumo,
+    ::testing::Values(
+        CasoResumo{"debito", 1000, 500, 0, 0, 0, 0, 0, 90, 90, 0, 50, 0},
+        CasoResumo{"outros_debitos_e_deducao", 1000, 500, 20, 10, 0, 0, 0, 110, 100, 0, 50, 0},
+        CasoResumo{"credito_anterior", 1000, 500, 0, 0, 40, 30, 0, 50, 50, 0, 20, 0},
+        CasoResumo{"credito_anterior_maior", 1000, 500, 0, 0, 200, 80, 0, 0, 0, 110, 0, 30},
+        CasoResumo{"deducao_acima_do_saldo", 1000, 500, 0, 150, 0, 0, 70, 90, 0, 0, 0, 0},
+        CasoResumo{"sem_documentos", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Apuracao, SummaryLineRulesForOriginsPartialsAndExtraAssessment) {
+    int a = f.company();
+    historico(1, "D", 0);
+    historico(2, "E", 0);
+    historico(3, "D", 0, 1);  // extra-assessment debit
+    historico(4, "C", 1);     // credit reversal
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    auto par = novaParcial(a, apur, dia(2024, 11, 1), dia(2024, 11, 15));
+    linhaIcms(apur, 1, 10, Variant());        // null origin: a hand line among the other debits
+    linhaIcms(apur, 1, 1000, Variant("F"));   // FEEF lines are not other debits
+    auto lp = linhaIcms(par, 1, 5);           // the partial's line counts
+    linhaIcms(apur, 1, 5, Variant("I"), Variant(lp));  // its copy does not
+    linhaIcms(apur, 2, 7, Variant());         // a deduction without origin is left out
+    linhaIcms(apur, 2, 3, Variant("U"));      // FUNDERSUL deductions too
+    linhaIcms(apur, 2, 2);
+    linhaIcms(apur, 3, 40);
+    linhaIcms(apur, 4, 1);
+
+    Query q(c());
+    q.setSql(assessment::kSqlQryResumo);
+    q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+    q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+    q.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+    q.paramByName("ID_APURACAO").setAsInteger(apur);
+    q.open();
+    EXPECT_DOUBLE_EQ(q.fieldByName("OUTROS_DEBITOS_ICMS").asFloat(), 15);
+    EXPECT_DOUBLE_EQ(q.fieldByName("ESTORNOS_CREDITO_ICMS").asFloat(), 1);
+    EXPECT_DOUBLE_EQ(q.fieldByName("DEDUCAO_ICMS").asFloat(), 2);
+    EXPECT_DOUBLE_EQ(q.fieldByName("DEBITOS_EXTRA_APURACAO").asFloat(), 40);
+    EXPECT_DOUBLE_EQ(q.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 14);
+}
+
+TEST_F(Apuracao, StateSummariesDifalAndFcp) {
+    int a = f.company();
+    historico(1, "D", 0);
+    historico(2, "E", 0);
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA, VALOR_ENTRADA,"
+                " SALDO_CREDOR_PERIODO_ANTERIOR) VALUES (1, " + std::to_string(apur) + ", 'RJ', 100, 30, 10)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA, VALOR_ENTRADA)"
+                " VALUES (2, " + std::to_string(apur) + ", 'MG', 10, 50)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, ID_HISTORICO_ICMS, VALOR)"
+                " VALUES (1, 1, 1, 5)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, ID_HISTORICO_ICMS, VALOR)"
+                " VALUES (2, 1, 2, 100)");
+    Query st(c());
+    st.setSql(assessment::kSqlResumoIcmsST);
+    st.paramByName("p_id_apuracao_icms").setAsInteger(apur);
+    st.open();
+    ASSERT_EQ(st.recordCount(), 2);
+    EXPECT_EQ(st.fieldByName("UF").asString(), "MG");
+    EXPECT_DOUBLE_EQ(st.fieldByName("SALDOCR_TRANS_SEGUINTE_ICMS").asFloat(), 40);
+    EXPECT_DOUBLE_EQ(st.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 0);
+    st.next();
+    EXPECT_DOUBLE_EQ(st.fieldByName("TOTAL_DEBITO_IMPOSTO_ICMS").asFloat(), 105);
+    EXPECT_DOUBLE_EQ(st.fieldByName("TOTAL_CREDITO_IMPOSTO_ICMS").asFloat(), 40);
+    EXPECT_DOUBLE_EQ(st.fieldByName("SALDO_DEVEDOR_ICMS").asFloat(), 65);
+    EXPECT_DOUBLE_EQ(st.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 0);  // deductions above the balance
+
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, VALOR_SAIDA_DIFAL,"
+                " VALOR_SAIDA_FCP, VALOR_ENTRADA_DIFAL, VALOR_ENTRADA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER)"
+                " VALUES (1, " + std::to_string(apur) + ", 'D', 'BA', 50, 0, 5, 0, 45, 45)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, VALOR_SAIDA_DIFAL,"
+                " VALOR_SAIDA_FCP, VALOR_ENTRADA_DIFAL, VALOR_ENTRADA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER)"
+                " VALUES (2, " + std::to_string(apur) + ", 'F', 'BA', 0, 8, 0, 12, 0, -4)");
+    struct Caso {
+        const char* sql;
+        double debito, credito, recolher, credor;
+    } casos[] = {{assessment::kSqlResumoDIFAL, 50, 5, 45, 0}, {assessment::kSqlResumoFCP, 8, 12, 0, 4}};
+    for (const auto& k : casos) {
+        Query d(c());
+        d.setSql(k.sql);
+        d.paramByName("p_id_apuracao_icms").setAsInteger(apur);
+        d.open();
+        ASSERT_EQ(d.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.fieldByName("VALOR_IMPOSTO_DIFAL_DEBITO").asFloat(), k.debito);
+        EXPECT_DOUBLE_EQ(d.fieldByName("VALOR_IMPOSTO_DIFAL_CREDITO").asFloat(), k.credito);
+        EXPECT_DOUBLE_EQ(d.fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat(), k.recolher);
+        EXPECT_DOUBLE_EQ(d.fieldByName("SALDOCR_TRANS_SEGUINTE_DIFAL").asFloat(), k.credor);
+        EXPECT_NE(d.findField("VALOR_SAIDA_FCP"), nullptr);
+        EXPECT_NE(d.findField("VALOR_ENTRADA_DIFAL"), nullptr);
+    }
+
+    // Payment data are stored typed (a date stays a date whatever the session's formats).
+    assessment::GravaPagamentoEstado(c(), "ST", 1, Variant(3), Variant("100013"), Variant(dia(2024, 12, 9)));
+    EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+                  .asDateTime(), dia(2024, 12, 9));
+    EXPECT_EQ(c().selectValue("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+                  .asString(), "100013");
+    // Inside the caller's transaction nothing is committed: a rollback takes it back.
+    c().startTransaction();
+    assessment::GravaPagamentoEstado(c(), "ST", 1, Variant(3), Variant("999"), Variant(dia(2025, 1, 9)));
+    EXPECT_TRUE(c().inTransaction());
+    c().rollback();
+    EXPECT_EQ(c().selectValue("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+                  .asString(), "100013");
+    assessment::GravaPagamentoEstado(c(), "DIFAL", 2, Variant(), Variant(), Variant(dia(2024, 12, 20)));
+    EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = 2")
+                  .asDateTime(), dia(2024, 12, 20));
+}
+
+TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {
+    int a = f.company({.cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    int b = f.company({.cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    int outra = f.company();
+    documento(a, true, 100, 5102, "SP");
+    documento(b, true, 200, 6102, "RJ");
+    documento(a, true, 400, 6102, "RJ", "C");  // cancelled
+    documento(outra, true, 800, 5102, "SP");
+    documento(a, true, 50, 5102, "SP", "A", dia(2024, 12, 1));  // outside the period
+    documento(a, false, 300, 1102, "SP");
+    documento(a, false, 70, 2102, "MG", "C");
+
+    auto totais = [&](const char* sql) {
+        Query q(c());
+        q.setSql(sql);
+        q.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+        q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+        q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+        q.open();
+        std::vector<std::pair<std::string, double>> r;
+        for (; !q.eof(); q.next()) r.emplace_back(q.fields(0).asString(), q.fieldByName("VALOR_ICMS").asFloat());
+        return r;
+    };
+    using V = std::vector<std::pair<std::string, double>>;
+    EXPECT_EQ(totais(assessment::kSqlUfSaida), (V{{"RJ", 108}, {"SP", 18}}));  // cancelled included
+    EXPECT_EQ(totais(assessment::kSqlCfopSaida), (V{{"5102", 18}, {"6102", 36}}));  // cancelled left out
+    EXPECT_EQ(totais(assessment::kSqlUfEntrada), (V{{"MG", 12.6}, {"SP", 54}}));
+    EXPECT_EQ(totais(assessment::kSqlCfopEntrada), (V{{"1102", 54}, {"2102", 12.6}}));
+}
+
+TEST_F(Apuracao, DeletingAPeriodRemovesEverythingThatBelongsToIt) {
+    int a = f.company();
+    historico(1, "D", 0);
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    auto outra = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
+    auto par = novaParcial(a, apur, dia(2024, 11, 1), dia(2024, 11, 15));
+    auto item = linhaIcms(apur, 1, 10);
+    linhaIcms(par, 1, 5);
+    linhaIcms(outra, 1, 3);
+    linhaIpi(apur, 1, 4);
+    c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC (ID_HISTORICO_ICMS_DOC, ID_APURACAO_ICMS_ITEM) VALUES (1, " +
+                std::to_string(item) + ")");
+    c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS (ID_DOC_ITEM, ID_HISTORICO_ICMS_DOC) VALUES (1, 1)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (1, " +
+                std::to_string(apur) + ", 'RJ')");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, ID_HISTORICO_ICMS)"
+                " VALUES (1, 1, 1)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF) VALUES (1, " +
+                std::to_string(apur) + ", 'D', 'BA')");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, ID_HISTORICO_ICMS)"
+                " VALUES (1, 1, 1)");
+
+    // A closed period is refused and nothing goes.
+    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX' WHERE ID_APURACAO_ICMS = " + std::to_string(apur));
+    try {
+        assessment::ExcluiApuracao(c(), apur);
+        FAIL() << "closed period deleted";
+    } catch (const platform::Error& e) {
+        EXPECT_STREQ(e.what(), "Operação não permitida! \r O Regsitro de Apuração está fechado.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS"), 3);
+    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = NULL");
+
+    assessment::ExcluiApuracao(c(), apur);
+    EXPECT_FALSE(c().inTransaction());
+    struct Caso {
+        const char* tabela;
+        std::int64_t restam;
+    } casos[] = {
+        {"OBRIX_FIS.APURACAO_ICMS", 1},        {"OBRIX_FIS.APURACAO_ICMS_ITEM", 1},
+        {"OBRIX_FIS.APURACAO_IPI", 1},         {"OBRIX_FIS.APURACAO_IPI_ITEM", 0},
+        {"OBRIX_FIS.APURACAO_ICMS_ST", 0},     {"OBRIX_FIS.APURACAO_ICMS_ST_ITEM", 0},
+        {"OBRIX_FIS.APURACAO_DIFAL", 0},       {"OBRIX_FIS.APURACAO_DIFAL_ITEM", 0},
+        {"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS", 0}, {"OBRIX_FIS.HISTORICO_ICMS_DOC", 0},
+        {"OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS", 0},
+    };
+    for (const auto& k : casos) EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + k.tabela), k.restam) << k.tabela;
+    // The month is free again for a new period.
+    EXPECT_TRUE(assessment::VerificaSeDataDisponivel(c(), a, dia(2024, 11, 1)));
+}
+
+TEST_F(Apuracao, FundeinfraDueDateIsStoredOnItsOwnLines) {
+    int a = f.company();
+    historico(1, "D", 0);
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    auto semData = linhaIcms(apur, 1, 10, Variant("I"));
+    auto outraData = linhaIcms(apur, 1, 5, Variant("I"));
+    auto fundersul = linhaIcms(apur, 1, 7, Variant("U"));
+    assessment::GravaVencimentoLinha(c(), outraData, Variant(dia(2024, 12, 20)));
+    // The calculated due date of a period without parameters: the 10th of the next month.
+    assessment::GravaVencimentoFundeinfra(c(), apur, a, dia(2024, 11, 30), Variant(dia(2024, 12, 10)),
+                                          Variant(dia(2024, 12, 12)));
+    auto venc = [&](std::int64_t id) {
+        return c().selectValue("SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
+                               std::to_string(id));
+    };
+    EXPECT_EQ(venc(semData).asDateTime(), dia(2024, 12, 12));
+    EXPECT_EQ(venc(outraData).asDateTime(), dia(2024, 12, 20));
+    EXPECT_TRUE(venc(fundersul).isNull());
+}
+
+TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
+    int a = f.company();
+    historico(1, "D", 0);
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    auto par = novaParcial(a, apur, dia(2024, 11, 1), dia(2024, 11, 15));
+    linhaIcms(apur, 1, 10);
+    linhaIcms(par, 1, 5);
+    linhaIpi(apur, 1, 4);
+    // The database refuses to delete the principal row, the last statement of the deletion.
+    char* erro = nullptr;
+    ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
+                           ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX_FIS.APURACAO_ICMS WHEN OLD.ID_APURACAO_ICMS = " +
+                            std::to_string(apur) + " BEGIN SELECT RAISE(ABORT, 'registro travado'); END")
+                               .c_str(),
+                           nullptr, nullptr, &erro),
+              SQLITE_OK)
+        << (erro ? erro : "");
+    EXPECT_ANY_THROW(assessment::ExcluiApuracao(c(), apur));
+    EXPECT_FALSE(c().inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI_ITEM"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS"), 1);
+}
+
+}  // namespace
+
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
+
+namespace {
+
+// The list, a new period's figures and the totals answer on the demo month.
+TEST(Demo, ListSummariesAndTotalsOnTheDemoMonth) {
+    auto conn = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conn, {.documents = 400});
+    Query emp(*conn);
+    emp.setSql(assessment::kSqlQryEmpresa);
+    emp.open();
+    ASSERT_GT(emp.recordCount(), 0);
+    const auto empresa = emp.fieldByName("CODIGO_EMPRESA").asInt64();
+    Query lista(*conn);
+    lista.setSql(assessment::kSqlMainTable);
+    lista.paramByName("codigo_empresa").setAsFloat(static_cast<double>(empresa));
+    EXPECT_NO_THROW(lista.open());
+
+    Query resumo(*conn);
+    resumo.setSql(assessment::kSqlQryResumo);
+    resumo.paramByName("DATA_INICIAL").setAsDateTime(DateTime::fromCivil(2024, 11, 1));
+    resumo.paramByName("DATA_FINAL").setAsDateTime(DateTime::fromCivil(2024, 11, 30));
+    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+    resumo.paramByName("ID_APURACAO").setAsInteger(0);
+    resumo.open();
+    EXPECT_GT(resumo.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), 0);
+
+    // The ICMS by state adds up to the summary's debits.
+    Query uf(*conn);
+    uf.setSql(assessment::kSqlUfSaida);
+    uf.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+    uf.paramByName("DATA_INICIAL").setAsDateTime(DateTime::fromCivil(2024, 11, 1));
+    uf.paramByName("DATA_FINAL").setAsDateTime(DateTime::fromCivil(2024, 11, 30));
+    uf.open();
+    double soma = 0;
+    for (; !uf.eof(); uf.next()) soma += uf.fieldByName("VALOR_ICMS").asFloat();
+    EXPECT_NEAR(soma, resumo.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
+    int a = f.company();
+    c().execute("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA) VALUES ('SP', 'São Paulo', '25')");
+    documento(a, true, 100, 5102, "SP");
+    documento(a, true, 400, 5102, "SP", "C");  // cancelled: in neither half
+    documento(a, false, 200, 1102, "SP");
+    auto nf = c().selectValue("SELECT MIN(ID_NOTA_FISCAL) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS").asInt64();
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    auto abre = [&](const char* sql, Query& q) {
+        q.setSql(sql);
+        q.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+        q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+        q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+        q.open();
+    };
+    Query deb(c());
+    abre(assessment::kSqlDebitoPortariaCAT, deb);
+    ASSERT_EQ(deb.recordCount(), 1);
+    EXPECT_EQ(deb.fieldByName("CFOP").asString(), "5102");
+    EXPECT_EQ(deb.fieldByName("CST_ICMS").asString(), "000");
+    EXPECT_DOUBLE_EQ(deb.fieldByName("VALOR_ICMS_GIA").asFloat(), 18);
+    EXPECT_DOUBLE_EQ(deb.fieldByName("VALOR_ICMS").asFloat(), 18);
+    EXPECT_EQ(deb.fieldByName("EXITE_C197_D197").asInteger(), 0);
+    EXPECT_EQ(deb.fieldByName("DIVERGENCIA_PORTARIA_CAT").asString(), "Não");
+
+    Params p;
+    p.set("nf", nf);
+    p.set("apur", apur);
+    c().execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_NOTA_FISCAL, ID_APURACAO_ICMS,"
+                " TIPO_AJUSTE, CFOP, CST, COD_AJUSTE, VALOR_ICMS) VALUES (1, :nf, :apur, 'C1', 5102, '000', 'SP10090718', 3)", p);
+    deb.close();
+    deb.open();
+    EXPECT_EQ(deb.fieldByName("PORTARIA_CAT").asInteger(), 1);
+    EXPECT_EQ(deb.fieldByName("EXITE_C197_D197").asInteger(), 1);
+    EXPECT_EQ(deb.fieldByName("DIVERGENCIA_PORTARIA_CAT").asString(), "Sim");
+
+    Query aj(c());
+    aj.setSql(assessment::kSqlDebitoPortariaC197D197);
+    aj.paramByName("cfop").setAsInteger(deb.fieldByName("CFOP").asInteger());
+    aj.paramByName("cst").setAsString(deb.fieldByName("CST_ICMS").asString());
+    aj.paramByName("id_nota_fiscal").setAsInteger(deb.fieldByName("ID_NOTA_FISCAL").asInt64());
+    aj.paramByName("id_apuracao_icms").setAsInteger(apur);
+    aj.open();
+    ASSERT_EQ(aj.recordCount(), 1);
+    EXPECT_EQ(aj.fieldByName("COD_AJUSTE").asString(), "SP10090718");
+
+    Query cred(c());
+    abre(assessment::kSqlCreditoPortariaCAT, cred);
+    ASSERT_EQ(cred.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS_GIA").asFloat(), 36);
+    EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS").asFloat(), 36);
+}
+
+}  // namespace
