@@ -36,12 +36,14 @@ function(obx_test NAME)
   add_executable(${NAME} ${A_SOURCES})
   target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS})
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Tests that read files of the repository (scripts, schema) find it here.
+  target_compile_definitions(${NAME} PRIVATE OBX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${NAME}
     WORKING_DIRECTORY ${OBX_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OBX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # obx_bench(NAME SOURCES ... LIBS ...): a Google Benchmark executable under bench/.

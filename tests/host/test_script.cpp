@@ -72,9 +72,13 @@ protected:
     HostRun host(const std::string& script) {
         const fs::path file = dir / "test.script";
         std::ofstream(file) << script;
+        return run("--user FISCAL --script '" + file.string() + "'");
+    }
+    // Runs the host on the test's database from the test's folder.
+    HostRun run(const std::string& arguments) {
         const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
-        const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + bin + "/obrix-host' --db '" + (dir / "db").string() +
-                                "' --user FISCAL --script '" + file.string() + "' 2>&1";
+        const std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
+                                "/obrix-host' --db '" + (dir / "db").string() + "' " + arguments + " 2>&1";
         HostRun r;
         FILE* p = popen(cmd.c_str(), "r");
         char buffer[4096];
@@ -101,6 +105,20 @@ TEST_F(HostEndToEnd, OpensTheMainWindowAndExits) {
     // The hand-over rows, with the password, are gone from the database.
     auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
+}
+
+TEST_F(HostEndToEnd, TheDemoCreatesAPeriodAndShowsEveryTabOfItsDetail) {
+    // The demo script on a fresh demo database: the list, a new period with each tab of its
+    // detail window, the list again with the new period.
+    const fs::path source = OBX_SOURCE_DIR;
+    fs::remove_all(dir / "db");
+    const HostRun r = run("--demo --script '" + (source / "host" / "demo.script").string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    for (const char* shot : {"demo-apuracao", "demo-detalhe-parametros", "demo-detalhe-debitos", "demo-detalhe-creditos",
+                             "demo-detalhe-parcial", "demo-detalhe-fechamento", "demo-apuracao-nova"})
+        EXPECT_GT(fs::file_size(dir / "var" / (std::string(shot) + ".png")), 0u) << shot;
+    auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(), 2);
 }
 
 TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {
