@@ -209,6 +209,10 @@ void TF_Print_Form5::exportar_excel2(Query& Q_Registro, const std::string& camin
         platform::report::QueryPipeline linhas(Q_Registro);
         platform::office::writeRows(planilha, linhas);
         pasta.close();
+    } catch (const platform::office::XlsLimitError& e) {
+        // Too many rows or columns for a .xls: say so, nothing was written.
+        messageDlg(e.what(), MsgKind::Warning, Buttons::Ok);
+        return;
     } catch (const std::exception&) {
         messageDlg("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.",
                    MsgKind::Information, Buttons::Ok);

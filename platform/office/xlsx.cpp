@@ -3,14 +3,19 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+
+#include <QRegularExpression>
+#include <QString>
 
 #include <fmt/format.h>
 
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/office/xls.h"
 #include "platform/report/pipeline.h"
 
 namespace platform::office {
@@ -23,6 +28,16 @@ std::size_t chars(std::string_view s) {
     return n;
 }
 }  // namespace
+
+SpreadsheetFormat formatOfFile(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".xls" ? SpreadsheetFormat::Xls : SpreadsheetFormat::Xlsx;
+}
+
+XlsLimitError::XlsLimitError()
+    : Error("A planilha tem mais linhas ou colunas do que o formato XLS comporta (65.536 linhas e 256 colunas); "
+            "exporte em XLSX.") {}
 
 // Day numbers here start at midnight: 1899-12-30 00:00 is day 2415019, Excel's day 0.
 double excelSerial(DateTime d) { return d.julian() - DateTime::fromCivil(1899, 12, 30).julian(); }
@@ -47,8 +62,21 @@ void guardRow(int row, int col, int lastRow, const std::string& sheet) {
 }
 }  // namespace
 
-void Sheet::writeText(int row, int col, std::string_view text, bool bold) {
+bool Sheet::prepare(int row, int col) {
     guardRow(row, col, lastRow_, name_);
+    if (!wb_->xls_) return false;
+    if (row > detail::kXlsMaxRow || col > detail::kXlsMaxCol) throw XlsLimitError();
+    return true;
+}
+
+void Sheet::written(int row) { lastRow_ = std::max(lastRow_, row); }
+
+void Sheet::writeText(int row, int col, std::string_view text, bool bold) {
+    if (prepare(row, col)) {
+        wb_->xls_->text(index_, row, col, text, wb_->xls_->xf({}, bold));
+        written(row);
+        return;
+    }
     std::string s(text);
     check(worksheet_write_string(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), s.c_str(),
                                  bold ? wb_->format({}, true) : nullptr),
@@ -56,7 +84,11 @@ void Sheet::writeText(int row, int col, std::string_view text, bool bold) {
 }
 
 void Sheet::writeNumber(int row, int col, double value, std::string_view numberFormat, bool bold) {
-    guardRow(row, col, lastRow_, name_);
+    if (prepare(row, col)) {
+        wb_->xls_->number(index_, row, col, value, wb_->xls_->xf(numberFormat, bold));
+        written(row);
+        return;
+    }
     lxw_format* f = numberFormat.empty() && !bold ? nullptr : wb_->format(numberFormat, bold);
     check(worksheet_write_number(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, f), row, col);
 }
@@ -66,14 +98,18 @@ void Sheet::writeDate(int row, int col, DateTime value, std::string_view dateFor
 }
 
 void Sheet::writeBoolean(int row, int col, bool value) {
-    guardRow(row, col, lastRow_, name_);
+    if (prepare(row, col)) {
+        wb_->xls_->boolean(index_, row, col, value, wb_->xls_->xf({}, false));
+        written(row);
+        return;
+    }
     check(worksheet_write_boolean(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, nullptr), row,
           col);
 }
 
 void Sheet::write(int row, int col, const Variant& v, std::string_view format) {
     switch (v.type()) {
-    case VarType::Null: guardRow(row, col, lastRow_, name_); return;
+    case VarType::Null: prepare(row, col); return;
     case VarType::String: writeText(row, col, v.asString()); return;
     case VarType::Date: {
         DateTime d = v.asDateTime();
@@ -92,6 +128,11 @@ void Sheet::writeHeader(int row, const std::vector<std::string>& captions) {
 
 void Sheet::setColumnWidth(int col, double width) {
     if (col < 0) throw Error(fmt::format("Planilha '{}': coluna inválida {}.", name_, col));
+    if (wb_->xls_) {
+        if (col > detail::kXlsMaxCol) throw XlsLimitError();
+        wb_->xls_->columnWidth(index_, col, width);
+        return;
+    }
     lxw_error e = worksheet_set_column(ws_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
     if (e != LXW_NO_ERROR)
         throw Error(fmt::format("Planilha '{}', coluna {}: {}", name_, col + 1, lxw_strerror(e)));
@@ -99,10 +140,45 @@ void Sheet::setColumnWidth(int col, double width) {
 
 // ---------------------------------------------------------------- Workbook
 
-Workbook::Workbook(std::string path) : path_(std::move(path)) {
+namespace {
+// The complete temporary file takes the target's name; on failure it is dropped.
+void renameOver(const std::string& temp, const std::string& target) {
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignore;
+        std::filesystem::remove(temp, ignore);
+        throw IoError(target, ec.message());
+    }
+}
+}  // namespace
+
+// The rules the .xlsx writer applies to sheet names: 1 to 31 characters, none of []:*?/\,
+// no apostrophe at either end, unique regardless of case.
+void Workbook::validateXlsSheetName(const std::string& name) const {
+    const QString q = QString::fromUtf8(name.c_str());
+    const char* why = nullptr;
+    if (q.isEmpty()) why = "nome vazio";
+    else if (q.size() > 31) why = "mais de 31 caracteres";
+    else if (q.contains(QRegularExpression(R"([\[\]:*?/\\])"))) why = "caractere não permitido ([]:*?/\\)";
+    else if (q.startsWith('\'') || q.endsWith('\'')) why = "apóstrofo no início ou no fim";
+    else
+        for (const auto& s : sheets_)
+            if (QString::fromUtf8(s->name().c_str()).compare(q, Qt::CaseInsensitive) == 0) why = "nome repetido";
+    if (why) throw Error(fmt::format("Nome de planilha inválido '{}': {}", name, why));
+}
+
+Workbook::Workbook(std::string path) : Workbook(path, formatOfFile(path)) {}
+
+Workbook::Workbook(std::string path, SpreadsheetFormat format) : path_(std::move(path)), format_(format) {
     tempPath_ = path_ + ".tmp";
     std::error_code ec;
     std::filesystem::remove(tempPath_, ec);
+    if (format_ == SpreadsheetFormat::Xls) {
+        // Cells wait in anonymous temporary files; the document is written at close().
+        xls_ = std::make_unique<detail::XlsBook>();
+        return;
+    }
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE;
     opts.tmpdir = nullptr;
@@ -111,7 +187,7 @@ Workbook::Workbook(std::string path) : path_(std::move(path)) {
 }
 
 Workbook::~Workbook() {
-    if (closed_ || !wb_) return;
+    if (closed_ || !wb_) return;  // .xls: nothing was written under any name yet
     // nothing reaches the target: write the temporary file and drop it
     workbook_close(wb_);
     std::error_code ec;
@@ -120,11 +196,16 @@ Workbook::~Workbook() {
 
 Sheet& Workbook::addSheet(const std::string& name) {
     if (closed_) throw Error("Planilha já fechada.");
+    if (xls_) {
+        validateXlsSheetName(name);
+        sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(*this, nullptr, xls_->addSheet(name), name)));
+        return *sheets_.back();
+    }
     lxw_error e = workbook_validate_sheet_name(wb_, name.c_str());
     if (e != LXW_NO_ERROR) throw Error(fmt::format("Nome de planilha inválido '{}': {}", name, lxw_strerror(e)));
     lxw_worksheet* ws = workbook_add_worksheet(wb_, name.c_str());
     if (!ws) throw Error(fmt::format("Não foi possível criar a planilha '{}'.", name));
-    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(*this, ws, name)));
+    sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(*this, ws, static_cast<int>(sheets_.size()), name)));
     return *sheets_.back();
 }
 
@@ -142,20 +223,27 @@ lxw_format* Workbook::format(std::string_view numberFormat, bool bold) {
 void Workbook::close() {
     if (closed_) return;
     closed_ = true;
+    std::error_code ec;
+    if (xls_) {
+        try {
+            xls_->write(tempPath_);
+        } catch (...) {
+            xls_.reset();
+            std::filesystem::remove(tempPath_, ec);
+            throw;
+        }
+        xls_.reset();
+        renameOver(tempPath_, path_);
+        return;
+    }
     if (sheets_.empty()) workbook_add_worksheet(wb_, nullptr);  // a workbook needs a sheet
     lxw_error e = workbook_close(wb_);
     wb_ = nullptr;
-    std::error_code ec;
     if (e != LXW_NO_ERROR) {
         std::filesystem::remove(tempPath_, ec);
         throw IoError(path_, lxw_strerror(e));
     }
-    std::filesystem::rename(tempPath_, path_, ec);
-    if (ec) {
-        std::error_code ignore;
-        std::filesystem::remove(tempPath_, ignore);
-        throw IoError(path_, ec.message());
-    }
+    renameOver(tempPath_, path_);
 }
 
 // ---------------------------------------------------------------- rows of a pipeline

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
 #include "print_fixture.h"
+#include "tests/platform/office/xls_reader.h"
 
 namespace {
 
@@ -224,6 +226,35 @@ TEST_F(ExportFixture, BuiltInWriterTypesByFieldAndOffersToOpen) {
     dlg->autoConfirmOk();
     f->exportar_excel2(*q, dir.file("nao/existe/pasta.xlsx"));
     EXPECT_NE(dlg->last()->text.find("Erro ao Gerar Arquivo!"), std::string::npos);
+}
+
+TEST_F(ExportFixture, BuiltInWriterWritesTheBinaryFormatForAnXlsName) {
+    abre();
+    const std::string path = dir.file("interno.xls");
+    dlg->answer(mrNo, "Deseja visualizar a planilha?");
+    f->exportar_excel2(*q, path);
+    const xlsreader::Book book = xlsreader::read(path);
+    ASSERT_EQ(book.sheets.size(), 1u);
+    EXPECT_EQ(book.sheets[0].name, "Relatório");
+    const auto& c = book.sheets[0].cells;
+    EXPECT_EQ(c.at({0, 0}).text, "CNPJ");
+    EXPECT_EQ(c.at({1, 0}).text, "00123456000199");
+    EXPECT_EQ(c.at({1, 2}).text, "12,5");
+    EXPECT_DOUBLE_EQ(c.at({1, 3}).number, 1234.5);
+    EXPECT_DOUBLE_EQ(c.at({1, 4}).number, 46371);
+
+    // More columns than the format holds: its own message, and no file.
+    std::string colunas;
+    for (int i = 1; i <= 257; ++i) colunas += (i > 1 ? ", " : "") + std::to_string(i) + " C" + std::to_string(i);
+    q->close();
+    q->sql().setText("SELECT " + colunas + " FROM DUAL");
+    q->open();
+    dlg->autoConfirmOk();
+    const std::string largo = dir.file("largo.xls");
+    f->exportar_excel2(*q, largo);
+    EXPECT_NE(dlg->last()->text.find("do que o formato XLS comporta"), std::string::npos) << dlg->last()->text;
+    EXPECT_FALSE(std::filesystem::exists(largo));
+    EXPECT_FALSE(std::filesystem::exists(largo + ".tmp"));
 }
 
 TEST_F(ExportFixture, ExportDialogWritesPdfWithExtensionAdded) {
