@@ -346,6 +346,17 @@ const detail::TableInfo& Connection::Impl::table(const std::string& schema, cons
             break;
         }
     }
+    // A view's expression columns (no declared type) take the type of their expression.
+    const detail::TempObject* view = tempObject(name);
+    auto hints = viewHints.find(upper(name));
+    if (view && view->kind == "VIEW" && hints != viewHints.end()) {
+        for (std::size_t i = 0; i < info.columns.size() && i < hints->second.size(); ++i) {
+            detail::ColumnInfo& c = info.columns[i];
+            if (!c.declType.empty() || c.category != 0) continue;
+            FieldType h = hints->second[i];
+            c.category = h == FieldType::DateTime ? 'D' : h == FieldType::String ? 'T' : h == FieldType::Float ? 'N' : 0;
+        }
+    }
     return tableInfo.emplace(key, std::move(info)).first->second;
 }
 

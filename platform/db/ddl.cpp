@@ -150,6 +150,7 @@ void Connection::Impl::createTempObject(const detail::TempObject& o) {
         auto tr = translate(*self, select);
         execRaw("DROP VIEW IF EXISTS temp." + q(o.name));
         execRaw("CREATE TEMP VIEW " + q(o.name) + (cols.empty() ? "" : " " + cols) + " AS " + tr.sql);
+        viewHints[o.name] = tr.columnHints;
     }
 }
 
@@ -266,6 +267,7 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
                 execRaw("DELETE FROM " + fileOf(*this, o->schema) + ".OBX_CATALOG WHERE NAME = " + lit(n));
                 if (o->kind == "VIEW") execRaw("DROP VIEW IF EXISTS temp." + q(n));
                 else execRaw("DROP TABLE IF EXISTS temp." + q(n));
+                viewHints.erase(n);
                 tempObjects.erase(n);
             } else if (what == "TABLE") {
                 execRaw("DROP TABLE " + file + "." + q(n));

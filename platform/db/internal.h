@@ -117,6 +117,9 @@ struct Connection::Impl {
     std::unordered_map<std::string, std::shared_ptr<const TranslatedStatement>> translations;
     std::uint64_t translationsVersion = 0;
     std::map<std::string, detail::TableInfo> tableInfo;  // "SCHEMA.TABLE" upper
+    // Select-list types of each view (name upper), by position: the engine declares no type for
+    // a view's expression columns, so table() gives them these.
+    std::map<std::string, std::vector<FieldType>> viewHints;
     std::uint64_t tableInfoVersion = 0;
     std::unique_ptr<DatabaseError> pendingError;     // raised inside a user function
     std::set<Query*> openQueries;                    // lazy cursors to materialise before a rollback

@@ -377,6 +377,15 @@ Query::Query(Connection& connection) : Query() { impl_->connection = &connection
 Query::Query(Database& database) : Query() { setDatabase(&database); }
 
 Query::~Query() {
+    // Observers drop their pointer to this data set (each may remove itself meanwhile).
+    for (DataSetObserver* o : std::vector<DataSetObserver*>(impl_->observers)) {
+        if (std::find(impl_->observers.begin(), impl_->observers.end(), o) == impl_->observers.end()) continue;
+        try {
+            o->dataSetDestroyed(*this);
+        } catch (...) {
+        }
+    }
+    impl_->observers.clear();
     try {
         if (impl_->state != DataSetState::Inactive) {
             impl_->finalize();
@@ -602,9 +611,9 @@ void Query::open() {
     impl_->bof = true;
     impl_->eof = !any;
     impl_->rowModified = false;
-    fire(afterOpen, *this);
     OBX_NOTIFY(activeChanged(*this));
     OBX_NOTIFY(stateChanged(*this));
+    fire(afterOpen, *this);
     fire(afterScroll, *this);
 }
 
@@ -1205,6 +1214,9 @@ void Query::post() {
     checkActive();
     DataSetState s = impl_->state;
     if (s != DataSetState::Edit && s != DataSetState::Insert) return;
+    // The bound controls write what was typed first (disabled controls included).
+    each(impl_->observers, [&](DataSetObserver* o) { o->updateData(*this); });
+    if (impl_->state != DataSetState::Edit && impl_->state != DataSetState::Insert) return;
     fire(beforePost, *this);
     for (auto& f : impl_->fields) {
         if (f->required() && impl_->buffer[static_cast<std::size_t>(f->index())].isNull())

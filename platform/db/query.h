@@ -59,6 +59,11 @@ public:
     virtual void recordChanged(Query&) {}         // current record moved (scroll)
     virtual void fieldChanged(Query&, Field&) {}  // a value of the current row changed
     virtual void dataSetChanged(Query&) {}        // rows inserted, deleted, refreshed, cancelled
+    // post() is starting (before beforePost): write every pending typed value into its field.
+    // Sent even while controls are disabled, so that nothing typed is lost.
+    virtual void updateData(Query&) {}
+    // The data set is being destroyed: drop every pointer to it (no removeObserver needed).
+    virtual void dataSetDestroyed(Query&) {}
 };
 
 enum class UpdateKind { Modify, Insert, Delete };
@@ -196,6 +201,8 @@ public:
     Event onNewRecord;
 
     // --- Observers (data sources) ---
+    // On open, observers hear activeChanged/stateChanged before afterOpen runs, so the handler
+    // sees what they built from the fields (grid columns).
     void addObserver(DataSetObserver* o);
     void removeObserver(DataSetObserver* o);
     // Suspends observer notifications; enableControls sends one dataSetChanged when the count

@@ -64,6 +64,14 @@ const std::map<std::string, std::string>& renamedFunctions() {
     return k;
 }
 
+// A column of a select list as the translator sees it: its name (alias, else the column's
+// own name) and the type its expression gives.
+struct ColHint {
+    std::string name;  // upper; empty for an unnamed expression
+    FieldType hint = FieldType::Unknown;
+    int size = 0;
+};
+
 struct Elem {
     enum Kind { Operand, Op, Cmp, Keyword, Comma, Other } kind = Other;
     std::string pre;
@@ -78,6 +86,9 @@ struct Elem {
     FieldType hint = FieldType::Unknown;
     int size = 0;
     std::string callName;   // upper name of a function call
+    // A parenthesised SELECT: the columns it gives (a sub-query in FROM passes them on).
+    std::shared_ptr<const std::vector<ColHint>> subColumns;
+    std::vector<std::string> nameParts;  // a name as written (upper), before schema rewriting
 };
 
 struct TableRef {
@@ -446,6 +457,8 @@ private:
         }
         e.kind = Elem::Operand;
         e.text = "(" + join(inner) + n.closePre + ")";
+        if (!inner.empty() && inner.front().word == "SELECT")
+            e.subColumns = std::make_shared<const std::vector<ColHint>>(selectHints(inner));
         // A parenthesised single expression keeps its hint.
         if (!inner.empty() && inner.front().word != "SELECT") {
             bool single = true;
@@ -578,6 +591,7 @@ private:
         // A name: column, table, alias.
         e.kind = Elem::Operand;
         e.word = parts.size() == 1 ? parts[0] : std::string();
+        e.nameParts = parts;
         if (parts.size() >= 2 && impl_.isSchema(parts[0])) {
             e.text = rewriteSchema(parts, written, 1);
         } else {
@@ -931,26 +945,158 @@ private:
     }
 
     // Select-list type hints of the outermost SELECT.
-    void hints(std::vector<Elem>& el) {
+    void hints(const std::vector<Elem>& el) {
+        if (el.empty() || el.front().word != "SELECT") return;
+        for (const ColHint& c : selectHints(el)) {
+            out_.columnHints.push_back(c.hint);
+            out_.columnSizes.push_back(c.size);
+        }
+    }
+
+    // Upper name parts of a column reference as written ("t.X", "\"Y\"").
+    static std::vector<std::string> refParts(const std::string& text) {
+        std::vector<std::string> parts;
+        std::size_t p = 0;
+        for (;;) {
+            std::size_t d = text.find('.', p);
+            std::string part = text.substr(p, d == std::string::npos ? std::string::npos : d - p);
+            if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
+            else part = upper(part);
+            parts.push_back(std::move(part));
+            if (d == std::string::npos) break;
+            p = d + 1;
+        }
+        return parts;
+    }
+
+    // The columns of "*" over one table or view (a view's expression columns have no declared
+    // type: this gives theirs).
+    void tableColumns(const Elem& source, std::vector<ColHint>& cols) {
+        const std::vector<std::string>& parts = source.nameParts;
+        TableRef r;
+        if (parts.size() == 2) { r.schema = parts[0]; r.name = parts[1]; }
+        else if (parts.size() == 1) r.name = parts[0];
+        const detail::TableInfo* ti = !parts.empty() && parts.size() <= 2 ? infoOf(r) : nullptr;
+        if (!ti || !ti->exists) {
+            cols.push_back(ColHint{});
+            return;
+        }
+        for (const auto& c : ti->columns) {
+            ColHint h;
+            h.name = c.name;
+            h.hint = c.category == 'D' ? FieldType::DateTime : c.category == 'T' ? FieldType::String
+                   : c.category == 'N' ? FieldType::Float : FieldType::Unknown;
+            cols.push_back(std::move(h));
+        }
+    }
+
+    // A sub-query of a FROM list and the name it goes by.
+    struct Derived {
+        std::string alias;  // upper; empty when it has none
+        const std::vector<ColHint>* columns = nullptr;
+    };
+
+    // Columns of a SELECT at one level: names and types. Column references and "*" that come
+    // from a sub-query of the FROM list take the sub-query's types (an expression's type would
+    // otherwise be lost: the engine declares no type for it).
+    std::vector<ColHint> selectHints(std::vector<Elem> el) {
+        std::vector<ColHint> cols;
         std::size_t k = 0;
         if (k < el.size() && el[k].word == "SELECT") ++k;
-        else return;
+        else return cols;
         if (k < el.size() && (el[k].word == "DISTINCT" || el[k].word == "UNIQUE" || el[k].word == "ALL")) ++k;
-        std::size_t b = k;
-        for (; k <= el.size(); ++k) {
-            bool end = k == el.size() || el[k].word == "FROM";
-            if (end || el[k].kind == Elem::Comma) {
-                FieldType h = chainHint(el, b, k);
-                int size = 0;
-                if (k > b && el[b].isLiteral) size = el[b].size;
-                if (k > b && el[b].isCall && (el[b].callName == "RPAD" || el[b].callName == "LPAD")) size = el[b].size;
-                if (k == b + 1 && el[b].text == "*") h = FieldType::Unknown;
-                out_.columnHints.push_back(h);
-                out_.columnSizes.push_back(size);
-                b = k + 1;
-                if (end) break;
+        const std::size_t listBegin = k;
+        std::size_t from = listBegin;
+        while (from < el.size() && el[from].word != "FROM") ++from;
+        // Sources of the FROM list.
+        std::vector<Derived> derived;
+        int sources = 0;
+        const Elem* plain = nullptr;  // a table or view of the FROM list
+        bool sourceStart = true;
+        for (std::size_t j = from + 1; j < el.size(); ++j) {
+            const std::string& w = el[j].word;
+            if (w == "WHERE" || w == "GROUP" || w == "ORDER" || w == "HAVING" || w == "UNION" || w == "MINUS" ||
+                w == "INTERSECT" || w == "CONNECT" || w == "START")
+                break;
+            if (el[j].kind == Elem::Comma || w == "JOIN") {
+                sourceStart = true;
+                continue;
+            }
+            if (!sourceStart || el[j].kind != Elem::Operand) continue;
+            sourceStart = false;
+            ++sources;
+            if (!el[j].subColumns) {
+                if (!el[j].isCall) plain = &el[j];
+                continue;
+            }
+            Derived d;
+            d.columns = el[j].subColumns.get();
+            std::size_t a = j + 1;
+            if (a < el.size() && el[a].word == "AS") ++a;
+            if (a < el.size() && el[a].kind == Elem::Operand && !el[a].isCall && !el[a].subColumns &&
+                !isKeyword(el[a].word))
+                d.alias = refParts(el[a].text).back();
+            derived.push_back(d);
+        }
+        // The type a column reference gets from the sub-queries.
+        auto fromDerived = [&](const std::vector<std::string>& parts) -> const ColHint* {
+            const ColHint* found = nullptr;
+            for (const Derived& d : derived) {
+                if (parts.size() == 2 && d.alias != parts[0]) continue;
+                if (parts.size() > 2) continue;
+                for (const ColHint& c : *d.columns) {
+                    if (c.name != parts.back()) continue;
+                    if (found && found->hint != c.hint) return nullptr;  // ambiguous
+                    found = &c;
+                }
+            }
+            return found;
+        };
+        if (!derived.empty()) {
+            for (std::size_t j = listBegin; j < from; ++j) {
+                Elem& x = el[j];
+                if (!x.isColRef || x.category != 0 || x.hint != FieldType::Unknown) continue;
+                if (const ColHint* c = fromDerived(refParts(x.text))) {
+                    x.hint = c->hint;
+                    x.size = c->size;
+                }
             }
         }
+        std::size_t b = listBegin;
+        for (k = listBegin; k <= from && k <= el.size(); ++k) {
+            bool end = k == from;
+            if (!end && el[k].kind != Elem::Comma) continue;
+            if (k > b && k == b + 1 && (el[b].text == "*" || el[b].text.ends_with(".*"))) {
+                // All the columns of a sub-query: when it is the only source, or named.
+                const Derived* src = nullptr;
+                if (el[b].text == "*") {
+                    if (sources == 1 && derived.size() == 1) src = &derived.front();
+                } else {
+                    std::string q = refParts(el[b].text.substr(0, el[b].text.size() - 2)).back();
+                    for (const Derived& d : derived)
+                        if (!d.alias.empty() && d.alias == q) src = &d;
+                }
+                if (src) cols.insert(cols.end(), src->columns->begin(), src->columns->end());
+                else if (el[b].text == "*" && sources == 1 && derived.empty() && plain) tableColumns(*plain, cols);
+                else cols.push_back(ColHint{});
+            } else {
+                ColHint c;
+                c.hint = chainHint(el, b, k);
+                if (k > b && el[b].isLiteral) c.size = el[b].size;
+                if (k > b && el[b].isCall && (el[b].callName == "RPAD" || el[b].callName == "LPAD")) c.size = el[b].size;
+                if (k == b + 1 && el[b].isColRef && el[b].size > 0) c.size = el[b].size;
+                // Its name: the alias, else the column's own name.
+                if (k - b >= 2 && el[k - 1].kind == Elem::Operand && !el[k - 1].isCall &&
+                    (el[k - 2].kind == Elem::Operand || el[k - 2].word == "AS"))
+                    c.name = refParts(el[k - 1].text).back();
+                else if (k == b + 1 && el[b].isColRef)
+                    c.name = refParts(el[b].text).back();
+                cols.push_back(std::move(c));
+            }
+            b = k + 1;
+            if (end) break;
+        }
+        return cols;
     }
 
     static std::string join(const std::vector<Elem>& el) {

@@ -62,10 +62,7 @@ bool FieldDataLink::edit() {
     return editing();
 }
 
-void FieldDataLink::setModified() {
-    modified_ = true;
-    if (dataSource()) dataSource()->hookPost();
-}
+void FieldDataLink::setModified() { modified_ = true; }
 
 void FieldDataLink::updateRecord() {
     if (!modified_) return;
@@ -98,28 +95,12 @@ void FieldDataLink::updateData() { updateRecord(); }
 
 // ---- DataSource ----
 
-namespace {
-
-// Wraps a data set's before-post event so that the bound controls write first.
-struct FlushBeforePost {
-    std::weak_ptr<DataSource*> source;
-    std::function<void(db::Query&)> next;
-    void operator()(db::Query& q) const {
-        if (auto s = source.lock()) (*s)->updateRecord();
-        if (next) next(q);
-    }
-};
-
-}  // namespace
-
-DataSource::DataSource(QObject* owner, std::string_view name, db::Query* dataSet)
-    : QObject(owner), token_(std::make_shared<DataSource*>(this)) {
+DataSource::DataSource(QObject* owner, std::string_view name, db::Query* dataSet) : QObject(owner) {
     setObjectName(qs(name));
     setDataSet(dataSet);
 }
 
 DataSource::~DataSource() {
-    token_.reset();
     for (DataLink* l : std::vector<DataLink*>(links_)) {
         l->source_ = nullptr;
         l->activeChanged();
@@ -128,21 +109,11 @@ DataSource::~DataSource() {
     if (dataSet_) dataSet_->removeObserver(this);
 }
 
-void DataSource::hookPost() {
-    if (!dataSet_) return;
-    for (auto* w = dataSet_->beforePost.target<FlushBeforePost>(); w; w = w->next.target<FlushBeforePost>())
-        if (w->source.lock() == token_) return;
-    dataSet_->beforePost = FlushBeforePost{token_, std::move(dataSet_->beforePost)};
-}
-
 void DataSource::setDataSet(db::Query* dataSet) {
     if (dataSet == dataSet_) return;
     if (dataSet_) dataSet_->removeObserver(this);
     dataSet_ = dataSet;
-    if (dataSet_) {
-        dataSet_->addObserver(this);
-        hookPost();
-    }
+    if (dataSet_) dataSet_->addObserver(this);
     forLinks([](DataLink* l) { l->activeChanged(); });
 }
 
@@ -190,12 +161,10 @@ void DataSource::forLinks(F f) {
 }
 
 void DataSource::activeChanged(db::Query&) {
-    hookPost();
     forLinks([](DataLink* l) { l->activeChanged(); });
 }
 
 void DataSource::stateChanged(db::Query&) {
-    hookPost();
     forLinks([](DataLink* l) { l->stateChanged(); });
     if (onStateChange) onStateChange();
 }
@@ -213,6 +182,16 @@ void DataSource::fieldChanged(db::Query&, db::Field& f) {
 void DataSource::dataSetChanged(db::Query&) {
     forLinks([](DataLink* l) { l->dataSetChanged(); });
     if (onDataChange) onDataChange(nullptr);
+}
+
+void DataSource::updateData(db::Query&) {
+    updateRecord();
+}
+
+void DataSource::dataSetDestroyed(db::Query& q) {
+    if (dataSet_ != &q) return;
+    dataSet_ = nullptr;  // the data set is going: no removeObserver
+    forLinks([](DataLink* l) { l->activeChanged(); });
 }
 
 }  // namespace platform::ui

@@ -1,11 +1,11 @@
 #pragma once
 // The data source between a data set (platform::db::Query) and the data-aware controls
 // and grids bound to it. It follows the data set (open/close, state, scroll, field
-// changes) and, before a post, asks every bound control to write its pending value into
-// its field, so `MainTable->post()` saves what the user typed.
+// changes) and, when a post starts, asks every bound control to write its pending value
+// into its field, so `MainTable->post()` saves what the user typed.
 //
-// Lifetime: the data set must outlive the data sources bound to it (Form::free() frees a
-// window's components before the window's own members).
+// Lifetime: a data set destroyed first tells its data sources, which unbind from it
+// (dataSet() becomes null and the controls show nothing).
 #include <QObject>
 #include <QPointer>
 
@@ -106,9 +106,6 @@ public:
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
-    // Makes sure the data set's before-post event lets the bound controls write first
-    // (done on binding, on every state change and whenever a control has a pending value).
-    void hookPost();
 
     // db::DataSetObserver
     void activeChanged(db::Query&) override;
@@ -116,6 +113,8 @@ public:
     void recordChanged(db::Query&) override;
     void fieldChanged(db::Query&, db::Field&) override;
     void dataSetChanged(db::Query&) override;
+    void updateData(db::Query&) override;
+    void dataSetDestroyed(db::Query&) override;
 
 private:
     template <class F>
@@ -125,7 +124,6 @@ private:
     bool enabled_ = true;
     bool updating_ = false;
     std::vector<DataLink*> links_;
-    std::shared_ptr<DataSource*> token_;
 };
 
 }  // namespace platform::ui

@@ -492,9 +492,8 @@ GridColumn* DBGrid::addColumn(std::string_view name, std::string_view caption, s
     return c;
 }
 
-// Columns made from the fields are built for each open of the data set, at the latest when
-// the window first asks for them (its after-open handler may run before the grid hears of
-// the open).
+// Columns made from the fields are built for each open of the data set when the grid hears
+// of the open (before the data set's after-open handler runs), or when first asked for.
 void DBGrid::ensureColumns() const {
     if (columnsBuilt_ || !(columns_.empty() || autoColumns_)) return;
     db::Query* q = dataSet();

@@ -186,6 +186,116 @@ TEST_F(QueryTest, EventsAndObservers) {
     q.enableControls();
 }
 
+// What data-aware controls rely on: they hear of an open before the after-open handler, write
+// what was typed when a post starts (before beforePost and the required-field check), and
+// learn that the data set is gone.
+TEST_F(QueryTest, ObserversHearOfTheOpenFirstWriteOnPostAndOfTheDestruction) {
+    struct Control : DataSetObserver {
+        std::string* events = nullptr;
+        std::string typed;  // a control's pending text for DESCRICAO
+        Query* gone = nullptr;
+        void activeChanged(Query& q) override { *events += q.active() ? "[open] " : "[close] "; }
+        void updateData(Query& q) override {
+            *events += "[write] ";
+            if (!typed.empty()) q.fieldByName("DESCRICAO").setAsString(typed);
+            typed.clear();
+        }
+        void dataSetDestroyed(Query& q) override {
+            *events += "[gone] ";
+            gone = &q;
+        }
+    };
+    std::string events;
+    Control a, b;
+    a.events = b.events = &events;
+    UpdateSql u;
+    auto q = std::make_unique<Query>();
+    q->afterOpen = [&](Query& d) { events += "ao(" + std::to_string(d.fieldCount()) + ") "; };
+    q->beforePost = [&](Query& d) { events += "bp(" + d.fieldByName("DESCRICAO").asString() + ") "; };
+    q->addObserver(&a);
+    q->addObserver(&b);
+    editable(*q, u, true);
+    EXPECT_EQ(events, "[open] [open] ao(4) ");
+
+    // The required DESCRICAO is only filled by the control's pending text.
+    events.clear();
+    q->append();
+    q->fieldByName("ID").setAsInteger(8);
+    a.typed = "digitado";
+    q->post();
+    EXPECT_EQ(events, "[write] [write] bp(digitado) ");
+    EXPECT_EQ(q->fieldByName("DESCRICAO").asString(), "digitado");
+    // Browse state: nothing to post, nothing to write.
+    events.clear();
+    q->post();
+    EXPECT_EQ(events, "");
+    // Disabled controls still write (what was typed is never lost).
+    q->edit();
+    b.typed = "outro";
+    q->disableControls();
+    q->post();
+    q->enableControls();
+    EXPECT_EQ(q->fieldByName("DESCRICAO").asString(), "outro");
+
+    // Destruction: every observer hears of it once, even one removing the other meanwhile.
+    struct Remover : DataSetObserver {
+        DataSetObserver* other = nullptr;
+        int calls = 0;
+        void dataSetDestroyed(Query& q) override {
+            ++calls;
+            q.removeObserver(other);
+        }
+    } remover;
+    remover.other = &b;
+    events.clear();
+    q->removeObserver(&a);
+    q->removeObserver(&b);
+    q->addObserver(&remover);
+    q->addObserver(&b);
+    q->addObserver(&a);
+    Query* raw = q.get();
+    q.reset();
+    EXPECT_EQ(remover.calls, 1);
+    EXPECT_EQ(a.gone, raw);
+    EXPECT_EQ(b.gone, nullptr);
+    EXPECT_EQ(events, "[gone] ");
+}
+
+// Types follow through sub-queries (the engine declares none for an expression) and views.
+TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
+    c->execute("CREATE OR REPLACE VIEW OBRIX_FIS.V_HIST AS SELECT ID, DATA, DATA + 1 X, ADD_MONTHS(DATA, 1) Y FROM OBRIX_FIS.HIST");
+    struct Case {
+        const char* sql;
+        std::vector<std::pair<const char*, FieldType>> types;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y, VALOR * 2 Z, DESCRICAO || '!' W FROM OBRIX_FIS.HIST WHERE ID = 1)",
+         {{"X", FieldType::DateTime}, {"Y", FieldType::DateTime}, {"Z", FieldType::Float}, {"W", FieldType::String}}},
+        {"SELECT S.Y, X, ID FROM (SELECT ID, DATA + 1 X, ADD_MONTHS(DATA, 1) AS Y FROM OBRIX_FIS.HIST WHERE ID = 1) S",
+         {{"Y", FieldType::DateTime}, {"X", FieldType::DateTime}, {"ID", FieldType::Integer}}},
+        {"SELECT T.*, X + 1 X2 FROM (SELECT * FROM (SELECT DATA + 1 X FROM OBRIX_FIS.HIST WHERE ID = 1)) T",
+         {{"X", FieldType::DateTime}, {"X2", FieldType::DateTime}}},
+        {"SELECT ID, DATA, Y, X FROM OBRIX_FIS.V_HIST WHERE ID = 1",
+         {{"ID", FieldType::Integer}, {"DATA", FieldType::DateTime}, {"Y", FieldType::DateTime}, {"X", FieldType::DateTime}}},
+        {"SELECT * FROM OBRIX_FIS.V_HIST WHERE ID = 1",
+         {{"ID", FieldType::Integer}, {"DATA", FieldType::DateTime}, {"X", FieldType::DateTime}, {"Y", FieldType::DateTime}}},
+        {"SELECT V.* FROM (SELECT * FROM OBRIX_FIS.V_HIST WHERE ID = 1) V", {{"ID", FieldType::Integer},
+         {"DATA", FieldType::DateTime}, {"X", FieldType::DateTime}, {"Y", FieldType::DateTime}}},
+    };
+    for (const Case& k : cases) {
+        Query q(*c);
+        q.setSql(k.sql);
+        q.open();
+        ASSERT_EQ(q.fieldCount(), static_cast<int>(k.types.size())) << k.sql;
+        for (auto [name, type] : k.types) EXPECT_EQ(q.fieldByName(name).dataType(), type) << k.sql << " " << name;
+    }
+    Query q(*c);
+    q.setSql("SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y FROM OBRIX_FIS.HIST WHERE ID = 1)");
+    q.open();
+    EXPECT_EQ(q.fieldByName("X").asDateTime(), platform::DateTime::fromCivil(2024, 1, 11));
+    EXPECT_EQ(q.fieldByName("Y").asString(), "10/02/2024");
+}
+
 TEST_F(QueryTest, PostAndDeleteWithoutCachedUpdatesWriteAtOnce) {
     Query q;
     UpdateSql u;

@@ -168,3 +168,49 @@ TEST_F(DataTest, GridCellEditorWritesTheFieldAndOffersThePickList) {
     g->setReadOnly(true);
     EXPECT_FALSE(model->flags(model->index(0, nome->index())) & Qt::ItemIsEditable);
 }
+
+// The data set tells its data sources itself: typed values are written when a post starts
+// (the window's before-post handler is left as it was set), the controls show the row before
+// the after-open handler runs, and a data set destroyed first leaves no source pointing at it.
+TEST_F(DataTest, TheDataSetTellsItsSourcesOfPostsOpensAndItsDestruction) {
+    showActive();
+    int beforePosts = 0;
+    q->beforePost = [&](db::Query& d) {
+        ++beforePosts;
+        EXPECT_EQ(d.fieldByName("NOME").asString(), "Ana!");
+    };
+    form->edtNome->setFocus();
+    form->edtNome->end(false);
+    QTest::keyClicks(form->edtNome, "!");
+    ASSERT_EQ(q->fieldByName("NOME").asString(), "Ana");  // not yet written
+    q->post();
+    EXPECT_EQ(beforePosts, 1);
+    EXPECT_EQ(stored("NOME", 1), "Ana!");
+    q->beforePost = nullptr;
+    // Binding leaves the data set's handlers alone.
+    db::Query other(*conn);
+    DataSource extra(nullptr, "DS_Extra", &other);
+    EXPECT_FALSE(other.beforePost);
+
+    std::string seen;
+    int columns = -1;
+    auto* g = new DBGrid(form, "DBGrid1");
+    g->setDataSource(form->DS_Pessoa);
+    q->close();
+    q->afterOpen = [&](db::Query&) {
+        seen = form->edtNome->text();
+        columns = g->columnCount();
+    };
+    q->open();
+    EXPECT_EQ(seen, "Ana!");
+    EXPECT_EQ(columns, 5);
+    q->afterOpen = nullptr;
+
+    q.reset();
+    EXPECT_EQ(form->DS_Pessoa->dataSet(), nullptr);
+    EXPECT_EQ(form->DS_Pessoa->state(), db::DataSetState::Inactive);
+    EXPECT_EQ(form->edtNome->text(), "");
+    EXPECT_TRUE(form->edtNome->isReadOnly());
+    EXPECT_EQ(g->rowCount(), 0);
+    form->DS_Pessoa->setDataSet(nullptr);  // nothing left to unbind from
+}
