@@ -88,6 +88,34 @@ void totaisColunas(DBGrid* g, const char* grupo, const char* titulo) {
     g->setShowFooter(true);
 }
 
+
+// The row says the period is closed when it names who closed it or when; a row that cannot
+// tell (no such fields) counts as open.
+bool FechadaNaLinha(Query& r) {
+    try {
+        return !r.fieldByName("USUARIO_FECHAMENTO").isNull() || !r.fieldByName("DATA_FECHAMENTO").isNull();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// An "Exportar" button at the left of `aba`, `topo` pixels down, above the grid it exports.
+SpeedButton* botaoExportar(QWidget* aba, const char* nome, int topo) {
+    auto* b = new SpeedButton(aba, nome, "Exportar");
+    b->setHint("Exportar");
+    b->setBounds(4, topo, 70, 22);
+    return b;
+}
+
+// Clicking `b` exports `g` to a workbook: when its data set is open and has rows, or always
+// with `sempre`.
+void exportaAoClicar(SpeedButton* b, DBGrid* g, bool sempre = false) {
+    b->onClick = [g, sempre] {
+        auto* q = g->dataSource()->dataSet();
+        if (sempre || (q && q->active() && !q->isEmpty())) ExportaGridExcel(g);
+    };
+}
+
 }  // namespace
 
 TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_ApuracaoIcmsIPI* lista)
@@ -304,26 +332,16 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
                                    &SpeedButton2, "SpeedButton2", &SpeedButton1, "SpeedButton1"},
                             Totais{TabResumoEntradas, &cxGrid5, "cxGrid5", DsUFEntrada, &cxGrid6, "cxGrid6", DsCFOPEntrada,
                                    &SpeedButton7, "SpeedButton7", &SpeedButton8, "SpeedButton8"}}) {
-        *t.bUf = new SpeedButton(t.aba, t.nomeBUf, "Exportar");
-        (*t.bUf)->setHint("Exportar");
-        (*t.bUf)->setBounds(4, 4, 70, 22);
+        *t.bUf = botaoExportar(t.aba, t.nomeBUf, 4);
         *t.uf = grade(t.aba, t.nomeUf, t.dsUf);
         (*t.uf)->setBounds(4, 28, 780, 180);
         totaisColunas(*t.uf, "UF", "UF");
-        *t.bCfop = new SpeedButton(t.aba, t.nomeBCfop, "Exportar");
-        (*t.bCfop)->setHint("Exportar");
-        (*t.bCfop)->setBounds(4, 214, 70, 22);
+        *t.bCfop = botaoExportar(t.aba, t.nomeBCfop, 214);
         *t.cfop = grade(t.aba, t.nomeCfop, t.dsCfop);
         (*t.cfop)->setBounds(4, 238, 780, 200);
         totaisColunas(*t.cfop, "CFOP", "CFOP");
-        DBGrid* gUf = *t.uf;
-        DBGrid* gCfop = *t.cfop;
-        (*t.bUf)->onClick = [gUf] {
-            if (auto* q = gUf->dataSource()->dataSet(); q && q->active() && !q->isEmpty()) ExportaGridExcel(gUf);
-        };
-        (*t.bCfop)->onClick = [gCfop] {
-            if (auto* q = gCfop->dataSource()->dataSet(); q && q->active() && !q->isEmpty()) ExportaGridExcel(gCfop);
-        };
+        exportaAoClicar(*t.bUf, *t.uf);
+        exportaAoClicar(*t.bCfop, *t.cfop);
     }
 
     // Portaria CAT 66 comparison, both sides.
@@ -353,26 +371,14 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
                              &SpeedButton11, "SpeedButton11", &SpeedButton13, "SpeedButton13", false}}) {
         *k.rotulo = rotulo(k.aba, k.nomeRotulo, "Processando Portaria CAT88/2018! Por favor, aguarde!", 80, 8, 400);
         (*k.rotulo)->setVisible(false);
-        *k.bComparacao = new SpeedButton(k.aba, k.nomeBComparacao, "Exportar");
-        (*k.bComparacao)->setHint("Exportar");
-        (*k.bComparacao)->setBounds(4, 4, 70, 22);
+        *k.bComparacao = botaoExportar(k.aba, k.nomeBComparacao, 4);
         *k.comparacao = grade(k.aba, k.nomeComparacao, k.dsComparacao);
         (*k.comparacao)->setBounds(4, 28, 780, 220);
-        *k.bAjustes = new SpeedButton(k.aba, k.nomeBAjustes, "Exportar");
-        (*k.bAjustes)->setHint("Exportar");
-        (*k.bAjustes)->setBounds(4, 254, 70, 22);
+        *k.bAjustes = botaoExportar(k.aba, k.nomeBAjustes, 254);
         *k.ajustes = grade(k.aba, k.nomeAjustes, k.dsAjustes);
         (*k.ajustes)->setBounds(4, 278, 780, 160);
-        DBGrid* gc = *k.comparacao;
-        DBGrid* ga = *k.ajustes;
-        const bool sempre = k.exportaSempre;
-        (*k.bComparacao)->onClick = [gc, sempre] {
-            auto* q = gc->dataSource()->dataSet();
-            if (sempre || (q && q->active() && !q->isEmpty())) ExportaGridExcel(gc);
-        };
-        (*k.bAjustes)->onClick = [ga] {
-            if (auto* q = ga->dataSource()->dataSet(); q && q->active() && !q->isEmpty()) ExportaGridExcel(ga);
-        };
+        exportaAoClicar(*k.bComparacao, *k.comparacao, k.exportaSempre);
+        exportaAoClicar(*k.bAjustes, *k.ajustes);
     }
     auto paramsCat = [this](Query& q) {
         q.paramByName("CODIGO_EMPRESA").setAsInteger(linha().fieldByName("CODIGO_EMPRESA").asInt64());
@@ -808,24 +814,20 @@ void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
-    Q_ResumoIcmsST.close();
-    Q_ResumoIcmsST.open();
-    const bool st = !Q_ResumoIcmsST.isEmpty();
-    TabICMSST->setTabVisible(st);
+    // Each summary's tab shows only when the reopened summary has lines.
+    const auto mostraResumo = [](Query& resumo, auto* aba) {
+        resumo.close();
+        resumo.open();
+        const bool temLinhas = !resumo.isEmpty();
+        aba->setTabVisible(temLinhas);
+        return temLinhas;
+    };
+    const bool st = mostraResumo(Q_ResumoIcmsST, TabICMSST);
     if (st) cxPageControl1->setActivePage(TabICMSST);
-    Q_ResumoDIFAL.close();
-    Q_ResumoDIFAL.open();
-    const bool difal = !Q_ResumoDIFAL.isEmpty();
-    TabDIFAL->setTabVisible(difal);
+    const bool difal = mostraResumo(Q_ResumoDIFAL, TabDIFAL);
     if (difal && !st) cxPageControl1->setActivePage(TabDIFAL);
-    Q_ResumoFCP.close();
-    Q_ResumoFCP.open();
-    const bool fcp = !Q_ResumoFCP.isEmpty();
-    TabFCP->setTabVisible(fcp);
-    Q_ResumoFundersul.close();
-    Q_ResumoFundersul.open();
-    const bool fundersul = !Q_ResumoFundersul.isEmpty();
-    TabFUNDERSUL->setTabVisible(fundersul);
+    const bool fcp = mostraResumo(Q_ResumoFCP, TabFCP);
+    const bool fundersul = mostraResumo(Q_ResumoFundersul, TabFUNDERSUL);
     const bool fundeinfra = GeraContribuicaoFundeinfra();
     TabFUNDEINFRA->setTabVisible(fundeinfra);
     if (fundeinfra && !st && !difal && !fcp && !fundersul) cxPageControl1->setActivePage(TabFUNDEINFRA);
@@ -840,12 +842,7 @@ void TF_ApuracaoIcmsIPIDetalhe::rgpAtividadeClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::chkGeraBlocoKClick() {
     BTN_Informacao->setEnabled(true);
-    bool fechada = false;
-    try {
-        fechada = !linha().fieldByName("USUARIO_FECHAMENTO").isNull() || !linha().fieldByName("DATA_FECHAMENTO").isNull();
-    } catch (const std::exception&) {
-        fechada = false;
-    }
+    const bool fechada = FechadaNaLinha(linha());
     const bool ativo = chkGeraBlocoK->isChecked() && !fechada;
     gbBlocoK->setEnabled(ativo);
     rdgBlocoKCompleto->setEnabled(ativo);
@@ -854,31 +851,26 @@ void TF_ApuracaoIcmsIPIDetalhe::chkGeraBlocoKClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::rdgBlocoKCompletoClick() {
     BTN_Informacao->setEnabled(true);
-    bool fechada = false;
-    try {
-        fechada = !linha().fieldByName("USUARIO_FECHAMENTO").isNull() || !linha().fieldByName("DATA_FECHAMENTO").isNull();
-    } catch (const std::exception&) {
-        fechada = false;
-    }
+    const bool fechada = FechadaNaLinha(linha());
     rdgTipoDocBlocoK->setEnabled(!(rdgBlocoKCompleto->itemIndex() == 2 || fechada));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::RegraHistoricoDevolucao(bool estornoCreditos) {
-    const bool ativo = CK_GeraRegistro_c197->isEnabled() && CK_DevolucaoSaidaDebito_e110->isChecked() &&
-                       CK_DevolucaoSaidaCredito_e110->isChecked();
-    DBEdt_HistoricoDevolucaoSaida->setEnabled(ativo);
-    lblHistoricoDevolucao->setEnabled(ativo);
-    SpB_HistoricoDevolucaoSaida->setEnabled(ativo);
-    DBEdt_HistoricoDevolucaoSaida->setColor(ativo ? colors::window : colors::scrollBar);
+    // The history is asked for only while the return debits and credits are both generated.
+    const auto habilitaHistorico = [this] {
+        const bool ativo = CK_GeraRegistro_c197->isEnabled() && CK_DevolucaoSaidaDebito_e110->isChecked() &&
+                           CK_DevolucaoSaidaCredito_e110->isChecked();
+        DBEdt_HistoricoDevolucaoSaida->setEnabled(ativo);
+        lblHistoricoDevolucao->setEnabled(ativo);
+        SpB_HistoricoDevolucaoSaida->setEnabled(ativo);
+        DBEdt_HistoricoDevolucaoSaida->setColor(ativo ? colors::window : colors::scrollBar);
+        return ativo;
+    };
+    habilitaHistorico();
     if (!linha().active()) return;
     if (estornoCreditos && CK_DevolucaoSaidaDebito_e110->isChecked() && emEdicao())
         linha().fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").setValue(Variant(1));
-    const bool ativoDepois = CK_GeraRegistro_c197->isEnabled() && CK_DevolucaoSaidaDebito_e110->isChecked() &&
-                             CK_DevolucaoSaidaCredito_e110->isChecked();
-    DBEdt_HistoricoDevolucaoSaida->setEnabled(ativoDepois);
-    lblHistoricoDevolucao->setEnabled(ativoDepois);
-    SpB_HistoricoDevolucaoSaida->setEnabled(ativoDepois);
-    DBEdt_HistoricoDevolucaoSaida->setColor(ativoDepois ? colors::window : colors::scrollBar);
+    const bool ativoDepois = habilitaHistorico();
     if (!ativoDepois && emEdicao() && !RetiraBrancos(linha().fieldByName("ID_HISTORICO_ICMS").asString()).empty()) {
         linha().fieldByName("ID_HISTORICO_ICMS").setValue(Variant());
         if (auto* f = linha().findField("DESCRICAO_HISTORICO_ICMS")) f->setValue(Variant());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <random>
@@ -26,6 +27,31 @@ using platform::db::Connection;
 using platform::db::Params;
 
 namespace {
+
+// A column of a reference table written as text: bound to the parameter `nome` as the text
+// itself, as a whole number, or as a whole number that is null where the text is empty.
+struct Coluna {
+    enum Tipo { Texto, Inteiro, InteiroOuNulo };
+    const char* nome;
+    Tipo tipo = Texto;
+};
+
+// Inserts every row of `linhas` with `sql`, column k bound as `colunas[k]` says.
+template <std::size_t L, std::size_t N>
+void insereTabela(Connection& conn, const std::string& sql, const char* (&linhas)[L][N], const Coluna (&colunas)[N]) {
+    for (const auto& linha : linhas) {
+        Params p;
+        for (std::size_t k = 0; k < N; ++k) {
+            const char* texto = linha[k];
+            switch (colunas[k].tipo) {
+                case Coluna::Texto: p.set(colunas[k].nome, texto); break;
+                case Coluna::Inteiro: p.set(colunas[k].nome, std::atoi(texto)); break;
+                case Coluna::InteiroOuNulo: p.set(colunas[k].nome, texto[0] ? Variant(std::atoi(texto)) : Variant()); break;
+            }
+        }
+        conn.execute(sql, p);
+    }
+}
 
 // One seeded generator; every value is derived from its raw numbers so that a seed gives the
 // same data with any standard library.
@@ -191,14 +217,8 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
                                              {"3", "Argentina", "0639", "063"},
                                              {"4", "Chile", "1589", "158"},
                                              {"5", "China", "1600", "160"}};
-        for (auto& c : countries) {
-            Params p;
-            p.set("id", std::atoi(c[0]));
-            p.set("nome", c[1]);
-            p.set("bacen", c[2]);
-            p.set("sis", c[3]);
-            exec("INSERT INTO OBRIX_FIS.PAIS (ID_PAIS, NOME, CODIGO_BACEN, CODIGO_SISCOMEX) VALUES (:id, :nome, :bacen, :sis)", p);
-        }
+        insereTabela(conn, "INSERT INTO OBRIX_FIS.PAIS (ID_PAIS, NOME, CODIGO_BACEN, CODIGO_SISCOMEX) VALUES (:id, :nome, :bacen, :sis)",
+                     countries, {{"id", Coluna::Inteiro}, {"nome"}, {"bacen"}, {"sis"}});
         static const char* models[][3] = {
             {"01", "Nota Fiscal", "0"}, {"1B", "Nota Fiscal Avulsa", "0"}, {"02", "Nota Fiscal de Venda a Consumidor", "0"},
             {"2D", "Cupom Fiscal emitido por ECF", "0"}, {"04", "Nota Fiscal de Produtor", "0"},
@@ -222,37 +242,25 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             {"00", "Mercadoria para Revenda"}, {"01", "Matéria-prima"}, {"02", "Embalagem"}, {"03", "Produto em Processo"},
             {"04", "Produto Acabado"}, {"05", "Subproduto"}, {"06", "Produto Intermediário"}, {"07", "Material de Uso e Consumo"},
             {"08", "Ativo Imobilizado"}, {"09", "Serviços"}, {"10", "Outros insumos"}, {"99", "Outras"}};
-        for (auto& t : itemTypes) {
-            Params p;
-            p.set("c", t[0]);
-            p.set("d", t[1]);
-            exec("INSERT INTO OBRIX_FIS.TIPO_ITEM_EFD (CODIGO_TIPO_EFD, DESCRICAO) VALUES (:c, :d)", p);
-        }
+        insereTabela(conn, "INSERT INTO OBRIX_FIS.TIPO_ITEM_EFD (CODIGO_TIPO_EFD, DESCRICAO) VALUES (:c, :d)", itemTypes,
+                     {{"c"}, {"d"}});
         static const char* classes[][2] = {
             {"00", "Industrial - Transformação"}, {"01", "Industrial - Beneficiamento"}, {"02", "Industrial - Montagem"},
             {"03", "Industrial - Acondicionamento ou Reacondicionamento"}, {"04", "Industrial - Renovação ou Recondicionamento"},
             {"05", "Equiparado a industrial - Por opção"}, {"06", "Equiparado a industrial - Importação Direta"},
             {"07", "Equiparado a industrial - Por lei específica"}, {"08", "Equiparado a industrial - Não enquadrado nos códigos 05, 06 ou 07"},
             {"09", "Outros"}};
-        for (auto& c : classes) {
-            Params p;
-            p.set("c", c[0]);
-            p.set("d", c[1]);
-            exec("INSERT INTO OBRIX_FIS.EFD_CLAS_ESTABELECIMENTO (EFD_CLAS_ESTAB_IND, DESCRICAO) VALUES (:c, :d)", p);
-        }
+        insereTabela(conn, "INSERT INTO OBRIX_FIS.EFD_CLAS_ESTABELECIMENTO (EFD_CLAS_ESTAB_IND, DESCRICAO) VALUES (:c, :d)",
+                     classes, {{"c"}, {"d"}});
         static const char* obligations[][3] = {
             {"1", "000", "ICMS a recolher"}, {"2", "001", "ICMS da substituição tributária pelas entradas"},
             {"3", "002", "ICMS da substituição tributária pelas saídas para o Estado"},
             {"4", "003", "Antecipação do diferencial de alíquotas do ICMS"}, {"5", "004", "Antecipação do ICMS da importação"},
             {"6", "005", "Antecipação tributária"}, {"7", "006", "ICMS resultante da alíquota adicional dos itens incluídos no Fundo de Combate à Pobreza"},
             {"8", "090", "Outras obrigações do ICMS"}, {"9", "999", "ICMS da substituição tributária pelas saídas para outro Estado"}};
-        for (auto& ob : obligations) {
-            Params p;
-            p.set("id", std::atoi(ob[0]));
-            p.set("c", ob[1]);
-            p.set("d", ob[2]);
-            exec("INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO) VALUES (:id, :c, :d)", p);
-        }
+        insereTabela(conn,
+                     "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO) VALUES (:id, :c, :d)",
+                     obligations, {{"id", Coluna::Inteiro}, {"c"}, {"d"}});
         static const char* histories[][6] = {
             // id, description, type, reversal, outside the assessment, subitem
             {"1", "Outros débitos", "D", "0", "0", "2"},
@@ -265,27 +273,16 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             {"8", "Diferencial de alíquota - uso e consumo", "D", "0", "0", "2"},
             {"9", "Débitos especiais - extra apuração", "D", "0", "1", "2"},
             {"10", "Ressarcimento de ICMS-ST", "C", "0", "0", "6"}};
-        for (auto& h : histories) {
-            Params p;
-            p.set("id", std::atoi(h[0]));
-            p.set("d", h[1]);
-            p.set("t", h[2]);
-            p.set("e", std::atoi(h[3]));
-            p.set("x", std::atoi(h[4]));
-            p.set("s", std::atoi(h[5]));
-            exec("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO, "
-                 "EXTRA_APURACAO, EFD_GIA, DIEF) VALUES (:id, :d, :s, :t, :e, :x, 1, 0)", p);
-        }
+        insereTabela(conn,
+                     "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO, "
+                     "EXTRA_APURACAO, EFD_GIA, DIEF) VALUES (:id, :d, :s, :t, :e, :x, 1, 0)",
+                     histories,
+                     {{"id", Coluna::Inteiro}, {"d"}, {"t"}, {"e", Coluna::Inteiro}, {"x", Coluna::Inteiro},
+                      {"s", Coluna::Inteiro}});
         static const char* ipiHistories[][4] = {{"1", "Outros débitos de IPI", "D", "0"}, {"2", "Estorno de créditos de IPI", "C", "1"},
                                                 {"3", "Outros créditos de IPI", "C", "0"}, {"4", "Estorno de débitos de IPI", "D", "1"}};
-        for (auto& h : ipiHistories) {
-            Params p;
-            p.set("id", std::atoi(h[0]));
-            p.set("d", h[1]);
-            p.set("t", h[2]);
-            p.set("e", std::atoi(h[3]));
-            exec("INSERT INTO OBRIX_FIS.HISTORICO_IPI (ID_HISTORICO_IPI, DESCRICAO, TIPO, ESTORNO) VALUES (:id, :d, :t, :e)", p);
-        }
+        insereTabela(conn, "INSERT INTO OBRIX_FIS.HISTORICO_IPI (ID_HISTORICO_IPI, DESCRICAO, TIPO, ESTORNO) VALUES (:id, :d, :t, :e)",
+                     ipiHistories, {{"id", Coluna::Inteiro}, {"d"}, {"t"}, {"e", Coluna::Inteiro}});
         static const char* natures[][3] = {
             {"1101", "Compra para industrialização", "E"}, {"1102", "Compra para comercialização", "E"},
             {"1201", "Devolução de venda de produção do estabelecimento", "E"},
@@ -312,13 +309,8 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             {"6202", "Devolução de compra para comercialização", "S"},
             {"7101", "Venda de produção do estabelecimento", "S"},
             {"7102", "Venda de mercadoria adquirida ou recebida de terceiros", "S"}};
-        for (auto& n : natures) {
-            Params p;
-            p.set("c", std::atoi(n[0]));
-            p.set("d", n[1]);
-            p.set("o", n[2]);
-            exec("INSERT INTO OBRIX_MAT.NATUREZA_OPERACAO (CFOP, DESCRICAO, OPERACAO) VALUES (:c, :d, :o)", p);
-        }
+        insereTabela(conn, "INSERT INTO OBRIX_MAT.NATUREZA_OPERACAO (CFOP, DESCRICAO, OPERACAO) VALUES (:c, :d, :o)", natures,
+                     {{"c", Coluna::Inteiro}, {"d"}, {"o"}});
         static const char* accounts[][5] = {
             {"1", "1", "ATIVO", "01", ""}, {"2", "1.1", "ATIVO CIRCULANTE", "01", "1"},
             {"3", "1.1.01.001", "Caixa geral", "01", "2"}, {"4", "1.1.04.001", "Estoque de mercadorias", "01", "2"},
@@ -328,16 +320,10 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             {"11", "2.1.03.001", "ICMS a recolher", "02", "9"}, {"12", "3", "RECEITAS", "04", ""},
             {"13", "3.1.01.001", "Receita de vendas de produtos", "04", "12"}, {"14", "4", "CUSTOS E DESPESAS", "04", ""},
             {"15", "4.1.01.001", "Custo dos produtos vendidos", "04", "14"}, {"16", "4.2.01.001", "Material de uso e consumo", "04", "14"}};
-        for (auto& a : accounts) {
-            Params p;
-            p.set("id", std::atoi(a[0]));
-            p.set("c", a[1]);
-            p.set("d", a[2]);
-            p.set("g", a[3]);
-            p.set("pai", a[4][0] ? Variant(std::atoi(a[4])) : Variant());
-            exec("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, DESCRICAO, GRUPO_CONTAS, "
-                 "CONTA_PAI, DATA_CADASTRO) VALUES (:id, :c, :d, :g, :pai, TO_DATE('02/01/2009', 'DD/MM/YYYY'))", p);
-        }
+        insereTabela(conn,
+                     "INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, DESCRICAO, GRUPO_CONTAS, "
+                     "CONTA_PAI, DATA_CADASTRO) VALUES (:id, :c, :d, :g, :pai, TO_DATE('02/01/2009', 'DD/MM/YYYY'))",
+                     accounts, {{"id", Coluna::Inteiro}, {"c"}, {"d"}, {"g"}, {"pai", Coluna::InteiroOuNulo}});
         static const char* genres[][2] = {{"02", "Carnes e miudezas, comestíveis"}, {"10", "Cereais"},
                                           {"11", "Produtos da indústria de moagem"}, {"12", "Sementes e frutos oleaginosos"},
                                           {"15", "Gorduras e óleos animais ou vegetais"}, {"17", "Açúcares e produtos de confeitaria"},

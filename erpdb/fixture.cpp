@@ -366,6 +366,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         rows.push_back(std::move(row));
     }
     const bool voided = s.situacaoNfe == "C" || s.situacaoNfe == "G";
+    const DateTime entradaSaida = s.entradaSaida.value_or(s.emissao);
 
     Params h;
     h.set("id", id);
@@ -379,7 +380,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     h.set("documento", numero);
     h.set("chave", chave);
     h.set("emissao", s.emissao);
-    h.set("entrada", s.entradaSaida ? *s.entradaSaida : s.emissao);
+    h.set("entrada", entradaSaida);
     h.set("situacao", s.situacaoNfe);
     h.set("codsit", codSit);
     h.set("registro", registro);
@@ -421,7 +422,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         business = i.nextEntrada++;
         b.set("seq", business);
         b.set("origem", s.origem.empty() ? std::string("FE") : s.origem);
-        b.set("entrada", s.entradaSaida ? *s.entradaSaida : s.emissao);
+        b.set("entrada", entradaSaida);
         conn_.execute(
             "INSERT INTO OBRIX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ID_NOTA_FISCAL, CODIGO_EMPRESA, ORIGEM, "
             "DATA_ENTRADA) VALUES (:seq, :id, :empresa, :origem, :entrada)",
@@ -545,7 +546,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
             m.set("empresa", s.empresa);
             m.set("alm", wh->second);
             m.set("material", it.material);
-            m.set("data", s.entradaSaida ? *s.entradaSaida : s.emissao);
+            m.set("data", entradaSaida);
             m.set("op", s.saida ? std::string("S") : std::string("E"));
             m.set("qtd", it.quantidade);
             m.set("valor", t.total);

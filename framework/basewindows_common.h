@@ -29,6 +29,17 @@ struct BarraFerramentas {
     platform::ui::Panel* Panel_Separator_1 = nullptr;
 };
 BarraFerramentas CriaBarraFerramentas(platform::ui::Form* form);
+// Builds the top frame of `janela` and keeps its parts in the window's members of the
+// same names.
+template <class Janela>
+void MontaBarraFerramentas(Janela& janela) {
+    const BarraFerramentas barra = CriaBarraFerramentas(&janela);
+    janela.Panel_ToolBar = barra.Panel_ToolBar;
+    janela.Panel_TopToolBar = barra.Panel_TopToolBar;
+    janela.ToolBar1 = barra.ToolBar1;
+    janela.Bevel_Panel = barra.Bevel_Panel;
+    janela.Panel_Separator_1 = barra.Panel_Separator_1;
+}
 
 // A flat toolbar button 65 x 26: bold navy 8-point caption with its accelerator, a hint.
 platform::ui::SpeedButton* CriaBotao(platform::ui::ToolBar* barra, std::string_view nome, std::string_view caption,

@@ -20,15 +20,22 @@ bool Editando(const Query* q) {
     return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
 }
 
+// Shows `janela` modally and runs `depois` once it closes, whether normally or by an exception.
+template <class Depois>
+void ModalEDepois(Form& janela, Depois&& depois) {
+    try {
+        janela.showModal();
+    } catch (...) {
+        depois();
+        throw;
+    }
+    depois();
+}
+
 }  // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* owner, std::string_view name) : Form(owner, name) {
-    const auto barra = basewindows::CriaBarraFerramentas(this);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
-    Panel_Separator_1 = barra.Panel_Separator_1;
+    basewindows::MontaBarraFerramentas(*this);
 
     basewindows::CriaDivisor(ToolBar1, "ToolButton1");
     B_Novo = basewindows::CriaBotao(ToolBar1, "B_Novo", "&Novo", "Gravar e inserir um registro");
@@ -112,13 +119,7 @@ void TF_DetailGrid5::NovoRegistro(Query* MTable) {
     SaveObjectsNow = false;
     if (NO_Insert) Recusa("IDS_2");
     Novo();
-    try {
-        showModal();
-    } catch (...) {
-        depoisDoModal();
-        throw;
-    }
-    depoisDoModal();
+    ModalEDepois(*this, [this] { depoisDoModal(); });
 }
 
 void TF_DetailGrid5::AlteraRegistro(Query* MTable) {
@@ -127,13 +128,7 @@ void TF_DetailGrid5::AlteraRegistro(Query* MTable) {
     if (!onShow) onShow = SavedObjects[0].OnShow;
     SaveObjectsNow = NO_Update;
     Altera();
-    try {
-        showModal();
-    } catch (...) {
-        depoisDoModal();
-        throw;
-    }
-    depoisDoModal();
+    ModalEDepois(*this, [this] { depoisDoModal(); });
 }
 
 ModalResult TF_DetailGrid5::ExcluiRegistro(Query* MTable, bool Pergunta, ModalResult Retorno) {
@@ -173,13 +168,7 @@ void TF_DetailGrid5::ConsultaRegistro(Query* MTable) {
         B_Novo->setEnabled(novo);
         Novo1->setEnabled(novo);
     };
-    try {
-        showModal();
-    } catch (...) {
-        devolve();
-        throw;
-    }
-    devolve();
+    ModalEDepois(*this, devolve);
 }
 
 // ---- routines ----

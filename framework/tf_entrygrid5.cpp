@@ -21,12 +21,7 @@ std::string SqlCriterios() {
 }  // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner, name) {
-    const auto barra = basewindows::CriaBarraFerramentas(this);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
-    Panel_Separator_1 = barra.Panel_Separator_1;
+    basewindows::MontaBarraFerramentas(*this);
 
     using basewindows::CriaBotao;
     using basewindows::CriaDivisor;
