@@ -347,7 +347,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
 
     // Items first: the header carries their totals.
     struct Row {
-        const DocumentItemSpec* spec;
+        const DocumentItemSpec* definicao;
         ItemTaxes t;
         MaterialInfo mat;
     };
@@ -431,7 +431,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
 
     int n = 0;
     for (const auto& row : rows) {
-        const auto& it = *row.spec;
+        const auto& it = *row.definicao;
         const auto& t = row.t;
         const std::int64_t itemId = i.nextItem++;
         Params p;

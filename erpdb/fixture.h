@@ -156,11 +156,11 @@ public:
 
     platform::db::Connection& connection() { return conn_; }
 
-    int company(const CompanySpec& spec);
-    std::int64_t participant(const ParticipantSpec& spec);
-    std::int64_t item(const ItemSpec& spec);
-    std::int64_t document(const DocumentSpec& spec);
-    std::int64_t assessment(const AssessmentSpec& spec);
+    int company(const CompanySpec& dados);
+    std::int64_t participant(const ParticipantSpec& dados);
+    std::int64_t item(const ItemSpec& dados);
+    std::int64_t document(const DocumentSpec& dados);
+    std::int64_t assessment(const AssessmentSpec& dados);
     // A postal code with its city (created when missing); returns the city id.
     std::int64_t city(const std::string& cep, const std::string& name, const std::string& uf, const std::string& ibge);
     void unit(const std::string& code, const std::string& description);
@@ -182,11 +182,11 @@ public:
     platform::db::Connection& connection() { return *conn_; }
     DataWriter& writer() { return *writer_; }
 
-    int company(const CompanySpec& spec = {}) { return writer_->company(spec); }
-    std::int64_t participant(const ParticipantSpec& spec = {}) { return writer_->participant(spec); }
-    std::int64_t item(const ItemSpec& spec = {}) { return writer_->item(spec); }
-    std::int64_t document(const DocumentSpec& spec) { return writer_->document(spec); }
-    std::int64_t assessment(const AssessmentSpec& spec) { return writer_->assessment(spec); }
+    int company(const CompanySpec& dados = {}) { return writer_->company(dados); }
+    std::int64_t participant(const ParticipantSpec& dados = {}) { return writer_->participant(dados); }
+    std::int64_t item(const ItemSpec& dados = {}) { return writer_->item(dados); }
+    std::int64_t document(const DocumentSpec& dados) { return writer_->document(dados); }
+    std::int64_t assessment(const AssessmentSpec& dados) { return writer_->assessment(dados); }
 
 private:
     std::unique_ptr<platform::db::Connection> conn_;

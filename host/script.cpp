@@ -87,13 +87,13 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
             std::size_t p2 = afterVerb.find_first_of(" \t");
             s.rest = p2 == std::string::npos ? std::string() : trim(afterVerb.substr(p2));
         }
-        const VerbSpec* spec = nullptr;
+        const VerbSpec* definicao = nullptr;
         for (const VerbSpec& v : kVerbs)
-            if (s.verb == v.verb) spec = &v;
-        if (spec == nullptr) throw std::runtime_error("line " + std::to_string(number) + ": unknown step '" + s.verb + "'");
-        if (static_cast<int>(s.args.size()) < spec->minArgs)
+            if (s.verb == v.verb) definicao = &v;
+        if (definicao == nullptr) throw std::runtime_error("line " + std::to_string(number) + ": unknown step '" + s.verb + "'");
+        if (static_cast<int>(s.args.size()) < definicao->minArgs)
             throw std::runtime_error("line " + std::to_string(number) + ": '" + s.verb + "' needs " +
-                                     std::to_string(spec->minArgs) + " argument(s)");
+                                     std::to_string(definicao->minArgs) + " argument(s)");
         steps.push_back(std::move(s));
     }
     return steps;
