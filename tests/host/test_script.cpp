@@ -18,14 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(ScriptFormat, Parses) {
-    const auto steps = parseScript(
-        "# a comment\n"
-        "\n"
-        "call Ex_F_ApuracaoIcmsIPI modal\n"
-        "  wait Apuração ICMS e IPI\n"
-        "set Edit1 texto com  blanks\n"
-        "answer yes Deseja excluir registro?\n"
-        "quit\n");
+    const auto steps = parseScript("# a comment\n"
+                                   "\n"
+                                   "call Ex_F_ApuracaoIcmsIPI modal\n"
+                                   "  wait Apuração ICMS e IPI\n"
+                                   "set Edit1 texto com  blanks\n"
+                                   "answer yes Deseja excluir registro?\n"
+                                   "quit\n");
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_EQ(steps[0].verb, "call");
     EXPECT_EQ(steps[0].line, 3);
@@ -40,7 +39,8 @@ TEST(ScriptFormat, RejectsUnknownStepsAndMissingArguments) {
     struct {
         const char* script;
         const char* erro;
-    } casos[] = {{"fly away\n", "line 1: unknown step 'fly'"}, {"quit\nclick\n", "line 2: 'click' needs 1 argument(s)"}};
+    } casos[] = {{"fly away\n", "line 1: unknown step 'fly'"},
+                 {"quit\nclick\n", "line 2: 'click' needs 1 argument(s)"}};
     for (const auto& c : casos) {
         try {
             parseScript(c.script);
@@ -61,9 +61,8 @@ struct HostRun {
 class HostEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("obrix_host_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("obrix_host_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "db");
     }
@@ -82,7 +81,8 @@ protected:
         HostRun r;
         FILE* p = popen(cmd.c_str(), "r");
         char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            r.output.append(buffer, n);
         const int status = pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
@@ -93,18 +93,23 @@ protected:
 TEST_F(HostEndToEnd, OpensTheMainWindowAndExits) {
     const fs::path shot = dir / "apuracao.png";
     const HostRun r = host("call Ex_F_ApuracaoIcmsIPI modeless\n"
-                       "wait Apuração ICMS e IPI\n"
-                       "screenshot " + shot.string() + "\n"
-                       "expect-file " + shot.string() + "\n"
-                       "close\n"
-                       "wait F_Principal\n"
-                       "quit\n");
+                           "wait Apuração ICMS e IPI\n"
+                           "screenshot " +
+                           shot.string() +
+                           "\n"
+                           "expect-file " +
+                           shot.string() +
+                           "\n"
+                           "close\n"
+                           "wait F_Principal\n"
+                           "quit\n");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(fs::is_regular_file(shot));
     EXPECT_GT(fs::file_size(shot), 0u);
     // The hand-over rows, with the password, are gone from the database.
     auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
-    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
+    EXPECT_EQ(
+        db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
 }
 
 TEST_F(HostEndToEnd, TheDemoCreatesAPeriodAndShowsEveryTabOfItsDetail) {
@@ -114,35 +119,38 @@ TEST_F(HostEndToEnd, TheDemoCreatesAPeriodAndShowsEveryTabOfItsDetail) {
     fs::remove_all(dir / "db");
     const HostRun r = run("--demo --script '" + (source / "host" / "demo.script").string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
-    for (const char* shot : {"demo-apuracao", "demo-detalhe-parametros", "demo-detalhe-debitos", "demo-detalhe-creditos",
+    for (const char* shot : {"demo-apuracao", "demo-periodo-debitos-resumo", "demo-periodo-creditos-resumo",
+                             "demo-detalhe-parametros", "demo-detalhe-debitos", "demo-detalhe-creditos",
                              "demo-detalhe-parcial", "demo-detalhe-fechamento", "demo-apuracao-nova"})
         EXPECT_GT(fs::file_size(dir / "var" / (std::string(shot) + ".png")), 0u) << shot;
     auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
-    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(), 2);
+    EXPECT_EQ(
+        db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(),
+        2);
 }
 
 TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {
     const HostRun r = host("click Ex_F_ApuracaoIcmsIPI1\n"
-                       "click ApuracaoIcmsIPI1\n"
-                       "wait F_ApuracaoIcmsIPI\n"
-                       "close\n"
-                       "quit\n");
+                           "click ApuracaoIcmsIPI1\n"
+                           "wait F_ApuracaoIcmsIPI\n"
+                           "close\n"
+                           "quit\n");
     // The first step names no component: the script stops there.
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
 
     const HostRun ok = host("click ApuracaoIcmsIPI1\n"
-                        "wait F_ApuracaoIcmsIPI\n"
-                        "close\n"
-                        "wait F_Principal\n"
-                        "quit\n");
+                            "wait F_ApuracaoIcmsIPI\n"
+                            "close\n"
+                            "wait F_Principal\n"
+                            "quit\n");
     EXPECT_EQ(ok.code, 0) << ok.output;
 }
 
 TEST_F(HostEndToEnd, FailedStepSaysWhichAndWhy) {
     const HostRun r = host("call Ex_F_ApuracaoIcmsIPI modal\n"
-                       "wait Janela Inexistente 300\n"
-                       "quit\n");
+                           "wait Janela Inexistente 300\n"
+                           "quit\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("no window 'Janela Inexistente' after 300 ms"), std::string::npos) << r.output;
@@ -151,4 +159,4 @@ TEST_F(HostEndToEnd, FailedStepSaysWhichAndWhy) {
     EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
 }
 
-}  // namespace
+} // namespace
