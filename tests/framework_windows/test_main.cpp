@@ -1,20 +1,7 @@
-// The base windows' tests: one application object, offscreen, scripted modal runs.
-#include <QApplication>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "erpdb/packages.h"
-#include "platform/ui/scripting.h"
+// The base windows' tests: one application object, offscreen, scripted modal runs, and an
+// installation without settings of its own.
+#include "tests/support/gui_test_main.h"
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    erpdb::registerPackages();
-    platform::ui::modalScript().enabled = true;
-    platform::ui::modalScript().watchdogMs = 10000;
-    platform::ui::modalScript().onFailure = [](const std::string& problem) { ADD_FAILURE() << problem; };
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::RodaTestesDeJanelas(argc, argv, "obx_windows_", "# test settings\n");
 }
