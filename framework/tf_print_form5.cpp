@@ -98,12 +98,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, std::string_view name) : Form(own
     setKeyPreview(true);
     setPosition(FormPosition::ScreenCenter);
 
-    basewindows::BarraFerramentas barra = basewindows::CriaBarraFerramentas(this);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
-    Panel_Separator_1 = barra.Panel_Separator_1;
+    basewindows::MontaBarraFerramentas(*this);
 
     B_Visualiza = basewindows::CriaBotao(ToolBar1, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo");
     B_Imprime = basewindows::CriaBotao(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório");

@@ -6,12 +6,7 @@ TFilter5::TFilter5(QWidget* owner, std::string_view name) : Form(owner, name) {
     setCaption("Filter5");
     setKeyPreview(true);
     setPosition(FormPosition::ScreenCenter);
-    const auto barra = basewindows::CriaBarraFerramentas(this);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
-    Panel_Separator_1 = barra.Panel_Separator_1;
+    basewindows::MontaBarraFerramentas(*this);
     SpeedButton2 = basewindows::CriaBotao(ToolBar1, "SpeedButton2", "&OK", "Confirmar");
     SpeedButton1 = basewindows::CriaBotao(ToolBar1, "SpeedButton1", "&Cancela", "Cancelar");
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
