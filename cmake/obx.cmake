@@ -56,4 +56,22 @@ function(obx_bench NAME)
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
+# obx_embed_sql(TARGET target DIR folder NAME catalog)
+# Embeds every .sql file below DIR into TARGET as the catalog NAME, with the accessor
+# NAMESql() (declare it with OBX_SQL_CATALOG(NAME), platform/db/sqlfiles.h). A file added,
+# changed or removed is picked up by the next build.
+function(obx_embed_sql)
+  cmake_parse_arguments(A "" "TARGET;DIR;NAME" "" ${ARGN})
+  file(GLOB_RECURSE sql_files CONFIGURE_DEPENDS ${A_DIR}/*.sql)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_sql.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${out}" "-DDIR=${A_DIR}" "-DNAME=${A_NAME}"
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_sql.cmake
+    DEPENDS ${sql_files} ${CMAKE_SOURCE_DIR}/cmake/embed_sql.cmake
+    COMMENT "Embedding the SQL files of ${A_NAME}"
+    VERBATIM)
+  target_sources(${A_TARGET} PRIVATE ${out})
+endfunction()
+
 include(GoogleTest)

@@ -42,6 +42,9 @@ public:
 
     // True while a guarded button handler runs.
     bool BotaoClicado = false;
+    // Set by a generator window once its file has been written and given its name in this
+    // run; the launch reads it (framework/geradores.h) and stamps the generation only then.
+    bool ArquivoGerado = false;
     // The handlers bound to B_Visualiza and B_Imprime when the window was created.
     platform::ui::Event EventoVisualizaFilho;
     platform::ui::Event EventoImprimeFilho;

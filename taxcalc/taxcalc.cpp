@@ -9,6 +9,7 @@
 #include "framework/biblioteca.h"
 #include "platform/ui/form.h"
 #include "assessment/f_apuracao_lista.h"
+#include "taxcalc/registro_geradores.h"
 
 #define TAXCALC_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -20,6 +21,7 @@ struct CargaBiblioteca {
     CargaBiblioteca() noexcept {
         try {
             IniciaBiblioteca();
+            RegistraGeradoresTaxcalc();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "taxcalc: %s\n", e.what());
         } catch (...) {

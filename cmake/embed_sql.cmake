@@ -1,0 +1,15 @@
+# Writes OUTPUT: a C++ source that holds every .sql file below DIR as a raw string in the
+# catalog NAME (accessor NAMESql(), see platform/db/sqlfiles.h). Run by obx_embed_sql.
+file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*.sql)
+list(SORT files)
+set(out "// Generated from the .sql files of ${NAME}; do not edit.\n#include \"platform/db/sqlfiles.h\"\n\n")
+string(APPEND out "OBX_SQL_CATALOG(${NAME}) {\n    static const ::platform::db::SqlCatalog catalog(\"${NAME}\", {\n")
+foreach(f IN LISTS files)
+  string(REGEX REPLACE "\\.sql$" "" key ${f})
+  file(READ ${DIR}/${f} text)
+  string(APPEND out "        {\"${key}\", R\"obxsql(${text})obxsql\"},\n")
+endforeach()
+string(APPEND out "    });\n    return catalog;\n}\n")
+file(WRITE ${OUTPUT}.tmp "${out}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

@@ -1,0 +1,6 @@
+#include "taxcalc/registro_geradores.h"
+
+#include "framework/geradores.h"
+
+// Each generator module adds its registration call here.
+void RegistraGeradoresTaxcalc() {}

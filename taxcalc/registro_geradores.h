@@ -1,0 +1,3 @@
+#pragma once
+// Registers every file generator linked into the taxcalc library (framework/geradores.h).
+void RegistraGeradoresTaxcalc();

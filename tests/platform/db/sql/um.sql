@@ -1,0 +1,3 @@
+SELECT 1 AS UM
+  FROM DUAL
+/
