@@ -74,4 +74,10 @@ function(obx_embed_sql)
   target_sources(${A_TARGET} PRIVATE ${out})
 endfunction()
 
+# obx_taxcalc_module(target): links a generator module's static library into the taxcalc
+# plug-in (its registration call goes into taxcalc/registro_geradores.cpp).
+function(obx_taxcalc_module TARGET)
+  set_property(GLOBAL APPEND PROPERTY OBX_TAXCALC_MODULES ${TARGET})
+endfunction()
+
 include(GoogleTest)
