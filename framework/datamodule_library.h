@@ -11,6 +11,9 @@
 #include "platform/db/database.h"
 #include "platform/ui/translation.h"
 
+// The name of the data module's database, which every query of the library names.
+inline constexpr const char* kDataBase = "Data_Base";
+
 class TDataModule_Library : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "framework/u_obrix.h"
 
+#include "framework/datamodule_library.h"
+
 #include <QAbstractItemView>
 #include <QImage>
 #include <QWidget>
@@ -31,7 +33,6 @@ using platform::Variant;
 using platform::VarType;
 using platform::db::Query;
 
-constexpr const char* kDataBase = "Data_Base";
 
 // Trim of blanks and control characters (the toolkit's Trim).
 std::string_view apara(std::string_view s) {
