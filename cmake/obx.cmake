@@ -37,7 +37,7 @@ function(obx_test NAME)
   target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS})
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   # Tests that read files of the repository (scripts, schema) find it here.
-  target_compile_definitions(${NAME} PRIVATE OBX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${NAME} PRIVATE OBX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OBX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${NAME}
     WORKING_DIRECTORY ${OBX_BIN_DIR}
