@@ -63,9 +63,6 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     return n;
 }
 
-// The user name as the ERP keeps it: without surrounding blanks, in upper case.
-std::string erpUserName(const std::string& name) { return ui::ss(ui::qs(name).trimmed().toUpper()); }
-
 // Removes the connection hand-over rows (the password among them) when the host ends, on
 // every path: a plug-in that never ran its DBSync leaves them behind otherwise.
 class HandOverCleanup {

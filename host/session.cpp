@@ -1,10 +1,16 @@
 #include "host/session.h"
 
+#include <QString>
+
 #include <utility>
 #include <vector>
 
 #include "erpdb/schema.h"
 #include "platform/db/db.h"
+
+std::string erpUserName(const std::string& name) {
+    return QString::fromStdString(name).trimmed().toUpper().toStdString();
+}
 
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings) {
     auto connection = erpdb::openDatabase(settings.databaseDir);

@@ -16,6 +16,10 @@ struct HostSettings {
     int company = 1;            // current company of the session
 };
 
+// The user name as the ERP keeps it, and as the session, the rights and the company
+// permissions see it: without surrounding blanks, in upper case (accented letters too).
+std::string erpUserName(const std::string& name);
+
 // Opens the database directory (schema applied, packages registered) and makes the
 // session settings. Raises on failure.
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings);
