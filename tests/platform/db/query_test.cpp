@@ -127,7 +127,7 @@ TEST_F(QueryTest, NavigationBookmarksAndLocate) {
 
 TEST_F(QueryTest, RowsAreFetchedLazilyAndCountedWithoutFetching) {
     c->execute("CREATE TABLE OBRIX.NUMEROS (N NUMBER(10))");
-    c->execute("INSERT INTO OBRIX.NUMEROS WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 5000) SELECT X FROM S");
+    c->execute("INSERT INTO OBRIX.NUMEROS WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM S WHERE X < 5000) SELECT X FROM S");
     Query q(*c);
     q.setSql("SELECT N FROM OBRIX.NUMEROS ORDER BY N");
     q.open();
