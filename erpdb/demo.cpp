@@ -1,7 +1,15 @@
 #include "erpdb/demo.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -12,10 +20,13 @@
 #include <fmt/format.h>
 
 #include "erpdb/fixture.h"
+#include "erpdb/schema.h"
 #include "erpdb/text.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/textfile.h"
+#include "platform/db/connection.h"
 #include "platform/db/params.h"
 #include "platform/inscricao/inscricao.h"
 
@@ -980,6 +991,111 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
     }
     sum.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return sum;
+}
+
+// --- The demo database's folder -------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStatusFile = "erpdb-demo.status";
+
+void writeStatus(const std::string& directory, const char* status) {
+    platform::TextFileWriter out((fs::path(directory) / kStatusFile).string());
+    out.writeRaw(std::string(status) + "\n");
+    out.commit();
+}
+
+// The database files of the folder (each schema's file and its journals) and the status file.
+void removeDatabaseFiles(const std::string& directory) noexcept {
+    std::error_code ec;
+    for (const auto& schema : platform::db::schemaNames())
+        for (const char* suffix : {".db", ".db-journal", ".db-wal", ".db-shm"})
+            fs::remove(fs::path(directory) / (schema + suffix), ec);
+    fs::remove(fs::path(directory) / kStatusFile, ec);
+}
+
+// Holds an exclusive lock on the folder for the life of the object.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& directory) {
+        fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) throw platform::Error("Não foi possível abrir a pasta " + directory + ": " + std::strerror(errno));
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd_);
+            if (err == EWOULDBLOCK)
+                throw platform::Error("A pasta " + directory +
+                                      " está ocupada: outra execução do erpdb-demo está criando a base nela.");
+            throw platform::Error("Não foi possível bloquear a pasta " + directory + ": " + std::strerror(err));
+        }
+    }
+    ~FolderLock() { ::close(fd_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+std::string describeDemo(const std::string& directory, const DemoOptions& o, const DemoSummary& s) {
+    return fmt::format("Base de demonstração criada em {}: {} empresas, {} participantes, {} itens, {} documentos com "
+                       "{} itens em {:02d}/{} ({:.1f} s).",
+                       directory, s.companies, s.participants, s.items, s.documents, s.documentItems, o.month, o.year,
+                       s.seconds);
+}
+
+DemoFolderState demoFolderState(const std::string& directory) {
+    std::error_code ec;
+    std::ifstream in(fs::path(directory) / kStatusFile);
+    std::string status;
+    if (in && std::getline(in, status)) {
+        if (status == "complete") return DemoFolderState::Complete;
+        return DemoFolderState::Incomplete;
+    }
+    for (const auto& schema : platform::db::schemaNames())
+        if (fs::exists(fs::path(directory) / (schema + ".db"), ec)) return DemoFolderState::OtherDatabase;
+    return DemoFolderState::Empty;
+}
+
+DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& options,
+                               const std::function<void(const std::string&)>& say) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    if (ec) throw platform::Error("Não foi possível criar a pasta " + directory + ": " + ec.message());
+    const FolderLock lock(directory);
+    switch (demoFolderState(directory)) {
+        case DemoFolderState::Complete:
+            throw platform::Error("A pasta " + directory +
+                                  " já contém a base de demonstração; para criá-la de novo, apague a pasta.");
+        case DemoFolderState::OtherDatabase:
+            throw platform::Error("A pasta " + directory +
+                                  " já contém uma base de dados; escolha uma pasta vazia para a base de demonstração.");
+        case DemoFolderState::Incomplete:
+            if (say)
+                say("A base de demonstração em " + directory +
+                    " ficou incompleta (uma geração anterior não terminou): ela é criada de novo.");
+            removeDatabaseFiles(directory);
+            break;
+        case DemoFolderState::Empty: break;
+    }
+    // Incomplete until the data is committed: a run killed on the way leaves it marked so.
+    writeStatus(directory, "incomplete");
+    try {
+        DemoSummary summary;
+        {
+            auto connection = openDatabase(directory);
+            summary = generateDemo(*connection, options);
+        }
+        writeStatus(directory, "complete");
+        return summary;
+    } catch (...) {
+        removeDatabaseFiles(directory);
+        throw;
+    }
 }
 
 }  // namespace erpdb

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
@@ -210,6 +217,82 @@ TEST_F(Demo, CfopsFitTheStatesOfTheOperation) {
     };
     for (const auto& k : cases)
         EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + k.view + " WHERE " + k.rule), 0) << k.view << ": " << k.rule;
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("obx_demo_folder_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string status() const {
+        std::ifstream in(dir / "erpdb-demo.status");
+        std::string s;
+        std::getline(in, s);
+        return s;
+    }
+    std::string refusal(const erpdb::DemoOptions& o = {.documents = 10}) {
+        try {
+            erpdb::createDemoDatabase(dir.string(), o);
+        } catch (const platform::Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+    fs::path dir;
+};
+
+TEST_F(DemoFolder, IsCompleteOnlyAfterAFinishedGenerationAndRefusesASecondOne) {
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Empty);
+    const auto s = erpdb::createDemoDatabase(dir.string(), {.documents = 10});
+    EXPECT_GT(s.documents, 0);
+    EXPECT_EQ(status(), "complete");
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Complete);
+    EXPECT_NE(refusal().find("já contém a base de demonstração"), std::string::npos) << refusal();
+    // The refused run left the database as it was.
+    EXPECT_EQ(erpdb::openDatabase(dir.string())->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA").asInteger(), 7);
+
+    // A database that is no finished demo of the tool is never overwritten.
+    fs::remove(dir / "erpdb-demo.status");
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::OtherDatabase);
+    EXPECT_NE(refusal().find("já contém uma base de dados"), std::string::npos) << refusal();
+}
+
+TEST_F(DemoFolder, AnIncompleteDemoIsMadeAgainSayingSo) {
+    // What a run killed in the middle leaves: the mark and a database without its data.
+    erpdb::openDatabase(dir.string()).reset();
+    std::ofstream(dir / "erpdb-demo.status") << "incomplete\n";
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Incomplete);
+    std::vector<std::string> said;
+    erpdb::createDemoDatabase(dir.string(), {.documents = 10}, [&](const std::string& m) { said.push_back(m); });
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("ficou incompleta"), std::string::npos) << said[0];
+    EXPECT_EQ(status(), "complete");
+}
+
+TEST_F(DemoFolder, AFailedGenerationLeavesNothingBehind) {
+    // The options are refused after the schema was made: the run removes what it made.
+    EXPECT_NE(refusal({.year = 2008, .month = 12}), "");
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Empty);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(DemoFolder, ABusyFolderIsRefused) {
+    fs::create_directories(dir);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_NE(refusal().find("está ocupada"), std::string::npos) << refusal();
+    ::close(fd);
+    EXPECT_TRUE(fs::is_empty(dir));  // the busy run touched nothing
 }
 
 }  // namespace
