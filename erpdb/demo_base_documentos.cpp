@@ -17,6 +17,22 @@ using platform::DateTime;
 using platform::Variant;
 using platform::db::Params;
 
+namespace {
+
+// An entry that carries no ICMS credit in the month's books: use and consumption, and a fixed
+// asset, whose ICMS is credited through its CIAP record instead. As the entry book shows it, its
+// amount goes to "Outras" and the item has no base, rate or ICMS of the month (the interstate
+// rate stays for the rate differential).
+void lancaSemCredito(DemoBase& b, std::int64_t nota) {
+    Params p;
+    p.set("nf", nota);
+    b.exec("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_ICMS_OUTRAS = NVL(VALOR_ICMS_OUTRAS, 0) + BASE_CALCULO_ICMS, "
+           "BASE_CALCULO_ICMS = 0, ALIQUOTA_ICMS = 0, VALOR_ICMS = 0 WHERE ID_NOTA_FISCAL = :nf",
+           p);
+}
+
+}  // namespace
+
 void insereApuracoes(DemoBase& b) {
     auto& w = b.w;
     const auto& o = b.o;
@@ -36,8 +52,12 @@ void insereApuracoes(DemoBase& b) {
         Params p;
         p.set("id", id);
         p.set("esc", officeId);
+        // As a user leaves the period after saving it: block K on (it is mandatory from the
+        // company's date, 2017, on), and with both return adjustments of E110 on, their history.
         exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = :esc, EFD_CLAS_ESTAB_IND = "
-             "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL) WHERE ID_APURACAO_ICMS = :id", p);
+             "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11 "
+             "WHERE ID_APURACAO_ICMS = :id",
+             p);
     }
 
 }
@@ -161,6 +181,7 @@ void insereDocumentos(DemoBase& b) {
         for (int k = 0; k < count; ++k) {
             DocumentSpec d;
             d.empresa = c.codigo;
+            bool semCredito = false;  // use and consumption: no ICMS credit
             const int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
             d.emissao = dayDate(day);
             const double r = rng.unit();
@@ -224,6 +245,7 @@ void insereDocumentos(DemoBase& b) {
                     d.itens = purchaseItems(true, uf, 2556, false, true);
                     for (auto& it : d.itens) it.material = items[20].codigo;  // office paper
                     d.observacoesLivro = {"Dif. Aliquota no vr de uso e consumo - recolhimento no período"};
+                semCredito = true;
                 } else if (r < 0.95) {  // import
                     d.participante = foreignId;
                     d.itens = purchaseItems(false, c.uf, 3101, false, false);
@@ -260,9 +282,11 @@ void insereDocumentos(DemoBase& b) {
             if (rng.unit() < 0.08 && d.observacoes.empty())
                 d.observacoes = fmt::format("Pedido {} - entrega programada.", rng.range(10000, 99999));
             auto id = w.document(d);
+            if (semCredito) lancaSemCredito(b, id);
             ++sum.documents;
             sum.documentItems += static_cast<std::int64_t>(d.itens.size());
-            if (d.situacaoNfe == "A" && d.devolveNota == 0 && d.modelo == "55") {
+            // Returns are made of purchases for resale or production only.
+            if (d.situacaoNfe == "A" && d.devolveNota == 0 && d.modelo == "55" && !semCredito) {
                 auto& q = outgoing ? lastOut : lastIn;
                 if (d.participante != foreignId) q.push_back(Issued{id, d.participante, d.itens.front()});
                 if (q.size() > 40) q.pop_front();
@@ -270,7 +294,8 @@ void insereDocumentos(DemoBase& b) {
         }
 
         if (c.codigo == 1) {
-            // A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month.
+            // A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month,
+            // not in the month's credit.
             DocumentSpec d;
             d.empresa = c.codigo;
             d.saida = false;
@@ -286,6 +311,7 @@ void insereDocumentos(DemoBase& b) {
             it.cstCofins = "50";
             d.itens = {it};
             auto nf = w.document(d);
+            lancaSemCredito(b, nf);
             ++sum.documents;
             ++sum.documentItems;
             const double icms = computeTaxes(it).icms;

@@ -164,6 +164,27 @@ TEST_F(Demo, ValuesAreBaseTimesRate) {
               0);
 }
 
+TEST_F(Demo, EntriesWithoutCreditAndThePeriodAsAUserSavesIt) {
+    // Use and consumption and fixed assets carry no ICMS credit of the month: their amount is
+    // under "Outras"; the asset's ICMS is on its CIAP record.
+    EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP IN (1556, 2556, 1551, 2551)"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP IN (1556, 2556, 1551, 2551) AND "
+                    "(VALOR_ICMS <> 0 OR BASE_CALCULO_ICMS <> 0 OR VALOR_ICMS_OUTRAS <= 0)"),
+              0);
+    EXPECT_EQ(c().selectValue("SELECT MAX(VALOR_ORIGINAL_CIAP) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP").asFloat(), 23040.0);
+    // No return refers to a purchase without credit.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D JOIN OBRIX_NFE.ITEM_NOTA I ON "
+                    "I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA WHERE I.CFOP IN (1556, 2556, 1551, 2551)"),
+              0);
+    // Every period of the month has block K (mandatory since 2017) and, with both return
+    // adjustments of E110 on, a history that is a debit and no reversal.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON "
+                    "H.ID_HISTORICO_ICMS = A.ID_HISTORICO_ICMS WHERE A.GERA_BLOCO_K <> 1 OR "
+                    "(A.DEVOLUCAO_SAIDA_DEBITO_E110 = 1 AND A.DEVOLUCAO_SAIDA_CREDITO_E110 = 1 AND "
+                    "(H.TIPO IS NULL OR H.TIPO <> 'D' OR H.ESTORNO <> 0))"),
+              0);
+}
+
 TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
     auto signature = [](int year, int month, std::uint64_t seed) {
         auto c = erpdb::openMemoryDatabase();
