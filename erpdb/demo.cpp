@@ -28,6 +28,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/inscricao/inscricao.h"
 
@@ -218,6 +219,14 @@ std::string describeDemo(const std::string& directory, const DemoOptions& o, con
                        "{} itens em {:02d}/{} ({:.1f} s).",
                        directory, s.companies, s.participants, s.items, s.documents, s.documentItems, o.month, o.year,
                        s.seconds);
+}
+
+std::string errorWithCause(const std::exception& error) {
+    std::string text = error.what();
+    if (const auto* db = dynamic_cast<const platform::db::DatabaseError*>(&error))
+        if (!db->nativeMessage().empty() && text.find(db->nativeMessage()) == std::string::npos)
+            text += " (" + db->nativeMessage() + ")";
+    return text;
 }
 
 DemoFolderState demoFolderState(const std::string& directory) {

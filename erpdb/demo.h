@@ -7,6 +7,7 @@
 // incoming and outgoing documents per company with consistent ICMS, ICMS-ST, IPI and DIFAL
 // values, cancelled and denied documents, returns, CT-e and electricity bills.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -57,6 +58,10 @@ DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& 
 
 // The one line that tells what a generation made ("Base de demonstração criada em ...").
 std::string describeDemo(const std::string& directory, const DemoOptions& options, const DemoSummary& summary);
+
+// The text of an error for a tool's user: its message and, for a database error, the engine's
+// own cause (the path it could not open, "disk is full"), which the message alone leaves out.
+std::string errorWithCause(const std::exception& error);
 
 // The demo companies' codes: 1 and 2 the São Paulo establishment group, then MS, MT, SC, BA, PA.
 inline constexpr int kDemoCompanies[] = {1, 2, 3, 4, 5, 6, 7};

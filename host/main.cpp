@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
                 std::printf("obrix-host: %s\n", erpdb::describeDemo(dbDir, options, summary).c_str());
                 std::fflush(stdout);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "obrix-host: the demo database could not be created: %s\n", e.what());
+                std::fprintf(stderr, "obrix-host: the demo database could not be created: %s\n",
+                             erpdb::errorWithCause(e).c_str());
                 return 2;
             }
         }
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     try {
         connection = openHostSession(settings);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "obrix-host: %s\n", e.what());
+        std::fprintf(stderr, "obrix-host: %s\n", erpdb::errorWithCause(e).c_str());
         return 2;
     }
     const HandOverCleanup cleanup(*connection);

@@ -12,6 +12,7 @@
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "erpdb/text.h"
+#include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/inscricao/inscricao.h"
 
@@ -304,6 +305,15 @@ TEST_F(DemoFolder, AFailedGenerationLeavesNothingBehind) {
     EXPECT_NE(refusal({.year = 2008, .month = 12}), "");
     EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Empty);
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(DemoTools, ErrorsShowTheEnginesCause) {
+    const platform::db::DatabaseError db(12154, "TNS:could not resolve the connect identifier specified", "",
+                                         "unable to open database file: /sem/acesso/OBRIX.db");
+    EXPECT_EQ(erpdb::errorWithCause(db), "ORA-12154: TNS:could not resolve the connect identifier specified "
+                                         "(unable to open database file: /sem/acesso/OBRIX.db)");
+    EXPECT_EQ(erpdb::errorWithCause(platform::db::DatabaseError(1115, "IO error")), "ORA-01115: IO error");
+    EXPECT_EQ(erpdb::errorWithCause(platform::Error("Mês inválido")), "Mês inválido");
 }
 
 TEST_F(DemoFolder, ABusyFolderIsRefused) {

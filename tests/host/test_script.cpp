@@ -272,6 +272,48 @@ TEST_F(HostEndToEnd, TheHandOverGoesAlsoWhenNoPlugInLoads) {
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInteger(), 0);
 }
 
+TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
+    const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "erpdb-demo").string();
+    const std::string db = (dir / "demo").string();
+    auto demo = [&](const std::string& arguments, const std::string& redirect = "") {
+        HostRun r;
+        const std::string cmd = "'" + tool + "' " + arguments + (redirect.empty() ? " 2>&1" : redirect);
+        FILE* p = popen(cmd.c_str(), "r");
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    };
+    const struct {
+        std::string arguments;
+        int code;
+        std::string message;
+    } casos[] = {
+        {"--db '" + db + "' --month 2101-01", 2, "--month '2101-01': a month from 2009-01 to 2100-12"},
+        {"--db '" + db + "' --documents muitos", 2, "--documents 'muitos'"},
+        {"--db '" + db + "' --seed -1", 2, "--seed '-1'"},
+        {"--db '" + db + "' --frobnicate", 2, "unknown argument '--frobnicate'"},
+        {"--documents 5", 2, "--db DIR is required"},
+        {"--help", 0, "2009-01 to 2100-12"},
+    };
+    for (const auto& c : casos) {
+        const HostRun r = demo(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(db));  // a refused argument makes nothing
+
+    // Its report cannot be written: the database is made, but the run fails.
+    const HostRun full = demo("--db '" + db + "' --documents 10", " 2>&1 >/dev/full");
+    EXPECT_EQ(full.code, 1) << full.output;
+    EXPECT_NE(full.output.find("cannot write to the standard output"), std::string::npos) << full.output;
+    // A second run on the finished database says so and leaves it alone.
+    const HostRun again = demo("--db '" + db + "' --documents 10");
+    EXPECT_EQ(again.code, 1) << again.output;
+    EXPECT_NE(again.output.find("já contém a base de demonstração"), std::string::npos) << again.output;
+}
+
 TEST(HostSession, UserNamesAreTrimmedAndUpperCasedAsTheErpKeepsThem) {
     const std::pair<const char*, const char*> casos[] = {
         {"fiscal1", "FISCAL1"}, {" FISCAL1", "FISCAL1"}, {"Fiscal1 \t", "FISCAL1"}, {"joão", "JOÃO"}, {"", ""}};

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             dir, opt, [](const std::string& message) { std::fprintf(stderr, "erpdb-demo: %s\n", message.c_str()); });
         std::printf("%s\n", erpdb::describeDemo(dir, opt, s).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "erpdb-demo: %s\n", e.what());
+        std::fprintf(stderr, "erpdb-demo: %s\n", erpdb::errorWithCause(e).c_str());
         return 1;
     }
     // The database is there; a report that cannot be written is still a failure to say.
