@@ -129,13 +129,15 @@ const char* const kSqlMainTableDelete =
     "AND " cond ")"
 #define OBX_CLASSE(tipo, estorno) "H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = " estorno
 // The sum of `coluna` over the period's outgoing (issue date) or incoming (entry date)
-// invoices of the company's group.
+// invoices of the company's group; a cancelled or denied document carries no tax.
 #define OBX_SOMA_SAIDAS(coluna)                                                                              \
     "(SELECT NVL(SUM(S." coluna "), 0) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE S.DATA_EMISSAO BETWEEN "     \
-    ":DATA_INICIAL AND :DATA_FINAL AND S.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA") ")"
+    ":DATA_INICIAL AND :DATA_FINAL AND S.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA")               \
+    " AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G'))"
 #define OBX_SOMA_ENTRADAS(coluna)                                                                            \
     "(SELECT NVL(SUM(N." coluna "), 0) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE N.DATA_SAIDA_ENTRADA BETWEEN " \
-    ":DATA_INICIAL AND :DATA_FINAL AND N.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA") ")"
+    ":DATA_INICIAL AND :DATA_FINAL AND N.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA")               \
+    " AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G'))"
 
 // Own-operations totals. Per the E110 rules the tax to pay is the debit balance less the
 // deductions, never below 0, and the credit carried forward is the excess of credits over
@@ -332,11 +334,14 @@ const char* const kSqlClassificacaoEstabelecimento =
     " GROUP BY V." grupo "\n"                                                                        \
     " ORDER BY V." grupo
 
-const char* const kSqlUfSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "UF", "");
-const char* const kSqlCfopSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "CFOP",
-                                             "   AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n");
-const char* const kSqlUfEntrada = OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "UF", "");
-const char* const kSqlCfopEntrada = OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "CFOP", "");
+// A cancelled or denied document carries no tax: every total leaves it out.
+#define OBX_SEM_CANCELADAS "   AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
+const char* const kSqlUfSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "UF", OBX_SEM_CANCELADAS);
+const char* const kSqlCfopSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "CFOP", OBX_SEM_CANCELADAS);
+const char* const kSqlUfEntrada =
+    OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "UF", OBX_SEM_CANCELADAS);
+const char* const kSqlCfopEntrada =
+    OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "CFOP", OBX_SEM_CANCELADAS);
 
 
 // --- Portaria CAT 66 comparison ---------------------------------------------------------------
