@@ -132,6 +132,9 @@ TEST_F(Calculo, ApurarRunsEveryStepInOrderStampsTheRowAndShowsTheFigures) {
         EXPECT_TRUE(d.TabFCP->tabVisible());
         const double debito = platform::roundHalfAway(st.icms + venda.icms + difal.icms, 2);
         EXPECT_DOUBLE_EQ(d.QryResumo.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), debito);
+        auto* edt = d.find<DBEdit>("edtVALOR_IMPOSTO_ICMS_DEBITO");
+        ASSERT_NE(edt, nullptr);
+        EXPECT_EQ(edt->text(), platform::formatFloat("#,0.00", debito));
         auto* uf = d.dcgICMSST->columnByField("UF");
         auto* valor = d.dcgICMSST->columnByField("IMPOSTO_RECOLHER_ICMS");
         ASSERT_TRUE(uf && valor);
