@@ -286,6 +286,8 @@ const char* const kSqlResumoFundersulModify =
     "UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = :DATA_VENCIMENTO\n"
     " WHERE ID_APURACAO_ICMS_ITEM = :OLD_ID_APURACAO_ICMS_ITEM";
 
+// The payment with the assessment is "A"; the stand-in's RECOLHIMENTO_FUNDEINFRA is numeric and
+// holds it as 1.
 const char* const kSqlResumoFundeinfra =
     "SELECT F.IDX, F.DATA_VENCIMENTO, F.VALOR, F.ZERO, F.ID_APURACAO_ICMS_ITEM FROM (\n"
     "SELECT T.*, ROW_NUMBER() OVER (ORDER BY T.IDX) NUM_LINHA FROM (\n"
@@ -304,7 +306,7 @@ const char* const kSqlResumoFundeinfra =
     "                  AND K.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
     "                  AND K.CODIGO_AJUSTE_DOC_FISCAL = I.CODIGO_AJUSTE\n"
     "                  AND PV.CODIGO_EMPRESA = S.CODIGO_EMPRESA\n"
-    "                  AND PV.RECOLHIMENTO_FUNDEINFRA = 'A' AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1)\n"
+    "                  AND TO_CHAR(PV.RECOLHIMENTO_FUNDEINFRA) IN ('A', '1') AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1)\n"
     " GROUP BY NVL(I.DATA_VENCIMENTO,\n"
     "              OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:codigo_empresa, :data_final))\n"
     "UNION ALL\n"

@@ -26,6 +26,8 @@ using platform::Variant;
 using platform::db::Connection;
 using platform::db::Params;
 
+void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
+
 namespace {
 
 // A column of a reference table written as text: bound to the parameter `nome` as the text
@@ -973,6 +975,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
                  "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
                  "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");
         }
+        demoApuracao(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
