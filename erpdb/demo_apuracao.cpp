@@ -137,6 +137,11 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum) {
     // as the detail window requires before it saves them.
     exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 1 WHERE ID_HISTORICO_ICMS IS NULL"
          " AND DEVOLUCAO_SAIDA_DEBITO_E110 = 1 AND DEVOLUCAO_SAIDA_CREDITO_E110 = 1");
+    // Block K is mandatory from the company's start date on; the periods say so, as the detail
+    // window sets it, so that opening and leaving one changes nothing.
+    exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1 WHERE NVL(GERA_BLOCO_K, 0) = 0 AND EXISTS (SELECT 1"
+         " FROM OBRIX_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = OBRIX_FIS.APURACAO_ICMS.CODIGO_EMPRESA"
+         " AND TRUNC(E.DATA_VIGENCIA_BLOCO_K) <= OBRIX_FIS.APURACAO_ICMS.DATA_INICIAL)");
 }
 
 }  // namespace erpdb
