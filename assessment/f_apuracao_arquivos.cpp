@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/geradores.h"
 #include "framework/rotinas.h"
@@ -208,6 +209,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
     b_GerarArquivoDIME->onClick = [this] { b_GerarArquivoDIMEClick(); };
     b_GerarArquivoPGVAT->onClick = [this] { b_GerarArquivoPGVATClick(); };
     b_GerarArquivoDIEF->onClick = [this] { b_GerarArquivoDIEFClick(); };
+
+    // Closing and reopening.
+    btnReabrir->setEnabled(true);
+    btnReabrir->onClick = [this] { btnReabrirClick(); };
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormShowArquivos() {
@@ -253,7 +258,7 @@ TParametrosGeracao parametros(TF_ApuracaoIcmsIPIDetalhe& d, Edit* caminho) {
 }
 
 void guardaFechada(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo) {
-    if (d.MainTable->fieldByName("DATA_FECHAMENTO").isNull()) recusa(assessment::MensagemApuracaoAberta(tipo));
+    if (!assessment::ApuracaoFechadaNaLinha(*d.MainTable)) recusa(assessment::MensagemApuracaoAberta(tipo));
 }
 
 // Saves pending edits of the row (one transaction) and puts it back in edit.

@@ -2,26 +2,9 @@
 // and declaration reaches its registered entry with the trimmed path and the period's values;
 // a generation is stamped and its file stored only when the entry answers Gerado; the
 // refusals (open period, no path, inconsistencies, a kind this version has no generator for).
-#include <gtest/gtest.h>
-
-#include <fmt/format.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+#include "tests/assessment_launch/janela.h"
 
 #include "assessment/f_apuracao_arquivos.h"
-#include "assessment/f_apuracao_detalhe.h"
-#include "assessment/f_apuracao_lista.h"
-#include "erpdb/fixture.h"
-#include "framework/geradores.h"
-#include "platform/core/errors.h"
-#include "platform/db/db.h"
-#include "platform/ui/ui.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -30,48 +13,11 @@ using platform::Variant;
 
 namespace {
 
+using obxtest::clica;
 namespace fs = std::filesystem;
 
-// A user's click: what the handler raises goes to the application's error handler.
-void clica(SpeedButton* b) { dispatch(b, b->onClick); }
-
-class Arquivos : public ::testing::Test {
+class Arquivos : public obxtest::JanelaDetalhe {
 protected:
-    void SetUp() override {
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler([this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
-        pasta = fs::temp_directory_path() / ("obx_arquivos_" + std::to_string(::getpid()));
-        fs::create_directories(pasta);
-        LimpaGeradores();
-        // The return-of-sales history every period of the fixture carries.
-        f.connection().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO)"
-                               " VALUES (8, 'Devolução de venda', 'D', 0)");
-    }
-    std::int64_t periodo(const erpdb::AssessmentSpec& spec) {
-        const auto id = f.assessment(spec);
-        // Returns of sales adjusted without E110's credit reversal: no history needed to save.
-        f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8,"
-                               " DEVOLUCAO_SAIDA_CREDITO_E110 = 0 WHERE ID_APURACAO_ICMS = " + std::to_string(id));
-        return id;
-    }
-    void TearDown() override {
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
-        if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
-        LimpaGeradores();
-        fs::remove_all(pasta);
-    }
-
     // A fake generator of a kind: records its parameters and answers `resultado`; on Gerado it
     // writes its file at the path first (Windows-1252 bytes).
     void registra(const std::string& tipo, TResultadoGeracao resultado = TResultadoGeracao::Gerado,
@@ -87,48 +33,11 @@ protected:
         });
     }
 
-    // Opens the period in the detail window, runs `passo` there and leaves without saving.
-    void naJanela(std::int64_t id, const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& passo) {
-        if (!lista) {
-            lista = Form::create<TF_ApuracaoIcmsIPI>();
-            F_ApuracaoIcmsIPI = lista;
-            lista->show();
-            application().processMessages();
-        } else {
-            lista->QryEmpresa.close();
-            lista->QryEmpresa.open();
-        }
-        const Variant empresa = f.connection().selectValue(
-            "SELECT CODIGO_EMPRESA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + std::to_string(id));
-        ASSERT_TRUE(lista->QryEmpresa.locate("CODIGO_EMPRESA", empresa));
-        lista->MainTable->close();
-        lista->MainTable->open();
-        ASSERT_TRUE(lista->MainTable->locate("ID_APURACAO_ICMS", Variant(id)));
-        whenModalShown([&](Form& janela) {
-            auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
-            d.PageControl1->setActivePage(d.TabSheet4);
-            passo(d);
-            if (d.MainTable->state() != platform::db::DataSetState::Browse) d.MainTable->cancel();
-            d.close();
-        });
-        lista->B_Altera->click();
-    }
-
-    std::string valor(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
-    std::string caminho(const std::string& nome) { return (pasta / nome).string(); }
-
     struct Chamada {
         std::string tipo;
         TParametrosGeracao p;
     };
-
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     std::vector<Chamada> chamadas;
-    TF_ApuracaoIcmsIPI* lista = nullptr;
-    fs::path pasta;
 };
 
 TEST_F(Arquivos, TheGroupShowsOneTabPerFileAndFollowsTheCompanysState) {
