@@ -601,6 +601,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     for (Query* q : {&QryResumo, &Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul, &Q_ResumoFundeinfra,
                      &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
         q->afterOpen = [](Query& d) { formataValores(d); };
+    CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
     setClientSize(800, 640);
 }
 
@@ -694,6 +695,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     const bool cat66 = GeraRegistroPortariaCAT66(linha().fieldByName("CODIGO_EMPRESA").asInteger());
     TabPortariaCATSaidas->setTabVisible(cat66);
     TabPortariaCATEntradas->setTabVisible(cat66);
+    FormShowArquivos();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {

@@ -234,6 +234,54 @@ public:
     // The period's own delete: everything that belongs to it, in one transaction.
     void ExcluiRegistro(platform::db::Query* MTable);
 
+    // ---- The period's files, their generation, closing and reopening, the reports and the
+    // ---- adjustment lines (f_apuracao_arquivos.cpp, f_apuracao_fechamento.cpp, f_relatorio_*.cpp).
+    // Group "Arquivos": one tab per official file, each with its path, folder button, last
+    // generation (user and date) and generate button.
+    platform::ui::GroupBox* GroupBoxArquivos = nullptr;
+    platform::ui::PageControl* PgcArquivos = nullptr;
+    platform::ui::TabSheet *TabEFD = nullptr, *TabSintegra = nullptr, *TabGIA = nullptr, *TabDMA = nullptr,
+                           *TabDIME = nullptr, *TabPGVAT = nullptr, *TabDIEF = nullptr;
+    platform::ui::Edit *EdtSalvarEmEFD = nullptr, *EdtSalvarEmSintegra = nullptr, *EdtSalvarEmGIA = nullptr,
+                       *EdtSalvarEmDma = nullptr, *EdtSalvarEmDIME = nullptr, *EdtSalvarEmPGVAT = nullptr,
+                       *edtSalvarEmDIEF = nullptr;
+    platform::ui::SpeedButton *b_diretorioEFD = nullptr, *b_diretorioSintegra = nullptr, *b_diretorioGIA = nullptr,
+                              *b_diretorioDMA = nullptr, *b_diretorioDIME = nullptr, *b_diretorioPGVAT = nullptr,
+                              *b_DiretorioDIEF = nullptr;
+    platform::ui::SpeedButton *SpeedButton10 = nullptr, *SpeedButton12 = nullptr, *b_GerarArquivoGIA = nullptr,
+                              *b_GerarArquivoDMA = nullptr, *b_GerarArquivoDIME = nullptr,
+                              *b_GerarArquivoPGVAT = nullptr, *b_GerarArquivoDIEF = nullptr;
+    // The fiscal-inconsistency answers the EFD button asks ("S": other than contingency
+    // emissions; contingency emissions not authorised); unset: none known.
+    std::function<bool(const std::string& tipo)> ConsultaInconsistencia;
+    std::function<bool()> ConsultaInconsistenciaContingencia;
+
+    void CriaAbaArquivos();
+    void FormShowArquivos();
+    void SpeedButton10Click();
+    void SpeedButton12Click();
+    void b_GerarArquivoGIAClick();
+    void b_GerarArquivoDMAClick();
+    void b_GerarArquivoDIMEClick();
+    void b_GerarArquivoPGVATClick();
+    void b_GerarArquivoDIEFClick();
+    void DiretorioClick(platform::ui::Edit* caminho, const std::string& nomePadrao);
+    // Runs the layout's EFD generator; true when it wrote the file in this run.
+    bool GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010,
+                                platform::DateTime dataInicial, platform::DateTime dataFinal,
+                                const std::string& versaoEFD, const std::string& caminhoArquivo);
+    bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, platform::DateTime dataInicial,
+                                  platform::DateTime dataFinal, const std::string& versaoPGVAT,
+                                  const std::string& caminhoArquivo);
+    // Closing and reopening.
+    void btnReabrirClick();
+    bool ExisteApuracaoAnterior(platform::DateTime dataInicial);
+    bool ExisteApuracaoPosterior(platform::DateTime dataFinal);
+    bool ExisteApuracaoAnteriorDataFechamento();
+    // Reports.
+    void btnImprimirApuracaoClick();
+    void btnVisualizarDocInconsistenciasClick();
+
 private:
     platform::db::Query& linha();
     bool emEdicao();
