@@ -148,13 +148,13 @@ void TF_ExportacaoEFD316::CheckBox2Click() {
 void TF_ExportacaoEFD316::cxdDataBaseExit() { CheckBox2Click(); }
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
-    if (expandir) {
-        move(x(), 50);
-        setClientSize(957, 657);
-    } else {
-        move(x(), 172);
-        setClientSize(957, 335);
-    }
+    const int altura = expandir ? 657 : 335;
+    move(x(), expandir ? 50 : 172);
+    // A shown window of fixed border keeps its size fixed: the new size is fixed in turn.
+    if (minimumSize() == maximumSize())
+        setFixedSize(957, altura);
+    else
+        setClientSize(957, altura);
     GroupBoxH010->setVisible(expandir);
 }
 
