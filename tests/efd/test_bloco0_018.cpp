@@ -193,8 +193,10 @@ TEST(EfdBloco0_018, SubstituteRegistrationsOnePerStateAndPreponderantActivity) {
     EXPECT_EQ(a.Texto()[1], "|0001|0|");
     EXPECT_EQ(a.Registros("0002").size(), 0u);
     EXPECT_EQ(a.Linhas.front().Campo(14), "1");
-    ASSERT_EQ(a.Registros("0015").size(), 1u);  // MG had no operation with ST
-    EXPECT_EQ(a.Registros("0015")[0].Campos, (std::vector<std::string>{"0015", "RJ", "12345678"}));
+    // Every substitute registration, also of a state without operations in the month (MG), once.
+    EXPECT_EQ(a.Texto()[3], "|0015|MG|0620000000000|");
+    EXPECT_EQ(a.Texto()[4], "|0015|RJ|12345678|");
+    EXPECT_EQ(a.Registros("0015").size(), 2u);
 }
 
 }  // namespace
