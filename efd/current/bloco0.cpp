@@ -18,11 +18,23 @@ const TRegistroPlano& Plano0200() {
         .Reg = "0200",
         .Sql = "018/0200",
         .Filhos = {
-            {.Reg = "0205", .Sql = "018/0205", .ParametrosPai = {{"cod_item", "COD_ITEM"}}},
+            {.Reg = "0205",
+             .Sql = "018/0205",
+             .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
             {.Reg = "0220",
              .Sql = "018/0220",
              .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
         },
+    };
+    return plano;
+}
+
+// Each fixed asset followed by its use.
+const TRegistroPlano& Plano0300() {
+    static const TRegistroPlano plano{
+        .Reg = "0300",
+        .Sql = "018/0300",
+        .Filhos = {{.Reg = "0305", .Sql = "018/0305", .ParametrosPai = {{"id_bem", "ID_BEM"}}}},
     };
     return plano;
 }
@@ -136,6 +148,12 @@ void Bloco0_018(TGeracaoEFD& g) {
     escritor.AbreBloco("0", true, false);
     UmaLinha(plano, Simples("0002"), true);
     UmaLinha(plano, Simples("0005"));
+    // The fixed assets of the block (key 4): their suppliers, items and units are listed too.
+    bool temBens = false;
+    for (Query& q = plano.AbreSql("018/bens_periodo"); !q.eof(); q.next()) {
+        g.Listas().Inclui(kChaveBens, Variant(), q.fields(0).value());
+        temBens = true;
+    }
     const bool validar = ValidaInscricoes(g);
     Registro0015(g, validar);
     UmaLinha(plano, Simples("0100"));
@@ -146,9 +164,14 @@ void Bloco0_018(TGeracaoEFD& g) {
     Registro0150(g, validar);
     plano.Emite(Simples("0190"));
     plano.Emite(Plano0200());
+    if (temBens) plano.Emite(Plano0300());
     plano.Emite(Simples("0400"));
     plano.Emite(Simples("0450"));
     plano.Emite(Simples("0460"));
+    if (temBens) {
+        plano.Emite(Simples("0500"));
+        plano.Emite(Simples("0600"));
+    }
     g.Listas().Limpa(3);
     escritor.FechaBloco("0");
 }

@@ -13,6 +13,9 @@ namespace efd {
 // Key list of the run's establishment group (the companies of the same CNPJ and state
 // registration), filled once by the checks; every statement of the layout reads it.
 inline constexpr int kChaveEmpresasGrupo = 5;
+// Key list of the fixed assets of block 0 (0300): those with a CIAP entry in the period and their
+// main assets; 0150, 0190, 0200, 0500 and 0600 read it.
+inline constexpr int kChaveBens = 4;
 
 // The profile of layout "018".
 const TPerfilEFD& Perfil018();

@@ -25,6 +25,20 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
         EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
         EXPECT_GT(a.Registros("0150").size(), 0u);
         EXPECT_GT(a.Registros("0200").size(), 0u);
+        if (empresa == 1) {
+            // The forklift of the CIAP with its use, account and cost centre; the product renamed
+            // in the month with its former description.
+            ASSERT_EQ(a.Registros("0300").size(), 1u);
+            EXPECT_EQ(a.Registros("0300")[0].Campos,
+                      (std::vector<std::string>{"0300", "IMB-000157", "1", "Empilhadeira eletrica 2,5 t", "",
+                                                a.Registros("0500").at(0).Campo(5), "48"}));
+            EXPECT_EQ(a.Registros("0305").at(0).Campos,
+                      (std::vector<std::string>{"0305", "1.02.003", "Galpão de expedição", "120"}));
+            EXPECT_EQ(a.Registros("0600").at(0).Campos,
+                      (std::vector<std::string>{"0600", "02012009", "1.02.003", "Expedição e armazenagem"}));
+            ASSERT_EQ(a.Registros("0205").size(), 1u);
+            EXPECT_EQ(a.Registros("0205")[0].Campo(1), "Biscoito recheado de chocolate 130 g");
+        }
         // Each participant, unit and item once.
         for (const auto& [reg, campo] : {std::pair<const char*, int>{"0150", 1}, {"0190", 1}, {"0200", 1}, {"0400", 1}}) {
             auto v = a.Valores(reg, campo);

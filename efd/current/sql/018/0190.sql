@@ -1,5 +1,6 @@
 /* Q_Registro0190: every unit that a later line uses: the units of the period's document items
    that generate item records, the inventory units of their items (0200 UNID_INV), the units of
+   the fixed assets' entry items (key 4), the units of
    the items the collection passes listed (keys 6 and 10) and every unit in key 11. */
 SELECT '0190' REG,
        U.UNIDADE_MEDIDA UNID,
@@ -25,6 +26,13 @@ SELECT '0190' REG,
            AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
            AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
            AND D.GERAREGISTROITEM = 1
+        UNION
+        SELECT NVL(M.UNIDADE_MEDIDA, I.UNIDADE_MEDIDA)
+          FROM OBRIX_FIS.BEM B
+          JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = IE.ID_ITEM_NOTA
+          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+         WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
         UNION
         SELECT M.UNIDADE_MEDIDA
           FROM OBRIX_MAT.MATERIAL M

@@ -1,6 +1,6 @@
 /* Q_Registro0200: one line per item code used in the period: the items of the document items
-   that generate item records, and the products (key 10) and materials (key 6) the collection
-   passes listed. An item's code is its product code, else "M" and its material code, the same
+   that generate item records, the items of the fixed assets' entry notes (key 4), and the
+   products (key 10) and materials (key 6) the collection passes listed. An item's code is its product code, else "M" and its material code, the same
    expression the item lines of the later blocks use. */
 SELECT '0200' REG,
        I.COD_ITEM,
@@ -41,6 +41,14 @@ SELECT '0200' REG,
                    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
                    AND D.GERAREGISTROITEM = 1
                    AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
+                UNION ALL
+                SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
+                       I.DESCRICAO, I.UNIDADE_MEDIDA, I.NCM
+                  FROM OBRIX_FIS.BEM B
+                  JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
+                  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = IE.ID_ITEM_NOTA
+                 WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
+                   AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL
                   FROM OBRIX_VEN.PRODUTO P

@@ -1,6 +1,7 @@
 /* Q_Registro0205: the item's most recent former description changed in the period, from the
    field-change history (products: DESCRICAO, DESCRICAO_FATURAMENTO, DESCRICAO_EXPORTACAO of the
-   product; materials, item code "M" + code: NOME). DT_INI: since when the old value held (the
+   product, logged under the product code or under the material code of its main product;
+   materials, item code "M" + code: NOME). DT_INI: since when the old value held (the
    earliest change of the period that set it, else the creation date, else the period start). */
 SELECT '0205' REG,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(OBRIX.TIRA_ACENTO(L.VALOR_ANTERIOR)), 1, 250), 'SEM DESCRICAO ANTERIOR') DESCR_ANT_ITEM,
@@ -17,7 +18,7 @@ SELECT '0205' REG,
        TO_CHAR(TRUNC(L.DATA), 'DDMMYYYY') DT_FIM,
        ' ' COD_ANT_ITEM
   FROM OBRIX.PARAMETRO_LOG L
-  LEFT JOIN OBRIX_VEN.PRODUTO P ON L.TABELA = 'OBRIX_VEN.PRODUTO' AND P.CODIGO_PRODUTO = L.CHAVE
+  LEFT JOIN OBRIX_VEN.PRODUTO P ON L.TABELA = 'OBRIX_VEN.PRODUTO' AND P.CODIGO_PRODUTO = :cod_item
   LEFT JOIN OBRIX_MAT.MATERIAL M ON L.TABELA = 'OBRIX_MAT.MATERIAL' AND 'M' || L.CHAVE = :cod_item
                                  AND TO_CHAR(M.CODIGO_MATERIAL) = L.CHAVE
  WHERE L.ID_PARAMETRO_LOG =
@@ -25,7 +26,7 @@ SELECT '0205' REG,
           FROM OBRIX.PARAMETRO_LOG L3
          WHERE ((L3.TABELA = 'OBRIX_VEN.PRODUTO'
                  AND L3.CAMPO IN ('DESCRICAO', 'DESCRICAO_FATURAMENTO', 'DESCRICAO_EXPORTACAO')
-                 AND L3.CHAVE = :cod_item)
+                 AND (L3.CHAVE = :cod_item OR L3.CHAVE = TO_CHAR(:codigo_material)))
              OR (L3.TABELA = 'OBRIX_MAT.MATERIAL' AND L3.CAMPO = 'NOME' AND 'M' || L3.CHAVE = :cod_item))
            AND L3.DATA >= :data_inicial
            AND L3.DATA < :data_final + 1)

@@ -1,6 +1,6 @@
 /* Q_Inscricao_0150: one candidate per participant, ordered by code: the partners of the period's
-   documents of registers C100, C500, D100 and D500, and the entities the collection passes put
-   into key 13. */
+   documents of registers C100, C500, D100 and D500, the suppliers of the block's fixed assets
+   (key 4) and the entities the collection passes put into key 13. */
 SELECT E.ID_ENTIDADE COD_PART,
        SUBSTR(TRIM(E.NOME), 1, 100) NOME,
        LPAD(NVL(P.CODIGO_BACEN, NVL(E.CODIGO_PAIS, '1058')), 5, '0') COD_PAIS,
@@ -25,6 +25,15 @@ SELECT E.ID_ENTIDADE COD_PART,
            AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
            AND D.ID_ENTIDADE IS NOT NULL
          GROUP BY D.ID_ENTIDADE
+        UNION ALL
+        SELECT N.ID_ENTIDADE, MIN(NE.ORIGEM) ORIGEM
+          FROM OBRIX_FIS.BEM B
+          JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
+          JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
+          JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
+         WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
+           AND N.ID_ENTIDADE IS NOT NULL
+         GROUP BY N.ID_ENTIDADE
         UNION ALL
         SELECT K.NUMERO ID_ENTIDADE, 'FE' ORIGEM
           FROM OBRIX.CLAUSULA_IN K
