@@ -1,6 +1,9 @@
 #include "taxcalc/registro_geradores.h"
 
 #include "framework/geradores.h"
+#include "efd/current/tf_exportacaoefd316.h"
 
 // Each generator module adds its registration call here.
-void RegistraGeradoresTaxcalc() {}
+void RegistraGeradoresTaxcalc() {
+    RegistraGeradoresEFD();
+}
