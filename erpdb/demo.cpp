@@ -174,6 +174,8 @@ struct Issued {
 
 }  // namespace
 
+void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_gia.cpp
+
 DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
     const auto started = std::chrono::steady_clock::now();
     if (o.documents < 0 || o.documents > 10000000) throw platform::Error("Número de documentos fora do intervalo.");
@@ -973,6 +975,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
                  "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
                  "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");
         }
+        generateDemoGia(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
