@@ -1,6 +1,9 @@
 #include "taxcalc/registro_geradores.h"
 
+#include "declarations/dime/u_exportacaodime.h"
 #include "framework/geradores.h"
 
 // Each generator module adds its registration call here.
-void RegistraGeradoresTaxcalc() {}
+void RegistraGeradoresTaxcalc() {
+    RegistraGeradorDime();
+}
