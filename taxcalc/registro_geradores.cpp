@@ -1,9 +1,11 @@
 #include "taxcalc/registro_geradores.h"
 
 #include "declarations/dime/u_exportacaodime.h"
+#include "declarations/dma/u_exportacaodma.h"
 #include "framework/geradores.h"
 
 // Each generator module adds its registration call here.
 void RegistraGeradoresTaxcalc() {
     RegistraGeradorDime();
+    RegistraGeradorDma();
 }
