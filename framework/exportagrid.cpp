@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/core/displayformat.h"
 #include "platform/core/errors.h"
+#include "platform/db/field.h"
 #include "platform/office/xlsx.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"
@@ -37,11 +39,46 @@ std::string formatoData(const ui::GridColumn* c, platform::DateTime d) {
     return temHora(d) ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy";
 }
 
-// A number mask of the column ("#,##0.00"); empty: the general format.
-std::string formatoNumero(const ui::GridColumn* c) {
-    const std::string f = c->displayFormat();
+// The display format of the column, else of its field.
+std::string formatoExibicao(const ui::GridColumn* c) {
+    std::string f = c->displayFormat();
+    if (f.empty())
+        if (const platform::db::Field* campo = c->field()) f = campo->displayFormat();
+    return f;
+}
+
+// A number mask ("#,##0.00"); empty: the general format.
+std::string formatoNumero(const std::string& f) {
     if (f.find('0') != std::string::npos || f.find('#') != std::string::npos) return f;
     return {};
+}
+
+// A mask made only of number placeholders and separators, which a spreadsheet reads as its own.
+bool soNumero(const std::string& f) {
+    return !f.empty() && f.find_first_not_of("#0,.;-") == std::string::npos;
+}
+
+// The totals footer as the user saw it, in the row after the data: a plain number mask gives
+// a number cell, a mask with text ("Total:,0") the footer's text.
+void escreveTotais(ui::DBGrid* grid, platform::office::Sheet& folha, int linha,
+                   const std::vector<ui::GridColumn*>& colunas) {
+    for (size_t j = 0; j < colunas.size(); ++j) {
+        const ui::GridColumn* c = colunas[j];
+        if (c->summaryKind() == ui::SummaryKind::None) continue;
+        const int col = static_cast<int>(j);
+        const platform::Variant v = grid->summaryValue(c);
+        const std::string f = c->summaryFormat();
+        if (v.isNumeric() && (f.empty() || soNumero(f)))
+            folha.writeNumber(linha, col, platform::roundToFormat(f, v.asFloat()), formatoNumero(f));
+        else
+            folha.writeText(linha, col, grid->footerText(c));
+    }
+}
+
+bool temTotais(ui::DBGrid* grid, const std::vector<ui::GridColumn*>& colunas) {
+    if (!grid->showFooter()) return false;
+    return std::any_of(colunas.begin(), colunas.end(),
+                       [](const ui::GridColumn* c) { return c->summaryKind() != ui::SummaryKind::None; });
 }
 
 // Both formats through the same typed cells; the binary one holds 65,536 rows and 256
@@ -49,7 +86,8 @@ std::string formatoNumero(const ui::GridColumn* c) {
 void exporta(ui::DBGrid* grid, const std::string& arquivo, Formato formato) {
     const std::vector<ui::GridColumn*> colunas = grid->visibleColumns();
     const int linhas = grid->rowCount();
-    if (formato == Formato::Xls && (linhas + 1 > 65536 || colunas.size() > 256))
+    const bool totais = temTotais(grid, colunas);
+    if (formato == Formato::Xls && (linhas + 1 + (totais ? 1 : 0) > 65536 || colunas.size() > 256))
         throw platform::Error("O grid tem mais linhas ou colunas do que o formato XLS comporta; exporte em XLSX.");
     platform::office::Workbook livro(arquivo, formato == Formato::Xls ? platform::office::SpreadsheetFormat::Xls
                                                                        : platform::office::SpreadsheetFormat::Xlsx);
@@ -61,18 +99,24 @@ void exporta(ui::DBGrid* grid, const std::string& arquivo, Formato formato) {
         const double largura = std::max<double>(static_cast<double>(titulos[j].size()) + 2, colunas[j]->width() / 7.0);
         folha.setColumnWidth(static_cast<int>(j), std::min(largura, 80.0));
     }
+    std::vector<std::string> formatos;
+    for (const ui::GridColumn* c : colunas) formatos.push_back(formatoExibicao(c));
     for (int r = 1; r <= linhas; ++r) {
         for (size_t j = 0; j < colunas.size(); ++j) {
             const ui::GridColumn* c = colunas[j];
+            const std::string& formato = formatos[j];
             const platform::Variant v = grid->valueAt(r, c);
             const int col = static_cast<int>(j);
             if (v.isNull()) continue;
             if (v.isDate()) folha.writeDate(r, col, v.asDateTime(), formatoData(c, v.asDateTime()));
             else if (v.type() == platform::VarType::Boolean) folha.writeBoolean(r, col, v.asBoolean());
-            else if (v.isNumeric()) folha.writeNumber(r, col, v.asFloat(), formatoNumero(c));
+            // Amounts as the grid shows them: rounded to their decimals, never with binary noise.
+            else if (v.isNumeric())
+                folha.writeNumber(r, col, platform::roundToFormat(formato, v.asFloat()), formatoNumero(formato));
             else folha.writeText(r, col, v.asString());
         }
     }
+    if (totais) escreveTotais(grid, folha, linhas + 1, colunas);
     livro.close();
 }
 

@@ -216,6 +216,8 @@ TF_PesquisaComum::ItensMenu TF_PesquisaComum::criaMenus(std::string_view nomeBus
     Cancela1 = PopupMenu1->add("Cancela1", "Cancela", "Esc");
     Cancela1->onClick = [this] { B_CancelaClick(); };
     PopupMenu1->attachTo(grade_);
+    // Esc cancels also while the cursor is in the search field.
+    if (Word_Search) Word_Search->addAction(Cancela1);
     PopupMenu2 = new ui::PopupMenu(Word_Search, "PopupMenu2");
     itens.localizar = PopupMenu2->add(nomeLocalizar, "Localizar");
     itens.localizar->onClick = std::move(localizar);

@@ -262,6 +262,7 @@ void InsereClausulaIn(int chave, const Variant& valor) {
     switch (valor.type()) {
     case VarType::Smallint:
     case VarType::Integer:
+    case VarType::Int64:  // integer table columns come as 64-bit integers
     case VarType::Single:
     case VarType::Double:
     case VarType::Currency:

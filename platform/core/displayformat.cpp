@@ -148,6 +148,21 @@ std::string formatFloat(std::string_view format, double value, const NlsSettings
     return applyPattern(first, std::fabs(value), value < 0, nls);
 }
 
+int formatDecimals(std::string_view format) {
+    if (format.empty()) return -1;
+    const NumberPattern p = parsePattern(splitSections(format)[0]);
+    return p.hasDigits ? p.maxDec : -1;
+}
+
+double roundToFormat(std::string_view format, double value) {
+    if (!std::isfinite(value)) return value;
+    const int places = formatDecimals(format);
+    if (places >= 0) return roundHalfAway(value, places);
+    // No decimals given: the value as its shortest text of 15 significant digits, which drops
+    // the binary noise of a sum (629529.0300000005 is 629529.03).
+    return textToFloat(floatToText(value, '.'), '.').value_or(value);
+}
+
 std::string formatDateTime(std::string_view f, DateTime value, const NlsSettings& nls) {
     CivilDateTime c = value.civil();
     std::string out;

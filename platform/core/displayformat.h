@@ -19,6 +19,15 @@ namespace platform {
 // rounds to zero under the first section. An empty format gives the plain text of the value.
 std::string formatFloat(std::string_view format, double value, const NlsSettings& nls = defaultNls());
 
+// The decimal places of a number format's first section ("#,##0.00" 2, ",0" 0); -1 when
+// the format holds no digit placeholder (empty, or a date or text format).
+int formatDecimals(std::string_view format);
+
+// The value as the format shows it, as a number: rounded half away from zero to the format's
+// decimals; without decimals in the format, to 15 significant digits (what a value read back
+// from its text holds), so no binary noise of a sum survives.
+double roundToFormat(std::string_view format, double value);
+
 // FormatDateTime: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm, "/" and
 // ":" as the date and time separators, quoted literals; "m" right after an hour is minutes.
 std::string formatDateTime(std::string_view format, DateTime value, const NlsSettings& nls = defaultNls());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/decimal.h"
+#include "platform/core/displayformat.h"
 #include "platform/core/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/internal.h"
@@ -75,32 +76,11 @@ DateTime Field::asDateTime() const {
 
 std::string Field::displayText() const {
     if (displayFormat_.empty() || isNull()) return asString();
+    // Display formats are in the desktop toolkit's notation, one implementation in the core.
     const NlsSettings& nls = owner_->connection().nls();
-    if (type_ == FieldType::DateTime) {
-        // toolkit masks (dd/mm/yyyy hh:nn:ss) to the date format model
-        std::string m = detail::upper(displayFormat_);
-        std::string o;
-        for (std::size_t i = 0; i < m.size(); ++i) {
-            if (m.compare(i, 2, "NN") == 0) { o += "MI"; ++i; }
-            else if (m.compare(i, 2, "HH") == 0) { o += "HH24"; ++i; }
-            else o += m[i];
-        }
-        return platform::formatDate(asDateTime(), o, nls);
-    }
-    if (type_ == FieldType::Float || type_ == FieldType::Integer) {
-        // toolkit number mask: # optional digit, 0 digit, "," group, "." decimal
-        std::string o;
-        bool fm = true;
-        for (char c : displayFormat_) {
-            if (c == '#') o += '9';
-            else if (c == '0') o += '0';
-            else if (c == ',') o += 'G';
-            else if (c == '.') o += 'D';
-            else o += c;
-        }
-        std::string s = platform::formatNumber(asFloat(), (fm ? "FM" : "") + o, nls);
-        return s;
-    }
+    if (type_ == FieldType::DateTime) return platform::formatDateTime(displayFormat_, asDateTime(), nls);
+    if (type_ == FieldType::Float || type_ == FieldType::Integer)
+        return platform::formatFloat(displayFormat_, asFloat(), nls);
     return asString();
 }
 

@@ -435,12 +435,8 @@ void Query::sqlChanged() {
     close();
     impl_->tr.reset();
     Params fresh;
-    for (const std::string& n : parameterNames(sql_.text())) {
-        Param& p = fresh.add(n);
-        if (const Param* old = params_.findParam(n)) {
-            p = *old;
-        }
-    }
+    for (const std::string& n : parameterNames(sql_.text())) fresh.add(n);
+    assignParams(fresh, params_);
     params_ = std::move(fresh);
 }
 

@@ -53,7 +53,11 @@ class Edit : public Control<QLineEdit> {
 public:
     Edit(QWidget* parent, std::string_view name);
     std::string text() const { return ss(QLineEdit::text()); }
-    void setText(std::string_view t) { QLineEdit::setText(qs(t)); }
+    // Set from code, the text shows from its first character (not scrolled to its end).
+    void setText(std::string_view t) {
+        QLineEdit::setText(qs(t));
+        if (!hasFocus()) setCursorPosition(0);
+    }
     void setTextAlign(TextAlign a) { QLineEdit::setAlignment(qtAlign(a) | Qt::AlignVCenter); }
     void setPasswordChar(bool on) { setEchoMode(on ? Password : Normal); }
     void selectAll() { QLineEdit::selectAll(); }

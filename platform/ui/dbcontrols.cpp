@@ -1,12 +1,14 @@
 #include "platform/ui/dbcontrols.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 #include "platform/ui/dialogs.h"
 
+#include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/db/field.h"
 
@@ -107,19 +109,39 @@ void DBEdit::setReadOnly(bool on) {
     look();
 }
 
+void DBEdit::setTextAlign(TextAlign a) {
+    align_ = a;
+    look();
+}
+
 void DBEdit::look() {
     db::Field* f = field();
     QLineEdit::setReadOnly(!link_.canModify());
-    if (f && f->dataType() == db::FieldType::String && f->size() > 0) setMaxLength(f->size());
-    else setMaxLength(32767);
+    // Amounts and numbers stand at the right, as on paper, unless the window says otherwise.
+    const bool numeric = f && (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::Integer);
+    const TextAlign a = align_ ? *align_ : (numeric ? TextAlign::Right : TextAlign::Left);
+    QLineEdit::setAlignment(qtAlign(a) | Qt::AlignVCenter);
+    // (a change of the maximum length puts the cursor at the end: only when it changes)
+    const int maxLength = f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 32767;
+    if (maxLength != this->maxLength()) {
+        const int pos = cursorPosition();
+        setMaxLength(maxLength);
+        setCursorPosition(std::min(pos, static_cast<int>(QLineEdit::text().size())));
+    }
 }
 
 void DBEdit::refresh() {
     if (showing_ && link_.modified()) return;
     db::Field* f = readable(field());
     QString t;
-    if (f) t = qs(hasFocus() || link_.editing() ? f->asString() : f->displayText());
-    showing(showing_, [&] { QLineEdit::setText(t); });
+    // The display format holds in every state of the data set (a row being edited shows
+    // "2.129.331,08" like a row in browse); only the focused edit shows the plain value to type.
+    const bool focused = hasFocus();
+    if (f) t = qs(focused ? f->asString() : f->displayText());
+    showing(showing_, [&] {
+        QLineEdit::setText(t);
+        if (!focused) setCursorPosition(0);  // the text shows from its first character
+    });
     link_.reset();
     look();
 }
@@ -240,7 +262,7 @@ DBComboBox::DBComboBox(QWidget* parent, std::string_view name, ComboStyle style)
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { setEnabled(isEnabled()); };
     link_.onUpdateData = [this] {
-        if (db::Field* f = field()) f->setAsString(text());
+        if (db::Field* f = field()) f->setAsString(value());
     };
     connect(this, qOverload<int>(&QComboBox::activated), this, [this] { userChanged(); });
     connect(this, &QComboBox::editTextChanged, this, [this] {
@@ -265,13 +287,52 @@ void DBComboBox::userChanged() {
     });
 }
 
-void DBComboBox::setItems(const std::vector<std::string>& items) {
+void DBComboBox::setItems(const std::vector<std::string>& items) { setItems(items, {}); }
+
+void DBComboBox::setItems(const std::vector<std::string>& texts, const std::vector<std::string>& values) {
     showing(showing_, [&] {
         QComboBox::clear();
-        for (const auto& i : items) QComboBox::addItem(qs(i));
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i < values.size()) QComboBox::addItem(qs(texts[i]), qs(values[i]));
+            else QComboBox::addItem(qs(texts[i]));
+        }
         if (sorted_) model()->sort(0);
     });
     refresh();
+}
+
+void DBComboBox::addItem(std::string_view text, std::string_view value) {
+    showing(showing_, [&] { QComboBox::addItem(qs(text), qs(value)); });
+    refresh();
+}
+
+std::string DBComboBox::value() const {
+    const int i = currentIndex();
+    if (isEditable() || i < 0) return text();
+    const QVariant v = itemData(i);
+    return v.isValid() ? ss(v.toString()) : ss(itemText(i));
+}
+
+int DBComboBox::indexOfValue(const Variant& stored) const {
+    if (stored.isNull()) return -1;
+    const bool numeric = stored.isNumeric();
+    const std::string text = stored.asString();
+    for (int i = 0; i < count(); ++i) {
+        const QVariant data = itemData(i);
+        const std::string candidate = ss(data.isValid() ? data.toString() : itemText(i));
+        if (numeric && data.isValid()) {
+            const auto n = platform::textToFloat(candidate, '.');
+            if (n && *n == stored.asFloat()) return i;
+        } else if (candidate == text) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void DBComboBox::showEvent(QShowEvent* e) {
+    if (!link_.modified()) refresh();
+    Control::showEvent(e);
 }
 
 std::vector<std::string> DBComboBox::items() const {
@@ -310,7 +371,7 @@ void DBComboBox::refresh() {
     const QString v = f && !f->isNull() ? qs(f->asString()) : QString();
     showing(showing_, [&] {
         if (isEditable()) setEditText(v);
-        else setCurrentIndex(v.isEmpty() ? -1 : findText(v, Qt::MatchExactly));
+        else setCurrentIndex(f ? indexOfValue(f->value()) : -1);
     });
     link_.reset();
     setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
@@ -452,18 +513,43 @@ void DBRadioGroup::setReadOnly(bool on) {
     setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
 }
 
-void DBRadioGroup::refresh() {
-    db::Field* f = readable(field());
-    const std::string v = f && !f->isNull() ? f->asString() : std::string();
-    int index = -1;
+void DBRadioGroup::setItems(const std::vector<std::string>& items) {
+    RadioGroup::setItems(items);
+    refresh();
+}
+
+void DBRadioGroup::setValues(std::vector<std::string> v) {
+    values = std::move(v);
+    refresh();
+}
+
+int DBRadioGroup::indexOfValue(const Variant& stored) const {
+    if (stored.isNull()) return -1;
     const auto it = items();
-    for (size_t i = 0; i < it.size() && !v.empty(); ++i) {
+    // A numeric field matches by number ("0" is the value of a row holding 0 or 0.0), a text
+    // field by its exact text.
+    const bool numeric = stored.isNumeric();
+    const std::string text = stored.asString();
+    for (size_t i = 0; i < it.size(); ++i) {
         const std::string& candidate = i < values.size() ? values[i] : it[i];
-        if (candidate == v || (f && f->dataType() != db::FieldType::String && Variant(candidate) == Variant(v))) {
-            index = static_cast<int>(i);
-            break;
+        if (numeric) {
+            const auto n = platform::textToFloat(candidate, '.');
+            if (n && *n == stored.asFloat()) return static_cast<int>(i);
+        } else if (candidate == text) {
+            return static_cast<int>(i);
         }
     }
+    return -1;
+}
+
+void DBRadioGroup::showEvent(QShowEvent* e) {
+    refresh();
+    RadioGroup::showEvent(e);
+}
+
+void DBRadioGroup::refresh() {
+    db::Field* f = readable(field());
+    const int index = f ? indexOfValue(f->value()) : -1;
     showing(showing_, [&] {
         const bool was = updating_;
         updating_ = true;

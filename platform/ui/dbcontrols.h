@@ -44,6 +44,8 @@ public:
     void setText(std::string_view t);
     void setReadOnly(bool on);
     void setCharCaseUpper(bool on) { upper_ = on; }
+    // Without a call, numeric fields stand at the right and texts at the left.
+    void setTextAlign(TextAlign a);
     Event onChange;
 
 protected:
@@ -55,6 +57,7 @@ private:
     void look();
     bool showing_ = false;
     bool upper_ = false;
+    std::optional<TextAlign> align_;
 };
 
 class DBMemo : public Control<QPlainTextEdit>, public DataAware {
@@ -98,9 +101,18 @@ class DBComboBox : public Control<QComboBox>, public DataAware {
 public:
     DBComboBox(QWidget* parent, std::string_view name, ComboStyle style = ComboStyle::DropDownList);
     void setItems(const std::vector<std::string>& items);
+    // Items that show a text and store a value ("(10) - ICMS a recolher" stores "10"); a
+    // numeric field matches an item by number. Without values the text is stored.
+    void setItems(const std::vector<std::string>& texts, const std::vector<std::string>& values);
+    void addItem(std::string_view text, std::string_view value);
+    using QComboBox::addItem;
     std::vector<std::string> items() const;
     void setSorted(bool on);
     std::string text() const { return ss(currentText()); }
+    // What a choice writes into the field: the item's value, else its text.
+    std::string value() const;
+    // The item of a stored field value (-1: none).
+    int indexOfValue(const Variant& stored) const;
     // As a user choice: enters edit state and writes the value.
     void setText(std::string_view t);
     void setReadOnly(bool on);
@@ -108,6 +120,7 @@ public:
 
 protected:
     void doExit() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void refresh();
@@ -157,15 +170,23 @@ class DBRadioGroup : public RadioGroup, public DataAware {
     Q_OBJECT
 public:
     DBRadioGroup(QWidget* parent, std::string_view name, std::string_view caption = {});
-    // Field values by item (empty: the items' texts).
+    // The items; the choice shown follows the field at once.
+    void setItems(const std::vector<std::string>& items);
+    // Field values by item (empty: the items' texts). A numeric field matches an item by
+    // number, a text field by its exact text. Prefer setValues, which shows the row's choice
+    // at once; a direct assignment takes effect at the next data change or show.
     std::vector<std::string> values;
+    void setValues(std::vector<std::string> v);
     std::string value() const;
     // As a user choice.
     void setValue(std::string_view v);
     void setReadOnly(bool on);
+    // The item of a stored field value (-1: none).
+    int indexOfValue(const Variant& stored) const;
 
 protected:
     void changed() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void refresh();

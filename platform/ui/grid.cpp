@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/core/datetime.h"
+#include "platform/core/displayformat.h"
 #include "platform/db/field.h"
 #include "platform/ui/format.h"
 #include "platform/ui/translation.h"
@@ -25,31 +26,7 @@ namespace {
 
 std::string dateText(const platform::DateTime& d) {
     const auto c = d.civil();
-    char buf[40];
-    if (c.hour || c.minute || c.second)
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", c.day, c.month, c.year, c.hour, c.minute,
-                      c.second);
-    else
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", c.day, c.month, c.year);
-    return buf;
-}
-
-// A date mask of the toolkit ("dd/mm/yyyy hh:nn") as the core's date mask.
-std::string dateMask(const std::string& toolkit) {
-    std::string m;
-    for (size_t i = 0; i < toolkit.size(); ++i) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(toolkit[i])));
-        if (c == 'N' && i + 1 < toolkit.size() && std::toupper(static_cast<unsigned char>(toolkit[i + 1])) == 'N') {
-            m += "MI";
-            ++i;
-        } else if (c == 'H' && i + 1 < toolkit.size() && std::toupper(static_cast<unsigned char>(toolkit[i + 1])) == 'H') {
-            m += "HH24";
-            ++i;
-        } else {
-            m += c;
-        }
-    }
-    return m;
+    return platform::formatDateTime(c.hour || c.minute || c.second ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", d);
 }
 
 bool isNumericType(db::FieldType t) { return t == db::FieldType::Integer || t == db::FieldType::Float; }
@@ -111,6 +88,12 @@ void GridColumn::setVisible(bool on) {
     grid_->columnChanged(this);
 }
 
+TextAlign GridColumn::alignment() const {
+    if (alignment_) return *alignment_;
+    const db::Field* f = field();
+    return f && isNumericType(f->dataType()) ? TextAlign::Right : TextAlign::Left;
+}
+
 void GridColumn::setAlignment(TextAlign a) {
     alignment_ = a;
     grid_->columnChanged(this);
@@ -158,7 +141,7 @@ std::string GridColumn::textOf(const Variant& v) const {
     const std::string& mask = !displayFormat_.empty() ? displayFormat_ : (f ? f->displayFormat() : displayFormat_);
     if (type == db::FieldType::DateTime || v.isDate()) {
         const platform::DateTime d = v.asDateTime();
-        if (!mask.empty()) return platform::formatDate(d, dateMask(mask));
+        if (!mask.empty()) return platform::formatDateTime(mask, d);
         return dateText(d);
     }
     if (!mask.empty() && (v.isNumeric() || isNumericType(type))) return formatFloat(mask, v.asFloat());
@@ -684,17 +667,22 @@ Variant DBGrid::summaryValue(const GridColumn* c) const {
     if (c->summaryKind() == SummaryKind::Count) {
         result = Variant(n);
     } else {
-        double sum = 0, mn = 0, mx = 0;
+        // Compensated (Neumaier) summation: a column of amounts adds up to its decimal total,
+        // not to the binary drift of a plain running sum.
+        double sum = 0, carry = 0, mn = 0, mx = 0;
         int count = 0;
         for (int r = 1; r <= n; ++r) {
             const Variant v = valueAt(r, c);
             if (v.isNull()) continue;
             const double d = v.asFloat();
-            sum += d;
+            const double t = sum + d;
+            carry += std::fabs(sum) >= std::fabs(d) ? (sum - t) + d : (d - t) + sum;
+            sum = t;
             mn = count ? std::min(mn, d) : d;
             mx = count ? std::max(mx, d) : d;
             ++count;
         }
+        sum += carry;
         switch (c->summaryKind()) {
         case SummaryKind::Sum: result = Variant(sum); break;
         case SummaryKind::Min: result = count ? Variant(mn) : Variant(); break;

@@ -53,7 +53,8 @@ public:
     void setMinWidth(int w);
     bool visible() const { return visible_; }
     void setVisible(bool on);
-    TextAlign alignment() const { return alignment_; }
+    // Without a call, numeric fields stand at the right (cells and footer), others at the left.
+    TextAlign alignment() const;
     void setAlignment(TextAlign a);
     TextAlign headerAlignment() const { return headerAlignment_; }
     void setHeaderAlignment(TextAlign a);
@@ -91,7 +92,8 @@ private:
     std::string caption_, fieldName_, displayFormat_, valueChecked_ = "1", valueUnchecked_ = "0", summaryFormat_;
     int width_ = 64, minWidth_ = 0, band_ = -1;
     bool visible_ = true, readOnly_ = false, checkBox_ = false;
-    TextAlign alignment_ = TextAlign::Left, headerAlignment_ = TextAlign::Left;
+    std::optional<TextAlign> alignment_;
+    TextAlign headerAlignment_ = TextAlign::Left;
     SortOrder sortOrder_ = SortOrder::None;
     SummaryKind summaryKind_ = SummaryKind::None;
     std::vector<std::string> pickList_;

@@ -9,8 +9,6 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/scripting.h"
 #include "platform/ui/translation.h"
-#if __has_include("platform/db/query.h")
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
-#endif

@@ -172,7 +172,17 @@ TEST_F(UObrix, ClausulaIn) {
               "30/11/2024");
     EXPECT_EQ(valor("SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CARACTER IS NOT NULL").asString(), "5102");
 
-    const Variant invalidos[] = {Variant(), Variant(true), Variant(std::int64_t{7})};
+    // The value of an integer table column (a 64-bit integer) is a number of the list.
+    {
+        platform::db::Query q(*conexao);
+        q.setSql("SELECT CHAVE FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6");
+        q.open();
+        ASSERT_EQ(q.fields(0).asVariant().type(), platform::VarType::Int64);
+        InsereClausulaIn(8, q.fields(0).asVariant());
+    }
+    EXPECT_EQ(valor("SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 8").asInteger(), 6);
+
+    const Variant invalidos[] = {Variant(), Variant(true)};
     for (const Variant& v : invalidos) {
         try {
             InsereClausulaIn(7, v);

@@ -277,3 +277,39 @@ TEST_F(ExportaGridTest, LowerCaseXlsxIsXlsx) {
 }
 
 }  // namespace
+
+// Amounts leave the grid as the user saw them: rounded to their decimals, and a grid with a
+// totals footer ends with that row.
+TEST_F(ExportaGridTest, AmountsAreRoundedAndTheTotalsRowEndsTheSheet) {
+    query.close();
+    query.sql().setText(
+        "SELECT 'A' CODIGO, 629529.03 + 0.0000000005 VALOR, 0.1 QTD FROM DUAL "
+        "UNION ALL SELECT 'B', 0.005, 0.2 FROM DUAL UNION ALL SELECT 'C', 1.0000000000000002, 0.3 FROM DUAL");
+    query.open();
+    delete grid;
+    grid = new ui::DBGrid(&janela, "cxGrid1");
+    grid->addColumn("cxGrid1CODIGO", "Código", "CODIGO", 60)->setSummary(ui::SummaryKind::Count, "Total:,0");
+    auto* valor = grid->addColumn("cxGrid1VALOR", "Valor", "VALOR", 100);
+    valor->setDisplayFormat("#,##0.00");
+    valor->setSummary(ui::SummaryKind::Sum, "#,##0.00");
+    grid->addColumn("cxGrid1QTD", "Qtd", "QTD", 60)->setSummary(ui::SummaryKind::Sum, "");  // no decimals given
+    grid->setDataSource(fonte);
+    const fs::path arquivo = pasta / "totais.xlsx";
+    ExportaGridParaArquivo(grid, arquivo.string());
+    auto c = celulas(arquivo);
+    struct Esperado {
+        const char* ref;
+        const char* valor;
+    } esperados[] = {
+        {"B2", "629529.03"}, {"B3", "0.01"}, {"B4", "1"},  // rounded half away at 2 places
+        {"C2", "0.1"},
+        {"A5", "Total:3"},  {"B5", "629530.04"}, {"C5", "0.6"},  // the footer: 0.1 + 0.2 + 0.3 without drift
+    };
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(e.ref);
+        ASSERT_TRUE(c.count(e.ref));
+        EXPECT_EQ(c[e.ref].valor, e.valor);
+    }
+    EXPECT_EQ(grid->footerText(valor), "629.530,04");
+    EXPECT_FALSE(c.count("A6"));
+}

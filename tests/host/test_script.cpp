@@ -112,21 +112,110 @@ TEST_F(HostEndToEnd, OpensTheMainWindowAndExits) {
         db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
 }
 
-TEST_F(HostEndToEnd, TheDemoCreatesAPeriodAndShowsEveryTabOfItsDetail) {
-    // The demo script on a fresh demo database: the list, a new period with each tab of its
-    // detail window, the list again with the new period.
+TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
+    // The demo folder on a fresh demo database: the list, the demo month found by its date, a
+    // new period with each tab of its detail window, the list again. A second run on the same
+    // database plays the same way and leaves no period behind.
     const fs::path source = OBX_SOURCE_DIR;
     fs::remove_all(dir / "db");
-    const HostRun r = run("--demo --script '" + (source / "host" / "demo.script").string() + "'");
-    ASSERT_EQ(r.code, 0) << r.output;
-    for (const char* shot : {"demo-apuracao", "demo-periodo-debitos-resumo", "demo-periodo-creditos-resumo",
-                             "demo-detalhe-parametros", "demo-detalhe-debitos", "demo-detalhe-creditos",
-                             "demo-detalhe-parcial", "demo-detalhe-fechamento", "demo-apuracao-nova"})
-        EXPECT_GT(fs::file_size(dir / "var" / (std::string(shot) + ".png")), 0u) << shot;
-    auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
-    EXPECT_EQ(
-        db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(),
-        2);
+    const std::string demo = "--demo --script '" + (source / "host" / "demo").string() + "'";
+    const char* const shots[] = {"demo-apuracao",          "demo-periodo-debitos-resumo", "demo-periodo-creditos-resumo",
+                                 "demo-detalhe-parametros", "demo-detalhe-debitos",        "demo-detalhe-creditos",
+                                 "demo-detalhe-parcial",    "demo-detalhe-fechamento",     "demo-apuracao-nova",
+                                 "demo-host"};
+    for (int vez = 1; vez <= 2; ++vez) {
+        fs::remove_all(dir / "var");
+        const HostRun r = run(demo);
+        ASSERT_EQ(r.code, 0) << "run " << vez << ": " << r.output;
+        for (const char* shot : shots)
+            EXPECT_GT(fs::file_size(dir / "var" / (std::string(shot) + ".png")), 0u) << shot;
+        auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+        EXPECT_EQ(
+            db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(), 1)
+            << "run " << vez;
+    }
+    // The pictures stay for a look after the run.
+    const fs::path kept = fs::path(OBX_BINARY_DIR) / "screenshots";
+    fs::create_directories(kept);
+    for (const char* shot : shots) {
+        const std::string file = std::string(shot) + ".png";
+        fs::copy_file(dir / "var" / file, kept / file, fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(HostEndToEnd, AFolderPlaysItsPiecesInNameOrderEachFromTheMainWindow) {
+    const fs::path pieces = dir / "pieces";
+    fs::create_directories(pieces);
+    // Written out of order; the second piece finds what the first one made.
+    std::ofstream(pieces / "20-segunda.script") << "expect-file " << (dir / "primeira.png").string() << "\n"
+                                                << "screenshot " << (dir / "segunda.png").string() << "\n";
+    std::ofstream(pieces / "10-primeira.script") << "click ApuracaoIcmsIPI1\n"
+                                                 << "wait Apuração ICMS e IPI\n"
+                                                 << "screenshot " << (dir / "primeira.png").string() << "\n"
+                                                 << "close\n"
+                                                 << "wait F_Principal\n"
+                                                 << "quit\n"
+                                                 << "screenshot " << (dir / "nunca.png").string() << "\n";
+    std::ofstream(pieces / "leia-me.txt") << "fly away\n";
+    const HostRun ok = run("--script '" + pieces.string() + "'");
+    EXPECT_EQ(ok.code, 0) << ok.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "segunda.png"));
+    EXPECT_FALSE(fs::exists(dir / "nunca.png"));  // quit ends its piece only
+
+    // A piece that leaves its window open fails the run, naming the piece and the window.
+    std::ofstream(pieces / "10-primeira.script") << "click ApuracaoIcmsIPI1\n"
+                                                 << "wait Apuração ICMS e IPI\n";
+    const HostRun open = run("--script '" + pieces.string() + "'");
+    EXPECT_EQ(open.code, 1) << open.output;
+    EXPECT_NE(open.output.find("10-primeira.script must end at the main window 'F_Principal'; open: 'Apuração ICMS e IPI'"),
+              std::string::npos)
+        << open.output;
+}
+
+TEST_F(HostEndToEnd, AnAnswerNoMessageTookFailsTheRun) {
+    struct {
+        const char* script;
+        const char* why;
+    } casos[] = {
+        {"answer yes Deseja excluir registro?\nclick ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\nclose\n",
+         "line 3 (wait Apuração ICMS e IPI) failed: the answer queued at line 1 is still waiting at the wait at line 3: "
+         "no message 'Deseja excluir registro?' came"},
+        {"answer ok\n", "the answer queued at line 1 is still waiting at the end of the script: no message came"},
+    };
+    for (const auto& c : casos) {
+        const HostRun r = host(c.script);
+        EXPECT_EQ(r.code, 1) << c.script << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(HostEndToEnd, BadArgumentsAndScriptsStopTheStartWithTheirCause) {
+    fs::create_directories(dir / "vazia");
+    fs::create_directories(dir / "comentarios");
+    std::ofstream(dir / "comentarios" / "10-nada.script") << "# only a comment\n";
+    std::ofstream(dir / "ruim.script") << "quit\nfly away\n";
+    const struct {
+        std::string arguments;
+        std::string message;
+    } casos[] = {
+        {"--script '" + (dir / "falta.script").string() + "'", "falta.script: no such script file or folder"},
+        {"--script '" + (dir / "vazia").string() + "'", "vazia: the folder holds no *.script file"},
+        {"--script '" + (dir / "comentarios").string() + "'", "comentarios: nothing to play"},
+        {"--script '" + (dir / "ruim.script").string() + "'", "ruim.script: line 2: unknown step 'fly'"},
+        {"--language pt", "--language 'pt': 1 (Portuguese), 2 (Spanish) or 3 (English)"},
+        {"--language 4", "--language '4'"},
+        {"--company x1", "--company 'x1': a company code"},
+        {"--company 0", "--company '0'"},
+        {"--config '" + (dir / "falta.conf").string() + "'", "the configuration file " + (dir / "falta.conf").string() +
+                                                                 " does not exist"},
+        {"--colour blue", "unknown argument '--colour'"},
+        {"--user", "--user needs a value"},
+    };
+    for (const auto& c : casos) {
+        const HostRun r = run(c.arguments);
+        EXPECT_EQ(r.code, 2) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
+    }
 }
 
 TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {

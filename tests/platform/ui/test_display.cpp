@@ -1,0 +1,162 @@
+// What the data-aware controls and the grid display: display formats in every state of the
+// data set, alignment of amounts, choices of radio groups and combos, date masks.
+#include <QTest>
+
+#include "datafixture.h"
+
+using namespace uitest;
+
+namespace {
+
+bool rightAligned(const QLineEdit* e) { return e->alignment() & Qt::AlignRight; }
+
+}  // namespace
+
+TEST_F(DataTest, AmountsKeepTheirDisplayFormatWhileTheRowIsEditedAndStandAtTheRight) {
+    q->fieldByName("VALOR").setDisplayFormat("#,##0.00");
+    conn->execute("UPDATE OBRIX.PESSOA SET VALOR = 2129331.08 WHERE ID = 1");
+    conn->execute("UPDATE OBRIX.PESSOA SET VALOR = 0 WHERE ID = 2");
+    q->close();
+    q->open();
+    auto* valor = new DBEdit(form, "edtValor");
+    valor->setBounds(300, 40, 120, 22);
+    valor->setDataSource(form->DS_Pessoa);
+    valor->setDataField("VALOR");
+    showActive();
+
+    EXPECT_EQ(valor->text(), "2.129.331,08");
+    EXPECT_TRUE(rightAligned(valor));
+    EXPECT_FALSE(rightAligned(form->edtNome));
+    q->edit();  // a window that keeps its row in edit state
+    EXPECT_EQ(valor->text(), "2.129.331,08");
+    q->cancel();
+    q->next();
+    q->edit();
+    EXPECT_EQ(valor->text(), "0,00");
+    q->cancel();
+
+    // Focused, the plain value is typed over; leaving shows the format again.
+    q->first();
+    valor->setFocus();
+    EXPECT_EQ(valor->text(), "2129331,08");
+    valor->selectAll();
+    QTest::keyClicks(valor, "1234,5");
+    form->edtNome->setFocus();
+    EXPECT_EQ(q->fieldByName("VALOR").asFloat(), 1234.5);
+    EXPECT_EQ(valor->text(), "1.234,50");
+    q->cancel();
+
+    valor->setTextAlign(TextAlign::Center);
+    EXPECT_TRUE(valor->alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(DataTest, AnEditShowsItsTextFromTheFirstCharacter) {
+    conn->execute("UPDATE OBRIX.PESSOA SET NOME = 'Escritório Contábil de Demonstração' WHERE ID = 1");
+    q->close();
+    q->open();
+    form->edtNome->setBounds(60, 8, 60, 22);
+    form->Edit1->setText("Escritório Contábil de Demonstração");
+    showActive();
+    form->grid->setFocus();
+    EXPECT_FALSE(form->edtNome->hasFocus());
+    EXPECT_EQ(form->edtNome->cursorPosition(), 0);
+    EXPECT_EQ(form->Edit1->cursorPosition(), 0);
+    q->next();
+    q->prior();
+    EXPECT_EQ(form->edtNome->cursorPosition(), 0);
+}
+
+// A radio group bound before its items and values are given (as a window's constructor
+// does while its data set is already open) shows the row's choice when first shown.
+TEST_F(DataTest, RadioGroupShowsTheChoiceOfTheRowTheFirstTimeItIsShown) {
+    struct Case {
+        const char* field;
+        std::vector<std::string> values;
+        int expected;  // item of row 2
+    } cases[] = {
+        {"ATIVO", {"1", "0"}, 1},  // the row holds 0: the item of value "0"
+        {"ATIVO", {"0", "1"}, 0},
+        {"ATIVO", {"0.0", "1"}, 0},  // a numeric field matches by number
+        {"NOME", {"Ana", "Bruno"}, 1},
+        {"NOME", {"bruno", "Ana"}, -1},  // a text matches exactly
+    };
+    q->next();  // row 2: ATIVO 0, NOME "Bruno"
+    std::vector<DBRadioGroup*> groups;
+    for (const Case& c : cases) {
+        auto* rg = new DBRadioGroup(form, "rg", "Grupo");
+        rg->setDataSource(form->DS_Pessoa);
+        rg->setDataField(c.field);
+        rg->setItems({"Primeiro", "Segundo"});
+        rg->values = c.values;
+        groups.push_back(rg);
+    }
+    showActive();
+    for (size_t i = 0; i < groups.size(); ++i)
+        EXPECT_EQ(groups[i]->itemIndex(), cases[i].expected) << cases[i].field << " case " << i;
+
+    // setValues shows the choice at once.
+    groups[0]->setValues({"0", "1"});
+    EXPECT_EQ(groups[0]->itemIndex(), 0);
+}
+
+TEST_F(DataTest, ComboWithTextsAndValuesShowsTheTextAndStoresTheValue) {
+    auto* cmb = new DBComboBox(form, "rcbAtivo");
+    cmb->setDataSource(form->DS_Pessoa);
+    cmb->setDataField("ATIVO");
+    cmb->setItems({"(0) - Inativo", "(1) - Ativo"}, {"0", "1"});
+    auto* nome = new DBComboBox(form, "cmbNome");  // items without values store their text
+    nome->setDataSource(form->DS_Pessoa);
+    nome->setDataField("NOME");
+    nome->addItem(std::string_view("Ana"), std::string_view("Ana"));
+    nome->addItem(QString("Bruno"));
+    showActive();
+
+    EXPECT_EQ(cmb->text(), "(1) - Ativo");
+    EXPECT_EQ(nome->text(), "Ana");
+    q->next();
+    EXPECT_EQ(cmb->text(), "(0) - Inativo");
+    EXPECT_EQ(nome->text(), "Bruno");
+    cmb->setText("(1) - Ativo");  // as the user's choice
+    EXPECT_EQ(q->fieldByName("ATIVO").asInteger(), 1);
+    EXPECT_TRUE(form->chkAtivo->checked());
+    q->cancel();
+    EXPECT_EQ(cmb->text(), "(0) - Inativo");
+}
+
+TEST_F(DataTest, GridAlignsAmountsSumsWithoutDriftAndFormatsDates) {
+    // Ten rows of 0,10: a plain running sum gives 0,9999999999999999.
+    conn->execute("DELETE FROM OBRIX.PESSOA");
+    for (int i = 1; i <= 10; ++i) {
+        db::Params p;
+        p.add("id").setValue(i);
+        conn->execute("INSERT INTO OBRIX.PESSOA VALUES (:id, 'X', 1, TO_DATE('07/03/2026', 'DD/MM/YYYY'), 0.1)", p);
+    }
+    q->close();
+    q->open();
+    DBGrid* g = form->grid;
+    GridColumn* valor = g->columnByField("VALOR");
+    GridColumn* nome = g->columnByField("NOME");
+    GridColumn* nascimento = g->columnByField("NASCIMENTO");
+    EXPECT_EQ(g->summaryValue(valor).asFloat(), 1.0);
+    EXPECT_EQ(g->footerText(valor), "1,00");
+    EXPECT_EQ(valor->alignment(), TextAlign::Right);
+    EXPECT_EQ(nome->alignment(), TextAlign::Left);
+    GridColumn* id = g->columnByField("ID");
+    id->setAlignment(TextAlign::Center);
+    EXPECT_EQ(id->alignment(), TextAlign::Center);
+
+    // Date masks in the toolkit's notation, in the grid and in a field alike.
+    struct Mask {
+        const char* format;
+        const char* expected;
+    } masks[] = {{"ddd dd/mm/yy", "sáb 07/03/26"}, {"mmm/yyyy", "mar/2026"}, {"dd/mm/yyyy", "07/03/2026"}};
+    for (const Mask& m : masks) {
+        nascimento->setDisplayFormat(m.format);
+        EXPECT_EQ(g->textAt(2, nascimento), m.expected) << m.format;
+        nascimento->setDisplayFormat("");
+        q->fieldByName("NASCIMENTO").setDisplayFormat(m.format);
+        EXPECT_EQ(q->fieldByName("NASCIMENTO").displayText(), m.expected) << m.format;
+        EXPECT_EQ(g->textAt(1, nascimento), m.expected) << m.format;
+        q->fieldByName("NASCIMENTO").setDisplayFormat("");
+    }
+}
