@@ -1,6 +1,7 @@
 #include "taxcalc/registro_geradores.h"
 
 #include "declarations/dime/u_exportacaodime.h"
+#include "declarations/dief/u_exportacaodief.h"
 #include "declarations/dma/u_exportacaodma.h"
 #include "framework/geradores.h"
 
@@ -8,4 +9,5 @@
 void RegistraGeradoresTaxcalc() {
     RegistraGeradorDime();
     RegistraGeradorDma();
+    RegistraGeradorDief();
 }
