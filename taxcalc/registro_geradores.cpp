@@ -3,6 +3,7 @@
 #include "declarations/dime/u_exportacaodime.h"
 #include "declarations/dief/u_exportacaodief.h"
 #include "declarations/dma/u_exportacaodma.h"
+#include "declarations/pgvat/u_exportacaopgvat.h"
 #include "framework/geradores.h"
 
 // Each generator module adds its registration call here.
@@ -10,4 +11,5 @@ void RegistraGeradoresTaxcalc() {
     RegistraGeradorDime();
     RegistraGeradorDma();
     RegistraGeradorDief();
+    RegistraGeradorPgvat();
 }
