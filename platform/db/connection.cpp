@@ -685,6 +685,8 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
                                                  p[2], p[3]),
                                      statement, message);
         }
+        if (name.rfind("obx_num$", 0) == 0)
+            return DatabaseError(1438, "value larger than specified precision allowed for this column", statement, message);
         return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
     }
     if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED)

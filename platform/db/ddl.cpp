@@ -86,6 +86,59 @@ struct ColumnDef {
     std::string check;
 };
 
+// NUMBER(p[,s]) as Oracle stores it: a value is rounded to the scale (half away from zero) and
+// refused above the precision (ORA-01438, checked on the rounded value). INTEGER is NUMBER(38).
+// The rounding is done by triggers for the columns with decimals (amounts, rates, quantities);
+// a fraction stored into a column without decimals is kept as it comes.
+struct NumberShape {
+    bool rounds = false;  // the type has a scale (NUMBER(p), NUMBER(p,s), NUMBER(*,s), INTEGER)
+    int precision = 0;    // 0: not limited
+    int scale = 0;
+};
+
+NumberShape numberShape(const std::string& type) {
+    NumberShape n;
+    std::string base = type.substr(0, type.find('('));
+    if (base == "INTEGER" || base == "INT" || base == "SMALLINT") {
+        n.rounds = true;
+        return n;
+    }
+    if ((base != "NUMBER" && base != "NUMERIC" && base != "DECIMAL") || type.find('(') == std::string::npos) return n;
+    std::string args = type.substr(type.find('(') + 1);
+    if (!args.empty() && args.back() == ')') args.pop_back();
+    std::string ps = args.substr(0, args.find(','));
+    n.rounds = true;
+    n.precision = ps == "*" ? 0 : std::atoi(ps.c_str());
+    if (args.find(',') != std::string::npos) n.scale = std::atoi(args.substr(args.find(',') + 1).c_str());
+    return n;
+}
+
+// The CHECK of a NUMBER column's precision; its name tells the error mapping which column.
+std::string precisionCheck(const std::string& schema, const std::string& table, const std::string& col,
+                           const NumberShape& n) {
+    if (n.precision <= 0) return {};
+    return fmt::format(" CONSTRAINT \"obx_num${}${}${}${}${}\" CHECK ({} IS NULL OR abs(ROUND({}, {})) < 1e{})", schema,
+                       table, col, n.precision, n.scale, q(col), q(col), n.scale, n.precision - n.scale);
+}
+
+// The triggers that round what an INSERT or an UPDATE stored in the NUMBER columns `cols` of a
+// table to their scales. They fire only for a value that needs it.
+void roundingTriggers(Connection::Impl& impl, const std::string& file, const std::string& table,
+                      const std::vector<std::pair<std::string, int>>& cols, const std::string& tag) {
+    if (cols.empty()) return;
+    std::string when, set, of;
+    for (const auto& [c, scale] : cols) {
+        when += fmt::format("{}NEW.{} <> ROUND(NEW.{}, {})", when.empty() ? "" : " OR ", q(c), q(c), scale);
+        set += fmt::format("{}{} = ROUND({}, {})", set.empty() ? "" : ", ", q(c), q(c), scale);
+        of += (of.empty() ? "" : ", ") + q(c);
+    }
+    std::string update = fmt::format("UPDATE {} SET {} WHERE rowid = NEW.rowid;", q(table), set);
+    impl.execRaw(fmt::format("CREATE TRIGGER {}.{} AFTER INSERT ON {} WHEN {} BEGIN {} END", file,
+                             q("obx_num$" + table + tag), q(table), when, update));
+    impl.execRaw(fmt::format("CREATE TRIGGER {}.{} AFTER UPDATE OF {} ON {} WHEN {} BEGIN {} END", file,
+                             q("obx_numu$" + table + tag), of, q(table), when, update));
+}
+
 // Reads a type: VARCHAR2(n [BYTE|CHAR]) CHAR(n) NUMBER[(p[,s])] INTEGER DATE CLOB BLOB ...
 std::string readType(P& p, int& length) {
     std::string base = p.name();
@@ -235,7 +288,7 @@ struct TableBuild {
     std::vector<std::string> defs;
     std::vector<std::string> indexes;  // statements run after the table
     std::vector<std::string> pkCols;
-    std::vector<ColumnDef> numbers;    // NUMBER columns with a precision or a scale
+    std::vector<std::pair<std::string, int>> numbers;  // NUMBER columns with a scale, and the scale
     int autoName = 0;
     void addUnique(std::string cname, const std::string& cols, bool pk) {
         if (cname.empty()) cname = name + (pk ? "_PK" : "_UK" + std::to_string(++autoName));
@@ -421,7 +474,10 @@ std::int64_t Ddl::alterTable() {
             if (c.length > 0)
                 def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", s, n, c.name, c.length,
                                    q(c.name), c.length);
+            NumberShape shape = numberShape(c.type);
+            def += precisionCheck(s, n, c.name, shape);
             impl.execRaw("ALTER TABLE " + file + "." + q(n) + " ADD COLUMN " + def);
+            if (shape.rounds && shape.scale > 0) roundingTriggers(impl, file, n, {{c.name, shape.scale}}, "$" + c.name);
             if (!triggerDefault.empty())
                 impl.execRaw(fmt::format("CREATE TRIGGER {}.\"obx_def${}${}\" AFTER INSERT ON {} WHEN NEW.{} IS NULL BEGIN "
                                     "UPDATE {} SET {} = {} WHERE rowid = NEW.rowid; END",
@@ -594,6 +650,7 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
     detail::Savepoint sp(impl, "obx_ddl");
     impl.execRaw(create);
     for (auto& ix : t.indexes) impl.execRaw(ix);
+    roundingTriggers(impl, t.file, t.name, t.numbers, "");
     sp.release();
     impl.bumpSchema();
     return 0;
@@ -730,6 +787,9 @@ void Ddl::columnDefinition(TableBuild& t) {
         if (c.length > 0)
             def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", t.schema, t.name, c.name, c.length,
                                q(c.name), c.length);
+        NumberShape shape = numberShape(c.type);
+        def += precisionCheck(t.schema, t.name, c.name, shape);
+        if (shape.rounds && shape.scale > 0) t.numbers.push_back({c.name, shape.scale});
         t.defs.insert(t.defs.begin() + static_cast<long>(std::count_if(t.defs.begin(), t.defs.end(), [](const std::string& d) {
                         return d.rfind("\"", 0) == 0;
                     })),
