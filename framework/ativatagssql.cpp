@@ -79,17 +79,12 @@ void AtivaTagsSQL(platform::db::Query& query, const std::vector<std::string>& ta
 
     Ocultos agora;
     agora.texto = query.sql().text();
-    for (int i = 0; i < query.paramCount(); ++i) {
-        platform::db::Param& p = query.params()[i];
-        const std::string k = chaveParametro(p.name());
-        const platform::db::Param* origem = nullptr;
-        if (auto it = atuais.find(k); it != atuais.end() && it->second.bound()) origem = &it->second;
-        else if (auto h = anteriores.parametros.find(k); h != anteriores.parametros.end()) origem = &h->second;
-        if (!origem) continue;
-        p.setDataType(origem->dataType());
-        p.setValue(origem->value());
-        p.setDataType(origem->dataType());
-    }
+    // A value bound now wins over one kept from an earlier deactivation.
+    platform::db::Params origens;
+    for (auto& [k, p] : anteriores.parametros) origens.add(p.name()) = p;
+    for (auto& [k, p] : atuais)
+        if (p.bound()) origens.add(p.name()) = p;
+    platform::db::assignParams(query, origens);
     // What disappeared from the list is kept for a later activation.
     for (auto& [k, p] : atuais)
         if (p.bound() && !query.params().findParam(p.name())) agora.parametros.emplace(k, p);

@@ -134,16 +134,8 @@ std::string TF_PesquisaGlobal::OrdenaPorColuna(const std::string& sql, const std
 void TF_PesquisaGlobal::DBGrid1TitleClick(ui::GridColumn& coluna) {
     if (coluna.fieldName().empty()) return;
     ui::CursorGuard ampulheta;
-    std::vector<db::Param> valores;
-    for (int i = 0; i < Query->paramCount(); ++i) valores.push_back(Query->params()[i]);
-    auto restaura = [&] {
-        for (const db::Param& p : valores)
-            if (db::Param* q = Query->params().findParam(p.name()); q && p.bound()) {
-                q->setDataType(p.dataType());
-                q->setValue(p.value());
-                q->setDataType(p.dataType());
-            }
-    };
+    const db::Params valores = Query->params();
+    auto restaura = [&] { db::assignParams(*Query, valores); };
     const std::string anterior = Query->sql().text();
     Query->close();
     Query->sql().setText(OrdenaPorColuna(anterior, coluna.fieldName()));

@@ -171,12 +171,6 @@ std::string SqlCriterios() {
            "' VALOR2 FROM DUAL WHERE 1 = 0";
 }
 
-struct ParametroProprio {
-    std::string nome;
-    Variant valor;
-    FieldType tipo;
-};
-
 }  // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form(owner, name) {
@@ -361,13 +355,12 @@ void TF_FiltroGlobal2::Filtro(Query& MTable) {
     CampoDefault = nomes.empty() ? std::string() : nomes.front();
 
     // 2. The query's own parameters keep their values.
-    std::vector<ParametroProprio> proprios;
+    const platform::db::Params proprios = MTable.params();
     std::vector<std::string> ocupados;
     ParametersValues.clear();
     nomesParametros_.clear();
     for (int i = 0; i < MTable.paramCount(); ++i) {
         const platform::db::Param& p = MTable.params()[i];
-        proprios.push_back({p.name(), p.value(), p.dataType()});
         ocupados.push_back(p.name());
         ParametersValues.push_back(p.value());
         nomesParametros_.push_back(p.name());
@@ -408,12 +401,7 @@ void TF_FiltroGlobal2::Filtro(Query& MTable) {
     auto atribui = [&](const std::vector<std::string>& linhas, bool comFiltro) {
         MTable.close();
         MTable.sql().assign(linhas);
-        for (const ParametroProprio& p : proprios) {
-            if (platform::db::Param* alvo = MTable.params().findParam(p.nome)) {
-                alvo->setValue(p.valor);
-                alvo->setDataType(p.tipo);
-            }
-        }
+        platform::db::assignParams(MTable, proprios);
         if (comFiltro)
             for (const filtro::Parametro& p : montado.parametros) MTable.paramByName(p.nome).setValue(p.valor);
     };

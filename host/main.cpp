@@ -4,18 +4,22 @@
 // the end calls LibExit and unloads them.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
+#include <QSocketNotifier>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/configuracao.h"
+
+#include "erpdb/demo.h"
 #include "host/mainwindow.h"
 #include "host/plugin.h"
 #include "host/script.h"
@@ -28,8 +32,14 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: obrix-host --db DIR [--user NAME] [--demo] [--script FILE] [--config FILE]\n"
-                 "                  [--language N] [--company N]\n");
+                 "usage: obrix-host --db DIR [--user NAME] [--demo] [--script FILE|DIR] [--config FILE]\n"
+                 "                  [--language 1|2|3] [--company N]\n");
+}
+
+int usageError(const std::string& problem) {
+    std::fprintf(stderr, "obrix-host: %s\n", problem.c_str());
+    usage();
+    return 2;
 }
 
 std::string exeDir() {
@@ -38,115 +48,176 @@ std::string exeDir() {
     return ec ? std::string(".") : p.parent_path().string();
 }
 
-bool emptyOrMissing(const std::string& dir) {
-    std::error_code ec;
-    if (!std::filesystem::exists(dir, ec)) return true;
-    return std::filesystem::is_directory(dir, ec) && std::filesystem::is_empty(dir, ec);
+// A whole positive number in [low, high], else nullopt.
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) return {};
+    const int n = std::stoi(text);
+    if (n < low || n > high) return {};
+    return n;
+}
+
+// Removes the connection hand-over rows (the password among them) when the host ends, on
+// every path: a plug-in that never ran its DBSync leaves them behind otherwise.
+class HandOverCleanup {
+public:
+    explicit HandOverCleanup(platform::db::Connection& connection) : connection_(connection) {}
+    HandOverCleanup(const HandOverCleanup&) = delete;
+    HandOverCleanup& operator=(const HandOverCleanup&) = delete;
+    ~HandOverCleanup() {
+        try {
+            removeHandOver(connection_);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "obrix-host: the connection hand-over could not be removed: %s\n", e.what());
+        }
+    }
+
+private:
+    platform::db::Connection& connection_;
+};
+
+// SIGINT and SIGTERM end the event loop, so that the host leaves by its ordinary path.
+int g_signalPipe[2] = {-1, -1};
+bool g_signalled = false;
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+}
+
+void quitOnSignals(QApplication& app) {
+    if (::pipe(g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char c = 0;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
+        std::fprintf(stderr, "obrix-host: ending on a signal\n");
+        g_signalled = true;
+        QApplication::exit(130);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dbDir, user, scriptFile, configFile;
+    std::string dbDir, user, scriptPath, configFile;
     bool demo = false;
     int language = 1, company = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                usage();
-                std::exit(2);
-            }
-            return argv[++i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
         };
-        if (a == "--db") dbDir = value();
-        else if (a == "--user") user = value();
-        else if (a == "--demo") demo = true;
-        else if (a == "--script") scriptFile = value();
-        else if (a == "--config") configFile = value();
-        else if (a == "--language") language = std::atoi(value().c_str());
-        else if (a == "--company") company = std::atoi(value().c_str());
-        else if (a == "-h" || a == "--help") {
+        std::optional<std::string> v;
+        if (a == "-h" || a == "--help") {
             usage();
             return 0;
+        }
+        if (a == "--demo") {
+            demo = true;
+            continue;
+        }
+        if (a != "--db" && a != "--user" && a != "--script" && a != "--config" && a != "--language" &&
+            a != "--company")
+            return usageError("unknown argument '" + a + "'");
+        if (!(v = value())) return usageError(a + " needs a value");
+        if (a == "--db") dbDir = *v;
+        else if (a == "--user") user = *v;
+        else if (a == "--script") scriptPath = *v;
+        else if (a == "--config") configFile = *v;
+        else if (a == "--language") {
+            const auto n = wholeNumber(*v, 1, 3);
+            if (!n) return usageError("--language '" + *v + "': 1 (Portuguese), 2 (Spanish) or 3 (English)");
+            language = *n;
         } else {
-            usage();
-            return 2;
+            const auto n = wholeNumber(*v, 1, 999999);
+            if (!n) return usageError("--company '" + *v + "': a company code, a whole number from 1");
+            company = *n;
         }
     }
-    if (dbDir.empty()) {
-        usage();
-        return 2;
-    }
+    if (dbDir.empty()) return usageError("--db DIR is required");
 
-    // The installation's settings: the same file for the host and the plug-ins.
+    // The installation's settings: the same file for the host and the plug-ins. A file named
+    // on purpose (--config, OBRIX_CONFIG) must exist; the default beside the host may not.
     const std::string bin = exeDir();
+    bool explicitConfig = !configFile.empty();
     if (configFile.empty()) {
         const char* env = std::getenv("OBRIX_CONFIG");
-        configFile = env != nullptr && *env != '\0' ? env : bin + "/obrix.conf";
+        explicitConfig = env != nullptr && *env != '\0';
+        configFile = explicitConfig ? env : bin + "/obrix.conf";
+    }
+    if (explicitConfig && !std::filesystem::is_regular_file(configFile)) {
+        std::fprintf(stderr, "obrix-host: the configuration file %s does not exist\n", configFile.c_str());
+        return 2;
     }
     setenv("OBRIX_CONFIG", configFile.c_str(), 1);
-    const auto config = readConfigFile(configFile);
-    auto setting = [&](const char* key) {
-        auto it = config.find(key);
-        return it == config.end() ? std::string() : it->second;
-    };
+    const Configuracao config = Configuracao::leArquivo(configFile);
 
-    if (scriptFile.empty() && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-        std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!scriptFile.empty() && std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A script runs headless; without one the windows need a display.
+    const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                           std::getenv("QT_QPA_PLATFORM") == nullptr;
+    if (noDisplay) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (noDisplay && scriptPath.empty())
+        std::fprintf(stderr,
+                     "obrix-host: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the windows "
+                     "open offscreen and the host waits for a user who cannot see them. Start it where there is "
+                     "a display, or play a script with --script; Ctrl+C ends it.\n");
     QApplication app(argc, argv);
     ui::application().setTitle("OBRIX");
+    quitOnSignals(app);
 
-    std::vector<ScriptStep> steps;
-    if (!scriptFile.empty()) {
-        std::ifstream in(scriptFile);
-        if (!in) {
-            std::fprintf(stderr, "obrix-host: cannot read the script %s\n", scriptFile.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
+    std::optional<Script> script;
+    if (!scriptPath.empty()) {
         try {
-            steps = parseScript(text.str());
+            script = loadScript(scriptPath);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "obrix-host: %s: %s\n", scriptFile.c_str(), e.what());
+            std::fprintf(stderr, "obrix-host: %s\n", e.what());
             return 2;
         }
     }
 
-    // The database: the demo database when asked for and the directory is empty.
-    if (demo && emptyOrMissing(dbDir)) {
-        std::filesystem::create_directories(dbDir);
-        const QString tool = QString::fromStdString(bin + "/erpdb-demo");
-        if (!QFileInfo::exists(tool)) {
-            std::fprintf(stderr, "obrix-host: erpdb-demo not found beside the host\n");
-            return 2;
-        }
-        if (QProcess::execute(tool, {"--db", QString::fromStdString(dbDir)}) != 0) {
-            std::fprintf(stderr, "obrix-host: the demo database could not be created\n");
-            return 2;
+    // The database: with --demo, the demo database is made first when the folder holds none, or
+    // made again when an earlier generation did not finish.
+    if (demo) {
+        const auto state = erpdb::demoFolderState(dbDir);
+        if (state == erpdb::DemoFolderState::Empty || state == erpdb::DemoFolderState::Incomplete) {
+            try {
+                const erpdb::DemoOptions options;
+                const auto summary = erpdb::createDemoDatabase(dbDir, options, [](const std::string& message) {
+                    std::fprintf(stderr, "obrix-host: %s\n", message.c_str());
+                });
+                std::printf("obrix-host: %s\n", erpdb::describeDemo(dbDir, options, summary).c_str());
+                std::fflush(stdout);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "obrix-host: the demo database could not be created: %s\n",
+                             erpdb::errorWithCause(e).c_str());
+                return 2;
+            }
         }
     }
 
     HostSettings settings;
     settings.databaseDir = std::filesystem::absolute(dbDir).string();
-    settings.user = !user.empty() ? user : (!setting("USER NAME").empty() ? setting("USER NAME") : "OBRIX");
-    settings.password = setting("PASSWORD");
-    settings.serverName = setting("SERVER NAME");
+    settings.user = erpUserName(!user.empty() ? user : config.valor("USER NAME"));
+    if (settings.user.empty()) settings.user = "OBRIX";
+    settings.password = config.valor("PASSWORD");
+    settings.serverName = config.valor("SERVER NAME");
     settings.language = language;
     settings.company = company;
 
     std::unique_ptr<platform::db::Connection> connection;
     try {
         connection = openHostSession(settings);
-        writeHandOver(*connection, settings);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "obrix-host: %s\n", e.what());
+        std::fprintf(stderr, "obrix-host: %s\n", erpdb::errorWithCause(e).c_str());
         return 2;
     }
+    const HandOverCleanup cleanup(*connection);
 
     // The plug-ins, from the host's own folder.
     std::vector<std::unique_ptr<PlugIn>> plugins;
@@ -158,8 +229,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "obrix-host: %s\n", p->error().c_str());
             continue;
         }
-        // Each plug-in reads (and deletes) the hand-over in its DBSync: leave it again for the next.
-        if (!plugins.empty()) writeHandOver(*connection, settings);
+        // Each plug-in reads (and deletes) the hand-over in its DBSync: leave it for each one.
+        try {
+            writeHandOver(*connection, settings);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "obrix-host: %s\n", e.what());
+            return 2;
+        }
         p->dbSync(connection.get());
         plugins.push_back(std::move(p));
     }
@@ -199,21 +275,27 @@ int main(int argc, char** argv) {
         window->show();
 
         std::unique_ptr<ScriptPlayer> player;
-        if (!steps.empty() || !scriptFile.empty()) {
-            player = std::make_unique<ScriptPlayer>(std::move(steps), callExport);
+        if (script) {
+            player = std::make_unique<ScriptPlayer>(std::move(*script), callExport);
+            player->beforeForcedExit = [&connection] {
+                try {
+                    removeHandOver(*connection);
+                } catch (...) {
+                }
+            };
             player->start([&exitCode](int code) {
                 exitCode = code;
                 QApplication::exit(code);
             });
         }
         const int loop = app.exec();
-        if (!player) exitCode = loop;
+        if (!player || g_signalled) exitCode = loop;
         player.reset();
         window->free();
     }
 
     for (auto it = plugins.rbegin(); it != plugins.rend(); ++it) (*it)->unload();
     plugins.clear();
-    connection.reset();
+    // Then the hand-over goes (cleanup) and the connection closes, in that order.
     return exitCode;
 }

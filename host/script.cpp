@@ -7,19 +7,25 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/menus.h"
 
 namespace ui = platform::ui;
@@ -55,6 +61,8 @@ std::vector<ui::Form*> visibleForms() {
         if (auto* f = qobject_cast<ui::Form*>(w); f != nullptr && f->isVisible()) forms.push_back(f);
     return forms;
 }
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 
 std::string errorWindowText(ui::Form* f) {
     if (auto* memo = f->findChild<QPlainTextEdit*>("Memo1")) return ui::ss(memo->toPlainText());
@@ -99,8 +107,55 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
     return steps;
 }
 
+Script loadScript(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    Script script;
+    std::vector<fs::path> files;
+    if (fs::is_directory(path, ec)) {
+        script.folder = true;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".script" && it->is_regular_file()) files.push_back(it->path());
+        if (ec) throw std::runtime_error("cannot read the folder " + path + ": " + ec.message());
+        // The pieces play in the order of their names (10-..., 20-..., ...).
+        std::sort(files.begin(), files.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+        if (files.empty()) throw std::runtime_error(path + ": the folder holds no *.script file");
+    } else if (fs::exists(path, ec)) {
+        files.push_back(path);
+    } else {
+        throw std::runtime_error(path + ": no such script file or folder");
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string name = files[i].string();
+        std::ifstream in(files[i]);
+        if (!in) throw std::runtime_error("cannot read the script " + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (in.bad()) throw std::runtime_error("cannot read the script " + name);
+        std::vector<ScriptStep> steps;
+        try {
+            steps = parseScript(text.str());
+        } catch (const std::exception& e) {
+            throw std::runtime_error(name + ": " + e.what());
+        }
+        for (ScriptStep& s : steps) {
+            s.file = files[i].filename().string();
+            s.piece = static_cast<int>(i);
+            script.steps.push_back(std::move(s));
+        }
+        script.pieces.push_back(name);
+    }
+    if (script.steps.empty()) throw std::runtime_error(path + ": nothing to play (the script has no steps)");
+    return script;
+}
+
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, CallExport callExport)
     : steps_(std::move(steps)), callExport_(std::move(callExport)) {
+}
+
+ScriptPlayer::ScriptPlayer(Script script, CallExport callExport)
+    : steps_(std::move(script.steps)), folder_(script.folder), callExport_(std::move(callExport)) {
 }
 
 ScriptPlayer::~ScriptPlayer() {
@@ -151,29 +206,83 @@ void ScriptPlayer::checkErrorWindow(const ScriptStep& step) {
     fail(step, "the error window is open: " + errorWindowText(erro));
 }
 
+void ScriptPlayer::checkAnswersTaken(const ScriptStep& step, const std::string& when) {
+    const std::size_t pending = dialogs_->pending();
+    if (pending == 0 || done_) return;
+    // The queue is first in, first out: the pending answers are the last ones queued.
+    const auto& [text, line] = expected_[expected_.size() - pending];
+    fail(step, "the answer queued at line " + std::to_string(line) + " is still waiting at " + when + ": " +
+                   (text.empty() ? std::string("no message came") : "no message " + inQuotes(text) + " came"));
+}
+
+bool ScriptPlayer::atHome(std::string& elsewhere) const {
+    elsewhere.clear();
+    bool home = false;
+    for (ui::Form* f : visibleForms()) {
+        if (f->name() == homeWindow) home = true;
+        else elsewhere += (elsewhere.empty() ? "" : ", ") + inQuotes(f->caption().empty() ? f->name() : f->caption());
+    }
+    if (!home && elsewhere.empty()) elsewhere = "no window";
+    return home && elsewhere.empty();
+}
+
+bool ScriptPlayer::pieceEnded(const ScriptStep& last, const std::string& when) {
+    // Each piece of a folder script leaves the host's main window as the only open window, so
+    // that the next piece starts where a user would start it. Closing windows takes a moment:
+    // wait for it as a wait step does.
+    checkAnswersTaken(last, when);
+    if (done_) return false;
+    std::string elsewhere;
+    if (atHome(elsewhere)) {
+        waitStarted_ = false;
+        current_ = findWindow(homeWindow);
+        return true;
+    }
+    if (!waitStarted_) {
+        waiting_.start();
+        waitStarted_ = true;
+    }
+    if (waiting_.elapsed() > pieceEndTimeoutMs) {
+        waitStarted_ = false;
+        fail(last, last.file + " must end at the main window " + inQuotes(homeWindow) + "; open: " + elsewhere);
+    }
+    return false;
+}
+
 void ScriptPlayer::tick() {
     if (done_) return;
     schedule();
     if (next_ >= steps_.size()) {
-        finish(0);
+        if (steps_.empty()) {
+            finish(0);
+            return;
+        }
+        const ScriptStep& last = steps_.back();
+        if (folder_ ? pieceEnded(last, "the end of " + last.file) : (checkAnswersTaken(last, "the end of the script"), !done_))
+            finish(0);
         return;
     }
     const ScriptStep& step = steps_[next_];
+    if (folder_ && next_ > 0 && checkedPiece_ != step.piece && steps_[next_ - 1].piece != step.piece) {
+        if (!pieceEnded(steps_[next_ - 1], "the end of " + steps_[next_ - 1].file)) return;
+        checkedPiece_ = step.piece;
+    }
     checkErrorWindow(step);
     if (done_) return;
-    bool finishedStep = false;
+    if (step.verb == "wait" && !waitStarted_) {
+        checkAnswersTaken(step, "the wait at line " + std::to_string(step.line));
+        if (done_) return;
+    }
     try {
         // The step counts as taken before it runs: a step that opens a modal window goes on
         // running while the next steps are played from inside that window's modal run.
         const std::size_t index = next_;
         if (step.verb != "wait") ++next_;
-        finishedStep = runStep(steps_[index]);
+        const bool finishedStep = runStep(steps_[index]);
         if (step.verb == "wait" && finishedStep && next_ == index) ++next_;
     } catch (const std::exception& e) {
         fail(step, e.what());
-        return;
     }
-    (void)finishedStep;
 }
 
 bool ScriptPlayer::runStep(const ScriptStep& step) {
@@ -215,6 +324,7 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         for (const auto& [word, result] : results) {
             if (lower(a0) == word) {
                 dialogs_->answer(result, step.rest);
+                expected_.emplace_back(step.rest, step.line);
                 return true;
             }
         }
@@ -242,12 +352,16 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         return true;
     }
     if (step.verb == "quit") {
-        finish(0);
+        // Ends the script; in a folder, ends its piece and the next piece follows.
+        std::size_t end = next_;
+        while (end < steps_.size() && steps_[end].piece == step.piece) ++end;
+        next_ = end;
         return true;
     }
 
     QObject* component = findComponent(a0);
     if (component == nullptr) throw std::runtime_error("no component '" + a0 + "' in the open windows");
+    checkUsable(component, a0, step.verb != "click");
 
     if (step.verb == "click") {
         if (auto* item = qobject_cast<ui::MenuItem*>(component)) {
@@ -282,12 +396,33 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         if (auto* tabs = qobject_cast<QTabWidget*>(component)) {
             // A page of a page control, chosen by its caption as the user clicks its tab.
             for (int i = 0; i < tabs->count(); ++i) {
-                if (ui::ss(tabs->tabText(i)) == step.rest && tabs->isTabEnabled(i)) {
-                    tabs->setCurrentIndex(i);
-                    return true;
-                }
+                if (ui::ss(tabs->tabText(i)) != step.rest) continue;
+                const std::string page = "the page '" + step.rest + "' of '" + a0 + "'";
+                if (!tabs->isTabVisible(i)) throw std::runtime_error(page + " is hidden");
+                if (!tabs->isTabEnabled(i)) throw std::runtime_error(page + " is disabled");
+                tabs->setCurrentIndex(i);
+                return true;
             }
             throw std::runtime_error("'" + a0 + "' has no page '" + step.rest + "'");
+        }
+        if (auto* grid = dynamic_cast<ui::DBGrid*>(component)) {
+            // A row of a grid, chosen by what one of its columns shows ("Data Inicial=01/11/2024"),
+            // as the user clicks the row.
+            const std::size_t eq = step.rest.find('=');
+            if (eq == std::string::npos)
+                throw std::runtime_error("choose on the grid '" + a0 + "' takes COLUMN=TEXT");
+            const std::string caption = trim(step.rest.substr(0, eq)), wanted = trim(step.rest.substr(eq + 1));
+            ui::GridColumn* column = nullptr;
+            for (ui::GridColumn* c : grid->visibleColumns())
+                if (c->caption() == caption) column = c;
+            if (column == nullptr) throw std::runtime_error("the grid '" + a0 + "' shows no column '" + caption + "'");
+            for (int row = 1; row <= grid->rowCount(); ++row) {
+                if (grid->textAt(row, column) != wanted) continue;
+                QTableView* view = grid->view();
+                view->setCurrentIndex(view->model()->index(row - 1, std::max(0, view->currentIndex().column())));
+                return true;
+            }
+            throw std::runtime_error("the grid '" + a0 + "' has no row whose '" + caption + "' is '" + wanted + "'");
         }
         if (auto* list = qobject_cast<QListWidget*>(component)) {
             const auto items = list->findItems(ui::qs(step.rest), Qt::MatchExactly);
@@ -326,9 +461,40 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
     throw std::runtime_error("unknown step '" + step.verb + "'");
 }
 
+void ScriptPlayer::checkUsable(QObject* component, const std::string& name, bool entering) const {
+    // The player acts only where a user could: a hidden, disabled or read-only control refuses
+    // the step, so that no script passes through a path a user cannot take.
+    auto refuse = [&name](const char* why) { throw std::runtime_error("'" + name + "' is " + why); };
+    if (auto* action = qobject_cast<QAction*>(component)) {
+        for (QAction* a = action; a != nullptr;) {
+            if (!a->isVisible()) refuse("hidden");
+            if (!a->isEnabled()) refuse("disabled");
+            // An item of a sub-menu: the item that opens the sub-menu must be usable too.
+            QAction* up = qobject_cast<QAction*>(a->parent());
+            if (auto* menu = qobject_cast<QMenu*>(a->parent())) up = menu->menuAction();
+            a = up != a ? up : nullptr;
+        }
+        return;
+    }
+    auto* widget = qobject_cast<QWidget*>(component);
+    if (widget == nullptr) return;
+    if (!widget->isVisible()) refuse("hidden");
+    if (!widget->isEnabled()) refuse("disabled");
+    if (!entering) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(component); edit != nullptr && edit->isReadOnly()) refuse("read-only");
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(component); memo != nullptr && memo->isReadOnly())
+        refuse("read-only");
+    if (auto* bound = dynamic_cast<ui::DataAware*>(component); bound != nullptr && !bound->dataLink().canModify())
+        refuse("read-only");
+}
+
 void ScriptPlayer::fail(const ScriptStep& step, const std::string& why) {
     if (done_) return;
-    std::fprintf(stderr, "script: step at line %d (%s) failed: %s\n", step.line, step.source.c_str(), why.c_str());
+    if (step.file.empty())
+        std::fprintf(stderr, "script: step at line %d (%s) failed: %s\n", step.line, step.source.c_str(), why.c_str());
+    else
+        std::fprintf(stderr, "script: %s: step at line %d (%s) failed: %s\n", step.file.c_str(), step.line,
+                     step.source.c_str(), why.c_str());
     finish(1);
 }
 
@@ -339,8 +505,9 @@ void ScriptPlayer::finish(int code) {
     for (ui::Form* f : visibleForms())
         if (f->inModalRun()) f->setModalResult(ui::mrCancel);
     // Should a window refuse to close, the process still ends.
-    QTimer::singleShot(20000, [code] {
+    QTimer::singleShot(20000, [code, cleanup = beforeForcedExit] {
         std::fprintf(stderr, "script: the windows did not close; ending\n");
+        if (cleanup) cleanup();
         std::fflush(nullptr);
         std::_Exit(code == 0 ? 3 : code);
     });

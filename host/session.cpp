@@ -1,38 +1,15 @@
 #include "host/session.h"
 
-#include <cctype>
-#include <fstream>
+#include <QString>
+
 #include <utility>
 #include <vector>
 
 #include "erpdb/schema.h"
 #include "platform/db/db.h"
 
-namespace {
-
-std::string trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
-}  // namespace
-
-std::map<std::string, std::string> readConfigFile(const std::string& path) {
-    std::map<std::string, std::string> values;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq));
-        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        values[key] = trim(line.substr(eq + 1));
-    }
-    return values;
+std::string erpUserName(const std::string& name) {
+    return QString::fromStdString(name).trimmed().toUpper().toStdString();
 }
 
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings) {
@@ -67,6 +44,18 @@ void writeHandOver(platform::db::Connection& connection, const HostSettings& set
             connection.execute("INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES (:name, :n_value, :c_value)",
                                p);
         }
+        if (own) connection.commit();
+    } catch (...) {
+        if (own) connection.rollback();
+        throw;
+    }
+}
+
+void removeHandOver(platform::db::Connection& connection) {
+    const bool own = !connection.inTransaction();
+    if (own) connection.startTransaction();
+    try {
+        connection.execute("DELETE FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'");
         if (own) connection.commit();
     } catch (...) {
         if (own) connection.rollback();

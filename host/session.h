@@ -2,7 +2,6 @@
 // The host's own database session: the database directory opened with the ERP's session
 // settings made (user, language, date and number settings, current company), and the
 // connection hand-over rows ("*BDE*...") that the plug-ins read and delete in DBSync.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -17,9 +16,9 @@ struct HostSettings {
     int company = 1;            // current company of the session
 };
 
-// Reads the installation's configuration file (KEY=VALUE lines, "#" comments); an absent
-// file gives an empty map. Keys upper case.
-std::map<std::string, std::string> readConfigFile(const std::string& path);
+// The user name as the ERP keeps it, and as the session, the rights and the company
+// permissions see it: without surrounding blanks, in upper case (accented letters too).
+std::string erpUserName(const std::string& name);
 
 // Opens the database directory (schema applied, packages registered) and makes the
 // session settings. Raises on failure.
@@ -28,3 +27,7 @@ std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& se
 // Writes the hand-over rows for the plug-ins, in this order: SERVER NAME, PATH, USER NAME,
 // PASSWORD, LANGUAGE, DEFAULT COMPANY (each as "*BDE*" + key), replacing earlier ones; committed.
 void writeHandOver(platform::db::Connection& connection, const HostSettings& settings);
+
+// Removes the hand-over rows (committed): the host does it when it ends, whether or not a
+// plug-in took them.
+void removeHandOver(platform::db::Connection& connection);

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/db/internal.h"
+#include "platform/db/query.h"
 
 namespace platform::db {
 
@@ -69,6 +70,20 @@ Param& Params::set(std::string_view name, const Variant& value) {
     p.setValue(value);
     return p;
 }
+void assignParams(Params& target, const Params& source) {
+    if (&target == &source) return;
+    for (int i = 0; i < target.count(); ++i) {
+        Param& t = target[i];
+        const Param* s = source.findParam(t.name());
+        if (!s) continue;
+        if (s->dataType() != FieldType::Unknown || s->bound()) t.setDataType(s->dataType());
+        if (s->paramType() != ParamType::Unknown) t.setParamType(s->paramType());
+        if (s->bound()) t.setValue(s->value());
+    }
+}
+
+void assignParams(Query& target, const Params& source) { assignParams(target.params(), source); }
+
 std::vector<std::string> Params::names() const {
     std::vector<std::string> v;
     for (auto& p : items_) v.push_back(p.name());

@@ -75,4 +75,14 @@ private:
     std::deque<Param> items_;
 };
 
+class Query;
+
+// Copies into each parameter of `target` the value, the data type and the direction of the
+// parameter of `source` with the same name (without regard to case). A source parameter never
+// assigned (bound() false) gives only its data type and direction, when known; target parameters
+// that `source` lacks keep theirs, and source parameters the target lacks are ignored. The one way
+// to carry parameter values over to a query whose SQL changed, or to another query.
+void assignParams(Params& target, const Params& source);
+void assignParams(Query& target, const Params& source);
+
 }  // namespace platform::db

@@ -14,9 +14,7 @@ inline std::string rows(platform::db::Connection& c, const std::string& sql,
                         const platform::db::Params& params = platform::db::Params()) {
     platform::db::Query q(c);
     q.sql().setText(sql);
-    for (int i = 0; i < params.count(); ++i) {
-        if (auto* p = q.params().findParam(params[i].name())) p->setValue(params[i].value());
-    }
+    platform::db::assignParams(q, params);
     q.open();
     std::string out;
     for (; !q.eof(); q.next()) {

@@ -1,0 +1,110 @@
+// The transaction guard and the copying of parameters between queries.
+#include <gtest/gtest.h>
+
+#include "platform/db/db.h"
+#include "tests/platform/db/helpers.h"
+
+using namespace platform::db;
+
+namespace {
+
+std::unique_ptr<Connection> withTable() {
+    auto c = dbtest::memory();
+    c->execute("CREATE TABLE OBRIX.T (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20))");
+    return c;
+}
+
+std::string countOf(Connection& c) { return c.selectValue("SELECT COUNT(*) FROM OBRIX.T").asString(); }
+
+}  // namespace
+
+TEST(Transaction, CommitKeepsAndLeavingTheScopeRollsBack) {
+    auto c = withTable();
+    {
+        Transaction tx(*c);
+        EXPECT_TRUE(tx.active());
+        EXPECT_TRUE(c->inTransaction());
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
+        tx.commit();
+        EXPECT_FALSE(tx.active());
+        tx.commit();  // nothing left to do
+    }
+    EXPECT_FALSE(c->inTransaction());
+    try {
+        Transaction tx(*c);
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");  // ORA-00001
+        tx.commit();
+        FAIL() << "the duplicate key should have raised";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), ora::UniqueViolated);
+    }
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(countOf(*c), "1");
+}
+
+TEST(Transaction, RefusesToStartInsideAnOpenTransactionAndLeavesItOpen) {
+    auto c = withTable();
+    c->startTransaction();
+    c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
+    EXPECT_THROW(Transaction{*c}, platform::Error);
+    EXPECT_TRUE(c->inTransaction());  // the caller's transaction is untouched
+    c->commit();
+    EXPECT_EQ(countOf(*c), "1");
+}
+
+TEST(Transaction, MovedGuardOwnsTheTransactionOnce) {
+    auto c = withTable();
+    {
+        Transaction a(*c);
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
+        Transaction b(std::move(a));
+        EXPECT_FALSE(a.active());
+        EXPECT_TRUE(b.active());
+        b.commit();
+    }  // a's destructor must not roll anything back
+    EXPECT_EQ(countOf(*c), "1");
+    {
+        Transaction a(*c);
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
+        Transaction b = std::move(a);
+    }  // b rolls back
+    EXPECT_EQ(countOf(*c), "1");
+    EXPECT_FALSE(c->inTransaction());
+}
+
+TEST(Transaction, ACommitInsideABlockEndsItForTheGuard) {
+    auto c = withTable();
+    {
+        Transaction tx(*c);
+        c->execute("BEGIN INSERT INTO OBRIX.T (ID) VALUES (1); COMMIT; END;");
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");  // autocommits: nothing is open any more
+    }
+    EXPECT_EQ(countOf(*c), "2");
+}
+
+TEST(AssignParams, CopiesValueTypeAndDirectionByNameOnly) {
+    Params source;
+    source.add("CODIGO").setAsInteger(7);
+    source.add("data").setAsDateTime(platform::DateTime::fromCivil(2024, 1, 31));
+    source.add("OUTRO").setAsString("x");           // the target has no such parameter
+    source.add("TIPADO").setDataType(FieldType::Float);  // never assigned: only its type travels
+
+    auto c = withTable();
+    Query q(*c);
+    q.sql().setText("SELECT :codigo A, :DATA B, :tipado C, :livre D FROM DUAL");
+    q.paramByName("livre").setAsString("fica");
+    q.paramByName("tipado").setValue(3);
+    assignParams(q, source);
+
+    EXPECT_EQ(q.paramByName("codigo").value().asInt64(), 7);
+    EXPECT_EQ(q.paramByName("codigo").dataType(), FieldType::Integer);
+    EXPECT_EQ(q.paramByName("data").dataType(), FieldType::DateTime);
+    EXPECT_EQ(q.paramByName("tipado").dataType(), FieldType::Float);
+    EXPECT_EQ(q.paramByName("tipado").value().asInt64(), 3);
+    EXPECT_EQ(q.paramByName("livre").asString(), "fica");
+    EXPECT_EQ(q.params().findParam("OUTRO"), nullptr);
+    q.open();
+    EXPECT_EQ(q.fields(0).asString(), "7");
+    EXPECT_EQ(q.fields(3).asString(), "fica");
+}
