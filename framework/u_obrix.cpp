@@ -131,6 +131,8 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
     }
 }
 
+std::string NormalizaUsuario(std::string_view usuario) { return platform::text::upper(platform::text::trim(usuario)); }
+
 std::string UsuarioAtual() {
     auto q = novaQuery();
     q->sql().add("SELECT user AS \"USER\" FROM dual");
