@@ -60,6 +60,17 @@ struct HostRun {
     std::string output;
 };
 
+// Runs a shell command; its exit code and what it wrote.
+HostRun shell(const std::string& cmd) {
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 class HostEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,14 +91,7 @@ protected:
         const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
         const std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
                                 "/obrix-host' --db '" + (dir / "db").string() + "' " + arguments + " 2>&1";
-        HostRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            r.output.append(buffer, n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return shell(cmd);
     }
     fs::path dir;
 };
@@ -261,12 +265,9 @@ TEST_F(HostEndToEnd, TheHandOverGoesAlsoWhenNoPlugInLoads) {
                             (dir / "db").string() + "' --config '" + (dir / "host.conf").string() +
                             "' --script '" + (dir / "nada.script").string() + "' 2>&1";
     std::ofstream(dir / "nada.script") << "quit\n";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-    const int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    const HostRun r = shell(cmd);
+    const std::string& output = r.output;
+    EXPECT_EQ(r.code, 2) << output;
     EXPECT_NE(output.find("no plug-in could be loaded"), std::string::npos) << output;
     auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInteger(), 0);
@@ -276,14 +277,7 @@ TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
     const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "erpdb-demo").string();
     const std::string db = (dir / "demo").string();
     auto demo = [&](const std::string& arguments, const std::string& redirect = "") {
-        HostRun r;
-        const std::string cmd = "'" + tool + "' " + arguments + (redirect.empty() ? " 2>&1" : redirect);
-        FILE* p = popen(cmd.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return shell("'" + tool + "' " + arguments + (redirect.empty() ? " 2>&1" : redirect));
     };
     const struct {
         std::string arguments;
