@@ -140,13 +140,12 @@ TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
             db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(), 1)
             << "run " << vez;
     }
-    // The pictures stay for a look after the run.
+    // The pictures of every piece stay for a look after the run.
     const fs::path kept = fs::path(OBX_BINARY_DIR) / "screenshots";
     fs::create_directories(kept);
-    for (const char* shot : shots) {
-        const std::string file = std::string(shot) + ".png";
-        fs::copy_file(dir / "var" / file, kept / file, fs::copy_options::overwrite_existing);
-    }
+    for (const auto& e : fs::directory_iterator(dir / "var"))
+        if (e.path().extension() == ".png")
+            fs::copy_file(e.path(), kept / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 TEST_F(HostEndToEnd, AFolderPlaysItsPiecesInNameOrderEachFromTheMainWindow) {
