@@ -131,6 +131,7 @@ TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
                                  "demo-host"};
     for (int vez = 1; vez <= 2; ++vez) {
         fs::remove_all(dir / "var");
+        fs::create_directories(dir / "var" / "out");  // as make demo gives the pieces
         const HostRun r = run(demo);
         ASSERT_EQ(r.code, 0) << "run " << vez << ": " << r.output;
         for (const char* shot : shots)
