@@ -308,6 +308,22 @@ TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
     EXPECT_NE(again.output.find("já contém a base de demonstração"), std::string::npos) << again.output;
 }
 
+TEST_F(HostEndToEnd, WithoutADisplayItSaysItWaitsAndASignalEndsItCleanly) {
+    // No display and no script: the host says what it waits for; SIGTERM ends it by its ordinary
+    // path (LibExit, the hand-over removed, exit code 130).
+    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    // Once it has said so, its signal handling is in place.
+    const HostRun r = shell("cd '" + dir.string() + "' && (env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + bin +
+                            "/obrix-host' --db '" + (dir / "db").string() + "' > out.txt 2>&1 & pid=$!; " +
+                            "for i in $(seq 300); do grep -q 'there is no display' out.txt && break; sleep 0.1; done; " +
+                            "kill -TERM $pid; wait $pid; rc=$?; cat out.txt; exit $rc)");
+    EXPECT_EQ(r.code, 130) << r.output;
+    EXPECT_NE(r.output.find("there is no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ending on a signal"), std::string::npos) << r.output;
+    auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInteger(), 0);
+}
+
 TEST(HostSession, UserNamesAreTrimmedAndUpperCasedAsTheErpKeepsThem) {
     const std::pair<const char*, const char*> casos[] = {
         {"fiscal1", "FISCAL1"}, {" FISCAL1", "FISCAL1"}, {"Fiscal1 \t", "FISCAL1"}, {"joão", "JOÃO"}, {"", ""}};
