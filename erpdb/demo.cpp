@@ -39,6 +39,10 @@ using platform::Variant;
 using platform::db::Connection;
 using platform::db::Params;
 
+void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
+
+void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+
 namespace demo {
 
 const std::vector<City>& cities() {
@@ -157,6 +161,8 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             sum = b.sum;
         }
         // Each area's demo rows, read from what the base demo made (one line an area).
+        demoApuracao(conn, o, sum);
+        generateDemoGia(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
