@@ -108,6 +108,8 @@ void TF_ApuracaoIcmsIPI::FormCreate() {
 }
 
 void TF_ApuracaoIcmsIPI::FormShow() {
+    // The rights of the session answer for this window (and its detail editor) from here on.
+    MainTable->connection().setSessionValue("ROTINA", Variant("TF_ApuracaoIcmsIPI"));
     TF_EntryGrid5::FormShow();
     setState(WindowState::Maximized);
     if (QryEmpresa.active() && !QryEmpresa.isEmpty())

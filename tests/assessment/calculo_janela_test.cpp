@@ -325,6 +325,24 @@ TEST_F(Calculo, ThePeriodDeleteChecksTheRightAndRemovesThePeriodWithItsRows) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
+TEST_F(Calculo, TheRightsOfThePeriodListsOwnRoutineApply) {
+    auto& c = f.connection();
+    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE)"
+              " VALUES ('FISCAL', 'TF_ApuracaoIcmsIPI', 1, 1, 1)");
+    lista = Form::create<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista;
+    lista->show();
+    application().processMessages();
+    ASSERT_TRUE(lista->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
+    const auto antes = doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS").asInt64();
+    dialogs_->answer(mrOk);
+    EXPECT_THROW(lista->B_Exclui->click(), platform::Abort);
+    dialogs_->answer(mrOk);
+    EXPECT_THROW(lista->B_Novo->click(), platform::Abort);
+    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS").asInt64(), antes);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
 TEST_F(Calculo, AGroupWithADeniedCompanyIsNotListedAndTheListSaysWhy) {
     f.connection().execute("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
                            std::to_string(a) + ", 1)");
