@@ -28,9 +28,20 @@ struct Mes {
     double agregado = 0;  // seconds of the plain aggregate, measured by its benchmark
 };
 
+// The benchmark's databases, removed when the program ends.
+struct Meses : std::map<int, Mes> {
+    ~Meses() {
+        for (auto& [n, m] : *this) {
+            m.conn.reset();
+            std::error_code ec;
+            std::filesystem::remove_all(m.dir, ec);
+        }
+    }
+};
+
 // One demo database per document count, built once.
 Mes& mes(int documentos) {
-    static std::map<int, Mes> meses;
+    static Meses meses;
     auto& m = meses[documentos];
     if (!m.conn) {
         m.dir = std::filesystem::temp_directory_path() /
