@@ -41,6 +41,8 @@ using platform::db::Params;
 
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
 
+void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+
 namespace demo {
 
 const std::vector<City>& cities() {
@@ -160,6 +162,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         }
         // Each area's demo rows, read from what the base demo made (one line an area).
         demoApuracao(conn, o, sum);
+        generateDemoGia(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
