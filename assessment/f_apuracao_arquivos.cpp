@@ -210,6 +210,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
     b_GerarArquivoPGVAT->onClick = [this] { b_GerarArquivoPGVATClick(); };
     b_GerarArquivoDIEF->onClick = [this] { b_GerarArquivoDIEFClick(); };
 
+    // The report.
+    btnImprimirApuracao->setEnabled(true);
+    btnImprimirApuracao->onClick = [this] { btnImprimirApuracaoClick(); };
+
     // Closing and reopening.
     btnReabrir->setEnabled(true);
     btnReabrir->onClick = [this] { btnReabrirClick(); };
