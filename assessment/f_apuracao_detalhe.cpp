@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
@@ -19,6 +20,8 @@ using platform::DateTime;
 using platform::Variant;
 using platform::db::DataSetState;
 using platform::db::Query;
+
+OBX_SQL_CATALOG(assessment);
 
 TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe = nullptr;
 
@@ -579,6 +582,8 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir, B_IncluiApuracaoParcial,
                                                       B_ModificaApuracaoParcial, B_ExcluiApuracaoParcial})
         w->setEnabled(false);
+    prepara(Q_DiferencialAliquota, "Q_DiferencialAliquota", assessmentSql().text("apuracao/diferencial_aliquota").c_str());
+    btnApurar->onClick = [this] { btnApurarClick(); };
 
     // Summaries: parameters from the edited row; payment data written before each post.
     auto id = [this]() -> double { return linha().fieldByName("ID_APURACAO_ICMS").asFloat(); };
@@ -746,7 +751,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
         btnReabrir->setCaption(ReabrirOuFechar());
-        (void)aberta;  // calculation, closing and partial buttons stay disabled until their routines exist
+        (void)aberta;  // closing and partial buttons stay disabled until their routines exist
+        btnApurar->setEnabled(aberta);
         QryResumo.close();
         const bool inserindo = r.state() == DataSetState::Insert;
         QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());

@@ -5,9 +5,13 @@
 // totals by state and CFOP, the tax summaries with their payment data, and the closing page.
 // The calculation, closing, partial assessments, adjustment lines and generator buttons are
 // present and disabled until their routines exist.
+#include <cstdint>
 #include <string>
 
 #include "framework/tf_detailgrid5.h"
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/controls.h"
@@ -173,6 +177,40 @@ public:
     std::string ReabrirOuFechar();
     bool GeraRegistroPortariaCAT66(int codigoEmpresa);
     bool GeraContribuicaoFundeinfra();
+
+    // The calculation (f_apuracao_calculo.cpp): "&Apurar" and its steps, each committed on its
+    // own; the IPI row; the DIFAL parameter check; the inconsistency notice; the CAT 66 update.
+    platform::db::Query Q_DiferencialAliquota;
+    void btnApurarClick();
+    void GerarApuracaoIcmsFeef(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                               std::int64_t idCodigoApuracaoParcial, platform::DateTime DataInicial,
+                               platform::DateTime DataFinal);
+    void GerarApuracaoFundersul(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                std::int64_t idCodigoApuracaoParcial, platform::DateTime DataInicial,
+                                platform::DateTime DataFinal);
+    // An empty DataVencimento passes the due date the FUNDEINFRA summary computes (or Null).
+    void GerarApuracaoFundeinfra(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                 std::int64_t idCodigoApuracaoParcial, platform::DateTime DataInicial,
+                                 platform::DateTime DataFinal, const platform::Variant& DataVencimento);
+    void GerarApuracaoIcmsST(std::int64_t idCodigoApuracao);
+    void GerarApuracaoDIFAL(std::int64_t idCodigoApuracao);
+    void GerarApuracaoICMS(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+                           std::int64_t P_IdCodigoApuracaoParcial, platform::DateTime P_DataInicial,
+                           platform::DateTime P_DataFinal);
+    void GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao, platform::DateTime dataApuracao);
+    void VerificaParametrosDIFAL();
+    bool ExisteInconsistencia(const std::string& tipo);
+    bool ExisteInconsistenciaContingencia();
+    void AtualizaAvisoInconsistencia();
+    void AtualizarPortariaCAT66(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+                                platform::DateTime P_DataInicial, platform::DateTime P_DataFinal,
+                                const std::string& P_TipoNota);
+    // One step of the calculation: saves the row, runs the block of `arquivo` (assessment/sql)
+    // with `params`, stamps the row and commits; on a failure rolls back and leaves the row as the
+    // database holds it, in edit state, and raises the error again.
+    void ExecutaPassoApuracao(const char* arquivo, platform::db::Params params);
+    // Puts the row into edit state with the values the database holds for it.
+    void RecarregaLinhaGravada();
 
     // Period options.
     void rgpAtividadeClick();
