@@ -210,7 +210,12 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
     b_GerarArquivoPGVAT->onClick = [this] { b_GerarArquivoPGVATClick(); };
     b_GerarArquivoDIEF->onClick = [this] { b_GerarArquivoDIEFClick(); };
 
-    // The report.
+    // The EFD button's inconsistency checks.
+    ConsultaInconsistencia = [this](const std::string& tipo) { return ExisteInconsistencia(tipo); };
+    ConsultaInconsistenciaContingencia = [this] { return ExisteInconsistenciaContingencia(); };
+
+    // The reports.
+    btnVisualizarDocInconsistencias->onClick = [this] { btnVisualizarDocInconsistenciasClick(); };
     btnImprimirApuracao->setEnabled(true);
     btnImprimirApuracao->onClick = [this] { btnImprimirApuracaoClick(); };
 

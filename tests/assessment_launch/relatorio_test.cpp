@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/f_documentos_inconsistentes.h"
 #include "assessment/f_relatorio_apuracao.h"
 #include "platform/core/displayformat.h"
 #include "platform/db/params.h"
@@ -247,6 +248,56 @@ TEST(NumeracaoLivro, PagesContinueAndStartANewBookWhenOneIsFull) {
         vistos.emplace_back(m.livro, m.folha);
     }
     EXPECT_EQ(vistos, (std::vector<std::pair<int, int>>{{1, 49}, {1, 50}, {2, 2}, {2, 3}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The inconsistency report lists, for the period the detail window edits, each kind of finding
+// the database's check makes; a clean period shows an empty grid.
+TEST_F(Relatorio, TheInconsistentDocumentsOfThePeriodAreListedWithTheirFinding) {
+    const auto cliente = f.participant({.nome = "Cliente Dois"});
+    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7001", .chaveAcesso = "123",
+                .itens = {{.cfop = 5102}}});
+    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7002", .formaEmissao = 5,
+                .itens = {{.cfop = 5102}}});
+    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7003",
+                .itens = {{.cfop = 0}}});
+    std::vector<std::string> vistos;
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        whenModalShown([&](Form& janela) {
+            auto& w = static_cast<TF_Documentos_Inconsistentes&>(janela);
+            EXPECT_EQ(w.caption(), "Documentos Inconsistentes");
+            EXPECT_FALSE(w.B_Visualiza->isVisible());
+            auto* doc = w.cxGrid2->column(8);
+            auto* desc = w.cxGrid2->column(12);
+            EXPECT_EQ(doc->caption(), "Documento");
+            EXPECT_EQ(desc->caption(), "Descrição Inconsistência");
+            for (int i = 1; i <= w.cxGrid2->rowCount(); ++i)
+                vistos.push_back(w.cxGrid2->textAt(i, doc) + ": " + w.cxGrid2->textAt(i, desc));
+            w.close();
+        });
+        clica(d.btnVisualizarDocInconsistencias);
+    });
+    auto tem = [&](const std::string& documento, const std::string& achado) {
+        for (const auto& v : vistos)
+            if (v.rfind(documento + ":", 0) == 0 && v.find(achado) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(tem("7001", "sem chave de acesso válida")) << ::testing::PrintToString(vistos);
+    EXPECT_TRUE(tem("7002", "contingência")) << ::testing::PrintToString(vistos);
+    EXPECT_TRUE(tem("7003", "Item sem CFOP")) << ::testing::PrintToString(vistos);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    // A period without findings: an empty grid.
+    const auto limpo = periodo({.empresa = emp, .ano = 2024, .mes = 6});
+    naJanela(limpo, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        whenModalShown([&](Form& janela) {
+            EXPECT_EQ(static_cast<TF_Documentos_Inconsistentes&>(janela).cxGrid2->rowCount(), 0);
+            janela.close();
+        });
+        clica(d.btnVisualizarDocInconsistencias);
+    });
 }
 
 }  // namespace
