@@ -447,13 +447,16 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
             const std::string campo = colunas[i].campo;
             auto& e = det.addField(nome + "D" + std::to_string(i), campo, kCodigo + largura * i, 0, largura, 4, "#,0.00");
             e.align = rp::Align::Right;
+            e.font.pointSize = 6.5;
             auto& g = grupo.footer->addCalc(nome + "G" + std::to_string(i), rp::CalcKind::Sum, campo, kCodigo + largura * i,
                                             0, largura, 4, "#,0.00");
             g.align = rp::Align::Right;
+            g.font = negrito(6.5);
             auto& tt = total.footer->addCalc(nome + "T" + std::to_string(i), rp::CalcKind::Sum, campo,
                                              kCodigo + largura * i, 1, largura, 4, "#,0.00");
             tt.align = rp::Align::Right;
             tt.reset = rp::ResetScope::Report;
+            tt.font = negrito(6.5);
         }
     }
 

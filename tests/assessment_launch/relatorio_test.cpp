@@ -47,10 +47,10 @@ protected:
                   std::to_string(anterior));
         id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
         c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,"
-                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (20, 'Estorno de crédito de bem do ativo', '2.01', 'C', 1,"
+                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (20, 'Estorno de crédito de bem do ativo', 201, 'C', 1,"
                   " 'Art. 67 do RICMS')");
         c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,"
-                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (21, 'Crédito de ICMS de período anterior', '7.99', 'C', 0,"
+                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (21, 'Crédito de ICMS de período anterior', 799, 'C', 0,"
                   " 'Art. 66 do RICMS')");
         linha(id, 20, 25);
         // A partial assessment of the period and its own line: the principal's register counts it.

@@ -2,7 +2,7 @@
 -- The adjustment lines of the own-operations ICMS of a period (and of its partial assessments),
 -- one row per history, of one class: other debits (OD), credit reversals (EC), other credits (OC),
 -- debit reversals (ED), deductions (DE); counted as the summary counts them.
-SELECT REPLACE(TO_CHAR(H.CODIGO_SUBITEM, 'FM990.00'), ',', '.') || ' ' || DECODE(:CLASSE, 'OD', UPPER(H.DESCRICAO), H.DESCRICAO) DESCRICAO,
+SELECT REPLACE(TO_CHAR(H.CODIGO_SUBITEM / 100, 'FM990.00'), ',', '.') || ' ' || DECODE(:CLASSE, 'OD', UPPER(H.DESCRICAO), H.DESCRICAO) DESCRICAO,
        H.DESCRICAO_FUNDAMENTACAO_LEGAL FUNDAMENTACAO,
        SUM(I.VALOR) VALOR
   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
