@@ -61,6 +61,9 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
                                       .asFloat() * 100) / 100;
             };
             EXPECT_GT(a.Registros("C190").size(), 10u);
+            // The electricity bills of the month, each with its analytic line.
+            EXPECT_GT(a.Registros("C500").size(), 0u);
+            EXPECT_GE(a.Registros("C590").size(), a.Registros("C500").size());
             EXPECT_DOUBLE_EQ(soma(4), total("VALOR_CONTABIL"));
             EXPECT_DOUBLE_EQ(soma(6), total("VALOR_ICMS"));
             EXPECT_DOUBLE_EQ(soma(5), total("BASE_CALCULO_ICMS"));
