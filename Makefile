@@ -29,7 +29,8 @@ bench: deps build
 	  echo "== $$b"; "$$b" --benchmark_counters_tabular=true; \
 	done
 
-# The demo builds only what it runs: the host, the plug-ins it loads and erpdb-demo.
+# The demo builds only what it runs: the host and the plug-ins it loads (the host makes the
+# demo database itself).
 demo: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target obrix-host
 	bash scripts/demo $(BUILD) $(DEMO_DB)

@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
@@ -19,6 +20,8 @@ using platform::DateTime;
 using platform::Variant;
 using platform::db::DataSetState;
 using platform::db::Query;
+
+OBX_SQL_CATALOG(assessment);
 
 TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe = nullptr;
 
@@ -579,6 +582,8 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir, B_IncluiApuracaoParcial,
                                                       B_ModificaApuracaoParcial, B_ExcluiApuracaoParcial})
         w->setEnabled(false);
+    prepara(Q_DiferencialAliquota, "Q_DiferencialAliquota", assessmentSql().text("apuracao/diferencial_aliquota").c_str());
+    btnApurar->onClick = [this] { btnApurarClick(); };
 
     // Summaries: parameters from the edited row; payment data written before each post.
     auto id = [this]() -> double { return linha().fieldByName("ID_APURACAO_ICMS").asFloat(); };
@@ -596,6 +601,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     for (Query* q : {&QryResumo, &Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul, &Q_ResumoFundeinfra,
                      &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
         q->afterOpen = [](Query& d) { formataValores(d); };
+    CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
     setClientSize(800, 640);
 }
 
@@ -689,6 +695,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     const bool cat66 = GeraRegistroPortariaCAT66(linha().fieldByName("CODIGO_EMPRESA").asInteger());
     TabPortariaCATSaidas->setTabVisible(cat66);
     TabPortariaCATEntradas->setTabVisible(cat66);
+    FormShowArquivos();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
@@ -744,7 +751,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
         btnReabrir->setCaption(ReabrirOuFechar());
-        (void)aberta;  // calculation, closing and partial buttons stay disabled until their routines exist
+        (void)aberta;  // closing and partial buttons stay disabled until their routines exist
+        btnApurar->setEnabled(aberta);
         QryResumo.close();
         const bool inserindo = r.state() == DataSetState::Insert;
         QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());

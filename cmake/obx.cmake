@@ -56,7 +56,10 @@ function(obx_plugin NAME)
   add_library(${NAME} MODULE ${A_SOURCES})
   target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS})
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${NAME} PRIVATE ${A_LIBS})
+  target_link_libraries(${NAME} PRIVATE ${A_LIBS} framework)
+  # The framework whole: units that register themselves at load (the JSON field maps) are
+  # referenced by nothing and would otherwise be dropped by the linker.
+  target_link_options(${NAME} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:framework>" "LINKER:--no-whole-archive")
   target_link_options(${NAME} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
   set_target_properties(${NAME} PROPERTIES
     PREFIX "lib"

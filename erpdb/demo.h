@@ -7,6 +7,8 @@
 // incoming and outgoing documents per company with consistent ICMS, ICMS-ST, IPI and DIFAL
 // values, cancelled and denied documents, returns, CT-e and electricity bills.
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -34,6 +36,32 @@ struct DemoSummary {
 // Fills an empty database (schema applied) with the demo data, in one transaction. Raises
 // platform::Error when the database already holds companies or the options are out of range.
 DemoSummary generateDemo(platform::db::Connection& connection, const DemoOptions& options = {});
+
+// A folder that holds (or is to hold) the demo database. Its file "erpdb-demo.status" says how
+// far the generation came: "incomplete" from before the schema is made until the data is
+// committed, "complete" after. A database without that file is no demo of this tool.
+enum class DemoFolderState {
+    Empty,          // no database in it
+    Incomplete,     // a generation that did not finish (killed, disk full, failed)
+    Complete,       // a finished demo database
+    OtherDatabase,  // a database this tool did not make, or made before the status file
+};
+DemoFolderState demoFolderState(const std::string& directory);
+
+// Creates the demo database in `directory` (made when missing), as erpdb-demo and the host's
+// --demo do. The folder is locked for the run: a second run at the same time is refused as
+// busy. A finished demo or another database in it is refused; an incomplete demo is removed
+// and made again, `say` telling why. A failure at any step (the schema included) removes what
+// the run made. Raises platform::Error with a message for the user.
+DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& options = {},
+                               const std::function<void(const std::string&)>& say = {});
+
+// The one line that tells what a generation made ("Base de demonstração criada em ...").
+std::string describeDemo(const std::string& directory, const DemoOptions& options, const DemoSummary& summary);
+
+// The text of an error for a tool's user: its message and, for a database error, the engine's
+// own cause (the path it could not open, "disk is full"), which the message alone leaves out.
+std::string errorWithCause(const std::exception& error);
 
 // The demo companies' codes: 1 and 2 the São Paulo establishment group, then MS, MT, SC, BA, PA.
 inline constexpr int kDemoCompanies[] = {1, 2, 3, 4, 5, 6, 7};

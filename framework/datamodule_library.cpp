@@ -24,6 +24,32 @@ bool senhaPapelValida(const std::string& senha) {
 
 }  // namespace
 
+namespace {
+
+// The common look of the grids: Verdana 8 and Tahoma 10 point, alternating row colours, one
+// sheet for plain and one for banded grid views.
+platform::ui::StyleRepository* criaRepositorioEstilos(QObject* dono) {
+    using platform::ui::GridStyle;
+    auto* r = new platform::ui::StyleRepository(dono, "Main_StyleRepository");
+    r->addStyle(GridStyle{"cxStyleConteudo", QFont("Verdana", 8), QColor(255, 255, 255), QColor(0, 0, 0)});
+    r->addStyle(GridStyle{"cxStylePar", QFont("Verdana", 8), QColor(255, 255, 255), std::nullopt});
+    r->addStyle(GridStyle{"cxStyleImpar", QFont("Verdana", 8), QColor(238, 243, 250), std::nullopt});
+    r->addStyle(GridStyle{"cxStyleCabecalho", QFont("Tahoma", 10), QColor(212, 208, 200), QColor(0, 0, 0)});
+    r->addStyle(GridStyle{"cxStyleSelecao", QFont("Verdana", 8), QColor(10, 36, 106), QColor(255, 255, 255)});
+    for (const auto& [nome, bandas] : {std::pair{"Default", false}, std::pair{"Default2", true}}) {
+        auto& folha = r->addStyleSheet(nome, "Windows Standard", bandas);
+        folha.content = "cxStyleConteudo";
+        folha.contentEven = "cxStylePar";
+        folha.contentOdd = "cxStyleImpar";
+        folha.header = "cxStyleCabecalho";
+        folha.footer = "cxStyleCabecalho";
+        folha.selection = "cxStyleSelecao";
+    }
+    return r;
+}
+
+}  // namespace
+
 TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
     setObjectName("DataModule_Library");
     Database1 = std::make_unique<platform::db::Database>("Data_Base");
@@ -31,6 +57,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
     Database1->setParams(ParametrosProjeto());
     Database1->afterConnect = [this](platform::db::Database& db) { Database1AfterConnect(db); };
     siLangDispatcher_Main = &platform::ui::LangDispatcher::main();
+    Main_StyleRepository = criaRepositorioEstilos(this);
     DataModuleCreate(this);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/ui/styles.h"
 #include "platform/ui/translation.h"
 
 // The name of the data module's database, which every query of the library names.
@@ -28,6 +29,9 @@ public:
 
     std::unique_ptr<platform::db::Database> Database1;
     platform::ui::LangDispatcher* siLangDispatcher_Main;
+    // The grid styles of the common look: sheets "Default" (plain grid views) and
+    // "Default2" (banded ones), both captioned "Windows Standard".
+    platform::ui::StyleRepository* Main_StyleRepository = nullptr;
     // The grid pack's localizer: active once the translation file was loaded.
     bool cxLocalizerAtivo = false;
 

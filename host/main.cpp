@@ -4,8 +4,6 @@
 // the end calls LibExit and unloads them.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSocketNotifier>
 
 #include <signal.h>
@@ -21,6 +19,7 @@
 
 #include "framework/configuracao.h"
 
+#include "erpdb/demo.h"
 #include "host/mainwindow.h"
 #include "host/plugin.h"
 #include "host/script.h"
@@ -47,12 +46,6 @@ std::string exeDir() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : p.parent_path().string();
-}
-
-bool emptyOrMissing(const std::string& dir) {
-    std::error_code ec;
-    if (!std::filesystem::exists(dir, ec)) return true;
-    return std::filesystem::is_directory(dir, ec) && std::filesystem::is_empty(dir, ec);
 }
 
 // A whole positive number in [low, high], else nullopt.
@@ -188,17 +181,23 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The database: the demo database when asked for and the directory is empty.
-    if (demo && emptyOrMissing(dbDir)) {
-        std::filesystem::create_directories(dbDir);
-        const QString tool = QString::fromStdString(bin + "/erpdb-demo");
-        if (!QFileInfo::exists(tool)) {
-            std::fprintf(stderr, "obrix-host: erpdb-demo not found beside the host\n");
-            return 2;
-        }
-        if (QProcess::execute(tool, {"--db", QString::fromStdString(dbDir)}) != 0) {
-            std::fprintf(stderr, "obrix-host: the demo database could not be created\n");
-            return 2;
+    // The database: with --demo, the demo database is made first when the folder holds none, or
+    // made again when an earlier generation did not finish.
+    if (demo) {
+        const auto state = erpdb::demoFolderState(dbDir);
+        if (state == erpdb::DemoFolderState::Empty || state == erpdb::DemoFolderState::Incomplete) {
+            try {
+                const erpdb::DemoOptions options;
+                const auto summary = erpdb::createDemoDatabase(dbDir, options, [](const std::string& message) {
+                    std::fprintf(stderr, "obrix-host: %s\n", message.c_str());
+                });
+                std::printf("obrix-host: %s\n", erpdb::describeDemo(dbDir, options, summary).c_str());
+                std::fflush(stdout);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "obrix-host: the demo database could not be created: %s\n",
+                             erpdb::errorWithCause(e).c_str());
+                return 2;
+            }
         }
     }
 
@@ -215,7 +214,7 @@ int main(int argc, char** argv) {
     try {
         connection = openHostSession(settings);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "obrix-host: %s\n", e.what());
+        std::fprintf(stderr, "obrix-host: %s\n", erpdb::errorWithCause(e).c_str());
         return 2;
     }
     const HandOverCleanup cleanup(*connection);

@@ -41,11 +41,10 @@ struct Cursor::Impl {
     Connection* conn = nullptr;
     std::string sql;
     std::shared_ptr<const TranslatedStatement> tr;
-    sqlite3_stmt* stmt = nullptr;
+    detail::Statement stmt;
     std::vector<std::string> names;
     std::vector<FieldType> types;
     bool done = false;
-    ~Impl() { if (stmt) sqlite3_finalize(stmt); }
 };
 
 Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -55,14 +54,14 @@ Cursor& Cursor::operator=(Cursor&&) noexcept = default;
 
 bool Cursor::next() {
     if (impl_->done) return false;
-    int rc = impl_->conn->impl().step(impl_->stmt, *impl_->tr, impl_->sql);
+    int rc = impl_->conn->impl().step(impl_->stmt.get(), *impl_->tr, impl_->sql);
     if (rc != SQLITE_ROW) impl_->done = true;
     return rc == SQLITE_ROW;
 }
 int Cursor::columnCount() const { return static_cast<int>(impl_->names.size()); }
 const std::string& Cursor::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
 Variant Cursor::value(int i) const {
-    Variant v = detail::columnToVariant(impl_->stmt, i);
+    Variant v = detail::columnToVariant(impl_->stmt.get(), i);
     if (!v.isNull() && impl_->types[static_cast<std::size_t>(i)] == FieldType::DateTime && v.isNumeric())
         return Variant(DateTime::fromJulian(v.asFloat()));
     return v;
@@ -79,9 +78,11 @@ Connection::Connection() : impl_(std::make_unique<Impl>()) { impl_->self = this;
 
 Connection::~Connection() {
     // Queries still open on this session keep the rows they read and lose their cursor.
-    std::vector<Query*> open(impl_->openQueries.begin(), impl_->openQueries.end());
-    for (Query* q : open) q->connectionClosing(*this);
+    std::set<Query*> holding = impl_->openQueries;
+    holding.insert(impl_->preparedQueries.begin(), impl_->preparedQueries.end());
+    for (Query* q : holding) q->connectionClosing(*this);
     impl_->openQueries.clear();
+    impl_->preparedQueries.clear();
     if (impl_->db) {
         sqlite3_close_v2(impl_->db);
         impl_->db = nullptr;
@@ -201,11 +202,9 @@ std::int64_t Connection::execute(std::string_view sql, Params& params) {
             default: break;
         }
         auto tr = impl_->translation(sql);
-        detail::Prepared p;
-        p.tr = tr;
-        p.stmt = impl_->prepare(*tr, original);
-        impl_->bind(p.stmt, *tr, &params);
-        while (impl_->step(p.stmt, *tr, original) == SQLITE_ROW) {
+        detail::Statement st = impl_->prepare(*tr, original);
+        impl_->bind(st.get(), *tr, &params);
+        while (impl_->step(st.get(), *tr, original) == SQLITE_ROW) {
         }
         return (kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete)
                    ? sqlite3_changes64(impl_->db)
@@ -226,15 +225,16 @@ Cursor Connection::openCursor(std::string_view sql, const Params& params) {
     try {
         ci->tr = impl_->translation(sql);
         ci->stmt = impl_->prepare(*ci->tr, ci->sql);
-        impl_->bind(ci->stmt, *ci->tr, &params);
+        impl_->bind(ci->stmt.get(), *ci->tr, &params);
     } catch (DatabaseError& e) {
         e.setStatement(ci->sql);
         throw;
     }
-    int n = sqlite3_column_count(ci->stmt);
+    sqlite3_stmt* st = ci->stmt.get();
+    int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
-        ci->names.push_back(sqlite3_column_name(ci->stmt, i));
-        const char* d = sqlite3_column_decltype(ci->stmt, i);
+        ci->names.push_back(sqlite3_column_name(st, i));
+        const char* d = sqlite3_column_decltype(st, i);
         FieldType t = d ? detail::fieldTypeOfDeclType(d, nullptr) : FieldType::Unknown;
         if (t == FieldType::Unknown && static_cast<std::size_t>(i) < ci->tr->columnHints.size()) t = ci->tr->columnHints[static_cast<std::size_t>(i)];
         ci->types.push_back(t);
@@ -327,20 +327,16 @@ const detail::TableInfo& Connection::Impl::table(const std::string& schema, cons
     }
     for (const std::string& f : files) {
         std::string q = "PRAGMA " + f + ".table_info(" + quoteText(name) + ")";
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        // A file that is not attached (a temp object's name asked in a schema) has no columns.
+        detail::Statement st;
+        if (detail::Statement::prepare(db, q, st) != SQLITE_OK) continue;
+        while (st.step() == SQLITE_ROW) {
             detail::ColumnInfo c;
-            c.name = upper(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            const unsigned char* t = sqlite3_column_text(st, 2);
-            c.declType = t ? reinterpret_cast<const char*>(t) : "";
+            c.name = upper(st.columnText(1));
+            c.declType = st.columnText(2);
             c.category = detail::categoryOfDeclType(c.declType);
             info.columns.push_back(std::move(c));
         }
-        sqlite3_finalize(st);
         if (!info.columns.empty()) {
             info.exists = true;
             break;
@@ -360,16 +356,23 @@ const detail::TableInfo& Connection::Impl::table(const std::string& schema, cons
     return tableInfo.emplace(key, std::move(info)).first->second;
 }
 
-sqlite3_stmt* Connection::Impl::prepare(const TranslatedStatement& tr, const std::string& original) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
+detail::Statement Connection::Impl::prepare(const TranslatedStatement& tr, const std::string& original) {
+    detail::Statement st;
+    int rc = detail::Statement::prepare(db, tr.sql, st);
     if (rc != SQLITE_OK) {
         std::string msg = sqlite3_errmsg(db);
-        sqlite3_finalize(st);
         pendingError.reset();
         throw detail::mapSqliteError(*self, rc, msg, original, tr.kind);
     }
     if (!st) throw DatabaseError(ora::MissingExpression, "missing expression", original);
+    return st;
+}
+
+detail::Statement Connection::Impl::prepareRaw(const std::string& sql) {
+    detail::Statement st;
+    int rc = detail::Statement::prepare(db, sql, st);
+    if (rc != SQLITE_OK) throw detail::mapSqliteError(*self, rc, sqlite3_errmsg(db), sql, statementKind(sql));
+    if (!st) throw DatabaseError(ora::MissingExpression, "missing expression", sql);
     return st;
 }
 
@@ -406,25 +409,26 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
     std::string file = schemaOf(schema);
     std::string q = "SELECT LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE FROM " + file +
                     ".OBX_SEQUENCES WHERE NAME = ?1";
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
+    bool fresh, hasMax, cycle;
+    double last, inc, start, maxv, minv;
+    {
+        // A schema file without sequences has no OBX_SEQUENCES table: the sequence does not exist.
+        detail::Statement st;
+        if (detail::Statement::prepare(db, q, st) != SQLITE_OK)
+            throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", {}, sqlite3_errmsg(db));
+        st.bindText(1, name);
+        int rc = st.step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(rc, q, StatementKind::Select);
+        if (rc != SQLITE_ROW) throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
+        fresh = st.isNull(0);
+        last = st.columnDouble(0);
+        inc = st.columnDouble(1);
+        start = st.columnDouble(2);
+        hasMax = !st.isNull(3);
+        maxv = st.columnDouble(3);
+        minv = !st.isNull(4) ? st.columnDouble(4) : 1;
+        cycle = st.columnInt64(5) != 0;
     }
-    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_ROW) {
-        sqlite3_finalize(st);
-        throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
-    }
-    bool fresh = sqlite3_column_type(st, 0) == SQLITE_NULL;
-    double last = sqlite3_column_double(st, 0);
-    double inc = sqlite3_column_double(st, 1);
-    double start = sqlite3_column_double(st, 2);
-    bool hasMax = sqlite3_column_type(st, 3) != SQLITE_NULL;
-    double maxv = sqlite3_column_double(st, 3);
-    double minv = sqlite3_column_type(st, 4) != SQLITE_NULL ? sqlite3_column_double(st, 4) : 1;
-    bool cycle = sqlite3_column_int(st, 5) != 0;
-    sqlite3_finalize(st);
     if (inc == 0) inc = 1;
     double next = fresh ? start : last + inc;
     auto hw = seqHighWater.find(key);
@@ -437,16 +441,13 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
         next = minv;
     }
     std::string u = "UPDATE " + file + ".OBX_SEQUENCES SET LAST_VALUE = ?1 WHERE NAME = ?2";
-    if (sqlite3_prepare_v2(db, u.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
+    {
+        detail::Statement st = prepareRaw(u);
+        st.bindDouble(1, next);
+        st.bindText(2, name);
+        int rc = st.step();
+        if (rc != SQLITE_DONE) fail(rc, u, StatementKind::Update);
     }
-    sqlite3_bind_double(st, 1, next);
-    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(st);
-    std::string msg = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) throw detail::mapSqliteError(*self, rc, msg, u, StatementKind::Update);
     seqHighWater[key] = next;
     Variant v = (next == std::floor(next) && std::fabs(next) < 9e15) ? Variant(static_cast<std::int64_t>(next)) : Variant(next);
     currval[key] = v;
@@ -471,15 +472,11 @@ std::string findSchemaOfTable(Connection& c, const std::string& table) {
     for (auto& s : schemaNames()) {
         std::string f = s == "OBRIX" ? "main" : s;
         std::string q = "SELECT 1 FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c.sqliteHandle(), q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-            bool found = sqlite3_step(st) == SQLITE_ROW;
-            sqlite3_finalize(st);
-            if (found) return s;
-        } else {
-            sqlite3_finalize(st);
-        }
+        // Looking for the name of an error: a lookup that fails only leaves the default.
+        detail::Statement st;
+        if (detail::Statement::prepare(c.sqliteHandle(), q, st) != SQLITE_OK) continue;
+        st.bindText(1, table);
+        if (st.step() == SQLITE_ROW) return s;
     }
     if (c.impl().tempObject(table)) return c.impl().tempObject(table)->schema;
     return "OBRIX";
@@ -503,24 +500,19 @@ std::string uniqueName(Connection& c, const std::string& schema, const std::stri
     std::string f = schema == "OBRIX" ? "main" : schema;
     if (c.impl().tempObject(table)) f = "temp";
     sqlite3* db = c.sqliteHandle();
-    sqlite3_stmt* st = nullptr;
     std::string q = "PRAGMA " + f + ".index_list(" + quoteText(table) + ")";
     std::vector<std::string> candidates;
-    if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW)
-            if (sqlite3_column_int(st, 2)) candidates.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    // Naming the constraint of an error: a lookup that fails only leaves the default name.
+    if (detail::Statement st; detail::Statement::prepare(db, q, st) == SQLITE_OK) {
+        while (st.step() == SQLITE_ROW)
+            if (st.columnInt64(2)) candidates.push_back(st.columnText(1));
     }
-    sqlite3_finalize(st);
     for (const std::string& idx : candidates) {
         std::vector<std::string> ic;
         q = "PRAGMA " + f + ".index_info(" + quoteText(idx) + ")";
-        if (sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const unsigned char* n = sqlite3_column_text(st, 2);
-                ic.push_back(upper(n ? reinterpret_cast<const char*>(n) : ""));
-            }
+        if (detail::Statement st; detail::Statement::prepare(db, q, st) == SQLITE_OK) {
+            while (st.step() == SQLITE_ROW) ic.push_back(upper(st.columnText(2)));
         }
-        sqlite3_finalize(st);
         if (ic == cols) return upper(idx).rfind("SQLITE_AUTOINDEX", 0) == 0 ? upper(table) + "_PK" : upper(idx);
     }
     return upper(table) + "_UK";
@@ -554,14 +546,11 @@ std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, cons
     std::vector<std::pair<std::string, std::string>> out;
     std::string f = schema == "OBRIX" ? "main" : schema;
     std::string q = "SELECT sql FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
-    sqlite3_stmt* st = nullptr;
     std::string ddl;
-    if (sqlite3_prepare_v2(c.sqliteHandle(), q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            ddl = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (detail::Statement st; detail::Statement::prepare(c.sqliteHandle(), q, st) == SQLITE_OK) {
+        st.bindText(1, table);
+        if (st.step() == SQLITE_ROW) ddl = st.columnText(0);
     }
-    sqlite3_finalize(st);
     std::vector<std::string> w;
     try {
         for (const Token& t : tokenize(ddl)) {
@@ -593,11 +582,9 @@ std::string foreignKeyName(Connection& c, const std::string& statement, bool chi
     std::string f = schema == "OBRIX" ? "main" : schema;
     std::vector<std::string> names;
     std::string q = "SELECT name FROM " + f + ".sqlite_master WHERE type = 'table'";
-    sqlite3_stmt* st = nullptr;
     std::vector<std::string> tables;
-    if (sqlite3_prepare_v2(c.sqliteHandle(), q.c_str(), -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    if (detail::Statement st; detail::Statement::prepare(c.sqliteHandle(), q, st) == SQLITE_OK)
+        while (st.step() == SQLITE_ROW) tables.push_back(st.columnText(0));
     for (auto& t : tables)
         for (auto& [n, parent] : foreignKeys(c, schema, t))
             if (parent == table) names.push_back(n);

@@ -160,21 +160,19 @@ void Connection::Impl::loadCatalog() {
     for (auto& s : schemaNames()) {
         std::string f = schemaOf(s);
         std::string sql = "SELECT KIND, NAME, DDL, SEQ FROM " + f + ".OBX_CATALOG ORDER BY SEQ";
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            continue;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        // A schema file without a catalog table has no temporary objects.
+        detail::Statement st;
+        if (detail::Statement::prepare(db, sql, st) != SQLITE_OK) continue;
+        for (int rc; (rc = st.step()) != SQLITE_DONE;) {
+            if (rc != SQLITE_ROW) fail(rc, sql, StatementKind::Select);
             detail::TempObject o;
             o.schema = s;
-            o.kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            o.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            o.ddl = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            o.seq = sqlite3_column_int64(st, 3);
+            o.kind = st.columnText(0);
+            o.name = st.columnText(1);
+            o.ddl = st.columnText(2);
+            o.seq = st.columnInt64(3);
             list.push_back(o);
         }
-        sqlite3_finalize(st);
     }
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.seq < b.seq; });
     for (auto& o : list) tempObjects[o.name] = o;
@@ -208,6 +206,19 @@ static void ensureSequences(Connection::Impl& impl, const std::string& file) {
     impl.execRaw("CREATE TABLE IF NOT EXISTS " + file +
                  ".OBX_SEQUENCES (NAME TEXT NOT NULL PRIMARY KEY, LAST_VALUE NUMBER, INCREMENT_BY NUMBER NOT NULL, "
                  "START_WITH NUMBER NOT NULL, MAX_VALUE NUMBER, MIN_VALUE NUMBER, CYCLE INTEGER)");
+}
+
+// Keeps the definition of a temporary table or view in the catalog of its schema. A view replaces
+// its earlier definition; a temporary table's name must be new.
+static void keepInCatalog(Connection::Impl& impl, const std::string& file, const detail::TempObject& o) {
+    detail::Statement st = impl.prepareRaw(std::string(o.kind == "VIEW" ? "INSERT OR REPLACE" : "INSERT") + " INTO " + file +
+                                           ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES (?1, ?2, ?3, ?4)");
+    st.bindText(1, o.kind);
+    st.bindText(2, o.name);
+    st.bindText(3, o.ddl);
+    st.bindInt64(4, o.seq);
+    int rc = st.step();
+    if (rc != SQLITE_DONE) impl.fail(rc, o.ddl, StatementKind::Ddl);
 }
 
 static std::int64_t nextCatalogSeq(Connection::Impl& impl) {
@@ -451,15 +462,7 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
         createTempObject(o);  // validates the translation before the catalog keeps it
         std::string file = fileOf(*this, s);
         ensureCatalog(*this, file);
-        sqlite3_stmt* st = nullptr;
-        std::string ins = "INSERT OR REPLACE INTO " + file + ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES ('VIEW', ?1, ?2, ?3)";
-        sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, n.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, sql.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 3, o.seq);
-        int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) fail(rc, sql, StatementKind::Ddl);
+        keepInCatalog(*this, file, o);
         tempObjects[n] = o;
         bumpSchema();
         return 0;
@@ -481,15 +484,7 @@ std::int64_t Connection::Impl::executeDdl(std::string_view sqlView) {
             createTempObject(o);
             std::string file = fileOf(*this, s);
             ensureCatalog(*this, file);
-            sqlite3_stmt* st = nullptr;
-            std::string ins = "INSERT INTO " + file + ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES ('GTT', ?1, ?2, ?3)";
-            sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr);
-            sqlite3_bind_text(st, 1, n.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, sql.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(st, 3, o.seq);
-            int rc = sqlite3_step(st);
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE) fail(rc, sql, StatementKind::Ddl);
+            keepInCatalog(*this, file, o);
         } catch (...) {
             tempObjects.erase(n);
             execRaw("DROP TABLE IF EXISTS temp." + q(n));

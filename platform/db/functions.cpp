@@ -2,9 +2,15 @@
 // numbers and dates convert with the session's settings, case mapping covers accented letters.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <set>
 
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
@@ -820,6 +826,259 @@ void fMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
                                               DateTime::fromJulian(dateOf(ctx, argv[1]))));
 }
 
+// --- SUM and AVG without binary drift ---
+// Each value is taken at its shortest decimal form (1.15 is 115 at scale 2) and added exactly as
+// a scaled integer, as Oracle's decimal NUMBER adds; the total becomes a double only at the end,
+// so a column of amounts with 2 decimals sums to its decimal total. A value with more than 12
+// decimals, or a total beyond 10^36, falls back to compensated (Neumaier) summation.
+struct DecimalSum {
+    __int128 acc;
+    int scale;
+    bool inexact;
+    bool anyReal;
+    std::int64_t count;
+    double sum, comp;  // compensated double sum, kept alongside
+};
+
+constexpr int kMaxSumScale = 12;
+constexpr __int128 kMaxSumMagnitude = static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;  // 10^36
+
+__int128 pow10i(int n) {
+    __int128 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+// The shortest decimal form of d as mantissa x 10^-scale; false when it does not fit.
+bool scaledOf(double d, __int128& mantissa, int& scale) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    if (ec != std::errc()) return false;
+    std::string_view t(buf, static_cast<std::size_t>(end - buf));
+    bool neg = !t.empty() && t.front() == '-';
+    if (neg) t.remove_prefix(1);
+    int exp = 0;
+    if (auto e = t.find('e'); e != std::string_view::npos) {
+        exp = std::atoi(std::string(t.substr(e + 1)).c_str());
+        t = t.substr(0, e);
+    }
+    __int128 m = 0;
+    int digits = 0, decimals = 0;
+    bool afterDot = false;
+    for (char c : t) {
+        if (c == '.') { afterDot = true; continue; }
+        if (c < '0' || c > '9') return false;
+        if (++digits > 30) return false;
+        m = m * 10 + (c - '0');
+        if (afterDot) ++decimals;
+    }
+    int sc = decimals - exp;
+    if (sc < 0) {
+        if (-sc > 20) return false;
+        m *= pow10i(-sc);
+        sc = 0;
+    }
+    if (sc > kMaxSumScale || m > kMaxSumMagnitude) return false;
+    mantissa = neg ? -m : m;
+    scale = sc;
+    return true;
+}
+
+void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
+    double d;
+    __int128 m = 0;
+    int sc = 0;
+    bool exact;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        std::int64_t i = sqlite3_value_int64(v);
+        d = static_cast<double>(i);
+        m = i;
+        exact = true;
+    } else {
+        d = numberOf(ctx, v);
+        s.anyReal = true;
+        exact = std::isfinite(d) && scaledOf(d, m, sc);
+    }
+    s.count += sign;
+    // Neumaier: the lost low part of each addition is kept apart.
+    double x = sign * d, t = s.sum + x;
+    if (std::fabs(s.sum) >= std::fabs(x)) s.comp += (s.sum - t) + x;
+    else s.comp += (x - t) + s.sum;
+    s.sum = t;
+    if (s.inexact) return;
+    if (!exact) {
+        s.inexact = true;
+        return;
+    }
+    if (sc > s.scale) {
+        __int128 f = pow10i(sc - s.scale);
+        if (s.acc > kMaxSumMagnitude / f || s.acc < -kMaxSumMagnitude / f) {
+            s.inexact = true;
+            return;
+        }
+        s.acc *= f;
+        s.scale = sc;
+    } else if (sc < s.scale) {
+        m *= pow10i(s.scale - sc);
+    }
+    s.acc += sign * m;
+    if (s.acc > kMaxSumMagnitude || s.acc < -kMaxSumMagnitude) s.inexact = true;
+}
+
+// The total as a double: the nearest double to the exact decimal total.
+double sumValue(const DecimalSum& s) {
+    if (s.inexact) return s.sum + s.comp;
+    __int128 a = s.acc < 0 ? -s.acc : s.acc;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));
+        a /= 10;
+    } while (a > 0);
+    std::string text = (s.acc < 0 ? "-" : "") + digits + "e-" + std::to_string(s.scale);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The engine's aggregate memory is only 8-byte aligned: the state is copied in and out.
+void* sumState(sqlite3_context* ctx, bool create) {
+    return sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(DecimalSum)) : 0);
+}
+DecimalSum loadSum(const void* p) {
+    DecimalSum s;
+    std::memcpy(&s, p, sizeof s);
+    return s;
+}
+
+template <int Sign>
+void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) return;
+    void* p = sumState(ctx, true);
+    if (!p) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    DecimalSum s = loadSum(p);
+    try {
+        sumAdd(s, ctx, argv[0], Sign);
+    } catch (const FnFailure& f) {
+        fail(ctx, f.error);
+    }
+    std::memcpy(p, &s, sizeof s);
+}
+
+template <bool Average>
+void sumResult(sqlite3_context* ctx) {
+    void* p = sumState(ctx, false);
+    if (!p) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    DecimalSum st = loadSum(p);
+    const DecimalSum* s = &st;
+    if (s->count == 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (Average) {
+        resultNumber(ctx, sumValue(*s) / static_cast<double>(s->count));
+        return;
+    }
+    // A sum of integers stays an integer while it fits.
+    if (!s->anyReal && !s->inexact && s->acc <= INT64_MAX && s->acc >= INT64_MIN) {
+        sqlite3_result_int64(ctx, static_cast<std::int64_t>(s->acc));
+        return;
+    }
+    resultNumber(ctx, sumValue(*s));
+}
+
+// --- LISTAGG(expr, sep) WITHIN GROUP (ORDER BY keys) ---
+// The translator calls obx_listagg(distinct, expr, sep, flags1, key1, flags2, key2, ...):
+// flags bit 1 is DESC, bit 2 NULLS FIRST (Oracle's defaults: ASC NULLS LAST, DESC NULLS FIRST).
+// NULL values are left out; no value gives NULL; the result is limited to 4000 bytes (ORA-01489).
+struct ListaggState {
+    struct Item {
+        std::string text;
+        std::vector<Variant> keys;
+    };
+    std::vector<Item> items;
+    std::vector<int> flags;
+    std::string sep;
+    bool distinct = false;
+    bool failed = false;
+};
+
+ListaggState*& listaggSlot(sqlite3_context* ctx, bool create) {
+    static ListaggState* none = nullptr;
+    auto** p = static_cast<ListaggState**>(sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(ListaggState*)) : 0));
+    return p ? *p : none;
+}
+
+int compareKeys(const Variant& a, const Variant& b) {
+    if (a.isNumeric() && b.isNumeric()) {
+        double x = a.asFloat(), y = b.asFloat();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    std::string x = a.asString(), y = b.asString();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    ListaggState*& st = listaggSlot(ctx, true);
+    if (!st) st = new ListaggState();
+    if (st->failed) return;
+    try {
+        if (st->items.empty() && st->flags.empty()) {
+            st->distinct = sqlite3_value_int(argv[0]) != 0;
+            st->sep = textOf(ctx, argv[2]);
+            for (int k = 3; k + 1 < argc; k += 2) st->flags.push_back(sqlite3_value_int(argv[k]));
+        }
+        if (isNull(argv[1])) return;
+        ListaggState::Item item{textOf(ctx, argv[1]), {}};
+        for (int k = 4; k < argc; k += 2) item.keys.push_back(valueToVariant(argv[k]));
+        st->items.push_back(std::move(item));
+    } catch (const FnFailure& f) {
+        st->failed = true;
+        fail(ctx, f.error);
+    }
+}
+
+void listaggFinal(sqlite3_context* ctx) {
+    ListaggState*& slot = listaggSlot(ctx, false);
+    std::unique_ptr<ListaggState> st(slot);
+    slot = nullptr;
+    if (!st || st->items.empty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    std::stable_sort(st->items.begin(), st->items.end(), [&](const ListaggState::Item& a, const ListaggState::Item& b) {
+        for (std::size_t k = 0; k < a.keys.size() && k < st->flags.size(); ++k) {
+            bool desc = (st->flags[k] & 1) != 0, nullsFirst = (st->flags[k] & 2) != 0;
+            bool an = a.keys[k].isNull() || (a.keys[k].isString() && a.keys[k].asString().empty());
+            bool bn = b.keys[k].isNull() || (b.keys[k].isString() && b.keys[k].asString().empty());
+            if (an || bn) {
+                if (an && bn) continue;
+                return an ? nullsFirst : !nullsFirst;
+            }
+            int c = compareKeys(a.keys[k], b.keys[k]);
+            if (c != 0) return desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::string out;
+    std::set<std::string> seen;
+    bool first = true;
+    for (const auto& it : st->items) {
+        if (st->distinct && !seen.insert(it.text).second) continue;
+        if (!first) out += st->sep;
+        out += it.text;
+        first = false;
+    }
+    if (out.size() > 4000) {
+        fail(ctx, DatabaseError(1489, "result of string concatenation is too long"));
+        return;
+    }
+    resultText(ctx, out);
+}
+
 struct Def {
     const char* name;
     int args;
@@ -902,6 +1161,12 @@ void registerOracleFunctions(sqlite3* db, Connection* conn) {
         int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, d.name, d.args, flags, conn, d.fn, nullptr, nullptr, nullptr);
     }
+    const int aggFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_window_function(db, "SUM", 1, aggFlags, conn, sumStep<1>, sumResult<false>, sumResult<false>,
+                                   sumStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "AVG", 1, aggFlags, conn, sumStep<1>, sumResult<true>, sumResult<true>,
+                                   sumStep<-1>, nullptr);
+    sqlite3_create_function_v2(db, "obx_listagg", -1, aggFlags, conn, nullptr, listaggStep, listaggFinal, nullptr);
 }
 
 }  // namespace detail

@@ -91,11 +91,65 @@ struct TableInfo {
 
 class StatementCache;
 
-// A prepared statement with its translation.
-struct Prepared {
-    std::shared_ptr<const TranslatedStatement> tr;
-    sqlite3_stmt* stmt = nullptr;
-    ~Prepared() { if (stmt) sqlite3_finalize(stmt); }
+// One prepared SQLite statement, finalized when it goes. Every statement of the layer runs
+// through this type. Move-only.
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { finalize(); }
+    Statement(Statement&& o) noexcept : st_(o.st_) { o.st_ = nullptr; }
+    Statement& operator=(Statement&& o) noexcept {
+        if (this != &o) {
+            finalize();
+            st_ = o.st_;
+            o.st_ = nullptr;
+        }
+        return *this;
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Prepares `sql` (its first statement) on `db` into `out`: SQLITE_OK, or the engine's code
+    // (out is then empty; sqlite3_errmsg(db) says why). An empty text gives SQLITE_OK and an
+    // empty statement.
+    [[nodiscard]] static int prepare(sqlite3* db, std::string_view sql, Statement& out) {
+        out.finalize();
+        return sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &out.st_, nullptr);
+    }
+
+    sqlite3_stmt* get() const { return st_; }
+    explicit operator bool() const { return st_ != nullptr; }
+    // SQLITE_ROW, SQLITE_DONE or the engine's error code.
+    [[nodiscard]] int step() { return sqlite3_step(st_); }
+    // Back to the start, bindings cleared: ready to be bound and run again.
+    void reset() {
+        if (!st_) return;
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    void finalize() {
+        if (st_) sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+    void bindText(int i, std::string_view v) {
+        sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    void bindDouble(int i, double v) { sqlite3_bind_double(st_, i, v); }
+    void bindInt64(int i, std::int64_t v) { sqlite3_bind_int64(st_, i, v); }
+    void bindNull(int i) { sqlite3_bind_null(st_, i); }
+
+    bool isNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+    double columnDouble(int i) const { return sqlite3_column_double(st_, i); }
+    std::int64_t columnInt64(int i) const { return sqlite3_column_int64(st_, i); }
+    std::string columnText(int i) const {
+        const unsigned char* t = sqlite3_column_text(st_, i);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st_, i)))
+                 : std::string();
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
 };
 
 }  // namespace detail
@@ -123,6 +177,7 @@ struct Connection::Impl {
     std::uint64_t tableInfoVersion = 0;
     std::unique_ptr<DatabaseError> pendingError;     // raised inside a user function
     std::set<Query*> openQueries;                    // lazy cursors to materialise before a rollback
+    std::set<Query*> preparedQueries;                // queries keeping a statement on this session
     int blockDepth = 0;
     std::set<std::string> tableModules;              // table-function modules registered here
     std::set<std::string> sqlFunctions;              // package functions registered here
@@ -138,7 +193,10 @@ struct Connection::Impl {
     const detail::TempObject* tempObject(std::string_view name) const;
 
     // Prepares a translated statement; raises mapped errors.
-    sqlite3_stmt* prepare(const TranslatedStatement& tr, const std::string& original);
+    [[nodiscard]] detail::Statement prepare(const TranslatedStatement& tr, const std::string& original);
+    // Prepares a statement the layer itself writes (catalog, sequences, engine settings): no
+    // translation; a failure raises the mapped error.
+    [[nodiscard]] detail::Statement prepareRaw(const std::string& sql);
     void bind(sqlite3_stmt* st, const TranslatedStatement& tr, const Params* params);
     // Steps once; returns SQLITE_ROW / SQLITE_DONE, raises on errors.
     int step(sqlite3_stmt* st, const TranslatedStatement& tr, const std::string& original);

@@ -125,12 +125,22 @@ struct Query::Impl {
 
     std::shared_ptr<const TranslatedStatement> tr;
     std::string sqlText;
-    sqlite3_stmt* stmt = nullptr;
+    // The prepared statement: kept across close() while the SQL text, the connection, the schema
+    // and the registry are unchanged, so that a re-open only re-binds.
+    detail::Statement stmt;
+    bool live = false;  // the statement is a cursor being read (stepped since its last reset)
+    Connection* stmtOn = nullptr;
+    std::uint64_t stmtSchema = 0, stmtRegistry = 0;
+    std::vector<FieldType> declTypes;  // column types known before a row is read (Unknown: from the value)
+    std::vector<int> declSizes;
+    sqlite3_stmt* cursor() const { return live ? stmt.get() : nullptr; }
     bool exhausted = true;
     long fetchedDb = 0;
     long uniRecNo = 0;
     bool uniHasRow = false;
     // Rows in blocks of 4096, so that reading costs no allocation per row; pointers stay valid.
+    static constexpr std::size_t kRowBlock = 4096;
+    static constexpr std::size_t kArenaBlock = std::size_t{1} << 20;
     std::vector<std::unique_ptr<Row[]>> storage;
     std::size_t storageUsed = 0;
     // Arena of packed rows: large blocks, so a row costs no allocation of its own.
@@ -148,7 +158,7 @@ struct Query::Impl {
             } else need += 1;
         }
         if (arena.empty() || arenaUsed + need > arenaSize) {
-            arenaSize = std::max<std::size_t>(1 << 20, need);
+            arenaSize = std::max<std::size_t>(kArenaBlock, need);
             arena.push_back(std::make_unique_for_overwrite<char[]>(arenaSize));
             arenaUsed = 0;
         }
@@ -196,18 +206,28 @@ struct Query::Impl {
     }
 
     Row& newRow() {
-        constexpr std::size_t kBlock = 4096;
-        if (storage.empty() || storageUsed == kBlock) {
-            storage.push_back(std::make_unique<Row[]>(kBlock));
+        if (storage.empty() || storageUsed == kRowBlock) {
+            storage.push_back(std::make_unique<Row[]>(kRowBlock));
             storageUsed = 0;
         }
         return storage.back()[storageUsed++];
     }
+    // Drops every row. The first block of rows and of the arena stay for the next open (a child
+    // query re-opened for every parent row allocates nothing).
     void clearRows() {
-        storage.clear();
+        if (!storage.empty()) {
+            std::size_t used = storage.size() == 1 ? storageUsed : kRowBlock;
+            for (std::size_t k = 0; k < used; ++k) storage.front()[k] = Row();
+            storage.resize(1);
+        }
         storageUsed = 0;
-        arena.clear();
-        arenaUsed = arenaSize = 0;
+        if (!arena.empty()) {
+            if (arena.size() > 1 || arenaSize != kArenaBlock) {
+                arena.clear();
+                arenaSize = 0;
+            }
+        }
+        arenaUsed = 0;
         order.clear();
         visible.clear();
     }
@@ -223,16 +243,58 @@ struct Query::Impl {
     bool fetching = false;
     std::map<std::string, Field*, std::less<>> lookup;  // field by name as written
 
-    ~Impl() { finalize(); }
+    ~Impl() { dropStatement(); }
 
-    void finalize() {
-        if (stmt) {
-            sqlite3_finalize(stmt);
-            stmt = nullptr;
-        }
+    // The cursor has read its last row: the statement is reset (locks released) and kept.
+    void cursorDone() {
+        if (live) stmt.reset();
+        live = false;
         if (openedOn) openedOn->impl().openQueries.erase(q);
+    }
+    // The query closes: the cursor ends, the statement stays for the next open.
+    void endCursor() {
+        cursorDone();
         openedOn = nullptr;
     }
+    void dropStatement() {
+        endCursor();
+        stmt.finalize();
+        if (stmtOn) stmtOn->impl().preparedQueries.erase(q);
+        stmtOn = nullptr;
+    }
+    bool statementCurrent(Connection& c) const {
+        return stmt && stmtOn == &c && stmtSchema == c.schemaVersion() && stmtRegistry == c.impl().registryVersion;
+    }
+    // Translates and prepares the query's text on `c`, unless the kept statement still holds.
+    void ensureStatement(Connection& c, const std::string& text) {
+        if (statementCurrent(c)) return;
+        dropStatement();
+        sqlText = text;
+        tr = c.impl().translation(sqlText);
+        stmt = c.impl().prepare(*tr, sqlText);
+        stmtOn = &c;
+        stmtSchema = c.schemaVersion();
+        stmtRegistry = c.impl().registryVersion;
+        c.impl().preparedQueries.insert(q);
+        sqlite3_stmt* st = stmt.get();
+        int n = sqlite3_column_count(st);
+        declTypes.assign(static_cast<std::size_t>(n), FieldType::Unknown);
+        declSizes.assign(static_cast<std::size_t>(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const char* d = sqlite3_column_decltype(st, i);
+            int size = 0;
+            FieldType t = d ? detail::fieldTypeOfDeclType(d, &size) : FieldType::Unknown;
+            std::size_t ui = static_cast<std::size_t>(i);
+            if (t == FieldType::Unknown && ui < tr->columnHints.size()) {
+                t = tr->columnHints[ui];
+                size = tr->columnSizes[ui];
+            }
+            declTypes[ui] = t;
+            declSizes[ui] = size;
+        }
+        fieldsBuilt = false;
+    }
+    bool fieldsBuilt = false;  // the fields follow the current statement's columns
 
     Connection& conn() {
         if (connection) return *connection;
@@ -320,12 +382,12 @@ struct Query::Impl {
 
     // Fetches one more row from the cursor into the buffered rows; false at the end.
     bool fetchOne() {
-        if (exhausted || !stmt) return false;
+        if (exhausted || !live) return false;
         Connection& c = *openedOn;
         fetching = true;
         int rc;
         try {
-            rc = c.impl().step(stmt, *tr, sqlText);
+            rc = c.impl().step(stmt.get(), *tr, sqlText);
         } catch (...) {
             fetching = false;
             throw;
@@ -333,15 +395,13 @@ struct Query::Impl {
         fetching = false;
         if (rc != SQLITE_ROW) {
             exhausted = true;
-            sqlite3_finalize(stmt);
-            stmt = nullptr;
-            c.impl().openQueries.erase(q);
+            cursorDone();
             return false;
         }
         ++fetchedDb;
         if (uni) return true;
         Row& r = newRow();
-        r.packed = packInto(stmt, static_cast<int>(colTypes.size()));
+        r.packed = packInto(stmt.get(), static_cast<int>(colTypes.size()));
         r.fromDb = true;
         r.id = nextId++;
         order.push_back(&r);
@@ -387,10 +447,8 @@ Query::~Query() {
     }
     impl_->observers.clear();
     try {
-        if (impl_->state != DataSetState::Inactive) {
-            impl_->finalize();
-            impl_->state = DataSetState::Inactive;
-        }
+        impl_->dropStatement();
+        impl_->state = DataSetState::Inactive;
     } catch (...) {
     }
     if (impl_->updateObject && impl_->updateObject->dataSet_ == this) impl_->updateObject->dataSet_ = nullptr;
@@ -433,6 +491,7 @@ bool Query::controlsDisabled() const { return impl_->disableCount > 0; }
 
 void Query::sqlChanged() {
     close();
+    impl_->dropStatement();
     impl_->tr.reset();
     Params fresh;
     for (const std::string& n : parameterNames(sql_.text())) fresh.add(n);
@@ -442,10 +501,21 @@ void Query::sqlChanged() {
 
 void Query::prepare() {
     Connection& c = impl_->conn();
-    impl_->tr = c.impl().translation(sql_.text());
+    c.impl().sync();
+    try {
+        impl_->ensureStatement(c, sql_.text());
+    } catch (DatabaseError& e) {
+        impl_->dropStatement();
+        e.setStatement(sql_.text());
+        throw;
+    }
 }
-bool Query::prepared() const { return impl_->tr != nullptr; }
-void Query::unprepare() { impl_->tr.reset(); }
+bool Query::prepared() const { return impl_->stmt && impl_->tr != nullptr; }
+void Query::unprepare() {
+    if (active()) close();
+    impl_->dropStatement();
+    impl_->tr.reset();
+}
 
 void Query::setUniDirectional(bool u) {
     if (active()) throw platform::Error("Cannot perform this operation on an open dataset");
@@ -504,55 +574,37 @@ void Query::open() {
     fire(beforeOpen, *this);
     Connection& c = impl_->conn();
     c.impl().sync();
-    impl_->sqlText = sql_.text();
     try {
-        impl_->tr = c.impl().translation(impl_->sqlText);
-        impl_->stmt = c.impl().prepare(*impl_->tr, impl_->sqlText);
-        c.impl().bind(impl_->stmt, *impl_->tr, &params_);
+        impl_->ensureStatement(c, sql_.text());
+        c.impl().bind(impl_->stmt.get(), *impl_->tr, &params_);
     } catch (DatabaseError& e) {
-        impl_->finalize();
-        e.setStatement(impl_->sqlText);
+        impl_->dropStatement();
+        e.setStatement(sql_.text());
         throw;
     }
-    sqlite3_stmt* st = impl_->stmt;
-    int n = sqlite3_column_count(st);
+    sqlite3_stmt* st = impl_->stmt.get();
+    int n = static_cast<int>(impl_->declTypes.size());
     if (n == 0) {
-        impl_->finalize();
+        impl_->dropStatement();
         throw platform::Error("Error creating cursor handle: the statement returns no rows");
     }
     impl_->openedOn = &c;
+    impl_->live = true;
     impl_->exhausted = false;
     impl_->fetchedDb = 0;
     impl_->clearRows();
     impl_->dbCount = -1;
     c.impl().openQueries.insert(this);
-    // Types: declared type of the column, else the translator's hint, else the first value.
-    impl_->colTypes.assign(static_cast<std::size_t>(n), FieldType::Unknown);
-    std::vector<int> sizes(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const char* d = sqlite3_column_decltype(st, i);
-        int size = 0;
-        FieldType t = d ? detail::fieldTypeOfDeclType(d, &size) : FieldType::Unknown;
-        std::size_t ui = static_cast<std::size_t>(i);
-        if (t == FieldType::Unknown && ui < impl_->tr->columnHints.size()) {
-            t = impl_->tr->columnHints[ui];
-            size = impl_->tr->columnSizes[ui];
-        }
-        impl_->colTypes[ui] = t;
-        sizes[ui] = size;
-    }
     bool any;
     try {
-        any = [&] {
-            Connection& cc = c;
-            int rc = cc.impl().step(st, *impl_->tr, impl_->sqlText);
-            return rc == SQLITE_ROW;
-        }();
+        any = c.impl().step(st, *impl_->tr, impl_->sqlText) == SQLITE_ROW;
     } catch (DatabaseError& e) {
-        impl_->finalize();
+        impl_->endCursor();
         e.setStatement(impl_->sqlText);
         throw;
     }
+    // Types: declared type of the column, else the translator's hint, else the first value.
+    impl_->colTypes = impl_->declTypes;
     for (int i = 0; i < n; ++i) {
         std::size_t ui = static_cast<std::size_t>(i);
         if (impl_->colTypes[ui] != FieldType::Unknown) continue;
@@ -562,24 +614,33 @@ void Query::open() {
                             : (ct == SQLITE_INTEGER || ct == SQLITE_FLOAT) ? FieldType::Float
                             : FieldType::String;
     }
-    // Fields: kept by name across reopening (display settings survive).
-    std::vector<std::unique_ptr<Field>> old = std::move(impl_->fields);
-    impl_->fields.clear();
-    impl_->lookup.clear();
-    for (int i = 0; i < n; ++i) {
-        std::string name = sqlite3_column_name(st, i);
-        std::unique_ptr<Field> f;
-        for (auto& o : old)
-            if (o && detail::iequals(o->fieldName(), name)) { f = std::move(o); break; }
-        if (f) {
-            f->index_ = i;
-            f->type_ = impl_->colTypes[static_cast<std::size_t>(i)];
-            f->size_ = sizes[static_cast<std::size_t>(i)];
-            f->name_ = name;
-        } else {
-            f = std::make_unique<Field>(*this, i, name, impl_->colTypes[static_cast<std::size_t>(i)], sizes[static_cast<std::size_t>(i)]);
+    if (impl_->fieldsBuilt) {
+        // The same statement again: the fields stay; only a type read from the value may change.
+        for (int i = 0; i < n; ++i)
+            if (impl_->declTypes[static_cast<std::size_t>(i)] == FieldType::Unknown)
+                impl_->fields[static_cast<std::size_t>(i)]->type_ = impl_->colTypes[static_cast<std::size_t>(i)];
+    } else {
+        // Fields: kept by name across reopening (display settings survive).
+        std::vector<std::unique_ptr<Field>> old = std::move(impl_->fields);
+        impl_->fields.clear();
+        impl_->lookup.clear();
+        for (int i = 0; i < n; ++i) {
+            std::size_t ui = static_cast<std::size_t>(i);
+            std::string name = sqlite3_column_name(st, i);
+            std::unique_ptr<Field> f;
+            for (auto& o : old)
+                if (o && detail::iequals(o->fieldName(), name)) { f = std::move(o); break; }
+            if (f) {
+                f->index_ = i;
+                f->type_ = impl_->colTypes[ui];
+                f->size_ = impl_->declSizes[ui];
+                f->name_ = name;
+            } else {
+                f = std::make_unique<Field>(*this, i, name, impl_->colTypes[ui], impl_->declSizes[ui]);
+            }
+            impl_->fields.push_back(std::move(f));
         }
-        impl_->fields.push_back(std::move(f));
+        impl_->fieldsBuilt = true;
     }
     if (any) {
         impl_->fetchedDb = 1;
@@ -598,9 +659,7 @@ void Query::open() {
         impl_->exhausted = true;
         impl_->uniHasRow = false;
         impl_->uniRecNo = 0;
-        sqlite3_finalize(impl_->stmt);
-        impl_->stmt = nullptr;
-        c.impl().openQueries.erase(this);
+        impl_->cursorDone();
     }
     impl_->state = DataSetState::Browse;
     impl_->cur = any ? 0 : -1;
@@ -616,7 +675,7 @@ void Query::open() {
 void Query::close() {
     if (!impl_ || impl_->state == DataSetState::Inactive) return;
     fire(beforeClose, *this);
-    impl_->finalize();
+    impl_->endCursor();
     impl_->state = DataSetState::Inactive;
     impl_->clearRows();
     impl_->buffer.clear();
@@ -651,19 +710,21 @@ void Query::connectionRollingBack() {
 }
 
 void Query::connectionClosing(Connection& c) {
-    if (impl_->openedOn != &c) return;
-    if (impl_->stmt) {
-        sqlite3_finalize(impl_->stmt);
-        impl_->stmt = nullptr;
+    if (impl_->stmtOn == &c) {
+        if (impl_->openedOn == &c) impl_->cursorDone();
+        impl_->stmt.finalize();
+        impl_->stmtOn = nullptr;
+        impl_->tr.reset();
     }
+    if (impl_->connection == &c) impl_->connection = nullptr;
+    if (impl_->openedOn != &c) return;
     impl_->exhausted = true;
     impl_->uniHasRow = false;
     impl_->openedOn = nullptr;
-    if (impl_->connection == &c) impl_->connection = nullptr;
 }
 
 void Query::connectionWriting() {
-    if (!impl_->uni && impl_->stmt && !impl_->fetching) impl_->fetchAll();
+    if (!impl_->uni && impl_->live && !impl_->fetching) impl_->fetchAll();
 }
 
 void Connection::Impl::materializeOpenQueries() {
@@ -714,8 +775,8 @@ Variant Query::fieldValue(int index) const {
     std::size_t i = static_cast<std::size_t>(index);
     if (impl_->state == DataSetState::Edit || impl_->state == DataSetState::Insert) return impl_->buffer[i];
     if (impl_->uni) {
-        if (!impl_->uniHasRow || !impl_->stmt) return Variant();
-        return impl_->convert(impl_->stmt, index);
+        if (!impl_->uniHasRow || !impl_->live) return Variant();
+        return impl_->convert(impl_->stmt.get(), index);
     }
     Row* r = impl_->current();
     return r ? impl_->cell(r, i) : Variant();
@@ -724,9 +785,10 @@ Variant Query::fieldValue(int index) const {
 bool Query::fieldIsNull(int index) const {
     if (impl_->uni && impl_->state == DataSetState::Browse) {
         checkActive();
-        if (!impl_->uniHasRow || !impl_->stmt) return true;
-        int ct = sqlite3_column_type(impl_->stmt, index);
-        return ct == SQLITE_NULL || (ct == SQLITE_TEXT && sqlite3_column_bytes(impl_->stmt, index) == 0);
+        sqlite3_stmt* st = impl_->cursor();
+        if (!impl_->uniHasRow || !st) return true;
+        int ct = sqlite3_column_type(st, index);
+        return ct == SQLITE_NULL || (ct == SQLITE_TEXT && sqlite3_column_bytes(st, index) == 0);
     }
     return fieldValue(index).isNull();
 }
@@ -798,8 +860,8 @@ std::string Query::fieldText(int index) const {
     const NlsSettings& nls = m.openedOn ? m.openedOn->nls() : (m.connection ? m.connection->nls() : platform::defaultNls());
     if (m.uni && m.state == DataSetState::Browse) {
         // Straight from the engine's row: no copy into a buffered row.
-        if (!m.uniHasRow || !m.stmt) return {};
-        sqlite3_stmt* st = m.stmt;
+        sqlite3_stmt* st = m.cursor();
+        if (!m.uniHasRow || !st) return {};
         switch (sqlite3_column_type(st, index)) {
             case SQLITE_NULL: return {};
             case SQLITE_INTEGER:
@@ -1002,16 +1064,17 @@ int Query::recordCount() {
     if (impl_->dbCount < 0) {
         Connection& c = *impl_->openedOn;
         std::string countSql = "SELECT COUNT(*) FROM (" + s + "\n)";
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c.sqliteHandle(), countSql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
+        // A statement that cannot be counted as a sub-query is counted by reading it.
+        detail::Statement st;
+        if (detail::Statement::prepare(c.sqliteHandle(), countSql, st) != SQLITE_OK) {
             if (impl_->uni) return static_cast<int>(impl_->fetchedDb);
             impl_->fetchAll();
             return static_cast<int>(impl_->visible.size());
         }
-        c.impl().bind(st, *impl_->tr, &params_);
-        impl_->dbCount = sqlite3_step(st) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(st, 0)) : 0;
-        sqlite3_finalize(st);
+        c.impl().bind(st.get(), *impl_->tr, &params_);
+        impl_->dbCount = c.impl().step(st.get(), *impl_->tr, impl_->sqlText) == SQLITE_ROW
+                             ? static_cast<long>(st.columnInt64(0))
+                             : 0;
     }
     if (impl_->uni) return static_cast<int>(impl_->dbCount);
     long notFetched = std::max(0L, impl_->dbCount - impl_->fetchedDb);

@@ -51,8 +51,9 @@ const std::set<std::string>& knownFunctions() {
         "LPAD", "RPAD", "SUBSTR", "INSTR", "LENGTH", "REPLACE", "TRANSLATE", "TRIM", "LTRIM", "RTRIM", "UPPER",
         "LOWER", "INITCAP", "LAST_DAY", "ADD_MONTHS", "MONTHS_BETWEEN", "GREATEST", "LEAST", "MOD", "ABS",
         "SIGN", "FLOOR", "CEIL", "SUM", "COUNT", "MIN", "MAX", "AVG", "CAST", "CHR", "ASCII", "POWER", "SQRT",
-        "NEXT_DAY", "ROW_NUMBER", "RANK", "DENSE_RANK", "IFNULL", "TYPEOF", "EXISTS", "CONCAT", "EXTRACT",
-        "SUBSTRB", "LENGTHB", "ROUND", "TOTAL", "GROUP_CONCAT", "TO_CLOB", "TO_NCHAR"};
+        "NEXT_DAY", "ROW_NUMBER", "RANK", "DENSE_RANK", "EXISTS", "CONCAT", "EXTRACT",
+        "SUBSTRB", "LENGTHB", "ROUND", "TO_CLOB", "TO_NCHAR", "LISTAGG", "LAG", "LEAD", "FIRST_VALUE",
+        "LAST_VALUE", "NTILE"};
     return k;
 }
 
@@ -139,8 +140,32 @@ private:
 
     [[noreturn]] void refuse(const std::string& what) { throw UnsupportedSqlError(what, std::string(sql_)); }
 
+    // A call of a function that is neither Oracle's (as the layer gives it) nor a package's: the
+    // engine's own functions (typeof, sqlite_version, printf, the layer's obx_*) are refused by
+    // name; any other name is unknown, as Oracle has it.
+    [[noreturn]] void refuseUnknownFunction(const std::string& name) {
+        detail::Statement st;
+        if (detail::Statement::prepare(impl_.db, "SELECT 1 FROM pragma_function_list WHERE name = lower(?1)", st) ==
+            SQLITE_OK) {
+            st.bindText(1, name);
+            if (st.step() == SQLITE_ROW) refuse("engine function " + name + "()");
+        }
+        throw DatabaseError(ora::InvalidIdentifier, "\"" + upper(name) + "\": invalid identifier", std::string(sql_));
+    }
+
+    // Nesting (parentheses, CASE) deeper than this is refused: the translation recurses once a
+    // level, and the engine has its own limit on the depth of an expression.
+    static constexpr int kMaxNesting = 200;
+    int nesting_ = 0;
+
     // --- tree ---
     std::vector<Node> build(std::size_t& i, int depth) {
+        if (++nesting_ > kMaxNesting)
+            refuse(fmt::format("a statement nested deeper than {} levels of parentheses or CASE", kMaxNesting));
+        struct Leave {
+            int& n;
+            ~Leave() { --n; }
+        } leave{nesting_};
         std::vector<Node> seq;
         while (i < toks_.size()) {
             const Token& t = toks_[i];
@@ -189,6 +214,12 @@ private:
 
     // --- refusals over the flat token list ---
     void checkRefused() {
+        if (out_.kind == StatementKind::Other && !sig_.empty()) {
+            // PRAGMA, ATTACH, DETACH, VACUUM, ANALYZE, REINDEX, REPLACE INTO, EXPLAIN: the engine's
+            // own statements, which the ERP's database does not have.
+            std::string w = upper(sig_[0]->text);
+            refuse((sig_[0]->kind == TokenKind::Word ? w : std::string("this")) + " statement");
+        }
         for (std::size_t k = 0; k < sig_.size(); ++k) {
             const Token& t = *sig_[k];
             auto nextIs = [&](std::size_t d, std::string_view w) {
@@ -207,6 +238,12 @@ private:
             if (u == "FOR" && nextIs(1, "UPDATE")) refuse("SELECT ... FOR UPDATE");
             if (u == "RETURNING") refuse("RETURNING clause");
             if (k == 0 && u == "MERGE") refuse("MERGE");
+            if ((u == "INSERT" || u == "UPDATE") && nextIs(1, "OR")) refuse(u + " OR " + upper(sig_[k + 2 < sig_.size() ? k + 2 : k]->text));
+            if (u == "LIMIT" || u == "OFFSET") refuse(u + " clause");
+            if (u == "RECURSIVE") refuse("WITH RECURSIVE (write WITH name (columns) AS ...)");
+            if (u == "GLOB" || u == "REGEXP" || u == "MATCH") refuse(u + " operator");
+            if (u == "INDEXED" && k > 0 && upper(sig_[k - 1]->text) == "NOT") refuse("NOT INDEXED");
+            if (u == "INDEXED" && nextIs(1, "BY")) refuse("INDEXED BY");
             if (u == "LEVEL" && k > 0 && sig_[k - 1]->text != "AS") {
                 // LEVEL alone is only meaningful in hierarchical queries
             }
@@ -583,6 +620,7 @@ private:
                     throw DatabaseError(ora::InvalidIdentifier, "\"" + qualified + "\": invalid identifier",
                                         std::string(sql_));
                 if (!isTable) {
+                    if (!knownFunctions().count(parts[0])) refuseUnknownFunction(std::string(first.text));
                     translateCall(seq, i, e, parts[0], std::string(first.text));
                     return;
                 }
@@ -652,6 +690,10 @@ private:
             ++i;
             return;
         }
+        if (name == "LISTAGG") {
+            translateListagg(seq, i, e, args, ranges);
+            return;
+        }
         if (name == "EXTRACT") {
             // EXTRACT(YEAR FROM d)
             if (args.size() >= 3 && args[1].word == "FROM") {
@@ -671,7 +713,7 @@ private:
                                                       "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
         static const std::set<std::string> dateFns = {"TO_DATE", "LAST_DAY", "ADD_MONTHS", "NEXT_DAY"};
         static const std::set<std::string> firstArgFns = {"NVL", "COALESCE", "GREATEST", "LEAST", "MIN", "MAX",
-                                                          "NULLIF", "IFNULL", "ROUND"};
+                                                          "NULLIF", "ROUND"};
         if (textFns.count(name)) {
             e.hint = FieldType::String;
             if ((name == "RPAD" || name == "LPAD")) e.size = argNumber(1);
@@ -693,6 +735,78 @@ private:
             e.hint = FieldType::Float;
         }
         ++i;
+    }
+
+    // LISTAGG([DISTINCT] expr[, sep]) WITHIN GROUP (ORDER BY key [ASC|DESC] [NULLS FIRST|LAST], ...)
+    // as the layer's aggregate obx_listagg(distinct, expr, sep, flags1, key1, ...).
+    void translateListagg(std::vector<Node>& seq, std::size_t& i, Elem& e, std::vector<Elem>& args,
+                          const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+        auto text = [&](std::size_t b, std::size_t end) {
+            std::string t;
+            for (std::size_t k = b; k < end; ++k) t += args[k].pre + args[k].text;
+            return t;
+        };
+        bool distinct = false;
+        std::size_t b0 = ranges.empty() ? 0 : ranges[0].first;
+        if (b0 < args.size() && (args[b0].word == "DISTINCT" || args[b0].word == "ALL")) {
+            distinct = args[b0].word == "DISTINCT";
+            ++b0;
+        }
+        if (ranges.empty() || ranges.size() > 2 || b0 >= ranges[0].second)
+            throw DatabaseError(909, "invalid number of arguments", std::string(sql_));
+        std::string value = text(b0, ranges[0].second);
+        std::string sep = ranges.size() == 2 ? text(ranges[1].first, ranges[1].second) : std::string("NULL");
+        // WITHIN GROUP (ORDER BY ...)
+        std::size_t w = i + 2;
+        auto wordAt = [&](std::size_t k) {
+            return k < seq.size() && seq[k].kind == Node::Tok ? upper(seq[k].tok->text) : std::string();
+        };
+        if (wordAt(w) != "WITHIN") throw DatabaseError(2000, "missing WITHIN keyword", std::string(sql_));
+        if (wordAt(w + 1) != "GROUP") throw DatabaseError(2000, "missing GROUP keyword", std::string(sql_));
+        if (w + 2 >= seq.size() || seq[w + 2].kind != Node::Group)
+            throw DatabaseError(906, "missing left parenthesis", std::string(sql_));
+        Node& og = seq[w + 2];
+        std::size_t c0 = 0;
+        while (c0 < og.children.size() && og.children[c0].kind == Node::Tok && c0 < 2) {
+            std::string u = upper(og.children[c0].tok->text);
+            if ((c0 == 0 && u != "ORDER") || (c0 == 1 && u != "BY")) break;
+            ++c0;
+        }
+        if (c0 != 2) throw DatabaseError(924, "missing BY keyword", std::string(sql_));
+        std::vector<Node> items(og.children.begin() + 2, og.children.end());
+        Ctx c2;
+        std::vector<Elem> keys = translateSeq(items, c2);
+        std::string call = fmt::format("obx_listagg({}, {}, {}", distinct ? 1 : 0, value, sep);
+        std::size_t kb = 0;
+        for (std::size_t k = 0; k <= keys.size(); ++k) {
+            if (k < keys.size() && keys[k].kind != Elem::Comma) continue;
+            std::size_t ke = k;
+            bool desc = false, nullsFirst = false, nullsGiven = false;
+            // Trailing ASC / DESC / NULLS FIRST / NULLS LAST.
+            for (;;) {
+                if (ke > kb && (keys[ke - 1].word == "ASC" || keys[ke - 1].word == "DESC")) {
+                    desc = keys[ke - 1].word == "DESC";
+                    --ke;
+                } else if (ke > kb + 1 && keys[ke - 2].word == "NULLS" &&
+                           (keys[ke - 1].word == "FIRST" || keys[ke - 1].word == "LAST")) {
+                    nullsGiven = true;
+                    nullsFirst = keys[ke - 1].word == "FIRST";
+                    ke -= 2;
+                } else {
+                    break;
+                }
+            }
+            if (ke == kb) throw DatabaseError(ora::MissingExpression, "missing expression", std::string(sql_));
+            if (!nullsGiven) nullsFirst = desc;
+            std::string key;
+            for (std::size_t q = kb; q < ke; ++q) key += keys[q].pre + keys[q].text;
+            call += fmt::format(", {}, {}", (desc ? 1 : 0) | (nullsFirst ? 2 : 0), key);
+            kb = k + 1;
+        }
+        e.text = call + ")";
+        e.hint = FieldType::String;
+        i = w + 2;
+        if (wordAt(i + 1) == "OVER") refuse("LISTAGG ... OVER (the analytic form)");
     }
 
     // Hint of an expression range: a single element, or an additive chain.
@@ -789,7 +903,7 @@ private:
             if (!(el[k].word == "ORDER" && el[k + 1].word == "BY")) continue;
             std::size_t b = k + 2;
             std::size_t end = b;
-            static const std::set<std::string> stop = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "MINUS", "INTERSECT"};
+            static const std::set<std::string> stop = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "MINUS", "INTERSECT", "ROWS", "RANGE"};
             while (end < el.size() && !(el[end].kind == Elem::Keyword && stop.count(el[end].word))) ++end;
             std::size_t itemStart = b;
             std::vector<std::size_t> itemEnds;

@@ -168,6 +168,9 @@ public:
     void setReadOnly(bool on);
     bool readOnly() const { return readOnly_; }
     void setAlternateRowColors(bool on, QColor even = QColor(255, 255, 255), QColor odd = QColor(238, 243, 250));
+    bool alternateRowColors() const { return alternate_; }
+    QColor evenRowColor() const { return evenColor_; }
+    QColor oddRowColor() const { return oddColor_; }
     void setMultiSelect(bool on);
     bool multiSelect() const { return multiSelect_; }
     void setShowFooter(bool on);

@@ -12,3 +12,4 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/styles.h"

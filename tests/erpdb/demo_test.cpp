@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "erpdb/text.h"
+#include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/inscricao/inscricao.h"
 
@@ -157,6 +165,27 @@ TEST_F(Demo, ValuesAreBaseTimesRate) {
               0);
 }
 
+TEST_F(Demo, EntriesWithoutCreditAndThePeriodAsAUserSavesIt) {
+    // Use and consumption and fixed assets carry no ICMS credit of the month: their amount is
+    // under "Outras"; the asset's ICMS is on its CIAP record.
+    EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP IN (1556, 2556, 1551, 2551)"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP IN (1556, 2556, 1551, 2551) AND "
+                    "(VALOR_ICMS <> 0 OR BASE_CALCULO_ICMS <> 0 OR VALOR_ICMS_OUTRAS <= 0)"),
+              0);
+    EXPECT_EQ(c().selectValue("SELECT MAX(VALOR_ORIGINAL_CIAP) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP").asFloat(), 23040.0);
+    // No return refers to a purchase without credit.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D JOIN OBRIX_NFE.ITEM_NOTA I ON "
+                    "I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA WHERE I.CFOP IN (1556, 2556, 1551, 2551)"),
+              0);
+    // Every period of the month has block K (mandatory since 2017) and, with both return
+    // adjustments of E110 on, a history that is a debit and no reversal.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON "
+                    "H.ID_HISTORICO_ICMS = A.ID_HISTORICO_ICMS WHERE A.GERA_BLOCO_K <> 1 OR "
+                    "(A.DEVOLUCAO_SAIDA_DEBITO_E110 = 1 AND A.DEVOLUCAO_SAIDA_CREDITO_E110 = 1 AND "
+                    "(H.TIPO IS NULL OR H.TIPO <> 'D' OR H.ESTORNO <> 0))"),
+              0);
+}
+
 TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
     auto signature = [](int year, int month, std::uint64_t seed) {
         auto c = erpdb::openMemoryDatabase();
@@ -210,6 +239,91 @@ TEST_F(Demo, CfopsFitTheStatesOfTheOperation) {
     };
     for (const auto& k : cases)
         EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + k.view + " WHERE " + k.rule), 0) << k.view << ": " << k.rule;
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("obx_demo_folder_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string status() const {
+        std::ifstream in(dir / "erpdb-demo.status");
+        std::string s;
+        std::getline(in, s);
+        return s;
+    }
+    std::string refusal(const erpdb::DemoOptions& o = {.documents = 10}) {
+        try {
+            erpdb::createDemoDatabase(dir.string(), o);
+        } catch (const platform::Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+    fs::path dir;
+};
+
+TEST_F(DemoFolder, IsCompleteOnlyAfterAFinishedGenerationAndRefusesASecondOne) {
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Empty);
+    const auto s = erpdb::createDemoDatabase(dir.string(), {.documents = 10});
+    EXPECT_GT(s.documents, 0);
+    EXPECT_EQ(status(), "complete");
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Complete);
+    EXPECT_NE(refusal().find("já contém a base de demonstração"), std::string::npos) << refusal();
+    // The refused run left the database as it was.
+    EXPECT_EQ(erpdb::openDatabase(dir.string())->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA").asInteger(), 7);
+
+    // A database that is no finished demo of the tool is never overwritten.
+    fs::remove(dir / "erpdb-demo.status");
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::OtherDatabase);
+    EXPECT_NE(refusal().find("já contém uma base de dados"), std::string::npos) << refusal();
+}
+
+TEST_F(DemoFolder, AnIncompleteDemoIsMadeAgainSayingSo) {
+    // What a run killed in the middle leaves: the mark and a database without its data.
+    erpdb::openDatabase(dir.string()).reset();
+    std::ofstream(dir / "erpdb-demo.status") << "incomplete\n";
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Incomplete);
+    std::vector<std::string> said;
+    erpdb::createDemoDatabase(dir.string(), {.documents = 10}, [&](const std::string& m) { said.push_back(m); });
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("ficou incompleta"), std::string::npos) << said[0];
+    EXPECT_EQ(status(), "complete");
+}
+
+TEST_F(DemoFolder, AFailedGenerationLeavesNothingBehind) {
+    // The options are refused after the schema was made: the run removes what it made.
+    EXPECT_NE(refusal({.year = 2008, .month = 12}), "");
+    EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Empty);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(DemoTools, ErrorsShowTheEnginesCause) {
+    const platform::db::DatabaseError db(12154, "TNS:could not resolve the connect identifier specified", "",
+                                         "unable to open database file: /sem/acesso/OBRIX.db");
+    EXPECT_EQ(erpdb::errorWithCause(db), "ORA-12154: TNS:could not resolve the connect identifier specified "
+                                         "(unable to open database file: /sem/acesso/OBRIX.db)");
+    EXPECT_EQ(erpdb::errorWithCause(platform::db::DatabaseError(1115, "IO error")), "ORA-01115: IO error");
+    EXPECT_EQ(erpdb::errorWithCause(platform::Error("Mês inválido")), "Mês inválido");
+}
+
+TEST_F(DemoFolder, ABusyFolderIsRefused) {
+    fs::create_directories(dir);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_NE(refusal().find("está ocupada"), std::string::npos) << refusal();
+    ::close(fd);
+    EXPECT_TRUE(fs::is_empty(dir));  // the busy run touched nothing
 }
 
 }  // namespace

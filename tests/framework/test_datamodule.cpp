@@ -6,6 +6,7 @@
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/db/db.h"
+#include "platform/ui/grid.h"
 #include "tests/framework/fixture.h"
 
 namespace {
@@ -63,6 +64,40 @@ TEST(DataModuleOwnConnection, AfterConnect) {
         ASSERT_EQ(chamadas.size(), 1u);
         EXPECT_EQ(chamadas[0].args.at(0).asInteger(), c.esperada);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid styles of the common look: two sheets captioned "Windows Standard", one for
+// plain and one for banded grids, that give a grid their fonts and alternating rows.
+TEST(DataModule, StyleRepositoryGivesGridsTheCommonLook) {
+    TDataModule_Library modulo;
+    const platform::ui::StyleRepository* r = modulo.Main_StyleRepository;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->name(), "Main_StyleRepository");
+    ASSERT_EQ(r->styleSheets().size(), 2u);
+    struct Folha {
+        const char* nome;
+        bool bandas;
+    } folhas[] = {{"Default", false}, {"Default2", true}};
+    for (const Folha& f : folhas) {
+        const platform::ui::GridStyleSheet* s = r->styleSheet(f.nome);
+        ASSERT_NE(s, nullptr) << f.nome;
+        EXPECT_EQ(s->caption, "Windows Standard");
+        EXPECT_EQ(s->banded, f.bandas);
+        platform::ui::DBGrid grid(nullptr, "cxGrid1");
+        r->apply(f.nome, grid);
+        EXPECT_EQ(grid.font().family(), "Verdana");
+        EXPECT_EQ(grid.font().pointSize(), 8);
+        EXPECT_TRUE(grid.alternateRowColors());
+        EXPECT_NE(grid.evenRowColor(), grid.oddRowColor());
+        EXPECT_EQ(r->style(s->header)->font.family(), "Tahoma");
+        EXPECT_EQ(r->style(s->header)->font.pointSize(), 10);
+    }
+    platform::ui::DBGrid grid(nullptr, "cxGrid2");
+    EXPECT_THROW(r->apply("Outra", grid), platform::Error);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "host/script.h"
+#include "host/session.h"
 #include "platform/db/db.h"
 
 namespace fs = std::filesystem;
@@ -216,6 +218,106 @@ TEST_F(HostEndToEnd, BadArgumentsAndScriptsStopTheStartWithTheirCause) {
         EXPECT_EQ(r.code, 2) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
     }
+}
+
+TEST_F(HostEndToEnd, StepsGoOnlyWhereAUserCould) {
+    // The detail window of a new period on a small demo database: the final date is read-only,
+    // block K is mandatory for the company (its box disabled), the CAT 66 pages are hidden for
+    // it, and the controls of a page not shown are hidden.
+    fs::remove_all(dir / "db");
+    erpdb::createDemoDatabase((dir / "db").string(), {.documents = 20});
+    const std::string open = "click ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\nclick B_Novo\n"
+                             "wait Apuração ICMS e IPI - Detalhe\n";
+    const struct {
+        const char* steps;
+        const char* why;
+    } casos[] = {
+        {"choose PageControl1 Parâmetros\nset dtpDataFinal 01/01/2025\n", "'dtpDataFinal' is read-only"},
+        {"choose PageControl1 Parâmetros\ntick chkGeraBlocoK off\n", "'chkGeraBlocoK' is disabled"},
+        {"choose PageControl1 Débitos\nchoose pgDebitos Portaria CAT 66/2018\n",
+         "the page 'Portaria CAT 66/2018' of 'pgDebitos' is hidden"},
+        {"choose PageControl1 Débitos\nset DBEdt_HistoricoDevolucaoSaida 1\n", "'DBEdt_HistoricoDevolucaoSaida' is hidden"},
+    };
+    for (const auto& c : casos) {
+        const HostRun r = host(open + c.steps);
+        EXPECT_EQ(r.code, 1) << c.steps << r.output;
+        EXPECT_NE(r.output.find("line 6 "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(HostEndToEnd, TheHandOverGoesAlsoWhenNoPlugInLoads) {
+    // A host without plug-ins beside it: the start fails, and no hand-over row (the password
+    // among them) stays in the database.
+    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path alone = dir / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(bin / "obrix-host", alone / "obrix-host");
+    for (const auto& e : fs::directory_iterator(bin))  // the shared libraries of the project, not the plug-ins
+        if (e.path().filename().string().rfind("libobx_", 0) == 0 || e.path().filename() == "liberpdb.so")
+            fs::copy_file(e.path(), alone / e.path().filename());
+    std::ofstream(dir / "host.conf") << "USER NAME=fiscal\nPASSWORD=segredo-do-teste\n";
+    const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + (alone / "obrix-host").string() + "' --db '" +
+                            (dir / "db").string() + "' --config '" + (dir / "host.conf").string() +
+                            "' --script '" + (dir / "nada.script").string() + "' 2>&1";
+    std::ofstream(dir / "nada.script") << "quit\n";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+    const int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.find("no plug-in could be loaded"), std::string::npos) << output;
+    auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInteger(), 0);
+}
+
+TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
+    const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "erpdb-demo").string();
+    const std::string db = (dir / "demo").string();
+    auto demo = [&](const std::string& arguments, const std::string& redirect = "") {
+        HostRun r;
+        const std::string cmd = "'" + tool + "' " + arguments + (redirect.empty() ? " 2>&1" : redirect);
+        FILE* p = popen(cmd.c_str(), "r");
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    };
+    const struct {
+        std::string arguments;
+        int code;
+        std::string message;
+    } casos[] = {
+        {"--db '" + db + "' --month 2101-01", 2, "--month '2101-01': a month from 2009-01 to 2100-12"},
+        {"--db '" + db + "' --documents muitos", 2, "--documents 'muitos'"},
+        {"--db '" + db + "' --seed -1", 2, "--seed '-1'"},
+        {"--db '" + db + "' --frobnicate", 2, "unknown argument '--frobnicate'"},
+        {"--documents 5", 2, "--db DIR is required"},
+        {"--help", 0, "2009-01 to 2100-12"},
+    };
+    for (const auto& c : casos) {
+        const HostRun r = demo(c.arguments);
+        EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(db));  // a refused argument makes nothing
+
+    // Its report cannot be written: the database is made, but the run fails.
+    const HostRun full = demo("--db '" + db + "' --documents 10", " 2>&1 >/dev/full");
+    EXPECT_EQ(full.code, 1) << full.output;
+    EXPECT_NE(full.output.find("cannot write to the standard output"), std::string::npos) << full.output;
+    // A second run on the finished database says so and leaves it alone.
+    const HostRun again = demo("--db '" + db + "' --documents 10");
+    EXPECT_EQ(again.code, 1) << again.output;
+    EXPECT_NE(again.output.find("já contém a base de demonstração"), std::string::npos) << again.output;
+}
+
+TEST(HostSession, UserNamesAreTrimmedAndUpperCasedAsTheErpKeepsThem) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"fiscal1", "FISCAL1"}, {" FISCAL1", "FISCAL1"}, {"Fiscal1 \t", "FISCAL1"}, {"joão", "JOÃO"}, {"", ""}};
+    for (const auto& [typed, kept] : casos) EXPECT_EQ(erpUserName(typed), kept) << typed;
 }
 
 TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {

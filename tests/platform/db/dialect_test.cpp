@@ -1,6 +1,8 @@
 // The ERP database's SQL on SQLite: one row per rule and function case.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "helpers.h"
 
 using namespace platform::db;
@@ -95,6 +97,20 @@ const Case kConformance[] = {
     // aggregates
     {"SELECT COUNT(*), SUM(CAPITAL), MIN(RAZAO_SOCIAL), MAX(CODIGO_EMPRESA), AVG(CODIGO_EMPRESA), COUNT(CAPITAL) FROM OBRIX_FIS.EMPRESA",
      "3|1244,5|Ação Comércio|15|6|2"},
+    // LISTAGG: ordered as the ORDER BY says, NULL values left out, NULL keys last ascending and
+    // first descending unless told, no value at all gives NULL
+    {"SELECT LISTAGG(RAZAO_SOCIAL, ', ') WITHIN GROUP (ORDER BY CODIGO_EMPRESA DESC) FROM OBRIX_FIS.EMPRESA",
+     "Quinze, beta, Ação Comércio"},
+    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL) FROM OBRIX_FIS.EMPRESA", "15;1;2"},
+    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL DESC) FROM OBRIX_FIS.EMPRESA", "2;1;15"},
+    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL NULLS FIRST) FROM OBRIX_FIS.EMPRESA", "2;15;1"},
+    {"SELECT LISTAGG(CGC, '-') WITHIN GROUP (ORDER BY CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA", "00123456000191-015"},
+    {"SELECT LISTAGG(CAPITAL) WITHIN GROUP (ORDER BY CGC, CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA", "1234,510"},
+    {"SELECT LISTAGG(DISTINCT MOD(CODIGO_EMPRESA, 2), ',') WITHIN GROUP (ORDER BY 1) FROM OBRIX_FIS.EMPRESA", "1,0"},
+    {"SELECT NVL(LISTAGG(CGC, ',') WITHIN GROUP (ORDER BY CGC), 'nada') FROM OBRIX_FIS.EMPRESA WHERE CGC IS NULL", "nada"},
+    {"SELECT CODIGO_EMPRESA, LISTAGG(RAZAO_SOCIAL, '/') WITHIN GROUP (ORDER BY RAZAO_SOCIAL) FROM OBRIX_FIS.EMPRESA "
+     "GROUP BY CODIGO_EMPRESA HAVING CODIGO_EMPRESA < 3 ORDER BY 1",
+     "1|Ação Comércio\n2|beta"},
     // comparison: NUMBER numerically, codes with leading zeros stay text, LIKE case-sensitive
     {"SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = '15'", "015"},
     {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CAPITAL = '1234,5'", "Ação Comércio"},
@@ -230,9 +246,38 @@ TEST_F(Dialect, RefusedConstructsAreNamedAndNothingRuns) {
         {"BEGIN DELETE FROM OBRIX_FIS.EMPRESA; IF 1 = 1 THEN NULL; END IF; END;", "IF"},
         {"DECLARE X NUMBER; BEGIN DELETE FROM OBRIX_FIS.EMPRESA; END;", "DECLARE"},
         {"BEGIN DELETE FROM OBRIX_FIS.EMPRESA; EXCEPTION WHEN NO_DATA_FOUND THEN NULL; END;", "exception handler"},
+        // the engine's own SQL
+        {"PRAGMA writable_schema = ON", "PRAGMA"},
+        {"ATTACH DATABASE '/tmp/x.db' AS X", "ATTACH"},
+        {"DETACH DATABASE OBRIX_FIS", "DETACH"},
+        {"VACUUM", "VACUUM"},
+        {"VACUUM INTO '/tmp/copia.db'", "VACUUM"},
+        {"ANALYZE", "ANALYZE"},
+        {"REINDEX", "REINDEX"},
+        {"REPLACE INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", "REPLACE"},
+        {"DELETE FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA LIMIT 1)", "LIMIT"},
+        {"INSERT OR REPLACE INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", "INSERT OR REPLACE"},
+        {"UPDATE OR IGNORE OBRIX_FIS.EMPRESA SET CODIGO_EMPRESA = 2", "UPDATE OR IGNORE"},
+        {"SELECT sqlite_version() FROM DUAL", "sqlite_version()"},
+        {"SELECT typeof(CAPITAL) FROM OBRIX_FIS.EMPRESA", "typeof()"},
+        {"SELECT fts3_tokenizer('simple') FROM DUAL", "fts3_tokenizer()"},
+        {"SELECT GROUP_CONCAT(RAZAO_SOCIAL) FROM OBRIX_FIS.EMPRESA", "GROUP_CONCAT()"},
+        {"SELECT obx_user() FROM DUAL", "obx_user()"},
+        {"INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) WITH RECURSIVE S(X) AS (SELECT 7 FROM DUAL) SELECT X FROM S", "RECURSIVE"},
+        {"SELECT LISTAGG(RAZAO_SOCIAL, ',') WITHIN GROUP (ORDER BY 1) OVER () FROM OBRIX_FIS.EMPRESA", "LISTAGG"},
+        // too deep a statement is refused before anything recurses on it
     };
-    for (auto [sql, construct] : refused) {
-        SCOPED_TRACE(sql);
+    const std::string parens = "SELECT " + std::string(10000, '(') + "1" + std::string(10000, ')') + " FROM DUAL";
+    std::string nvls = "SELECT ";
+    for (int k = 0; k < 5000; ++k) nvls += "nvl(";
+    nvls += "1";
+    for (int k = 0; k < 5000; ++k) nvls += ", 2)";
+    nvls += " FROM DUAL";
+    std::vector<std::pair<std::string, std::string>> all(std::begin(refused), std::end(refused));
+    all.emplace_back(parens, "nested deeper than");
+    all.emplace_back(nvls, "nested deeper than");
+    for (const auto& [sql, construct] : all) {
+        SCOPED_TRACE(sql.substr(0, 120));
         try {
             c->execute(sql);
             ADD_FAILURE() << "not refused";
@@ -242,6 +287,16 @@ TEST_F(Dialect, RefusedConstructsAreNamedAndNothingRuns) {
         }
     }
     EXPECT_EQ(rows(*c, "SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA"), "3");
+    // A nesting the ERP's statements do use still runs.
+    std::string deep = "SELECT " + std::string(50, '(') + "1" + std::string(50, ')') + " FROM DUAL";
+    EXPECT_EQ(rows(*c, deep), "1");
+    // An unknown function is an unknown name, as in Oracle.
+    try {
+        c->execute("SELECT NAO_EXISTE(1) FROM DUAL");
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), ora::InvalidIdentifier) << e.what();
+    }
 }
 
 TEST_F(Dialect, ErrorsCarryOracleCodes) {
@@ -295,6 +350,35 @@ TEST_F(Dialect, ErrorsCarryOracleCodes) {
     } catch (const DatabaseError& e) {
         EXPECT_STREQ(e.what(), "ORA-12899: value too large for column \"OBRIX_FIS\".\"ITEM\".\"COD\" (maximum: 3)");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dialect, SumAndAvgOfAmountsEqualTheirDecimalTotals) {
+    c->execute("CREATE TABLE OBRIX_FIS.VALORES (ID NUMBER(10) PRIMARY KEY, V NUMBER(15,2), Q NUMBER(15,3))");
+    // 10,000 amounts whose plain double sum drifts (0.1 ten thousand times is 1000.0000000001588).
+    c->execute("INSERT INTO OBRIX_FIS.VALORES (ID, V, Q) WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM S "
+               "WHERE X < 10000) SELECT X, 0.1, MOD(X, 7) * 0.001 + 1.015 FROM S");
+    const Case cases[] = {
+        {"SELECT SUM(V), AVG(V), SUM(-V) FROM OBRIX_FIS.VALORES", "1000|0,1|-1000"},
+        {"SELECT SUM(Q) FROM OBRIX_FIS.VALORES", "10179,998"},
+        {"SELECT SUM(V + Q) - SUM(Q) FROM OBRIX_FIS.VALORES", "1000"},
+        {"SELECT SUM(ID), AVG(ID) FROM OBRIX_FIS.VALORES", "50005000|5000,5"},
+        {"SELECT SUM(V) FROM OBRIX_FIS.VALORES WHERE ID < 0", ""},
+        // a sliding window adds and takes away exactly
+        {"SELECT MAX(T) FROM (SELECT SUM(V) OVER (ORDER BY ID ROWS BETWEEN 2 PRECEDING AND CURRENT ROW) T "
+         "FROM OBRIX_FIS.VALORES)",
+         "0,3"},
+        {"SELECT SUM(0.1) FROM OBRIX_FIS.VALORES WHERE ID <= 3", "0,3"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        EXPECT_EQ(rows(*c, k.sql), k.expected);
+    }
+    // Not silently zero: a text that is no number is refused, as Oracle does.
+    EXPECT_THROW(rows(*c, "SELECT SUM('x') FROM DUAL"), DatabaseError);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Query: SQL lines, parameters, fields, navigation, editing, events, observers, cached updates.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "helpers.h"
 
@@ -126,7 +127,7 @@ TEST_F(QueryTest, NavigationBookmarksAndLocate) {
 
 TEST_F(QueryTest, RowsAreFetchedLazilyAndCountedWithoutFetching) {
     c->execute("CREATE TABLE OBRIX.NUMEROS (N NUMBER(10))");
-    c->execute("INSERT INTO OBRIX.NUMEROS WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 5000) SELECT X FROM S");
+    c->execute("INSERT INTO OBRIX.NUMEROS WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM S WHERE X < 5000) SELECT X FROM S");
     Query q(*c);
     q.setSql("SELECT N FROM OBRIX.NUMEROS ORDER BY N");
     q.open();
@@ -413,3 +414,58 @@ TEST_F(QueryTest, DualWithoutRowsKeepsInsertedRowsInMemory) {
 }
 
 }  // namespace
+
+namespace {
+int statementsOn(Connection& c) {
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(c.sqliteHandle(), nullptr); s; s = sqlite3_next_stmt(c.sqliteHandle(), s)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(QueryTest, ReopenedQueryKeepsItsStatementUntilTheTextOrTheSchemaChanges) {
+    Query q(*c);
+    q.setSql("SELECT * FROM OBRIX_FIS.HIST WHERE ID >= :id ORDER BY ID");
+    q.paramByName("id").setAsInteger(2);
+    q.open();
+    Field* descricao = &q.fieldByName("DESCRICAO");
+    const int kept = statementsOn(*c);
+    const std::pair<int, std::string> cases[] = {{1, "1|um;2|dois;3|Três"}, {3, "3|Três"}, {9, ""}, {2, "2|dois;3|Três"}};
+    for (const auto& [id, expected] : cases) {
+        q.close();
+        EXPECT_EQ(statementsOn(*c), kept) << "closing keeps the statement";
+        q.paramByName("id").setAsInteger(id);
+        q.open();
+        std::string got;
+        for (; !q.eof(); q.next()) got += (got.empty() ? "" : ";") + q.fieldByName("ID").asString() + "|" + descricao->asString();
+        EXPECT_EQ(got, expected) << "id >= " << id;
+        EXPECT_EQ(&q.fieldByName("DESCRICAO"), descricao) << "the fields stay";
+    }
+    EXPECT_EQ(statementsOn(*c), kept);
+
+    // A new column: the statement is prepared again and SELECT * shows it.
+    q.close();
+    c->execute("ALTER TABLE OBRIX_FIS.HIST ADD (OBS VARCHAR2(10))");
+    c->execute("UPDATE OBRIX_FIS.HIST SET OBS = 'x' || ID");
+    q.open();
+    ASSERT_NE(q.findField("OBS"), nullptr);
+    EXPECT_EQ(q.fieldByName("OBS").asString(), "x2");
+
+    // New text: the old statement goes.
+    q.close();
+    q.setSql("SELECT COUNT(*) N FROM OBRIX_FIS.HIST WHERE ID >= :id");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asString(), "2");
+    q.close();
+    q.unprepare();
+    EXPECT_EQ(statementsOn(*c), kept - 1);
+}
+
+TEST_F(QueryTest, AClosedQueryOutlivesItsConnection) {
+    Query q(*c);
+    q.setSql("SELECT ID FROM OBRIX_FIS.HIST");
+    q.open();
+    q.close();  // the statement is kept
+    c.reset();  // the connection goes first: the statement goes with it
+    EXPECT_THROW(q.open(), platform::Error);
+}

@@ -1,0 +1,447 @@
+// The base demo's month: each company's period, its documents (sales, purchases, returns,
+// imports and exports, a fixed asset with its CIAP record, freight and electricity) and the stock.
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include <fmt/format.h>
+
+#include "platform/core/datetime.h"
+#include "platform/core/decimal.h"
+
+#include "erpdb/demo_internal.h"
+
+namespace erpdb::demo {
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Params;
+
+namespace {
+
+// An entry that carries no ICMS credit in the month's books: use and consumption, and a fixed
+// asset, whose ICMS is credited through its CIAP record instead. As the entry book shows it, its
+// amount goes to "Outras" and the item has no base, rate or ICMS of the month (the interstate
+// rate stays for the rate differential).
+void lancaSemCredito(DemoBase& b, std::int64_t nota) {
+    Params p;
+    p.set("nf", nota);
+    b.exec("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_ICMS_OUTRAS = NVL(VALOR_ICMS_OUTRAS, 0) + BASE_CALCULO_ICMS, "
+           "BASE_CALCULO_ICMS = 0, ALIQUOTA_ICMS = 0, VALOR_ICMS = 0 WHERE ID_NOTA_FISCAL = :nf",
+           p);
+}
+
+}  // namespace
+
+void insereApuracoes(DemoBase& b) {
+    auto& w = b.w;
+    const auto& o = b.o;
+    const auto& companies = b.companies;
+    const auto officeId = b.officeId;
+    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
+    for (const auto& c : companies) {
+        AssessmentSpec a;
+        a.empresa = c.codigo;
+        a.ano = o.year;
+        a.mes = o.month;
+        a.atividadePreponderante = (c.uf == "MT" || c.uf == "BA") ? 2 : 0;
+        a.nomeContador = "Marcelo Augusto Figueiredo";
+        a.cpfContador = std::stoll(cpfFromDigits("258369147"));
+        a.crcContador = "SP-215874/O-3";
+        auto id = w.assessment(a);
+        Params p;
+        p.set("id", id);
+        p.set("esc", officeId);
+        // As a user leaves the period after saving it: block K on (it is mandatory from the
+        // company's date, 2017, on), and with both return adjustments of E110 on, their history.
+        exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = :esc, EFD_CLAS_ESTAB_IND = "
+             "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11 "
+             "WHERE ID_APURACAO_ICMS = :id",
+             p);
+    }
+
+}
+
+void insereDocumentos(DemoBase& b) {
+    auto& conn = b.conn;
+    auto& w = b.w;
+    auto& rng = b.rng;
+    auto& sum = b.sum;
+    const auto& o = b.o;
+    const auto& items = b.items;
+    const auto& companies = b.companies;
+    const auto& parts = b.parts;
+    const auto& utilities = b.utilities;
+    const auto foreignId = b.foreignId;
+    const auto carrierId = b.carrierId;
+    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
+    const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
+    const int days = platform::daysInMonth(o.year, o.month);
+    const bool difalEra = o.year >= 2016;
+    const bool nfceEra = o.year >= 2015;
+    auto itemOf = [&b](std::int64_t code) -> const ItemInfo& { return b.itemOf(code); };
+    auto partsIn = [&](const std::string& uf, const std::string& tipo, bool same) {
+        std::vector<std::int64_t> v;
+        for (const auto& p : parts)
+            if (p.tipo == tipo && ((p.uf == uf) == same) && p.uf != "EX") v.push_back(p.id);
+        return v;
+    };
+    auto ufOf = [&](std::int64_t id) {
+        for (const auto& p : parts)
+            if (p.id == id) return p.uf;
+        return std::string("SP");
+    };
+
+    for (std::size_t ci = 0; ci < companies.size(); ++ci) {
+        const DemoCompany& c = companies[ci];
+        const int count = ci < 2 ? o.documents / 4 : o.documents / 10;
+        const double rate = internalRate(c.uf);
+        const auto localJ = partsIn(c.uf, "J", true);
+        const auto remoteJ = partsIn(c.uf, "J", false);
+        const auto remoteF = partsIn(c.uf, "F", false);
+        const auto localF = partsIn(c.uf, "F", true);
+        std::deque<Issued> lastIn, lastOut;
+
+        auto dayDate = [&](int day) { return first + static_cast<double>(day - 1); };
+        auto saleItems = [&](bool interstate, const std::string& destUf, bool consumer, bool st, int cfop) {
+            std::vector<DocumentItemSpec> its;
+            int n = 1 + static_cast<int>(rng.raw() % 4);
+            for (int k = 0; k < n; ++k) {
+                const ItemInfo& info = itemOf(c.products[rng.raw() % c.products.size()]);
+                DocumentItemSpec it;
+                it.material = info.codigo;
+                it.quantidade = rng.range(1, info.preco > 1000 ? 2 : 120);
+                it.valorUnitario = platform::roundHalfAway(info.preco * (0.9 + 0.2 * rng.unit()), 2);
+                it.cfop = cfop;
+                it.aliquotaIcms = interstate ? interstateRate(c.uf, destUf, info.origem) : rate;
+                it.cstIcms = std::to_string(info.origem) + "00";
+                if (c.uf == "MS" && !interstate) {  // basic-basket reduction of the base
+                    it.cstIcms = std::to_string(info.origem) + "20";
+                    it.reducaoBase = 41.18;
+                }
+                if (c.uf == "MT" && !interstate && !consumer) {  // deferred internal grain sales
+                    it.cstIcms = std::to_string(info.origem) + "51";
+                }
+                if (st && !interstate) {
+                    it.cstIcms = std::to_string(info.origem) + "10";
+                    it.mvaSt = 70;
+                    it.aliquotaIcmsSt = rate;
+                }
+                if (c.ipi > 0) {
+                    it.cstIpi = "50";
+                    it.aliquotaIpi = c.ipi;
+                }
+                if (consumer && interstate && difalEra) {
+                    it.aliquotaDifalDestino = internalRate(destUf);
+                    it.aliquotaFcp = fcpRate(destUf);
+                }
+                if (cfop / 1000 == 7) {  // exports are outside the ICMS
+                    it.cstIcms = std::to_string(info.origem) + "41";
+                    it.aliquotaIcms = 0;
+                    it.cstIpi = it.cstIpi.empty() ? "" : "53";
+                    it.aliquotaIpi = 0;
+                    it.cstPis = "08";
+                    it.aliquotaPis = 0;
+                    it.cstCofins = "08";
+                    it.aliquotaCofins = 0;
+                }
+                its.push_back(it);
+            }
+            return its;
+        };
+        auto purchaseItems = [&](bool interstate, const std::string& fromUf, int cfop, bool simples, bool useConsumption) {
+            std::vector<DocumentItemSpec> its;
+            int n = 1 + static_cast<int>(rng.raw() % 3);
+            for (int k = 0; k < n; ++k) {
+                const ItemInfo& info = itemOf(c.materials[rng.raw() % c.materials.size()]);
+                DocumentItemSpec it;
+                it.material = info.codigo;
+                it.quantidade = rng.range(1, info.preco > 10000 ? 1 : info.preco > 100 ? 10 : 2000);
+                it.valorUnitario = platform::roundHalfAway(info.preco * (0.9 + 0.2 * rng.unit()), 2);
+                it.cfop = cfop;
+                it.aliquotaIcms = interstate ? interstateRate(fromUf, c.uf, info.origem) : rate;
+                it.cstIcms = std::to_string(info.origem) + "00";
+                if (simples) {
+                    it.csosn = "101";
+                    it.aliquotaIcms = 0;
+                }
+                if (useConsumption && interstate) {
+                    it.diferencialAliquota = rate - it.aliquotaIcms;
+                    it.codigoAjusteDifal = c.uf + "40000001";
+                }
+                it.cstIpi = "00";
+                it.aliquotaIpi = info.preco > 10000 ? 5 : 0;
+                it.cstPis = "50";
+                it.cstCofins = "50";
+                its.push_back(it);
+            }
+            return its;
+        };
+
+        for (int k = 0; k < count; ++k) {
+            DocumentSpec d;
+            d.empresa = c.codigo;
+            bool semCredito = false;  // use and consumption: no ICMS credit
+            const int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
+            d.emissao = dayDate(day);
+            const double r = rng.unit();
+            bool outgoing = true;
+            if (r < 0.38) {  // internal sale to a company
+                d.participante = rng.pick(localJ.empty() ? remoteJ : localJ);
+                d.itens = saleItems(false, c.uf, false, c.st, c.st ? 5401 : 5101);
+            } else if (r < 0.56) {  // interstate sale to a company
+                d.participante = rng.pick(remoteJ);
+                std::string uf = ufOf(d.participante);
+                d.itens = saleItems(true, uf, false, false, 6101);
+            } else if (r < 0.60) {  // interstate sale to a consumer (DIFAL)
+                d.participante = rng.pick(remoteF);
+                std::string uf = ufOf(d.participante);
+                d.itens = saleItems(true, uf, true, false, 6107);
+            } else if (r < 0.66) {  // consumer sale inside the state
+                d.participante = rng.pick(localF.empty() ? remoteF : localF);
+                if (nfceEra && !localF.empty()) {
+                    d.modelo = "65";
+                    d.serie = "1";
+                }
+                d.itens = saleItems(false, c.uf, true, false, 5101);
+                if (localF.empty()) d.itens = saleItems(true, ufOf(d.participante), true, false, 6107);
+            } else if (r < 0.67) {  // export
+                d.participante = foreignId;
+                d.itens = saleItems(false, "EX", false, false, 7101);
+            } else if (r < 0.70) {  // return of a purchase
+                if (!lastIn.empty()) {
+                    const Issued& ref = lastIn[rng.raw() % lastIn.size()];
+                    d.participante = ref.participante;
+                    d.devolveNota = ref.id;
+                    DocumentItemSpec it = ref.item;
+                    it.quantidade = std::max(1.0, std::floor(it.quantidade / 2));
+                    it.cfop = it.cfop / 1000 == 2 ? 6202 : 5202;
+                    it.diferencialAliquota = 0;
+                    it.codigoAjusteDifal.clear();
+                    d.itens = {it};
+                    d.observacoes = "Devolução parcial de mercadoria recebida com avaria.";
+                } else {
+                    d.participante = rng.pick(localJ.empty() ? remoteJ : localJ);
+                    d.itens = saleItems(false, c.uf, false, false, 5101);
+                }
+            } else {
+                outgoing = false;
+                d.saida = false;
+                const int dEntry = std::min(days, day + static_cast<int>(rng.raw() % 3));
+                d.entradaSaida = dayDate(dEntry);
+                if (r < 0.88) {  // purchase
+                    bool interstate = rng.unit() < 0.45;
+                    d.participante = rng.pick(interstate ? remoteJ : (localJ.empty() ? remoteJ : localJ));
+                    std::string uf = ufOf(d.participante);
+                    interstate = uf != c.uf;
+                    bool simples = rng.unit() < 0.12;
+                    d.itens = purchaseItems(interstate, uf, interstate ? 2101 : 1101, simples, false);
+                    if (simples)
+                        d.observacoes = "Documento emitido por ME ou EPP optante pelo Simples Nacional. Permite o "
+                                        "aproveitamento do crédito de ICMS.";
+                } else if (r < 0.92) {  // use and consumption from another state
+                    d.participante = rng.pick(remoteJ);
+                    std::string uf = ufOf(d.participante);
+                    d.itens = purchaseItems(true, uf, 2556, false, true);
+                    for (auto& it : d.itens) it.material = items[20].codigo;  // office paper
+                    d.observacoesLivro = {"Dif. Aliquota no vr de uso e consumo - recolhimento no período"};
+                semCredito = true;
+                } else if (r < 0.95) {  // import
+                    d.participante = foreignId;
+                    d.itens = purchaseItems(false, c.uf, 3101, false, false);
+                    for (auto& it : d.itens) {
+                        it.cstIcms = "100";
+                        it.aliquotaIcms = rate;
+                    }
+                    d.emitente = 0;
+                    d.origem = "ES";
+                } else if (!lastOut.empty()) {  // a customer returns a sale
+                    const Issued& ref = lastOut[rng.raw() % lastOut.size()];
+                    d.participante = ref.participante;
+                    d.devolveNota = ref.id;
+                    DocumentItemSpec it = ref.item;
+                    it.quantidade = std::max(1.0, std::floor(it.quantidade / 3));
+                    it.cfop = it.cfop / 1000 == 6 ? 2201 : 1201;
+                    it.aliquotaDifalDestino = 0;
+                    it.aliquotaFcp = 0;
+                    d.itens = {it};
+                    d.origem = "DS";
+                    for (const auto& pt : parts)  // a person's return comes in on the company's own document
+                        if (pt.id == d.participante && pt.tipo == "F") d.emitente = 0;
+                } else {
+                    d.participante = rng.pick(localJ.empty() ? remoteJ : localJ);
+                    d.itens = purchaseItems(false, c.uf, 1101, false, false);
+                }
+            }
+            if (outgoing) {
+                double s = rng.unit();
+                if (s < 0.02) d.situacaoNfe = "C";
+                else if (s < 0.025) d.situacaoNfe = "G";
+                else if (s < 0.035 && d.modelo == "55") d.formaEmissao = 5;  // issued in contingency (FS-DA)
+            }
+            if (rng.unit() < 0.08 && d.observacoes.empty())
+                d.observacoes = fmt::format("Pedido {} - entrega programada.", rng.range(10000, 99999));
+            auto id = w.document(d);
+            if (semCredito) lancaSemCredito(b, id);
+            ++sum.documents;
+            sum.documentItems += static_cast<std::int64_t>(d.itens.size());
+            // Returns are made of purchases for resale or production only.
+            if (d.situacaoNfe == "A" && d.devolveNota == 0 && d.modelo == "55" && !semCredito) {
+                auto& q = outgoing ? lastOut : lastIn;
+                if (d.participante != foreignId) q.push_back(Issued{id, d.participante, d.itens.front()});
+                if (q.size() > 40) q.pop_front();
+            }
+        }
+
+        if (c.codigo == 1) {
+            // A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month,
+            // not in the month's credit.
+            DocumentSpec d;
+            d.empresa = c.codigo;
+            d.saida = false;
+            d.participante = localJ.front();
+            d.emissao = dayDate(3);
+            d.entradaSaida = dayDate(4);
+            DocumentItemSpec it;
+            it.material = items[22].codigo;
+            it.valorUnitario = 128000;
+            it.cfop = 1551;
+            it.aliquotaIcms = rate;
+            it.cstPis = "50";
+            it.cstCofins = "50";
+            d.itens = {it};
+            auto nf = w.document(d);
+            lancaSemCredito(b, nf);
+            ++sum.documents;
+            ++sum.documentItems;
+            const double icms = computeTaxes(it).icms;
+            Params p;
+            p.set("nf", nf);
+            p.set("e", c.codigo);
+            p.set("d", dayDate(4));
+            p.set("icms", icms);
+            p.set("parcela", platform::roundHalfAway(icms / 48, 2));
+            exec("INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO, ATIVO, "
+                 "DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', "
+                 "'DD/MM/YYYY'))", p);
+            exec("INSERT INTO OBRIX_FIS.CATEGORIA_BEM (ID_CATEGORIA_BEM, DESCRICAO, ID_CONTA_AQUISICAO) "
+                 "VALUES (1, 'Máquinas e equipamentos', 7)", p);
+            exec("INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, ID_CATEGORIA_BEM, "
+                 "ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR) "
+                 "SELECT 1, :e, 'IMB-000157', 'Empilhadeira elétrica 2,5 t', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, "
+                 "'Galpão de expedição', 10, :d, I.QUANTIDADE * I.VALOR_UNITARIO FROM OBRIX_MAT.ITEM_ENTRADA I "
+                 "JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA = I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf", p);
+            exec("INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
+                 "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, :parcela, :icms, 1)", p);
+            // The product's description changed during the month (EFD 0205).
+            Params h;
+            h.set("chave", std::to_string(c.products.front()));
+            h.set("d", dayDate(std::min(days, 10)));
+            exec("INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, "
+                 "VALOR_NOVO, DATA, USUARIO) VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', :chave, "
+                 "'Biscoito recheado de chocolate 130 g', 'Biscoito recheado de chocolate 140 g', :d, 'CADASTRO')", h);
+            exec("INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, CODIGO_EMPRESA, "
+                 "COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (1, 1, '01', '55', '1', "
+                 "'Autorização FS-DA 2009/000157')");
+        }
+
+        // Freight (CT-e) and electricity bill of the month.
+        const int freights = std::max(1, count / 200);
+        for (int k = 0; k < freights; ++k) {
+            DocumentSpec d;
+            d.empresa = c.codigo;
+            d.saida = false;
+            d.modelo = "57";
+            d.participante = carrierId;
+            int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
+            d.emissao = dayDate(day);
+            d.entradaSaida = d.emissao;
+            DocumentItemSpec it;
+            it.descricao = "Serviço de transporte rodoviário de cargas";
+            it.unidade = "UN";
+            it.valorUnitario = platform::roundHalfAway(800 + 2400 * rng.unit(), 2);
+            bool interstate = c.uf != "SP";
+            it.cfop = interstate ? 2352 : 1352;
+            it.aliquotaIcms = interstate ? interstateRate("SP", c.uf, 0) : 12;
+            it.cstPis = "50";
+            it.cstCofins = "50";
+            d.itens = {it};
+            w.document(d);
+            Params p;
+            p.set("cidade", std::string(cityOf("SP").ibge));
+            p.set("dest", std::string(cityOf(c.uf).ibge));
+            p.set("id", conn.selectValue("SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL"));
+            exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET MUNICIPIO_ORIGEM_FRETE = :cidade, MUNICIPIO_DESTINO_FRETE = :dest "
+                 "WHERE ID_NOTA_FISCAL = :id", p);
+            ++sum.documents;
+            ++sum.documentItems;
+        }
+        {
+            DocumentSpec d;
+            d.empresa = c.codigo;
+            d.saida = false;
+            d.modelo = "06";
+            d.serie = "U";
+            d.participante = utilities.at(c.uf);
+            d.emissao = dayDate(std::min(days, 10));
+            d.entradaSaida = dayDate(std::min(days, 12));
+            d.codigoTipoLigacao = 3;
+            d.codigoGrupoTensao = 4;
+            DocumentItemSpec it;
+            it.descricao = "Energia elétrica - consumo do mês";
+            it.unidade = "KWH";
+            it.quantidade = rng.range(18000, 64000);
+            it.valorUnitario = 0.72;
+            it.cfop = 1252;
+            it.aliquotaIcms = rate;
+            it.cstPis = "50";
+            it.cstCofins = "50";
+            d.itens = {it};
+            w.document(d);
+            ++sum.documents;
+            ++sum.documentItems;
+        }
+    }
+}
+
+void insereEstoque(DemoBase& b) {
+    auto& conn = b.conn;
+    const auto& o = b.o;
+    const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
+    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
+    {
+        std::int64_t next = conn.selectValue("SELECT NVL(MAX(ID_CONTA_CORRENTE_ESTOQUE), 0) + 1 FROM "
+                                             "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE").asInt64();
+        for (const auto& c : b.companies) {
+            Params q;
+            q.set("e", c.codigo);
+            auto alm = conn.selectValue("SELECT MIN(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = :e", q);
+            if (alm.isNull()) continue;
+            std::vector<std::int64_t> stocked = c.products;
+            stocked.insert(stocked.end(), c.materials.begin(), c.materials.end());
+            for (auto m : stocked) {
+                const ItemInfo& info = b.itemOf(m);
+                // More than the month can take out: a sale has at most 4 items of at most 120
+                // units (2 of the costly goods).
+                double qty = info.preco > 1000 ? 3.0 * o.documents + 100 : 130.0 * o.documents + 1000;
+                Params p;
+                p.set("id", next++);
+                p.set("e", c.codigo);
+                p.set("alm", alm);
+                p.set("m", m);
+                p.set("d", first - 1.0);
+                p.set("q", qty);
+                p.set("v", platform::roundHalfAway(qty * info.preco * 0.6, 2));
+                exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+                     "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, ORIGEM) "
+                     "VALUES (:id, :e, :alm, :m, :d, 'E', :q, :v, 'SI')", p);
+            }
+        }
+        exec("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE, PESO) "
+             "SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)), "
+             "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
+             "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");
+    }
+}
+
+}  // namespace erpdb::demo

@@ -1,0 +1,120 @@
+#pragma once
+// The pieces of the base demo (erpdb/demo.cpp calls them in order, in one transaction): what
+// they share while the demo is generated. Not for the areas' demo rows: those read what the
+// base demo made through SQL (erpdb/demo_<area>.cpp).
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "erpdb/demo.h"
+#include "erpdb/fixture.h"
+#include "platform/core/variant.h"
+#include "platform/db/connection.h"
+#include "platform/db/params.h"
+
+namespace erpdb::demo {
+
+// One seeded generator; every value is derived from its raw numbers so that a seed gives the
+// same data with any standard library.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : gen_(seed) {}
+    std::uint64_t raw() { return gen_(); }
+    int range(int lo, int hi) { return lo + static_cast<int>(raw() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    double unit() { return static_cast<double>(raw() >> 11) * (1.0 / 9007199254740992.0); }
+    template <class T>
+    const T& pick(const std::vector<T>& v) {
+        return v[static_cast<std::size_t>(raw() % v.size())];
+    }
+    std::string digits(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>('0' + raw() % 10);
+        return s;
+    }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+struct City {
+    std::string uf, nome, ibge, cep, logradouro, ddd;
+};
+
+const std::vector<City>& cities();
+const City& cityOf(const std::string& uf, int which = 0);
+// A valid state registration for the state, made from the generator's digits.
+std::string stateRegistration(Rng& rng, const std::string& uf);
+std::string cnpjWithDigits(const std::string& base8, const std::string& branch4);
+std::string cpfFromDigits(const std::string& base9);
+double internalRate(const std::string& uf);
+// The poverty fund's rate of a destination state.
+double fcpRate(const std::string& uf);
+double interstateRate(const std::string& from, const std::string& to, int origem);
+
+// Inserts the rows of one reference table: the column names, then each row's values in that
+// order. Every reference table of the demo goes through it.
+void insereTabela(platform::db::Connection& conn, const std::string& tabela, const std::vector<std::string>& colunas,
+                  const std::vector<std::vector<platform::Variant>>& linhas);
+
+struct DemoCompany {
+    int codigo;
+    std::string razao, fantasia, uf, cnpj, ie, perfil;
+    std::vector<std::int64_t> products;   // materials sold
+    std::vector<std::int64_t> materials;  // materials bought
+    double ipi = 0;                       // IPI rate of its products
+    bool st = false;                      // sells goods under ICMS-ST
+};
+
+struct ItemInfo {
+    std::int64_t codigo;
+    int origem;
+    double preco;
+    std::string ncm;
+};
+
+struct Issued {
+    std::int64_t id;
+    std::int64_t participante;
+    DocumentItemSpec item;
+};
+
+struct Part {
+    std::int64_t id;
+    std::string uf, tipo;
+};
+
+// What the base demo's pieces share.
+struct DemoBase {
+    DemoBase(platform::db::Connection& c, const DemoOptions& options) : conn(c), o(options), rng(options.seed), w(c) {}
+    platform::db::Connection& conn;
+    const DemoOptions& o;
+    Rng rng;
+    DataWriter w;
+    DemoSummary sum;
+    std::map<std::string, int> genreIds;
+    std::vector<ItemInfo> items;
+    std::vector<DemoCompany> companies;
+    std::vector<Part> parts;
+    std::int64_t foreignId = 0, carrierId = 0, officeId = 0;
+    std::map<std::string, std::int64_t> utilities;  // the electricity distributor of each company's state
+
+    void exec(const std::string& sql, platform::db::Params p = {}) { conn.execute(sql, p); }
+    const ItemInfo& itemOf(std::int64_t code) const {
+        for (const auto& i : items)
+            if (i.codigo == code) return i;
+        return items.front();
+    }
+};
+
+// The pieces, in the order generateDemo calls them.
+void insereReferencias(DemoBase& b);   // demo_base_referencias.cpp
+void insereItens(DemoBase& b);         // demo_base_cadastros.cpp
+void insereEmpresas(DemoBase& b);
+void insereParticipantes(DemoBase& b);
+void insereApuracoes(DemoBase& b);     // demo_base_documentos.cpp
+void insereDocumentos(DemoBase& b);
+void insereEstoque(DemoBase& b);
+
+}  // namespace erpdb::demo
