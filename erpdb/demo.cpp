@@ -42,6 +42,7 @@ using platform::db::Params;
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 
 namespace demo {
 
@@ -163,6 +164,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         // Each area's demo rows, read from what the base demo made (one line an area).
         demoApuracao(conn, o, sum);
         generateDemoGia(conn, o, sum);
+        generateDemoSintegra(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -1,7 +1,7 @@
 -- ============================================================================
 -- What the state declarations (GIA, Sintegra) read beyond the base schema:
--- columns of the company, the partner and the state, the accounting-year
--- configuration, the GIA stock classes of the material families, and one view
+-- columns of the company, the partner and the state, the
+-- GIA stock classes of the material families, and one view
 -- of the period's fiscal documents of both directions with the partner's
 -- codes. A table written again here carries only the columns this file adds
 -- (beside its key); applying the file adds them to the existing table.
@@ -12,13 +12,12 @@
 -- ----------------------------------------------------------------------------
 
 -- VERSAO_FRONT_END: the GIA program version the company declares with
--- ("0210"-style digits); CNAE: the fiscal activity code; TIPO_CONTRIBUINTE,
+-- ("0210"-style digits); TIPO_CONTRIBUINTE,
 -- ESCRITA_CONTABIL_REGULAR, DATA_JUCEMAT, DATA_SEFAZ: the Mato Grosso GIA's
 -- taxpayer data; DIRETOR: the contact person of the Sintegra file.
 CREATE TABLE OBRIX_FIS.EMPRESA (
   CODIGO_EMPRESA            NUMBER(6) NOT NULL,
   VERSAO_FRONT_END          VARCHAR2(10),
-  CNAE                      VARCHAR2(10),
   TIPO_CONTRIBUINTE         VARCHAR2(2),
   ESCRITA_CONTABIL_REGULAR  VARCHAR2(1),
   DATA_JUCEMAT              DATE,
@@ -44,19 +43,9 @@ CREATE TABLE OBRIX_MAT.ESTADO (
 );
 
 -- ----------------------------------------------------------------------------
--- Accounting year and GIA stock classes
+-- GIA stock classes (the accounting years with their accountant are in
+-- obrix_fis_declaracoes.sql)
 -- ----------------------------------------------------------------------------
-
--- The accountant of a head company for a range of dates.
-CREATE TABLE OBRIX_FIS.CONFIGURACAO_EXERCICIO (
-  ID_CONFIGURACAO_EXERCICIO  NUMBER(10) NOT NULL,
-  CODIGO_EMPRESA             NUMBER(6) NOT NULL,
-  DATA_INICIO                DATE NOT NULL,
-  DATA_FINAL                 DATE NOT NULL,
-  CONTADOR_NOME              VARCHAR2(100),
-  CONTADOR_CRC               VARCHAR2(20),
-  CONSTRAINT PK_CONFIGURACAO_EXERCICIO PRIMARY KEY (ID_CONFIGURACAO_EXERCICIO)
-);
 
 -- The GIA stock class of a material family: "PR" raw material, "ME" goods,
 -- "PA" finished products, "PE" work in progress, "MC" consumption

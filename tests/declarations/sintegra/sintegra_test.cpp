@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "declarations/sintegra/u_exportacaosintegra.h"
+#include "erpdb/demo.h"
 #include "erpdb/fixture.h"
+#include "erpdb/schema.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
@@ -478,6 +481,46 @@ TEST_F(Sintegra, LaunchEntryAnswersWhetherTheUserGenerated) {
     EXPECT_TRUE(fs::exists(arq));
     EXPECT_EQ(F_ExportacaoSintegra, nullptr);
     LimpaGeradores();
+}
+
+}  // namespace
+
+namespace {
+
+// The demo month: the São Paulo group's file holds every record type with every option ticked,
+// the Mato Grosso do Sul company's its record-88 set.
+TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
+    auto conn = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conn, {.documents = 400});
+    platform::db::Database db("Data_Base");
+    db.attach(conn.get());
+    ScopedScriptedDialogs dialogs;
+    dialogs->autoConfirmOk();
+    const fs::path dir = fs::temp_directory_path() / ("sintegra_demo_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto tipos = [&](int empresa, const std::string& uf, bool tudo) {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = empresa;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_arquivo = (dir / ("s" + uf + ".txt")).string();
+        w->v_uf_empresa = uf;
+        if (tudo) {
+            w->CheckBox1->setChecked(true);
+            w->CheckBox2->setChecked(true);
+            w->Edit_Data_Base->setDate(DateTime::fromCivil(2024, 11, 30));
+        }
+        w->B_VisualizaClick();
+        std::set<std::string> t;
+        for (const auto& l : Linhas(dir / ("s" + uf + ".txt"))) t.insert(l.substr(0, 2));
+        w->free();
+        return t;
+    };
+    EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
+                                                           "76", "77", "85", "86", "90"}));
+    EXPECT_TRUE(tipos(3, "MS", false).count("88"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
