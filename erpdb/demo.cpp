@@ -43,6 +43,7 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  //
 void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_fechamento.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 
 namespace demo {
 
@@ -165,6 +166,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoApuracao(conn, o, sum);
         demoFechamento(conn, o, sum);
         generateDemoGia(conn, o, sum);
+        generateDemoSintegra(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
