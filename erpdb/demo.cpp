@@ -42,6 +42,7 @@ using platform::db::Params;
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 
 namespace demo {
 
@@ -163,6 +164,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         // Each area's demo rows, read from what the base demo made (one line an area).
         demoApuracao(conn, o, sum);
         generateDemoGia(conn, o, sum);
+        generateDemoDeclaracoes(conn, o);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
