@@ -83,11 +83,13 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
          "'Outros débitos - diferencial de alíquota do ativo', 218, NULL, 'D', 0, 0, 1, 0)");
 
     DataWriter w(conn);
-    std::int64_t nextItem = Valor(conn, "SELECT NVL(MAX(ID_APURACAO_ICMS_ITEM), 0) + 1 FROM OBRIX_FIS.APURACAO_ICMS_ITEM");
     std::int64_t nextRes = Valor(conn, "SELECT NVL(MAX(ID_RESSARCIMENTO), 0) + 1 FROM OBRIX_FIS.RESSARCIMENTO");
+    // Line ids come from the sequence the assessment's packages draw from, so a later
+    // calculation never collides with a demo line.
     auto item = [&](std::int64_t apuracao, int historico, double valor, const std::string& obs) {
+        const std::int64_t id = Valor(conn, "SELECT OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL FROM DUAL");
         Params p;
-        p.set("id", nextItem);
+        p.set("id", id);
         p.set("a", apuracao);
         p.set("h", historico);
         p.set("v", valor);
@@ -95,7 +97,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         exec("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, VALOR, "
              "OBSERVACAO, ORIGEM, AUTOMATICO) VALUES (:id, :a, :h, :v, :o, 'M', 0)",
              p);
-        return nextItem++;
+        return id;
     };
     auto apuracaoDe = [&](const std::string& uf) {
         Params p;

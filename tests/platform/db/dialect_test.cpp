@@ -97,6 +97,8 @@ const Case kConformance[] = {
     // aggregates
     {"SELECT COUNT(*), SUM(CAPITAL), MIN(RAZAO_SOCIAL), MAX(CODIGO_EMPRESA), AVG(CODIGO_EMPRESA), COUNT(CAPITAL) FROM OBRIX_FIS.EMPRESA",
      "3|1244,5|Ação Comércio|15|6|2"},
+    // CAST to an Oracle type with its size
+    {"SELECT NVL(CAST(NULL AS VARCHAR2(1)), 'x'), CAST('12' AS NUMBER(5)) + 1 FROM DUAL", "x|13"},
     // LISTAGG: ordered as the ORDER BY says, NULL values left out, NULL keys last ascending and
     // first descending unless told, no value at all gives NULL
     {"SELECT LISTAGG(RAZAO_SOCIAL, ', ') WITHIN GROUP (ORDER BY CODIGO_EMPRESA DESC) FROM OBRIX_FIS.EMPRESA",
