@@ -34,12 +34,20 @@ const char* const kSqlQryEmpresa =
     "               SUBSTR(OBRIX.FORMATA_CNPJ(TRIM(X.CGC)), 1, 22) CGC,\n"
     "               COUNT(X.CGC) QTDE_CGC,\n"
     "               SUBSTR(LISTAGG(X.CODIGO_EMPRESA, ',') WITHIN GROUP (ORDER BY X.CODIGO_EMPRESA), 1, 60) LISTA_EMPRESA,\n"
+    "               MIN(OBRIX.PERMISSAO_EMPRESA(X.CODIGO_EMPRESA)) PERMITIDO,\n"
     "               OBRIX.FORMATA_RG_INSCRICAO(TRIM(X.INSCRICAO_ESTADUAL), X.TIPO_PESSOA, X.UF) IE\n"
     "          FROM (SELECT * FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA) X\n"
     "         GROUP BY TRIM(X.CGC), TRIM(X.INSCRICAO_ESTADUAL), X.TIPO_PESSOA, X.UF) G\n"
     " WHERE E.CODIGO_EMPRESA = G.CODIGO_EMPRESA\n"
-    "   AND OBRIX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1\n"
+    "   AND G.PERMITIDO = 1\n"
     " ORDER BY RAZAO";
+
+const char* const kSqlGruposNaoPermitidos =
+    "SELECT COUNT(*) FROM (SELECT MIN(OBRIX.PERMISSAO_EMPRESA(X.CODIGO_EMPRESA)) MENOR,\n"
+    "                             MAX(OBRIX.PERMISSAO_EMPRESA(X.CODIGO_EMPRESA)) MAIOR\n"
+    "                        FROM OBRIX_FIS.EMPRESA X\n"
+    "                       GROUP BY TRIM(X.CGC), TRIM(X.INSCRICAO_ESTADUAL), X.TIPO_PESSOA, X.UF) G\n"
+    " WHERE G.MENOR = 0 AND G.MAIOR = 1";
 
 const char* const kSqlMainTable =
     "SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.TIPO, A.DATA_INICIAL, A.DATA_FINAL, A.ANO, A.MES, A.UF,\n"
@@ -129,13 +137,15 @@ const char* const kSqlMainTableDelete =
     "AND " cond ")"
 #define OBX_CLASSE(tipo, estorno) "H.TIPO = '" tipo "' AND NVL(H.ESTORNO, 0) = " estorno
 // The sum of `coluna` over the period's outgoing (issue date) or incoming (entry date)
-// invoices of the company's group.
+// invoices of the company's group; a cancelled or denied document carries no tax.
 #define OBX_SOMA_SAIDAS(coluna)                                                                              \
     "(SELECT NVL(SUM(S." coluna "), 0) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE S.DATA_EMISSAO BETWEEN "     \
-    ":DATA_INICIAL AND :DATA_FINAL AND S.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA") ")"
+    ":DATA_INICIAL AND :DATA_FINAL AND S.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA")               \
+    " AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G'))"
 #define OBX_SOMA_ENTRADAS(coluna)                                                                            \
     "(SELECT NVL(SUM(N." coluna "), 0) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE N.DATA_SAIDA_ENTRADA BETWEEN " \
-    ":DATA_INICIAL AND :DATA_FINAL AND N.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA") ")"
+    ":DATA_INICIAL AND :DATA_FINAL AND N.CODIGO_EMPRESA IN " OBX_GRUPO_EMPRESAS(":CODIGO_EMPRESA")               \
+    " AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G'))"
 
 // Own-operations totals. Per the E110 rules the tax to pay is the debit balance less the
 // deductions, never below 0, and the credit carried forward is the excess of credits over
@@ -284,6 +294,8 @@ const char* const kSqlResumoFundersulModify =
     "UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = :DATA_VENCIMENTO\n"
     " WHERE ID_APURACAO_ICMS_ITEM = :OLD_ID_APURACAO_ICMS_ITEM";
 
+// The payment with the assessment is "A"; the stand-in's RECOLHIMENTO_FUNDEINFRA is numeric and
+// holds it as 1.
 const char* const kSqlResumoFundeinfra =
     "SELECT F.IDX, F.DATA_VENCIMENTO, F.VALOR, F.ZERO, F.ID_APURACAO_ICMS_ITEM FROM (\n"
     "SELECT T.*, ROW_NUMBER() OVER (ORDER BY T.IDX) NUM_LINHA FROM (\n"
@@ -302,7 +314,7 @@ const char* const kSqlResumoFundeinfra =
     "                  AND K.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS\n"
     "                  AND K.CODIGO_AJUSTE_DOC_FISCAL = I.CODIGO_AJUSTE\n"
     "                  AND PV.CODIGO_EMPRESA = S.CODIGO_EMPRESA\n"
-    "                  AND PV.RECOLHIMENTO_FUNDEINFRA = 'A' AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1)\n"
+    "                  AND TO_CHAR(PV.RECOLHIMENTO_FUNDEINFRA) IN ('A', '1') AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1)\n"
     " GROUP BY NVL(I.DATA_VENCIMENTO,\n"
     "              OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:codigo_empresa, :data_final))\n"
     "UNION ALL\n"
@@ -332,11 +344,14 @@ const char* const kSqlClassificacaoEstabelecimento =
     " GROUP BY V." grupo "\n"                                                                        \
     " ORDER BY V." grupo
 
-const char* const kSqlUfSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "UF", "");
-const char* const kSqlCfopSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "CFOP",
-                                             "   AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n");
-const char* const kSqlUfEntrada = OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "UF", "");
-const char* const kSqlCfopEntrada = OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "CFOP", "");
+// A cancelled or denied document carries no tax: every total leaves it out.
+#define OBX_SEM_CANCELADAS "   AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')\n"
+const char* const kSqlUfSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "UF", OBX_SEM_CANCELADAS);
+const char* const kSqlCfopSaida = OBX_TOTAIS("OBRIX_FIS.V_NOTA_SAIDA_ICMS", "DATA_EMISSAO", "CFOP", OBX_SEM_CANCELADAS);
+const char* const kSqlUfEntrada =
+    OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "UF", OBX_SEM_CANCELADAS);
+const char* const kSqlCfopEntrada =
+    OBX_TOTAIS("OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "DATA_SAIDA_ENTRADA", "CFOP", OBX_SEM_CANCELADAS);
 
 
 // --- Portaria CAT 66 comparison ---------------------------------------------------------------
@@ -670,10 +685,23 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
 }
 
 void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
-    if (PeriodoFechadoNoBanco(c, idApuracao)) throw platform::Error(kMsgApuracaoFechada);
     const bool propria = !c.inTransaction();
     if (propria) c.startTransaction();
     try {
+        ExcluiDependentesApuracao(c, idApuracao);
+        Params p;
+        p.set("id", idApuracao);
+        c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p);
+        if (propria) c.commit();
+    } catch (...) {
+        if (propria) c.rollback();
+        throw;
+    }
+}
+
+void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
+    if (PeriodoFechadoNoBanco(c, idApuracao)) throw platform::Error(kMsgApuracaoFechada);
+    {
         Params p;
         p.set("id", idApuracao);
         // The period and its partial assessments, deepest children first.
@@ -718,11 +746,6 @@ void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
             pp.set("id", parcial);
             c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", pp);
         }
-        c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p);
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria) c.rollback();
-        throw;
     }
 }
 

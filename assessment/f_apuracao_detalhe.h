@@ -5,9 +5,13 @@
 // totals by state and CFOP, the tax summaries with their payment data, and the closing page.
 // The calculation, closing, partial assessments, adjustment lines and generator buttons are
 // present and disabled until their routines exist.
+#include <cstdint>
 #include <string>
 
 #include "framework/tf_detailgrid5.h"
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/controls.h"
@@ -138,6 +142,14 @@ public:
     platform::ui::DBComboBox* rcbCodigoObrigacaoSt;
     platform::ui::DBEdit* dbeCodigoReceitaSt;
     platform::ui::DBDateEdit* ddeDataVencimentoST;
+    platform::ui::DBComboBox* cmbCodigoObrigadoDIFAL;
+    platform::ui::DBEdit* edtCodigoReceitaDIFAL;
+    platform::ui::DBDateEdit* edtDataVencimentoDIFAL;
+    platform::ui::DBComboBox* cmbCodigoObrigadoFCP;
+    platform::ui::DBEdit* edtCodigoReceitaFCP;
+    platform::ui::DBDateEdit* edtDataVencimentoFCP;
+    platform::ui::DBComboBox* RxDBComboBox1;
+    platform::ui::DBEdit* DBEdit1;
     platform::ui::DBDateEdit* DBDateEdit1;
     platform::ui::DBDateEdit* DBDateEditFundeinfra;
 
@@ -173,6 +185,42 @@ public:
     std::string ReabrirOuFechar();
     bool GeraRegistroPortariaCAT66(int codigoEmpresa);
     bool GeraContribuicaoFundeinfra();
+    // Fills an obligation combo once: "(code) - description" shown, the id stored.
+    void AtualizaListTabelaObrigacao(platform::ui::DBComboBox* comBo);
+
+    // The calculation (f_apuracao_calculo.cpp): "&Apurar" and its steps, each committed on its
+    // own; the IPI row; the DIFAL parameter check; the inconsistency notice; the CAT 66 update.
+    platform::db::Query Q_DiferencialAliquota;
+    void btnApurarClick();
+    void GerarApuracaoIcmsFeef(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                               std::int64_t idCodigoApuracaoParcial, platform::DateTime DataInicial,
+                               platform::DateTime DataFinal);
+    void GerarApuracaoFundersul(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                std::int64_t idCodigoApuracaoParcial, platform::DateTime DataInicial,
+                                platform::DateTime DataFinal);
+    // An empty DataVencimento passes the due date the FUNDEINFRA summary computes (or Null).
+    void GerarApuracaoFundeinfra(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                 std::int64_t idCodigoApuracaoParcial, platform::DateTime DataInicial,
+                                 platform::DateTime DataFinal, const platform::Variant& DataVencimento);
+    void GerarApuracaoIcmsST(std::int64_t idCodigoApuracao);
+    void GerarApuracaoDIFAL(std::int64_t idCodigoApuracao);
+    void GerarApuracaoICMS(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+                           std::int64_t P_IdCodigoApuracaoParcial, platform::DateTime P_DataInicial,
+                           platform::DateTime P_DataFinal);
+    void GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao, platform::DateTime dataApuracao);
+    void VerificaParametrosDIFAL();
+    bool ExisteInconsistencia(const std::string& tipo);
+    bool ExisteInconsistenciaContingencia();
+    void AtualizaAvisoInconsistencia();
+    void AtualizarPortariaCAT66(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+                                platform::DateTime P_DataInicial, platform::DateTime P_DataFinal,
+                                const std::string& P_TipoNota);
+    // One step of the calculation: saves the row, runs the block of `arquivo` (assessment/sql)
+    // with `params`, stamps the row and commits; on a failure rolls back and leaves the row as the
+    // database holds it, in edit state, and raises the error again.
+    void ExecutaPassoApuracao(const char* arquivo, platform::db::Params params);
+    // Puts the row into edit state with the values the database holds for it.
+    void RecarregaLinhaGravada();
 
     // Period options.
     void rgpAtividadeClick();
@@ -193,8 +241,57 @@ public:
     // Opens the side's ("S" outgoing, "E" incoming) CAT 66 comparison when its tab is shown.
     void AbrePortariaCAT66(const std::string& lado);
 
-    // The period's own delete: everything that belongs to it, in one transaction.
-    void ExcluiRegistro(platform::db::Query* MTable);
+    // The period's delete is the record editor's (rights, question, cached delete, one
+    // transaction); the list's MainTable removes what belongs to the period before the row.
+
+    // ---- The period's files, their generation, closing and reopening, the reports and the
+    // ---- adjustment lines (f_apuracao_arquivos.cpp, f_apuracao_fechamento.cpp, f_relatorio_*.cpp).
+    // Group "Arquivos": one tab per official file, each with its path, folder button, last
+    // generation (user and date) and generate button.
+    platform::ui::GroupBox* GroupBoxArquivos = nullptr;
+    platform::ui::PageControl* PgcArquivos = nullptr;
+    platform::ui::TabSheet *TabEFD = nullptr, *TabSintegra = nullptr, *TabGIA = nullptr, *TabDMA = nullptr,
+                           *TabDIME = nullptr, *TabPGVAT = nullptr, *TabDIEF = nullptr;
+    platform::ui::Edit *EdtSalvarEmEFD = nullptr, *EdtSalvarEmSintegra = nullptr, *EdtSalvarEmGIA = nullptr,
+                       *EdtSalvarEmDma = nullptr, *EdtSalvarEmDIME = nullptr, *EdtSalvarEmPGVAT = nullptr,
+                       *edtSalvarEmDIEF = nullptr;
+    platform::ui::SpeedButton *b_diretorioEFD = nullptr, *b_diretorioSintegra = nullptr, *b_diretorioGIA = nullptr,
+                              *b_diretorioDMA = nullptr, *b_diretorioDIME = nullptr, *b_diretorioPGVAT = nullptr,
+                              *b_DiretorioDIEF = nullptr;
+    platform::ui::SpeedButton *SpeedButton10 = nullptr, *SpeedButton12 = nullptr, *b_GerarArquivoGIA = nullptr,
+                              *b_GerarArquivoDMA = nullptr, *b_GerarArquivoDIME = nullptr,
+                              *b_GerarArquivoPGVAT = nullptr, *b_GerarArquivoDIEF = nullptr;
+    // The fiscal-inconsistency answers the EFD button asks ("S": other than contingency
+    // emissions; contingency emissions not authorised): ExisteInconsistencia and
+    // ExisteInconsistenciaContingencia unless replaced (tests).
+    std::function<bool(const std::string& tipo)> ConsultaInconsistencia;
+    std::function<bool()> ConsultaInconsistenciaContingencia;
+
+    void CriaAbaArquivos();
+    void FormShowArquivos();
+    void SpeedButton10Click();
+    void SpeedButton12Click();
+    void b_GerarArquivoGIAClick();
+    void b_GerarArquivoDMAClick();
+    void b_GerarArquivoDIMEClick();
+    void b_GerarArquivoPGVATClick();
+    void b_GerarArquivoDIEFClick();
+    void DiretorioClick(platform::ui::Edit* caminho, const std::string& nomePadrao);
+    // Runs the layout's EFD generator; true when it wrote the file in this run.
+    bool GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010,
+                                platform::DateTime dataInicial, platform::DateTime dataFinal,
+                                const std::string& versaoEFD, const std::string& caminhoArquivo);
+    bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, platform::DateTime dataInicial,
+                                  platform::DateTime dataFinal, const std::string& versaoPGVAT,
+                                  const std::string& caminhoArquivo);
+    // Closing and reopening.
+    void btnReabrirClick();
+    bool ExisteApuracaoAnterior(platform::DateTime dataInicial);
+    bool ExisteApuracaoPosterior(platform::DateTime dataFinal);
+    bool ExisteApuracaoAnteriorDataFechamento();
+    // Reports.
+    void btnImprimirApuracaoClick();
+    void btnVisualizarDocInconsistenciasClick();
 
 private:
     platform::db::Query& linha();

@@ -39,6 +39,13 @@ using platform::Variant;
 using platform::db::Connection;
 using platform::db::Params;
 
+void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
+void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_fechamento.cpp
+
+void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
+void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
+
 namespace demo {
 
 const std::vector<City>& cities() {
@@ -157,6 +164,11 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             sum = b.sum;
         }
         // Each area's demo rows, read from what the base demo made (one line an area).
+        demoApuracao(conn, o, sum);
+        demoFechamento(conn, o, sum);
+        generateDemoGia(conn, o, sum);
+        generateDemoSintegra(conn, o, sum);
+        generateDemoDeclaracoes(conn, o);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

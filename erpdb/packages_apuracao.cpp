@@ -68,6 +68,7 @@ void registerApuracaoPackages(Registry& r) {
                     int dia = venc.isNull() ? 0 : venc.asDateTime().civil().day;
                     return Variant(vencimentoFundeinfra(dia, a[1].asDateTime()));
                 });
+    registerApuracaoCalculoPackages(r);
 }
 
 }  // namespace detail

@@ -9,7 +9,10 @@
 //   OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(empresa, data_final)
 //                                                               due date of the FUNDEINFRA payment
 //
-// A Null date gives Null. The functions are registered by erpdb::registerPackages.
+// A Null date gives Null. The functions are registered by erpdb::registerPackages, with the
+// procedures that calculate a period (packages_apuracao_calculo.cpp: FEEF, FUNDERSUL, FUNDEINFRA,
+// own operations, ICMS ST, DIFAL/FCP, the Portaria CAT 66 adjustments and the fiscal
+// inconsistencies of a period).
 #include <string>
 
 #include "platform/core/datetime.h"
@@ -37,6 +40,8 @@ platform::DateTime vencimentoFundeinfra(int diaParametro, const platform::DateTi
 
 namespace detail {
 void registerApuracaoPackages(platform::db::Registry& r);
+// The computing procedures and the inconsistency table function (packages_apuracao_calculo.cpp).
+void registerApuracaoCalculoPackages(platform::db::Registry& r);
 }
 
 }  // namespace erpdb

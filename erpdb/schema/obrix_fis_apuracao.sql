@@ -15,3 +15,22 @@ CREATE TABLE OBRIX.CONFIG_OBRIX (
   PERMITE_ALT_PERIODO_APURACAO  NUMBER(1),
   CONSTRAINT PK_CONFIG_OBRIX PRIMARY KEY (ID_CONFIG)
 );
+
+-- ----------------------------------------------------------------------------
+-- Parameters of the state funds the calculation reads
+-- ----------------------------------------------------------------------------
+
+-- ID_HISTORICO_FUNDERSUL: history of the FUNDERSUL line of the calculation.
+CREATE TABLE OBRIX_FIS.PARAMETRO_LIVROS (
+  ID_PARAMETRO_LIVRO      NUMBER(10) NOT NULL,
+  ID_HISTORICO_FUNDERSUL  NUMBER(10),
+  CONSTRAINT PK_PARAMETRO_LIVROS PRIMARY KEY (ID_PARAMETRO_LIVRO)
+);
+
+-- ALIQUOTA_FUNDEINFRA: percent of the accounting value of the operations the
+-- FUNDEINFRA contribution takes (1,65 when Null).
+CREATE TABLE OBRIX_VEN.PARAMETROS (
+  CODIGO_EMPRESA       NUMBER(6) NOT NULL,
+  ALIQUOTA_FUNDEINFRA  NUMBER(7,4),
+  CONSTRAINT PK_PARAMETROS PRIMARY KEY (CODIGO_EMPRESA)
+);

@@ -458,10 +458,11 @@ TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {
         return r;
     };
     using V = std::vector<std::pair<std::string, double>>;
-    EXPECT_EQ(totais(assessment::kSqlUfSaida), (V{{"RJ", 108}, {"SP", 18}}));  // cancelled included
-    EXPECT_EQ(totais(assessment::kSqlCfopSaida), (V{{"5102", 18}, {"6102", 36}}));  // cancelled left out
-    EXPECT_EQ(totais(assessment::kSqlUfEntrada), (V{{"MG", 12.6}, {"SP", 54}}));
-    EXPECT_EQ(totais(assessment::kSqlCfopEntrada), (V{{"1102", 54}, {"2102", 12.6}}));
+    // A cancelled or denied document carries no tax: every total leaves it out.
+    EXPECT_EQ(totais(assessment::kSqlUfSaida), (V{{"RJ", 36}, {"SP", 18}}));
+    EXPECT_EQ(totais(assessment::kSqlCfopSaida), (V{{"5102", 18}, {"6102", 36}}));
+    EXPECT_EQ(totais(assessment::kSqlUfEntrada), (V{{"SP", 54}}));
+    EXPECT_EQ(totais(assessment::kSqlCfopEntrada), (V{{"1102", 54}}));
 }
 
 TEST_F(Apuracao, DeletingAPeriodRemovesEverythingThatBelongsToIt) {

@@ -102,7 +102,7 @@ TEST_F(Janelas, ANewPeriodIsEnteredThroughTheDetailWindow) {
         auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
         resumo = d.QryResumo.active() ? d.QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asString() : "fechado";
         EXPECT_EQ(d.MainTable->state(), platform::db::DataSetState::Insert);
-        EXPECT_FALSE(d.btnApurar->isEnabled());
+        EXPECT_TRUE(d.btnApurar->isEnabled());  // an open period can be calculated, also a new one
         if (!shots.empty()) {
             for (auto* aba : {d.TbsParametros, d.TabSheet2, d.TabSheet3, d.TabApuracaoParcial, d.TabSheet4}) {
                 d.PageControl1->setActivePage(aba);

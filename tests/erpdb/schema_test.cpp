@@ -173,7 +173,11 @@ TEST(Schema, FilesAreAppliedInDependencyOrder) {
     const auto& files = erpdb::schemaFiles();
     ASSERT_GE(files.size(), 11u);
     EXPECT_STREQ(files.front().name, "obrix.sql");
-    EXPECT_STREQ(files.back().name, "obrix_fis.sql");
+    // The base files end with OBRIX_FIS (its views read the others); the areas' files follow it.
+    std::size_t fis = 0;
+    while (fis < files.size() && std::string(files[fis].name) != "obrix_fis.sql") ++fis;
+    ASSERT_LT(fis, files.size());
+    EXPECT_GE(fis, 10u);
 }
 
 }  // namespace

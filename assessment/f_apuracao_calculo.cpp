@@ -1,0 +1,351 @@
+// The assessment detail window's calculation: "&Apurar" runs the state funds (FEEF, FUNDERSUL,
+// FUNDEINFRA), writes the IPI row, runs ICMS ST, DIFAL/FCP and the own operations, each step
+// committed on its own; then warns about missing DIFAL parameters and refreshes the summaries,
+// the inconsistency notice and the CAT 66 lists. Also the CAT 66 credit update.
+#include <cmath>
+
+#include "assessment/apuracao_dados.h"
+#include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_lista.h"
+#include "framework/rotinas.h"
+#include "framework/u_obrix.h"
+#include "platform/core/errors.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlfiles.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+
+OBX_SQL_CATALOG(assessment);
+
+using namespace platform::ui;
+using platform::DateTime;
+using platform::Variant;
+using platform::db::DataSetState;
+using platform::db::Params;
+using platform::db::Query;
+
+namespace {
+
+bool editando(Query& q) { return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert; }
+
+std::string sqlApuracao(const std::string& arquivo) { return assessmentSql().text("apuracao/" + arquivo); }
+
+// The day of a date, without its time.
+DateTime dia(DateTime d) { return DateTime::fromJulian(std::floor(d.julian())); }
+
+Params parametrosFundo(std::int64_t empresa, std::int64_t id, std::int64_t parcial, DateTime ini, DateTime fim) {
+    Params p;
+    p.set("codigo_empresa", Variant(empresa));
+    p.set("p_data_inicio", Variant(ini));
+    p.set("p_data_fim", Variant(fim));
+    p.set("p_id_apuracao_icms", Variant(id));
+    p.set("p_id_apuracao_parcial", Variant(parcial));
+    return p;
+}
+
+// A summary value as the IPI row stores it: an empty one is 0.
+Variant valorResumo(Query& resumo, const char* campo) {
+    if (!resumo.active() || resumo.isEmpty()) return Variant(0.0);
+    const Variant v = resumo.fieldByName(campo).value();
+    return v.isNull() ? Variant(0.0) : Variant(v.asFloat());
+}
+
+}  // namespace
+
+void TF_ApuracaoIcmsIPIDetalhe::RecarregaLinhaGravada() {
+    Query& r = linha();
+    if (!editando(r)) r.edit();
+    Params p;
+    p.set("ID_APURACAO_ICMS", Variant(r.fieldByName("ID_APURACAO_ICMS").asInt64()));
+    auto cur = r.connection().openCursor(sqlApuracao("linha_gravada"), p);
+    if (!cur.next()) return;
+    for (int i = 0; i < cur.columnCount(); ++i) {
+        auto* f = r.findField(cur.columnName(i));
+        if (!f) continue;
+        const Variant v = cur.value(i);
+        if (!(f->value() == v)) f->setValue(v);
+    }
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::ExecutaPassoApuracao(const char* arquivo, Params params) {
+    Query& r = linha();
+    if (emEdicao()) Grava();
+    auto& c = r.connection();
+    const std::string sql = sqlApuracao(arquivo);
+    if (!c.inTransaction()) c.startTransaction();
+    try {
+        c.execute(sql, params);
+        // The stamp: the row first takes what the procedure left in the database, so that posting
+        // it writes no stale copy of the columns the procedure wrote.
+        RecarregaLinhaGravada();
+        r.fieldByName("USUARIO_APURACAO").setValue(Variant(UsuarioAtual()));
+        r.fieldByName("DATA_APURACAO").setValue(Variant(DataServidor()));
+        r.post();
+        if (r.cachedUpdates()) r.applyUpdates();
+        if (c.inTransaction()) c.commit();
+    } catch (...) {
+        if (c.inTransaction()) c.rollback();
+        // The row as the database holds it (earlier steps committed), in edit state.
+        try {
+            if (editando(r)) r.cancel();
+            if (r.cachedUpdates()) r.cancelUpdates();
+            RecarregaLinhaGravada();
+            if (r.cachedUpdates() && r.updatesPending()) {
+                r.post();
+                r.commitUpdates();  // the values are the stored ones: nothing left to write
+                r.edit();
+            }
+        } catch (...) {
+        }
+        throw;
+    }
+    if (r.cachedUpdates()) r.commitUpdates();
+    if (!emEdicao()) r.edit();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsFeef(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                                      std::int64_t idCodigoApuracaoParcial, DateTime DataInicial,
+                                                      DateTime DataFinal) {
+    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial, DataFinal);
+    p.set("p_consolidar_empresa_cnpj", Variant(1));
+    ExecutaPassoApuracao("feef", p);
+    QryResumo.close();
+    QryResumo.open();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                                       std::int64_t idCodigoApuracaoParcial, DateTime DataInicial,
+                                                       DateTime DataFinal) {
+    // The contribution exists from March 2019 on: an earlier period changes nothing.
+    if (dia(DataInicial) < DateTime::fromCivil(2019, 3, 1)) return;
+    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial, DataFinal);
+    p.set("p_consolidar_empresa_cnpj", Variant(1));
+    ExecutaPassoApuracao("fundersul", p);
+    Q_ResumoFundersul.close();
+    Q_ResumoFundersul.open();
+    TabFUNDERSUL->setTabVisible(!Q_ResumoFundersul.isEmpty());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
+                                                        std::int64_t idCodigoApuracaoParcial, DateTime DataInicial,
+                                                        DateTime DataFinal, const Variant& DataVencimento) {
+    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial, DataFinal);
+    // An empty editor passes the due date the summary computes for the period, never a zero date.
+    Variant vencimento = DataVencimento;
+    if (vencimento.isNull() || vencimento.asFloat() <= 0) {
+        Params pv;
+        pv.set("empresa", Variant(codigo_empresa));
+        pv.set("data_final", Variant(DataFinal));
+        vencimento = linha().connection().selectValue(
+            "SELECT OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:empresa, :data_final) FROM DUAL", pv);
+    }
+    p.set("p_data_vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
+    p.paramByName("p_data_vencimento").setDataType(platform::db::FieldType::DateTime);
+    ExecutaPassoApuracao("fundeinfra", p);
+    Q_ResumoFundeinfra.close();
+    Q_ResumoFundeinfra.paramByName("id_apuracao_icms").setAsInteger(linha().fieldByName("ID_APURACAO_ICMS").asInt64());
+    Q_ResumoFundeinfra.paramByName("codigo_empresa").setAsFloat(static_cast<double>(codigo_empresa));
+    Q_ResumoFundeinfra.paramByName("data_inicial")
+        .setAsDateTime(dtpDataInicial->date() ? *dtpDataInicial->date() : DataInicial);
+    Q_ResumoFundeinfra.paramByName("data_final").setAsDateTime(dtpDataFinal->date() ? *dtpDataFinal->date() : DataFinal);
+    Q_ResumoFundeinfra.open();
+    const bool fundeinfra = GeraContribuicaoFundeinfra();
+    TabFUNDEINFRA->setTabVisible(fundeinfra);
+    if (fundeinfra) cxPageControl1->setActivePage(TabFUNDEINFRA);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsST(std::int64_t idCodigoApuracao) {
+    Params p;
+    p.set("p_id_apuracao_icms", Variant(idCodigoApuracao));
+    ExecutaPassoApuracao("icms_st", p);
+    Q_ResumoIcmsST.close();
+    Q_ResumoIcmsST.open();
+    TabICMSST->setTabVisible(!Q_ResumoIcmsST.isEmpty());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(std::int64_t idCodigoApuracao) {
+    Params p;
+    p.set("p_id_apuracao_icms", Variant(idCodigoApuracao));
+    ExecutaPassoApuracao("difal", p);
+    Q_ResumoDIFAL.close();
+    Q_ResumoDIFAL.open();
+    Q_ResumoFCP.close();
+    Q_ResumoFCP.open();
+    TabDIFAL->setTabVisible(!Q_ResumoDIFAL.isEmpty());
+    TabFCP->setTabVisible(!Q_ResumoFCP.isEmpty());
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+                                                  std::int64_t P_IdCodigoApuracaoParcial, DateTime P_DataInicial,
+                                                  DateTime P_DataFinal) {
+    Params p;
+    p.set("p_codigo_empresa", Variant(P_CodigoEmpresa));
+    p.set("p_data_inicio", Variant(P_DataInicial));
+    p.set("p_data_final", Variant(P_DataFinal));
+    p.set("p_id_apuracao_icms", Variant(P_IdCodigoApuracaoICMS));
+    p.set("p_id_apuracao_parcial", Variant(P_IdCodigoApuracaoParcial));
+    p.set("p_consolidar_empresa_cnpj", Variant(1));
+    ExecutaPassoApuracao("icms", p);
+    QryResumo.close();
+    QryResumo.open();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao, DateTime dataApuracao) {
+    Query& r = linha();
+    auto& c = r.connection();
+    Params chave;
+    chave.set("ID_APURACAO_IPI", Variant(idCodigoApuracao));
+    chave.set("CODIGO_EMPRESA", Variant(r.fieldByName("CODIGO_EMPRESA").asInt64()));
+    bool existe = false;
+    {
+        auto cur = c.openCursor(sqlApuracao("ipi_existe"), chave);
+        existe = cur.next();
+    }
+    Params p = chave;
+    const std::pair<const char*, const char*> doResumo[] = {
+        {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_IPI"},
+        {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_IPI"},
+        {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_IPI"},
+        {"DEDUCAO", "DEDUCAO_IPI"},
+        {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_IPI"},
+        {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_IPI"},
+        {"VALOR_SAIDA", "VALOR_IMPOSTO_IPI_DEBITO"},
+        {"VALOR_ENTRADA", "VALOR_IMPOSTO_IPI_CREDITO"},
+        {"SALDO_DEVEDOR", "SALDO_DEVEDOR_IPI"},
+        {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_IPI"},
+        {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_IPI"},
+    };
+    for (const auto& [coluna, campo] : doResumo) p.set(coluna, valorResumo(QryResumo, campo));
+    auto f = [&r](const char* n) -> platform::db::Field& { return r.fieldByName(n); };
+    p.set("ANO", f("ANO").isNull() ? Variant() : Variant(f("ANO").asInt64()));
+    p.set("MES", f("MES").isNull() ? Variant() : Variant(f("MES").asInt64()));
+    p.set("DATA_INICIAL", f("DATA_INICIAL").value());
+    p.set("DATA_FINAL", f("DATA_FINAL").value());
+    for (const char* n : {"TIPO_ESCRITURACAO", "ATIVIDADE_PREPONDERANTE"})
+        p.set(n, f(n).isNull() ? Variant() : Variant(f(n).asFloat()));
+    for (const char* n : {"NOME_CONTADOR", "CPF_CONTADOR", "CRC_CONTADOR", "ID_ENTIDADE_ESCRITORIO", "USUARIO_APURACAO",
+                          "USUARIO_FECHAMENTO"})
+        p.set(n, f(n).isNull() ? Variant() : Variant(f(n).asString()));
+    p.set("DATA_APURACAO", Variant(dia(dataApuracao)));
+    p.set("DATA_FECHAMENTO", f("DATA_FECHAMENTO").isNull() ? Variant() : Variant(f("DATA_FECHAMENTO").asDateTime()));
+    p.paramByName("DATA_FECHAMENTO").setDataType(platform::db::FieldType::DateTime);
+    c.execute(sqlApuracao(existe ? "ipi_atualiza" : "ipi_insere"), p);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::VerificaParametrosDIFAL() {
+    Q_DiferencialAliquota.close();
+    Q_DiferencialAliquota.paramByName("id_apuracao_icms").setAsInteger(linha().fieldByName("ID_APURACAO_ICMS").asInt64());
+    Q_DiferencialAliquota.open();
+    if (Q_DiferencialAliquota.isEmpty()) return;
+    const Variant obrigacao = Q_DiferencialAliquota.fieldByName("ID_TABELA_OBRIGACAO_DIFAL").value();
+    const bool semObrigacao = obrigacao.isNull() || obrigacao.asFloat() == 0;
+    const bool semReceita = RetiraBrancos(Q_DiferencialAliquota.fieldByName("CODIGO_RECEITA_DIFAL").asString()).empty();
+    const char* mensagem = nullptr;
+    if (semObrigacao && semReceita)
+        mensagem = "Código de Obrigação e Código Receita para o Difal não informados nos Parametros Livros Fiscais! "
+                   "Por favor verifique!.";
+    else if (semObrigacao)
+        mensagem = "Código de Obrigação para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!.";
+    else if (semReceita)
+        mensagem = "Código Receita para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!.";
+    if (mensagem) messageDlg(mensagem, MsgKind::Warning, Buttons::Ok);
+}
+
+namespace {
+
+bool contaInconsistencias(Query& r, bool semContingencia, bool soContingencia) {
+    Params p;
+    p.set("P_CODIGO_EMPRESA", Variant(r.fieldByName("CODIGO_EMPRESA").asInt64()));
+    p.set("P_DATA_INICIAL", Variant(r.fieldByName("DATA_INICIAL").asDateTime()));
+    p.set("P_DATA_FINAL", Variant(r.fieldByName("DATA_FINAL").asDateTime()));
+    p.set("P_CONSOLIDAR_EMPRESA_CNPJ", Variant(1));
+    p.set("SEM_CONTINGENCIA", Variant(semContingencia ? 1 : 0));
+    p.set("SO_CONTINGENCIA", Variant(soContingencia ? 1 : 0));
+    return r.connection().selectValue(sqlApuracao("inconsistencias"), p).asInt64() >= 1;
+}
+
+}  // namespace
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistencia(const std::string& tipo) {
+    return contaInconsistencias(linha(), tipo == "S", false);
+}
+
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistenciaContingencia() { return contaInconsistencias(linha(), false, true); }
+
+void TF_ApuracaoIcmsIPIDetalhe::AtualizaAvisoInconsistencia() {
+    const bool existe = linha().active() && !linha().isEmpty() && ExisteInconsistencia("N");
+    pnlPeriodoInconsistencia->setVisible(existe);
+    btnVisualizarDocInconsistencias->setVisible(existe);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::AtualizarPortariaCAT66(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+                                                       DateTime P_DataInicial, DateTime P_DataFinal,
+                                                       const std::string& P_TipoNota) {
+    if (emEdicao()) Grava();
+    Params p;
+    p.set("P_CODIGO_EMPRESA", Variant(P_CodigoEmpresa));
+    p.set("P_ID_APURACAO_ICMS", Variant(P_IdCodigoApuracaoICMS));
+    p.set("P_DATA_INICIAL", Variant(P_DataInicial));
+    p.set("P_DATA_FINAL", Variant(P_DataFinal));
+    p.set("P_CONSOLIDAR_EMPRESA_CNPJ", Variant(1));
+    p.set("P_TIPO_NOTA", Variant(P_TipoNota));
+    try {
+        linha().connection().execute(sqlApuracao("portaria_cat66"), p);
+    } catch (...) {
+        if (!emEdicao() && !linha().isEmpty()) linha().edit();
+        throw;
+    }
+    if (!emEdicao()) linha().edit();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
+    Query& r = linha();
+    if (!r.fieldByName("DATA_FECHAMENTO").isNull()) {
+        messageDlg("Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ", MsgKind::Information,
+                   Buttons::Ok);
+        throw platform::Abort();
+    }
+    if (emEdicao()) {
+        const DateTime inicio = r.fieldByName("DATA_INICIAL").asDateTime();
+        r.fieldByName("ANO").setValue(Variant(inicio.year()));
+        r.fieldByName("MES").setValue(Variant(inicio.month()));
+        Grava();
+        const std::int64_t empresa = r.fieldByName("CODIGO_EMPRESA").asInt64();
+        const std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
+        const DateTime fim = r.fieldByName("DATA_FINAL").asDateTime();
+        GerarApuracaoIcmsFeef(empresa, id, 0, inicio, fim);
+        GerarApuracaoFundersul(empresa, id, 0, inicio, fim);
+        const auto vencimento = DBDateEditFundeinfra->date();
+        GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, vencimento ? Variant(*vencimento) : Variant());
+        GravaAtualizaApuracaoIPI(id, DataServidor());
+        GerarApuracaoIcmsST(id);
+        GerarApuracaoDIFAL(id);
+        GerarApuracaoICMS(empresa, id, 0, inicio, fim);
+        VerificaParametrosDIFAL();
+        if (!emEdicao()) r.edit();
+        if (id != 0) {
+            btnApurar->setEnabled(ApuracaoFechada(static_cast<double>(id)));
+            btnReabrir->setCaption(ReabrirOuFechar());
+            QryResumo.close();
+            QryResumo.paramByName("DATA_INICIAL").setAsDateTime(r.fieldByName("DATA_INICIAL").asDateTime());
+            QryResumo.paramByName("DATA_FINAL").setAsDateTime(r.fieldByName("DATA_FINAL").asDateTime());
+            QryResumo.paramByName("CODIGO_EMPRESA").setAsFloat(r.fieldByName("CODIGO_EMPRESA").asFloat());
+            QryResumo.paramByName("ID_APURACAO").setAsFloat(static_cast<double>(id));
+            QryResumo.open();
+        }
+    }
+    application().processMessages();
+    repaint();
+    application().processMessages();
+    for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
+        if (q->active() && !q->isEmpty() && !editando(*q)) q->edit();
+    AtualizaAvisoInconsistencia();
+    cxPageControl1->setVisible(TabICMSST->tabVisible() || TabDIFAL->tabVisible() || TabFCP->tabVisible() ||
+                               TabFUNDERSUL->tabVisible() || TabFUNDEINFRA->tabVisible());
+    if (TabPortariaCATSaidas->tabVisible()) {
+        for (Query* q : {&Qr_CreditoPortariaCAT, &Qr_DebitoPortariaCAT}) {
+            q->close();
+            q->open();
+        }
+    }
+}

@@ -1,0 +1,14 @@
+/*PRG#3010*/
+-- Production orders of the company's establishment scheduled in the period that are still open
+-- although their production line's days have passed (Block K needs them closed).
+SELECT P.ID_TABELA_PCP, P.DATA_PROGRAMACAO
+  FROM OBRIX_PCP.TABELA_PCP P
+  JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = P.ID_LINHA_PRODUCAO
+ WHERE L.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+                              FROM OBRIX_FIS.EMPRESA E, OBRIX_FIS.EMPRESA X
+                             WHERE X.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                               AND TRIM(E.CGC) = TRIM(X.CGC))
+   AND TRUNC(P.DATA_PROGRAMACAO) BETWEEN TRUNC(:DATA_INICIAL) AND TRUNC(:DATA_FINAL)
+   AND P.DATA_ENCERRAMENTO IS NULL
+   AND TRUNC(P.DATA_PROGRAMACAO) + NVL(L.DIAS_PRODUCAO, 0) < TRUNC(:HOJE)
+ ORDER BY P.DATA_PROGRAMACAO, P.ID_TABELA_PCP

@@ -1,0 +1,62 @@
+#include "declarations/dma/u_exportacaodma.h"
+
+#include "framework/geradores.h"
+#include "platform/core/errors.h"
+#include "platform/ui/dialogs.h"
+
+using namespace platform::ui;
+
+TF_ExportacaoDMA* F_ExportacaoDMA = nullptr;
+
+TF_ExportacaoDMA::TF_ExportacaoDMA(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                                   platform::DateTime dataInicial, platform::DateTime /*dataFinal*/,
+                                   const std::string& caminhoArquivo)
+    : TF_Print_Form5(AOwner, "F_ExportacaoDMA") {
+    setCaption("DMA");
+    v_CodigoEmpresa = CodigoEmpresa;
+    v_idApuracaoIcms = IdApuracao;
+    v_Mes = dataInicial.month();
+    v_Ano = dataInicial.year();
+    std::string p = caminhoArquivo;
+    p.erase(0, p.find_first_not_of(" \t"));
+    p.erase(p.find_last_not_of(" \t") + 1);
+    v_caminhoArquivo = p;
+    B_Visualiza->setCaption("&Gerar Arquivo");
+    B_Imprime->setVisible(false);
+    setClientSize(420, 120);
+}
+
+void TF_ExportacaoDMA::GerarArquivo() {
+    ArquivoGerado = false;
+    try {
+        platform::TextFileWriter arquivo(v_caminhoArquivo);
+        dma::GeraArquivo({v_CodigoEmpresa, v_idApuracaoIcms, v_Mes, v_Ano}, arquivo);
+        arquivo.commit();
+    } catch (const std::exception& e) {
+        throw platform::Error(std::string("Erro na geração do arquivo DMA!\n\n") + e.what());
+    }
+    ArquivoGerado = true;
+    messageDlg("Processamento Concluído!", MsgKind::Information, Buttons::Ok);
+}
+
+void TF_ExportacaoDMA::B_VisualizaClick() {
+    TF_Print_Form5::B_VisualizaClick();
+    GerarArquivo();
+}
+
+void RegistraGeradorDma() {
+    RegistraGerador("DMA", [](const TParametrosGeracao& p) {
+        auto* janela = Form::create<TF_ExportacaoDMA>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
+                                                      p.DataFinal, p.CaminhoArquivo);
+        F_ExportacaoDMA = janela;
+        struct Libera {
+            TF_ExportacaoDMA* j;
+            ~Libera() {
+                F_ExportacaoDMA = nullptr;
+                j->release();
+            }
+        } libera{janela};
+        janela->GerarArquivo();
+        return janela->ArquivoGerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+    });
+}

@@ -1,0 +1,72 @@
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "declarations/common/estabelecimento.h"
+#include "declarations/gia/gia_interno.h"
+#include "framework/datamodule_library.h"
+#include "framework/u_obrix.h"
+#include "platform/core/decimal.h"
+#include "platform/core/errors.h"
+
+namespace gia {
+
+void Prepara(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados) {
+    q.close();
+    q.setDatabaseName(kDataBase);
+    q.sql().setText(giaSql().text(nome));
+    auto& p = q.params();
+    if (auto* x = p.findParam("CODIGO_EMPRESA")) x->setAsInteger(dados.Empresa);
+    if (auto* x = p.findParam("DATA_INICIAL")) x->setAsDateTime(dados.DataInicial);
+    if (auto* x = p.findParam("DATA_FINAL")) x->setAsDateTime(dados.DataFinal);
+    if (auto* x = p.findParam("VERSAO_0210")) x->setAsInteger(dados.Versao0210 ? 1 : 0);
+    if (auto* x = p.findParam("CHAVE_EMPRESAS")) x->setAsInteger(kChaveEmpresasGIA);
+    if (auto* x = p.findParam("CHAVE_ITENS")) x->setAsInteger(kChaveItensGIA);
+    if (auto* x = p.findParam("ID_APURACAO_ICMS")) x->setAsInteger(dados.IdApuracao);
+}
+
+void Abre(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados) {
+    Prepara(q, nome, dados);
+    q.open();
+}
+
+double Valor(platform::db::Query& q, std::string_view campo) {
+    auto& f = q.fieldByName(campo);
+    return f.isNull() ? 0.0 : f.asFloat();
+}
+
+std::string Texto(platform::db::Query& q, std::string_view campo) {
+    auto& f = q.fieldByName(campo);
+    if (f.isNull()) return {};
+    std::string s = f.asString();
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+void PreencheEmpresas(const TDadosGIA& dados) {
+    if (dados.Versao0210) {
+        PreencheEmpresasMesmoEstabelecimento(kChaveEmpresasGIA, dados.Empresa);
+    } else {
+        LimpaClausulaIn(kChaveEmpresasGIA);
+        InsereClausulaIn(kChaveEmpresasGIA, platform::Variant(dados.Empresa));
+    }
+}
+
+}  // namespace gia
+
+std::string CodigoSubitemGIA(double codigoSubitem) {
+    std::string s;
+    if (codigoSubitem < 0) throw platform::Error(fmt::format("Código de subitem negativo: {}.", codigoSubitem));
+    if (codigoSubitem == std::trunc(codigoSubitem)) {
+        s = fmt::format("{}", static_cast<long long>(codigoSubitem));
+    } else {
+        s = fmt::format("{:.2f}", platform::truncDecimal(codigoSubitem, 2));
+        s.erase(s.find('.'), 1);
+    }
+    if (s.size() > 5)
+        throw platform::Error(fmt::format("Código de subitem {} não cabe em cinco dígitos.", codigoSubitem));
+    return std::string(5 - s.size(), '0') + s;
+}
+
+int ItemSubitemGIA(double codigoSubitem) { return std::stoi(CodigoSubitemGIA(codigoSubitem).substr(0, 3)); }

@@ -1,0 +1,25 @@
+#pragma once
+// What the three GIA layouts share inside the module: opening a statement of the catalog
+// with the run's parameters and reading its amounts.
+#include <string>
+#include <string_view>
+
+#include "declarations/gia/gia_arquivos.h"
+#include "platform/db/query.h"
+
+namespace gia {
+
+// Puts the statement `nome` of the catalog into the query (closed first) and binds every
+// run parameter it names: CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL, VERSAO_0210,
+// CHAVE_EMPRESAS, CHAVE_ITENS, ID_APURACAO_ICMS.
+void Prepara(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados);
+// Prepara, then opens.
+void Abre(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados);
+// A numeric column, 0 when Null.
+double Valor(platform::db::Query& q, std::string_view campo);
+// A text column, trimmed ("" when Null).
+std::string Texto(platform::db::Query& q, std::string_view campo);
+// Fills the companies' key list: the company, or with "0210" its establishment.
+void PreencheEmpresas(const TDadosGIA& dados);
+
+}  // namespace gia

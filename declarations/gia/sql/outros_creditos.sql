@@ -1,0 +1,17 @@
+/* GIA: the other-credit items (credit histories that are no reversal) of positive
+   value of the principal assessments with the period's bounds, per month and sub-item
+   (0210: only histories reported in the GIA and not in the DIEF). */
+SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, H.CODIGO_SUBITEM, SUM(I.VALOR) VALOR
+  FROM OBRIX_FIS.APURACAO_ICMS A
+  JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+ WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND A.TIPO = 'P'
+   AND A.DATA_INICIAL = :DATA_INICIAL
+   AND A.DATA_FINAL = :DATA_FINAL
+   AND I.VALOR > 0
+   AND H.TIPO = 'C'
+   AND H.ESTORNO = 0
+   AND (:VERSAO_0210 = 0 OR (NVL(H.EFD_GIA, 0) = 1 AND NVL(H.DIEF, 0) = 0))
+ GROUP BY TO_CHAR(A.DATA_INICIAL, 'MM'), H.CODIGO_SUBITEM
+ ORDER BY 1, 2

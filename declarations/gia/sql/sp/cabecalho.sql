@@ -1,0 +1,10 @@
+/* GIA SP, record 05: the company's registration and CNPJ; the credit balance of the
+   period's assessments (read by the 0210 layout setting). */
+SELECT E.INSCRICAO_ESTADUAL, E.CGC,
+       (SELECT SUM(A.SALDO_CREDOR_PERIODO_ANTERIOR)
+          FROM OBRIX_FIS.APURACAO_ICMS A
+         WHERE A.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+           AND A.DATA_INICIAL >= :DATA_INICIAL
+           AND A.DATA_FINAL <= :DATA_FINAL) SALDO_CREDOR_ANTERIOR
+  FROM OBRIX_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA

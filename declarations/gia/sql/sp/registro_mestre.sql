@@ -1,0 +1,4 @@
+/* GIA SP, record 01: the company's program versions and the server's clock. */
+SELECT E.VERSAO_FRONT_END, E.VERSAO_PREF, SYSDATE DATA_HORA
+  FROM OBRIX_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA

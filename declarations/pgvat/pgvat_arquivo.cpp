@@ -1,0 +1,242 @@
+#include "declarations/pgvat/pgvat_arquivo.h"
+
+#include <map>
+
+#include <fmt/format.h>
+
+#include "declarations/common/consulta.h"
+#include "framework/datamodule_library.h"
+#include "framework/rotinas.h"
+#include "framework/u_obrix.h"
+#include "framework/validainscricao.h"
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Query;
+
+namespace pgvat {
+
+namespace {
+
+ValoresConsulta valores(const Periodo& p) {
+    return {{"CODIGO_EMPRESA", Variant(p.codigoEmpresa)},
+            {"ID_APURACAO_ICMS", Variant(p.idApuracaoIcms)},
+            {"DATA_INICIAL", Variant(platform::truncDate(p.dataInicial))},
+            {"DATA_FINAL", Variant(platform::truncDate(p.dataFinal))},
+            {"CODIGO_FINALIDADE", Variant(p.finalidade)}};
+}
+
+class Consulta : public ConsultaDeclaracao {
+public:
+    explicit Consulta(const char* nome) : ConsultaDeclaracao(nome, pgvatSql().text(nome), {}, false) {}
+    Query& abre(const Periodo& p) { return reabre(valores(p)); }
+    Query& q() { return **this; }
+};
+
+// Counts per record type and per block while the lines are written.
+class Saida {
+public:
+    explicit Saida(platform::TextFileWriter& a) : a_(a) {}
+    void registro(Query& q, int campos, const std::string& tipo) {
+        GravaLinhaRegistro(q, campos, "|", a_, 0);
+        conta(tipo);
+    }
+    void linha(const std::vector<std::string>& campos, const std::string& tipo) {
+        std::string s;
+        for (std::size_t i = 0; i < campos.size(); ++i) s += (i ? "|" : "") + campos[i];
+        a_.writeLine(s);
+        conta(tipo);
+    }
+    void conta(const std::string& tipo) {
+        ++porTipo[tipo];
+        ++bloco;
+        ++arquivo;
+    }
+    std::map<std::string, int> porTipo;
+    int bloco = 0, arquivo = 0;
+
+private:
+    platform::TextFileWriter& a_;
+};
+
+void insereChave(int chave, const std::string& caracter, double numero) {
+    Query q;
+    q.setDatabaseName(kDataBase);
+    q.sql().setText(pgvatSql().text("inclui_clausula"));
+    q.paramByName("CHAVE").setAsInteger(chave);
+    q.paramByName("CARACTER").setAsString(caracter);
+    q.paramByName("NUMERO").setAsFloat(numero);
+    q.execSql();
+}
+
+std::string semAcentoNemQuebra(std::string s) {
+    for (auto& c : s)
+        if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    return RetiraBrancos(s);
+}
+
+std::string utf8Prefixo(const std::string& s, int n) {
+    std::string out;
+    int k = 0;
+    for (std::size_t i = 0; i < s.size() && k < n; ++k) {
+        std::size_t len = 1;
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        out += s.substr(i, len);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
+    Saida out(arquivo);
+    for (int chave : {2, 7, 8, 9, 12}) LimpaClausulaIn(chave);
+
+    // Block 0.
+    Consulta r0000("registro0000");
+    Query& q0000 = r0000.abre(p);
+    if (q0000.eof())
+        throw platform::Error(
+            "PGVAT: o CEP da empresa ou a sua cidade não está cadastrado; sem eles não há o registro 0000. Por favor, "
+            "verifique o cadastro da empresa.");
+    out.registro(q0000, 8, "0000");
+    out.linha({"0001", "0"}, "0001");
+
+    // Participants: the work table of the session, refilled.
+    {
+        Query limpa;
+        limpa.setDatabaseName(kDataBase);
+        limpa.sql().setText(pgvatSql().text("limpa0150"));
+        limpa.execSql();
+        const bool valida = [] {
+            const Variant v = ValorConfig("validar_inscricao_estadual");
+            return !v.isNull() && v.asInteger() == 1;
+        }();
+        Consulta part("participantes");
+        Query& q = part.abre(p);
+        Query inclui;
+        inclui.setDatabaseName(kDataBase);
+        inclui.sql().setText(pgvatSql().text("inclui0150"));
+        for (; !q.eof(); q.next()) {
+            std::string ie = q.fieldByName("IE").asString();
+            const std::string uf = q.fieldByName("UF").asString();
+            if (q.fieldByName("TIPO").asString() == "J" && q.fieldByName("ORIGEM").asString() != "FE" && valida &&
+                !ie.empty() && ValidaInscricaoEstadual(ie, uf) == 1)
+                insereChave(7, "I", q.fieldByName("ID_ENTIDADE").asFloat());
+            for (const char* c : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN", "ENDERECO", "NUM",
+                                  "BAIRRO", "CODIGO_CLIENTE", "UF", "CEP", "FONE"})
+                inclui.paramByName(c).setAsString(q.fieldByName(c).asString());
+            inclui.paramByName("IE").setAsString(ie);
+            inclui.execSql();
+        }
+    }
+    {
+        Consulta r("registro0150");
+        Query& q = r.abre(p);
+        for (; !q.eof(); q.next()) out.registro(q, 14, "0150");
+    }
+    // 0300: the first row of each item code (the newest document's data).
+    {
+        static const char* const servicos[] = {"1306", "1356", "2306", "2356", "3356"};
+        Consulta r("itens");
+        Query& q = r.abre(p);
+        std::string anterior;
+        bool primeiro = true;
+        for (; !q.eof(); q.next()) {
+            const std::string cod = q.fieldByName("COD_MERC").asString();
+            if (!primeiro && cod == anterior) continue;
+            primeiro = false;
+            anterior = cod;
+            const std::string cfop = q.fieldByName("CFOP").asString();
+            bool servico = false;
+            for (const char* s : servicos) servico |= cfop == s;
+            std::string ncm, descricao, unidade;
+            if (!servico) {
+                std::string d;
+                for (char c : q.fieldByName("NCM").asString())
+                    if (c >= '0' && c <= '9') d += c;
+                const std::string tipo = q.fieldByName("TIPO_EFD").asString();
+                if (!d.empty()) ncm = d.substr(0, 8);
+                else if (tipo != "07" && tipo != "08" && tipo != "09" && tipo != "10" && tipo != "99") {
+                    std::string alt = q.fieldByName("CODIGO_MATERIAL").isNull()
+                                          ? q.fieldByName("DESCRICAO").asString()
+                                          : "I" + q.fieldByName("CODIGO_MATERIAL").asString();
+                    for (char c : alt)
+                        if (c != ' ' && c != '.') ncm += c;
+                    ncm = utf8Prefixo(ncm, 8);
+                }
+                std::string u;
+                for (char c : q.fieldByName("UNIDADE").asString())
+                    if (c != ' ') u += c;
+                unidade = utf8Prefixo(u, 6);
+            }
+            if (cfop == "1356" || cfop == "2356" || cfop == "3356") descricao = "SERVIÇO DE TRANSPORTE";
+            else if (cfop == "1306" || cfop == "2306") descricao = "SERVIÇO DE COMUNICAÇÃO";
+            else descricao = utf8Prefixo(semAcentoNemQuebra(q.fieldByName("DESCRICAO").asString()), 250);
+            out.linha({"0300", cod, ncm, descricao, unidade}, "0300");
+        }
+    }
+    // 0990 counts the block's lines, itself included.
+    out.linha({"0990", std::to_string(out.bloco + 1)}, "0990");
+
+    // Block 5.
+    out.bloco = 0;
+    Consulta r5200("registro5200"), r5400("registro5400");
+    Query& q5200 = r5200.abre(p);
+    Query& q5400 = r5400.abre(p);
+    out.linha({"5001", !q5200.eof() || !q5400.eof() ? "0" : "1"}, "5001");
+    for (int s = 0; s < 2; ++s) {
+        Query& docs = s == 0 ? q5200 : q5400;
+        Consulta itens(s == 0 ? "registro5220" : "registro5440");
+        for (; !docs.eof(); docs.next()) {
+            out.registro(docs, s == 0 ? 12 : 11, s == 0 ? "5200" : "5400");
+            Query& it = itens.q();
+            it.close();
+            it.paramByName("ID_NOTA_FISCAL").setValue(docs.fieldByName("ID_NOTA_FISCAL").value());
+            it.open();
+            for (; !it.eof(); it.next()) out.registro(it, s == 0 ? 7 : 8, s == 0 ? "5220" : "5440");
+        }
+    }
+    {
+        Consulta r("registro5800");
+        Query& q = r.abre(p);
+        for (; !q.eof(); q.next()) out.registro(q, 3, "5800");
+    }
+    out.linha({"5990", std::to_string(out.bloco + 1)}, "5990");
+
+    // Block 9.
+    out.bloco = 0;
+    out.linha({"9001", "0"}, "9001");
+    std::map<std::string, int> contagens = out.porTipo;
+    for (const auto& [tipo, n] : contagens) insereChave(2, tipo, n);
+    int linhas9900 = 0;
+    for (const auto& [tipo, n] : contagens) {
+        if (n <= 0) continue;
+        out.linha({"9900", tipo, std::to_string(n)}, "9900");
+        ++linhas9900;
+    }
+    out.linha({"9900", "9900", std::to_string(linhas9900 + 3)}, "9900");
+    out.linha({"9900", "9990", "1"}, "9900");
+    out.linha({"9900", "9999", "1"}, "9900");
+    out.linha({"9990", std::to_string(out.bloco + 1)}, "9990");
+    out.linha({"9999", std::to_string(out.arquivo + 1)}, "9999");
+
+    Resultado r;
+    r.linhas = out.arquivo;
+    Consulta inc("inconsistencias");
+    Query& qi = inc.abre(p);
+    for (; !qi.eof(); qi.next())
+        r.inconsistencias.push_back(fmt::format("{} - {} - {} - {}", qi.fieldByName("CODIGO_ENTIDADE").asString(),
+                                                qi.fieldByName("NOME").asString(),
+                                                qi.fieldByName("INSCRICAO_ESTADUAL").asString(),
+                                                qi.fieldByName("UF").asString()));
+    return r;
+}
+
+}  // namespace pgvat

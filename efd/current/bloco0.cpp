@@ -1,0 +1,179 @@
+// Block 0 of layout "018": the opening record with the period's switches, the company, the
+// substitute registrations, the accountant, and the participants, units and items that the
+// later blocks use, each once.
+#include "efd/current/perfil018.h"
+#include "framework/validainscricao.h"
+
+namespace efd {
+
+using platform::Variant;
+using platform::db::Params;
+using platform::db::Query;
+
+namespace {
+
+// Each 0200 item followed by its former description and its unit conversions.
+const TRegistroPlano& Plano0200() {
+    static const TRegistroPlano plano{
+        .Reg = "0200",
+        .Sql = "018/0200",
+        .Filhos = {
+            {.Reg = "0205",
+             .Sql = "018/0205",
+             .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
+            {.Reg = "0220",
+             .Sql = "018/0220",
+             .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
+        },
+    };
+    return plano;
+}
+
+// Each fixed asset followed by its use.
+const TRegistroPlano& Plano0300() {
+    static const TRegistroPlano plano{
+        .Reg = "0300",
+        .Sql = "018/0300",
+        .Filhos = {{.Reg = "0305", .Sql = "018/0305", .ParametrosPai = {{"id_bem", "ID_BEM"}}}},
+    };
+    return plano;
+}
+
+TRegistroPlano Simples(const std::string& reg) { return {.Reg = reg, .Sql = "018/" + reg}; }
+
+std::string Texto(Query& q, const char* campo) { return q.fieldByName(campo).asString(); }
+
+bool Vazio(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// Switches of the period read from 0000 that steer the later blocks (not written).
+constexpr const char* kChavesPeriodo[] = {
+    "GERA_BLOCO_1400",     "GERA_BLOCO_K",        "TIPO_DOC_BLOCO_K",
+    "BLOCO_K_COMPLETO",    "GERA_REGISTRO_C197",  "SAIDA_CREDITO_REGISTRO_E110",
+    "SAIDA_REGISTRO_E111", "DEVOLUCAO_SAIDA_DEBITO_E110", "DEVOLUCAO_SAIDA_CREDITO_E110",
+    "DEVOLUCAO_SAIDA_E111", "IND_TP_LEIAUTE",
+};
+
+// Whether the run checks participants' state registrations (configuration value 1).
+bool ValidaInscricoes(TGeracaoEFD& g) {
+    Query& q = g.Plano().AbreSql("018/config_inscricao");
+    const bool valida = !q.eof() && !q.fields(0).isNull() && q.fields(0).asInteger() == 1;
+    q.close();
+    return valida;
+}
+
+// A record of at most one row: written when its statement has a row; its count stored always,
+// or only with a row when `contaSoComLinha`.
+void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r, bool contaSoComLinha = false) {
+    Query& q = plano.Abre(r);
+    const bool tem = !q.eof();
+    if (tem) plano.EscreveLinha(r, q);
+    q.close();
+    if (tem || !contaSoComLinha) plano.GravaContagens(r);
+}
+
+// 0000: the opening record; its switches go to the run's values for the later blocks.
+void Registro0000(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    const TRegistroPlano r = Simples("0000");
+    Query& q = plano.Abre(r);
+    if (q.eof()) throw TGeracaoRecusada("A apuração do período não foi encontrada!");
+    if (Vazio(Texto(q, "COD_MUN")))
+        throw TGeracaoRecusada("O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
+                               ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
+    for (const char* chave : kChavesPeriodo) g.DefineChave(chave, q.fieldByName(chave).value());
+    plano.EscreveLinha(r, q);
+    q.close();
+    plano.GravaContagens(r);
+}
+
+// 0015: each candidate state with its decided registration into the work table, then the lines.
+void Registro0015(TGeracaoEFD& g, bool validar) {
+    TExecutorPlano& plano = g.Plano();
+    plano.ExecutaSql("018/limpa_0015");
+    for (Query& q = plano.AbreSql("018/inscricao_estadual_0015"); !q.eof(); q.next()) {
+        const TCandidatoInscricao c{Texto(q, "ID_ST"), Texto(q, "UF_ST"), Texto(q, "TIPO_DEST"), Texto(q, "ORIGEM"),
+                                    q.fieldByName("ID_ENTIDADE_DEST").value()};
+        Params v;
+        v.set("uf_dest", c.Uf);
+        v.set("inscricao_estadual_dest", Bloco0_DecideInscricao(g, c, validar));
+        plano.ExecutaSql("018/insere_0015", v);
+    }
+    plano.Emite(Simples("0015"));
+}
+
+// 0150: each participant with its decided registration into the work table, then the lines.
+void Registro0150(TGeracaoEFD& g, bool validar) {
+    TExecutorPlano& plano = g.Plano();
+    for (Query& q = plano.AbreSql("018/inscricao_0150"); !q.eof(); q.next()) {
+        const TCandidatoInscricao c{Texto(q, "IE"), Texto(q, "UF"), Texto(q, "TIPO"), Texto(q, "ORIGEM"),
+                                    q.fieldByName("COD_PART").value()};
+        Params v;
+        v.set("ie", Bloco0_DecideInscricao(g, c, validar));
+        for (const char* campo : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN", "SUFRAMA",
+                                  "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE"})
+            v.set(campo, q.fieldByName(campo).value());
+        plano.ExecutaSql("018/insere_0150", v);
+    }
+    plano.Emite(Simples("0150"));
+}
+
+}  // namespace
+
+std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c, bool validar) {
+    if (c.Tipo != "J" || c.Origem == "FE" || !validar) return c.Inscricao;
+    // An exempt participant (no registration) has nothing to check.
+    if (Vazio(c.Inscricao)) return c.Inscricao;
+    const bool candidataValida = ValidaInscricaoEstadual(c.Inscricao, c.Uf) != 1;
+    if (candidataValida && c.Uf != "PE") return c.Inscricao;
+    Params v;
+    v.set("id_entidade", c.IdEntidade);
+    Query& q = g.Plano().AbreSql("018/entidade", v);
+    std::string daEntidade = c.Inscricao, ufEntidade = c.Uf;
+    if (!q.eof()) {
+        daEntidade = Texto(q, "IE");
+        ufEntidade = Texto(q, "UF");
+    }
+    q.close();
+    if (candidataValida && daEntidade == c.Inscricao) return c.Inscricao;  // "PE": the same registration
+    if (!Vazio(daEntidade) && ValidaInscricaoEstadual(daEntidade, ufEntidade) == 1)
+        g.MarcaInscricaoInvalida(c.IdEntidade);
+    return daEntidade;
+}
+
+void Bloco0_018(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    TEscritorEFD& escritor = g.Escritor();
+    // 0000 belongs to block 0: the block's line counter starts with the run.
+    Registro0000(g);
+    escritor.AbreBloco("0", true, false);
+    UmaLinha(plano, Simples("0002"), true);
+    UmaLinha(plano, Simples("0005"));
+    // The fixed assets of the block (key 4): their suppliers, items and units are listed too.
+    bool temBens = false;
+    for (Query& q = plano.AbreSql("018/bens_periodo"); !q.eof(); q.next()) {
+        g.Listas().Inclui(kChaveBens, Variant(), q.fields(0).value());
+        temBens = true;
+    }
+    const bool validar = ValidaInscricoes(g);
+    Registro0015(g, validar);
+    UmaLinha(plano, Simples("0100"));
+    plano.ExecutaSql("018/limpa_0150");
+    // The collection passes of the later blocks put their participants (key 13), units (key 11)
+    // and items (keys 6 and 10) into the lists here, before the lists are written.
+    g.ExecutaColetas();
+    Registro0150(g, validar);
+    plano.Emite(Simples("0190"));
+    plano.Emite(Plano0200());
+    if (temBens) plano.Emite(Plano0300());
+    plano.Emite(Simples("0400"));
+    plano.Emite(Simples("0450"));
+    plano.Emite(Simples("0460"));
+    if (temBens) {
+        plano.Emite(Simples("0500"));
+        plano.Emite(Simples("0600"));
+    }
+    g.Listas().Limpa(3);
+    escritor.FechaBloco("0");
+}
+
+}  // namespace efd

@@ -1,0 +1,27 @@
+#pragma once
+// The inconsistency listing of an EFD run (Q_Inscricao, report RB_Inscricao): the participants
+// whose state registration failed the check, materials without NCM, fiscal-printer notes whose
+// series has no equipment and rate-differential notes without adjustment code, grouped by kind
+// with a count per group.
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/report/query_pipeline.h"
+#include "platform/report/report.h"
+
+namespace efd {
+
+class TListagemInconsistencias {
+public:
+    // Opens Q_Inscricao on the run's connection (the key lists of that session).
+    explicit TListagemInconsistencias(platform::db::Connection& conexao);
+    bool Vazia() { return Q_Inscricao.isEmpty(); }
+    platform::db::Query Q_Inscricao;
+    platform::report::Report RB_Inscricao;
+
+private:
+    std::unique_ptr<platform::report::QueryPipeline> pipeline_;
+};
+
+}  // namespace efd

@@ -1,0 +1,34 @@
+#include "efd/current/perfil018.h"
+
+namespace efd {
+
+const TPerfilEFD& Perfil018() {
+    static const TPerfilEFD perfil{
+        .Leiaute = "018",
+        .Sql = &efd018Sql(),
+        .ChavesDaGeracao = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, kChaveEmpresasGrupo, kChaveBens},
+        .Verificacoes = Verificacoes018,
+        .Blocos = {{"0", Bloco0_018}, {"C", BlocoC_018}, {"D", BlocoD_018}},
+    };
+    return perfil;
+}
+
+void Verificacoes018(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    TListasChave& listas = g.Listas();
+    for (auto& q = plano.AbreSql("018/empresas_grupo"); !q.eof(); q.next())
+        listas.Inclui(kChaveEmpresasGrupo, platform::Variant(), q.fields(0).value());
+    for (auto& q = plano.AbreSql("018/valida_registro_c400"); !q.eof(); q.next())
+        listas.Inclui(12, platform::Variant(), q.fields(0).value());
+    for (const char* arquivo : {"018/valida_registro_c197", "018/valida_registro_d197"})
+        for (auto& q = plano.AbreSql(arquivo); !q.eof(); q.next())
+            listas.Inclui(16, platform::Variant(), q.fields(0).value());
+    auto& contador = plano.AbreSql("018/0100");
+    const bool semContador = contador.eof();
+    contador.close();
+    if (semContador)
+        throw TGeracaoRecusada(
+            "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
+}
+
+}  // namespace efd

@@ -1,0 +1,47 @@
+#pragma once
+// Layout "018" (and "017" for periods before 2024): its profile for the EFD engine, the plan of
+// its block 0 and the hooks block 0 needs.
+#include <string>
+
+#include "efd/engine/geracao.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(efd018);
+
+namespace efd {
+
+// Key list of the run's establishment group (the companies of the same CNPJ and state
+// registration), filled once by the checks; every statement of the layout reads it.
+inline constexpr int kChaveEmpresasGrupo = 5;
+// Key list of the fixed assets of block 0 (0300): those with a CIAP entry in the period and their
+// main assets; 0150, 0190, 0200, 0500 and 0600 read it.
+inline constexpr int kChaveBens = 4;
+
+// The profile of layout "018".
+const TPerfilEFD& Perfil018();
+
+// The checks before the file is written: the establishment group, the fiscal-printer series
+// (key 12), the rate-differential notes without adjustment code (key 16) and the accountant's
+// configuration (refuses the run when missing).
+void Verificacoes018(TGeracaoEFD& geracao);
+// Block 0: 0000 to 0990.
+void Bloco0_018(TGeracaoEFD& geracao);
+// Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group
+// (C500 with C590), C990.
+void BlocoC_018(TGeracaoEFD& geracao);
+// Block D: D001, the transport documents (D100 with D190, D195), D990.
+void BlocoD_018(TGeracaoEFD& geracao);
+
+// The registration a participant of 0015 or 0150 is written with: the candidate's, or the
+// entity's when the candidate's fails the state-registration check; an entity whose own
+// registration fails too goes to key 7 (the inconsistency listing).
+struct TCandidatoInscricao {
+    std::string Inscricao;
+    std::string Uf;
+    std::string Tipo;    // "J", "F", "E"
+    std::string Origem;  // "FE": a third party's invoice
+    platform::Variant IdEntidade;
+};
+std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscricao& candidato, bool validar);
+
+}  // namespace efd

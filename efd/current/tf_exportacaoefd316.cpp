@@ -1,0 +1,216 @@
+#include "efd/current/tf_exportacaoefd316.h"
+
+#include <QColor>
+
+#include "efd/current/inconsistencias.h"
+#include "efd/current/perfil018.h"
+#include "framework/datamodule_library.h"
+#include "framework/rotinas.h"
+#include "platform/core/errors.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+
+using namespace platform::ui;
+
+TF_ExportacaoEFD316* F_ExportacaoEFD316 = nullptr;
+
+namespace {
+const QColor kCorJanela(Qt::white);
+const QColor kCorMenu(240, 240, 240);
+
+platform::db::Connection& ConexaoDaBiblioteca() {
+    static platform::db::Query q;
+    q.setDatabaseName(kDataBase);
+    return q.connection();
+}
+}  // namespace
+
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
+                                         platform::DateTime dataInicial, platform::DateTime dataFinal,
+                                         const std::string& caminhoArquivo, const platform::Variant& contaContabil)
+    : TF_Print_Form5(AOwner, "F_ExportacaoEFD316") {
+    setCaption("Escrituração Fiscal Digital - V. 3.1.6");
+    setPosition(FormPosition::ScreenCenter);
+    B_Visualiza->setVisible(false);
+    B_Imprime->setCaption("&Gerar Arquivo");
+    B_Imprime->setHint("Gerar arquivo");
+
+    cxRadioGroup1 = new RadioGroup(this, "cxRadioGroup1", "Finalidade do Arquivo");
+    cxRadioGroup1->setItems({"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"});
+    cxRadioGroup1->setItemIndex(0);
+    cxRadioGroup1->setGeometry(8, 60, 300, 70);
+
+    GroupBoxBlocoH = new GroupBox(this, "GroupBoxBlocoH", "Inventário");
+    GroupBoxBlocoH->setGeometry(316, 60, 630, 200);
+    CheckBox2 = new CheckBox(GroupBoxBlocoH, "CheckBox2", "Gerar Bloco H - Inventário Físico");
+    CheckBox2->setGeometry(8, 20, 260, 20);
+    lblDataBase = new Label(GroupBoxBlocoH, "lblDataBase", "Data Base");
+    lblDataBase->setGeometry(280, 20, 70, 20);
+    cxdDataBase = new DateEdit(GroupBoxBlocoH, "cxdDataBase");
+    cxdDataBase->setGeometry(350, 20, 100, 20);
+    chkRegistroH010 = new CheckBox(GroupBoxBlocoH, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
+    chkRegistroH010->setGeometry(8, 45, 300, 20);
+    lblOpcaoInclusao = new Label(GroupBoxBlocoH, "lblOpcaoInclusao", "Opção de Inclusão");
+    lblOpcaoInclusao->setGeometry(8, 70, 120, 20);
+    cxRadioGroup3 = new RadioGroup(GroupBoxBlocoH, "cxRadioGroup3", "Opção de Inclusão");
+    cxRadioGroup3->setItems({"Valores do Sistema", "Último Processamento", "Vazio"});
+    cxRadioGroup3->setItemIndex(0);
+    cxRadioGroup3->setGeometry(8, 90, 200, 90);
+    lblValorUnitario = new Label(GroupBoxBlocoH, "lblValorUnitario", "Valor Unitário Baseado em");
+    lblValorUnitario->setGeometry(216, 70, 180, 20);
+    cxRadioGroup2ValorUnitario = new RadioGroup(GroupBoxBlocoH, "cxRadioGroup2ValorUnitario", "Valor Unitário Baseado em");
+    cxRadioGroup2ValorUnitario->setItems(
+        {"Custo do Produto", "Custo Médio Ponderado", "Tabela Preço Estoque", "Última Entrada"});
+    cxRadioGroup2ValorUnitario->setItemIndex(0);
+    cxRadioGroup2ValorUnitario->setGeometry(216, 90, 200, 100);
+    lblTabelaPreco = new Label(GroupBoxBlocoH, "lblTabelaPreco", "Tabela Preço");
+    lblTabelaPreco->setGeometry(424, 90, 80, 20);
+    lblTabelaPreco->setVisible(false);
+    Ed_TabelaPreco = new Edit(GroupBoxBlocoH, "Ed_TabelaPreco");
+    Ed_TabelaPreco->setText("0");
+    Ed_TabelaPreco->setGeometry(504, 90, 60, 20);
+    Ed_TabelaPreco->setVisible(false);
+    chkItensInativos = new CheckBox(GroupBoxBlocoH, "chkItensInativos", "Não incluir Itens Inativos");
+    chkItensInativos->setChecked(true);
+    chkItensInativos->setEnabled(false);
+    chkItensInativos->setGeometry(320, 45, 200, 20);
+
+    lblConta = new Label(this, "lblConta", "Conta Contábil");
+    lblConta->setGeometry(8, 140, 100, 20);
+    DBEdtConta = new Edit(this, "DBEdtConta");
+    DBEdtConta->setGeometry(8, 160, 140, 20);
+    b_conta_contabil = new SpeedButton(this, "b_conta_contabil", "...");
+    b_conta_contabil->setGeometry(150, 160, 22, 20);
+    lblContaContabil = new Label(this, "lblContaContabil");
+    lblContaContabil->setGeometry(176, 160, 130, 20);
+
+    GroupBoxH010 = new GroupBox(this, "GroupBoxH010", "Registro H010 - Itens do Inventário");
+    GroupBoxH010->setGeometry(8, 270, 938, 330);
+    SpeedButton1 = new SpeedButton(GroupBoxH010, "SpeedButton1", "Montar Inventário");
+    b_AdicionaProduto = new SpeedButton(GroupBoxH010, "b_AdicionaProduto", "Adicionar");
+    b_ExcluiProduto = new SpeedButton(GroupBoxH010, "b_ExcluiProduto", "Excluir");
+
+    CheckBox2->onClick = [this] { CheckBox2Click(); };
+    cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
+
+    // Construction as the launch calls it.
+    vconta_contabil = platform::Variant();
+    v_CodigoEmpresa = CodigoEmpresa;
+    v_DataInicial = dataInicial;
+    v_DataFinal = dataFinal;
+    v_idApuracaoIcms = IdApuracao;
+    v_caminhoArquivo = RetiraBrancos(caminhoArquivo);
+    v_geraBloco1010 = geraBloco1010;
+    cxdDataBase->setEnabled(true);
+    cxdDataBase->setColor(kCorJanela);
+    cxdDataBase->setDate(dataFinal);
+    setClientSize(957, 340);
+    if (!contaContabil.isNull()) {
+        vconta_contabil = contaContabil;
+        platform::db::Query q;
+        q.setDatabaseName(kDataBase);
+        q.setSql(efd018Sql().text("018/conta_contabil"));
+        q.paramByName("codigo").setValue(contaContabil);
+        q.open();
+        if (!q.eof()) {
+            lblContaContabil->setCaption(q.fieldByName("DESCRICAO").asString());
+            DBEdtConta->setText(q.fieldByName("CONTA").asString());
+        }
+    }
+}
+
+void TF_ExportacaoEFD316::FormShow() {
+    TF_Print_Form5::FormShow();
+    GroupBoxH010->setVisible(false);
+    lblOpcaoInclusao->setVisible(false);
+    cxRadioGroup3->setVisible(false);
+    lblValorUnitario->setVisible(false);
+    cxRadioGroup2ValorUnitario->setVisible(false);
+    CheckBox2Click();
+    SpeedButton1->setEnabled(false);
+}
+
+void TF_ExportacaoEFD316::CheckBox2Click() {
+    const bool blocoH = CheckBox2->checked();
+    cxdDataBase->setEnabled(blocoH);
+    chkRegistroH010->setEnabled(blocoH);
+    DBEdtConta->setEnabled(blocoH);
+    b_conta_contabil->setEnabled(blocoH);
+    if (blocoH) {
+        if (cxdDataBase->isEmpty()) cxdDataBase->setDate(v_DataFinal);
+        DBEdtConta->setColor(kCorJanela);
+    } else {
+        cxdDataBase->clear();
+        DBEdtConta->setColor(kCorMenu);
+    }
+}
+
+void TF_ExportacaoEFD316::cxdDataBaseExit() { CheckBox2Click(); }
+
+void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
+    const int altura = expandir ? 657 : 335;
+    move(x(), expandir ? 50 : 172);
+    // A shown window of fixed border keeps its size fixed: the new size is fixed in turn.
+    if (minimumSize() == maximumSize())
+        setFixedSize(957, altura);
+    else
+        setClientSize(957, altura);
+    GroupBoxH010->setVisible(expandir);
+}
+
+void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string& caracter, double numero) {
+    efd::TListasChave listas(ConexaoDaBiblioteca());
+    listas.Inclui(chave, caracter, numero);
+}
+
+efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
+    efd::TOpcoesEFD o;
+    o.CodigoEmpresa = v_CodigoEmpresa;
+    o.IdApuracaoIcms = v_idApuracaoIcms;
+    o.DataInicial = v_DataInicial;
+    o.DataFinal = v_DataFinal;
+    o.Caminho = v_caminhoArquivo;
+    o.CodigoFinalidade = cxRadioGroup1->itemIndex() < 0 ? 0 : cxRadioGroup1->itemIndex();
+    o.GeraBlocoH = CheckBox2->checked();
+    o.DataBase = cxdDataBase->date();
+    o.OpcaoInclusao = cxRadioGroup3->itemIndex();
+    o.ValorUnitario = cxRadioGroup2ValorUnitario->itemIndex();
+    o.NaoIncluirInativos = chkItensInativos->checked();
+    o.ContaContabil = vconta_contabil;
+    o.SeqTabelaPreco = nSeq_TabelaPreco;
+    return o;
+}
+
+void TF_ExportacaoEFD316::B_ImprimeClick() {
+    TF_Print_Form5::B_ImprimeClick();
+    ArquivoGerado = false;
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    nSeq_TabelaPreco = 0;
+    platform::db::Connection& conexao = ConexaoDaBiblioteca();
+    try {
+        efd::TGeracaoEFD geracao(conexao, efd::Perfil018(), Opcoes());
+        geracao.Executa();
+    } catch (const efd::TGeracaoRecusada& e) {
+        messageDlg(e.what(), MsgKind::Error, Buttons::Ok);
+        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
+        throw platform::Abort();
+    } catch (const platform::Abort&) {
+        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
+        throw;
+    } catch (const std::exception&) {
+        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
+        throw;
+    }
+    // The file is in place under its name: the launch may stamp the generation.
+    ArquivoGerado = true;
+    efd::TListagemInconsistencias listagem(conexao);
+    if (!listagem.Vazia() &&
+        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?", MsgKind::Information,
+                   Buttons::YesNo) == mrYes) {
+        listagem.RB_Inscricao.deviceType = platform::report::DeviceType::Screen;
+        Preview(this, listagem.RB_Inscricao);
+    }
+    messageDlg("Processamento Concluído!", MsgKind::Information, Buttons::Ok);
+    if (chkRegistroH010->checked()) B_Imprime->setEnabled(false);
+}

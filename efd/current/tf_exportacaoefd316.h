@@ -1,0 +1,70 @@
+#pragma once
+// TF_ExportacaoEFD316: the window that writes the EFD ICMS/IPI file of an assessment of layout
+// code "018" (COD_VER "017" for periods before 2024). The launch creates it for one run with the
+// company, the assessment, the period and the path; "&Gerar Arquivo" runs the generation, and
+// ArquivoGerado turns true only once the file has been written and given its name.
+#include <string>
+
+#include "efd/engine/geracao.h"
+#include "framework/tf_print_form5.h"
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/ui/controls.h"
+
+class TF_ExportacaoEFD316 : public TF_Print_Form5 {
+    Q_OBJECT
+
+public:
+    // The constructor the launch calls (owner: the application object).
+    TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
+                        platform::DateTime dataInicial, platform::DateTime dataFinal, const std::string& caminhoArquivo,
+                        const platform::Variant& contaContabil);
+
+    int v_CodigoEmpresa = 0;
+    int v_idApuracaoIcms = 0;
+    int v_geraBloco1010 = 0;  // stored; read by nothing
+    platform::DateTime v_DataInicial;
+    platform::DateTime v_DataFinal;
+    std::string v_caminhoArquivo;
+    platform::Variant vconta_contabil;
+    double nSeq_TabelaPreco = 0;
+
+    platform::ui::RadioGroup* cxRadioGroup1;  // "Finalidade do Arquivo"
+    platform::ui::GroupBox* GroupBoxBlocoH;
+    platform::ui::CheckBox* CheckBox2;         // "Gerar Bloco H - Inventário Físico"
+    platform::ui::Label* lblDataBase;
+    platform::ui::DateEdit* cxdDataBase;       // "Data Base"
+    platform::ui::CheckBox* chkRegistroH010;   // "Editar Itens do Inventário - RegistroH010"
+    platform::ui::Label* lblOpcaoInclusao;
+    platform::ui::RadioGroup* cxRadioGroup3;   // "Opção de Inclusão"
+    platform::ui::Label* lblValorUnitario;
+    platform::ui::RadioGroup* cxRadioGroup2ValorUnitario;  // "Valor Unitário Baseado em"
+    platform::ui::Label* lblTabelaPreco;
+    platform::ui::Edit* Ed_TabelaPreco;
+    platform::ui::CheckBox* chkItensInativos;  // "Não incluir Itens Inativos"
+    platform::ui::Label* lblConta;
+    platform::ui::Edit* DBEdtConta;
+    platform::ui::SpeedButton* b_conta_contabil;
+    platform::ui::Label* lblContaContabil;
+    platform::ui::GroupBox* GroupBoxH010;      // "Registro H010 - Itens do Inventário"
+    platform::ui::SpeedButton* SpeedButton1;   // inventory build
+    platform::ui::SpeedButton* b_AdicionaProduto;
+    platform::ui::SpeedButton* b_ExcluiProduto;
+
+    void FormShow() override;
+    void B_ImprimeClick() override;
+    virtual void CheckBox2Click();
+    virtual void cxdDataBaseExit();
+    void ajustaTela(bool expandir);
+    // One row of a key list on the window's connection: IncluirClausulaIN (chave, caracter, numero).
+    void IncluirClausulaIN(int chave, const std::string& caracter, double numero);
+    platform::Variant getContaContabil() const { return vconta_contabil; }
+
+    // The options of the window as the run reads them.
+    efd::TOpcoesEFD Opcoes() const;
+};
+
+extern TF_ExportacaoEFD316* F_ExportacaoEFD316;
+
+// Registers "EFD:018" with the launch (framework/geradores.h).
+void RegistraGeradoresEFD();

@@ -1,0 +1,101 @@
+#include "efd/engine/escritor.h"
+
+#include <fmt/format.h>
+
+#include "framework/rotinas.h"
+#include "platform/core/errors.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(efdmotor);
+
+namespace efd {
+
+namespace {
+std::string Inteiro(double n) { return fmt::format("{}", static_cast<std::int64_t>(n)); }
+}  // namespace
+
+TEscritorEFD::TEscritorEFD(const TLeiaute& leiaute, std::string caminho, TListasChave& listas)
+    : leiaute_(leiaute), listas_(listas), arquivo_(std::move(caminho)) {}
+
+void TEscritorEFD::Conta(std::string_view reg) {
+    ++linhasArquivo_;
+    ++linhasBloco_;
+    auto it = contadores_.find(reg);
+    if (it == contadores_.end())
+        contadores_.emplace(std::string(reg), 1.0);
+    else
+        it->second += 1;
+}
+
+double TEscritorEFD::Contador(std::string_view reg) const {
+    auto it = contadores_.find(reg);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void TEscritorEFD::AbreBloco(std::string_view bloco, bool temMovimento, bool zeraContador) {
+    if (zeraContador) linhasBloco_ = 0;
+    const std::string reg = std::string(bloco) + "001";
+    EscreveCampos(reg, {temMovimento ? "0" : "1"});
+    GravaContagem(reg);
+}
+
+void TEscritorEFD::EscreveLinha(platform::db::Query& query, std::string_view reg, bool variavel) {
+    GravaLinhaRegistro(query, variavel ? 0 : leiaute_.Campos(reg), "|", arquivo_, 1);
+    Conta(reg);
+}
+
+void TEscritorEFD::EscreveCampos(std::string_view reg, const std::vector<std::string>& campos) {
+    if (static_cast<int>(campos.size()) + 1 != leiaute_.Campos(reg))
+        throw platform::Error(fmt::format("Registro {} composto com {} campos; o leiaute {} pede {}", reg,
+                                          campos.size() + 1, leiaute_.Codigo(), leiaute_.Campos(reg)));
+    std::string linha = "|";
+    linha += reg;
+    linha += '|';
+    for (const auto& c : campos) {
+        linha += c;
+        linha += '|';
+    }
+    arquivo_.writeLine(linha);
+    Conta(reg);
+}
+
+void TEscritorEFD::GravaContagem(std::string_view reg) {
+    auto [it, novo] = gravados_.emplace(std::string(reg), true);
+    if (!novo) throw platform::Error(fmt::format("Contagem do registro {} gravada duas vezes na geração", reg));
+    listas_.Inclui(2, std::string(reg), Contador(reg));
+}
+
+void TEscritorEFD::FechaBloco(std::string_view bloco) {
+    const std::string reg = std::string(bloco) + "990";
+    arquivo_.writeLine(fmt::format("|{}|{}|", reg, linhasBloco_ + 1));
+    ++linhasArquivo_;
+    listas_.Inclui(2, reg, 1.0);
+    gravados_.emplace(reg, true);
+}
+
+void TEscritorEFD::Bloco9() {
+    AbreBloco("9", true);
+    platform::db::Query q9900;
+    q9900.setConnection(&listas_.Conexao());
+    q9900.setSql(efdmotorSql().text("9900"));
+    q9900.setUniDirectional(true);
+    q9900.open();
+    std::int64_t linhas9900 = 0;
+    for (; !q9900.eof(); q9900.next()) {
+        EscreveLinha(q9900, "9900");
+        ++linhas9900;
+    }
+    q9900.close();
+    EscreveCampos("9900", {"9900", Inteiro(static_cast<double>(linhas9900 + 3))});
+    EscreveCampos("9900", {"9990", "1"});
+    EscreveCampos("9900", {"9999", "1"});
+    // 9990 counts every line of block 9, itself and 9999 included.
+    arquivo_.writeLine(fmt::format("|9990|{}|", linhasBloco_ + 2));
+    ++linhasArquivo_;
+    arquivo_.writeLine(fmt::format("|9999|{}|", linhasArquivo_ + 1));
+    ++linhasArquivo_;
+}
+
+void TEscritorEFD::Confirma() { arquivo_.commit(); }
+
+}  // namespace efd

@@ -1,0 +1,51 @@
+#pragma once
+// The published registers of one EFD ICMS/IPI layout code, as data: per register its field
+// count (REG included), its parent register, its hierarchy level and the numbers of its fields
+// with decimals; per layout the order of the blocks. Read once from the embedded tables of
+// efd/layouts/efd-icms-ipi.json (the Guia Prático of the version in force for each code).
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace efd {
+
+struct TRegistroLeiaute {
+    std::string Reg;
+    int Campos = 0;                  // REG included
+    std::string Pai;                 // empty for a block's opening and closing records and 0000
+    int Nivel = 0;
+    std::vector<std::string> Nomes;  // field names in order (empty text where unknown)
+    std::vector<int> Decimais;       // 1-based numbers of the fields with decimals
+};
+
+class TLeiaute {
+public:
+    // The table of a layout code ("002" ... "018"); raises platform::Error for an unknown code.
+    static const TLeiaute& DoCodigo(std::string_view codigo);
+    // Every code of the tables, ascending.
+    static std::vector<std::string> Codigos();
+
+    const std::string& Codigo() const { return codigo_; }
+    const std::string& Guia() const { return guia_; }
+    // The blocks in file order ("0", "B", "C", ...).
+    const std::vector<std::string>& Blocos() const { return blocos_; }
+    // nullptr when the layout has no such register.
+    const TRegistroLeiaute* Registro(std::string_view reg) const;
+    // The register's field count; raises platform::Error naming the layout when it has none.
+    int Campos(std::string_view reg) const;
+    // The registers in the published order.
+    const std::vector<std::string>& Ordem() const { return ordem_; }
+    // Position of a block in the file order; -1 when the layout has no such block.
+    int PosicaoBloco(std::string_view bloco) const;
+
+private:
+    std::string codigo_;
+    std::string guia_;
+    std::vector<std::string> blocos_;
+    std::vector<std::string> ordem_;
+    std::map<std::string, TRegistroLeiaute, std::less<>> registros_;
+    friend struct LeitorLeiautes;
+};
+
+}  // namespace efd

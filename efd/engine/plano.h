@@ -1,0 +1,74 @@
+#pragma once
+// A block of the EFD file as data: its records, the statement of each, their children and the
+// parameters a child takes from its parent's row. TExecutorPlano emits a record the one way
+// every record is emitted: the statement prepared once per run and re-bound per parent row,
+// rows read forward-only and written at once, each parent row followed by all its children,
+// each record type's count stored under key 2 after its loop (a child's after its parent's).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "efd/engine/escritor.h"
+#include "platform/db/connection.h"
+#include "platform/db/params.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlfiles.h"
+
+namespace efd {
+
+struct TRegistroPlano {
+    std::string Reg;
+    std::string Sql;                  // statement file of the layout's catalog ("018/0200")
+    bool Variavel = false;            // the statement ends its fields with "#FIM#"
+    // Parameters of the statement taken from the parent's current row: {parameter, parent field}.
+    std::vector<std::pair<std::string, std::string>> ParametrosPai{};
+    std::vector<TRegistroPlano> Filhos{};
+};
+
+class TExecutorPlano {
+public:
+    // `parametros` holds the run's values bound by name into every statement that names them
+    // (codigo_empresa, data_inicial, data_final, id_apuracao_icms, the period's switches).
+    TExecutorPlano(const platform::db::SqlCatalog& sql, platform::db::Connection& conexao, TEscritorEFD& escritor,
+                   platform::db::Params& parametros);
+
+    // The record's query, closed, re-bound (from the parent's row where the plan says, else from
+    // the run's values) and opened forward-only. A parameter bound by neither raises an error.
+    platform::db::Query& Abre(const TRegistroPlano& registro, platform::db::Query* pai = nullptr);
+    // The statement of a catalog file by itself, opened with the run's values (passes, checks).
+    platform::db::Query& AbreSql(const std::string& arquivo);
+    // The same with values of its own, bound before the run's (a work-table insert, a lookup).
+    platform::db::Query& AbreSql(const std::string& arquivo, const platform::db::Params& valores);
+    // Runs a statement without rows (work tables), with values of its own before the run's.
+    void ExecutaSql(const std::string& arquivo, const platform::db::Params& valores = {});
+    // Emits every row of the record with its children, then stores the counts of the record
+    // and of its children.
+    void Emite(const TRegistroPlano& registro);
+    // Emits the row the query stands on (already opened by Abre) with its children, and the rest
+    // of its rows; stores the counts.
+    void EmiteAberto(const TRegistroPlano& registro, platform::db::Query& query);
+    // Writes only the current row of an opened record (records of at most one row); no count.
+    void EscreveLinha(const TRegistroPlano& registro, platform::db::Query& query);
+    // Stores the counts of a record and its children under key 2.
+    void GravaContagens(const TRegistroPlano& registro);
+
+    TEscritorEFD& Escritor() { return escritor_; }
+    platform::db::Params& Parametros() { return parametros_; }
+
+private:
+    platform::db::Query& Consulta(const std::string& arquivo, bool leitura = true);
+    void Liga(platform::db::Query& q, const TRegistroPlano* registro, platform::db::Query* pai,
+              const platform::db::Params* valores = nullptr);
+    void EscreveLinhas(const TRegistroPlano& registro, platform::db::Query& q);
+
+    const platform::db::SqlCatalog& sql_;
+    platform::db::Connection& conexao_;
+    TEscritorEFD& escritor_;
+    platform::db::Params& parametros_;
+    std::map<std::string, std::unique_ptr<platform::db::Query>> consultas_;
+};
+
+}  // namespace efd

@@ -1,0 +1,247 @@
+// The DIME file of a fixture month: each record's width and fields, the counts of records 98
+// and 99, record 30's items, the refusals and a failure in mid-run.
+#include <gtest/gtest.h>
+
+#include "declarations/dime/dime_arquivo.h"
+#include "platform/core/errors.h"
+#include "platform/core/fixedrecord.h"
+#include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/support/sqlcatalog_check.h"
+
+using platform::DateTime;
+
+namespace {
+
+class DimeArquivo : public decltest::Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        emp = f.company({.razaoSocial = "Catarinense Alimentos Ltda", .cnpj = "82901000000127",
+                         .inscricaoEstadual = "251.040.852", .uf = "SC", .cep = "88010-000",
+                         .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
+        filial = f.company({.razaoSocial = "Catarinense Filial", .cnpj = "82901000000127",
+                            .inscricaoEstadual = "251.040.852", .uf = "SC", .cep = "88010-000",
+                            .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
+        outra = f.company({.razaoSocial = "Outra Empresa", .uf = "SC", .cep = "88010-000",
+                           .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
+        cliente = f.participant({.nome = "Mercado Sul", .tipo = "J", .inscricaoEstadual = "254000123", .uf = "SC",
+                                 .cep = "88010-000", .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
+        pessoa = f.participant({.nome = "João Consumidor", .tipo = "F", .uf = "PR", .cep = "80010-000",
+                                .cidade = "Curitiba", .codigoMunicipioIbge = "4106902"});
+        fornecedor = f.participant({.nome = "Fornecedor RS", .tipo = "J", .inscricaoEstadual = "0960000011",
+                                    .uf = "RS", .cep = "90010-000", .cidade = "Porto Alegre",
+                                    .codigoMunicipioIbge = "4314902"});
+        apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
+        sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 900, TOTAL_CREDITO = 400, VALOR_SAIDA = 900, "
+            "VALOR_ENTRADA = 400, IMPOSTO_RECOLHER = 500, SALDO_DEVEDOR = 500, SALDO_CREDOR_TRANSPORTAR = 0 "
+            "WHERE ID_APURACAO_ICMS = " + std::to_string(apur));
+        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, "
+            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " + std::to_string(emp) +
+            ", DATE '2024-01-01', DATE '2024-12-31', 'Maria Contadora', '123.456.789-09')");
+    }
+    void documentos() {
+        f.document({.empresa = emp, .saida = true, .participante = cliente, .emissao = DateTime::fromCivil(2024, 11, 5),
+                    .itens = {{.quantidade = 10, .valorUnitario = 50, .cfop = 5102}}});
+        f.document({.empresa = filial, .saida = true, .participante = cliente,
+                    .emissao = DateTime::fromCivil(2024, 11, 6), .itens = {{.quantidade = 1, .valorUnitario = 300, .cfop = 5102}}});
+        f.document({.empresa = emp, .saida = true, .participante = pessoa, .emissao = DateTime::fromCivil(2024, 11, 7),
+                    .itens = {{.quantidade = 2, .valorUnitario = 100, .cfop = 6108, .aliquotaIcms = 12}}});
+        f.document({.empresa = emp, .saida = true, .participante = cliente, .emissao = DateTime::fromCivil(2024, 11, 8),
+                    .situacaoNfe = "C", .itens = {{.quantidade = 1, .valorUnitario = 9999, .cfop = 5102}}});
+        f.document({.empresa = emp, .saida = false, .participante = fornecedor,
+                    .emissao = DateTime::fromCivil(2024, 10, 30), .entradaSaida = DateTime::fromCivil(2024, 11, 2),
+                    .origem = "C", .itens = {{.quantidade = 4, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
+        f.document({.empresa = outra, .saida = true, .participante = cliente, .emissao = DateTime::fromCivil(2024, 11, 5),
+                    .itens = {{.quantidade = 1, .valorUnitario = 777, .cfop = 5102}}});
+    }
+    dime::Declaracao declaracao() {
+        dime::Declaracao d;
+        d.codigoEmpresa = emp;
+        d.idApuracaoIcms = static_cast<int>(apur);
+        d.mes = 11;
+        d.ano = 2024;
+        return d;
+    }
+    std::vector<std::string> gera(const dime::Declaracao& d, const std::string& nome = "dime.txt") {
+        platform::TextFileWriter w(arquivo(nome));
+        dime::GeraArquivo(d, w);
+        w.commit();
+        return decltest::linhas(arquivo(nome));
+    }
+    int emp = 0, filial = 0, outra = 0;
+    std::int64_t cliente = 0, pessoa = 0, fornecedor = 0, apur = 0;
+};
+
+TEST_F(DimeArquivo, EveryStatementTranslatesOnTheSchema) { obxtest::expectCatalogTranslates(dimeSql(), f.connection()); }
+
+TEST_F(DimeArquivo, AMonthGivesEachRecordAtItsWidthAndTheClosingCounts) {
+    documentos();
+    auto d = declaracao();
+    d.quadro12 = {{.origem = 1, .codigoReceita = 1449, .valor = 500, .classe = 10014, .acordo = 0, .data = "10/12/2024"}};
+    d.quadro46 = {{.identCodReg = 123, .valor = 10.00, .origem = 1}, {.identCodReg = 456, .valor = 5.50, .origem = 2}};
+    d.quadro47 = {{.codMunicipio = 8105, .valorCompra = 1234.565}};
+    const auto l = gera(d);
+    std::string todas;
+    for (const auto& s : l) todas += s + "\n";
+    SCOPED_TRACE(todas);
+    ASSERT_GE(l.size(), 10u);
+
+    // The width of every record type.
+    const std::map<std::string, int> larguras = {{"20", 65}, {"21", 85}, {"22", 94}, {"23", 94}, {"24", 24},
+                                                 {"25", 24}, {"26", 24}, {"30", 24}, {"32", 24}, {"33", 54},
+                                                 {"46", 41}, {"47", 26}, {"49", 91}, {"50", 108}, {"51", 24},
+                                                 {"98", 9},  {"99", 14}};
+    for (const auto& s : l) {
+        ASSERT_TRUE(larguras.count(s.substr(0, 2))) << s;
+        EXPECT_EQ(decltest::largura(s), larguras.at(s.substr(0, 2))) << s;
+    }
+    // 20: the accountant's CPF digits and name.
+    EXPECT_EQ(decltest::comPrefixo(l, "20"),
+              std::vector<std::string>{"20  12345678909Maria Contadora" + std::string(35, ' ')});
+    // 21: one header, the run's company, with the default options.
+    const auto h = decltest::comPrefixo(l, "21");
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].substr(0, 13), "2100251040852");
+    EXPECT_EQ(h[0].substr(13, 50), "Catarinense Alimentos Ltda" + std::string(24, ' '));
+    EXPECT_EQ(h[0].substr(63), "112024" "1" "2" "3" "1" "1" "1" "2" "3" "3" "1" "1" "00001");
+    // 23: the two companies of the establishment with the same CFOP give two lines; the
+    // cancelled note and the other company's note are left out.
+    const auto s23 = decltest::comPrefixo(l, "2302");
+    ASSERT_EQ(s23.size(), 3u);
+    EXPECT_EQ(s23[0].substr(0, 26), "230205102" "00000000000050000");
+    EXPECT_EQ(s23[1].substr(0, 26), "230205102" "00000000000030000");
+    EXPECT_EQ(s23[2].substr(0, 26), "230206108" "00000000000020000");
+    // 22: the incoming note booked in November by its entry date.
+    const auto s22 = decltest::comPrefixo(l, "22");
+    ASSERT_EQ(s22.size(), 1u);
+    EXPECT_EQ(s22[0].substr(0, 26), "220102102" "00000000000040000");
+    // 30: the items in the order of the layout with the DCIP total of 15.50.
+    EXPECT_EQ(decltest::comPrefixo(l, "30"),
+              (std::vector<std::string>{"3009010" "00000000000090000", "3009040" "00000000000090000",
+                                        "3009075" "00000000000001550", "3009050" "00000000000040000",
+                                        "3009080" "00000000000041550", "3009120" "00000000000048450",
+                                        "3009999" "00000000000048450"}));
+    // 33, 46 and 47: the typed rows, numbered, with their totals.
+    EXPECT_EQ(decltest::comPrefixo(l, "33"),
+              std::vector<std::string>{"3312" "1" "1449" "10122024" "00000000000050000" "10014" "000000000000000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "46"),
+              (std::vector<std::string>{"4646001000000000000123" "00000000000001000" "01",
+                                        "4646002000000000000456" "00000000000000550" "02",
+                                        "4646990000000000000000" "00000000000001550" "00"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "47"),
+              (std::vector<std::string>{"474708105" "00000000000123457", "474799999" "00000000000123457"}));
+    // 50: by state, contributor and natural person apart, with the total line.
+    const auto s50 = decltest::comPrefixo(l, "50");
+    ASSERT_EQ(s50.size(), 3u);
+    EXPECT_EQ(s50[0].substr(0, 40), "5050PR" "00000000000020000" "00000000000000000");
+    EXPECT_EQ(s50[1].substr(0, 40), "5050SC" "00000000000000000" "00000000000080000");
+    EXPECT_EQ(s50[2].substr(0, 40), "5050TT" "00000000000020000" "00000000000080000");
+    // 98 carries the lines before it, 99 all of them.
+    EXPECT_EQ(l[l.size() - 2], fmt::format("98  {:05d}", l.size() - 2));
+    EXPECT_EQ(l.back(), fmt::format("99  {:05d}00001", l.size()));
+}
+
+TEST_F(DimeArquivo, AMonthWithoutDocumentsStillGivesTheConfigurationAndTheAssessment) {
+    const auto l = gera(declaracao());
+    for (const char* ausente : {"22", "23", "24", "33", "46", "47", "49", "50"})
+        EXPECT_TRUE(decltest::comPrefixo(l, ausente).empty()) << ausente;
+    for (const char* presente : {"20", "21", "25", "26", "30", "98", "99"})
+        EXPECT_FALSE(decltest::comPrefixo(l, presente).empty()) << presente;
+}
+
+TEST_F(DimeArquivo, Record30FollowsTheDebitCreditAndDcipTotals) {
+    struct Caso {
+        double debito, credito, recolher, transportar, dcip;
+        std::vector<std::string> itens;
+    };
+    const std::vector<Caso> casos = {
+        {900, 400, 500, 0, 100, {"010", "040", "075", "050", "080", "120", "999"}},
+        {300, 500, 0, 200, 0, {"010", "040", "050", "080", "140", "190", "998"}},
+        {300, 300, 0, 0, 0, {"010", "040", "050", "080"}},
+    };
+    for (const auto& c : casos) {
+        sql(fmt::format("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = {}, TOTAL_CREDITO = {}, "
+                        "IMPOSTO_RECOLHER = {}, SALDO_CREDOR_TRANSPORTAR = {} WHERE ID_APURACAO_ICMS = {}",
+                        c.debito, c.credito, c.recolher, c.transportar, apur));
+        auto d = declaracao();
+        if (c.dcip > 0) d.quadro46 = {{.identCodReg = 1, .valor = c.dcip, .origem = 1}};
+        std::vector<std::string> itens;
+        for (const auto& s : decltest::comPrefixo(gera(d), "30")) itens.push_back(s.substr(4, 3));
+        EXPECT_EQ(itens, c.itens) << c.debito << " " << c.credito;
+    }
+}
+
+TEST_F(DimeArquivo, SubstitutionRecordOnlyForASubstituteAndAnnualRecordsOnlyWhenTicked) {
+    documentos();
+    auto d = declaracao();
+    d.opcoes.substitutoTributario = 2;
+    d.anual[1] = {{.item = 111, .conteudo = 1000}};
+    EXPECT_TRUE(decltest::comPrefixo(gera(d), "32").empty());
+    EXPECT_TRUE(decltest::comPrefixo(gera(d), "81").empty());
+    d.opcoes.substitutoTributario = 3;
+    d.complementarAnual = true;
+    const auto l = gera(d);
+    // Only the run's company: 500.00 + 200.00 of its two valid notes.
+    EXPECT_EQ(decltest::comPrefixo(l, "3211010"), std::vector<std::string>{"3211010" "00000000000070000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "81"), std::vector<std::string>{"8181111" "00000000000100000"});
+}
+
+TEST_F(DimeArquivo, TypedValuesThatBreakTheLayoutAreRefusedNamingTheQuadroAndTheField) {
+    struct Caso {
+        std::function<void(dime::Declaracao&)> altera;
+        std::string mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {[](auto& d) { d.quadro12 = {{.origem = 1, .data = "31/02/2024"}}; }, "data de vencimento"},
+        {[](auto& d) { d.quadro12 = {{.origem = 1, .data = ""}}; }, "data de vencimento"},
+        {[](auto& d) { d.quadro12 = {{.origem = 0, .data = "10/12/2024"}}; }, "Quadro 12, linha 1: a origem"},
+        {[](auto& d) { d.quadro12 = {{.origem = 1, .valor = -1, .data = "10/12/2024"}}; }, "\"Valor\" não pode"},
+        {[](auto& d) { d.quadro46 = {{.identCodReg = 1, .valor = -5, .origem = 1}}; }, "Quadro 46, linha 1"},
+        {[](auto& d) { d.quadro47 = {{.codMunicipio = -8105, .valorCompra = 1}}; }, "Quadro 47, linha 1"},
+        {[](auto& d) {
+             d.complementarAnual = true;
+             d.anual[0] = {{.item = 1000, .conteudo = 1}};
+         },
+         "três algarismos"},
+    };
+    for (const auto& c : casos) {
+        auto d = declaracao();
+        c.altera(d);
+        try {
+            dime::ValidaQuadros(d);
+            ADD_FAILURE() << "accepted: " << c.mensagem;
+        } catch (const platform::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mensagem), std::string::npos) << e.what();
+        }
+    }
+    // A value wider than its field: refused by the record, naming it.
+    auto d = declaracao();
+    d.quadro12 = {{.origem = 1, .codigoReceita = 12345, .data = "10/12/2024"}};
+    try {
+        gera(d);
+        ADD_FAILURE() << "a five-digit revenue code was written";
+    } catch (const platform::FixedWidthError& e) {
+        EXPECT_EQ(e.record(), "33");
+        EXPECT_EQ(e.field(), "Receita");
+    }
+}
+
+TEST_F(DimeArquivo, AFailureInMidRunLeavesTheEarlierFileAsItWas) {
+    documentos();
+    gera(declaracao());
+    const std::string antes = decltest::conteudo(arquivo("dime.txt"));
+    // Record 22 reads the livestock parameters: without the table the query fails after
+    // records 20 and 21 have been written.
+    sql("DROP TABLE OBRIX_PEC.PARAMETROS");
+    EXPECT_ANY_THROW(gera(declaracao()));
+    EXPECT_EQ(decltest::conteudo(arquivo("dime.txt")), antes);
+    EXPECT_EQ(arquivosDaPasta(), std::vector<std::string>{"dime.txt"});
+}
+
+TEST_F(DimeArquivo, TypedTotalsRoundEachValueToFourDecimals) {
+    EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({10.0, 5.5}), 15.5);
+    EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({0.00005, 0.00005}), 0.0002);
+    EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({}), 0.0);
+}
+
+}  // namespace

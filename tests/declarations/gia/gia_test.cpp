@@ -1,0 +1,756 @@
+// The GIA window and its three layouts on a small month: the São Paulo file record by record
+// against the layout's positions, the Mato Grosso do Sul lines, the Mato Grosso document read
+// by an XML parser, the refusals (nothing reaches the file's name), the window's controls and
+// the launch's entries.
+#include <gtest/gtest.h>
+
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "declarations/gia/u_exportacaonovagia.h"
+#include "erpdb/demo.h"
+#include "erpdb/fixture.h"
+#include "erpdb/schema.h"
+#include "framework/geradores.h"
+#include "platform/core/errors.h"
+#include "platform/core/fixedrecord.h"
+#include "platform/core/textfile.h"
+#include "platform/db/db.h"
+#include "platform/ui/ui.h"
+#include "tests/support/sqlcatalog_check.h"
+
+using namespace platform::ui;
+using platform::DateTime;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The São Paulo layout: record, field, first position (1-based), width.
+struct Campo {
+    std::string registro, campo;
+    int inicio, largura;
+};
+const std::vector<Campo> kLayoutSP = {
+    {"01", "CR", 1, 2}, {"01", "TIPODOCTO", 3, 2}, {"01", "DATAGERACAO", 5, 8}, {"01", "HORAGERACAO", 13, 6},
+    {"01", "VERSAOFRONTEND", 19, 4}, {"01", "VERSAOPREF", 23, 4}, {"01", "Q05", 27, 4},
+    {"05", "CR", 1, 2}, {"05", "IE", 3, 12}, {"05", "CNPJ", 15, 14}, {"05", "CNAE", 29, 7}, {"05", "REGTRIB", 36, 2},
+    {"05", "REFGIA", 38, 6}, {"05", "REFINICIAL", 44, 6}, {"05", "TIPO", 50, 2}, {"05", "MOVIMENTO", 52, 1},
+    {"05", "TRANSMITIDA", 53, 1}, {"05", "SALDOCREDPERIODOANT", 54, 15}, {"05", "SALDOCREDPERIODOANTST", 69, 15},
+    {"05", "ORIGEMSOFTWARE", 84, 14}, {"05", "ORIGEMPREDIG", 98, 1}, {"05", "ICMSFIXPER", 99, 15},
+    {"05", "CHAVEINTERNA", 114, 32}, {"05", "Q07", 146, 4}, {"05", "Q10", 150, 4}, {"05", "Q20", 154, 4},
+    {"05", "Q30", 158, 4}, {"05", "Q31", 162, 4},
+    {"10", "CR", 1, 2}, {"10", "CFOP", 3, 6}, {"10", "VALOR_CONTABIL", 9, 15}, {"10", "BASE_CALCULO", 24, 15},
+    {"10", "IMPOSTO", 39, 15}, {"10", "ISENTA", 54, 15}, {"10", "OUTRAS", 69, 15}, {"10", "IMPOSTO_RETIDO_ST", 84, 15},
+    {"10", "IMP_RET_SUBSTITUTO_ST", 99, 15}, {"10", "IMP_RET_SUBSTITUIDO", 114, 15}, {"10", "OUTROS_IMPOSTOS", 129, 15},
+    {"10", "Q14", 144, 4},
+    {"14", "CR", 1, 2}, {"14", "UF", 3, 2}, {"14", "VALOR_CONTABIL_1", 5, 15}, {"14", "BASE_CALCULO_1", 20, 15},
+    {"14", "VALOR_CONTABIL_2", 35, 15}, {"14", "BASE_CALCULO_2", 50, 15}, {"14", "IMPOSTOS", 65, 15},
+    {"14", "OUTRAS", 80, 15}, {"14", "ICMS_COBRADO_ST", 95, 15}, {"14", "PETROLEO_ENERGIA", 110, 15},
+    {"14", "OUTROS_PRODUTOS", 125, 15}, {"14", "BENEF", 140, 1}, {"14", "Q18", 141, 4},
+    {"18", "CR", 1, 2}, {"18", "NF", 3, 6}, {"18", "DATA", 9, 8}, {"18", "VALOR", 17, 15}, {"18", "CNPJ_DEST", 32, 14},
+    {"18", "MUNICIPIO_DEST", 46, 5},
+    {"20", "CR", 1, 2}, {"20", "CODIGO_SUBITEM", 3, 5}, {"20", "VALOR", 8, 15}, {"20", "PROPRIA_OU_ST", 23, 1},
+    {"20", "FLEGAL", 24, 100}, {"20", "OCORRENCIA", 124, 300}, {"20", "Q25", 424, 4}, {"20", "Q26", 428, 4},
+    {"20", "Q27", 432, 4}, {"20", "Q28", 436, 4},
+    {"25", "CR", 1, 2}, {"25", "IE", 3, 12}, {"25", "NOTA_FISCAL", 15, 6}, {"25", "VALOR", 21, 15},
+    {"30", "CR", 1, 2}, {"30", "COD_DIP", 3, 2}, {"30", "MUNICIPIO", 5, 5}, {"30", "VALOR", 10, 15},
+    {"31", "CR", 1, 2}, {"31", "RE", 3, 15},
+};
+
+// The Mato Grosso do Sul layout after the 18-character prefix.
+const std::vector<Campo> kLayoutMS = {
+    {"*", "Contrib_InscEstad", 1, 9}, {"*", "Gia_AnoRef", 10, 4}, {"*", "Gia_MesIRef", 14, 2}, {"*", "Gia_MesFRef", 16, 2},
+    {"*", "TipoGia_Codigo", 18, 1}, {"*", "Gia_TipoNumero", 19, 2},
+    {"00", "Gia_TipoGiaSubstituta", 21, 1}, {"00", "Gia_AnoSubstituida", 22, 4}, {"00", "Gia_MesISubstituida", 26, 2},
+    {"00", "Gia_MesFSubstituida", 28, 2}, {"00", "Gia_TipoGiaSubstituida", 30, 1}, {"00", "Gia_FormaEntrSubstituida", 31, 1},
+    {"00", "Gia_AnoMudanca", 32, 4}, {"00", "Gia_MesMudanca", 36, 2}, {"00", "Justif_Codigo", 38, 1},
+    {"01", "Cfop_Codigo", 21, 4}, {"01", "CargaTribLiquida", 25, 5}, {"01", "UF_Sigla", 30, 2},
+    {"01", "ValorContabil", 32, 15}, {"01", "BaseCalcIntegral", 47, 15}, {"01", "Imposto", 62, 15},
+    {"01", "IsentaNaoTributada", 77, 15}, {"01", "Outras", 92, 15}, {"01", "BaseCalcSubstTrib", 107, 15},
+    {"01", "ImpostoRetidoSubstTrib", 122, 15},
+    {"02", "SaidPrestDebImposto", 21, 15}, {"02", "OutrosDeb", 36, 15}, {"02", "EstornoCred", 66, 15},
+    {"02", "TotalDeb", 81, 15}, {"02", "EntrAquisCredImposto", 96, 15}, {"02", "OutrosCred", 126, 15},
+    {"02", "ImpostoRecolher", 216, 15}, {"02", "SaldoCredorTransferir", 246, 15},
+    {"04", "AliquotaX", 21, 5}, {"04", "AliquotaY", 26, 5}, {"04", "BaseCalculoX", 31, 15}, {"04", "BaseCalculoY", 46, 15},
+    {"04", "ICMSApuradoX", 61, 15}, {"04", "ICMSApuradoY", 76, 15},
+    {"51", "Credito_Codigo", 21, 2}, {"51", "Valor", 23, 15},
+};
+const std::map<std::string, int> kComprimentoMS = {{"00", 38}, {"01", 136}, {"02", 260}, {"03", 155}, {"04", 90}, {"51", 37}};
+
+std::string Campo_(const std::vector<Campo>& layout, const std::string& linha, const std::string& registro,
+                   const std::string& campo) {
+    for (const auto& c : layout)
+        if ((c.registro == registro || c.registro == "*") && c.campo == campo) {
+            if (static_cast<int>(linha.size()) < c.inicio - 1 + c.largura) return "<curta>";
+            return linha.substr(c.inicio - 1, c.largura);
+        }
+    ADD_FAILURE() << "campo desconhecido " << registro << "/" << campo;
+    return {};
+}
+
+std::string Valor15(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%015lld", static_cast<long long>(v * 100 + (v >= 0 ? 0.5 : -0.5)));
+    return b;
+}
+
+// The lines of a file as its Windows-1252 bytes (one byte a character), CR LF split off (each
+// line must end with one).
+std::vector<std::string> Linhas(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < all.size()) {
+        const auto e = all.find("\r\n", i);
+        if (e == std::string::npos) {
+            ADD_FAILURE() << "linha sem CR LF no fim do arquivo";
+            out.push_back(all.substr(i));
+            break;
+        }
+        out.push_back(all.substr(i, e - i));
+        i = e + 2;
+    }
+    return out;
+}
+
+class GIA : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataBase = std::make_unique<platform::db::Database>("Data_Base");
+        dataBase->attach(&f.connection());
+        dialogs_->autoConfirmOk();
+        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        modalScript().enabled = true;
+        modalScript().watchdogMs = 10000;
+        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        dir = fs::temp_directory_path() / ("gia_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        for (auto [uf, gia] : std::vector<std::pair<const char*, const char*>>{
+                 {"SP", "26"}, {"RJ", "22"}, {"AM", "04"}, {"MG", "14"}, {"MS", "28"}, {"MT", "13"}, {"PR", "17"}})
+            exec(std::string("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('") + uf +
+                 "', '" + uf + "', '" + gia + "', 'DE')");
+    }
+    void TearDown() override {
+        clearModalActions();
+        application().processMessages();
+        dataBase.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void exec(const std::string& sql) { f.connection().execute(sql); }
+    std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
+    std::int64_t saida(std::int64_t nf) {
+        return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
+    }
+    std::int64_t historico(int id, const std::string& tipo, int estorno, int subitem, const std::string& descricao,
+                           const std::string& legal = {}, int efdGia = 1, int dief = 0) {
+        exec("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, "
+             "DESCRICAO_FUNDAMENTACAO_LEGAL, TIPO, ESTORNO, EFD_GIA, DIEF) VALUES (" +
+             std::to_string(id) + ", '" + descricao + "', " + std::to_string(subitem) + ", '" + legal + "', '" + tipo +
+             "', " + std::to_string(estorno) + ", " + std::to_string(efdGia) + ", " + std::to_string(dief) + ")");
+        return id;
+    }
+    std::int64_t item(std::int64_t apuracao, std::int64_t hist, double v) {
+        const auto id = ++ultimoItem;
+        exec("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, VALOR) "
+             "VALUES (" + std::to_string(id) + ", " + std::to_string(apuracao) + ", " + std::to_string(hist) + ", " +
+             std::to_string(v) + ")");
+        return id;
+    }
+    // The São Paulo month: interstate sales to RJ and to the free-trade zone of Manaus, a local
+    // sale, a purchase from MG, a cancelled sale, a CT-e begun in São Paulo, two adjustment
+    // items (one with reimbursements, one of code ending in 99 with line breaks) and an export.
+    void MesSaoPaulo() {
+        sp = f.company({.razaoSocial = "Alfa Paulista Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "110.042.490.114",
+                        .uf = "SP", .cep = "01310-100", .cidade = "São Paulo"});
+        exec("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '10000' WHERE NOME = 'São Paulo'");
+        exec("UPDATE OBRIX_FIS.EMPRESA SET VERSAO_FRONT_END = '2.00', VERSAO_PREF = '0200' WHERE CODIGO_EMPRESA = " +
+             std::to_string(sp));
+        rj = f.participant({.nome = "Cliente Carioca", .uf = "RJ", .cep = "20010-000", .cidade = "Rio de Janeiro",
+                            .codigoMunicipioIbge = "3304557"});
+        am = f.participant({.nome = "Cliente Manauara", .cpfCnpj = "04.252.011/0001-10", .uf = "AM", .cep = "69005-000",
+                            .cidade = "Manaus", .codigoMunicipioIbge = "1302603"});
+        exec("UPDATE OBRIX_VEN.ENTIDADE SET CODIGO_DOMICILIO_TRIBUTARIO = 255 WHERE ID_ENTIDADE = " + std::to_string(am));
+        mg = f.participant({.nome = "Fornecedor Mineiro", .uf = "MG", .cep = "30110-000", .cidade = "Belo Horizonte",
+                            .codigoMunicipioIbge = "3106200"});
+        local = f.participant({.nome = "Cliente Paulista"});
+        const auto dia = DateTime::fromCivil(2024, 11, 10);
+        f.document({.empresa = sp, .participante = rj, .documento = "1001", .emissao = dia,
+                    .itens = {{.quantidade = 10, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12},
+                              {.quantidade = 5, .valorUnitario = 20, .cfop = 6102, .aliquotaIcms = 12}}});
+        zfm = f.document({.empresa = sp, .participante = am, .documento = "1002", .emissao = dia,
+                          .itens = {{.quantidade = 1, .valorUnitario = 500, .cfop = 6109, .cstIcms = "040"}}});
+        f.document({.empresa = sp, .participante = local, .documento = "1003", .emissao = dia,
+                    .itens = {{.quantidade = 2, .valorUnitario = 50, .cfop = 5102}}});
+        f.document({.empresa = sp, .saida = false, .participante = mg, .documento = "77", .emissao = dia,
+                    .itens = {{.quantidade = 3, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
+        f.document({.empresa = sp, .participante = rj, .documento = "1004", .emissao = dia, .situacaoNfe = "C",
+                    .itens = {{.quantidade = 1, .valorUnitario = 999, .cfop = 6102}}});
+        const auto cte = f.document({.empresa = sp, .participante = rj, .modelo = "57", .documento = "501", .emissao = dia,
+                                     .itens = {{.quantidade = 1, .valorUnitario = 800, .cfop = 5353}}});
+        const auto cidade = valor("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE NOME = 'São Paulo'");
+        exec("INSERT INTO OBRIX_FIS.CTE (ID_CTE, SEQUENCIAL_NOTA_SAIDA, ID_CIDADE_INICIO_PRESTACAO, VALOR_TOTAL) VALUES (1, " +
+             std::to_string(saida(cte)) + ", " + std::to_string(cidade) + ", 800)");
+        apuracao = f.assessment({.empresa = sp, .ano = 2024, .mes = 11, .fechada = true});
+        historico(10, "C", 0, 218, "Ressarcimento de ST");
+        historico(11, "C", 0, 799, "Outros créditos diversos", "Art. 1º\r\nlinha 2");
+        historico(12, "D", 0, 299, "Outros débitos", "", 1, 1);
+        const auto i1 = item(apuracao, 10, 150);
+        item(apuracao, 11, 40.5);
+        item(apuracao, 12, 12);
+        exec("INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, NOTA_FISCAL, VALOR) "
+             "VALUES (1, " + std::to_string(i1) + ", 'Q25', '001.234.567', '4321', 100)");
+        exec("INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, NOTA_FISCAL, VALOR) "
+             "VALUES (2, " + std::to_string(i1) + ", 'Q25', '001.234.568', '4322', 50)");
+        // An export through the order of the local sale's note.
+        const auto nfExp = f.document({.empresa = sp, .participante = local, .documento = "1005", .emissao = dia,
+                                       .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5501}}});
+        exec("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 900 WHERE SEQUENCIAL_NOTA_SAIDA = " +
+             std::to_string(saida(nfExp)));
+        exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_BL) VALUES (1, " + std::to_string(sp) +
+             ", '24/1234567-001', TO_DATE('20/11/2024', 'DD/MM/YYYY'))");
+        exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_PEDIDO) VALUES (1, 1, 900)");
+    }
+    // Runs a window of the class on the company and the month, not shown (the launch's way for
+    // São Paulo) or with a script for its modal showing.
+    template <class T>
+    T* janela(int empresa, const fs::path& arquivo) {
+        T* w = Form::create<T>();
+        w->v_empresa = empresa;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_arquivo = arquivo.string();
+        abertas.emplace_back(w);
+        return w;
+    }
+    std::string erroDe(const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    erpdb::Fixture f;
+    std::unique_ptr<platform::db::Database> dataBase;
+    ScopedScriptedDialogs dialogs_;
+    fs::path dir;
+    int sp = 0;
+    std::int64_t rj = 0, am = 0, mg = 0, local = 0, zfm = 0, apuracao = 0, ultimoItem = 100;
+    struct Libera {
+        void operator()(Form* w) const { w->free(); }
+    };
+    std::vector<std::unique_ptr<Form, Libera>> abertas;
+};
+
+TEST_F(GIA, EveryStatementTranslates) { obxtest::expectCatalogTranslates(giaSql(), f.connection()); }
+
+TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {
+    MesSaoPaulo();
+    const fs::path arq = dir / "NOVAGIA-11.txt";
+    auto* w = janela<TF_ExportacaoNovaGIA>(sp, arq);
+    w->B_VisualizaClick();
+    EXPECT_TRUE(w->ArquivoGerado);
+    ASSERT_NE(dialogs_->last(), nullptr);
+    EXPECT_EQ(dialogs_->last()->text, "Processamento Concluído!");
+
+    const auto l = Linhas(arq);
+    std::vector<std::string> tipos;
+    for (const auto& x : l) tipos.push_back(x.substr(0, 2));
+    EXPECT_EQ(tipos, (std::vector<std::string>{"01", "05", "10", "14", "10", "10", "10", "10", "14", "10", "14", "18",
+                                               "20", "25", "25", "20", "20", "30", "31"}));
+    const std::map<std::string, int> comprimento = {{"01", 30}, {"05", 165}, {"10", 147}, {"14", 144}, {"18", 50},
+                                                    {"20", 439}, {"25", 35}, {"30", 24}, {"31", 17}};
+    for (const auto& x : l) EXPECT_EQ(static_cast<int>(x.size()), comprimento.at(x.substr(0, 2))) << x;
+    auto c = [&](std::size_t i, const std::string& campo) { return Campo_(kLayoutSP, l.at(i), l.at(i).substr(0, 2), campo); };
+
+    EXPECT_EQ(c(0, "VERSAOFRONTEND"), "0200");
+    EXPECT_EQ(c(0, "VERSAOPREF"), "0200");
+    EXPECT_EQ(c(0, "Q05"), "0001");
+    EXPECT_EQ(c(1, "IE"), "110042490114");
+    EXPECT_EQ(c(1, "CNPJ"), "11222333000181");
+    EXPECT_EQ(c(1, "REFGIA"), "202411");
+    EXPECT_EQ(c(1, "ORIGEMSOFTWARE"), "11222333000181");
+    EXPECT_EQ(c(1, "Q10"), "0006");
+    EXPECT_EQ(c(1, "Q20"), "0003");
+    EXPECT_EQ(c(1, "Q30"), "0001");
+    EXPECT_EQ(c(1, "Q31"), "0001");
+
+    // 2102 from MG, then the outgoing CFOP keys; 6102 (RJ) and 6109 (AM, free-trade zone).
+    EXPECT_EQ(c(2, "CFOP"), "210200");
+    EXPECT_EQ(c(2, "VALOR_CONTABIL"), Valor15(300));
+    EXPECT_EQ(c(2, "IMPOSTO"), Valor15(36));
+    EXPECT_EQ(c(2, "Q14"), "0001");
+    EXPECT_EQ(c(3, "UF"), "14");
+    EXPECT_EQ(c(3, "VALOR_CONTABIL_1"), c(2, "VALOR_CONTABIL"));  // the interstate detail adds up to its line
+    EXPECT_EQ(c(3, "BENEF"), "0");
+    EXPECT_EQ(c(4, "CFOP"), "510200");
+    EXPECT_EQ(c(4, "Q14"), "0000");
+    EXPECT_EQ(c(5, "CFOP"), "535300");
+    EXPECT_EQ(c(6, "CFOP"), "550100");
+    EXPECT_EQ(c(7, "CFOP"), "610200");
+    EXPECT_EQ(c(7, "VALOR_CONTABIL"), Valor15(1100));  // the cancelled note stays out
+    EXPECT_EQ(c(7, "Q14"), "0001");
+    EXPECT_EQ(c(8, "UF"), "22");
+    EXPECT_EQ(c(8, "VALOR_CONTABIL_1"), Valor15(1100));
+    EXPECT_EQ(c(8, "IMPOSTOS"), Valor15(132));
+    EXPECT_EQ(c(8, "Q18"), "0000");
+    EXPECT_EQ(c(9, "CFOP"), "610900");
+    EXPECT_EQ(c(9, "ISENTA"), Valor15(500));
+    EXPECT_EQ(c(10, "UF"), "04");
+    EXPECT_EQ(c(10, "BENEF"), "1");
+    EXPECT_EQ(c(10, "Q18"), "0001");
+    EXPECT_EQ(c(11, "NF"), "001002");
+    EXPECT_EQ(c(11, "DATA"), "20241110");
+    EXPECT_EQ(c(11, "VALOR"), Valor15(500));
+    EXPECT_EQ(c(11, "CNPJ_DEST"), "04252011000110");
+    EXPECT_EQ(c(11, "MUNICIPIO_DEST"), "00255");
+
+    EXPECT_EQ(c(12, "CODIGO_SUBITEM"), "00218");
+    EXPECT_EQ(c(12, "VALOR"), Valor15(150));
+    EXPECT_EQ(c(12, "PROPRIA_OU_ST"), "0");
+    EXPECT_EQ(c(12, "FLEGAL"), std::string(100, ' '));
+    EXPECT_EQ(c(12, "OCORRENCIA"), std::string(300, ' '));
+    EXPECT_EQ(c(12, "Q25"), "0002");
+    EXPECT_EQ(c(12, "Q28"), "0000");
+    EXPECT_EQ(c(13, "IE"), "000001234567");
+    EXPECT_EQ(c(13, "NOTA_FISCAL"), "004321");
+    EXPECT_EQ(c(13, "VALOR"), Valor15(100));
+    EXPECT_EQ(c(14, "IE"), "000001234568");
+    EXPECT_EQ(c(15, "CODIGO_SUBITEM"), "00299");
+    EXPECT_EQ(c(15, "Q25"), "0000");
+    EXPECT_EQ(c(16, "CODIGO_SUBITEM"), "00799");
+    EXPECT_EQ(c(16, "VALOR"), Valor15(40.5));
+    EXPECT_EQ(c(16, "FLEGAL").substr(0, 25), platform::utf8ToCp1252("Outros créditos diversos "));
+    EXPECT_EQ(c(16, "OCORRENCIA").substr(0, 17), platform::utf8ToCp1252("Art. 1º  linha 2 "));  // line breaks never reach the record
+
+    EXPECT_EQ(c(17, "COD_DIP"), "23");
+    EXPECT_EQ(c(17, "MUNICIPIO"), "10000");
+    EXPECT_EQ(c(17, "VALOR"), Valor15(800));
+    EXPECT_EQ(c(18, "RE"), "000241234567001");
+}
+
+TEST_F(GIA, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
+    MesSaoPaulo();
+    const fs::path arq = dir / "NOVAGIA-11.txt";
+    std::ofstream(arq) << "arquivo anterior";
+    struct Caso {
+        std::string nome, preparo, esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"valor negativo", "UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CONTABIL = -5000 WHERE CFOP = 5102",
+         "Registro 10, campo \"VALOR_CONTABIL\" (CFOP 5102)"},
+        {"DIPAM sem código GIA", "UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = NULL WHERE NOME = 'São Paulo'",
+         "Código GIA não cadastrado para a cidade (São Paulo)."},
+        {"inscrição larga demais", "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '1100424901140' WHERE UF = 'SP'",
+         "Registro 05, campo \"IE\""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        f.connection().startTransaction();
+        exec(caso.preparo);
+        auto* w = janela<TF_ExportacaoNovaGIA>(sp, arq);
+        const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+        f.connection().rollback();
+        EXPECT_EQ(erro.rfind("Erro na geração do arquivo!!!\r\r", 0), 0u) << erro;
+        EXPECT_NE(erro.find(caso.esperado), std::string::npos) << erro;
+        EXPECT_FALSE(w->ArquivoGerado);
+        std::ifstream in(arq);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+TEST_F(GIA, Layout0210ReadsTheEstablishmentAndMergesItemsOfOneCode) {
+    MesSaoPaulo();
+    const int filial = f.company({.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110.042.490.114",
+                                  .uf = "SP"});
+    f.document({.empresa = filial, .participante = rj, .documento = "9", .emissao = DateTime::fromCivil(2024, 11, 12),
+                .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12}}});
+    item(apuracao, 10, 50);  // a second item of code 218
+    const fs::path arq = dir / "g.txt";
+    auto* w = janela<TF_ExportacaoNovaGIA0210>(sp, arq);
+    w->v_id_apuracao = static_cast<int>(apuracao);
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    std::vector<std::string> l20, l10;
+    for (const auto& x : l) {
+        if (x.substr(0, 2) == "20") l20.push_back(x);
+        if (x.substr(0, 8) == "10610200") l10.push_back(x);
+    }
+    ASSERT_EQ(l10.size(), 1u);
+    EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "VALOR_CONTABIL"), Valor15(1200));  // the branch's note too
+    // Code 299 is kept for the DIEF: left out; the two items of 218 merged with their reimbursements.
+    ASSERT_EQ(l20.size(), 2u);
+    EXPECT_EQ(Campo_(kLayoutSP, l20[0], "20", "VALOR"), Valor15(200));
+    EXPECT_EQ(Campo_(kLayoutSP, l20[0], "20", "Q25"), "0002");
+    for (const auto& x : l) {
+        if (x.substr(0, 2) == "18") {
+            EXPECT_EQ(static_cast<int>(x.size()), 53) << x;
+        }
+    }
+}
+
+TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "28.345.678-9", .uf = "MS",
+                              .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
+    const auto pr = f.participant({.nome = "Fornecedor Paranaense", .uf = "PR", .cep = "80010-000", .cidade = "Curitiba",
+                                   .codigoMunicipioIbge = "4106902"});
+    const auto dia = DateTime::fromCivil(2024, 11, 8);
+    f.document({.empresa = ms, .saida = false, .participante = pr, .documento = "31", .emissao = dia,
+                .itens = {{.quantidade = 1, .valorUnitario = 1000, .cfop = 2556, .cstIcms = "090", .aliquotaIcms = 12,
+                           .diferencialAliquota = 5}}});
+    f.document({.empresa = ms, .participante = pr, .documento = "32", .emissao = dia,
+                .itens = {{.quantidade = 2, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12}}});
+    const auto a = f.assessment({.empresa = ms, .ano = 2024, .mes = 11, .fechada = true});
+    historico(20, "C", 0, 218, "Crédito presumido");
+    historico(21, "D", 0, 302, "Débito diverso");
+    item(a, 20, 70);
+    item(a, 21, 30);
+
+    auto roda = [&](const std::function<void(TF_ExportacaoNovaGIA&)>& responde) {
+        const fs::path arq = dir / "ms.txt";
+        auto* w = janela<TF_ExportacaoNovaGIA>(ms, arq);
+        whenModalShown([&](Form& j) {
+            auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+            responde(g);
+            g.B_Imprime->click();
+            g.B_Sair->click();
+        });
+        w->showModal();
+        EXPECT_TRUE(w->ArquivoGerado);
+        return Linhas(arq);
+    };
+
+    // A normal declaration: the hidden "Retificadora" answers change nothing.
+    auto l = roda([](TF_ExportacaoNovaGIA& g) {
+        EXPECT_EQ(g.ComboBox_tipo->items(), (std::vector<std::string>{"1 - Normal", "3 - Retificadora"}));
+        EXPECT_FALSE(g.Panel6->isVisible());
+        EXPECT_FALSE(g.Panel1->isVisible());
+        EXPECT_FALSE(g.Panel4->isVisible());
+        g.CB_Forma_Entr_Subst->setItemIndex(1);
+    });
+    std::vector<std::string> tipos;
+    for (const auto& x : l) {
+        tipos.push_back(x.substr(18, 2));
+        EXPECT_EQ(static_cast<int>(x.size()), kComprimentoMS.at(x.substr(18, 2))) << x;
+        EXPECT_EQ(x.substr(0, 18), "283456789202400111") << x;
+    }
+    EXPECT_EQ(tipos, (std::vector<std::string>{"00", "01", "01", "02", "03", "04", "51"}));
+    auto c = [&](std::size_t i, const std::string& campo) { return Campo_(kLayoutMS, l.at(i), l.at(i).substr(18, 2), campo); };
+    EXPECT_EQ(l[0].substr(20), "0" + std::string(8, ' ') + "01" + std::string(6, ' ') + "0");
+    EXPECT_EQ(c(1, "Cfop_Codigo"), "2556");
+    EXPECT_EQ(c(1, "CargaTribLiquida"), "01200");
+    EXPECT_EQ(c(1, "UF_Sigla"), "PR");
+    EXPECT_EQ(c(3, "OutrosDeb"), Valor15(30));
+    EXPECT_EQ(c(3, "OutrosCred"), Valor15(70));
+    EXPECT_EQ(c(5, "AliquotaX"), "00500");
+    EXPECT_EQ(c(5, "BaseCalculoX"), Valor15(1000));
+    EXPECT_EQ(c(5, "ICMSApuradoX"), Valor15(50));
+    EXPECT_EQ(c(6, "Credito_Codigo"), "02");  // 218: item 2; the debit code 302 gives no line
+    EXPECT_EQ(c(6, "Valor"), Valor15(70));
+
+    // A rectifying declaration of January to March 2024, annual delivery.
+    l = roda([](TF_ExportacaoNovaGIA& g) {
+        g.ComboBox_tipo->setItemIndex(1);
+        g.ComboBox_tipoChange();
+        EXPECT_TRUE(g.Panel4->isVisible());
+        g.cxSEMesISubstituida->setValue(1);
+        g.cxSEMesFSubstituida->setValue(3);
+        g.edtAnoSubstituida->setValue(2024);
+        g.CB_Forma_Entr_Subst->setItemIndex(1);
+    });
+    EXPECT_EQ(l[0].substr(0, 18), "283456789202411113");
+    EXPECT_EQ(Campo_(kLayoutMS, l[0], "00", "Gia_AnoSubstituida"), "2024");
+    EXPECT_EQ(Campo_(kLayoutMS, l[0], "00", "Gia_MesISubstituida"), "01");
+    EXPECT_EQ(Campo_(kLayoutMS, l[0], "00", "Gia_MesFSubstituida"), "03");
+    EXPECT_EQ(Campo_(kLayoutMS, l[0], "00", "Gia_FormaEntrSubstituida"), "2");
+
+    // Without items the assessment still gives its 02 and 03 lines, and no 51 line.
+    exec("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM");
+    l = roda([](TF_ExportacaoNovaGIA&) {});
+    tipos.clear();
+    for (const auto& x : l) tipos.push_back(x.substr(18, 2));
+    EXPECT_EQ(tipos, (std::vector<std::string>{"00", "01", "01", "02", "03", "04"}));
+}
+
+TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
+    const int mt = f.company({.razaoSocial = "Cerrado & Filhos <Grãos>", .inscricaoEstadual = "13.123.456-7", .uf = "MT",
+                              .cep = "78005-000", .cidade = "Cuiabá", .codigoMunicipioIbge = "5103403",
+                              .telefone = "(65) 3000-1000"});
+    exec("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = '3.1' WHERE UF = 'MT'");
+    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
+         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " + std::to_string(mt) +
+         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', 'MT-012345/O-9')");
+    exec("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'Grãos')");
+    exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, CODIGO_EMPRESA, TIPO) "
+         "VALUES (1, 1, NULL, 'PR')");
+    exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, CODIGO_EMPRESA, TIPO) "
+         "VALUES (2, 1, " + std::to_string(mt) + ", 'ME')");
+    const auto soja = f.item({.nome = "Soja"});
+    exec("UPDATE OBRIX_MAT.MATERIAL SET CODIGO_FAMILIA = 1");
+    const auto pr = f.participant({.nome = "Cliente Paranaense", .uf = "PR", .cep = "80010-000", .cidade = "Curitiba",
+                                   .codigoMunicipioIbge = "4106902"});
+    f.document({.empresa = mt, .saida = false, .participante = pr, .documento = "5", .emissao = DateTime::fromCivil(2024, 10, 5),
+                .itens = {{.material = soja, .quantidade = 10, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
+    f.document({.empresa = mt, .participante = pr, .documento = "6", .emissao = DateTime::fromCivil(2024, 11, 5),
+                .itens = {{.material = soja, .quantidade = 2, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12}}});
+    const auto a = f.assessment({.empresa = mt, .ano = 2024, .mes = 11, .fechada = true});
+    exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 24 WHERE ID_APURACAO_ICMS = " + std::to_string(a));
+    f.assessment({.empresa = mt, .ano = 2024, .mes = 11, .tipo = "S"});  // not own ICMS
+    historico(30, "C", 0, 704, "Crédito outorgado");
+    item(a, 30, 10);
+    item(a, 30, 5);
+
+    const fs::path arq = dir / "gia-mt.xml";
+    auto* w = janela<TF_ExportacaoNovaGIA>(mt, arq);
+    whenModalShown([&](Form& j) {
+        auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+        EXPECT_TRUE(g.Panel6->isVisible());
+        EXPECT_TRUE(g.Panel1->isVisible());
+        g.CurrencyEdit_FuncionariosInicio->setValue(1200);
+        g.CurrencyEdit_CaixaFinal->setValue(1234.5);
+        g.B_Imprime->click();
+        g.B_Sair->click();
+    });
+    w->showModal();
+    ASSERT_TRUE(w->ArquivoGerado);
+
+    std::ifstream in(arq, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE GIA SYSTEM \"DTDGia.DTD\">\r\n", 0), 0u);
+    for (unsigned char ch : bytes) EXPECT_FALSE(ch >= 0x80 && ch <= 0x9F);
+    QXmlStreamReader xml(QByteArray::fromStdString(bytes));
+    std::vector<std::string> grupos;
+    std::map<std::string, std::string> valores;
+    std::string atual, caminho;
+    int nivel = 0;
+    while (!xml.atEnd()) {
+        const auto t = xml.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            ++nivel;
+            atual = xml.name().toString().toStdString();
+            if (nivel == 2) grupos.push_back(atual);
+        } else if (t == QXmlStreamReader::Characters && !xml.isWhitespace()) {
+            valores[grupos.empty() ? atual : grupos.back() + "/" + atual] = xml.text().toString().toStdString();
+        } else if (t == QXmlStreamReader::EndElement) {
+            --nivel;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(grupos, (std::vector<std::string>{"GERAL", "ESTOQUE", "APURACAO", "RECOLHIMENTO", "ENTRADASSAIDAS", "ANEXO", "ANEXOIII", "ANEXOVI"}));
+    EXPECT_EQ(valores["GERAL/razaosocial"], "Cerrado & Filhos <Grãos>");
+    EXPECT_EQ(valores["GERAL/ie"], "131234567");
+    EXPECT_EQ(valores["GERAL/fone"], "(0XX)65- 3000-1000");
+    EXPECT_EQ(valores["GERAL/cnaeFiscal"], "0115600");
+    EXPECT_EQ(valores["GERAL/municipioOrigem"], "09102");
+    EXPECT_EQ(valores["GERAL/funcionariosInicio"], "1200");
+    EXPECT_EQ(valores["GERAL/funcionariosFinal"], "0");
+    EXPECT_EQ(valores["GERAL/caixaInicio"], "0.00");
+    EXPECT_EQ(valores["GERAL/caixaFinal"], "1234.50");
+    EXPECT_EQ(valores["GERAL/crcContabilista"], "MT012345O9");
+    // The company's own class ("ME") wins over the generic one; 1000 bought in October, 200 sold.
+    EXPECT_EQ(valores["ESTOQUE/valrMercadoriaTributada"], "800.00");
+    EXPECT_EQ(valores["ESTOQUE/valrMateriaPrimaTributada"], "0.00");
+    EXPECT_EQ(valores["APURACAO/valrDebitoImpostoSaidas"], "24.00");
+    EXPECT_EQ(valores["APURACAO/valrOutrosCreditos"], "15.00");  // once per assessment, the ST one left out
+    EXPECT_EQ(valores["ANEXOVI/codgEspecfOutrosCreditos"], "00704");
+    EXPECT_EQ(valores["ANEXOVI/valrEspecfOutrosCreditos"], "15.00");
+
+    // Without a CNAE the run refuses and leaves the document as it was.
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = NULL WHERE UF = 'MT'");
+    auto* w2 = janela<TF_ExportacaoNovaGIA>(mt, arq);
+    const std::string erro = erroDe([&] { w2->B_VisualizaClick(); });
+    EXPECT_NE(erro.find("Informe o CNAE"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("Erro na geração"), std::string::npos);
+    std::ifstream in2(arq, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), {}), bytes);
+}
+
+TEST_F(GIA, WindowControlsForTheStatesAndTheirFields) {
+    const int ms = f.company({.uf = "MS"});
+    auto* w = janela<TF_ExportacaoNovaGIA>(ms, dir / "x.txt");
+    whenModalShown([&](Form& j) {
+        auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+        EXPECT_EQ(g.caption(), "Gera arquivo GIA");
+        EXPECT_EQ(g.B_Imprime->caption(), "&Gerar Arquivo");
+        EXPECT_FALSE(g.B_Visualiza->isVisible());
+        EXPECT_EQ(g.ComboBox_tipo->text(), "1 - Normal");
+        const int altura = g.height();
+        g.ComboBox_tipo->setItemIndex(1);
+        g.ComboBox_tipoChange();
+        EXPECT_TRUE(g.Panel4->isVisible());
+        EXPECT_EQ(g.height(), altura + g.Panel4->height());
+        g.CB_Justif_Codigo->setItemIndex(2);
+        g.ComboBox_tipo->setItemIndex(0);
+        g.ComboBox_tipoChange();
+        EXPECT_FALSE(g.Panel4->isVisible());
+        EXPECT_EQ(g.height(), altura);
+        EXPECT_EQ(g.CB_Justif_Codigo->text(), "3 - Mudança na Forma de Entrega");  // kept
+
+        struct Ano {
+            std::string digitado, mostrado;
+        };
+        for (const Ano& a : {Ano{"24", "2024"}, Ano{"5", "0005"}, Ano{"987", "2987"}}) {
+            g.edtAnoSubstituida->setText(a.digitado);
+            g.edtAnoSubstituida->setFocus();
+            g.cxSEAnoMudanca->setFocus();
+            application().processMessages();
+            EXPECT_EQ(g.edtAnoSubstituida->text(), a.mostrado) << a.digitado;
+        }
+        char16_t k = u'7';
+        g.edtAnoSubstituida->setText("2024");
+        g.edtAnoSubstituidaKeyPress(k);
+        EXPECT_EQ(k, 0);
+        g.edtAnoSubstituida->selectAll();
+        k = u'7';
+        g.edtAnoSubstituidaKeyPress(k);
+        EXPECT_EQ(k, u'7');
+        k = 8;
+        g.cxSEMesMudancaKeyPress(k);
+        EXPECT_EQ(k, 8);
+
+        g.cxSEMesMudanca->setText("13");
+        g.cxSEMesMudanca->setFocus();
+        g.edtAnoSubstituida->setFocus();
+        application().processMessages();
+        ASSERT_NE(dialogs_->last(), nullptr);
+        EXPECT_EQ(dialogs_->last()->text, "Mês inválido!");
+        EXPECT_EQ(dialogs_->last()->kind, MsgKind::Error);
+
+        // Initial month after the final one: refused before the file is touched.
+        g.ComboBox_tipo->setItemIndex(1);
+        g.ComboBox_tipoChange();
+        g.cxSEMesISubstituida->setValue(5);
+        g.cxSEMesFSubstituida->setValue(3);
+        EXPECT_THROW(g.B_Imprime->click(), platform::Abort);
+        EXPECT_EQ(dialogs_->last()->kind, MsgKind::Warning);
+        EXPECT_FALSE(fs::exists(dir / "x.txt"));
+        g.B_Sair->click();
+    });
+    w->showModal();
+    EXPECT_FALSE(w->ArquivoGerado);
+
+    // A company outside the permitted ones reads an empty state: both groups hidden.
+    exec("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (USER, 999)");
+    auto* w2 = janela<TF_ExportacaoNovaGIA>(ms, dir / "y.txt");
+    whenModalShown([&](Form& j) {
+        auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+        EXPECT_EQ(g.ufFormShow(), "");
+        EXPECT_FALSE(g.Panel7->isVisible());
+        EXPECT_FALSE(g.Panel1->isVisible());
+        g.B_Sair->click();
+    });
+    w2->showModal();
+    EXPECT_FALSE(fs::exists(dir / "y.txt"));
+}
+
+TEST_F(GIA, LaunchEntriesRunWithoutShowingForSaoPauloAndAnswerWhetherTheFileWasWritten) {
+    MesSaoPaulo();
+    LimpaGeradores();
+    RegistraGeradoresGIA();
+    ASSERT_NE(ProcuraGerador("GIA"), nullptr);
+    ASSERT_NE(ProcuraGerador("GIA0210"), nullptr);
+    TParametrosGeracao p;
+    p.CodigoEmpresa = sp;
+    p.IdApuracaoIcms = static_cast<int>(apuracao);
+    p.DataInicial = DateTime::fromCivil(2024, 11, 1);
+    p.DataFinal = DateTime::fromCivil(2024, 11, 30);
+    p.CaminhoArquivo = (dir / "gia-sp.txt").string();
+    p.UfEmpresa = "SP";
+    EXPECT_EQ((*ProcuraGerador("GIA"))(p), TResultadoGeracao::Gerado);
+    EXPECT_TRUE(fs::exists(dir / "gia-sp.txt"));
+    EXPECT_EQ(F_ExportacaoNovaGIA, nullptr);
+
+    // A failed run passes its error on, leaves nothing at the path and the window is released.
+    exec("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CONTABIL = -1 WHERE CFOP = 5102");
+    p.CaminhoArquivo = (dir / "falha.txt").string();
+    EXPECT_THROW((*ProcuraGerador("GIA0210"))(p), platform::Error);
+    EXPECT_FALSE(fs::exists(dir / "falha.txt"));
+    EXPECT_EQ(F_ExportacaoNovaGIA0210, nullptr);
+
+    // "MS" shows the window; closing it without generating writes and stamps nothing.
+    p.UfEmpresa = "MS";
+    whenModalShown([](Form& j) { static_cast<TF_ExportacaoNovaGIA&>(j).B_Sair->click(); });
+    EXPECT_EQ((*ProcuraGerador("GIA"))(p), TResultadoGeracao::NaoGerado);
+    EXPECT_FALSE(fs::exists(dir / "falha.txt"));
+    LimpaGeradores();
+}
+
+TEST(CodigoSubitem, ItemAndSubItemOfTheHistorysCode) {
+    struct Caso {
+        double codigo;
+        std::string esperado;
+        int item;
+    };
+    for (const Caso& c : {Caso{2.18, "00218", 2}, Caso{218, "00218", 2}, Caso{7.04, "00704", 7}, Caso{1499, "01499", 14},
+                          Caso{2.1, "00210", 2}})
+        EXPECT_EQ(CodigoSubitemGIA(c.codigo), c.esperado) << c.codigo;
+    for (const Caso& c : {Caso{2.18, "", 2}, Caso{218, "", 2}, Caso{7.04, "", 7}}) EXPECT_EQ(ItemSubitemGIA(c.codigo), c.item);
+    EXPECT_THROW(CodigoSubitemGIA(123456), platform::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo month: the São Paulo, Mato Grosso do Sul and Mato Grosso companies each get their
+// file, with every record kind of their layout.
+TEST(GIADemo, DemoMonthGivesEveryRecordOfTheThreeLayouts) {
+    auto conn = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conn, {.documents = 400});
+    platform::db::Database db("Data_Base");
+    db.attach(conn.get());
+    ScopedScriptedDialogs dialogs;
+    dialogs->autoConfirmOk();
+    const fs::path dir = fs::temp_directory_path() / ("gia_demo_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto gera = [&](int empresa, const std::string& uf, const std::string& nome) {
+        TParametrosGeracao p;
+        p.CodigoEmpresa = empresa;
+        p.DataInicial = DateTime::fromCivil(2024, 11, 1);
+        p.DataFinal = DateTime::fromCivil(2024, 11, 30);
+        p.CaminhoArquivo = (dir / nome).string();
+        p.UfEmpresa = uf;
+        if (uf != "SP") {
+            whenModalShown([](Form& j) {
+                auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+                g.B_Imprime->click();
+                g.B_Sair->click();
+            });
+        }
+        LimpaGeradores();
+        RegistraGeradoresGIA();
+        EXPECT_EQ((*ProcuraGerador("GIA"))(p), TResultadoGeracao::Gerado) << uf;
+        std::set<std::string> tipos;
+        std::ifstream in(dir / nome, std::ios::binary);
+        for (std::string l; std::getline(in, l);) tipos.insert(uf == "MS" ? l.substr(18, 2) : l.substr(0, 2));
+        return tipos;
+    };
+    EXPECT_EQ(gera(1, "SP", "gia-sp.txt"),
+              (std::set<std::string>{"01", "05", "10", "14", "18", "20", "25", "30", "31"}));
+    EXPECT_EQ(gera(3, "MS", "gia-ms.txt"), (std::set<std::string>{"00", "01", "02", "03", "04", "51"}));
+    const auto mt = gera(4, "MT", "gia-mt.xml");
+    EXPECT_TRUE(mt.count("<G")) << "no document";
+    std::ifstream in(dir / "gia-mt.xml", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), {});
+    for (const char* grupo : {"<APURACAO>", "<ENTRADASSAIDAS>", "<ANEXOI>", "<ENTRADAS>", "<SAIDAS>", "<ANEXOVI>"})
+        EXPECT_NE(xml.find(grupo), std::string::npos) << grupo;
+    LimpaGeradores();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
