@@ -2,6 +2,7 @@
 #include "assessment/f_apuracao_arquivos.h"
 
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <sstream>
 
@@ -376,27 +377,43 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
         registraGeracao(*this, "EFD", p.CaminhoArquivo);
 }
 
+namespace {
+
+// The managing routines of the EFD and the PGVAT: the company and the path checked, then the
+// layout's generator. nullopt when a check refused (its message shown).
+std::optional<TParametrosGeracao> gerencia(TF_ApuracaoIcmsIPIDetalhe& d, int idApuracaoIcms, int codigoEmpresa,
+                                           DateTime dataInicial, DateTime dataFinal, const std::string& versao,
+                                           const std::string& caminhoArquivo, Edit* caminho) {
+    if (codigoEmpresa <= 0) {
+        messageDlg("É necessário informar a empresa!", MsgKind::Warning, Buttons::Ok);
+        return std::nullopt;
+    }
+    TParametrosGeracao p = parametros(d, nullptr);
+    p.CaminhoArquivo = RetiraBrancos(caminhoArquivo);
+    if (p.CaminhoArquivo.empty()) {
+        messageDlg("Por favor especifique o arquivo antes de continuar.", MsgKind::Information, Buttons::Ok);
+        if (caminho->isEnabled() && caminho->isVisible()) caminho->setFocus();
+        return std::nullopt;
+    }
+    p.IdApuracaoIcms = idApuracaoIcms;
+    p.CodigoEmpresa = codigoEmpresa;
+    p.DataInicial = dataInicial;
+    p.DataFinal = dataFinal;
+    p.Versao = RetiraBrancos(versao);
+    return p;
+}
+
+}  // namespace
+
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010,
                                                        DateTime dataInicial, DateTime dataFinal,
                                                        const std::string& versaoEFD,
                                                        const std::string& caminhoArquivo) {
-    if (codigoEmpresa <= 0) {
-        messageDlg("É necessário informar a empresa!", MsgKind::Warning, Buttons::Ok);
-        return false;
-    }
-    TParametrosGeracao p = parametros(*this, nullptr);
-    p.CaminhoArquivo = RetiraBrancos(caminhoArquivo);
-    if (p.CaminhoArquivo.empty()) {
-        messageDlg("Por favor especifique o arquivo antes de continuar.", MsgKind::Information, Buttons::Ok);
-        return false;
-    }
-    p.IdApuracaoIcms = idApuracaoIcms;
-    p.CodigoEmpresa = codigoEmpresa;
-    p.GeraBloco1010 = geraBloco1010;
-    p.DataInicial = dataInicial;
-    p.DataFinal = dataFinal;
-    p.Versao = RetiraBrancos(versaoEFD);
-    return executa(assessment::TipoGeradorEFD(p.Versao), "EFD (leiaute " + p.Versao + ")", p);
+    auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoEFD, caminhoArquivo,
+                      EdtSalvarEmEFD);
+    if (!p) return false;
+    p->GeraBloco1010 = geraBloco1010;
+    return executa(assessment::TipoGeradorEFD(p->Versao), "EFD (leiaute " + p->Versao + ")", *p);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::SpeedButton12Click() {
@@ -464,21 +481,8 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick() {
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, DateTime dataInicial,
                                                          DateTime dataFinal, const std::string& versaoPGVAT,
                                                          const std::string& caminhoArquivo) {
-    if (codigoEmpresa <= 0) {
-        messageDlg("É necessário informar a empresa!", MsgKind::Warning, Buttons::Ok);
-        return false;
-    }
-    TParametrosGeracao p = parametros(*this, nullptr);
-    p.CaminhoArquivo = RetiraBrancos(caminhoArquivo);
-    if (p.CaminhoArquivo.empty()) {
-        messageDlg("Por favor especifique o arquivo antes de continuar.", MsgKind::Information, Buttons::Ok);
-        if (EdtSalvarEmPGVAT->isEnabled() && EdtSalvarEmPGVAT->isVisible()) EdtSalvarEmPGVAT->setFocus();
-        return false;
-    }
-    p.IdApuracaoIcms = idApuracaoIcms;
-    p.CodigoEmpresa = codigoEmpresa;
-    p.DataInicial = dataInicial;
-    p.DataFinal = dataFinal;
-    p.Versao = RetiraBrancos(versaoPGVAT);
-    return executa(assessment::TipoGeradorPGVAT(p.Versao), "PGVAT (leiaute " + p.Versao + ")", p);
+    auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoPGVAT, caminhoArquivo,
+                      EdtSalvarEmPGVAT);
+    if (!p) return false;
+    return executa(assessment::TipoGeradorPGVAT(p->Versao), "PGVAT (leiaute " + p->Versao + ")", *p);
 }
