@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "platform/db/dialect.h"
@@ -613,6 +614,21 @@ private:
                     e.text = name + "()";
                 }
                 return;
+            }
+            // CAST(x AS VARCHAR2(10)): an Oracle type with its size is a type, not a call.
+            if (callAfter && prevWord == "AS" && parts.size() == 1) {
+                static const std::map<std::string, std::string> castTypes = {
+                    {"VARCHAR2", "TEXT"}, {"VARCHAR", "TEXT"}, {"NVARCHAR2", "TEXT"}, {"CHAR", "TEXT"},
+                    {"NCHAR", "TEXT"},    {"NUMBER", "NUMERIC"}, {"DECIMAL", "NUMERIC"}, {"NUMERIC", "NUMERIC"},
+                    {"INTEGER", "INTEGER"}};
+                auto t = castTypes.find(parts[0]);
+                if (t != castTypes.end()) {
+                    e.kind = Elem::Operand;
+                    e.text = t->second;
+                    e.hint = t->second == "TEXT" ? FieldType::String : FieldType::Float;
+                    ++i;
+                    return;
+                }
             }
             if (callAfter) {
                 bool isTable = parts.size() == 2 && impl_.isSchema(parts[0]) && impl_.table(parts[0], parts[1]).exists;
