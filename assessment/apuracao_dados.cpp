@@ -34,12 +34,20 @@ const char* const kSqlQryEmpresa =
     "               SUBSTR(OBRIX.FORMATA_CNPJ(TRIM(X.CGC)), 1, 22) CGC,\n"
     "               COUNT(X.CGC) QTDE_CGC,\n"
     "               SUBSTR(LISTAGG(X.CODIGO_EMPRESA, ',') WITHIN GROUP (ORDER BY X.CODIGO_EMPRESA), 1, 60) LISTA_EMPRESA,\n"
+    "               MIN(OBRIX.PERMISSAO_EMPRESA(X.CODIGO_EMPRESA)) PERMITIDO,\n"
     "               OBRIX.FORMATA_RG_INSCRICAO(TRIM(X.INSCRICAO_ESTADUAL), X.TIPO_PESSOA, X.UF) IE\n"
     "          FROM (SELECT * FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA) X\n"
     "         GROUP BY TRIM(X.CGC), TRIM(X.INSCRICAO_ESTADUAL), X.TIPO_PESSOA, X.UF) G\n"
     " WHERE E.CODIGO_EMPRESA = G.CODIGO_EMPRESA\n"
-    "   AND OBRIX.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1\n"
+    "   AND G.PERMITIDO = 1\n"
     " ORDER BY RAZAO";
+
+const char* const kSqlGruposNaoPermitidos =
+    "SELECT COUNT(*) FROM (SELECT MIN(OBRIX.PERMISSAO_EMPRESA(X.CODIGO_EMPRESA)) MENOR,\n"
+    "                             MAX(OBRIX.PERMISSAO_EMPRESA(X.CODIGO_EMPRESA)) MAIOR\n"
+    "                        FROM OBRIX_FIS.EMPRESA X\n"
+    "                       GROUP BY TRIM(X.CGC), TRIM(X.INSCRICAO_ESTADUAL), X.TIPO_PESSOA, X.UF) G\n"
+    " WHERE G.MENOR = 0 AND G.MAIOR = 1";
 
 const char* const kSqlMainTable =
     "SELECT A.ID_APURACAO_ICMS, A.CODIGO_EMPRESA, A.TIPO, A.DATA_INICIAL, A.DATA_FINAL, A.ANO, A.MES, A.UF,\n"
@@ -677,10 +685,23 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
 }
 
 void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
-    if (PeriodoFechadoNoBanco(c, idApuracao)) throw platform::Error(kMsgApuracaoFechada);
     const bool propria = !c.inTransaction();
     if (propria) c.startTransaction();
     try {
+        ExcluiDependentesApuracao(c, idApuracao);
+        Params p;
+        p.set("id", idApuracao);
+        c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p);
+        if (propria) c.commit();
+    } catch (...) {
+        if (propria) c.rollback();
+        throw;
+    }
+}
+
+void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
+    if (PeriodoFechadoNoBanco(c, idApuracao)) throw platform::Error(kMsgApuracaoFechada);
+    {
         Params p;
         p.set("id", idApuracao);
         // The period and its partial assessments, deepest children first.
@@ -725,11 +746,6 @@ void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
             pp.set("id", parcial);
             c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", pp);
         }
-        c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p);
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria) c.rollback();
-        throw;
     }
 }
 

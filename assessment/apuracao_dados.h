@@ -23,6 +23,10 @@ namespace assessment {
 // QryEmpresa: one row per establishment group (trimmed CGC and INSCRICAO_ESTADUAL, person type,
 // state), the group's smallest company, only companies the user may work with; ordered by RAZAO.
 extern const char* const kSqlQryEmpresa;
+// A group is listed only when the user may work with every company of it (its figures are the
+// whole group's): the number of groups left out because only some of their companies are
+// permitted.
+extern const char* const kSqlGruposNaoPermitidos;
 // MainTable: the own-operations periods of :codigo_empresa (partials left out), newest first.
 extern const char* const kSqlMainTable;
 // UPD_MainTable statements (by ID_APURACAO_ICMS).
@@ -109,6 +113,9 @@ std::optional<Recusa> ValidaHistoricoDevolucao(platform::db::Connection& c, cons
 // A closed period (closing user or date stored) is refused with the two-line
 // "Operação não permitida!" error and nothing is deleted; on any failure nothing is deleted.
 void ExcluiApuracao(platform::db::Connection& c, std::int64_t idApuracao);
+// The same without the period's own row and in the caller's transaction: what the period list's
+// delete removes before its cached delete of the row (the closed test included).
+void ExcluiDependentesApuracao(platform::db::Connection& c, std::int64_t idApuracao);
 extern const char* const kMsgApuracaoFechada;
 
 // Payment data of a state row of ST ("ST") or DIFAL/FCP ("DIFAL"): written typed, in the

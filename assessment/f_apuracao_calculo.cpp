@@ -340,6 +340,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
         if (q->active() && !q->isEmpty() && !editando(*q)) q->edit();
     AtualizaAvisoInconsistencia();
+    cxPageControl1->setVisible(TabICMSST->tabVisible() || TabDIFAL->tabVisible() || TabFCP->tabVisible() ||
+                               TabFUNDERSUL->tabVisible() || TabFUNDEINFRA->tabVisible());
     if (TabPortariaCATSaidas->tabVisible()) {
         for (Query* q : {&Qr_CreditoPortariaCAT, &Qr_DebitoPortariaCAT}) {
             q->close();

@@ -1,6 +1,12 @@
 // The assessment detail window: frame, options, summaries and payment data, document totals.
 #include "assessment/f_apuracao_detalhe.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <functional>
+
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_apuracao_blocok.h"
 #include "assessment/f_apuracao_lista.h"
@@ -117,6 +123,33 @@ void exportaAoClicar(SpeedButton* b, DBGrid* g, bool sempre = false) {
         auto* q = g->dataSource()->dataSet();
         if (sempre || (q && q->active() && !q->isEmpty())) ExportaGridExcel(g);
     };
+}
+
+// Runs `f` whenever `w` changes size.
+void aoRedimensionar(QWidget* w, std::function<void()> f) {
+    struct Filtro : QObject {
+        std::function<void()> f;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) f();
+            return false;
+        }
+    };
+    auto* filtro = new Filtro;
+    filtro->setParent(w);
+    filtro->f = std::move(f);
+    w->installEventFilter(filtro);
+}
+
+// Every column at least as wide as its caption.
+void largurasDosTitulos(QWidget* janela) {
+    for (DBGrid* g : janela->findChildren<DBGrid*>()) {
+        const QFontMetrics fm(g->font());
+        for (int i = 0; i < g->columnCount(); ++i) {
+            GridColumn* c = g->column(i);
+            const int largura = fm.horizontalAdvance(qs(c->caption())) + 16;
+            if (c->width() < largura) c->setWidth(largura);
+        }
+    }
 }
 
 }  // namespace
@@ -345,6 +378,15 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
         totaisColunas(*t.cfop, "CFOP", "CFOP");
         exportaAoClicar(*t.bUf, *t.uf);
         exportaAoClicar(*t.bCfop, *t.cfop);
+        // The two grids share the tab's height, so that a month's states show without scrolling.
+        aoRedimensionar(t.aba, [aba = t.aba, gUf = *t.uf, bCfop = *t.bCfop, gCfop = *t.cfop] {
+            const int largura = std::max(100, aba->width() - 8);
+            const int livre = std::max(120, aba->height() - 28 - 28 - 8);
+            const int metade = livre / 2;
+            gUf->setBounds(4, 28, largura, metade);
+            bCfop->setBounds(4, 28 + metade + 4, 70, 22);
+            gCfop->setBounds(4, 28 + metade + 28, largura, livre - metade);
+        });
     }
 
     // Portaria CAT 66 comparison, both sides.
@@ -505,6 +547,10 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
 
     cxPageControl1 = new PageControl(fch, "cxPageControl1");
     cxPageControl1->setBounds(4, y + 114, 780, 260);
+    // The lower panel takes the rest of the tab and never runs past its bottom.
+    aoRedimensionar(fch, [fch, pc = cxPageControl1, topo = y + 114] {
+        pc->setBounds(4, topo, std::max(100, fch->width() - 8), std::max(80, fch->height() - topo - 4));
+    });
     TabICMSST = new TabSheet(cxPageControl1, "TabICMSST", "ICMS ST");
     TabDIFAL = new TabSheet(cxPageControl1, "TabDIFAL", "DIFAL");
     TabFCP = new TabSheet(cxPageControl1, "TabFCP", "FCP");
@@ -518,6 +564,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     pnlFCP->setAlign(Align::Client);
     Panel263 = new Panel(TabFUNDERSUL, "Panel263");
     Panel263->setAlign(Align::Client);
+    // A state's full line, as the own-operations result reads it.
     auto colunasEstado = [](DBGrid* g, const char* pre, const char* sufixo) {
         const std::string s = sufixo;
         struct C {
@@ -527,34 +574,77 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
         for (const C& c : {C{"VALOR_IMPOSTO_" + s + "_DEBITO", "Débitos"}, C{"OUTROS_DEBITOS_" + s, "Outros Débitos"},
                            C{"ESTORNOS_CREDITO_" + s, "Estorno de Créditos"}, C{"TOTAL_DEBITO_IMPOSTO_" + s, "Total Débito"},
                            C{"VALOR_IMPOSTO_" + s + "_CREDITO", "Créditos"}, C{"OUTROS_CREDITO_" + s, "Outros Créditos"},
-                           C{"ESTORNOS_DEBITO_" + s, "Estorno de Débitos"}, C{"TOTAL_CREDITO_IMPOSTO_" + s, "Total Crédito"},
-                           C{"DEDUCAO_" + s, "Deduções"}, C{"IMPOSTO_RECOLHER_" + s, "Imposto a Recolher"},
+                           C{"ESTORNOS_DEBITO_" + s, "Estorno de Débitos"}, C{"SUBTOTAL_" + s, "Subtotal"},
+                           C{"SALDO_CREDOR_" + s, "Saldo Credor do Período Anterior"},
+                           C{"DEVOLUCAO_" + s, "Devolução"},
+                           C{"TOTAL_CREDITO_IMPOSTO_" + s, "Total Crédito"}, C{"DEDUCAO_" + s, "Deduções"},
+                           C{"SALDO_DEVEDOR_" + s, "Saldo Devedor"}, C{"IMPOSTO_RECOLHER_" + s, "Imposto a Recolher"},
                            C{"SALDOCR_TRANS_SEGUINTE_" + s, "Saldo Credor a Transportar"}})
             g->addColumn(pre + c.campo, c.titulo, c.campo, 90)->setDisplayFormat("#,0.00");
+    };
+    // The payment of a state below its grid: obligation (items "(code) - description", values
+    // the ids), revenue code and due date of the current state.
+    struct Pagamento {
+        DBComboBox* obrigacao;
+        DBEdit* receita;
+        DBDateEdit* vencimento;
+    };
+    auto pagamento = [](QWidget* painel, DataSource* ds, const char* obrigacao, const char* receita,
+                        const char* vencimento, const char* campoVencimento) {
+        Pagamento p;
+        rotulo(painel, (std::string("lbl") + obrigacao).c_str(), "Código Obrigação", 4, 180);
+        p.obrigacao = bound<DBComboBox>(painel, obrigacao, ds, "ID_TABELA_OBRIGACAO_ICMS", 4, 196, 300);
+        rotulo(painel, (std::string("lbl") + receita).c_str(), "Código Receita", 310, 180);
+        p.receita = bound<DBEdit>(painel, receita, ds, "CODIGO_RECEITA_EFD", 310, 196, 120);
+        rotulo(painel, (std::string("lbl") + vencimento).c_str(), "Data Vencimento", 436, 180);
+        p.vencimento = bound<DBDateEdit>(painel, vencimento, ds, campoVencimento, 436, 196, 100);
+        return p;
     };
     dcgICMSST = grade(Panel23, "dcgICMSST", DsResumoIcmsST);
     dcgICMSST->setBounds(0, 0, 776, 170);
     colunasEstado(dcgICMSST, "dcgICMSST", "ICMS");
-    rotulo(Panel23, "lblCodigoObrigacaoSt", "Código Obrigação", 4, 180);
-    rcbCodigoObrigacaoSt = bound<DBComboBox>(Panel23, "rcbCodigoObrigacaoSt", DsResumoIcmsST, "ID_TABELA_OBRIGACAO_ICMS", 4, 196, 200);
-    rotulo(Panel23, "lblCodigoReceitaSt", "Código Receita", 210, 180);
-    dbeCodigoReceitaSt = bound<DBEdit>(Panel23, "dbeCodigoReceitaSt", DsResumoIcmsST, "CODIGO_RECEITA_EFD", 210, 196, 120);
-    rotulo(Panel23, "lblDataVencimentoSt", "Data Vencimento", 336, 180);
-    ddeDataVencimentoST = bound<DBDateEdit>(Panel23, "ddeDataVencimentoST", DsResumoIcmsST, "DATA_VENCIMENTO_RECOLHER", 336, 196, 100);
+    {
+        const Pagamento p = pagamento(Panel23, DsResumoIcmsST, "rcbCodigoObrigacaoSt", "dbeCodigoReceitaSt",
+                                      "ddeDataVencimentoST", "DATA_VENCIMENTO_RECOLHER");
+        rcbCodigoObrigacaoSt = p.obrigacao;
+        dbeCodigoReceitaSt = p.receita;
+        ddeDataVencimentoST = p.vencimento;
+    }
     DBCtrlGrid1 = grade(Panel179, "DBCtrlGrid1", DsResumoDIFAL);
-    DBCtrlGrid1->setAlign(Align::Client);
+    DBCtrlGrid1->setBounds(0, 0, 776, 170);
     colunasEstado(DBCtrlGrid1, "DBCtrlGrid1", "DIFAL");
+    {
+        const Pagamento p = pagamento(Panel179, DsResumoDIFAL, "cmbCodigoObrigadoDIFAL", "edtCodigoReceitaDIFAL",
+                                      "edtDataVencimentoDIFAL", "DATA_VENCIMENTO_RECOLHER");
+        cmbCodigoObrigadoDIFAL = p.obrigacao;
+        edtCodigoReceitaDIFAL = p.receita;
+        edtDataVencimentoDIFAL = p.vencimento;
+    }
     grdFCP = grade(pnlFCP, "grdFCP", DsResumoFCP);
-    grdFCP->setAlign(Align::Client);
+    grdFCP->setBounds(0, 0, 776, 170);
     colunasEstado(grdFCP, "grdFCP", "DIFAL");
+    {
+        const Pagamento p = pagamento(pnlFCP, DsResumoFCP, "cmbCodigoObrigadoFCP", "edtCodigoReceitaFCP",
+                                      "edtDataVencimentoFCP", "DATA_VENCIMENTO_RECOLHER");
+        cmbCodigoObrigadoFCP = p.obrigacao;
+        edtCodigoReceitaFCP = p.receita;
+        edtDataVencimentoFCP = p.vencimento;
+    }
     DBCtrlGrid2 = grade(Panel263, "DBCtrlGrid2", DsResumoFundersul);
     DBCtrlGrid2->setBounds(0, 0, 776, 170);
     DBCtrlGrid2->addColumn("DBCtrlGrid2VALOR", "Imposto a Recolher", "VALOR", 120)->setDisplayFormat("#,0.00");
-    DBCtrlGrid2->addColumn("DBCtrlGrid2ID_TABELA_OBRIGACAO_ICMS", "Código Obrigação", "ID_TABELA_OBRIGACAO_ICMS", 120);
-    DBCtrlGrid2->addColumn("DBCtrlGrid2CODIGO_RECEITA_EFD", "Código Receita", "CODIGO_RECEITA_EFD", 120);
     DBCtrlGrid2->addColumn("DBCtrlGrid2DATA_VENCIMENTO", "Data Vencimento", "DATA_VENCIMENTO", 120);
-    rotulo(Panel263, "lblDataVencimentoFundersul", "Data Vencimento", 4, 180);
-    DBDateEdit1 = bound<DBDateEdit>(Panel263, "DBDateEdit1", DsResumoFundersul, "DATA_VENCIMENTO", 4, 196, 100);
+    {
+        // FUNDERSUL: the parameters' obligation and revenue code, shown only; the line's due date.
+        const Pagamento p = pagamento(Panel263, DsResumoFundersul, "RxDBComboBox1", "DBEdit1", "DBDateEdit1",
+                                      "DATA_VENCIMENTO");
+        RxDBComboBox1 = p.obrigacao;
+        DBEdit1 = p.receita;
+        DBDateEdit1 = p.vencimento;
+        RxDBComboBox1->setEnabled(false);
+        DBEdit1->setReadOnly(true);
+        DBEdit1->setEnabled(false);
+    }
     grdFundeinfra = grade(TabFUNDEINFRA, "grdFundeinfra", DsResumoFundeinfra);
     grdFundeinfra->setBounds(0, 0, 776, 170);
     grdFundeinfra->addColumn("grdFundeinfraVALOR", "Imposto a Recolher", "VALOR", 120)->setDisplayFormat("#,0.00");
@@ -602,6 +692,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
                      &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
         q->afterOpen = [](Query& d) { formataValores(d); };
     CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
+    largurasDosTitulos(this);
     setClientSize(800, 640);
 }
 
@@ -744,9 +835,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         if (!q->isEmpty()) q->edit();
     Q_TabelaObrigacaoIcms.close();
     Q_TabelaObrigacaoIcms.open();
-    if (rcbCodigoObrigacaoSt->count() == 0)
-        for (Q_TabelaObrigacaoIcms.first(); !Q_TabelaObrigacaoIcms.eof(); Q_TabelaObrigacaoIcms.next())
-            rcbCodigoObrigacaoSt->addItem(platform::ui::qs(Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").asString()));
+    for (DBComboBox* combo : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP, RxDBComboBox1})
+        AtualizaListTabelaObrigacao(combo);
 
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
@@ -785,9 +875,10 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
         const bool imposto = Tipo == "ST" || Tipo == "ICMS" || Tipo == "DIFAL" || Tipo == "FCP" || Tipo == "FUNDERSUL";
         cor = imposto ? colors::black : colors::window;
         const QColor texto = linha().fieldByName("DATA_FECHAMENTO").isNull() ? colors::black : cor;
-        for (QWidget* w : std::initializer_list<QWidget*>{rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms,
-                                                          rcbCodigoObrigacaoSt, dbeCodigoReceitaSt, ddeDataVencimentoST,
-                                                          DBDateEdit1}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt,
+                 ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,
+                 cmbCodigoObrigadoFCP, edtCodigoReceitaFCP, edtDataVencimentoFCP, DBDateEdit1}) {
             w->setEnabled(true);
             setFontColor(w, texto);
         }
@@ -804,6 +895,18 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
     const bool aberta = ApuracaoFechada(linha().fieldByName("ID_APURACAO_ICMS").asFloat());
     for (QWidget* w : std::initializer_list<QWidget*>{Panel12, Panel23, Panel179, pnlFCP}) w->setEnabled(aberta);
     Panel263->setEnabled(true);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(DBComboBox* comBo) {
+    // Filled once per combo: items "(code) - description", values the ids.
+    if (comBo->count() > 0) return;
+    std::vector<std::string> textos, valores;
+    if (!Q_TabelaObrigacaoIcms.active()) Q_TabelaObrigacaoIcms.open();
+    for (Q_TabelaObrigacaoIcms.first(); !Q_TabelaObrigacaoIcms.eof(); Q_TabelaObrigacaoIcms.next()) {
+        textos.push_back(Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").asString());
+        valores.push_back(Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").asString());
+    }
+    comBo->setItems(textos, valores);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialEnter() { OldDataInicial = linha().fieldByName("DATA_INICIAL").asString(); }
@@ -839,6 +942,8 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
     const bool fundeinfra = GeraContribuicaoFundeinfra();
     TabFUNDEINFRA->setTabVisible(fundeinfra);
     if (fundeinfra && !st && !difal && !fcp && !fundersul) cxPageControl1->setActivePage(TabFUNDEINFRA);
+    // With none of its pages the lower panel is not shown at all.
+    cxPageControl1->setVisible(st || difal || fcp || fundersul || fundeinfra);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::rgpAtividadeClick() {
@@ -1019,11 +1124,3 @@ void TF_ApuracaoIcmsIPIDetalhe::AbrePortariaCAT66(const std::string& lado) {
     processando->setVisible(false);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::ExcluiRegistro(Query* MTable) {
-    if (messageDlg("Deseja excluir registro?", MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
-    MainTable = MTable;
-    const std::int64_t id = MTable->fieldByName("ID_APURACAO_ICMS").asInt64();
-    assessment::ExcluiApuracao(MTable->connection(), id);
-    MTable->close();
-    MTable->open();
-}

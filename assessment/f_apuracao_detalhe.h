@@ -142,6 +142,14 @@ public:
     platform::ui::DBComboBox* rcbCodigoObrigacaoSt;
     platform::ui::DBEdit* dbeCodigoReceitaSt;
     platform::ui::DBDateEdit* ddeDataVencimentoST;
+    platform::ui::DBComboBox* cmbCodigoObrigadoDIFAL;
+    platform::ui::DBEdit* edtCodigoReceitaDIFAL;
+    platform::ui::DBDateEdit* edtDataVencimentoDIFAL;
+    platform::ui::DBComboBox* cmbCodigoObrigadoFCP;
+    platform::ui::DBEdit* edtCodigoReceitaFCP;
+    platform::ui::DBDateEdit* edtDataVencimentoFCP;
+    platform::ui::DBComboBox* RxDBComboBox1;
+    platform::ui::DBEdit* DBEdit1;
     platform::ui::DBDateEdit* DBDateEdit1;
     platform::ui::DBDateEdit* DBDateEditFundeinfra;
 
@@ -177,6 +185,8 @@ public:
     std::string ReabrirOuFechar();
     bool GeraRegistroPortariaCAT66(int codigoEmpresa);
     bool GeraContribuicaoFundeinfra();
+    // Fills an obligation combo once: "(code) - description" shown, the id stored.
+    void AtualizaListTabelaObrigacao(platform::ui::DBComboBox* comBo);
 
     // The calculation (f_apuracao_calculo.cpp): "&Apurar" and its steps, each committed on its
     // own; the IPI row; the DIFAL parameter check; the inconsistency notice; the CAT 66 update.
@@ -231,8 +241,8 @@ public:
     // Opens the side's ("S" outgoing, "E" incoming) CAT 66 comparison when its tab is shown.
     void AbrePortariaCAT66(const std::string& lado);
 
-    // The period's own delete: everything that belongs to it, in one transaction.
-    void ExcluiRegistro(platform::db::Query* MTable);
+    // The period's delete is the record editor's (rights, question, cached delete, one
+    // transaction); the list's MainTable removes what belongs to the period before the row.
 
     // ---- The period's files, their generation, closing and reopening, the reports and the
     // ---- adjustment lines (f_apuracao_arquivos.cpp, f_apuracao_fechamento.cpp, f_relatorio_*.cpp).
@@ -252,7 +262,8 @@ public:
                               *b_GerarArquivoDMA = nullptr, *b_GerarArquivoDIME = nullptr,
                               *b_GerarArquivoPGVAT = nullptr, *b_GerarArquivoDIEF = nullptr;
     // The fiscal-inconsistency answers the EFD button asks ("S": other than contingency
-    // emissions; contingency emissions not authorised); unset: none known.
+    // emissions; contingency emissions not authorised): ExisteInconsistencia and
+    // ExisteInconsistenciaContingencia unless replaced (tests).
     std::function<bool(const std::string& tipo)> ConsultaInconsistencia;
     std::function<bool()> ConsultaInconsistenciaContingencia;
 

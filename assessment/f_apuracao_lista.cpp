@@ -41,6 +41,11 @@ TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget* owner) : TF_EntryGrid5(owner, "F
     cmbEmpresa->setBounds(60, 6, 560, 21);
     cmbEmpresa->setListSource(DsEmpresa);
     cmbEmpresa->setFields("CODIGO_EMPRESA", "RAZAO_SOCIAL");
+    lblAvisoEmpresas = new Label(PanelEmpresa, "lblAvisoEmpresas",
+                                 "Nenhuma empresa disponível: o usuário não tem permissão para todas as empresas "
+                                 "de mesmo CNPJ e Inscrição Estadual.");
+    lblAvisoEmpresas->setBounds(8, 10, 760, 14);
+    lblAvisoEmpresas->setVisible(false);
 
     cxGrid1 = new DBGrid(this, "cxGrid1");
     cxGrid1->setAlign(Align::Client);
@@ -78,6 +83,11 @@ TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget* owner) : TF_EntryGrid5(owner, "F
     MainTable->beforeOpen = [this](Query& q) { MainTableBeforeOpen(q); };
     MainTable->onNewRecord = [this](Query& q) { MainTableNewRecord(q); };
     MainTable->beforePost = [this](Query& q) { MainTableBeforePost(q); };
+    // Deleting a period removes what belongs to it first, inside the delete's transaction; a
+    // closed period is refused before anything goes.
+    MainTable->beforeDelete = [](Query& q) {
+        assessment::ExcluiDependentesApuracao(conexao(q), q.fieldByName("ID_APURACAO_ICMS").asInt64());
+    };
     QryEmpresa.afterScroll = [this](Query& q) { QryEmpresaAfterScroll(q); };
     cmbEmpresa->onClick = [this] {
         Variant k = cmbEmpresa->keyValue();
@@ -98,10 +108,18 @@ void TF_ApuracaoIcmsIPI::FormCreate() {
 }
 
 void TF_ApuracaoIcmsIPI::FormShow() {
+    // The rights of the session answer for this window (and its detail editor) from here on.
+    MainTable->connection().setSessionValue("ROTINA", Variant("TF_ApuracaoIcmsIPI"));
     TF_EntryGrid5::FormShow();
     setState(WindowState::Maximized);
     if (QryEmpresa.active() && !QryEmpresa.isEmpty())
         cmbEmpresa->setKeyValue(Variant(QryEmpresa.fieldByName("CODIGO_EMPRESA").asInteger()));
+    // An empty list says why when groups were left out for want of permission on all their companies.
+    const bool semEmpresas = QryEmpresa.active() && QryEmpresa.isEmpty() &&
+                             MainTable->connection().selectValue(assessment::kSqlGruposNaoPermitidos).asInt64() > 0;
+    lblAvisoEmpresas->setVisible(semEmpresas);
+    lblEmpresa->setVisible(!semEmpresas);
+    cmbEmpresa->setVisible(!semEmpresas);
 }
 
 void TF_ApuracaoIcmsIPI::MainTableBeforeOpen(Query& q) {

@@ -23,6 +23,7 @@ public:
     platform::ui::DataSource* DsEmpresa;
     platform::ui::Panel* PanelEmpresa;
     platform::ui::Label* lblEmpresa;
+    platform::ui::Label* lblAvisoEmpresas;
     platform::ui::DBLookupComboBox* cmbEmpresa;
     platform::ui::DBGrid* cxGrid1;
     TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe = nullptr;

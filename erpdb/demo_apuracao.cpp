@@ -92,7 +92,7 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum) {
          " VALUES (901, :e, 'RJ', '86752093')",
          pe);
     const Variant produto = conn.selectValue(
-        "SELECT MIN(I.CODIGO_MATERIAL) FROM OBRIX_NFE.ITEM_NOTA I, OBRIX_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL ="
+        "SELECT MAX(I.CODIGO_MATERIAL) FROM OBRIX_NFE.ITEM_NOTA I, OBRIX_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL ="
         " I.ID_NOTA_FISCAL AND N.CODIGO_EMPRESA = :e AND N.TIPO_DOCUMENTO = 1 AND I.CFOP = 5101",
         pe);
     DataWriter w(conn);

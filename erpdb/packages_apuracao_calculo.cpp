@@ -252,6 +252,12 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
     if (!vencimento.isNull() && vencimento.asDateTime().julian() < DateTime::fromCivil(1900, 1, 1).julian())
         platform::db::raiseApplicationError(20102, "Data de vencimento do FUNDEINFRA inválida.");
     Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
+    std::vector<Linha> linhas;
+    if (c.selectValue("SELECT COUNT(*) FROM OBRIX_VEN.PARAMETROS PV WHERE PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1"
+                      " AND PV.CODIGO_EMPRESA IN " OBX_GRUPO, p).asInt64() == 0) {
+        sincronizaLinhas(c, k.alvo(), "I", linhas);
+        return;
+    }
     auto cur = c.openCursor(
         "SELECT K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL,"
         "       SUM(S.VALOR_CONTABIL) * NVL(MAX(PV.ALIQUOTA_FUNDEINFRA), 1.65) / 100"
@@ -263,7 +269,6 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
         " GROUP BY K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL"
         " ORDER BY K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL",
         p);
-    std::vector<Linha> linhas;
     while (cur.next()) {
         const double valor = money(num(cur.value(2)));
         if (valor <= 0) continue;
@@ -298,26 +303,43 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
 
     Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
     std::vector<Linha> linhas;
-    if (creditoPresumido) {
+    // One pass over each side of the period: the outgoing ICMS with the presumed credit per
+    // history and code, the incoming ICMS with that of the returns of sales.
+    double icmsSaidas = 0;
+    {
         auto cur = c.openCursor(
-            "SELECT S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, SUM(S.VALOR_CREDITO_PRESUMIDO)"
-            "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S, OBRIX_FIS.HISTORICO_ICMS H"
-            " WHERE" OBX_SAIDAS_PERIODO
-            "   AND NVL(S.VALOR_CREDITO_PRESUMIDO, 0) > 0 AND H.ID_HISTORICO_ICMS = S.ID_HISTORICO_CRED_PRESUMIDO"
-            "   AND H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0"
+            "SELECT S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, SUM(S.VALOR_CREDITO_PRESUMIDO),"
+            "       SUM(S.VALOR_ICMS)"
+            "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO
             " GROUP BY S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO"
             " ORDER BY S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO",
             p);
-        while (cur.next())
+        while (cur.next()) {
+            icmsSaidas += num(cur.value(3));
+            if (!creditoPresumido || cur.value(0).isNull() || num(cur.value(2)) <= 0) continue;
+            Params ph;
+            ph.set("h", cur.value(0).asInt64());
+            if (c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :h AND TIPO = 'C'"
+                              " AND NVL(ESTORNO, 0) = 0",
+                              ph).asInt64() == 0)
+                continue;
             linhas.push_back(Linha{.historico = cur.value(0).asInt64(), .codigoAjuste = cur.value(1).asString(),
                                    .tipoAjuste = "CP", .valor = num(cur.value(2)),
                                    .observacao = "Crédito presumido das saídas do período"});
+        }
+    }
+    double icmsEntradas = 0, devolucoes = 0;
+    {
+        auto cur = c.openCursor(
+            "SELECT SUM(N.VALOR_ICMS), SUM(CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " THEN N.VALOR_ICMS ELSE 0 END)"
+            "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO,
+            p);
+        if (cur.next()) {
+            icmsEntradas = num(cur.value(0));
+            devolucoes = money(num(cur.value(1)));
+        }
     }
     if (devolucaoDebito || devolucaoEstorno) {
-        const double devolucoes = money(num(c.selectValue(
-            "SELECT SUM(N.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO
-            " AND N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA,
-            p)));
         Variant historico;
         std::string tipo;
         if (devolucaoDebito && !historicoDevolucao.isNull()) {
@@ -334,12 +356,11 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
     }
     sincronizaLinhas(c, k.alvo(), "A", linhas);
 
-    Params pt = p;
+    Params pt;
     pt.set("id", k.alvo());
-    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET"
-              " VALOR_SAIDA = NVL((SELECT SUM(S.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO "), 0),"
-              " VALOR_ENTRADA = NVL((SELECT SUM(N.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO "), 0)"
-              " WHERE ID_APURACAO_ICMS = :id",
+    pt.set("saida", money(icmsSaidas));
+    pt.set("entrada", money(icmsEntradas));
+    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada WHERE ID_APURACAO_ICMS = :id",
               pt);
 
     if (k.parcial != 0) {

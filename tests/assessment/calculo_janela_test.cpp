@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include <functional>
 #include <memory>
@@ -293,6 +294,102 @@ TEST_F(Calculo, MissingDifalParametersWarnAndInconsistenciesShowTheNotice) {
         lista->free();
         lista = nullptr;
     }
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Calculo, ThePeriodDeleteChecksTheRightAndRemovesThePeriodWithItsRows) {
+    auto& c = f.connection();
+    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('FISCAL', '*', 0, 0, 1)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (70, " + id() + ", 'SP')");
+    lista = Form::create<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista;
+    lista->show();
+    application().processMessages();
+    ASSERT_TRUE(lista->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
+    // Denied: refused with the editor's message before the question; nothing goes.
+    dialogs_->answer(mrOk);
+    EXPECT_THROW(lista->B_Exclui->click(), platform::Abort);
+    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asInt64(), 1);
+    // Allowed: the question, then the period and its rows in one transaction.
+    c.execute("DELETE FROM OBRIX.DIREITO_USUARIO");
+    dialogs_->answer(mrYes, "Deseja excluir registro?");
+    lista->B_Exclui->click();
+    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asInt64(), 0);
+    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ST").asInt64(), 0);
+    EXPECT_EQ(lista->MainTable->recordCount(), 0);
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Calculo, TheRightsOfThePeriodListsOwnRoutineApply) {
+    auto& c = f.connection();
+    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE)"
+              " VALUES ('FISCAL', 'TF_ApuracaoIcmsIPI', 1, 1, 1)");
+    lista = Form::create<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista;
+    lista->show();
+    application().processMessages();
+    ASSERT_TRUE(lista->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
+    const auto antes = doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS").asInt64();
+    dialogs_->answer(mrOk);
+    EXPECT_THROW(lista->B_Exclui->click(), platform::Abort);
+    dialogs_->answer(mrOk);
+    EXPECT_THROW(lista->B_Novo->click(), platform::Abort);
+    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS").asInt64(), antes);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Calculo, AGroupWithADeniedCompanyIsNotListedAndTheListSaysWhy) {
+    f.connection().execute("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
+                           std::to_string(a) + ", 1)");
+    f.connection().execute("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
+                           std::to_string(b) + ", 0)");
+    lista = Form::create<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista;
+    lista->show();
+    application().processMessages();
+    EXPECT_EQ(lista->QryEmpresa.recordCount(), 0);
+    EXPECT_TRUE(lista->lblAvisoEmpresas->isVisible());
+    EXPECT_EQ(lista->lblAvisoEmpresas->caption(),
+              "Nenhuma empresa disponível: o usuário não tem permissão para todas as empresas de mesmo CNPJ e "
+              "Inscrição Estadual.");
+    EXPECT_FALSE(lista->cmbEmpresa->isVisible());
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligations) {
+    f.connection().execute("INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+                           " VALUES (3, '002', 'ICMS da substituição tributária pelas saídas para o Estado')");
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        // Without ST, DIFAL, FCP or fund rows the lower panel is not shown.
+        EXPECT_FALSE(d.cxPageControl1->isVisible());
+        d.btnApurar->click();
+        application().processMessages();
+        EXPECT_TRUE(d.cxPageControl1->isVisible());
+        const QWidget* aba = d.TabSheet4;
+        EXPECT_LE(d.cxPageControl1->geometry().bottom(), aba->height());
+        // The obligation combos show "(code) - description" and store the id.
+        ASSERT_EQ(d.rcbCodigoObrigacaoSt->count(), 1);
+        EXPECT_EQ(platform::ui::ss(d.rcbCodigoObrigacaoSt->itemText(0)),
+                  "(002) - ICMS da substituição tributária pelas saídas para o Estado");
+        EXPECT_EQ(d.cmbCodigoObrigadoDIFAL->count(), 1);
+        // Captions fit their columns.
+        const QFontMetrics fm(d.dcgICMSST->font());
+        auto* col = d.dcgICMSST->columnByField("SALDO_CREDOR_ICMS");
+        ASSERT_NE(col, nullptr);
+        EXPECT_GE(col->width(), fm.horizontalAdvance(platform::ui::qs(col->caption())));
+        // The two "Resumo" grids share the tab's height.
+        d.PageControl1->setActivePage(d.TabSheet2);
+        d.pgDebitos->setActivePage(d.TabResumoSaidas);
+        application().processMessages();
+        EXPECT_NEAR(d.cxGrid3->height(), d.cxGrid2->height(), 2);
+        EXPECT_LE(d.cxGrid2->geometry().bottom(), d.TabResumoSaidas->height());
+        EXPECT_GT(d.cxGrid3->height(), d.TabResumoSaidas->height() / 3);
+    });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 

@@ -376,3 +376,17 @@ TEST_F(Pacotes, PortariaCat66UpdateRunTwiceLeavesTheSameAdjustments) {
 }
 
 }  // namespace
+
+#include "platform/db/sqlfiles.h"
+#include "tests/support/sqlcatalog_check.h"
+
+OBX_SQL_CATALOG(assessment);
+
+namespace {
+
+TEST(CatalogoApuracao, EveryStatementOfTheModuleTranslatesOnTheRealSchema) {
+    erpdb::Fixture f;
+    obxtest::expectCatalogTranslates(assessmentSql(), f.connection());
+}
+
+}  // namespace
