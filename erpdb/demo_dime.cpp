@@ -40,6 +40,26 @@ std::int64_t proximaChave(Connection& conn, const std::string& sequencia, const 
     return v;
 }
 
+void ajuste(Connection& conn, std::int64_t apuracao, const std::string& tipo, const std::string& descricao,
+            const std::string& fundamentacao, double valor, const std::string& observacao) {
+    Params p;
+    p.set("a", apuracao);
+    p.set("h", proximaChave(conn, "OBRIX_FIS.SQ_HISTORICO_ICMS", "OBRIX_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS"));
+    p.set("i", proximaChave(conn, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM", "OBRIX_FIS.APURACAO_ICMS_ITEM",
+                            "ID_APURACAO_ICMS_ITEM"));
+    p.set("t", tipo);
+    p.set("d", descricao);
+    p.set("f", fundamentacao);
+    p.set("v", valor);
+    p.set("o", observacao);
+    conn.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, "
+                 "DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (:h, :d, :t, 0, :f)",
+                 p);
+    conn.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, "
+                 "VALOR, OBSERVACAO, ORIGEM, AUTOMATICO) VALUES (:i, :a, :h, :v, :o, 'M', 0)",
+                 p);
+}
+
 void fechaApuracao(Connection& conn, std::int64_t apuracao) {
     Params p;
     p.set("id", apuracao);
@@ -53,9 +73,13 @@ void fechaApuracao(Connection& conn, std::int64_t apuracao) {
         ">= A.DATA_INICIAL AND NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < A.DATA_FINAL + 1), 0) "
         "WHERE A.ID_APURACAO_ICMS = :id AND A.DATA_FECHAMENTO IS NULL",
         p);
-    conn.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = VALOR_SAIDA + ESTORNO_CREDITO, "
-                 "TOTAL_CREDITO = VALOR_ENTRADA + ESTORNO_DEBITO + SALDO_CREDOR_PERIODO_ANTERIOR "
-                 "WHERE ID_APURACAO_ICMS = :id AND DATA_FECHAMENTO IS NULL",
+    // Other debits and credits: the adjustment lines whose history is no reversal.
+    const char* const outros = "NVL((SELECT SUM(I.VALOR) FROM OBRIX_FIS.APURACAO_ICMS_ITEM I JOIN OBRIX_FIS.HISTORICO_ICMS H "
+                               "ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS WHERE I.ID_APURACAO_ICMS = "
+                               "A.ID_APURACAO_ICMS AND H.ESTORNO = 0 AND H.TIPO = '";
+    conn.execute(std::string("UPDATE OBRIX_FIS.APURACAO_ICMS A SET TOTAL_DEBITO = VALOR_SAIDA + ESTORNO_CREDITO + ") +
+                     outros + "D'), 0), TOTAL_CREDITO = VALOR_ENTRADA + ESTORNO_DEBITO + SALDO_CREDOR_PERIODO_ANTERIOR + " +
+                     outros + "C'), 0) WHERE A.ID_APURACAO_ICMS = :id AND A.DATA_FECHAMENTO IS NULL",
                  p);
     conn.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_DEVEDOR = GREATEST(TOTAL_DEBITO - TOTAL_CREDITO, 0), "
                  "IMPOSTO_RECOLHER = GREATEST(TOTAL_DEBITO - TOTAL_CREDITO - DEDUCAO, 0), "
@@ -103,23 +127,14 @@ void generateDemoDime(Connection& conn, const DemoOptions& o) {
     Params p;
     p.set("a", apuracao);
     p.set("st", proximaChave(conn, "OBRIX_FIS.SQ_APURACAO_ICMS_ST", "OBRIX_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST"));
-    p.set("h", proximaChave(conn, "OBRIX_FIS.SQ_HISTORICO_ICMS", "OBRIX_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS"));
-    p.set("i", proximaChave(conn, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM", "OBRIX_FIS.APURACAO_ICMS_ITEM",
-                            "ID_APURACAO_ICMS_ITEM"));
     // The substitution assessment of the month for Paraná (DIME record 32).
     conn.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA, "
                  "TOTAL_DEBITO, SALDO_CREDOR_PERIODO_ANTERIOR, IMPOSTO_RECOLHER, SALDO_CREDOR_TRANSPORTAR) "
                  "VALUES (:st, :a, 'PR', 1285.40, 1285.40, 120.00, 1165.40, 0)",
                  p);
     // An other-debit adjustment line (records 25 and 30).
-    conn.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, "
-                 "DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (:h, "
-                 "'Diferencial de alíquota - uso e consumo', 'D', 0, 'Art. 60 do RICMS/SC')",
-                 p);
-    conn.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, "
-                 "VALOR, OBSERVACAO, ORIGEM, AUTOMATICO) VALUES (:i, :a, :h, 318.75, 'Diferencial de alíquota do mês', 'M', 0)",
-                 p);
-    conn.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ESTORNO_CREDITO = 318.75 WHERE ID_APURACAO_ICMS = :a", p);
+    ajuste(conn, apuracao, "D", "Diferencial de alíquota - uso e consumo", "Art. 60 do RICMS/SC", 318.75,
+           "Diferencial de alíquota do mês");
     fechaApuracao(conn, apuracao);
 }
 

@@ -7,16 +7,14 @@
 -- this file adds (beside their key).
 -- ============================================================================
 
--- Fiscal-year configuration of a company: its span and the accountant of the
--- declarations, with the accountant's office.
+-- Fiscal-year configuration of a company (declared with its span and accountant in
+-- obrix_fis_gia.sql): the accountant's document, contacts and office.
 CREATE TABLE OBRIX_FIS.CONFIGURACAO_EXERCICIO (
   ID_CONFIGURACAO_EXERCICIO   NUMBER(10) NOT NULL,
   CODIGO_EMPRESA              NUMBER(6) NOT NULL,
   DATA_INICIO                 DATE NOT NULL,
   DATA_FINAL                  DATE NOT NULL,
-  CONTADOR_NOME               VARCHAR2(100),
   CONTADOR_CPF                VARCHAR2(20),
-  CONTADOR_CRC                VARCHAR2(20),
   CONTADOR_EMAIL              VARCHAR2(100),
   CONTADOR_FONE               VARCHAR2(20),
   CONTADOR_UF                 VARCHAR2(2),
