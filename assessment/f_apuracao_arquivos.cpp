@@ -210,6 +210,15 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
     b_GerarArquivoPGVAT->onClick = [this] { b_GerarArquivoPGVATClick(); };
     b_GerarArquivoDIEF->onClick = [this] { b_GerarArquivoDIEFClick(); };
 
+    // The EFD button's inconsistency checks.
+    ConsultaInconsistencia = [this](const std::string& tipo) { return ExisteInconsistencia(tipo); };
+    ConsultaInconsistenciaContingencia = [this] { return ExisteInconsistenciaContingencia(); };
+
+    // The reports.
+    btnVisualizarDocInconsistencias->onClick = [this] { btnVisualizarDocInconsistenciasClick(); };
+    btnImprimirApuracao->setEnabled(true);
+    btnImprimirApuracao->onClick = [this] { btnImprimirApuracaoClick(); };
+
     // Closing and reopening.
     btnReabrir->setEnabled(true);
     btnReabrir->onClick = [this] { btnReabrirClick(); };

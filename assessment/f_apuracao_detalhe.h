@@ -262,7 +262,8 @@ public:
                               *b_GerarArquivoDMA = nullptr, *b_GerarArquivoDIME = nullptr,
                               *b_GerarArquivoPGVAT = nullptr, *b_GerarArquivoDIEF = nullptr;
     // The fiscal-inconsistency answers the EFD button asks ("S": other than contingency
-    // emissions; contingency emissions not authorised); unset: none known.
+    // emissions; contingency emissions not authorised): ExisteInconsistencia and
+    // ExisteInconsistenciaContingencia unless replaced (tests).
     std::function<bool(const std::string& tipo)> ConsultaInconsistencia;
     std::function<bool()> ConsultaInconsistenciaContingencia;
 

@@ -40,8 +40,11 @@ using platform::db::Connection;
 using platform::db::Params;
 
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
+void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_fechamento.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
+void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
+void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 
 namespace demo {
 
@@ -162,7 +165,10 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         }
         // Each area's demo rows, read from what the base demo made (one line an area).
         demoApuracao(conn, o, sum);
+        demoFechamento(conn, o, sum);
         generateDemoGia(conn, o, sum);
+        generateDemoSintegra(conn, o, sum);
+        generateDemoDeclaracoes(conn, o);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -18,7 +18,6 @@ void insereItens(DemoBase& b) {
     auto& w = b.w;
     auto& items = b.items;
     auto& genreIds = b.genreIds;
-    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
     struct ItemDef {
         const char* nome;
         const char* unidade;
@@ -70,7 +69,7 @@ void insereItens(DemoBase& b) {
         p.set("m", code);
         p.set("g", genreIds.count(std::string(d.ncm).substr(0, 2)) ? Variant(genreIds[std::string(d.ncm).substr(0, 2)]) : Variant());
         p.set("a", 18.0);
-        exec("UPDATE OBRIX_MAT.MATERIAL SET ID_GENERO_ITEM = :g, ALIQUOTA_ICMS_INTERNA = :a WHERE CODIGO_MATERIAL = :m", p);
+        b.exec("UPDATE OBRIX_MAT.MATERIAL SET ID_GENERO_ITEM = :g, ALIQUOTA_ICMS_INTERNA = :a WHERE CODIGO_MATERIAL = :m", p);
     }
     // Unit conversions: the unit a material is also traded in, and its factor.
     static const std::pair<int, std::pair<const char*, double>> conversions[] = {
@@ -81,7 +80,7 @@ void insereItens(DemoBase& b) {
         p.set("m", items[static_cast<std::size_t>(idx)].codigo);
         p.set("u", conv.first);
         p.set("f", conv.second);
-        exec("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (:m, :u, :f)", p);
+        b.exec("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (:m, :u, :f)", p);
     }
     b.sum.items = static_cast<int>(items.size());
 
@@ -93,7 +92,6 @@ void insereEmpresas(DemoBase& b) {
     auto& items = b.items;
     auto& companies = b.companies;
     auto& sum = b.sum;
-    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
     {
         std::string spCnpj = cnpjWithDigits("43215678", "0001");
         std::string spIe = stateRegistration(rng, "SP");
@@ -148,12 +146,12 @@ void insereEmpresas(DemoBase& b) {
         p.set("ie", text::formataRgInscricao(c.ie, "J", c.uf));
         p.set("bk", DateTime::fromCivil(2017, 1, 1));
         p.set("versao", c.uf == "SP" ? std::string("2.00") : std::string("1.00"));
-        exec("UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = :ie, DATA_VIGENCIA_BLOCO_K = :bk, VERSAO_PREF = :versao, "
+        b.exec("UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = :ie, DATA_VIGENCIA_BLOCO_K = :bk, VERSAO_PREF = :versao, "
              "RAMO_ATIVIDADE = 'IND', GERA_BLOCO_1400 = DECODE(UF, 'SP', 1, 0) WHERE CODIGO_EMPRESA = :e", p);
         Params q;
         q.set("id", c.codigo);
         q.set("e", c.codigo);
-        exec("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, ABREVIACAO_ENTRADA, "
+        b.exec("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, ABREVIACAO_ENTRADA, "
              "EXIBIR_IPI_OBSERVACOES, ABREVIACAO_SAIDA, CALCULA_FEEF, GERA_ESTORNO_CONSUMO_PROPRIO, "
              "GERA_EST_SAIDAS_BENEFICIADAS) VALUES (:id, :e, 0, 0, 0, 0, 0, 0)", q);
     }
@@ -162,7 +160,7 @@ void insereEmpresas(DemoBase& b) {
         // The beverage distributor is registered as substitute taxpayer in Pernambuco.
         Params p;
         p.set("ie", stateRegistration(rng, "PE"));
-        exec("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, "
+        b.exec("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, "
              "INSCRICAO_ESTADUAL) VALUES (1, 6, 'PE', :ie)", p);
     }
 
@@ -174,7 +172,6 @@ void insereParticipantes(DemoBase& b) {
     auto& parts = b.parts;
     auto& utilities = b.utilities;
     const auto& companies = b.companies;
-    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
     static const char* legalNames[] = {
         "Distribuidora Paulista de Alimentos Ltda", "Mercado Bom Preço Comércio Ltda", "Atacadão Central de Cereais Ltda",
         "Frigorífico Vale do Ivinhema Ltda", "Casa de Carnes Pantaneira Ltda", "Agropecuária Três Lagoas S.A.",
@@ -253,7 +250,7 @@ void insereParticipantes(DemoBase& b) {
                                                       : "Distribuidora de Energia Horizonte S.A.",
                                          c.uf);
     b.officeId = addService("Escritório Contábil Exatidão Ltda", "SP");
-    exec("INSERT INTO OBRIX_MAT.FORNECEDOR (ID_ENTIDADE, SITUACAO) SELECT ID_ENTIDADE, 'A' FROM OBRIX_VEN.ENTIDADE");
+    b.exec("INSERT INTO OBRIX_MAT.FORNECEDOR (ID_ENTIDADE, SITUACAO) SELECT ID_ENTIDADE, 'A' FROM OBRIX_VEN.ENTIDADE");
     b.sum.participants = static_cast<int>(parts.size() + 2 + utilities.size());
 
 }

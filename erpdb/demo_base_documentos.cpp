@@ -31,6 +31,19 @@ void lancaSemCredito(DemoBase& b, std::int64_t nota) {
            p);
 }
 
+// An item of a sale or purchase: up to `maxQuantity` units at the item's price give or take
+// 10 %, taxed in full at `aliquota` (the callers adjust the CST for their operation).
+DocumentItemSpec itemTraded(Rng& rng, const ItemInfo& info, int maxQuantity, int cfop, double aliquota) {
+    DocumentItemSpec it;
+    it.material = info.codigo;
+    it.quantidade = rng.range(1, maxQuantity);
+    it.valorUnitario = platform::roundHalfAway(info.preco * (0.9 + 0.2 * rng.unit()), 2);
+    it.cfop = cfop;
+    it.aliquotaIcms = aliquota;
+    it.cstIcms = std::to_string(info.origem) + "00";
+    return it;
+}
+
 }  // namespace
 
 void insereApuracoes(DemoBase& b) {
@@ -38,7 +51,6 @@ void insereApuracoes(DemoBase& b) {
     const auto& o = b.o;
     const auto& companies = b.companies;
     const auto officeId = b.officeId;
-    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
     for (const auto& c : companies) {
         AssessmentSpec a;
         a.empresa = c.codigo;
@@ -54,7 +66,7 @@ void insereApuracoes(DemoBase& b) {
         p.set("esc", officeId);
         // As a user leaves the period after saving it: block K on (it is mandatory from the
         // company's date, 2017, on), and with both return adjustments of E110 on, their history.
-        exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = :esc, EFD_CLAS_ESTAB_IND = "
+        b.exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = :esc, EFD_CLAS_ESTAB_IND = "
              "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11 "
              "WHERE ID_APURACAO_ICMS = :id",
              p);
@@ -62,8 +74,133 @@ void insereApuracoes(DemoBase& b) {
 
 }
 
-void insereDocumentos(DemoBase& b) {
+// A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month, not in
+// the month's credit; and the product whose description changed during the month (EFD 0205).
+void insereAtivoImobilizado(DemoBase& b, const DemoCompany& c, std::int64_t fornecedor, DateTime first) {
+    auto& w = b.w;
+    auto& sum = b.sum;
+    const int days = platform::daysInMonth(b.o.year, b.o.month);
+    const double rate = internalRate(c.uf);
+    auto dayDate = [&](int day) { return first + static_cast<double>(day - 1); };
+    // A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month,
+    // not in the month's credit.
+    DocumentSpec d;
+    d.empresa = c.codigo;
+    d.saida = false;
+    d.participante = fornecedor;
+    d.emissao = dayDate(3);
+    d.entradaSaida = dayDate(4);
+    DocumentItemSpec it;
+    it.material = b.items[22].codigo;
+    it.valorUnitario = 128000;
+    it.cfop = 1551;
+    it.aliquotaIcms = rate;
+    it.cstPis = "50";
+    it.cstCofins = "50";
+    d.itens = {it};
+    auto nf = w.document(d);
+    lancaSemCredito(b, nf);
+    ++sum.documents;
+    ++sum.documentItems;
+    const double icms = computeTaxes(it).icms;
+    Params p;
+    p.set("nf", nf);
+    p.set("e", c.codigo);
+    p.set("d", dayDate(4));
+    p.set("icms", icms);
+    p.set("parcela", platform::roundHalfAway(icms / 48, 2));
+    b.exec("INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO, ATIVO, "
+         "DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', "
+         "'DD/MM/YYYY'))", p);
+    b.exec("INSERT INTO OBRIX_FIS.CATEGORIA_BEM (ID_CATEGORIA_BEM, DESCRICAO, ID_CONTA_AQUISICAO) "
+         "VALUES (1, 'Máquinas e equipamentos', 7)", p);
+    b.exec("INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, ID_CATEGORIA_BEM, "
+         "ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR) "
+         "SELECT 1, :e, 'IMB-000157', 'Empilhadeira elétrica 2,5 t', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, "
+         "'Galpão de expedição', 10, :d, I.QUANTIDADE * I.VALOR_UNITARIO FROM OBRIX_MAT.ITEM_ENTRADA I "
+         "JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA = I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf", p);
+    b.exec("INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
+         "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, :parcela, :icms, 1)", p);
+    // The product's description changed during the month (EFD 0205).
+    Params h;
+    h.set("chave", std::to_string(c.products.front()));
+    h.set("d", dayDate(std::min(days, 10)));
+    b.exec("INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, "
+         "VALOR_NOVO, DATA, USUARIO) VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', :chave, "
+         "'Biscoito recheado de chocolate 130 g', 'Biscoito recheado de chocolate 140 g', :d, 'CADASTRO')", h);
+    b.exec("INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, CODIGO_EMPRESA, "
+         "COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (1, 1, '01', '55', '1', "
+         "'Autorização FS-DA 2009/000157')");
+}
+
+// The freight (CT-e) and the electricity bill of a company's month.
+void insereFretesEEnergia(DemoBase& b, const DemoCompany& c, int count, DateTime first) {
     auto& conn = b.conn;
+    auto& w = b.w;
+    auto& rng = b.rng;
+    auto& sum = b.sum;
+    const int days = platform::daysInMonth(b.o.year, b.o.month);
+    const double rate = internalRate(c.uf);
+    auto dayDate = [&](int day) { return first + static_cast<double>(day - 1); };
+    // Freight (CT-e) and electricity bill of the month.
+    const int freights = std::max(1, count / 200);
+    for (int k = 0; k < freights; ++k) {
+        DocumentSpec d;
+        d.empresa = c.codigo;
+        d.saida = false;
+        d.modelo = "57";
+        d.participante = b.carrierId;
+        int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
+        d.emissao = dayDate(day);
+        d.entradaSaida = d.emissao;
+        DocumentItemSpec it;
+        it.descricao = "Serviço de transporte rodoviário de cargas";
+        it.unidade = "UN";
+        it.valorUnitario = platform::roundHalfAway(800 + 2400 * rng.unit(), 2);
+        bool interstate = c.uf != "SP";
+        it.cfop = interstate ? 2352 : 1352;
+        it.aliquotaIcms = interstate ? interstateRate("SP", c.uf, 0) : 12;
+        it.cstPis = "50";
+        it.cstCofins = "50";
+        d.itens = {it};
+        w.document(d);
+        Params p;
+        p.set("cidade", std::string(cityOf("SP").ibge));
+        p.set("dest", std::string(cityOf(c.uf).ibge));
+        p.set("id", conn.selectValue("SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL"));
+        b.exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET MUNICIPIO_ORIGEM_FRETE = :cidade, MUNICIPIO_DESTINO_FRETE = :dest "
+             "WHERE ID_NOTA_FISCAL = :id", p);
+        ++sum.documents;
+        ++sum.documentItems;
+    }
+    {
+        DocumentSpec d;
+        d.empresa = c.codigo;
+        d.saida = false;
+        d.modelo = "06";
+        d.serie = "U";
+        d.participante = b.utilities.at(c.uf);
+        d.emissao = dayDate(std::min(days, 10));
+        d.entradaSaida = dayDate(std::min(days, 12));
+        d.codigoTipoLigacao = 3;
+        d.codigoGrupoTensao = 4;
+        DocumentItemSpec it;
+        it.descricao = "Energia elétrica - consumo do mês";
+        it.unidade = "KWH";
+        it.quantidade = rng.range(18000, 64000);
+        it.valorUnitario = 0.72;
+        it.cfop = 1252;
+        it.aliquotaIcms = rate;
+        it.cstPis = "50";
+        it.cstCofins = "50";
+        d.itens = {it};
+        w.document(d);
+        ++sum.documents;
+        ++sum.documentItems;
+    }
+}
+
+void insereDocumentos(DemoBase& b) {
     auto& w = b.w;
     auto& rng = b.rng;
     auto& sum = b.sum;
@@ -71,10 +208,7 @@ void insereDocumentos(DemoBase& b) {
     const auto& items = b.items;
     const auto& companies = b.companies;
     const auto& parts = b.parts;
-    const auto& utilities = b.utilities;
     const auto foreignId = b.foreignId;
-    const auto carrierId = b.carrierId;
-    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
     const int days = platform::daysInMonth(o.year, o.month);
     const bool difalEra = o.year >= 2016;
@@ -108,13 +242,8 @@ void insereDocumentos(DemoBase& b) {
             int n = 1 + static_cast<int>(rng.raw() % 4);
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.products[rng.raw() % c.products.size()]);
-                DocumentItemSpec it;
-                it.material = info.codigo;
-                it.quantidade = rng.range(1, info.preco > 1000 ? 2 : 120);
-                it.valorUnitario = platform::roundHalfAway(info.preco * (0.9 + 0.2 * rng.unit()), 2);
-                it.cfop = cfop;
-                it.aliquotaIcms = interstate ? interstateRate(c.uf, destUf, info.origem) : rate;
-                it.cstIcms = std::to_string(info.origem) + "00";
+                DocumentItemSpec it = itemTraded(rng, info, info.preco > 1000 ? 2 : 120, cfop,
+                                               interstate ? interstateRate(c.uf, destUf, info.origem) : rate);
                 if (c.uf == "MS" && !interstate) {  // basic-basket reduction of the base
                     it.cstIcms = std::to_string(info.origem) + "20";
                     it.reducaoBase = 41.18;
@@ -154,13 +283,8 @@ void insereDocumentos(DemoBase& b) {
             int n = 1 + static_cast<int>(rng.raw() % 3);
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.materials[rng.raw() % c.materials.size()]);
-                DocumentItemSpec it;
-                it.material = info.codigo;
-                it.quantidade = rng.range(1, info.preco > 10000 ? 1 : info.preco > 100 ? 10 : 2000);
-                it.valorUnitario = platform::roundHalfAway(info.preco * (0.9 + 0.2 * rng.unit()), 2);
-                it.cfop = cfop;
-                it.aliquotaIcms = interstate ? interstateRate(fromUf, c.uf, info.origem) : rate;
-                it.cstIcms = std::to_string(info.origem) + "00";
+                DocumentItemSpec it = itemTraded(rng, info, info.preco > 10000 ? 1 : info.preco > 100 ? 10 : 2000, cfop,
+                                               interstate ? interstateRate(fromUf, c.uf, info.origem) : rate);
                 if (simples) {
                     it.csosn = "101";
                     it.aliquotaIcms = 0;
@@ -293,114 +417,8 @@ void insereDocumentos(DemoBase& b) {
             }
         }
 
-        if (c.codigo == 1) {
-            // A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month,
-            // not in the month's credit.
-            DocumentSpec d;
-            d.empresa = c.codigo;
-            d.saida = false;
-            d.participante = localJ.front();
-            d.emissao = dayDate(3);
-            d.entradaSaida = dayDate(4);
-            DocumentItemSpec it;
-            it.material = items[22].codigo;
-            it.valorUnitario = 128000;
-            it.cfop = 1551;
-            it.aliquotaIcms = rate;
-            it.cstPis = "50";
-            it.cstCofins = "50";
-            d.itens = {it};
-            auto nf = w.document(d);
-            lancaSemCredito(b, nf);
-            ++sum.documents;
-            ++sum.documentItems;
-            const double icms = computeTaxes(it).icms;
-            Params p;
-            p.set("nf", nf);
-            p.set("e", c.codigo);
-            p.set("d", dayDate(4));
-            p.set("icms", icms);
-            p.set("parcela", platform::roundHalfAway(icms / 48, 2));
-            exec("INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO, ATIVO, "
-                 "DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', "
-                 "'DD/MM/YYYY'))", p);
-            exec("INSERT INTO OBRIX_FIS.CATEGORIA_BEM (ID_CATEGORIA_BEM, DESCRICAO, ID_CONTA_AQUISICAO) "
-                 "VALUES (1, 'Máquinas e equipamentos', 7)", p);
-            exec("INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, ID_CATEGORIA_BEM, "
-                 "ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR) "
-                 "SELECT 1, :e, 'IMB-000157', 'Empilhadeira elétrica 2,5 t', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, "
-                 "'Galpão de expedição', 10, :d, I.QUANTIDADE * I.VALOR_UNITARIO FROM OBRIX_MAT.ITEM_ENTRADA I "
-                 "JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA = I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf", p);
-            exec("INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
-                 "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, :parcela, :icms, 1)", p);
-            // The product's description changed during the month (EFD 0205).
-            Params h;
-            h.set("chave", std::to_string(c.products.front()));
-            h.set("d", dayDate(std::min(days, 10)));
-            exec("INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, "
-                 "VALOR_NOVO, DATA, USUARIO) VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', :chave, "
-                 "'Biscoito recheado de chocolate 130 g', 'Biscoito recheado de chocolate 140 g', :d, 'CADASTRO')", h);
-            exec("INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, CODIGO_EMPRESA, "
-                 "COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (1, 1, '01', '55', '1', "
-                 "'Autorização FS-DA 2009/000157')");
-        }
-
-        // Freight (CT-e) and electricity bill of the month.
-        const int freights = std::max(1, count / 200);
-        for (int k = 0; k < freights; ++k) {
-            DocumentSpec d;
-            d.empresa = c.codigo;
-            d.saida = false;
-            d.modelo = "57";
-            d.participante = carrierId;
-            int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
-            d.emissao = dayDate(day);
-            d.entradaSaida = d.emissao;
-            DocumentItemSpec it;
-            it.descricao = "Serviço de transporte rodoviário de cargas";
-            it.unidade = "UN";
-            it.valorUnitario = platform::roundHalfAway(800 + 2400 * rng.unit(), 2);
-            bool interstate = c.uf != "SP";
-            it.cfop = interstate ? 2352 : 1352;
-            it.aliquotaIcms = interstate ? interstateRate("SP", c.uf, 0) : 12;
-            it.cstPis = "50";
-            it.cstCofins = "50";
-            d.itens = {it};
-            w.document(d);
-            Params p;
-            p.set("cidade", std::string(cityOf("SP").ibge));
-            p.set("dest", std::string(cityOf(c.uf).ibge));
-            p.set("id", conn.selectValue("SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL"));
-            exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET MUNICIPIO_ORIGEM_FRETE = :cidade, MUNICIPIO_DESTINO_FRETE = :dest "
-                 "WHERE ID_NOTA_FISCAL = :id", p);
-            ++sum.documents;
-            ++sum.documentItems;
-        }
-        {
-            DocumentSpec d;
-            d.empresa = c.codigo;
-            d.saida = false;
-            d.modelo = "06";
-            d.serie = "U";
-            d.participante = utilities.at(c.uf);
-            d.emissao = dayDate(std::min(days, 10));
-            d.entradaSaida = dayDate(std::min(days, 12));
-            d.codigoTipoLigacao = 3;
-            d.codigoGrupoTensao = 4;
-            DocumentItemSpec it;
-            it.descricao = "Energia elétrica - consumo do mês";
-            it.unidade = "KWH";
-            it.quantidade = rng.range(18000, 64000);
-            it.valorUnitario = 0.72;
-            it.cfop = 1252;
-            it.aliquotaIcms = rate;
-            it.cstPis = "50";
-            it.cstCofins = "50";
-            d.itens = {it};
-            w.document(d);
-            ++sum.documents;
-            ++sum.documentItems;
-        }
+        if (c.codigo == 1) insereAtivoImobilizado(b, c, localJ.front(), first);
+        insereFretesEEnergia(b, c, count, first);
     }
 }
 
@@ -408,7 +426,6 @@ void insereEstoque(DemoBase& b) {
     auto& conn = b.conn;
     const auto& o = b.o;
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
-    auto exec = [&b](const std::string& sql, Params p = {}) { b.exec(sql, std::move(p)); };
     {
         std::int64_t next = conn.selectValue("SELECT NVL(MAX(ID_CONTA_CORRENTE_ESTOQUE), 0) + 1 FROM "
                                              "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE").asInt64();
@@ -432,12 +449,12 @@ void insereEstoque(DemoBase& b) {
                 p.set("d", first - 1.0);
                 p.set("q", qty);
                 p.set("v", platform::roundHalfAway(qty * info.preco * 0.6, 2));
-                exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+                b.exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
                      "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, ORIGEM) "
                      "VALUES (:id, :e, :alm, :m, :d, 'E', :q, :v, 'SI')", p);
             }
         }
-        exec("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE, PESO) "
+        b.exec("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE, PESO) "
              "SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)), "
              "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
              "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");

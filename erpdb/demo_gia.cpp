@@ -44,7 +44,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
 
     // The companies' GIA data.
     exec("UPDATE OBRIX_FIS.EMPRESA SET VERSAO_FRONT_END = '2.00', DIRETOR = 'Ricardo Almeida Prado'");
-    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE = DECODE(UF, 'MT', '4622-2/00', 'MS', '1011-2/01', '2829-1/99'), "
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = DECODE(UF, 'MT', '4622200', 'MS', '1011201', '2829199'), "
          "TIPO_CONTRIBUINTE = '1', ESCRITA_CONTABIL_REGULAR = 'S', "
          "DATA_JUCEMAT = TO_DATE('15/03/2010', 'DD/MM/YYYY'), DATA_SEFAZ = TO_DATE('01/04/2010', 'DD/MM/YYYY')");
     {
@@ -83,11 +83,12 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
          "'Outros débitos - diferencial de alíquota do ativo', 218, NULL, 'D', 0, 0, 1, 0)");
 
     DataWriter w(conn);
-    std::int64_t nextRes = Valor(conn, "SELECT NVL(MAX(ID_RESSARCIMENTO), 0) + 1 FROM OBRIX_FIS.RESSARCIMENTO");
-    // Line ids come from the sequence the assessment's packages draw from, so a later
-    // calculation never collides with a demo line.
+    // Keys from the tables' sequences, as the windows draw them.
+    auto proximo = [&](const char* sequencia) {
+        return Valor(conn, std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL");
+    };
     auto item = [&](std::int64_t apuracao, int historico, double valor, const std::string& obs) {
-        const std::int64_t id = Valor(conn, "SELECT OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL FROM DUAL");
+        const std::int64_t id = proximo("OBRIX_FIS.SQ_APURACAO_ICMS_ITEM");
         Params p;
         p.set("id", id);
         p.set("a", apuracao);
@@ -124,7 +125,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         const double valores[] = {1200.15, 640.20};
         for (int k = 0; k < 2; ++k) {
             Params p;
-            p.set("id", nextRes++);
+            p.set("id", proximo("OBRIX_FIS.SQ_RESSARCIMENTO"));
             p.set("item", ressarcimento);
             p.set("tipo", std::string(linhas[k][0]));
             p.set("ie", std::string(linhas[k][1]));
@@ -156,7 +157,9 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         p.set("id", am);
         exec("UPDATE OBRIX_VEN.ENTIDADE SET CODIGO_DOMICILIO_TRIBUTARIO = 255 WHERE ID_ENTIDADE = :id", p);
     }
-    const std::int64_t material = Valor(conn, "SELECT MIN(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL WHERE TIPO_MATERIAL = 'P'");
+    const std::int64_t material = Valor(conn, "SELECT MIN(M.CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL M WHERE M.TIPO_MATERIAL = 'P' AND NOT EXISTS "
+        "(SELECT 1 FROM OBRIX.PARAMETRO_LOG L WHERE L.CHAVE = TO_CHAR(M.CODIGO_MATERIAL) OR L.CHAVE IN "
+        "(SELECT P.CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL))");
     DocumentSpec zfm;
     zfm.empresa = sp;
     zfm.participante = am;
@@ -197,7 +200,8 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
     gado.emissao = dia;
     gado.modelo = "55";
     DocumentItemSpec gi;
-    gi.descricao = "Bovinos para abate";
+    gi.material = Valor(conn, "SELECT MIN(M.CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL M WHERE M.TIPO_MATERIAL = 'M' AND "
+                              "NOT EXISTS (SELECT 1 FROM OBRIX.PARAMETRO_LOG L WHERE L.CHAVE = TO_CHAR(M.CODIGO_MATERIAL))");
     gi.quantidade = 40;
     gi.valorUnitario = 2850;
     gi.cfop = 1101;

@@ -252,6 +252,10 @@ void setRoutine(Connection& connection, std::string_view routine) {
         connection.setSessionValue(kSessionRoutine, Variant(std::string(routine)));
 }
 
+namespace detail {
+void registerFechamentoPackages(Registry& r);
+}
+
 void registerPackages(Registry& r) {
     using detail::addFunction;
     using detail::addProcedure;
@@ -360,6 +364,7 @@ void registerPackages(Registry& r) {
 
     detail::registerStockPackages(r);
     detail::registerApuracaoPackages(r);
+    detail::registerFechamentoPackages(r);  // packages_fechamento.cpp
 }
 
 }  // namespace erpdb

@@ -10,6 +10,12 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "erpdb/packages.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
@@ -81,6 +87,27 @@ Direitos CarregaDireitos() {
     d.NO_Delete = q.fieldByName("NO_DELETE").asInteger() == 1;
     q.close();
     return d;
+}
+
+std::string RotinaDe(const QObject& janela) {
+    int estado = 0;
+    char* nome = abi::__cxa_demangle(typeid(janela).name(), nullptr, nullptr, &estado);
+    std::string rotina = estado == 0 && nome ? nome : typeid(janela).name();
+    std::free(nome);
+    // A class inside a namespace answers by its own name.
+    if (const auto p = rotina.rfind("::"); p != std::string::npos) rotina.erase(0, p + 2);
+    return rotina;
+}
+
+void DefineRotina(std::string_view rotina) {
+    platform::db::Database* db = platform::db::Database::find("Data_Base");
+    if (!db || !db->connected()) return;
+    erpdb::setRoutine(db->connection(), rotina);
+}
+
+Direitos DireitosDe(const QObject& janela) {
+    DefineRotina(RotinaDe(janela));
+    return CarregaDireitos();
 }
 
 std::string NomeEntreAspas(std::string_view nome) {

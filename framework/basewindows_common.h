@@ -56,6 +56,20 @@ struct Direitos {
 };
 Direitos CarregaDireitos();
 
+// The actions a right governs.
+enum class Acao { Inclusao, Alteracao, Exclusao };
+inline bool Negado(const Direitos& d, Acao a) {
+    return a == Acao::Inclusao ? d.NO_Insert : a == Acao::Alteracao ? d.NO_Update : d.NO_Delete;
+}
+
+// The routine of a window for the rights lookup: its class name ("TF_ApuracaoIcmsIPI").
+std::string RotinaDe(const QObject& janela);
+// Names the routine whose rights CarregaDireitos reads on "Data_Base" from now on (empty: the
+// user's general rights, the row '*').
+void DefineRotina(std::string_view rotina);
+// The rights of a window: its routine set, then read.
+Direitos DireitosDe(const QObject& janela);
+
 // Re-sorts `query` by `campo`: deletes the last ORDER BY marker line (when it is not the
 // first line) and everything after it, appends the WHERE marker when none was found
 // (or, with `whereSoQuandoAusente`, only when the whole text holds no WHERE marker), then

@@ -129,6 +129,8 @@ void SincronizaBiblioteca(void* handle) {
     // 4. The host's handle.
     auto* conexao = static_cast<platform::db::Connection*>(handle);
     if (conexao == nullptr) throw platform::Error("DBSync: o host não passou a conexão com o banco de dados");
+    // The session's user as the ERP compares it, for the rights and the company permissions.
+    conexao->setUser(NormalizaUsuario(conexao->user()));
     db.attach(conexao);
     // 5.-6. The hand-over, read on the host's connection.
     const std::string linhas = LeParametrosSessao();

@@ -5,21 +5,9 @@
 #include <fstream>
 
 #include "platform/ui/application.h"
+#include "platform/core/text.h"
 
 namespace {
-
-std::string maiusculas(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::string_view apara(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 }  // namespace
 
@@ -33,11 +21,11 @@ Configuracao Configuracao::leArquivo(const std::string& caminho) {
     std::ifstream in(caminho);
     std::string linha;
     while (std::getline(in, linha)) {
-        const std::string_view l = apara(linha);
+        const std::string_view l = platform::text::trim(linha);
         if (l.empty() || l.front() == '#') continue;
         const std::size_t igual = l.find('=');
         if (igual == std::string_view::npos) continue;
-        c.valores_[maiusculas(apara(l.substr(0, igual)))] = std::string(apara(l.substr(igual + 1)));
+        c.valores_[platform::text::upper(platform::text::trim(l.substr(0, igual)))] = std::string(platform::text::trim(l.substr(igual + 1)));
     }
     return c;
 }
@@ -48,8 +36,8 @@ const Configuracao& Configuracao::instalacao() {
 }
 
 std::string Configuracao::valor(std::string_view chave) const {
-    auto it = valores_.find(maiusculas(apara(chave)));
+    auto it = valores_.find(platform::text::upper(platform::text::trim(chave)));
     return it == valores_.end() ? std::string() : it->second;
 }
 
-bool Configuracao::contem(std::string_view chave) const { return valores_.count(maiusculas(apara(chave))) > 0; }
+bool Configuracao::contem(std::string_view chave) const { return valores_.count(platform::text::upper(platform::text::trim(chave))) > 0; }

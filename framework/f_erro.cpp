@@ -8,6 +8,7 @@
 
 #include "framework/f_processarcontabilizacaoinconsistencia.h"
 #include "platform/db/db.h"
+#include "platform/db/errors.h"
 #include "platform/ui/application.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -87,8 +88,8 @@ void TF_Erro::exibe() noexcept {
     }
 }
 
-void TF_Erro::mostraMensagem(const std::string& mensagem) noexcept {
-    sMensagemTecnica = mensagem;
+void TF_Erro::mostraMensagem(const std::string& mensagem, const std::string& tecnica) noexcept {
+    sMensagemTecnica = tecnica.empty() ? mensagem : tecnica;
     try {
         platform::db::Query q;
         q.setDatabaseName("Data_Base");
@@ -150,8 +151,11 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E) noexcept {
     (void)Sender;
     try {
         const std::string mensagem = E.what();
+        // A database error's technical detail names the engine's cause (the path, "no space
+        // left on device") and the statement, beside the message.
+        const auto* bd = dynamic_cast<const platform::db::DatabaseError*>(&E);
         if (mensagem.find("CTB_ONLINE") == std::string::npos)
-            mostraMensagem(mensagem);
+            mostraMensagem(mensagem, bd ? bd->technicalDetail() : std::string());
         else
             processaContabilizacao(mensagem);
     } catch (...) {

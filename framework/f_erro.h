@@ -37,7 +37,7 @@ public:
     std::string InformacoesTecnicas() const;
 
 private:
-    void mostraMensagem(const std::string& mensagem) noexcept;
+    void mostraMensagem(const std::string& mensagem, const std::string& tecnica = {}) noexcept;
     void processaContabilizacao(const std::string& mensagem) noexcept;
     void exibe() noexcept;
 };

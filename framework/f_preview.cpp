@@ -208,6 +208,7 @@ TF_Preview::TF_Preview(QWidget* owner, std::string_view name) : Form(owner, name
     ppViewer1->OnPageChange = [this] { ppViewer1PageChange(); };
     ppViewer1->OnStatusChange = [this] { ppViewer1StatusChange(); };
     Imprime1->onClick = [this] { Imprime1Click(); };
+    Imprime1->standFor(B_Imprime);
     Irparapgina1->onClick = [this] { Irparapgina1Click(); };
     Zoom1->onClick = [this] { Zoom1Click(); };
     Sair1->onClick = [this] { Sair1Click(); };

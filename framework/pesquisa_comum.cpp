@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 
 namespace ui = platform::ui;
@@ -13,19 +14,8 @@ namespace db = platform::db;
 
 namespace pesquisa {
 
-std::string apara(std::string_view texto) {
-    size_t a = 0, b = texto.size();
-    while (a < b && static_cast<unsigned char>(texto[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(texto[b - 1]) <= ' ') --b;
-    return std::string(texto.substr(a, b - a));
-}
-
-bool igualSemCaixa(std::string_view a, std::string_view b) {
-    return ui::qs(a).compare(ui::qs(b), Qt::CaseInsensitive) == 0;
-}
-
 Comparacao predicado(const std::string& operador, const std::string& valor) {
-    const std::string v = apara(valor);
+    const std::string v(platform::text::trim(valor));
     const std::string p = std::string(":") + kParametro + " ";
     if (operador == "Contendo") return {"LIKE " + p, "%" + v + "%"};
     if (operador == "Iniciado") return {"LIKE " + p, v + "%"};
@@ -128,7 +118,7 @@ void escolhePosicao(ui::ComboBox& lista, int posicao) {
 
 void removeItens(ui::ComboBox& lista, std::string_view texto) {
     for (int i = lista.count() - 1; i >= 0; --i)
-        if (igualSemCaixa(ui::ss(lista.itemText(i)), texto)) lista.removeItem(i);
+        if (platform::text::iequals(ui::ss(lista.itemText(i)), texto)) lista.removeItem(i);
 }
 
 }  // namespace pesquisa

@@ -64,8 +64,6 @@ platform::Variant valorCampo(platform::db::Query& query, int indice);
 // window holds as members still exist; a window's destructor calls it first.
 void liberaComponentes(QObject* janela);
 
-bool igualSemCaixa(std::string_view a, std::string_view b);
-std::string apara(std::string_view texto);
 
 // Chooses item `posicao` (from 1) of a list, or none when it is out of range.
 void escolhePosicao(platform::ui::ComboBox& lista, int posicao);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
@@ -41,7 +42,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_PesquisaComum(owner, "
 
 std::string TF_PesquisaGlobal::PadraoPesquisa() const {
     // Capitals with their accents, as the statements compare Upper(column).
-    const std::string texto = pesquisa::textoNaCaixa(pesquisa::apara(Word_Search->text()), pesquisa::Caixa::Maiusculas);
+    const std::string texto = pesquisa::textoNaCaixa(std::string(platform::text::trim(Word_Search->text())), pesquisa::Caixa::Maiusculas);
     if (RadioButton2->checked()) return texto + "%";
     if (RadioButton3->checked()) return "%" + texto;
     return "%" + texto + "%";
@@ -96,10 +97,6 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
 }
 
 namespace {
-std::string minusculasAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 std::string semQuebraFinal(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
@@ -107,7 +104,7 @@ std::string semQuebraFinal(std::string s) {
 }  // namespace
 
 std::string TF_PesquisaGlobal::OrdenaPorColuna(const std::string& sql, const std::string& campo) {
-    const std::string minusculo = minusculasAscii(sql);
+    const std::string minusculo = platform::text::lowerAscii(sql);
     const size_t a = minusculo.find("where");
     const size_t b = minusculo.find("order by");
     const std::string base = a != std::string::npos ? sql.substr(0, a) : b != std::string::npos ? sql.substr(0, b) : sql;
@@ -125,9 +122,9 @@ std::string TF_PesquisaGlobal::OrdenaPorColuna(const std::string& sql, const std
     std::string novo = base;
     while (!novo.empty() && (novo.back() == ' ' || novo.back() == '\n' || novo.back() == '\r' || novo.back() == '\t'))
         novo.pop_back();
-    condicao = pesquisa::apara(condicao);
+    condicao = std::string(platform::text::trim(condicao));
     if (!condicao.empty()) novo += " where " + condicao;
-    if (pesquisa::apara(ordemAnterior) != coluna) {
+    if (platform::text::trim(ordemAnterior) != coluna) {
         const bool ascendente = sql.find(" order by " + coluna + " ASC /* ORDER ASC */") != std::string::npos;
         novo += " order by " + coluna + (ascendente ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */");
     }

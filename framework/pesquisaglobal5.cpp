@@ -1,6 +1,7 @@
 #include "framework/pesquisaglobal5.h"
 
 #include "platform/ui/application.h"
+#include "platform/core/text.h"
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -29,14 +30,14 @@ void TF_PesquisaGlobal5::abreQuery() {
     TF_PesquisaColunas::abreQuery();
     for (int i = 0; i < DBGrid1->columnCount(); ++i) {
         ui::GridColumn* c = DBGrid1->column(i);
-        if (pesquisa::igualSemCaixa(c->fieldName(), "ROWID")) c->setVisible(false);
+        if (platform::text::iequals(c->fieldName(), "ROWID")) c->setVisible(false);
     }
 }
 
 platform::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
                                           int DefaultOperator, pgStyle Style, const std::string& OrderField) {
     focoPesquisa_ = false;
-    return abreLista(SQL, ResultField, DefaultField, DefaultOperator, Style, pesquisa::apara(OrderField));
+    return abreLista(SQL, ResultField, DefaultField, DefaultOperator, Style, std::string(platform::text::trim(OrderField)));
 }
 
 void TF_PesquisaGlobal5::barraPreparada(bool comBusca) {

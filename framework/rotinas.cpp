@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/core/datetime.h"
+#include "platform/core/text.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
 
@@ -107,21 +108,13 @@ platform::Variant NvlVariant(const platform::Variant& valor, const platform::Var
 
 namespace {
 
-// Blanks and control characters (the toolkit's Trim).
-std::string_view aparaControle(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // Writes one field value: a separator, CR or LF inside it would break the record (the
 // official layouts forbid them inside a field), so each becomes a blank.
 void gravaValor(platform::TextFileWriter& arquivo, std::string_view valor, std::string_view separador,
                 bool aparar) {
     const bool temSeparador = !separador.empty() && valor.find(separador) != std::string_view::npos;
     if (!temSeparador && valor.find_first_of("\r\n") == std::string_view::npos) {
-        arquivo.write(aparar ? aparaControle(valor) : valor);
+        arquivo.write(aparar ? platform::text::trim(valor) : valor);
         return;
     }
     std::string limpo;
@@ -135,14 +128,14 @@ void gravaValor(platform::TextFileWriter& arquivo, std::string_view valor, std::
             ++i;
         }
     }
-    arquivo.write(aparar ? aparaControle(limpo) : std::string_view(limpo));
+    arquivo.write(aparar ? platform::text::trim(limpo) : std::string_view(limpo));
 }
 
 }  // namespace
 
 void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_view separador,
                         platform::TextFileWriter& arquivo, int modo) {
-    const bool aparar = !aparaControle(separador).empty() && (modo == 1 || modo == 9);
+    const bool aparar = !platform::text::trim(separador).empty() && (modo == 1 || modo == 9);
     int campos = quantidade;
     bool sentinela = quantidade <= 0;
     if (sentinela) {

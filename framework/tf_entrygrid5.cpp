@@ -4,7 +4,9 @@
 
 #include "framework/basewindows_common.h"
 #include "framework/u_obrix.h"
+#include "platform/core/errors.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
 using platform::db::Query;
@@ -36,9 +38,16 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
     B_Print = CriaBotao(ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     CriaDivisor(ToolBar1, "ToolButton3");
     B_Sair = CriaBotao(ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
-    B_Novo->onClick = [this] { B_NovoClick(); };
-    B_Altera->onClick = [this] { B_AlteraClick(); };
-    B_Exclui->onClick = [this] { B_ExcluiClick(); };
+    // The rights are checked at the action, whatever path led to it.
+    B_Novo->onClick = [this] {
+        VerificaDireito(basewindows::Acao::Inclusao);
+        B_NovoClick();
+    };
+    B_Altera->onClick = [this] { B_AlteraClick(); };  // the editor opens read-only without the right
+    B_Exclui->onClick = [this] {
+        VerificaDireito(basewindows::Acao::Exclusao);
+        B_ExcluiClick();
+    };
     B_Localiza->onClick = [this] { B_LocalizaClick(); };
     B_Filtro->onClick = [this] { B_FiltroClick(); };
     B_Print->onClick = [this] { B_PrintClick(); };
@@ -57,6 +66,12 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
     Altera1->onClick = [this] { Altera1Click(); };
     Exclui1->onClick = [this] { Exclui1Click(); };
     Filtro1->onClick = [this] { Filtro1Click(); };
+    // The items' shortcuts obey their buttons' state.
+    Novo1->standFor(B_Novo);
+    Altera1->standFor(B_Altera);
+    Exclui1->standFor(B_Exclui);
+    Filtro1->standFor(B_Filtro);
+    Imprime1->standFor(B_Print);
     Imprime1->onClick = [this] { Imprime1Click(); };
     Sair1->onClick = [this] { Sair1Click(); };
     PopupMenu1->attachTo(this);
@@ -92,6 +107,12 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
 
     siLang_F_EntryGrid5 = new Translation(this, "siLang_F_EntryGrid5");
     siLang_F_EntryGrid5->addString("IDS_0", "Listagem ", "Listado ", "Listing ");
+    siLang_F_EntryGrid5->addString("IDS_1", "Usuário sem permissão para incluir registros.",
+                                   "Usuario sin permiso para incluir registros.", "User not allowed to insert records.");
+    siLang_F_EntryGrid5->addString("IDS_2", "Usuário sem permissão para alterar registros.",
+                                   "Usuario sin permiso para modificar registros.", "User not allowed to change records.");
+    siLang_F_EntryGrid5->addString("IDS_3", "Usuário sem permissão para excluir registros.",
+                                   "Usuario sin permiso para borrar registros.", "User not allowed to delete records.");
 
     setPosition(FormPosition::ScreenCenter);
     setFontColor(this, colors::black);
@@ -125,12 +146,26 @@ void TF_EntryGrid5::FormShow() {
     // Opening an open data set changes nothing (the current row stays where it was).
     if (!Q_Criterio_Filtro2->active()) Q_Criterio_Filtro2->open();
     application().processMessages();
-    const auto d = basewindows::CarregaDireitos();
+    const auto d = basewindows::DireitosDe(*this);
     NO_Insert = d.NO_Insert;
     NO_Update = d.NO_Update;
     NO_Delete = d.NO_Delete;
     if (!MainTable->active()) MainTable->open();
     Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormActivate() { basewindows::DefineRotina(basewindows::RotinaDe(*this)); }
+
+void TF_EntryGrid5::VerificaDireito(basewindows::Acao acao) {
+    const auto d = basewindows::DireitosDe(*this);
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
+    if (!basewindows::Negado(d, acao)) return;
+    Ativa_Desativa_Botoes();
+    const char* ids = acao == basewindows::Acao::Inclusao ? "IDS_1" : acao == basewindows::Acao::Alteracao ? "IDS_2" : "IDS_3";
+    messageDlg(siLang_F_EntryGrid5->getText(ids), MsgKind::Warning, Buttons::Ok);
+    platform::abortSilently();
 }
 
 void TF_EntryGrid5::FormClose(CloseAction& Action) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/basewindows_common.h"
 #include "platform/db/query.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/controls.h"
@@ -107,6 +108,13 @@ public:
 
     // Sets the buttons and menu items from the rights and from whether MainTable has a row.
     void Ativa_Desativa_Botoes();
+    // Reads the rights of this window's routine again (its class name) and refuses the
+    // action when it is denied: a warning, then a silent stop. Every path to B_Novo and
+    // B_Exclui (button, menu, shortcut, a derived window's own call) passes here first.
+    void VerificaDireito(basewindows::Acao acao);
+    // Sets the routine of the rights lookup to this window's (also when it becomes active
+    // again after another window).
+    void FormActivate() override;
 
     // Switches the audit log on for the library.
     void FormCreate() override;

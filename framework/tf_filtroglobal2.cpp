@@ -6,6 +6,7 @@
 
 #include "framework/basewindows_common.h"
 #include "platform/core/datetime.h"
+#include "platform/core/text.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
@@ -20,18 +21,6 @@ using platform::db::Query;
 namespace filtro {
 
 namespace {
-
-std::string apara(std::string_view s) {
-    const auto inicio = s.find_first_not_of(" \t\r\n");
-    if (inicio == std::string_view::npos) return {};
-    const auto fim = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(inicio, fim - inicio + 1));
-}
-
-std::string maiusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 enum class Valor { Um, Inicio, Fim, Contem, Entre, Lista, Nenhum };
 
@@ -104,7 +93,7 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
     if (w > 0 && w < static_cast<int>(m.linhas.size())) m.linhas.erase(m.linhas.begin() + w, m.linhas.end());
 
     std::set<std::string> ocupados;
-    for (const std::string& n : nomesOcupados) ocupados.insert(maiusculas(n));
+    for (const std::string& n : nomesOcupados) ocupados.insert(platform::text::upper(n));
     int sequencia = 0;
     auto novoParametro = [&](Variant valor) {
         std::string nome;
@@ -116,28 +105,28 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
 
     for (std::size_t k = 0; k < criterios.size(); ++k) {
         const Criterio& c = criterios[k];
-        const std::string nomeCampo = apara(c.campo);
+        const std::string nomeCampo(platform::text::trim(c.campo));
         const auto campo = std::find_if(campos.begin(), campos.end(), [&](const CampoFiltro& f) {
-            return maiusculas(f.nome) == maiusculas(nomeCampo);
+            return platform::text::upper(f.nome) == platform::text::upper(nomeCampo);
         });
         if (campo == campos.end()) throw platform::Error("Campo desconhecido no critério de seleção: " + nomeCampo);
-        const Operador* op = achaOperador(maiusculas(apara(c.operador)));
-        if (!op) throw platform::Error("Operador desconhecido no critério de seleção: " + apara(c.operador));
+        const Operador* op = achaOperador(platform::text::upper(platform::text::trim(c.operador)));
+        if (!op) throw platform::Error("Operador desconhecido no critério de seleção: " + std::string(platform::text::trim(c.operador)));
         std::string conector;
         if (k == 0) {
             m.linhas.emplace_back(basewindows::kMarcaWhere);
             m.linhas.emplace_back("WHERE ");
         } else {
-            const std::string con = maiusculas(apara(c.conector));
+            const std::string con = platform::text::upper(platform::text::trim(c.conector));
             if (con == "E")
                 conector = "AND";
             else if (con == "OU")
                 conector = "OR";
             else
-                throw platform::Error("Conector desconhecido no critério de seleção: " + apara(c.conector));
+                throw platform::Error("Conector desconhecido no critério de seleção: " + std::string(platform::text::trim(c.conector)));
         }
         const bool like = std::string_view(op->sql) == "LIKE";
-        const std::string v1 = apara(c.valor1);
+        const std::string v1(platform::text::trim(c.valor1));
         std::string valor;
         switch (op->valor) {
         case Valor::Um: valor = novoParametro(valorTipado(v1, campo->tipo, false)); break;
@@ -146,15 +135,15 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
         case Valor::Contem: valor = novoParametro(valorTipado("%" + v1 + "%", campo->tipo, like)); break;
         case Valor::Entre:
             valor = novoParametro(valorTipado(v1, campo->tipo, false));
-            valor += " AND " + novoParametro(valorTipado(apara(c.valor2), campo->tipo, false));
+            valor += " AND " + novoParametro(valorTipado(std::string(platform::text::trim(c.valor2)), campo->tipo, false));
             break;
         case Valor::Lista: {
             std::string lista;
             std::size_t inicio = 0;
             while (true) {
                 const std::size_t virgula = v1.find(',', inicio);
-                const std::string item = apara(std::string_view(v1).substr(
-                    inicio, virgula == std::string::npos ? std::string::npos : virgula - inicio));
+                const std::string item(platform::text::trim(std::string_view(v1).substr(
+                    inicio, virgula == std::string::npos ? std::string::npos : virgula - inicio)));
                 if (!lista.empty()) lista += ", ";
                 lista += novoParametro(valorTipado(item, campo->tipo, false));
                 if (virgula == std::string::npos) break;

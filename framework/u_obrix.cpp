@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/decimal.h"
+#include "platform/core/text.h"
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/controls.h"
@@ -33,14 +34,6 @@ using platform::Variant;
 using platform::VarType;
 using platform::db::Query;
 
-
-// Trim of blanks and control characters (the toolkit's Trim).
-std::string_view apara(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
 
 // A name the program passes for splicing into a statement: letters, digits, "_", "$", "#"
 // and dots between name parts.
@@ -138,6 +131,8 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
     }
 }
 
+std::string NormalizaUsuario(std::string_view usuario) { return platform::text::upper(platform::text::trim(usuario)); }
+
 std::string UsuarioAtual() {
     auto q = novaQuery();
     q->sql().add("SELECT user AS \"USER\" FROM dual");
@@ -159,7 +154,7 @@ Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::strin
 }
 
 Variant ValorConfig(std::string_view coluna) {
-    const std::string_view nome = apara(coluna);
+    const std::string_view nome = platform::text::trim(coluna);
     if (!nomeSimples(nome) || nome.find('.') != std::string_view::npos)
         throw platform::db::DatabaseError(platform::db::ora::InvalidIdentifier,
                                           "\"" + std::string(nome) + "\": invalid identifier");
@@ -178,7 +173,7 @@ Variant EmpresaAtual() {
 }
 
 double ProximoSequencial(std::string_view nomeSequencia) {
-    const std::string nome(apara(nomeSequencia));
+    const std::string nome(platform::text::trim(nomeSequencia));
     const std::string erro = "Sequence " + nome + " não existe!";
     if (!nomeSimples(nome)) throw platform::Error(erro);
     try {
@@ -300,17 +295,18 @@ std::string JuntaLinhas(std::string_view texto) {
     while (inicio < texto.size()) {
         std::size_t fim = inicio;
         while (fim < texto.size() && texto[fim] != '\r' && texto[fim] != '\n') ++fim;
-        resultado.append(apara(texto.substr(inicio, fim - inicio))).append(" ");
+        resultado.append(platform::text::trim(texto.substr(inicio, fim - inicio))).append(" ");
         if (fim < texto.size() && texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ++fim;
         inicio = fim + 1;
     }
-    return std::string(apara(resultado));
+    return std::string(platform::text::trim(resultado));
 }
 
 Variant IIF(const Variant& condicao, const Variant& seVerdadeiro, const Variant& seFalso) {
     bool verdadeiro = false;
     if (condicao.isString()) {
-        const std::string_view t = apara(condicao.asString());
+        const std::string texto = condicao.asString();  // the view below must not outlive it
+        const std::string_view t = platform::text::trim(texto);
         auto igual = [&](std::string_view palavra) {
             if (t.size() != palavra.size()) return false;
             for (std::size_t i = 0; i < t.size(); ++i)

@@ -56,6 +56,9 @@ std::string NomeEmpresa(double codigo);
 std::unique_ptr<QImage> LogotipoEmpresa();
 // The session's database user.
 std::string UsuarioAtual();
+// A user name as the ERP compares it: without surrounding blanks, in upper case (" fiscal1 "
+// is "FISCAL1"). The one place where the library puts a user name into that form.
+std::string NormalizaUsuario(std::string_view usuario);
 // First column of the first row of "SELECT colunas FROM tabela WHERE chave = :1 [AND (condicao)]",
 // or Null. The names and the condition come from the program; the key value is bound as text.
 platform::Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::string_view colunaChave,

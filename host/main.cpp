@@ -162,14 +162,14 @@ int main(int argc, char** argv) {
     const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
                            std::getenv("QT_QPA_PLATFORM") == nullptr;
     if (noDisplay) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ui::application().setTitle("OBRIX");
+    quitOnSignals(app);
     if (noDisplay && scriptPath.empty())
         std::fprintf(stderr,
                      "obrix-host: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the windows "
                      "open offscreen and the host waits for a user who cannot see them. Start it where there is "
                      "a display, or play a script with --script; Ctrl+C ends it.\n");
-    QApplication app(argc, argv);
-    ui::application().setTitle("OBRIX");
-    quitOnSignals(app);
 
     std::optional<Script> script;
     if (!scriptPath.empty()) {

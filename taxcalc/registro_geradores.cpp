@@ -5,6 +5,7 @@
 #include "declarations/dief/u_exportacaodief.h"
 #include "declarations/dma/u_exportacaodma.h"
 #include "declarations/pgvat/u_exportacaopgvat.h"
+#include "declarations/sintegra/u_exportacaosintegra.h"
 #include "framework/geradores.h"
 #include "efd/current/tf_exportacaoefd316.h"
 
@@ -16,4 +17,5 @@ void RegistraGeradoresTaxcalc() {
     RegistraGeradorDma();
     RegistraGeradorDief();
     RegistraGeradorPgvat();
+    RegistraGeradoresSintegra();
 }

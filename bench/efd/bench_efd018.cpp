@@ -126,9 +126,11 @@ void BM_LeituraCrua018(benchmark::State& state) {
     state.counters["text_bytes"] = static_cast<double>(campos);
 }
 
-// Peak resident memory (kB) of a fresh process that opens the database and writes the file.
+// Peak resident memory (kB) of a fresh process that opens the database and writes the file, or
+// (second argument 1) only reads the rows of the file's statements.
 void BM_MemoriaPico018(benchmark::State& state) {
     const Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    const bool soLeitura = state.range(1) == 1;
     long pico = 0;
     for (auto _ : state) {
         int canal[2];
@@ -137,8 +139,12 @@ void BM_MemoriaPico018(benchmark::State& state) {
         if (filho == 0) {
             ::close(canal[0]);
             auto c = erpdb::openDatabase(b.dir.string());
-            efd::TGeracaoEFD g(*c, efd::Perfil018(), Opcoes(b));
-            g.Executa();
+            if (soLeitura) {
+                LeituraCrua(*c, Opcoes(b));
+            } else {
+                efd::TGeracaoEFD g(*c, efd::Perfil018(), Opcoes(b));
+                g.Executa();
+            }
             rusage uso{};
             ::getrusage(RUSAGE_SELF, &uso);
             const long kb = uso.ru_maxrss;
@@ -156,7 +162,13 @@ void BM_MemoriaPico018(benchmark::State& state) {
 
 BENCHMARK(BM_Arquivo018)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoriaPico018)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoriaPico018)
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -166,5 +178,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (e.path().filename().string().rfind("bench_efd018_", 0) == 0 &&
+            e.path().filename().string().find("_" + std::to_string(::getpid())) != std::string::npos)
+            std::filesystem::remove_all(e.path());
     return 0;
 }

@@ -26,6 +26,11 @@ const TPerfilEFD& Perfil018();
 void Verificacoes018(TGeracaoEFD& geracao);
 // Block 0: 0000 to 0990.
 void Bloco0_018(TGeracaoEFD& geracao);
+// Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group
+// (C500 with C590), C990.
+void BlocoC_018(TGeracaoEFD& geracao);
+// Block D: D001, the transport documents (D100 with D190, D195), D990.
+void BlocoD_018(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
 // entity's when the candidate's fails the state-registration check; an entity whose own

@@ -49,7 +49,7 @@ CREATE TABLE OBRIX_FIS.FILIAL (
 -- tax office it answers to (the DMA's "inspetoria").
 CREATE TABLE OBRIX_FIS.EMPRESA (
   CODIGO_EMPRESA     NUMBER(6) NOT NULL,
-  CNAE_FISCAL        VARCHAR2(7),
+  CNAE               VARCHAR2(10),
   CODIGO_INSPETORIA  VARCHAR2(3)
 );
 

@@ -6,19 +6,26 @@
 -- dated by the later of entry and issue date, outgoing notes by issue date
 -- (DATA_EFD), model 65 outgoing left out, neither cancelled, denied nor unused
 -- (COD_SIT "02" to "05"). Block 0 lists its participants, units and items from
--- here, the way the later blocks read their documents.
+-- here, the way the later blocks read their documents. GERA_ITEM is 1 for an
+-- item that the file writes as an item line (C170): an item of register C100
+-- with item records on that is not on an NF-e (models 55, 65) of the company's
+-- own issue, which the published layout gives without C170 lines.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_DOCUMENTO_ITEM AS
 SELECT 0 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.ID_ENTIDADE, V.REGISTRO_EFD,
        V.MODELO, V.COD_SIT, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_EFD, V.CODIGO_MATERIAL,
        V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM, V.GTIN, V.CFOP, V.GERAREGISTROITEM,
-       V.OBSERVACOES, V.ALIQUOTA_ICMS_ST, V.UF, V.TIPO_ENTIDADE, V.ORIGEM, V.EMITENTE
+       V.OBSERVACOES, V.ALIQUOTA_ICMS_ST, V.UF, V.TIPO_ENTIDADE, V.ORIGEM, V.EMITENTE,
+       CASE WHEN V.GERAREGISTROITEM = 1 AND V.REGISTRO_EFD = 'C100'
+             AND NOT (V.MODELO IN ('55', '65') AND V.EMITENTE = 0) THEN 1 ELSE 0 END GERA_ITEM
   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
  WHERE V.COD_SIT NOT IN ('02', '03', '04', '05')
 UNION ALL
 SELECT 1 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.ID_ENTIDADE, V.REGISTRO_EFD,
        V.MODELO, V.COD_SIT, V.DATA_EMISSAO DATA_EFD, V.CODIGO_MATERIAL,
        V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM, V.GTIN, V.CFOP, V.GERAREGISTROITEM,
-       V.OBSERVACOES, V.ALIQUOTA_ICMS_ST, V.UF, V.TIPO_ENTIDADE, V.ORIGEM, V.EMITENTE
+       V.OBSERVACOES, V.ALIQUOTA_ICMS_ST, V.UF, V.TIPO_ENTIDADE, V.ORIGEM, V.EMITENTE,
+       CASE WHEN V.GERAREGISTROITEM = 1 AND V.REGISTRO_EFD = 'C100'
+             AND NOT (V.MODELO IN ('55', '65') AND V.EMITENTE = 0) THEN 1 ELSE 0 END GERA_ITEM
   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.COD_SIT NOT IN ('02', '03', '04', '05')
    AND V.MODELO <> '65';

@@ -1,7 +1,7 @@
 -- ============================================================================
 -- What the state declarations (GIA, Sintegra) read beyond the base schema:
--- columns of the company, the partner and the state, the accounting-year
--- configuration, the GIA stock classes of the material families, and one view
+-- columns of the company, the partner and the state, the
+-- GIA stock classes of the material families, and one view
 -- of the period's fiscal documents of both directions with the partner's
 -- codes. A table written again here carries only the columns this file adds
 -- (beside its key); applying the file adds them to the existing table.
@@ -12,13 +12,12 @@
 -- ----------------------------------------------------------------------------
 
 -- VERSAO_FRONT_END: the GIA program version the company declares with
--- ("0210"-style digits); CNAE: the fiscal activity code; TIPO_CONTRIBUINTE,
+-- ("0210"-style digits); TIPO_CONTRIBUINTE,
 -- ESCRITA_CONTABIL_REGULAR, DATA_JUCEMAT, DATA_SEFAZ: the Mato Grosso GIA's
 -- taxpayer data; DIRETOR: the contact person of the Sintegra file.
 CREATE TABLE OBRIX_FIS.EMPRESA (
   CODIGO_EMPRESA            NUMBER(6) NOT NULL,
   VERSAO_FRONT_END          VARCHAR2(10),
-  CNAE                      VARCHAR2(10),
   TIPO_CONTRIBUINTE         VARCHAR2(2),
   ESCRITA_CONTABIL_REGULAR  VARCHAR2(1),
   DATA_JUCEMAT              DATE,
@@ -44,19 +43,9 @@ CREATE TABLE OBRIX_MAT.ESTADO (
 );
 
 -- ----------------------------------------------------------------------------
--- Accounting year and GIA stock classes
+-- GIA stock classes (the accounting years with their accountant are in
+-- obrix_fis_declaracoes.sql)
 -- ----------------------------------------------------------------------------
-
--- The accountant of a head company for a range of dates.
-CREATE TABLE OBRIX_FIS.CONFIGURACAO_EXERCICIO (
-  ID_CONFIGURACAO_EXERCICIO  NUMBER(10) NOT NULL,
-  CODIGO_EMPRESA             NUMBER(6) NOT NULL,
-  DATA_INICIO                DATE NOT NULL,
-  DATA_FINAL                 DATE NOT NULL,
-  CONTADOR_NOME              VARCHAR2(100),
-  CONTADOR_CRC               VARCHAR2(20),
-  CONSTRAINT PK_CONFIGURACAO_EXERCICIO PRIMARY KEY (ID_CONFIGURACAO_EXERCICIO)
-);
 
 -- The GIA stock class of a material family: "PR" raw material, "ME" goods,
 -- "PA" finished products, "PE" work in progress, "MC" consumption
@@ -75,11 +64,13 @@ CREATE TABLE OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (
 
 -- One row per document item of the fiscal views, with DIRECAO "E" (incoming,
 -- dated by DATA_SAIDA_ENTRADA) or "S" (outgoing, dated by DATA_EMISSAO) in
--- DATA_DOCUMENTO; CFOP_CHAVE is the CFOP's integer part. The partner's
+-- DATA_DOCUMENTO; CFOP_CHAVE is the CFOP's integer part; EMITENTE 0 own issue, 1 the
+-- partner's. The partner's
 -- CPF/CNPJ, registration, free-trade-zone municipality, its city's name and
 -- GIA municipality code, and its state's GIA code come along.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_DOCUMENTO_DECLARACAO AS
-SELECT 'E' DIRECAO, V.DATA_SAIDA_ENTRADA DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQUENCIAL_NOTA,
+SELECT 'E' DIRECAO, V.DATA_SAIDA_ENTRADA DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQUENCIAL_NOTA, V.EMITENTE,
+       V.MODALIDADE_FRETE, V.NUMERO_ITEM, V.ID_ITEM_NOTA, V.SEQUENCIAL_CATEGORIA_ENTRADA,
        V.CODIGO_EMPRESA, V.ID_ENTIDADE, V.TIPO_ENTIDADE, V.ESPECIE, V.MODELO, V.SERIE, V.DOCUMENTO,
        V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.SITUACAO_NFE, V.UF, V.UF_EMPRESA, V.ORIGEM, V.VALOR_TOTAL,
        V.CODIGO_MATERIAL, V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM, V.QUANTIDADE,
@@ -96,7 +87,8 @@ SELECT 'E' DIRECAO, V.DATA_SAIDA_ENTRADA DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQ
   LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = EN.ID_CIDADE
   LEFT JOIN OBRIX_MAT.ESTADO ES ON ES.UF = V.UF
 UNION ALL
-SELECT 'S' DIRECAO, V.DATA_EMISSAO DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQUENCIAL_NOTA,
+SELECT 'S' DIRECAO, V.DATA_EMISSAO DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQUENCIAL_NOTA, V.EMITENTE,
+       V.MODALIDADE_FRETE, V.NUMERO_ITEM, V.ID_ITEM_NOTA, NULL,
        V.CODIGO_EMPRESA, V.ID_ENTIDADE, V.TIPO_ENTIDADE, V.ESPECIE, V.MODELO, V.SERIE, V.DOCUMENTO,
        V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.SITUACAO_NFE, V.UF, V.UF_EMPRESA, V.ORIGEM, V.VALOR_TOTAL,
        V.CODIGO_MATERIAL, V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM, V.QUANTIDADE,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace platform {
 
@@ -96,18 +97,6 @@ double roundOrTrunc(double value, int places, bool truncate) {
     // Rounding at or beyond the 15th significant digit changes nothing the value means.
     if (d.point + places >= kSignificant) return value;
     return toDouble(roundDec(std::move(d), places, truncate));
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 char upper(char c) {
@@ -368,7 +357,7 @@ std::optional<double> readPlain(std::string_view s, char decimalSep, bool negati
 } // namespace
 
 std::optional<double> parseNumber(std::string_view text, std::string_view mask, const NlsSettings& nls) {
-    std::string_view s = trimBlanks(text);
+    std::string_view s = text::trim(text);
     if (s.empty()) return std::nullopt;
     if (mask.empty()) {
         bool negative = false;
@@ -469,7 +458,7 @@ std::string floatToText(double value, char decimalSep) {
 }
 
 std::optional<double> textToFloat(std::string_view text, char decimalSep) {
-    std::string_view s = trimBlanks(text);
+    std::string_view s = text::trim(text);
     if (s.empty()) return std::nullopt;
     bool negative = false;
     if (s[0] == '+' || s[0] == '-') {

@@ -6,6 +6,7 @@
 
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace platform {
 
@@ -18,25 +19,6 @@ bool isIntegerType(VarType t) {
 
 bool isFloatType(VarType t) {
     return t == VarType::Single || t == VarType::Double || t == VarType::Currency || t == VarType::Date;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // A numeric text with the workstation's decimal character, or with a full stop.
@@ -156,7 +138,7 @@ std::int64_t Variant::asInt64() const {
     if (isIntegerType(type_)) return std::get<std::int64_t>(value_);
     if (isFloatType(type_)) return toInt64Checked(std::get<double>(value_), asString());
     const std::string& s = std::get<std::string>(value_);
-    const std::string_view t = trim(s);
+    const std::string_view t = text::trim(s);
     std::int64_t v = 0;
     std::string_view digits = t;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
@@ -180,9 +162,9 @@ bool Variant::asBoolean() const {
     if (isIntegerType(type_)) return std::get<std::int64_t>(value_) != 0;
     if (isFloatType(type_)) return std::get<double>(value_) != 0.0;
     const std::string& s = std::get<std::string>(value_);
-    const std::string_view t = trim(s);
-    if (equalsNoCase(t, "true")) return true;
-    if (equalsNoCase(t, "false")) return false;
+    const std::string_view t = text::trim(s);
+    if (text::iequals(t, "true")) return true;
+    if (text::iequals(t, "false")) return false;
     if (auto v = textNumber(t)) return *v != 0.0;
     throw Error("'" + s + "' is not a valid boolean value");
 }
@@ -211,7 +193,7 @@ bool Variant::operator==(const Variant& o) const {
         const Variant& text = type_ == VarType::String ? *this : o;
         const Variant& other = type_ == VarType::String ? o : *this;
         const std::string& s = std::get<std::string>(text.value_);
-        if (other.type_ == VarType::Boolean) return equalsNoCase(trim(s), other.asString());
+        if (other.type_ == VarType::Boolean) return text::iequals(text::trim(s), other.asString());
         if (other.type_ == VarType::Date) return s == other.asString();
         const auto v = textNumber(s);
         return v && *v == other.asFloat();

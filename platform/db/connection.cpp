@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/errors.h"
@@ -31,6 +32,10 @@ std::string quoteText(std::string_view s) {
         else o += c;
     }
     return o + "'";
+}
+
+void refusedFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_error(ctx, "this function is disabled", -1);
 }
 
 }  // namespace
@@ -93,11 +98,11 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
                        const std::vector<std::string>& attachPaths, int flags) {
     int rc = sqlite3_open_v2(mainPath.c_str(), &impl.db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = impl.db ? sqlite3_errmsg(impl.db) : "cannot open";
+        std::string msg = impl.db ? detail::engineCause(impl.db, sqlite3_errmsg(impl.db)) : "cannot open";
         if (impl.db) sqlite3_close_v2(impl.db);
         impl.db = nullptr;
-        throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified", {},
-                            mainPath + ": " + msg);
+        throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (" + mainPath + ": " + msg + ")",
+                            {}, mainPath + ": " + msg);
     }
     sqlite3_extended_result_codes(impl.db, 1);
     sqlite3_busy_timeout(impl.db, 5000);
@@ -105,6 +110,15 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
     // never a string literal.
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Defensive mode: no SQL can corrupt a schema file for good (writable_schema, raw page
+    // writes). The FTS3 tokenizer hook hands out and takes code addresses: off, and the function
+    // itself replaced by one that refuses, so that no script reaches it.
+    sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(impl.db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(impl.db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    for (int args : {1, 2})
+        sqlite3_create_function_v2(impl.db, "fts3_tokenizer", args, SQLITE_UTF8, nullptr, refusedFunction, nullptr,
+                                   nullptr, nullptr);
     impl.execRaw("PRAGMA foreign_keys = ON");
     for (std::size_t i = 1; i < schemaNames().size(); ++i)
         impl.execRaw("ATTACH DATABASE " + quoteText(attachPaths[i - 1]) + " AS " + schemaNames()[i]);
@@ -121,7 +135,9 @@ std::unique_ptr<Connection> Connection::openDirectory(const std::string& dir, bo
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        if (!create) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified", {}, dir);
+        if (!create)
+            throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (" + dir + ": no such directory)",
+                                {}, dir);
         fs::create_directories(dir, ec);
         if (ec) throw platform::IoError(dir, ec.message());
     }
@@ -131,7 +147,9 @@ std::unique_ptr<Connection> Connection::openDirectory(const std::string& dir, bo
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     if (!create) {
         for (auto& p : paths)
-            if (!fs::exists(p)) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified", {}, p);
+            if (!fs::exists(p))
+                throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (" + p + ": no such file)",
+                                    {}, p);
     }
     openCommon(*c, *c->impl_, (fs::path(dir) / "OBRIX.db").string(), paths, flags);
     return c;
@@ -593,6 +611,13 @@ std::string foreignKeyName(Connection& c, const std::string& statement, bool chi
 
 }  // namespace
 
+std::string engineCause(sqlite3* db, const std::string& message) {
+    int err = db ? sqlite3_system_errno(db) : 0;
+    if (err == 0) return message;
+    std::string os = std::strerror(err);
+    return message.find(os) == std::string::npos ? message + ": " + os : message;
+}
+
 DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, const std::string& statement,
                              StatementKind kind) {
     auto& impl = c.impl();
@@ -660,6 +685,8 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
                                                  p[2], p[3]),
                                      statement, message);
         }
+        if (name.rfind("obx_num$", 0) == 0)
+            return DatabaseError(1438, "value larger than specified precision allowed for this column", statement, message);
         return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
     }
     if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED)
@@ -681,10 +708,18 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
         return DatabaseError(933, "SQL command not properly ended", statement, message);
     if (message.find("ambiguous column name") != std::string::npos)
         return DatabaseError(918, "column ambiguously defined", statement, message);
-    if (prim == SQLITE_READONLY) return DatabaseError(16000, "database open for read-only access", statement, message);
+    // What the file system said belongs to the text of these errors: it is what the user must act on
+    // (a full disk, a folder without write permission, a damaged file).
+    auto where = [&] {
+        std::string cause = engineCause(c.sqliteHandle(), message);
+        const std::string& dir = c.directory();
+        return dir.empty() ? cause : dir + ": " + cause;
+    };
+    if (prim == SQLITE_READONLY)
+        return DatabaseError(16000, "database open for read-only access (" + where() + ")", statement, where());
     if (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR || prim == SQLITE_CORRUPT || prim == SQLITE_NOTADB ||
         prim == SQLITE_FULL)
-        return DatabaseError(1115, "IO error reading or writing the database file", statement, message);
+        return DatabaseError(1115, "IO error reading or writing the database file (" + where() + ")", statement, where());
     return DatabaseError(600, "internal error code, arguments: [" + std::to_string(rc) + "], [" + message + "]", statement,
                          message);
 }

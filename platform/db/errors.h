@@ -2,7 +2,11 @@
 // Errors of the database session. Every failure of a statement reaches the program as a
 // DatabaseError carrying the code and text the ERP's database gives ("ORA-00001: unique
 // constraint (OBRIX_FIS.PK_EMPRESA) violated"). `what()` is that text and nothing else; the
-// statement that failed and the engine's own message are technical detail.
+// statement that failed and the engine's own message are technical detail (technicalDetail()).
+// Errors of the files themselves (ORA-12154 the database cannot be opened, ORA-01115 I/O error,
+// ORA-16000 read-only) carry the cause in their text, so every place that shows what() shows it:
+// "ORA-01115: IO error reading or writing the database file (/var/obrix/db: database or disk is
+// full: No space left on device)".
 #include <string>
 
 #include "platform/core/errors.h"
@@ -20,8 +24,9 @@ public:
     const std::string& text() const { return text_; }  // without the "ORA-nnnnn: " prefix
     const std::string& statement() const { return statement_; }  // the statement as the program wrote it
     const std::string& nativeMessage() const { return native_; }  // the engine's message, if any
-    // Technical detail for the error window: the full message, the engine's message and the statement.
-    std::string technicalDetail() const;
+    // Technical detail for the error window: the full message, then "Engine: " and the engine's
+    // message, then "Statement:" and the statement, each on lines of its own when known.
+    [[nodiscard]] std::string technicalDetail() const;
 
     // Sets the statement when it is not yet known (the layer fills it in on the way out).
     void setStatement(const std::string& sql) { if (statement_.empty()) statement_ = sql; }

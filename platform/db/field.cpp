@@ -1,6 +1,9 @@
 #include "platform/db/field.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/decimal.h"
 #include "platform/core/displayformat.h"
@@ -28,18 +31,37 @@ int Field::displayWidth() const {
 bool Field::isNull() const { return owner_->fieldIsNull(index_); }
 Variant Field::value() const { return owner_->fieldValue(index_); }
 std::string Field::asString() const { return owner_->fieldText(index_); }
+namespace {
+
+// A text as an integer: whole digits, or a number without a fraction in the session's form
+// ("15", "15,0"); "1,9" or a value beyond 64 bits is refused, never rounded or wrapped.
+std::int64_t integerOfText(const std::string& s, char decimalSep) {
+    std::string_view t = s;
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    std::int64_t v = 0;
+    auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (!t.empty() && res.ec == std::errc() && res.ptr == t.data() + t.size()) return v;
+    auto d = platform::textToFloat(s, decimalSep);
+    if (!d || *d != std::floor(*d)) throw platform::Error("'" + s + "' is not a valid integer value");
+    return Variant(*d).asInt64();  // range-checked
+}
+
+}  // namespace
+
 std::int64_t Field::asInt64() const {
     Variant v = value();
     if (v.isNull()) return 0;
-    if (v.isString()) {
-        auto d = platform::textToFloat(v.asString(), owner_->connection().nls().decimalSep);
-        if (!d) throw platform::Error("'" + v.asString() + "' is not a valid integer value");
-        return static_cast<std::int64_t>(*d);
-    }
-    if (v.type() == VarType::Double || v.type() == VarType::Date) return static_cast<std::int64_t>(std::llround(v.asFloat()));
-    return v.asInt64();
+    if (v.isString()) return integerOfText(v.asString(), owner_->connection().nls().decimalSep);
+    return v.asInt64();  // the variant's checked conversion: half away from zero, range-checked
 }
-int Field::asInteger() const { return static_cast<int>(asInt64()); }
+int Field::asInteger() const {
+    std::int64_t v = asInt64();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw platform::Error("'" + asString() + "' is not a valid integer value");
+    return static_cast<int>(v);
+}
 double Field::asFloat() const {
     Variant v = value();
     if (v.isNull()) return 0;
@@ -92,9 +114,13 @@ void Field::setValue(const Variant& v) {
     if (x.isString() && !x.asString().empty()) {
         const std::string s = x.asString();
         if (type_ == FieldType::Integer || type_ == FieldType::Float) {
-            auto d = platform::textToFloat(s, nls.decimalSep);
-            if (!d) throw platform::Error("'" + s + "' is not a valid " + (type_ == FieldType::Integer ? "integer" : "floating point") + " value");
-            x = type_ == FieldType::Integer ? Variant(static_cast<std::int64_t>(std::llround(*d))) : Variant(*d);
+            if (type_ == FieldType::Integer) {
+                x = Variant(integerOfText(s, nls.decimalSep));
+            } else {
+                auto d = platform::textToFloat(s, nls.decimalSep);
+                if (!d) throw platform::Error("'" + s + "' is not a valid floating point value");
+                x = Variant(*d);
+            }
         } else if (type_ == FieldType::DateTime) {
             auto d = platform::parseDate(s, nls.dateFormat, nls);
             if (!d) d = platform::parseDate(s, "DD/MM/YYYY HH24:MI:SS", nls);

@@ -61,6 +61,10 @@ std::string tableFunctionName(std::string_view qualifiedName); // "obx_tf__OBRIX
 void ensureTableFunction(sqlite3* db, Connection* conn, const std::shared_ptr<const TableFunction>& tf,
                          std::set<std::string>& done);
 
+// The engine's message with what the operating system said, when it said something
+// ("disk I/O error: No space left on device").
+std::string engineCause(sqlite3* db, const std::string& message);
+
 // Maps a SQLite failure to the Oracle error.
 DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, const std::string& statement,
                              StatementKind kind);
@@ -150,6 +154,22 @@ public:
 
 private:
     sqlite3_stmt* st_ = nullptr;
+};
+
+// A savepoint as a scope, below the dialect: release() keeps the work; leaving the scope without
+// it rolls back to the savepoint (inside a transaction or not; the savepoint nests).
+class Savepoint {
+public:
+    Savepoint(Connection::Impl& impl, std::string name);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+
+private:
+    Connection::Impl& impl_;
+    std::string name_;
+    bool done_ = false;
 };
 
 }  // namespace detail

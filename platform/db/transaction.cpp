@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/db/internal.h"
+
 namespace platform::db {
 
 Transaction::Transaction(Connection& connection) {
@@ -40,5 +42,28 @@ void Transaction::release() noexcept {
     } catch (...) {
     }
 }
+
+namespace detail {
+
+Savepoint::Savepoint(Connection::Impl& impl, std::string name) : impl_(impl), name_(std::move(name)) {
+    impl_.execRaw("SAVEPOINT " + name_);
+}
+
+Savepoint::~Savepoint() {
+    if (done_) return;
+    try {
+        impl_.execRaw("ROLLBACK TO " + name_);
+        impl_.execRaw("RELEASE " + name_);
+    } catch (...) {
+    }
+}
+
+void Savepoint::release() {
+    if (done_) return;
+    impl_.execRaw("RELEASE " + name_);
+    done_ = true;
+}
+
+}  // namespace detail
 
 }  // namespace platform::db

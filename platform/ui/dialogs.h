@@ -105,6 +105,8 @@ public:
     std::vector<std::string> texts() const;
     const Shown* last() const { return shown_.empty() ? nullptr : &shown_.back(); }
     size_t pending() const { return queue_.size(); }
+    // Drops the answers still queued.
+    void clearPending() { queue_.clear(); }
     const std::vector<std::string>& failures() const { return failures_; }
     void clear();
 

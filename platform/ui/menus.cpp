@@ -46,7 +46,30 @@ MenuItem::MenuItem(QObject* parent, std::string_view name, std::string_view capt
     setCaption(caption);
     if (!shortcut.empty()) setShortcut(shortCut(shortcut));
     setShortcutContext(Qt::WindowShortcut);
-    connect(this, &QAction::triggered, this, [this] { dispatch(this, [this] { click(); }); });
+    connect(this, &QAction::triggered, this, [this] {
+        dispatch(this, [this] {
+            // A shortcut never acts for a control the user could not use.
+            if (control_ && !control_->isEnabled()) return;
+            click();
+        });
+    });
+}
+
+void MenuItem::standFor(QWidget* control) {
+    if (control_) {
+        control_->removeEventFilter(this);
+        disconnect(controlGone_);
+    }
+    control_ = control;
+    if (!control) return;
+    control->installEventFilter(this);
+    controlGone_ = connect(control, &QObject::destroyed, this, [this] { control_ = nullptr; });
+    setEnabled(control->isEnabled());
+}
+
+bool MenuItem::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == control_ && event->type() == QEvent::EnabledChange) setEnabled(control_->isEnabled());
+    return QAction::eventFilter(watched, event);
 }
 
 void MenuItem::setCaption(std::string_view c) {

@@ -37,14 +37,24 @@ public:
     // Runs the handler now (also when the item is disabled or hidden); errors reach the caller.
     void click();
     Event onClick;
+    // The item stands for a control (a toolbar button whose click its handler runs): it is
+    // enabled exactly while the control is, so its shortcut and its menu entry obey the
+    // control's state. Passing nullptr ends the link.
+    void standFor(QWidget* control);
+    QWidget* standsFor() const { return control_; }
 
     // Sub-items (an item with sub-items opens a sub-menu).
     MenuItem* add(std::string_view name, std::string_view caption, std::string_view shortcut = {});
     MenuItem* addSeparator(std::string_view name = {});
     std::vector<MenuItem*> items() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QMenu* sub_ = nullptr;
+    QWidget* control_ = nullptr;
+    QMetaObject::Connection controlGone_;
 };
 
 class PopupMenu : public QMenu {

@@ -42,14 +42,16 @@ struct MesComDocumentos {
         f.connection().execute(
             "INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (" +
             std::to_string(parafuso) + ", 'CX', 12)");
-        f.document({.empresa = a, .participante = cliente, .observacoes = "Pedido 12 | entrega\r\nparcial",
+        // Outgoing documents of model 01, whose items the file writes (an own NF-e has no item lines).
+        f.document({.empresa = a, .participante = cliente, .modelo = "01", .observacoes = "Pedido 12 | entrega\r\nparcial",
                     .observacoesLivro = {"Base reduzida\nconforme RICMS"},
                     .itens = {{.material = parafuso, .unidade = "CX", .quantidade = 2, .cfop = 6102},
                               {.material = porca, .cfop = 6102}}});
         f.document({.empresa = a2, .saida = false, .participante = pessoa,
                     .itens = {{.material = parafuso, .cfop = 1102}}});
-        f.document({.empresa = a, .participante = cliente, .itens = {{.material = porca, .cfop = 5102}}});
-        f.document({.empresa = a, .participante = estrangeiro, .itens = {{.material = parafuso, .cfop = 7101}}});
+        f.document({.empresa = a, .participante = cliente, .modelo = "01", .itens = {{.material = porca, .cfop = 5102}}});
+        f.document({.empresa = a, .participante = estrangeiro, .modelo = "01",
+                    .itens = {{.material = parafuso, .cfop = 7101}}});
         f.document({.empresa = a, .participante = soCancelada, .situacaoNfe = "C",
                     .itens = {{.material = soNaCancelada, .cfop = 5949}}});
         f.document({.empresa = a, .participante = soOutubro, .emissao = DateTime::fromCivil(2024, 10, 31),

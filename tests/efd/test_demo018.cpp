@@ -2,6 +2,8 @@
 // register table and against its own counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
@@ -36,8 +38,35 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
                       (std::vector<std::string>{"0305", "1.02.003", "Galpão de expedição", "120"}));
             EXPECT_EQ(a.Registros("0600").at(0).Campos,
                       (std::vector<std::string>{"0600", "02012009", "1.02.003", "Expedição e armazenagem"}));
-            ASSERT_EQ(a.Registros("0205").size(), 1u);
-            EXPECT_EQ(a.Registros("0205")[0].Campo(1), "Biscoito recheado de chocolate 130 g");
+            // The analytic lines sum up to the items of the month's documents of register C100.
+            auto soma = [&](std::size_t campo) {
+                double t = 0;
+                for (const auto& v : a.Valores("C190", campo)) {
+                    std::string x = v;
+                    std::replace(x.begin(), x.end(), ',', '.');
+                    t += std::stod(x);
+                }
+                return std::round(t * 100) / 100;
+            };
+            auto total = [&](const char* coluna) {
+                return std::round(c->selectValue(std::string("SELECT SUM(T.") + coluna +
+                                                 ") FROM (SELECT " + coluna + ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, "
+                                                 "GREATEST(DATA_SAIDA_ENTRADA, DATA_EMISSAO) D FROM "
+                                                 "OBRIX_FIS.V_NOTA_ENTRADA_ICMS UNION ALL SELECT " + coluna +
+                                                 ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, DATA_EMISSAO FROM "
+                                                 "OBRIX_FIS.V_NOTA_SAIDA_ICMS) T WHERE T.CODIGO_EMPRESA IN (1, 2) AND "
+                                                 "T.REGISTRO_EFD = 'C100' AND T.COD_SIT NOT IN ('02', '03', '04', '05') "
+                                                 "AND T.D BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND "
+                                                 "TO_DATE('30/11/2024', 'DD/MM/YYYY')")
+                                      .asFloat() * 100) / 100;
+            };
+            EXPECT_GT(a.Registros("C190").size(), 10u);
+            // The electricity bills of the month, each with its analytic line.
+            EXPECT_GT(a.Registros("C500").size(), 0u);
+            EXPECT_GE(a.Registros("C590").size(), a.Registros("C500").size());
+            EXPECT_DOUBLE_EQ(soma(4), total("VALOR_CONTABIL"));
+            EXPECT_DOUBLE_EQ(soma(6), total("VALOR_ICMS"));
+            EXPECT_DOUBLE_EQ(soma(5), total("BASE_CALCULO_ICMS"));
         }
         // Each participant, unit and item once.
         for (const auto& [reg, campo] : {std::pair<const char*, int>{"0150", 1}, {"0190", 1}, {"0200", 1}, {"0400", 1}}) {

@@ -83,6 +83,12 @@ TEST_F(Biblioteca, HandOver) {
     // Every query naming "Data_Base" now runs on the host's connection.
     EXPECT_EQ(UsuarioAtual(), "FISCAL");
 
+    // The session's user as the ERP compares it: trimmed, upper case, whatever the host passed.
+    conexao->setUser(" fiscal ");
+    SincronizaBiblioteca(conexao.get());
+    EXPECT_EQ(conexao->user(), "FISCAL");
+    EXPECT_EQ(UsuarioAtual(), "FISCAL");
+
     // A second DBSync finds no rows: still attached, empty parameter list, language 1.
     SincronizaBiblioteca(conexao.get());
     EXPECT_TRUE(database1().attached());

@@ -7,6 +7,7 @@
 #include "framework/f_processarcontabilizacaoinconsistencia.h"
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
+#include "platform/db/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/scripting.h"
 #include "tests/framework/fixture.h"
@@ -142,6 +143,26 @@ TEST_F(ErrorWindow, AccountingFillFailingClearsNothing) {
     ASSERT_EQ(mostradas.size(), 2u);
     EXPECT_NE(mostradas[1].find("falha ao gravar"), std::string::npos);
     EXPECT_EQ(erpdb::journal::count("OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A database error's technical detail carries the engine's cause and the statement; the user
+// text still comes from the database's message.
+TEST_F(ErrorWindow, TechnicalDetailOfADatabaseErrorNamesTheEnginesCause) {
+    ui::whenModalShown([](ui::Form& f) { f.setModalResult(ui::mrOk); });
+    const platform::db::DatabaseError erro(1115, "IO error reading block from file",
+                                           "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS) VALUES (:ID)",
+                                           "database or disk is full: no space left on device");
+    F_Erro->Translate(nullptr, erro);
+    const std::string tecnica = F_Erro->sMensagemTecnica;
+    EXPECT_NE(tecnica.find("ORA-01115: IO error reading block from file"), std::string::npos) << tecnica;
+    EXPECT_NE(tecnica.find("no space left on device"), std::string::npos) << tecnica;
+    EXPECT_NE(tecnica.find("INSERT INTO OBRIX_FIS.APURACAO_ICMS"), std::string::npos) << tecnica;
+    EXPECT_NE(F_Erro->InformacoesTecnicas().find("no space left on device"), std::string::npos);
+    EXPECT_EQ(F_Erro->Memo1->lines().at(0), erpdb::mensagemErro(erro.what()));
 }
 
 }  // namespace

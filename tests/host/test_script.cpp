@@ -60,6 +60,17 @@ struct HostRun {
     std::string output;
 };
 
+// Runs a shell command; its exit code and what it wrote.
+HostRun shell(const std::string& cmd) {
+    HostRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 class HostEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,14 +91,7 @@ protected:
         const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
         const std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
                                 "/obrix-host' --db '" + (dir / "db").string() + "' " + arguments + " 2>&1";
-        HostRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            r.output.append(buffer, n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return shell(cmd);
     }
     fs::path dir;
 };
@@ -127,6 +131,7 @@ TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
                                  "demo-host"};
     for (int vez = 1; vez <= 2; ++vez) {
         fs::remove_all(dir / "var");
+        fs::create_directories(dir / "var" / "out");  // as make demo gives the pieces
         const HostRun r = run(demo);
         ASSERT_EQ(r.code, 0) << "run " << vez << ": " << r.output;
         for (const char* shot : shots)
@@ -136,13 +141,12 @@ TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
             db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInteger(), 1)
             << "run " << vez;
     }
-    // The pictures stay for a look after the run.
+    // The pictures of every piece stay for a look after the run.
     const fs::path kept = fs::path(OBX_BINARY_DIR) / "screenshots";
     fs::create_directories(kept);
-    for (const char* shot : shots) {
-        const std::string file = std::string(shot) + ".png";
-        fs::copy_file(dir / "var" / file, kept / file, fs::copy_options::overwrite_existing);
-    }
+    for (const auto& e : fs::directory_iterator(dir / "var"))
+        if (e.path().extension() == ".png")
+            fs::copy_file(e.path(), kept / e.path().filename(), fs::copy_options::overwrite_existing);
 }
 
 TEST_F(HostEndToEnd, AFolderPlaysItsPiecesInNameOrderEachFromTheMainWindow) {
@@ -261,12 +265,9 @@ TEST_F(HostEndToEnd, TheHandOverGoesAlsoWhenNoPlugInLoads) {
                             (dir / "db").string() + "' --config '" + (dir / "host.conf").string() +
                             "' --script '" + (dir / "nada.script").string() + "' 2>&1";
     std::ofstream(dir / "nada.script") << "quit\n";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-    const int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    const HostRun r = shell(cmd);
+    const std::string& output = r.output;
+    EXPECT_EQ(r.code, 2) << output;
     EXPECT_NE(output.find("no plug-in could be loaded"), std::string::npos) << output;
     auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
     EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInteger(), 0);
@@ -276,14 +277,7 @@ TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
     const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "erpdb-demo").string();
     const std::string db = (dir / "demo").string();
     auto demo = [&](const std::string& arguments, const std::string& redirect = "") {
-        HostRun r;
-        const std::string cmd = "'" + tool + "' " + arguments + (redirect.empty() ? " 2>&1" : redirect);
-        FILE* p = popen(cmd.c_str(), "r");
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return shell("'" + tool + "' " + arguments + (redirect.empty() ? " 2>&1" : redirect));
     };
     const struct {
         std::string arguments;
@@ -312,6 +306,22 @@ TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
     const HostRun again = demo("--db '" + db + "' --documents 10");
     EXPECT_EQ(again.code, 1) << again.output;
     EXPECT_NE(again.output.find("já contém a base de demonstração"), std::string::npos) << again.output;
+}
+
+TEST_F(HostEndToEnd, WithoutADisplayItSaysItWaitsAndASignalEndsItCleanly) {
+    // No display and no script: the host says what it waits for; SIGTERM ends it by its ordinary
+    // path (LibExit, the hand-over removed, exit code 130).
+    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    // Once it has said so, its signal handling is in place.
+    const HostRun r = shell("cd '" + dir.string() + "' && (env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + bin +
+                            "/obrix-host' --db '" + (dir / "db").string() + "' > out.txt 2>&1 & pid=$!; " +
+                            "for i in $(seq 300); do grep -q 'there is no display' out.txt && break; sleep 0.1; done; " +
+                            "kill -TERM $pid; wait $pid; rc=$?; cat out.txt; exit $rc)");
+    EXPECT_EQ(r.code, 130) << r.output;
+    EXPECT_NE(r.output.find("there is no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ending on a signal"), std::string::npos) << r.output;
+    auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+    EXPECT_EQ(db->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInteger(), 0);
 }
 
 TEST(HostSession, UserNamesAreTrimmedAndUpperCasedAsTheErpKeepsThem) {

@@ -56,6 +56,42 @@ TEST(Console, RunsStatementsAndScriptsAndReportsErrors) {
     r = run("--memory -e \"SELECT * FROM OBRIX_FIS.NAO_EXISTE\"");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("ORA-00942: table or view does not exist"), std::string::npos) << r.out;
+
+    // A transaction opened by SET TRANSACTION stays open until COMMIT; what is left open at the
+    // end is rolled back.
+    fs::path tx = dir / "tx.sql";
+    std::ofstream(tx) << "SET TRANSACTION READ WRITE;\nINSERT INTO OBRIX_FIS.T (ID) VALUES (3);\nCOMMIT;\n"
+                         "SET TRANSACTION READ WRITE;\nINSERT INTO OBRIX_FIS.T (ID) VALUES (4);\n";
+    r = run("--db " + (dir / "db").string() + " " + tx.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = run("--db " + (dir / "db").string() + " -e \"SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM OBRIX_FIS.T\"");
+    EXPECT_EQ(r.out, "1,2,3\n");
+
+    // The help says how statements commit.
+    r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("commits at once unless a transaction is open"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SET TRANSACTION"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+TEST(Console, ValuesThatWouldBreakTheLineAreQuoted) {
+    if (!fs::exists(consolePath())) GTEST_SKIP() << "orasql not built beside the tests";
+    Result r = run("--memory -e \"SELECT 'a|b', 'linha' || CHR(10) || 'dois', 'diz \\\"oi\\\"', '\\\"x', 'simples' FROM DUAL\"");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "\"a|b\"|\"linha\ndois\"|diz \"oi\"|\"\"\"x\"|simples\n");
+}
+
+TEST(Console, ShowsWhatTheFileSystemSaid) {
+    if (!fs::exists(consolePath())) GTEST_SKIP() << "orasql not built beside the tests";
+    fs::path dir = fs::temp_directory_path() / ("obx_orasql_io_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "OBRIX.db");  // a folder where the main file should be
+    Result r = run("--db " + dir.string() + " -e \"SELECT 1 FROM DUAL\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ORA-12154"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find((dir / "OBRIX.db").string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Is a directory"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
 

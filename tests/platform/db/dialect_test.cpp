@@ -384,3 +384,59 @@ TEST_F(Dialect, SumAndAvgOfAmountsEqualTheirDecimalTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dialect, NumberColumnsRoundToTheirScaleAndRefuseBeyondTheirPrecision) {
+    c->executeScript(R"(
+CREATE TABLE OBRIX_FIS.VALOR (ID NUMBER(3) PRIMARY KEY, V NUMBER(15,2), P NUMBER(5,2), Q NUMBER(9,3));
+CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.VALOR_TMP (V NUMBER(15,2)) ON COMMIT PRESERVE ROWS;
+)");
+    const std::pair<const char*, const char*> stored[] = {
+        {"INSERT INTO OBRIX_FIS.VALOR (ID, V, P, Q) VALUES (1, 0.005, 2.675, 1 / 3)", "0,01|2,68|0,333"},
+        {"UPDATE OBRIX_FIS.VALOR SET V = -1.005, P = 999.994 WHERE ID = 1", "-1,01|999,99|0,333"},
+        {"UPDATE OBRIX_FIS.VALOR SET V = '10,125' WHERE ID = 1", "10,13|999,99|0,333"},
+        {"UPDATE OBRIX_FIS.VALOR SET Q = 2 / 3, V = 12 WHERE ID = 1", "12|999,99|0,667"},
+    };
+    for (auto [sql, expected] : stored) {
+        SCOPED_TRACE(sql);
+        c->execute(sql);
+        EXPECT_EQ(rows(*c, "SELECT V, P, Q FROM OBRIX_FIS.VALOR WHERE ID = 1"), expected);
+    }
+    // INSERT ... SELECT and a bound value round too; so does a session-private table.
+    c->execute("INSERT INTO OBRIX_FIS.VALOR (ID, V) SELECT 2, 10 / 3 FROM DUAL");
+    Params p;
+    p.set("v", 7.125);
+    c->execute("INSERT INTO OBRIX_FIS.VALOR (ID, V) VALUES (3, :v)", p);
+    c->execute("INSERT INTO OBRIX_FIS.VALOR_TMP (V) VALUES (0.125)");
+    EXPECT_EQ(rows(*c, "SELECT V FROM OBRIX_FIS.VALOR WHERE ID > 1 ORDER BY ID"), "3,33\n7,13");
+    EXPECT_EQ(rows(*c, "SELECT V FROM OBRIX_FIS.VALOR_TMP"), "0,13");
+    EXPECT_EQ(rows(*c, "SELECT SUM(V) FROM OBRIX_FIS.VALOR"), "22,46");
+
+    // A column added later follows the same rules.
+    c->execute("ALTER TABLE OBRIX_FIS.VALOR ADD (ALIQ NUMBER(5,4))");
+    c->execute("UPDATE OBRIX_FIS.VALOR SET ALIQ = 0.12345 WHERE ID = 1");
+    EXPECT_EQ(rows(*c, "SELECT ALIQ FROM OBRIX_FIS.VALOR WHERE ID = 1"), "0,1235");
+
+    // Above the precision, after rounding: ORA-01438, and the row keeps its value.
+    const char* refused[] = {
+        "INSERT INTO OBRIX_FIS.VALOR (ID) VALUES (1234)",
+        "UPDATE OBRIX_FIS.VALOR SET P = 999.995 WHERE ID = 1",
+        "UPDATE OBRIX_FIS.VALOR SET P = -1000 WHERE ID = 1",
+        "UPDATE OBRIX_FIS.VALOR SET ALIQ = 10 WHERE ID = 1",
+        "INSERT INTO OBRIX_FIS.VALOR (ID, V) SELECT 9, 1e14 FROM DUAL",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        try {
+            c->execute(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_STREQ(e.what(), "ORA-01438: value larger than specified precision allowed for this column");
+        }
+    }
+    EXPECT_EQ(rows(*c, "SELECT P FROM OBRIX_FIS.VALOR WHERE ID = 1"), "999,99");
+    EXPECT_EQ(rows(*c, "SELECT COUNT(*) FROM OBRIX_FIS.VALOR"), "3");
+}
+
+}  // namespace

@@ -469,3 +469,36 @@ TEST_F(QueryTest, AClosedQueryOutlivesItsConnection) {
     c.reset();  // the connection goes first: the statement goes with it
     EXPECT_THROW(q.open(), platform::Error);
 }
+
+TEST_F(QueryTest, IntegerReadsAndWritesAreCheckedNeverRoundedOrWrapped) {
+    c->execute("CREATE TABLE OBRIX_FIS.CODIGOS (ID NUMBER(10) PRIMARY KEY, COD NUMBER(30), TXT VARCHAR2(30), V NUMBER)");
+    c->execute("INSERT INTO OBRIX_FIS.CODIGOS VALUES (1, 99999999999999999999, '1,9', 1e30)");
+    c->execute("INSERT INTO OBRIX_FIS.CODIGOS VALUES (2, 7, ' 15 ', 2.5)");
+    Query q(*c);
+    q.setSql("SELECT ID, COD, TXT, V FROM OBRIX_FIS.CODIGOS ORDER BY ID");
+    q.open();
+    EXPECT_THROW(q.fieldByName("COD").asInt64(), platform::Error);  // beyond 64 bits
+    EXPECT_THROW(q.fieldByName("TXT").asInt64(), platform::Error);  // "1,9" is no integer
+    EXPECT_THROW(q.fieldByName("V").asInt64(), platform::Error);
+    EXPECT_THROW(q.fieldByName("COD").asInteger(), platform::Error);
+    q.next();
+    EXPECT_EQ(q.fieldByName("COD").asInt64(), 7);
+    EXPECT_EQ(q.fieldByName("TXT").asInt64(), 15);
+    EXPECT_EQ(q.fieldByName("V").asInt64(), 3);  // a number rounds half away from zero, as Oracle's does
+
+    // Typed into an integer field: refused, the field keeps its value.
+    UpdateSql u;
+    u.modifySql().setText("UPDATE OBRIX_FIS.CODIGOS SET COD = :COD WHERE ID = :OLD_ID");
+    q.close();
+    q.setUpdateObject(&u);
+    q.open();
+    q.edit();
+    for (const char* typed : {"1,9", "99999999999999999999", "abc"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_THROW(q.fieldByName("ID").setAsString(typed), platform::Error);
+    }
+    EXPECT_EQ(q.fieldByName("ID").asInt64(), 1);
+    q.fieldByName("ID").setAsString("12,0");
+    EXPECT_EQ(q.fieldByName("ID").asInt64(), 12);
+    q.cancel();
+}

@@ -226,6 +226,26 @@ TEST_F(Session, SequencesAndDdl) {
     EXPECT_THROW(c->selectValue("SELECT COUNT(*) FROM OBRIX.CLAUSULA_IN"), DatabaseError);
 }
 
+TEST_F(Session, TheEngineBelowTheDialectCannotBeTurnedAgainstTheFiles) {
+    sqlite3* h = c->sqliteHandle();
+    auto run = [&](const char* sql) {
+        char* err = nullptr;
+        int rc = sqlite3_exec(h, sql, nullptr, nullptr, &err);
+        std::string msg = err ? err : "";
+        sqlite3_free(err);
+        return std::make_pair(rc, msg);
+    };
+    // The FTS3 tokenizer hook (code addresses in and out) refuses in both forms.
+    for (const char* sql : {"SELECT fts3_tokenizer('simple')", "SELECT fts3_tokenizer('x', x'0000000000000000')"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_NE(run(sql).first, SQLITE_OK);
+    }
+    // Defensive mode: the schema table cannot be written even with writable_schema.
+    run("PRAGMA writable_schema = ON");
+    EXPECT_NE(run("UPDATE OBRIX_FIS.sqlite_master SET sql = 'x' WHERE name = 'APURACAO'").first, SQLITE_OK);
+    EXPECT_EQ(rows(*c, "SELECT TOTAL FROM OBRIX_FIS.APURACAO"), "10,5");
+}
+
 TEST(TwoSessions, OneDirectory) {
     packages();
     namespace fs = std::filesystem;

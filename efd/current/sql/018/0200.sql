@@ -39,7 +39,7 @@ SELECT '0200' REG,
                    AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
                    AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
                    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
-                   AND D.GERAREGISTROITEM = 1
+                   AND D.GERA_ITEM = 1
                    AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,

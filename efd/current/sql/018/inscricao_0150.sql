@@ -1,5 +1,5 @@
 /* Q_Inscricao_0150: one candidate per participant, ordered by code: the partners of the period's
-   documents of registers C100, C500, D100 and D500, the suppliers of the block's fixed assets
+   documents of registers C100, C500 and D100 (the registers whose lines name a participant), the suppliers of the block's fixed assets
    (key 4) and the entities the collection passes put into key 13. */
 SELECT E.ID_ENTIDADE COD_PART,
        SUBSTR(TRIM(E.NOME), 1, 100) NOME,
@@ -22,7 +22,7 @@ SELECT E.ID_ENTIDADE COD_PART,
           FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
          WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+           AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100')
            AND D.ID_ENTIDADE IS NOT NULL
          GROUP BY D.ID_ENTIDADE
         UNION ALL

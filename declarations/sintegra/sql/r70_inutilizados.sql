@@ -1,0 +1,4 @@
+/* Sintegra record 70: the voided transport-document ranges of the company in the period. */
+SELECT U.MODELO, U.SERIE, U.NUM_DOC_INI, U.NUM_DOC_FIM, U.DATA
+  FROM TABLE(OBRIX_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(:CODIGO_EMPRESA, :DATA_INICIAL, :DATA_FINAL, 1)) U
+ ORDER BY U.DATA, U.SERIE, U.NUM_DOC_INI

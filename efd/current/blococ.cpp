@@ -1,0 +1,53 @@
+// Block C of layout "018": the invoice group (each C100 document followed by its DIFAL line, its
+// complementary information, its items, its analytic lines and its observations) and the utility
+// group (each C500 bill followed by its analytic lines).
+#include "efd/current/perfil018.h"
+
+namespace efd {
+
+namespace {
+
+const TRegistroPlano& PlanoC100() {
+    static const std::vector<std::pair<std::string, std::string>> doDocumento = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    static const TRegistroPlano plano{
+        .Reg = "C100",
+        .Sql = "018/C100",
+        .Filhos = {
+            {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
+            {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
+            {.Reg = "C170",
+             .Sql = "018/C170",
+             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}}},
+            {.Reg = "C190", .Sql = "018/C190", .ParametrosPai = doDocumento},
+            {.Reg = "C195", .Sql = "018/C195", .ParametrosPai = doDocumento},
+        },
+    };
+    return plano;
+}
+
+// Each utility bill followed by its analytic lines.
+const TRegistroPlano& PlanoC500() {
+    static const TRegistroPlano plano{
+        .Reg = "C500",
+        .Sql = "018/C500",
+        .Filhos = {{.Reg = "C590", .Sql = "018/C590", .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}}}},
+    };
+    return plano;
+}
+
+}  // namespace
+
+void BlocoC_018(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    platform::db::Query& c100 = plano.Abre(PlanoC100());
+    platform::db::Query& c500 = plano.Abre(PlanoC500());
+    const bool temC100 = !c100.eof(), temC500 = !c500.eof();
+    g.Escritor().AbreBloco("C", temC100 || temC500);
+    if (temC100) plano.EmiteAberto(PlanoC100(), c100);
+    c100.close();
+    if (temC500) plano.EmiteAberto(PlanoC500(), c500);
+    c500.close();
+    g.Escritor().FechaBloco("C");
+}
+
+}  // namespace efd

@@ -1,0 +1,78 @@
+/* Q_RegistroD100: one line per transport document of register D100 of the establishment group
+   in the period (outgoing by issue date, with its CT-e; incoming by the later of entry and issue
+   date); a cancelled or denied document keeps only the fields the published layout allows.
+   COD_INF is the note's 0450 code when it carries observations. The
+   columns after MUN_DEST are read by the run, not written. */
+SELECT 'D100' REG,
+       D.IND_OPER,
+       D.IND_EMIT,
+       CASE WHEN D.ANULADO = 1 THEN ' ' ELSE NVL(TO_CHAR(D.ID_ENTIDADE), ' ') END COD_PART,
+       D.COD_MOD,
+       D.COD_SIT,
+       NVL(SUBSTR(TRIM(D.SERIE), 1, 3), ' ') SER,
+       ' ' SUB,
+       SUBSTR(D.DOCUMENTO, 1, 9) NUM_DOC,
+       CASE WHEN D.COD_MOD IN ('55', '57', '67') THEN NVL(D.CHAVE, ' ') ELSE ' ' END CHV_CTE,
+       DECODE(D.ANULADO, 1, ' ', TO_CHAR(D.DATA_EMISSAO, 'DDMMYYYY')) DT_DOC,
+       DECODE(D.ANULADO, 1, ' ', TO_CHAR(D.DATA_AP, 'DDMMYYYY')) DT_A_P,
+       CASE WHEN D.ANULADO = 1 OR D.CHAVE IS NULL THEN ' ' ELSE '0' END TP_CTE,
+       ' ' CHV_CTE_REF,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DOC,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DESC,
+       DECODE(D.ANULADO, 1, ' ', DECODE(D.MODALIDADE_FRETE, 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))) IND_FRT,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_SERV,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.BC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_BC_ICMS,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_ICMS,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.NT, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_NT,
+       DECODE(D.ANULADO, 1, ' ', NVL(D.COD_INF, ' ')) COD_INF,
+       DECODE(D.ANULADO, 1, ' ', NVL(D.CONTA, ' ')) COD_CTA,
+       CASE WHEN D.ANULADO = 0 AND (D.COD_MOD IN ('57', '63', '67') OR D.IND_OPER = '1') THEN NVL(D.MUN_ORIG, ' ')
+            ELSE ' ' END COD_MUN_ORIG,
+       CASE WHEN D.ANULADO = 0 AND (D.COD_MOD IN ('57', '63', '67') OR D.IND_OPER = '1') THEN NVL(D.MUN_DEST, ' ')
+            ELSE ' ' END COD_MUN_DEST,
+       D.ID_NOTA_FISCAL
+  FROM (SELECT X.*, CASE WHEN X.COD_SIT IN ('02', '03', '04', '05') THEN 1 ELSE 0 END ANULADO
+          FROM (SELECT '1' IND_OPER, '0' IND_EMIT, V.ID_NOTA_FISCAL, V.ID_ENTIDADE, TRIM(V.MODELO) COD_MOD, V.COD_SIT,
+                       V.SERIE, V.DOCUMENTO,
+                       CASE WHEN V.SITUACAO_NFE IN ('C', 'G') AND TRIM(V.MODELO) NOT IN ('57', '67') THEN NULL
+                            ELSE NVL(MAX(T.CHAVE_ACESSO), V.CHAVE_ACESSO) END CHAVE,
+                       V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA DATA_AP, MAX(V.VALOR_TOTAL) VL_DOC,
+                       SUM(NVL(V.VALOR_DESCONTO, 0)) DESCONTO, V.MODALIDADE_FRETE,
+                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)) BC, SUM(NVL(V.VALOR_ICMS, 0)) ICMS,
+                       SUM(NVL(V.VALOR_ICMS_ISENTAS, 0)) NT,
+                       CASE WHEN MAX(TRIM(V.OBSERVACOES)) IS NOT NULL
+                            THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END COD_INF,
+                       MAX(V.CODIGO_CONTA_CONTABIL) CONTA,
+                       NVL(MAX(LPAD(CI.CODIGO_MUNICIPIO_IBGE, 7, '0')), MAX(LPAD(CE.CODIGO_MUNICIPIO_IBGE, 7, '0'))) MUN_ORIG,
+                       NVL(MAX(LPAD(CF.CODIGO_MUNICIPIO_IBGE, 7, '0')), MAX(LPAD(V.CODIGO_MUNICIPIO, 7, '0'))) MUN_DEST
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+                  JOIN OBRIX_FIN.CEP PE ON PE.CEP = V.CEP_EMPRESA
+                  JOIN OBRIX_FIN.CIDADE CE ON CE.ID_CIDADE = PE.ID_CIDADE
+                  LEFT JOIN OBRIX_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA
+                  LEFT JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO_PRESTACAO
+                  LEFT JOIN OBRIX_FIN.CIDADE CF ON CF.ID_CIDADE = T.ID_CIDADE_FIM_PRESTACAO
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                   AND V.REGISTRO_EFD = 'D100'
+                   AND V.COD_SIT NOT IN ('04', '05')
+                 GROUP BY V.ID_NOTA_FISCAL, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE,
+                          V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE
+                UNION ALL
+                SELECT '0', TO_CHAR(NVL(V.EMITENTE, 1)), V.ID_NOTA_FISCAL, V.ID_ENTIDADE, TRIM(V.MODELO), V.COD_SIT,
+                       V.SERIE, V.DOCUMENTO,
+                       CASE WHEN TRIM(V.MODELO) IN ('57', '67') AND V.SITUACAO_NFE NOT IN ('C', 'G') THEN V.CHAVE_ACESSO
+                            ELSE NULL END,
+                       V.DATA_EMISSAO, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), MAX(V.VALOR_TOTAL),
+                       SUM(NVL(V.VALOR_DESCONTO, 0)), V.MODALIDADE_FRETE,
+                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)), SUM(NVL(V.VALOR_ICMS, 0)), 0,
+                       CASE WHEN MAX(TRIM(V.OBSERVACOES)) IS NOT NULL
+                            THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END,
+                       MAX(V.CODIGO_CONTA_CONTABIL), MAX(V.MUNICIPIO_ORIGEM_FRETE), MAX(V.MUNICIPIO_DESTINO_FRETE)
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND V.REGISTRO_EFD = 'D100'
+                   AND V.COD_SIT NOT IN ('04', '05')
+                 GROUP BY V.ID_NOTA_FISCAL, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO,
+                          V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE) X) D
+ ORDER BY D.DOCUMENTO, D.ID_NOTA_FISCAL

@@ -1,0 +1,25 @@
+/* Q_RegistroD190: the analytic lines of one D100 document (:id_nota_fiscal) per CST, CFOP and
+   ICMS rate (not for a cancelled, denied or unused document). */
+SELECT 'D190' REG,
+       X.CST_ICMS,
+       X.CFOP,
+       REPLACE(TO_CHAR(X.ALIQ, 'FM99990.00'), '.', ',') ALIQ_ICMS,
+       REPLACE(TO_CHAR(ROUND(X.OPR, 2), 'FM9999999999999990.00'), '.', ',') VL_OPR,
+       REPLACE(TO_CHAR(ROUND(X.BC, 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+       REPLACE(TO_CHAR(ROUND(X.ICMS, 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+       REPLACE(TO_CHAR(ROUND(X.RED, 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
+       ' ' COD_OBS
+  FROM (SELECT LPAD(NVL(I.CST_ICMS, '040'), 3, '0') CST_ICMS,
+               LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,
+               ROUND(NVL(I.ALIQUOTA_ICMS, 0), 2) ALIQ,
+               SUM(NVL(I.VALOR_CONTABIL, 0)) OPR,
+               SUM(CASE WHEN SUBSTR(LPAD(NVL(I.CST_ICMS, '040'), 3, '0'), 2, 2) IN ('40', '90') THEN 0
+                        ELSE NVL(I.BASE_CALCULO_ICMS, 0) END) BC,
+               SUM(NVL(I.VALOR_ICMS, 0)) ICMS,
+               SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)) RED
+          FROM OBRIX_NFE.NOTA_FISCAL N
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+         WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+           AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+         GROUP BY LPAD(NVL(I.CST_ICMS, '040'), 3, '0'), LPAD(TO_CHAR(I.CFOP), 4, '0'), ROUND(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
+ ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ

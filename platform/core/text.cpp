@@ -1,0 +1,143 @@
+#include "platform/core/text.h"
+
+namespace platform::text {
+
+namespace {
+
+// One UTF-8 character at s[i] (advancing i); an invalid byte comes back as itself, flagged.
+char32_t decode(std::string_view s, std::size_t& i, bool& valid) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    valid = true;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    const std::size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (n == 0 || i + n >= s.size()) {
+        valid = false;
+        ++i;
+        return c;
+    }
+    char32_t cp = c & (0x3Fu >> n);
+    for (std::size_t k = 1; k <= n; ++k) {
+        const unsigned char x = static_cast<unsigned char>(s[i + k]);
+        if ((x & 0xC0) != 0x80) {
+            valid = false;
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (x & 0x3Fu);
+    }
+    i += n + 1;
+    return cp;
+}
+
+void encode(std::string& o, char32_t cp) {
+    if (cp < 0x80) {
+        o += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        o += static_cast<char>(0xC0 | (cp >> 6));
+        o += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        o += static_cast<char>(0xE0 | (cp >> 12));
+        o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        o += static_cast<char>(0xF0 | (cp >> 18));
+        o += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Latin Extended-A: upper and lower case in pairs, even/odd except in 0x139-0x148 and
+// 0x179-0x17E, where the upper-case letter is odd.
+bool oddUpper(char32_t c) { return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E); }
+
+char32_t toUpper(char32_t c) {
+    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17F && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        const bool isLower = oddUpper(c) ? (c % 2 == 0) : (c % 2 == 1);
+        if (isLower) return c - 1;
+    }
+    return c;
+}
+
+char32_t toLower(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        const bool isUpper = oddUpper(c) ? (c % 2 == 1) : (c % 2 == 0);
+        if (isUpper) return c + 1;
+    }
+    return c;
+}
+
+template <class Map>
+std::string mapCase(std::string_view s, Map map) {
+    std::string o;
+    o.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t start = i;
+        bool valid = true;
+        const char32_t cp = decode(s, i, valid);
+        if (!valid) o += s[start];
+        else encode(o, map(cp));
+    }
+    return o;
+}
+
+bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string_view trimLeft(std::string_view s) {
+    std::size_t b = 0;
+    while (b < s.size() && blank(s[b])) ++b;
+    return s.substr(b);
+}
+
+std::string_view trimRight(std::string_view s) {
+    std::size_t e = s.size();
+    while (e > 0 && blank(s[e - 1])) --e;
+    return s.substr(0, e);
+}
+
+std::string_view trim(std::string_view s) { return trimRight(trimLeft(s)); }
+
+std::string upper(std::string_view s) { return mapCase(s, toUpper); }
+std::string lower(std::string_view s) { return mapCase(s, toLower); }
+
+std::string upperAscii(std::string_view s) {
+    std::string o(s);
+    for (char& c : o)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return o;
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string o(s);
+    for (char& c : o)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return o;
+}
+
+int compareText(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        bool va = true, vb = true;
+        const char32_t x = toUpper(decode(a, i, va));
+        const char32_t y = toUpper(decode(b, j, vb));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+bool iequals(std::string_view a, std::string_view b) { return compareText(a, b) == 0; }
+
+}  // namespace platform::text

@@ -1,0 +1,33 @@
+#pragma once
+// Text helpers of the whole system, on UTF-8 text: trimming as the desktop toolkit's Trim,
+// upper and lower case that cover accented letters as the ERP's database does ("ação" is
+// "AÇÃO"), and comparison and ordering without regard to case.
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// Without the blanks and control characters (<= ' ') at both ends / at the start / at the end.
+std::string_view trim(std::string_view s);
+std::string_view trimLeft(std::string_view s);
+std::string_view trimRight(std::string_view s);
+
+// Upper / lower case of every letter, accented Latin letters included (à-þ, ÿ, Latin
+// Extended-A); other characters and invalid bytes are kept as they are.
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+// Upper / lower case of the ASCII letters only (names of fields, keywords).
+std::string upperAscii(std::string_view s);
+std::string lowerAscii(std::string_view s);
+
+// Equal without regard to case (accented letters included).
+bool iequals(std::string_view a, std::string_view b);
+// Ordering without regard to case: < 0, 0, > 0 (the toolkit's AnsiCompareText sign).
+int compareText(std::string_view a, std::string_view b);
+// A comparator for ordered containers keyed without regard to case.
+struct CaseInsensitiveLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return compareText(a, b) < 0; }
+};
+
+}  // namespace platform::text

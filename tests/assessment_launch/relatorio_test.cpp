@@ -1,0 +1,303 @@
+// The assessment report on a fixture period: the registers' pages as text (totals, balances,
+// the partial assessment's lines, both opening balances, the CFOP summaries), their book and
+// page numbers, the checks before printing, and one page rendered to PNG.
+#include "tests/assessment_launch/janela.h"
+
+#include <QImage>
+
+#include "assessment/apuracao_dados.h"
+#include "assessment/f_documentos_inconsistentes.h"
+#include "assessment/f_relatorio_apuracao.h"
+#include "platform/core/displayformat.h"
+#include "platform/db/params.h"
+#include "platform/report/devices.h"
+
+using namespace platform::ui;
+using platform::DateTime;
+using platform::Variant;
+
+namespace {
+
+using obxtest::clica;
+namespace fs = std::filesystem;
+
+class Relatorio : public obxtest::JanelaDetalhe {
+protected:
+    void SetUp() override {
+        JanelaDetalhe::SetUp();
+        auto& c = f.connection();
+        emp = f.company({.razaoSocial = "Alfa Comércio Ltda", .cnpj = "11222333000181",
+                         .inscricaoEstadual = "110042490114"});
+        const auto cliente = f.participant({.nome = "Cliente", .uf = "SP"});
+        const auto fornecedor = f.participant({.nome = "Fornecedor", .uf = "PR"});
+        // Exits: 1,000.00 at 18 % in the state and 500.00 at 12 % to another state, and a
+        // cancelled invoice that carries no tax. Entries: 400.00 at 12 % from another state.
+        f.document({.empresa = emp, .saida = true, .participante = cliente,
+                    .itens = {{.quantidade = 10, .valorUnitario = 100, .cfop = 5102}}});
+        f.document({.empresa = emp, .saida = true, .participante = cliente,
+                    .itens = {{.quantidade = 5, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12}}});
+        f.document({.empresa = emp, .saida = true, .participante = cliente, .situacaoNfe = "C",
+                    .itens = {{.quantidade = 1, .valorUnitario = 999, .cfop = 5102}}});
+        f.document({.empresa = emp, .saida = false, .participante = fornecedor,
+                    .itens = {{.quantidade = 4, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
+        anterior = periodo({.empresa = emp, .ano = 2024, .mes = 10, .fechada = true});
+        c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 30 WHERE ID_APURACAO_ICMS = " +
+                  std::to_string(anterior));
+        c.execute("UPDATE OBRIX_FIS.APURACAO_IPI SET SALDO_CREDOR_TRANSPORTAR = 7 WHERE ID_APURACAO_IPI = " +
+                  std::to_string(anterior));
+        id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+        c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,"
+                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (20, 'Estorno de crédito de bem do ativo', 201, 'C', 1,"
+                  " 'Art. 67 do RICMS')");
+        c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,"
+                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (21, 'Crédito de ICMS de período anterior', 799, 'C', 0,"
+                  " 'Art. 66 do RICMS')");
+        linha(id, 20, 25);
+        // A partial assessment of the period and its own line: the principal's register counts it.
+        parcial = periodo({.empresa = emp, .ano = 2023, .mes = 1});
+        c.execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
+                  " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (1, " + std::to_string(id) + ", " +
+                  std::to_string(parcial) + ")");
+        linha(parcial, 21, 12.5);
+    }
+    void linha(std::int64_t apuracao, int historico, double valor) {
+        f.connection().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
+                               " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL, " +
+                               std::to_string(apuracao) + ", " + std::to_string(historico) + ", " +
+                               std::to_string(valor) + ", 'M')");
+    }
+    TF_Apuracao_icms_ipi* janela() {
+        auto* w = Form::create<TF_Apuracao_icms_ipi>();
+        w->SetCodigoEmpresa(emp);
+        w->SetCodigoApuracao(static_cast<double>(id));
+        w->SetDataInicial(DateTime::fromCivil(2024, 11, 1).julian());
+        w->SetDataFinal(DateTime::fromCivil(2024, 11, 30).julian());
+        w->dtedtImpressao->setDate(DateTime::fromCivil(2024, 12, 2));
+        return w;
+    }
+    // The text of the line of a page that starts with `inicio`.
+    static std::string linhaDe(const std::string& pagina, const std::string& inicio) {
+        std::size_t p = 0;
+        while (p < pagina.size()) {
+            const std::size_t fim = pagina.find('\n', p);
+            const std::string l = pagina.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+            if (l.rfind(inicio, 0) == 0) return l;
+            if (fim == std::string::npos) break;
+            p = fim + 1;
+        }
+        return "";
+    }
+    static std::string todasPaginas(const platform::report::Document& d) {
+        std::string t;
+        for (int i = 1; i <= d.pageCount(); ++i) t += d.pageText(i) + "\n";
+        return t;
+    }
+    int emp = 0;
+    std::int64_t anterior = 0, id = 0, parcial = 0;
+};
+
+TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBalances) {
+    auto* w = janela();
+    w->NumLivro->setText("1");
+    w->NumFolha->setText("2");
+    w->chkICMS->setChecked(true);
+    w->chkIPI->setChecked(true);
+    const auto docs = w->Documentos();
+    ASSERT_EQ(docs.size(), 2u);
+    const std::string icms = todasPaginas(docs[0]), ipi = todasPaginas(docs[1]);
+    SCOPED_TRACE(icms);
+    EXPECT_NE(icms.find("Registro de Apuração do ICMS"), std::string::npos);
+    EXPECT_NE(icms.find("Alfa Comércio Ltda"), std::string::npos);
+    EXPECT_NE(icms.find("11.222.333/0001-81"), std::string::npos);
+    EXPECT_NE(icms.find("01/11/2024 a 30/11/2024"), std::string::npos);
+    EXPECT_NE(linhaDe(icms, "Empresa:").find("Livro: 001"), std::string::npos);
+    EXPECT_NE(linhaDe(icms, "CNPJ:").find("Folha: 002"), std::string::npos);
+    // The debit is the detail window's summary (the same statement): 180.00 + 60.00 of the
+    // period's exits, as the summary counts them.
+    platform::db::Params p;
+    p.set("DATA_INICIAL", Variant(DateTime::fromCivil(2024, 11, 1)));
+    p.set("DATA_FINAL", Variant(DateTime::fromCivil(2024, 11, 30)));
+    p.set("CODIGO_EMPRESA", Variant(emp));
+    p.set("ID_APURACAO", Variant(id));
+    auto resumo = f.connection().openCursor(assessment::kSqlQryResumo, p);
+    ASSERT_TRUE(resumo.next());
+    const auto reais = [](const Variant& v) { return platform::formatFloat("#,0.00", v.asFloat()); };
+    EXPECT_EQ(linhaDe(icms, "Por Saídas com Débito do Imposto"),
+              "Por Saídas com Débito do Imposto " + reais(resumo.value("VALOR_IMPOSTO_ICMS_DEBITO")));
+    EXPECT_EQ(linhaDe(icms, "Imposto a Recolher"), "Imposto a Recolher " + reais(resumo.value("IMPOSTO_RECOLHER_ICMS")));
+    EXPECT_EQ(linhaDe(icms, "Estorno de Créditos"), "Estorno de Créditos 25,00");
+    EXPECT_EQ(linhaDe(icms, "2.01 Estorno de crédito de bem do ativo"), "2.01 Estorno de crédito de bem do ativo 25,00");
+    EXPECT_EQ(linhaDe(icms, "Por entradas com Crédito do Imposto"), "Por entradas com Crédito do Imposto 48,00");
+    // The partial assessment's line counts in the principal's register.
+    EXPECT_EQ(linhaDe(icms, "Outros Créditos"), "Outros Créditos 12,50");
+    EXPECT_EQ(linhaDe(icms, "Saldo Credor do Período Anterior"), "Saldo Credor do Período Anterior 30,00");
+    EXPECT_EQ(linhaDe(icms, "Subtotal"), "Subtotal 60,50");
+    EXPECT_EQ(linhaDe(icms, "TOTAL 90"), "TOTAL 90,50");
+    // CFOP summaries: subtotals by the CFOP's first digit and the totals.
+    // The cancelled invoice (999.00) is in no CFOP line.
+    EXPECT_EQ(linhaDe(icms, "5102"), "5102 1.000,00 1.000,00 180,00 0,00 0,00 0,00 0,00 0,00");
+    EXPECT_NE(icms.find("TOTAIS 1.500,00 1.500,00 240,00"), std::string::npos);
+    EXPECT_NE(linhaDe(icms, "5.00 DO ESTADO 1.000,00"), "");
+    EXPECT_NE(linhaDe(icms, "6.00  DE OUTROS ESTADOS 500,00"), "");
+    EXPECT_NE(linhaDe(icms, "2.00  DE OUTROS ESTADOS 400,00"), "");
+    EXPECT_NE(icms.find("OBSERVAÇÕES"), std::string::npos);
+    EXPECT_NE(icms.find("Art. 67 do RICMS"), std::string::npos);
+
+    EXPECT_NE(ipi.find("Registro de Apuração do IPI"), std::string::npos);
+    EXPECT_EQ(linhaDe(ipi, "Saldo Credor do Período Anterior"), "Saldo Credor do Período Anterior 7,00");
+    // The IPI register starts on the page after the ICMS register's last one, in the same book.
+    EXPECT_NE(linhaDe(ipi, "CNPJ:").find(fmt::format("Folha: {:03d}", 2 + docs[0].pageCount())), std::string::npos);
+    EXPECT_NE(linhaDe(ipi, "Empresa:").find("Livro: 001"), std::string::npos);
+    EXPECT_EQ(ipi.find("OBSERVAÇÕES"), std::string::npos);  // no IPI lines
+
+    // One page as a user sees it.
+    const QImage imagem = platform::report::renderPageImage(docs[0], 0, 96);
+    EXPECT_GT(imagem.width(), 700);
+    fs::create_directories(OBX_SOURCE_DIR "/build/screenshots");
+    EXPECT_TRUE(imagem.save(OBX_SOURCE_DIR "/build/screenshots/relatorio_apuracao_icms.png"));
+    w->free();
+}
+
+TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
+    auto& c = f.connection();
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
+              " VALOR_DEVOLUCAO_ICMS_ST) VALUES (501, " + std::to_string(id) + ", 'PR', 100, 10)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA)"
+              " VALUES (502, " + std::to_string(id) + ", 'RJ', 200)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, CODIGO_EMPRESA,"
+              " VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER) VALUES (601, " + std::to_string(id) + ", 'D', 'MG', " +
+              std::to_string(emp) + ", 50, 50, 50)");
+    auto* w = janela();
+    w->NumLivro->setText("3");
+    w->NumFolha->setText("10");
+    w->chkST->setChecked(true);
+    w->chkDifal->setChecked(true);
+    const auto docs = w->Documentos();
+    ASSERT_EQ(docs.size(), 3u);
+    const std::string pr = todasPaginas(docs[0]), rj = todasPaginas(docs[1]), mg = todasPaginas(docs[2]);
+    EXPECT_NE(pr.find("Registro de Apuração do ICMS ST (PR)"), std::string::npos);
+    EXPECT_EQ(linhaDe(pr, "Por Saídas com Débito do Imposto"), "Por Saídas com Débito do Imposto 100,00");
+    EXPECT_EQ(linhaDe(pr, "Devolução de Notas de Saída"), "Devolução de Notas de Saída 10,00");
+    EXPECT_EQ(linhaDe(pr, "Imposto a Recolher"), "Imposto a Recolher 90,00");
+    EXPECT_EQ(linhaDe(rj, "Imposto a Recolher"), "Imposto a Recolher 200,00");
+    EXPECT_NE(mg.find("Registro de Apuração do DIFAL (MG)"), std::string::npos);
+    EXPECT_EQ(linhaDe(mg, "Imposto a Recolher"), "Imposto a Recolher 50,00");
+    // The ST and DIFAL registers end with the ICMS lines' observations.
+    EXPECT_NE(pr.find("Art. 67 do RICMS"), std::string::npos);
+    EXPECT_NE(linhaDe(pr, "Empresa:").find("Livro: 003"), std::string::npos);
+    EXPECT_NE(linhaDe(rj, "CNPJ:").find(fmt::format("Folha: {:03d}", 10 + docs[0].pageCount())), std::string::npos);
+    w->free();
+}
+
+TEST_F(Relatorio, ThePrintRunChecksItsChoicesAndSavesOnePdf) {
+    auto* w = janela();
+    w->FormCreate();
+    struct Caso {
+        const char* livro;
+        const char* folha;
+        bool data;
+        const char* mensagem;
+    } casos[] = {
+        {"", "2", true, "Número do Livro deve ser informado."},
+        {"0", "2", true, "Número do Livro deve ser maior que 0 (zero)."},
+        {"1", "", true, "Número da Folha deve ser informada."},
+        {"1", "1", true, "Número da Folha deve ser maior que 1 (um)."},
+        {"1", "2", false, "Data da Impressão deve ser informada."},
+        {"1", "2", true, "Informe um relatório para imprimir."},
+    };
+    for (const auto& k : casos) {
+        w->NumLivro->setText(k.livro);
+        w->NumFolha->setText(k.folha);
+        w->dtedtImpressao->setDate(k.data ? std::optional(DateTime::fromCivil(2024, 12, 2)) : std::nullopt);
+        dialogs_->answer(mrOk, k.mensagem);
+        clica(w->B_Exportar);
+    }
+    EXPECT_EQ(dialogs_->last()->caption, ".:: Advertência ::.");
+    w->chkICMS->setChecked(true);
+    const std::string pdf = caminho("apuracao.pdf");
+    w->edtArquivoPDF->setText(pdf);
+    clica(w->B_Exportar);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    w->free();
+}
+
+TEST(NumeracaoLivro, PagesContinueAndStartANewBookWhenOneIsFull) {
+    // Pages per book 0: the pages simply continue.
+    assessment::NumeracaoLivro n;
+    n.folhaInicioRel = 2;
+    n.livroRel = 1;
+    n.inicioRegistro();
+    for (int p = 1; p <= 3; ++p) n.pagina(p);
+    EXPECT_EQ(n.folha, 4);
+    n.fimRegistro();
+    n.inicioRegistro();
+    n.pagina(1);
+    EXPECT_EQ(n.livro, 1);
+    EXPECT_EQ(n.folha, 5);
+    // 50 pages per book, a new book starts at page 2: the page after 50 is page 2 of book 2.
+    assessment::NumeracaoLivro m;
+    m.paginasPorLivro = 50;
+    m.paginaInicialLivro = 2;
+    m.folhaInicioRel = 49;
+    m.livroRel = 1;
+    m.inicioRegistro();
+    std::vector<std::pair<int, int>> vistos;
+    for (int p = 1; p <= 4; ++p) {
+        m.pagina(p);
+        vistos.emplace_back(m.livro, m.folha);
+    }
+    EXPECT_EQ(vistos, (std::vector<std::pair<int, int>>{{1, 49}, {1, 50}, {2, 2}, {2, 3}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The inconsistency report lists, for the period the detail window edits, each kind of finding
+// the database's check makes; a clean period shows an empty grid.
+TEST_F(Relatorio, TheInconsistentDocumentsOfThePeriodAreListedWithTheirFinding) {
+    const auto cliente = f.participant({.nome = "Cliente Dois"});
+    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7001", .chaveAcesso = "123",
+                .itens = {{.cfop = 5102}}});
+    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7002", .formaEmissao = 5,
+                .itens = {{.cfop = 5102}}});
+    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7003",
+                .itens = {{.cfop = 0}}});
+    std::vector<std::string> vistos;
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        whenModalShown([&](Form& janela) {
+            auto& w = static_cast<TF_Documentos_Inconsistentes&>(janela);
+            EXPECT_EQ(w.caption(), "Documentos Inconsistentes");
+            EXPECT_FALSE(w.B_Visualiza->isVisible());
+            auto* doc = w.cxGrid2->column(8);
+            auto* desc = w.cxGrid2->column(12);
+            EXPECT_EQ(doc->caption(), "Documento");
+            EXPECT_EQ(desc->caption(), "Descrição Inconsistência");
+            for (int i = 1; i <= w.cxGrid2->rowCount(); ++i)
+                vistos.push_back(w.cxGrid2->textAt(i, doc) + ": " + w.cxGrid2->textAt(i, desc));
+            w.close();
+        });
+        clica(d.btnVisualizarDocInconsistencias);
+    });
+    auto tem = [&](const std::string& documento, const std::string& achado) {
+        for (const auto& v : vistos)
+            if (v.rfind(documento + ":", 0) == 0 && v.find(achado) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(tem("7001", "sem chave de acesso válida")) << ::testing::PrintToString(vistos);
+    EXPECT_TRUE(tem("7002", "contingência")) << ::testing::PrintToString(vistos);
+    EXPECT_TRUE(tem("7003", "Item sem CFOP")) << ::testing::PrintToString(vistos);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    // A period without findings: an empty grid.
+    const auto limpo = periodo({.empresa = emp, .ano = 2024, .mes = 6});
+    naJanela(limpo, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        whenModalShown([&](Form& janela) {
+            EXPECT_EQ(static_cast<TF_Documentos_Inconsistentes&>(janela).cxGrid2->rowCount(), 0);
+            janela.close();
+        });
+        clica(d.btnVisualizarDocInconsistencias);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,526 @@
+// The Sintegra window and file on a small month: every record position by position from a
+// table of the published layout, record 90 against the lines written, the refusals, the
+// window's interlocks, the listings, the state filter and the Mato Grosso do Sul set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "declarations/sintegra/u_exportacaosintegra.h"
+#include "erpdb/demo.h"
+#include "erpdb/fixture.h"
+#include "erpdb/schema.h"
+#include "framework/geradores.h"
+#include "platform/core/errors.h"
+#include "platform/core/textfile.h"
+#include "platform/db/db.h"
+#include "platform/office/opener.h"
+#include "platform/ui/ui.h"
+#include "tests/support/sqlcatalog_check.h"
+
+using namespace platform::ui;
+using platform::DateTime;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Campo {
+    std::string registro, campo;
+    int inicio, largura;
+};
+// The published layout's positions of the fields the tests read.
+const std::vector<Campo> kLayout = {
+    {"10", "CNPJ", 3, 14}, {"10", "IE", 17, 14}, {"10", "Nome", 31, 35}, {"10", "Municipio", 66, 30}, {"10", "UF", 96, 2},
+    {"10", "Fax", 98, 10}, {"10", "DataInicial", 108, 8}, {"10", "DataFinal", 116, 8}, {"10", "Convenio", 124, 1},
+    {"10", "Natureza", 125, 1}, {"10", "Finalidade", 126, 1},
+    {"11", "Logradouro", 3, 34}, {"11", "Numero", 37, 5}, {"11", "Complemento", 42, 22}, {"11", "Bairro", 64, 15},
+    {"11", "CEP", 79, 8}, {"11", "Contato", 87, 28}, {"11", "Telefone", 115, 12},
+    {"50", "CNPJ", 3, 14}, {"50", "IE", 17, 14}, {"50", "Data", 31, 8}, {"50", "UF", 39, 2}, {"50", "Modelo", 41, 2},
+    {"50", "Serie", 43, 3}, {"50", "Numero", 46, 6}, {"50", "CFOP", 52, 4}, {"50", "Emitente", 56, 1},
+    {"50", "Valor", 57, 13}, {"50", "Base", 70, 13}, {"50", "ICMS", 83, 13}, {"50", "Isenta", 96, 13},
+    {"50", "Outras", 109, 13}, {"50", "Aliquota", 122, 4}, {"50", "Situacao", 126, 1},
+    {"51", "CNPJ", 3, 14}, {"51", "Numero", 44, 6}, {"51", "CFOP", 50, 4}, {"51", "Valor", 54, 13}, {"51", "IPI", 67, 13},
+    {"51", "Brancos", 106, 20}, {"51", "Situacao", 126, 1},
+    {"53", "Numero", 46, 6}, {"53", "CFOP", 52, 4}, {"53", "Emitente", 56, 1}, {"53", "BaseST", 57, 13},
+    {"53", "ICMSRetido", 70, 13}, {"53", "Situacao", 96, 1}, {"53", "Brancos", 98, 29},
+    {"54", "CNPJ", 3, 14}, {"54", "Modelo", 17, 2}, {"54", "Serie", 19, 3}, {"54", "Numero", 22, 6}, {"54", "CFOP", 28, 4},
+    {"54", "CST", 32, 3}, {"54", "Item", 35, 3}, {"54", "Produto", 38, 14}, {"54", "Quantidade", 52, 11},
+    {"54", "Valor", 63, 12}, {"54", "Desconto", 75, 12}, {"54", "Base", 87, 12}, {"54", "Aliquota", 123, 4},
+    {"61", "Data", 31, 8}, {"61", "Modelo", 39, 2}, {"61", "Serie", 41, 3}, {"61", "Inicial", 46, 6},
+    {"61", "Final", 52, 6}, {"61", "Valor", 58, 13}, {"61", "Aliquota", 122, 4},
+    {"70", "CNPJ", 3, 14}, {"70", "Data", 31, 8}, {"70", "Modelo", 41, 2}, {"70", "Numero", 46, 6}, {"70", "CFOP", 52, 4},
+    {"70", "Valor", 56, 13}, {"70", "Frete", 125, 1}, {"70", "Situacao", 126, 1},
+    {"71", "Numero", 46, 6}, {"71", "UFNota", 52, 2}, {"71", "CNPJNota", 54, 14}, {"71", "NumeroNota", 95, 6},
+    {"71", "ValorNota", 101, 14},
+    {"75", "Produto", 19, 14}, {"75", "NCM", 33, 8}, {"75", "Descricao", 41, 53}, {"75", "Unidade", 94, 6},
+    {"75", "AliquotaICMS", 105, 4},
+    {"85", "Natureza", 22, 1}, {"85", "RE", 23, 12}, {"85", "NF", 89, 6},
+    {"88", "Subtipo", 3, 3}, {"88", "Mensagem", 34, 34},
+    {"90", "CNPJ", 3, 14}, {"90", "IE", 17, 14},
+};
+
+std::string C(const std::string& linha, const std::string& campo) {
+    const std::string reg = linha.substr(0, 2);
+    for (const auto& c : kLayout)
+        if (c.registro == reg && c.campo == campo) return linha.substr(c.inicio - 1, c.largura);
+    ADD_FAILURE() << "campo desconhecido " << reg << "/" << campo;
+    return {};
+}
+
+std::string V(double v, int largura = 13) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*lld", largura, static_cast<long long>(v * 100 + 0.5));
+    return b;
+}
+
+std::vector<std::string> Linhas(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < all.size()) {
+        const auto e = all.find("\r\n", i);
+        if (e == std::string::npos) {
+            ADD_FAILURE() << "a linha final não termina em CR LF";
+            break;
+        }
+        out.push_back(all.substr(i, e - i));
+        i = e + 2;
+    }
+    return out;
+}
+
+std::vector<std::string> Do(const std::vector<std::string>& l, const std::string& tipo) {
+    std::vector<std::string> out;
+    for (const auto& x : l)
+        if (x.substr(0, 2) == tipo) out.push_back(x);
+    return out;
+}
+
+class Sintegra : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataBase = std::make_unique<platform::db::Database>("Data_Base");
+        dataBase->attach(&f.connection());
+        dialogs_->autoConfirmOk();
+        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        dir = fs::temp_directory_path() / ("sintegra_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        arq = dir / "Sintegra-11.txt";
+    }
+    void TearDown() override {
+        clearModalActions();
+        platform::office::setFileOpener({});
+        application().processMessages();
+        for (auto* w : abertas) w->free();
+        dataBase.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void exec(const std::string& sql) { f.connection().execute(sql); }
+    std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
+    std::int64_t saida(std::int64_t nf) {
+        return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
+    }
+    void Mes() {
+        sp = f.company({.razaoSocial = "Alfa Paulista Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "0012345",
+                        .uf = "SP", .cep = "01310-100", .cidade = "São Paulo", .telefone = "(11) 3000-0000"});
+        exec("UPDATE OBRIX_FIS.EMPRESA SET FAX = '(11) 3000-0001', DIRETOR = 'Ricardo Prado', COMPLEMENTO = 'Sala 5'");
+        rj = f.participant({.nome = "Cliente Carioca", .cpfCnpj = "33.000.167/0001-01", .inscricaoEstadual = "81.234.56-7",
+                            .uf = "RJ", .cep = "20010-000", .cidade = "Rio de Janeiro", .codigoMunicipioIbge = "3304557"});
+        pessoa = f.participant({.nome = "Maria Souza", .tipo = "F", .cpfCnpj = "111.444.777-35"});
+        exterior = f.participant({.nome = "Harbor Inc.", .tipo = "E"});
+        const auto dia = DateTime::fromCivil(2024, 11, 10);
+        // Two rates under one CFOP, with IPI.
+        nf1 = f.document({.empresa = sp, .participante = rj, .documento = "1001", .emissao = dia,
+                          .itens = {{.produto = "P-1", .quantidade = 10, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12,
+                                     .cstIpi = "50", .aliquotaIpi = 10},
+                                    {.produto = "P-2", .quantidade = 1, .valorUnitario = 50, .cfop = 6101, .aliquotaIcms = 7}}});
+        // ICMS-ST.
+        f.document({.empresa = sp, .participante = pessoa, .documento = "1002", .emissao = dia,
+                    .itens = {{.produto = "P-3", .quantidade = 2, .valorUnitario = 100, .cfop = 5405, .cstIcms = "010",
+                               .mvaSt = 40}}});
+        // A purchase issued by the partner, and a cancelled sale.
+        f.document({.empresa = sp, .saida = false, .participante = rj, .documento = "88", .emissao = dia,
+                    .itens = {{.produto = "P-1", .quantidade = 1, .valorUnitario = 300, .cfop = 2101, .aliquotaIcms = 12}}});
+        f.document({.empresa = sp, .participante = rj, .documento = "1003", .emissao = dia, .situacaoNfe = "C",
+                    .itens = {{.produto = "P-1", .quantidade = 1, .valorUnitario = 70, .cfop = 6101}}});
+        // Consumer notes of one day.
+        for (const char* n : {"501", "502"})
+            f.document({.empresa = sp, .participante = pessoa, .modelo = "02", .documento = n, .emissao = dia,
+                        .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
+        // A transport document covering the first note, one covering nothing.
+        cte = f.document({.empresa = sp, .participante = rj, .modelo = "57", .documento = "7001", .emissao = dia,
+                          .modalidadeFrete = 0, .itens = {{.quantidade = 1, .valorUnitario = 400, .cfop = 6353}}});
+        exec("INSERT INTO OBRIX_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA_FRETE, SEQUENCIAL_NOTA_SAIDA) VALUES (1, " +
+             std::to_string(saida(cte)) + ", " + std::to_string(saida(nf1)) + ")");
+        f.document({.empresa = sp, .participante = rj, .modelo = "57", .documento = "7002", .emissao = dia,
+                    .itens = {{.quantidade = 1, .valorUnitario = 90, .cfop = 6353}}});
+        exec("INSERT INTO OBRIX_FIS.CTE_INUTILIZACAO (ID_CTE_INUTILIZACAO, CODIGO_EMPRESA, MODELO, SERIE, NUM_DOC_INI, "
+             "NUM_DOC_FIM, DATA) VALUES (1, " + std::to_string(sp) + ", '57', '1', 20, 21, TO_DATE('12/11/2024', 'DD/MM/YYYY'))");
+        // An export with its registration.
+        const auto exp = f.document({.empresa = sp, .participante = exterior, .documento = "1004", .emissao = dia,
+                                     .itens = {{.produto = "P-1", .quantidade = 5, .valorUnitario = 200, .cfop = 7101,
+                                                .cstIcms = "041", .aliquotaIcms = 0}}});
+        exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NUMERO_DECLARACAO_EXP) VALUES (1, " +
+             std::to_string(sp) + ", '24/1234567-001', TO_DATE('11/11/2024', 'DD/MM/YYYY'), '2241234567')");
+        exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 1, " +
+             std::to_string(saida(exp)) + ")");
+    }
+    TF_ExportacaoSintegra* janela(int empresa, const std::string& uf = "SP") {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        abertas.push_back(w);
+        w->v_empresa = empresa;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_arquivo = arq.string();
+        w->v_uf_empresa = uf;
+        return w;
+    }
+    std::string erroDe(const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    erpdb::Fixture f;
+    std::unique_ptr<platform::db::Database> dataBase;
+    ScopedScriptedDialogs dialogs_;
+    fs::path dir, arq;
+    int sp = 0;
+    std::int64_t rj = 0, pessoa = 0, exterior = 0, nf1 = 0, cte = 0;
+    std::vector<Form*> abertas;
+};
+
+TEST_F(Sintegra, EveryStatementTranslates) { obxtest::expectCatalogTranslates(sintegraSql(), f.connection()); }
+
+TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
+    Mes();
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true);
+    w->B_VisualizaClick();
+    EXPECT_TRUE(w->ArquivoGerado);
+    const auto l = Linhas(arq);
+    ASSERT_FALSE(l.empty());
+    std::map<std::string, int> porTipo;
+    std::string anterior;
+    for (const auto& x : l) {
+        EXPECT_EQ(x.size(), 126u) << x;
+        EXPECT_GE(x.substr(0, 2), anterior) << "records out of order";
+        anterior = x.substr(0, 2);
+        ++porTipo[anterior];
+    }
+    const std::string r10 = Do(l, "10").at(0);
+    EXPECT_EQ(C(r10, "CNPJ"), "11222333000181");
+    EXPECT_EQ(C(r10, "IE"), "0012345       ");  // the registration keeps its leading zeros
+    EXPECT_EQ(C(r10, "Nome").substr(0, 18), "Alfa Paulista Ltda");
+    EXPECT_EQ(C(r10, "Fax"), "1130000001");
+    EXPECT_EQ(C(r10, "DataInicial") + C(r10, "DataFinal"), "2024110120241130");
+    EXPECT_EQ(C(r10, "Convenio") + C(r10, "Natureza") + C(r10, "Finalidade"), "331");
+    const std::string r11 = Do(l, "11").at(0);
+    EXPECT_EQ(C(r11, "Numero"), "01000");
+    EXPECT_EQ(C(r11, "Complemento").substr(0, 6), "Sala 5");
+    EXPECT_EQ(C(r11, "CEP"), "01310100");
+    EXPECT_EQ(C(r11, "Contato").substr(0, 13), "Ricardo Prado");
+    EXPECT_EQ(C(r11, "Telefone"), "001130000000");
+
+    // Record 50: the sale's two rates apart, the partner's purchase issued by the partner, the
+    // cancelled sale with situation S, the person's CPF with three zeros and "ISENTO".
+    const auto r50 = Do(l, "50");
+    ASSERT_EQ(r50.size(), 6u);  // the export too
+    std::map<std::string, std::string> porNumero;
+    for (const auto& x : r50) porNumero[C(x, "Numero") + "/" + C(x, "Aliquota")] = x;
+    const std::string a12 = porNumero.at("001001/1200"), a07 = porNumero.at("001001/0700");
+    EXPECT_EQ(C(a12, "CNPJ"), "33000167000101");
+    EXPECT_EQ(C(a12, "IE"), "81234567      ");
+    EXPECT_EQ(C(a12, "Data"), "20241110");
+    EXPECT_EQ(C(a12, "UF"), "RJ");
+    EXPECT_EQ(C(a12, "Modelo"), "55");
+    EXPECT_EQ(C(a12, "Serie"), "1  ");
+    EXPECT_EQ(C(a12, "CFOP"), "6101");
+    EXPECT_EQ(C(a12, "Emitente"), "P");
+    EXPECT_EQ(C(a12, "Valor"), V(1100));
+    EXPECT_EQ(C(a12, "Base"), V(1000));
+    EXPECT_EQ(C(a12, "ICMS"), V(120));
+    EXPECT_EQ(C(a12, "Situacao"), "N");
+    EXPECT_EQ(C(a07, "Valor"), V(50));
+    EXPECT_EQ(C(porNumero.at("000088/1200"), "Emitente"), "T");
+    EXPECT_EQ(C(porNumero.at("001003/1800"), "Situacao"), "S");
+    const std::string pf = porNumero.at("001002/1800");
+    EXPECT_EQ(C(pf, "CNPJ"), "00011144477735");
+    EXPECT_EQ(C(pf, "IE"), "ISENTO        ");
+
+    const auto r51 = Do(l, "51");
+    ASSERT_EQ(r51.size(), 1u);
+    EXPECT_EQ(C(r51[0], "IPI"), V(100));
+    EXPECT_EQ(C(r51[0], "Brancos"), std::string(20, ' '));
+    const auto r53 = Do(l, "53");
+    ASSERT_EQ(r53.size(), 1u);
+    EXPECT_EQ(C(r53[0], "Numero"), "001002");
+    EXPECT_EQ(C(r53[0], "Emitente"), "P");
+    EXPECT_NE(C(r53[0], "BaseST"), V(0));
+
+    // Record 54: the items, the cancelled note out.
+    const auto r54 = Do(l, "54");
+    for (const auto& x : r54) EXPECT_NE(C(x, "Numero"), "001003");
+    const std::string i1 = r54.at(0);
+    EXPECT_EQ(C(i1, "Produto"), "P-1           ");
+    EXPECT_EQ(C(i1, "CST"), "000");
+    EXPECT_EQ(C(i1, "Quantidade"), "00000010000");
+
+    const auto r61 = Do(l, "61");
+    ASSERT_EQ(r61.size(), 1u);
+    EXPECT_EQ(C(r61[0], "Inicial") + C(r61[0], "Final"), "000501000502");
+    EXPECT_EQ(C(r61[0], "Valor"), V(20));
+
+    // Record 70: the two transport documents and the two voided numbers.
+    const auto r70 = Do(l, "70");
+    ASSERT_EQ(r70.size(), 4u);
+    EXPECT_EQ(C(r70[0], "Modelo"), "57");
+    EXPECT_EQ(C(r70[0], "Frete"), "1");  // freight paid by the issuer (CIF)
+    int inutilizados = 0;
+    for (const auto& x : r70)
+        if (C(x, "Situacao") == "4") {
+            ++inutilizados;
+            EXPECT_EQ(C(x, "Modelo"), "08");
+            EXPECT_EQ(C(x, "CNPJ"), std::string(14, '0'));
+        }
+    EXPECT_EQ(inutilizados, 2);
+    // Record 71: the cargo note of the first; the second without a note is listed.
+    const auto r71 = Do(l, "71");
+    ASSERT_EQ(r71.size(), 2u);
+    EXPECT_EQ(C(r71[0], "NumeroNota"), "001001");
+    EXPECT_EQ(C(r71[0], "CNPJNota"), "33000167000101");
+    EXPECT_EQ(C(r71[0], "ValorNota"), V(1150, 14));
+    std::ifstream l71(dir / "Inconsistência Registro71.txt", std::ios::binary);
+    const std::string listagem((std::istreambuf_iterator<char>(l71)), {});
+    EXPECT_EQ(listagem, platform::utf8ToCp1252("CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 007002\r\n"));
+    EXPECT_FALSE(w->b_Inconsistencia->isHidden());
+
+    const auto r75 = Do(l, "75");
+    ASSERT_FALSE(r75.empty());
+    EXPECT_EQ(C(r75[0], "Produto"), "P-1           ");
+    const auto r85 = Do(l, "85");
+    ASSERT_EQ(r85.size(), 1u);
+    EXPECT_EQ(C(r85[0], "Natureza"), "1");
+    EXPECT_EQ(C(r85[0], "RE"), "241234567001");
+    EXPECT_EQ(C(r85[0], "NF"), "001004");
+
+    // Record 90: the establishment's CNPJ and registration as in record 10, the counts of
+    // every type written and the total of the whole file.
+    const auto r90 = Do(l, "90");
+    ASSERT_EQ(r90.size(), 2u);
+    EXPECT_EQ(C(r90[0], "CNPJ"), C(r10, "CNPJ"));
+    EXPECT_EQ(C(r90[0], "IE"), C(r10, "IE"));
+    auto conta = [&](const std::string& linha, const std::string& tipo) {
+        for (std::size_t p = 30; p + 10 <= 120; p += 10)
+            if (linha.substr(p, 2) == tipo) return std::stoi(linha.substr(p + 2, 8));
+        return -1;
+    };
+    for (const char* t : {"50", "51", "53", "54", "61", "70", "71"}) EXPECT_EQ(conta(r90[0], t), porTipo[t]) << t;
+    EXPECT_EQ(conta(r90[0], "60"), 0);
+    for (const char* t : {"75", "76", "77", "85", "86", "88"}) EXPECT_EQ(conta(r90[1], t), porTipo[t]) << t;
+    EXPECT_EQ(conta(r90[1], "99"), static_cast<int>(l.size()));
+    EXPECT_EQ(r90[0].substr(120), "     2");
+    EXPECT_EQ(r90[1].substr(100), std::string(25, ' ') + "2");
+}
+
+TEST_F(Sintegra, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
+    Mes();
+    std::ofstream(arq) << "arquivo anterior";
+    auto* w = janela(sp);
+    exec("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS = -10 WHERE CFOP = 2101");
+    const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+    EXPECT_NE(erro.find("Registro 50, campo \"Base de Cálculo do ICMS\" (NF 88 série 1)"), std::string::npos) << erro;
+    EXPECT_FALSE(w->ArquivoGerado);
+    // "Tipo 74" without its base date refuses before anything is written.
+    exec("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS = 0 WHERE CFOP = 2101");
+    w->CheckBox2->setChecked(true);
+    EXPECT_THROW(w->B_VisualizaClick(), platform::Abort);
+    EXPECT_EQ(dialogs_->last()->text, "Informe a Data Base do inventário (Tipo 74).");
+    std::ifstream in(arq);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+}
+
+TEST_F(Sintegra, StateFilterAndDirection) {
+    Mes();
+    const auto semUf = f.participant({.nome = "Sem Estado", .tipo = "F", .cpfCnpj = "529.982.247-25"});
+    exec("UPDATE OBRIX_VEN.ENTIDADE SET UF = NULL WHERE ID_ENTIDADE = " + std::to_string(semUf));
+    f.document({.empresa = sp, .participante = semUf, .documento = "1010", .emissao = DateTime::fromCivil(2024, 11, 3),
+                .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
+    struct Caso {
+        std::string uf;
+        int direcao;
+        std::vector<std::string> numeros50;
+    };
+    for (const Caso& c : {Caso{"", 2, {"001010", "001002", "001001", "001001", "000088", "001003", "001004"}},
+                          Caso{"RJ", 2, {"001001", "001001", "000088", "001003"}}, Caso{"", 0, {"000088"}},
+                          Caso{"RJ", 1, {"001001", "001001", "001003"}}}) {
+        SCOPED_TRACE(c.uf + "/" + std::to_string(c.direcao));
+        auto* w = janela(sp);
+        w->Edit1->setText(c.uf);
+        w->tpArquivo->setItemIndex(c.direcao);
+        w->B_VisualizaClick();
+        std::multiset<std::string> numeros;
+        for (const auto& x : Do(Linhas(arq), "50")) numeros.insert(C(x, "Numero"));
+        EXPECT_EQ(numeros, std::multiset<std::string>(c.numeros50.begin(), c.numeros50.end()));
+    }
+}
+
+TEST_F(Sintegra, WindowInterlocksAndListingButton) {
+    Mes();
+    auto* w = janela(sp);
+    EXPECT_EQ(w->caption(), "Sintegra");
+    EXPECT_EQ(w->B_Visualiza->caption(), "&Gerar Arquivo");
+    EXPECT_FALSE(w->CheckBox3->isVisible());  // no GRF category
+    EXPECT_EQ(w->tpArquivo->items()[w->tpArquivo->itemIndex()], "Ambos");
+    EXPECT_EQ(w->rdgCodigoOperacao->itemIndex(), 2);
+    EXPECT_EQ(w->ComboBox1->text(), "1 - Normal");
+    w->CheckBox2->setChecked(true);
+    EXPECT_FALSE(w->Edit_Data_Base->isHidden());
+    w->CheckBox2->setChecked(false);
+    EXPECT_TRUE(w->Edit_Data_Base->isHidden());
+
+    exec("UPDATE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA SET REGISTRO_88_GRF = 1");
+    exec("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, REGISTRO_88_GRF) "
+         "VALUES (9001, 'Compras GRF', 1)");
+    auto* g = janela(sp);
+    whenModalShown([&](Form&) {
+        EXPECT_TRUE(g->CheckBox3->isVisible());
+        g->CheckBox3->setChecked(true);
+        EXPECT_TRUE(g->CheckBox1->checked());
+        EXPECT_FALSE(g->CheckBox1->isEnabled());
+        EXPECT_FALSE(g->CheckBox2->isEnabled());
+        EXPECT_EQ(g->tpArquivo->itemIndex(), 0);
+        EXPECT_FALSE(g->tpArquivo->isEnabled());
+        // GRF for SP without flagged entries: the no-movement line, nothing outside the GRF set.
+        g->B_Visualiza->click();
+        const auto l = Linhas(arq);
+        const auto r88 = Do(l, "88");
+        ASSERT_EQ(r88.size(), 1u);
+        EXPECT_EQ(r88[0].substr(2, 1), "M");
+        EXPECT_EQ(r88[0].size(), 126u);
+        EXPECT_TRUE(Do(l, "53").empty());
+        EXPECT_TRUE(Do(l, "71").empty());
+        g->CheckBox3->setChecked(false);
+        EXPECT_TRUE(g->CheckBox1->isEnabled());
+        EXPECT_TRUE(g->tpArquivo->isEnabled());
+        g->B_Sair->click();
+    });
+    g->showModal();
+
+    // Both listings missing: two messages, record 54's first; a present one is opened.
+    fs::remove(dir / "Inconsistência Registro71.txt");
+    std::vector<std::string> abertos;
+    platform::office::setFileOpener([&](const std::string& p) {
+        abertos.push_back(p);
+        return true;
+    });
+    const auto antes = dialogs_->shown().size();
+    w->b_InconsistenciaClick();
+    ASSERT_EQ(dialogs_->shown().size(), antes + 2);
+    EXPECT_EQ(dialogs_->shown()[antes].text, "Arquivo de Inconsistência do Registro54 não encontrado!");
+    EXPECT_EQ(dialogs_->shown()[antes + 1].text, "Arquivo de Inconsistência do Registro71 não encontrado!");
+    std::ofstream(dir / "Inconsistência Registro54.txt") << "x";
+    w->b_InconsistenciaClick();
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_EQ(fs::path(abertos[0]).filename(), "Inconsistência Registro54.txt");
+}
+
+TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "283456789", .uf = "MS",
+                              .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
+    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
+         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " + std::to_string(ms) +
+         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', 'MS-1234/O')");
+    const auto cli = f.participant({.nome = "Cliente", .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
+                                    .codigoMunicipioIbge = "5002704"});
+    f.document({.empresa = ms, .participante = cli, .documento = "1", .emissao = DateTime::fromCivil(2024, 11, 4),
+                .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
+    auto* w = janela(ms, "MS");
+    w->tpArquivo->setItemIndex(0);  // "Entrada" only
+    w->B_VisualizaClick();
+    const auto r88 = Do(Linhas(arq), "88");
+    std::vector<std::string> sub;
+    for (const auto& x : r88) sub.push_back(x.substr(2, x.substr(2, 2) == "SM" ? 3 : 2));
+    // Exits existed: no "Sem movimento de saidas" although the file holds none.
+    EXPECT_EQ(sub, (std::vector<std::string>{"SME", "EC", "SF"}));
+    EXPECT_EQ(C(r88[0], "Mensagem"), "Sem movimento de entradas         ");
+    EXPECT_EQ(r88[1].substr(4, 11), "Contador MS");
+}
+
+TEST_F(Sintegra, LaunchEntryAnswersWhetherTheUserGenerated) {
+    Mes();
+    LimpaGeradores();
+    RegistraGeradoresSintegra();
+    TParametrosGeracao p;
+    p.CodigoEmpresa = sp;
+    p.DataInicial = DateTime::fromCivil(2024, 11, 1);
+    p.DataFinal = DateTime::fromCivil(2024, 11, 30);
+    p.CaminhoArquivo = arq.string();
+    p.UfEmpresa = "SP";
+    whenModalShown([](Form& j) { static_cast<TF_ExportacaoSintegra&>(j).B_Sair->click(); });
+    EXPECT_EQ((*ProcuraGerador("SINTEGRA"))(p), TResultadoGeracao::NaoGerado);
+    EXPECT_FALSE(fs::exists(arq));
+    whenModalShown([](Form& j) {
+        auto& s = static_cast<TF_ExportacaoSintegra&>(j);
+        s.B_Visualiza->click();
+        s.B_Sair->click();
+    });
+    EXPECT_EQ((*ProcuraGerador("SINTEGRA"))(p), TResultadoGeracao::Gerado);
+    EXPECT_TRUE(fs::exists(arq));
+    EXPECT_EQ(F_ExportacaoSintegra, nullptr);
+    LimpaGeradores();
+}
+
+}  // namespace
+
+namespace {
+
+// The demo month: the São Paulo group's file holds every record type with every option ticked,
+// the Mato Grosso do Sul company's its record-88 set.
+TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
+    auto conn = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conn, {.documents = 400});
+    platform::db::Database db("Data_Base");
+    db.attach(conn.get());
+    ScopedScriptedDialogs dialogs;
+    dialogs->autoConfirmOk();
+    const fs::path dir = fs::temp_directory_path() / ("sintegra_demo_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto tipos = [&](int empresa, const std::string& uf, bool tudo) {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = empresa;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_arquivo = (dir / ("s" + uf + ".txt")).string();
+        w->v_uf_empresa = uf;
+        if (tudo) {
+            w->CheckBox1->setChecked(true);
+            w->CheckBox2->setChecked(true);
+            w->Edit_Data_Base->setDate(DateTime::fromCivil(2024, 11, 30));
+        }
+        w->B_VisualizaClick();
+        std::set<std::string> t;
+        for (const auto& l : Linhas(dir / ("s" + uf + ".txt"))) t.insert(l.substr(0, 2));
+        w->free();
+        return t;
+    };
+    EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
+                                                           "76", "77", "85", "86", "90"}));
+    EXPECT_TRUE(tipos(3, "MS", false).count("88"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
