@@ -944,6 +944,9 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
     if (fundeinfra && !st && !difal && !fcp && !fundersul) cxPageControl1->setActivePage(TabFUNDEINFRA);
     // With none of its pages the lower panel is not shown at all.
     cxPageControl1->setVisible(st || difal || fcp || fundersul || fundeinfra);
+    // A calculated period says whether its documents have inconsistencies.
+    if (linha().active() && !linha().isEmpty() && !linha().fieldByName("DATA_APURACAO").isNull())
+        AtualizaAvisoInconsistencia();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::rgpAtividadeClick() {

@@ -91,10 +91,20 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum) {
     exec("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, INSCRICAO_ESTADUAL)"
          " VALUES (901, :e, 'RJ', '86752093')",
          pe);
-    const Variant produto = conn.selectValue(
-        "SELECT MAX(I.CODIGO_MATERIAL) FROM OBRIX_NFE.ITEM_NOTA I, OBRIX_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL ="
-        " I.ID_NOTA_FISCAL AND N.CODIGO_EMPRESA = :e AND N.TIPO_DOCUMENTO = 1 AND I.CFOP = 5101",
-        pe);
+    // A product the group sells, under its own code (not the one renamed in the month).
+    Variant material, produto;
+    {
+        auto cur = conn.openCursor(
+            "SELECT I.CODIGO_MATERIAL, I.CODIGO_PRODUTO FROM OBRIX_NFE.ITEM_NOTA I, OBRIX_NFE.NOTA_FISCAL N"
+            " WHERE N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL AND N.CODIGO_EMPRESA = :e AND N.TIPO_DOCUMENTO = 1"
+            " AND I.CFOP = 5101 AND I.CODIGO_PRODUTO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM OBRIX.PARAMETRO_LOG L"
+            " WHERE L.CHAVE IN (TO_CHAR(I.CODIGO_MATERIAL), I.CODIGO_PRODUTO)) ORDER BY I.CODIGO_MATERIAL DESC",
+            pe);
+        if (cur.next()) {
+            material = cur.value(0);
+            produto = cur.value(1);
+        }
+    }
     DataWriter w(conn);
     for (const auto& [uf, cfop, aliquota, aliquotaSt] :
          {std::tuple{"SP", 5401, 18.0, 18.0}, std::tuple{"RJ", 6401, 12.0, 20.0}}) {
@@ -111,7 +121,8 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum) {
             d.participante = ids[static_cast<std::size_t>(k) % ids.size()];
             d.emissao = first + static_cast<double>(3 + 4 * k);
             DocumentItemSpec it;
-            it.material = produto.isNull() ? 0 : produto.asInt64();
+            it.material = material.isNull() ? 0 : material.asInt64();
+            it.produto = produto.isNull() ? std::string() : produto.asString();
             it.quantidade = 40 + 15 * k;
             it.valorUnitario = 12.9;
             it.cfop = cfop;
