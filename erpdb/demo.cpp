@@ -44,6 +44,7 @@ void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
+void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 
 namespace demo {
 
@@ -167,6 +168,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoFechamento(conn, o, sum);
         generateDemoGia(conn, o, sum);
         generateDemoSintegra(conn, o, sum);
+        generateDemoDeclaracoes(conn, o);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

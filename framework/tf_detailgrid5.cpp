@@ -1,11 +1,13 @@
 #include "framework/tf_detailgrid5.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/basewindows_common.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dialogs.h"
@@ -91,6 +93,17 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner, std::string_view name) : Form(own
     });
 }
 
+namespace {
+
+// A transaction of the window's own, unless the caller already holds one.
+std::optional<platform::db::Transaction> transacaoPropria(platform::db::Connection& conexao) {
+    std::optional<platform::db::Transaction> t;
+    if (!conexao.inTransaction()) t.emplace(conexao);
+    return t;
+}
+
+}  // namespace
+
 // ---- rights ----
 
 void TF_DetailGrid5::CarregaDireitos() {
@@ -138,15 +151,16 @@ ModalResult TF_DetailGrid5::ExcluiRegistro(Query* MTable, bool Pergunta, ModalRe
     if (NO_Delete) Recusa("IDS_4");
     if (Pergunta) Retorno = messageDlg(siLang_F_DetailGrid5->getText("IDS_0"), MsgKind::Confirmation, Buttons::YesNo);
     if (Retorno != mrYes) return Retorno;
-    auto& conexao = MainTable->connection();
-    if (!conexao.inTransaction()) conexao.startTransaction();
+    // One transaction for the delete and the window's commit hook, rolled back on any error;
+    // inside a caller's transaction the commit stays the caller's.
+    auto transacao = transacaoPropria(MainTable->connection());
     try {
         MainTable->deleteRecord();
         if (MainTable->cachedUpdates()) MainTable->applyUpdates();
         OnCommit(true);
-        if (conexao.inTransaction()) conexao.commit();
+        if (transacao) transacao->commit();
     } catch (...) {
-        if (conexao.inTransaction()) conexao.rollback();
+        transacao.reset();
         Cancela();
         throw;
     }
@@ -180,15 +194,14 @@ void TF_DetailGrid5::Altera() { MainTable->edit(); }
 void TF_DetailGrid5::Grava() {
     if (MainTable->state() == DataSetState::Insert && NO_Insert) Recusa("IDS_2");
     if (MainTable->state() == DataSetState::Edit && NO_Update) Recusa("IDS_3");
-    auto& conexao = MainTable->connection();
-    if (!conexao.inTransaction()) conexao.startTransaction();
+    auto transacao = transacaoPropria(MainTable->connection());
     try {
         if (Editando(MainTable)) MainTable->post();
         if (MainTable->cachedUpdates()) MainTable->applyUpdates();
         OnCommit(false);
-        if (conexao.inTransaction()) conexao.commit();
+        if (transacao) transacao->commit();
     } catch (...) {
-        if (conexao.inTransaction()) conexao.rollback();
+        transacao.reset();  // rolled back
         // The row goes back to edit state with its changes; the updates stay pending.
         if (MainTable->state() == DataSetState::Browse && !MainTable->isEmpty()) {
             try {

@@ -7,15 +7,15 @@ namespace report = platform::report;
 
 namespace {
 
-report::FieldType tipoRelatorio(platform::db::FieldType t) {
+report::ColumnType tipoRelatorio(platform::db::FieldType t) {
     switch (t) {
-    case platform::db::FieldType::Integer: return report::FieldType::Integer;
-    case platform::db::FieldType::Float: return report::FieldType::Float;
-    case platform::db::FieldType::DateTime: return report::FieldType::DateTime;
-    case platform::db::FieldType::Memo: return report::FieldType::Memo;
-    case platform::db::FieldType::Boolean: return report::FieldType::Boolean;
-    case platform::db::FieldType::String: return report::FieldType::String;
-    default: return report::FieldType::Unknown;
+    case platform::db::FieldType::Integer: return report::ColumnType::Integer;
+    case platform::db::FieldType::Float: return report::ColumnType::Float;
+    case platform::db::FieldType::DateTime: return report::ColumnType::DateTime;
+    case platform::db::FieldType::Memo: return report::ColumnType::Memo;
+    case platform::db::FieldType::Boolean: return report::ColumnType::Boolean;
+    case platform::db::FieldType::String: return report::ColumnType::String;
+    default: return report::ColumnType::Unknown;
     }
 }
 

@@ -23,10 +23,14 @@ Connection& db() {
         c->execute("CREATE TABLE OBRIX_FIS.ITENS (ID NUMBER(10) PRIMARY KEY, CODIGO VARCHAR2(10), NOME VARCHAR2(40), "
                    "VALOR NUMBER(15,2), QTD NUMBER(15,3), DATA DATE, UF CHAR(2), CFOP VARCHAR2(5), ALIQ NUMBER(5,2), "
                    "OBS VARCHAR2(60))");
-        c->execute(
+        // A million rows, generated below the dialect (a row generator is not Oracle SQL).
+        char* err = nullptr;
+        sqlite3_exec(c->sqliteHandle(),
             "INSERT INTO OBRIX_FIS.ITENS WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S WHERE X < 1000000) "
             "SELECT X, printf('%08d', X), 'Produto numero ' || X, X * 1.25, X % 1000 + 0.5, 2460000 + X % 365, 'SP', "
-            "'5102', 18, CASE WHEN X % 3 = 0 THEN NULL ELSE 'observacao do item ' || X END FROM S");
+            "'5102', 18, CASE WHEN X % 3 = 0 THEN NULL ELSE 'observacao do item ' || X END FROM S",
+                     nullptr, nullptr, &err);
+        if (err) std::abort();
         return c;
     }();
     return *c;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "efd/current/perfil018.h"
 #include "efd/engine/geracao.h"
@@ -105,6 +106,22 @@ std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) 
         anda(abre("0220", filho));
     }
     for (const char* n : {"0400", "0450", "0460"}) anda(abre(n));
+    // Blocks C and D: each document's children re-bound per document, as the file writes them.
+    struct Grupo {
+        const char* pai;
+        std::vector<const char*> filhos;
+    };
+    const Grupo grupos[] = {{"C100", {"C101", "C110", "C170", "C190", "C195"}}, {"C500", {"C590"}},
+                            {"D100", {"D190", "D195"}}};
+    for (const auto& gr : grupos) {
+        for (auto& q = abre(gr.pai); !q.eof(); q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i) campos += static_cast<std::int64_t>(q.fields(i).asString().size());
+            platform::db::Params filho;
+            filho.set("id_nota_fiscal", q.fieldByName("ID_NOTA_FISCAL").value());
+            if (q.findField("COD_MOD")) filho.set("cod_mod", q.fieldByName("COD_MOD").value());
+            for (const char* f : gr.filhos) anda(abre(f, filho));
+        }
+    }
     return campos;
 }
 

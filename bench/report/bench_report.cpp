@@ -32,10 +32,10 @@ double residentMb() {
 class GeneratedRows : public DataPipeline {
 public:
     explicit GeneratedRows(long n) : n_(n) {
-        fields_ = {{"CODIGO_EMPRESA", FieldType::Integer}, {"DATA", FieldType::DateTime},
-                   {"CHAVE", FieldType::String},          {"ESPECIE", FieldType::String},
-                   {"DOCUMENTO", FieldType::String},      {"VALOR", FieldType::Float},
-                   {"DESCRICAO_ERRO", FieldType::Memo}};
+        fields_ = {{"CODIGO_EMPRESA", ColumnType::Integer}, {"DATA", ColumnType::DateTime},
+                   {"CHAVE", ColumnType::String},          {"ESPECIE", ColumnType::String},
+                   {"DOCUMENTO", ColumnType::String},      {"VALOR", ColumnType::Float},
+                   {"DESCRICAO_ERRO", ColumnType::Memo}};
     }
     const std::vector<FieldDef>& fields() const override { return fields_; }
     void first() override { i_ = 0; }

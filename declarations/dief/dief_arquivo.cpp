@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/consulta.h"
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -37,26 +38,9 @@ std::string direita(std::string s, std::size_t largura) {
     return std::string(largura - s.size(), ' ') + s;
 }
 
-// A query of the catalog with the period's parameters, forward-only.
-class Consulta {
+class Consulta : public ConsultaDeclaracao {
 public:
-    Consulta(const char* nome, const Periodo& p) {
-        q_.setDatabaseName(kDataBase);
-        q_.setName(nome);
-        q_.setUniDirectional(true);
-        q_.sql().setText(diefSql().text(nome));
-        ParametrosDief(q_, p);
-        q_.open();
-    }
-    Query* operator->() { return &q_; }
-    double valor(const char* c) {
-        auto& f = q_.fieldByName(c);
-        return f.isNull() ? 0.0 : f.asFloat();
-    }
-    std::string texto(const char* c) { return q_.fieldByName(c).asString(); }
-
-private:
-    Query q_;
+    Consulta(const char* nome, const Periodo& p) : ConsultaDeclaracao(nome, diefSql().text(nome), ValoresDief(p)) {}
 };
 
 class Saida {
@@ -82,22 +66,18 @@ FixedRecord registro(const char* subtipo, const std::string& doc = {}) {
 
 }  // namespace
 
-void ParametrosDief(Query& q, const Periodo& p) {
+ValoresConsulta ValoresDief(const Periodo& p) {
     const DateTime inicio = platform::truncDate(p.dataInicial);
     const DateTime fim = platform::truncDate(p.dataFinal);
-    const DateTime inicioAnterior = DateTime::fromCivil(inicio.year() - 1, 1, 1);
-    const DateTime fimAnterior = DateTime::fromCivil(fim.year() - 1, 12, 31);
-    for (int i = 0; i < q.params().count(); ++i) {
-        auto& par = q.params()[i];
-        const std::string& n = par.name();
-        if (n == "CODIGO_EMPRESA") par.setAsInteger(p.codigoEmpresa);
-        else if (n == "ID_APURACAO_ICMS") par.setAsInteger(p.idApuracaoIcms);
-        else if (n == "DATA_INICIAL") par.setAsDateTime(inicio);
-        else if (n == "DATA_FINAL") par.setAsDateTime(fim);
-        else if (n == "INICIO_ANO_ANTERIOR") par.setAsDateTime(inicioAnterior);
-        else if (n == "FIM_ANO_ANTERIOR") par.setAsDateTime(fimAnterior);
-    }
+    return {{"CODIGO_EMPRESA", Variant(p.codigoEmpresa)},
+            {"ID_APURACAO_ICMS", Variant(p.idApuracaoIcms)},
+            {"DATA_INICIAL", Variant(inicio)},
+            {"DATA_FINAL", Variant(fim)},
+            {"INICIO_ANO_ANTERIOR", Variant(DateTime::fromCivil(inicio.year() - 1, 1, 1))},
+            {"FIM_ANO_ANTERIOR", Variant(DateTime::fromCivil(fim.year() - 1, 12, 31))}};
 }
+
+void ParametrosDief(Query& q, const Periodo& p) { AtribuiParametros(q, ValoresDief(p)); }
 
 void CarregaFiliaisDIEF(int codigoEmpresa) {
     LimpaClausulaIn(55);

@@ -10,6 +10,7 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/textfile.h"
+#include "declarations/common/consulta.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlfiles.h"
 
@@ -43,7 +44,9 @@ void CarregaFiliaisDIEF(int codigoEmpresa);
 // without repeats).
 std::vector<std::string> CfopsSemOperacaoSt(const Periodo& p);
 
-// Binds the parameters a DIEF statement names from the period.
+// The values of the DIEF statements' parameters for the period (the previous year bound as
+// dates), and their binding into a statement.
+ValoresConsulta ValoresDief(const Periodo& p);
 void ParametrosDief(platform::db::Query& q, const Periodo& p);
 
 // Writes the file; returns the text written (the copy the assessment row keeps).

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/consulta.h"
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/decimal.h"
@@ -20,40 +21,18 @@ namespace dime {
 
 namespace {
 
-// A query of the catalog on the shared database, forward-only, with the run's parameters
-// bound to every name it has.
-class Consulta {
-public:
-    Consulta(const char* nome, const Declaracao& d) {
-        q_.setDatabaseName(kDataBase);
-        q_.setName(nome);
-        q_.setUniDirectional(true);
-        q_.sql().setText(dimeSql().text(nome));
-        const DateTime inicio = DateTime::fromCivil(d.ano, d.mes, 1);
-        const DateTime fim = DateTime::fromCivil(d.mes == 12 ? d.ano + 1 : d.ano, d.mes == 12 ? 1 : d.mes + 1, 1);
-        for (int i = 0; i < q_.params().count(); ++i) {
-            auto& p = q_.params()[i];
-            const std::string& n = p.name();
-            if (n == "CODIGO_EMPRESA") p.setAsInteger(d.codigoEmpresa);
-            else if (n == "ID_APURACAO_ICMS") p.setAsInteger(d.idApuracaoIcms);
-            else if (n == "MES") p.setAsInteger(d.mes);
-            else if (n == "ANO") p.setAsInteger(d.ano);
-            else if (n == "INICIO") p.setAsDateTime(inicio);
-            else if (n == "FIM") p.setAsDateTime(fim);
-            else throw platform::Error(fmt::format("Parâmetro {} da consulta {} sem valor", n, nome));
-        }
-        q_.open();
-    }
-    Query& operator*() { return q_; }
-    Query* operator->() { return &q_; }
-    double valor(const char* campo) {
-        auto& f = q_.fieldByName(campo);
-        return f.isNull() ? 0.0 : f.asFloat();
-    }
-    std::string texto(const char* campo) { return q_.fieldByName(campo).asString(); }
+// The run's values of the DIME statements: company, assessment, month and year, and the
+// month's bounds (the first day and the first day of the next month).
+ValoresConsulta valores(const Declaracao& d) {
+    const DateTime inicio = DateTime::fromCivil(d.ano, d.mes, 1);
+    const DateTime fim = DateTime::fromCivil(d.mes == 12 ? d.ano + 1 : d.ano, d.mes == 12 ? 1 : d.mes + 1, 1);
+    return {{"CODIGO_EMPRESA", Variant(d.codigoEmpresa)}, {"ID_APURACAO_ICMS", Variant(d.idApuracaoIcms)},
+            {"MES", Variant(d.mes)}, {"ANO", Variant(d.ano)}, {"INICIO", Variant(inicio)}, {"FIM", Variant(fim)}};
+}
 
-private:
-    Query q_;
+class Consulta : public ConsultaDeclaracao {
+public:
+    Consulta(const char* nome, const Declaracao& d) : ConsultaDeclaracao(nome, dimeSql().text(nome), valores(d)) {}
 };
 
 std::string tipoTexto(int tipo) { return fmt::format("{:02d}", tipo); }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/consulta.h"
 #include "framework/datamodule_library.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
@@ -91,34 +92,18 @@ bool listadaSaida(const std::string& tipo, int cfop) {
     return false;
 }
 
-class Consulta {
+class Consulta : public ConsultaDeclaracao {
 public:
-    Consulta(const char* nome, const Periodo& p) {
-        q_.setDatabaseName(kDataBase);
-        q_.setName(nome);
-        q_.setUniDirectional(true);
-        q_.sql().setText(dmaSql().text(nome));
-        const DateTime inicio = DateTime::fromCivil(p.ano, p.mes, 1);
-        const DateTime fim = DateTime::fromCivil(p.mes == 12 ? p.ano + 1 : p.ano, p.mes == 12 ? 1 : p.mes + 1, 1);
-        for (int i = 0; i < q_.params().count(); ++i) {
-            auto& par = q_.params()[i];
-            if (par.name() == "CODIGO_EMPRESA") par.setAsInteger(p.codigoEmpresa);
-            else if (par.name() == "ID_APURACAO_ICMS") par.setAsInteger(p.idApuracaoIcms);
-            else if (par.name() == "INICIO") par.setAsDateTime(inicio);
-            else if (par.name() == "FIM") par.setAsDateTime(fim);
-            else throw platform::Error(fmt::format("Parâmetro {} da consulta {} sem valor", par.name(), nome));
-        }
-        q_.open();
-    }
-    Query* operator->() { return &q_; }
-    double valor(const char* c) {
-        auto& f = q_.fieldByName(c);
-        return f.isNull() ? 0.0 : f.asFloat();
-    }
-    std::string texto(const char* c) { return q_.fieldByName(c).asString(); }
+    Consulta(const char* nome, const Periodo& p) : ConsultaDeclaracao(nome, dmaSql().text(nome), valores(p)) {}
 
 private:
-    Query q_;
+    static ValoresConsulta valores(const Periodo& p) {
+        const DateTime inicio = DateTime::fromCivil(p.ano, p.mes, 1);
+        const DateTime fim = DateTime::fromCivil(p.mes == 12 ? p.ano + 1 : p.ano, p.mes == 12 ? 1 : p.mes + 1, 1);
+        return {{"CODIGO_EMPRESA", platform::Variant(p.codigoEmpresa)},
+                {"ID_APURACAO_ICMS", platform::Variant(p.idApuracaoIcms)}, {"INICIO", platform::Variant(inicio)},
+                {"FIM", platform::Variant(fim)}};
+    }
 };
 
 // The first eight digits of a registration, zero-filled on the left; "00000000" when none.

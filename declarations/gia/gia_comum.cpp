@@ -5,6 +5,7 @@
 #include "declarations/common/estabelecimento.h"
 #include "declarations/gia/gia_interno.h"
 #include "framework/datamodule_library.h"
+#include "framework/rotinas.h"
 #include "framework/u_obrix.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
@@ -37,11 +38,7 @@ double Valor(platform::db::Query& q, std::string_view campo) {
 
 std::string Texto(platform::db::Query& q, std::string_view campo) {
     auto& f = q.fieldByName(campo);
-    if (f.isNull()) return {};
-    std::string s = f.asString();
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+    return f.isNull() ? std::string() : RetiraBrancos(f.asString());
 }
 
 void PreencheEmpresas(const TDadosGIA& dados) {

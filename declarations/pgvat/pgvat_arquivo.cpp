@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/consulta.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -19,35 +20,19 @@ namespace pgvat {
 
 namespace {
 
-void parametros(Query& q, const Periodo& p) {
-    for (int i = 0; i < q.params().count(); ++i) {
-        auto& par = q.params()[i];
-        const std::string& n = par.name();
-        if (n == "CODIGO_EMPRESA") par.setAsInteger(p.codigoEmpresa);
-        else if (n == "ID_APURACAO_ICMS") par.setAsInteger(p.idApuracaoIcms);
-        else if (n == "DATA_INICIAL") par.setAsDateTime(platform::truncDate(p.dataInicial));
-        else if (n == "DATA_FINAL") par.setAsDateTime(platform::truncDate(p.dataFinal));
-        else if (n == "CODIGO_FINALIDADE") par.setAsInteger(p.finalidade);
-    }
+ValoresConsulta valores(const Periodo& p) {
+    return {{"CODIGO_EMPRESA", Variant(p.codigoEmpresa)},
+            {"ID_APURACAO_ICMS", Variant(p.idApuracaoIcms)},
+            {"DATA_INICIAL", Variant(platform::truncDate(p.dataInicial))},
+            {"DATA_FINAL", Variant(platform::truncDate(p.dataFinal))},
+            {"CODIGO_FINALIDADE", Variant(p.finalidade)}};
 }
 
-class Consulta {
+class Consulta : public ConsultaDeclaracao {
 public:
-    explicit Consulta(const char* nome) {
-        q_.setDatabaseName(kDataBase);
-        q_.setName(nome);
-        q_.sql().setText(pgvatSql().text(nome));
-    }
-    Query& abre(const Periodo& p) {
-        q_.close();
-        parametros(q_, p);
-        q_.open();
-        return q_;
-    }
-    Query& q() { return q_; }
-
-private:
-    Query q_;
+    explicit Consulta(const char* nome) : ConsultaDeclaracao(nome, pgvatSql().text(nome), {}, false) {}
+    Query& abre(const Periodo& p) { return reabre(valores(p)); }
+    Query& q() { return **this; }
 };
 
 // Counts per record type and per block while the lines are written.

@@ -9,6 +9,7 @@
 #include "declarations/common/estabelecimento.h"
 #include "framework/configuracao.h"
 #include "framework/datamodule_library.h"
+#include "framework/rotinas.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
@@ -23,11 +24,7 @@ constexpr int kLinha = 126;
 
 std::string Texto(Query& q, std::string_view campo) {
     auto& f = q.fieldByName(campo);
-    if (f.isNull()) return {};
-    std::string s = f.asString();
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+    return f.isNull() ? std::string() : RetiraBrancos(f.asString());
 }
 
 double Valor(Query& q, std::string_view campo) {

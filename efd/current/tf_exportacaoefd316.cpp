@@ -18,8 +18,9 @@ namespace {
 const QColor kCorJanela(Qt::white);
 const QColor kCorMenu(240, 240, 240);
 
+// The connection of the library's database "Data_Base" (the host's).
 platform::db::Connection& ConexaoDaBiblioteca() {
-    static platform::db::Query q;
+    platform::db::Query q;
     q.setDatabaseName(kDataBase);
     return q.connection();
 }

@@ -55,9 +55,9 @@ private:
 class Connection {
 public:
     // Opens (creating what is missing when `create`) the schema files of a directory.
-    static std::unique_ptr<Connection> openDirectory(const std::string& dir, bool create = true);
+    [[nodiscard]] static std::unique_ptr<Connection> openDirectory(const std::string& dir, bool create = true);
     // The same set of schemas in memory, private to this connection.
-    static std::unique_ptr<Connection> openMemory();
+    [[nodiscard]] static std::unique_ptr<Connection> openMemory();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -86,16 +86,16 @@ public:
     std::int64_t execute(std::string_view sql);
     std::int64_t execute(std::string_view sql, Params& params);
     // Runs a query; the cursor reads its rows.
-    Cursor openCursor(std::string_view sql);
-    Cursor openCursor(std::string_view sql, const Params& params);
+    [[nodiscard]] Cursor openCursor(std::string_view sql);
+    [[nodiscard]] Cursor openCursor(std::string_view sql, const Params& params);
     // First column of the first row, Null when there is no row.
-    Variant selectValue(std::string_view sql);
-    Variant selectValue(std::string_view sql, const Params& params);
+    [[nodiscard]] Variant selectValue(std::string_view sql);
+    [[nodiscard]] Variant selectValue(std::string_view sql, const Params& params);
     // Runs a script: statements ended by ";" or by "/" on a line of its own (blocks).
     void executeScript(std::string_view script);
 
     // --- Transactions (true to SQLite's state) ---
-    bool inTransaction() const;  // !sqlite3_get_autocommit
+    [[nodiscard]] bool inTransaction() const;  // !sqlite3_get_autocommit
     void startTransaction();     // raises when one is already open
     void commit();               // no-op outside a transaction
     void rollback();             // no-op outside a transaction

@@ -323,6 +323,13 @@ private:
     std::int64_t createTable(const std::string& schema, const std::string& name);
     void tableConstraint(TableBuild& t);
     void columnDefinition(TableBuild& t);
+    // A column's name and type, as CREATE TABLE and ALTER TABLE ADD begin it.
+    ColumnDef columnHead() {
+        ColumnDef c;
+        c.name = p.name();
+        c.type = readType(p, c.length);
+        return c;
+    }
 };
 
 std::int64_t Ddl::run() {
@@ -436,9 +443,7 @@ std::int64_t Ddl::alterTable() {
         }
         bool paren = p.accept("(");
         for (;;) {
-            ColumnDef c;
-            c.name = p.name();
-            c.type = readType(p, c.length);
+            ColumnDef c = columnHead();
             std::string extra;
             while (!p.end() && p.peek() != "," && p.peek() != ")") {
                 if (p.accept("DEFAULT")) {
@@ -712,9 +717,7 @@ void Ddl::tableConstraint(TableBuild& t) {
 
 // name type [DEFAULT x] [NOT NULL] [PRIMARY KEY] [UNIQUE] [REFERENCES ...] [CHECK (...)]
 void Ddl::columnDefinition(TableBuild& t) {
-        ColumnDef c;
-        c.name = p.name();
-        c.type = readType(p, c.length);
+        ColumnDef c = columnHead();
         std::string extra;
         while (!p.end() && p.peek() != "," && p.peek() != ")") {
             if (p.accept("DEFAULT")) {

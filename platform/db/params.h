@@ -61,8 +61,8 @@ public:
     // Raises platform::Error "Parameter 'x' not found" when absent.
     Param& paramByName(std::string_view name);
     const Param& paramByName(std::string_view name) const;
-    Param* findParam(std::string_view name);
-    const Param* findParam(std::string_view name) const;
+    [[nodiscard]] Param* findParam(std::string_view name);
+    [[nodiscard]] const Param* findParam(std::string_view name) const;
     // Adds (or returns the existing) parameter of that name.
     Param& add(std::string_view name, ParamType type = ParamType::Unknown);
     // Convenience: add-or-find and set the value.

@@ -727,15 +727,21 @@ void Query::connectionWriting() {
     if (!impl_->uni && impl_->live && !impl_->fetching) impl_->fetchAll();
 }
 
+// What the connection's internals may do to the queries open on it.
+struct ConnectionImplAccess {
+    static void rollingBack(Query& q) { q.connectionRollingBack(); }
+    static void writing(Query& q) { q.connectionWriting(); }
+};
+
 void Connection::Impl::materializeOpenQueries() {
     std::vector<Query*> qs(openQueries.begin(), openQueries.end());
-    for (Query* q : qs) q->connectionRollingBack();
+    for (Query* q : qs) ConnectionImplAccess::rollingBack(*q);
 }
 
 void Connection::Impl::beforeWrite() {
     if (openQueries.empty()) return;
     std::vector<Query*> qs(openQueries.begin(), openQueries.end());
-    for (Query* q : qs) q->connectionWriting();
+    for (Query* q : qs) ConnectionImplAccess::writing(*q);
 }
 
 // ---------------- fields ----------------

@@ -107,13 +107,13 @@ public:
     Param& paramByName(std::string_view name) { return params_.paramByName(name); }
     // Translates and prepares now (errors surface here instead of at open).
     void prepare();
-    bool prepared() const;
+    [[nodiscard]] bool prepared() const;
     void unprepare();
 
     // --- Running ---
     void open();
     void close();
-    bool active() const;
+    [[nodiscard]] bool active() const;
     void setActive(bool a) { a ? open() : close(); }
     // Executes a statement that returns no rows (DML, DDL, block). OUT parameters are filled.
     void execSql();
@@ -138,9 +138,9 @@ public:
     void prior();
     void last();
     int moveBy(int distance);  // returns the distance moved
-    bool eof() const;
-    bool bof() const;
-    bool isEmpty() const;
+    [[nodiscard]] bool eof() const;
+    [[nodiscard]] bool bof() const;
+    [[nodiscard]] bool isEmpty() const;
     // Number of visible rows (deleted rows under cached updates excluded). Counts without
     // fetching the rows when they have not been reached yet.
     int recordCount();
@@ -181,7 +181,7 @@ public:
     // --- Cached updates ---
     void setCachedUpdates(bool c);  // set while closed
     bool cachedUpdates() const;
-    bool updatesPending() const;
+    [[nodiscard]] bool updatesPending() const;
     // Runs the update statements of every pending row in the caller's transaction (none is started
     // or committed here). On a failure the rows stay pending and the error propagates.
     void applyUpdates();
@@ -211,8 +211,14 @@ public:
     void enableControls();
     bool controlsDisabled() const;
 
+private:
+    friend class Field;
+    friend class UpdateSql;
+    friend class Connection;
+    friend struct ConnectionImplAccess;
+
     struct Impl;
-    Impl& impl() { return *impl_; }
+    struct Row;
 
     // Field access of the current row (Field calls these).
     Variant fieldValue(int index) const;
@@ -231,11 +237,6 @@ public:
     // Called when the connection closes under an open query: the cursor is dropped (no more rows).
     void connectionClosing(Connection& c);
 
-    struct Row;
-
-private:
-    friend class Field;
-    friend class UpdateSql;
     void sqlChanged();
     void setState(DataSetState s);
     void checkActive() const;

@@ -249,7 +249,7 @@ void Workbook::close() {
 // ---------------------------------------------------------------- rows of a pipeline
 
 long long writeRows(Sheet& sheet, report::DataPipeline& rows, int startRow) {
-    using report::FieldType;
+    using report::ColumnType;
     const auto& fields = rows.fields();
     std::vector<std::size_t> widths(fields.size(), 0);
     std::vector<std::string> captions;
@@ -276,7 +276,7 @@ long long writeRows(Sheet& sheet, report::DataPipeline& rows, int startRow) {
                 bool hasTime = std::fabs(d.julian() - d.date().julian()) > 1e-9;
                 sheet.writeDate(row, col, d, hasTime ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy");
                 len = hasTime ? 19 : 10;
-            } else if (f.type == FieldType::Boolean) {
+            } else if (f.type == ColumnType::Boolean) {
                 sheet.writeBoolean(row, col, v.asBoolean());
                 len = 5;
             } else {

@@ -6,12 +6,12 @@
 
 namespace platform::report {
 
-bool listingRightAligned(ListingSource source, FieldType t) {
-    bool numeric = t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Word ||
-                   t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD ||
-                   t == FieldType::Largeint;
+bool listingRightAligned(ListingSource source, ColumnType t) {
+    bool numeric = t == ColumnType::Smallint || t == ColumnType::Integer || t == ColumnType::Word ||
+                   t == ColumnType::Float || t == ColumnType::Currency || t == ColumnType::BCD ||
+                   t == ColumnType::Largeint;
     if (source == ListingSource::DataGrid) return numeric;
-    return numeric || t == FieldType::String || t == FieldType::DateTime;
+    return numeric || t == ColumnType::String || t == ColumnType::DateTime;
 }
 
 namespace {

@@ -36,14 +36,14 @@ PageFrame layOutPageFrame(Report& r, const std::string& name, const PageFrameHea
 
 // Where the columns come from: they decide which field types print right-justified.
 enum class ListingSource { DataGrid, TableView, BandedView };
-bool listingRightAligned(ListingSource source, FieldType type);
+bool listingRightAligned(ListingSource source, ColumnType type);
 
 struct ListingColumn {
     std::string caption;
     std::string field;
     int width = 64;        // pixels, as in the grid
     bool visible = true;   // a hidden column of a banded view is not printed
-    FieldType type = FieldType::String;
+    ColumnType type = ColumnType::String;
 };
 
 class Listing {

@@ -6,11 +6,11 @@
 
 namespace platform::report {
 
-bool isIntegerType(FieldType t) {
-    return t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Word || t == FieldType::Largeint;
+bool isIntegerType(ColumnType t) {
+    return t == ColumnType::Smallint || t == ColumnType::Integer || t == ColumnType::Word || t == ColumnType::Largeint;
 }
-bool isFloatType(FieldType t) { return t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD; }
-bool isDateType(FieldType t) { return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime; }
+bool isFloatType(ColumnType t) { return t == ColumnType::Float || t == ColumnType::Currency || t == ColumnType::BCD; }
+bool isDateType(ColumnType t) { return t == ColumnType::Date || t == ColumnType::Time || t == ColumnType::DateTime; }
 
 namespace {
 bool sameName(std::string_view a, std::string_view b) {

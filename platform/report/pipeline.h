@@ -10,20 +10,23 @@
 
 namespace platform::report {
 
-enum class FieldType { Unknown, String, Smallint, Integer, Word, Largeint, Float, Currency, BCD,
-                       Date, Time, DateTime, Boolean, Memo };
+// The type of a report column (named apart from the database layer's platform::db::FieldType).
+enum class ColumnType { Unknown, String, Smallint, Integer, Word, Largeint, Float, Currency, BCD,
+                        Date, Time, DateTime, Boolean, Memo };
+// The former name, kept only until the assessment's report moves to ColumnType.
+using FieldType [[deprecated("use platform::report::ColumnType")]] = ColumnType;
 
-bool isIntegerType(FieldType t);  // Smallint, Integer, Word, Largeint
-bool isFloatType(FieldType t);    // Float, Currency, BCD
-bool isDateType(FieldType t);     // Date, Time, DateTime
+bool isIntegerType(ColumnType t);  // Smallint, Integer, Word, Largeint
+bool isFloatType(ColumnType t);    // Float, Currency, BCD
+bool isDateType(ColumnType t);     // Date, Time, DateTime
 
 struct FieldDef {
     FieldDef() = default;
-    FieldDef(std::string n, FieldType t = FieldType::String, std::string label = {}, std::string format = {})
+    FieldDef(std::string n, ColumnType t = ColumnType::String, std::string label = {}, std::string format = {})
         : name(std::move(n)), type(t), displayLabel(std::move(label)), displayFormat(std::move(format)) {}
 
     std::string name;
-    FieldType type = FieldType::String;
+    ColumnType type = ColumnType::String;
     std::string displayLabel;   // column title; the name when empty
     std::string displayFormat;  // display format of the field (numbers, dates) or edit mask (texts)
 

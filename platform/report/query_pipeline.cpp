@@ -9,15 +9,15 @@
 namespace platform::report {
 
 namespace {
-FieldType mapType(db::FieldType t) {
+ColumnType mapType(db::FieldType t) {
     switch (t) {
-    case db::FieldType::String: return FieldType::String;
-    case db::FieldType::Memo: return FieldType::Memo;
-    case db::FieldType::Integer: return FieldType::Largeint;
-    case db::FieldType::Float: return FieldType::Float;
-    case db::FieldType::DateTime: return FieldType::DateTime;
-    case db::FieldType::Boolean: return FieldType::Boolean;
-    default: return FieldType::Unknown;
+    case db::FieldType::String: return ColumnType::String;
+    case db::FieldType::Memo: return ColumnType::Memo;
+    case db::FieldType::Integer: return ColumnType::Largeint;
+    case db::FieldType::Float: return ColumnType::Float;
+    case db::FieldType::DateTime: return ColumnType::DateTime;
+    case db::FieldType::Boolean: return ColumnType::Boolean;
+    default: return ColumnType::Unknown;
     }
 }
 }  // namespace

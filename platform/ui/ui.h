@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the windows and controls layer.
 #include "platform/ui/application.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"

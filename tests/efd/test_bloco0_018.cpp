@@ -202,3 +202,25 @@ TEST(EfdBloco0_018, SubstituteRegistrationsOnePerStateAndPreponderantActivity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file does not depend on the session's number settings: a session with the decimal point
+// and one with the decimal comma write the same bytes (amounts, conversion factors, rates).
+TEST(EfdBloco0_018, SessionNumberSettingsDoNotChangeTheFile) {
+    MesComDocumentos m;
+    TempDir dir;
+    auto& nls = m.f.connection().nls();
+    std::vector<std::string> arquivos;
+    for (char decimal : {',', '.'}) {
+        nls.decimalSep = decimal;
+        nls.groupSep = decimal == ',' ? '.' : ',';
+        const auto caminho = dir / (std::string("efd") + (decimal == ',' ? "-virgula" : "-ponto") + ".txt");
+        Gera(m.f.connection(), Opcoes(m.a, m.apuracao, caminho.string()));
+        arquivos.push_back(Conteudo(caminho));
+    }
+    EXPECT_EQ(arquivos[0], arquivos[1]);
+    EXPECT_NE(arquivos[0].find("|0220|CX|12,000000|"), std::string::npos);
+}
+
+}  // namespace

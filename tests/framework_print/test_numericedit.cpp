@@ -2,6 +2,9 @@
 // range check on exit.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -32,6 +35,16 @@ struct KeyCase {
     const char* expected;
     int beeps;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
+// "typed 1.234,5" as a test name: letters and digits, the rest as "_".
+std::string nomeDoCaso(const ::testing::TestParamInfo<KeyCase>& info) {
+    std::string nome;
+    for (const char* p = info.param.what; *p; ++p)
+        nome += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return nome;
+}
 
 class NumEditKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -69,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"backspace at the end", "12,34", 5, 2, "\b", "12,3", 0},
         KeyCase{"minus replaces a selected text", "12,34", -1, 2, "-", "-", 0},
         KeyCase{"digit replaces a selected text", "12,34", -1, 2, "5", "5", 0}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return "Case" + std::to_string(info.index); });
+    nomeDoCaso);
 
 struct ParseCase {
     const char* text;

@@ -181,10 +181,10 @@ TEST(OfficeXls, FullSheetOfDistinctTextsReadsBackWhole) {
 
 TEST(OfficeXls, RowsOfAPipelineAndAnEmptyWorkbook) {
     TempDir dir;
-    using report::FieldType;
-    report::MemoryPipeline rows({{"CODIGO_EMPRESA", FieldType::Integer, "Empresa"},
-                                 {"CFOP", FieldType::String},
-                                 {"DATA", FieldType::DateTime}});
+    using report::ColumnType;
+    report::MemoryPipeline rows({{"CODIGO_EMPRESA", ColumnType::Integer, "Empresa"},
+                                 {"CFOP", ColumnType::String},
+                                 {"DATA", ColumnType::DateTime}});
     rows.addRow({1, "5102", DateTime::fromCivil(2026, 12, 1)});
     rows.addRow({2, "0001", Variant()});
     const fs::path file = dir.path / "rel.XLS";

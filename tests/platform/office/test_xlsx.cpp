@@ -88,11 +88,11 @@ TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
 TEST(OfficeXlsx, RowsOfAPipelineTypedByTheirFields) {
     TempDir dir;
     fs::path file = dir.path / "grid.xlsx";
-    using report::FieldType;
-    report::MemoryPipeline rows({{"CODIGO_EMPRESA", FieldType::Integer, "Empresa"},
-                                 {"CFOP", FieldType::String},
-                                 {"VALOR", FieldType::Float},
-                                 {"DATA", FieldType::DateTime}});
+    using report::ColumnType;
+    report::MemoryPipeline rows({{"CODIGO_EMPRESA", ColumnType::Integer, "Empresa"},
+                                 {"CFOP", ColumnType::String},
+                                 {"VALOR", ColumnType::Float},
+                                 {"DATA", ColumnType::DateTime}});
     rows.addRow({1, "5102", 10.25, DateTime::fromCivil(2026, 12, 1)});
     rows.addRow({2, "0001", Variant(), DateTime::fromCivil(2026, 12, 2)});
     {

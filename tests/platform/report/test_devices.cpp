@@ -30,7 +30,7 @@ struct TempDir {
 };
 
 struct Fixture {
-    MemoryPipeline rows{{{"ESPECIE", FieldType::String}, {"VALOR", FieldType::Float}}};
+    MemoryPipeline rows{{{"ESPECIE", ColumnType::String}, {"VALOR", ColumnType::Float}}};
     Report report;
     Fixture(int n = 80) {
         for (int i = 0; i < n; ++i) rows.addRow({fmt::format("Espécie nº {}", i), i * 1.5});
@@ -173,7 +173,7 @@ TEST(ReportDevices, PrinterDeviceWithoutAPrinterSaysSo) {
 }
 
 TEST(ReportDevices, DrawingFollowsTheLayoutAtEveryResolution) {
-    MemoryPipeline none({{"X", FieldType::String}});
+    MemoryPipeline none({{"X", ColumnType::String}});
     Report r;
     r.setPipeline(&none);
     Band& t = r.titleBand(40);
@@ -206,7 +206,7 @@ TEST(ReportDevices, DrawingFollowsTheLayoutAtEveryResolution) {
 }
 
 TEST(ReportDevices, TextsWiderThanTheirBoxAreCutAtTheBox) {
-    MemoryPipeline none({{"X", FieldType::String}});
+    MemoryPipeline none({{"X", ColumnType::String}});
     Report r;
     r.setPipeline(&none);
     Band& t = r.titleBand(20);

@@ -33,7 +33,7 @@ TEST(ReportFormat, FormatValueByType) {
 }
 
 TEST(ReportPipeline, MemoryPipelineWalksRowsAndKeepsLastRowAtEof) {
-    MemoryPipeline p({{"CFOP", FieldType::String}, {"VALOR", FieldType::Float}});
+    MemoryPipeline p({{"CFOP", ColumnType::String}, {"VALOR", ColumnType::Float}});
     p.addRow({"5102", 10.0});
     p.addRow({"6102", 20.0});
     EXPECT_THROW(p.addRow(std::vector<Variant>{Variant("1")}), Error);
@@ -45,7 +45,7 @@ TEST(ReportPipeline, MemoryPipelineWalksRowsAndKeepsLastRowAtEof) {
     p.next();
     EXPECT_TRUE(p.eof());
     EXPECT_EQ(p.fieldValue("CFOP").asString(), "6102");
-    MemoryPipeline empty({{"A", FieldType::String}});
+    MemoryPipeline empty({{"A", ColumnType::String}});
     empty.first();
     EXPECT_TRUE(empty.eof());
     EXPECT_TRUE(empty.value(0).isNull());

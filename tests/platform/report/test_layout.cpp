@@ -15,7 +15,7 @@ DateTime kPrinted = DateTime::fromCivil(2026, 12, 15, 14, 30, 0);
 
 // Rows: UF (group key), DOC, VALOR.
 MemoryPipeline makeRows(int n, int perGroup = 1000000) {
-    MemoryPipeline p({{"UF", FieldType::String}, {"DOC", FieldType::String}, {"VALOR", FieldType::Float}});
+    MemoryPipeline p({{"UF", ColumnType::String}, {"DOC", ColumnType::String}, {"VALOR", ColumnType::Float}});
     const char* ufs[] = {"MG", "RJ", "SP"};
     for (int i = 0; i < n; ++i)
         p.addRow({ufs[(i / perGroup) % 3], fmt::format("DOC{:05d}", i), static_cast<double>(i + 1)});
@@ -146,7 +146,7 @@ TEST(ReportLayout, GroupOnNewPageAndEventsNumberPages) {
 }
 
 TEST(ReportLayout, StretchingMemoWrapsGrowsItsBandAndSplitsAcrossPagesWithoutLoss) {
-    MemoryPipeline p({{"CHAVE", FieldType::String}, {"DESCRICAO_ERRO", FieldType::Memo}});
+    MemoryPipeline p({{"CHAVE", ColumnType::String}, {"DESCRICAO_ERRO", ColumnType::Memo}});
     std::string shortText = "Documento sem a chave de acesso informada na nota fiscal eletrônica de saída.";
     std::string longText;
     for (int i = 0; i < 400; ++i) longText += fmt::format("palavra{} ", i);
@@ -236,12 +236,12 @@ TEST(ReportLayout, FrameOptionsAndEmptyData) {
 }
 
 TEST(ReportLayout, SectionsOverSeveralPipelinesAndHeaderFieldsFromTheMainOne) {
-    MemoryPipeline main({{"RAZAO_SOCIAL", FieldType::String}, {"CGC", FieldType::String}});
+    MemoryPipeline main({{"RAZAO_SOCIAL", ColumnType::String}, {"CGC", ColumnType::String}});
     main.addRow({"Empresa Exemplo Ltda", "00123456000199"});
-    MemoryPipeline debitos({{"DESCRICAO", FieldType::String}, {"VALOR", FieldType::Float}});
+    MemoryPipeline debitos({{"DESCRICAO", ColumnType::String}, {"VALOR", ColumnType::Float}});
     debitos.addRow({"001 ESTORNO", 10.0});
     debitos.addRow({"002 AJUSTE", 5.5});
-    MemoryPipeline creditos({{"DESCRICAO", FieldType::String}, {"VALOR", FieldType::Float}});
+    MemoryPipeline creditos({{"DESCRICAO", ColumnType::String}, {"VALOR", ColumnType::Float}});
     Report r;
     r.setPipeline(&main, "Q_Relatorio");
     r.addPipeline("Q_OutrosDebitosICMS", &debitos);

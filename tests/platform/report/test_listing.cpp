@@ -10,7 +10,7 @@ using namespace platform::report;
 namespace {
 
 MemoryPipeline data() {
-    MemoryPipeline p({{"CODIGO", FieldType::Integer}, {"NOME", FieldType::String}, {"VALOR", FieldType::Float}});
+    MemoryPipeline p({{"CODIGO", ColumnType::Integer}, {"NOME", ColumnType::String}, {"VALOR", ColumnType::Float}});
     p.addRow({1, "Cliente Açaí", 10.5});
     return p;
 }
@@ -36,7 +36,7 @@ TEST(ReportListing, ColumnsPlacedTurnedToLandscapeOrDropped) {
         MemoryPipeline p = data();
         Listing l;
         std::vector<ListingColumn> cols;
-        for (int w : c.widths) cols.push_back({"Col", "NOME", w, true, FieldType::String});
+        for (int w : c.widths) cols.push_back({"Col", "NOME", w, true, ColumnType::String});
         EXPECT_EQ(l.create(ListingSource::DataGrid, cols, &p), c.placed);
         EXPECT_EQ(l.report().page.orientation == Orientation::Landscape, c.landscape);
         std::vector<double> lefts;
@@ -52,18 +52,18 @@ TEST(ReportListing, ColumnsPlacedTurnedToLandscapeOrDropped) {
 TEST(ReportListing, AlignmentAndVisibilityFollowTheGridKind) {
     struct Case {
         ListingSource source;
-        FieldType type;
+        ColumnType type;
         bool right;
     } cases[] = {
-        {ListingSource::DataGrid, FieldType::String, false},   {ListingSource::TableView, FieldType::String, true},
-        {ListingSource::DataGrid, FieldType::Float, true},     {ListingSource::DataGrid, FieldType::DateTime, false},
-        {ListingSource::BandedView, FieldType::DateTime, true}, {ListingSource::DataGrid, FieldType::Boolean, false},
-        {ListingSource::DataGrid, FieldType::Largeint, true},
+        {ListingSource::DataGrid, ColumnType::String, false},   {ListingSource::TableView, ColumnType::String, true},
+        {ListingSource::DataGrid, ColumnType::Float, true},     {ListingSource::DataGrid, ColumnType::DateTime, false},
+        {ListingSource::BandedView, ColumnType::DateTime, true}, {ListingSource::DataGrid, ColumnType::Boolean, false},
+        {ListingSource::DataGrid, ColumnType::Largeint, true},
     };
     for (const auto& c : cases) EXPECT_EQ(listingRightAligned(c.source, c.type), c.right);
 
-    std::vector<ListingColumn> cols = {{"Código", "CODIGO", 60, true, FieldType::Integer},
-                                       {"Nome", "NOME", 200, false, FieldType::String}};
+    std::vector<ListingColumn> cols = {{"Código", "CODIGO", 60, true, ColumnType::Integer},
+                                       {"Nome", "NOME", 200, false, ColumnType::String}};
     MemoryPipeline p1 = data(), p2 = data();
     Listing banded, table;
     EXPECT_EQ(banded.create(ListingSource::BandedView, cols, &p1), 1);  // hidden column left out
@@ -74,7 +74,7 @@ TEST(ReportListing, PrintsFrameTitleRowsAndAnEmptyLogoArea) {
     MemoryPipeline p = data();
     Listing l;
     l.create(ListingSource::DataGrid,
-             {{"Código", "CODIGO", 60, true, FieldType::Integer}, {"Nome", "NOME", 200, true, FieldType::String}}, &p);
+             {{"Código", "CODIGO", 60, true, ColumnType::Integer}, {"Nome", "NOME", 200, true, ColumnType::String}}, &p);
     l.setTitle("Cadastro de Clientes");
     l.setFooterCaption("OBRIX ERP");
     l.report().printDateTime = DateTime::fromCivil(2026, 12, 15, 10, 0, 0);

@@ -16,9 +16,9 @@ TEST(ReportQueryPipeline, ReadsTheQuerysFieldsAndRowsIntoAReport) {
     q.setSql("SELECT CFOP, VALOR, DATA FROM OBRIX_FIS.T_REL ORDER BY DATA");
     QueryPipeline p(q);
     ASSERT_EQ(p.fields().size(), 3u);
-    EXPECT_EQ(p.fields()[0].type, FieldType::String);
-    EXPECT_EQ(p.fields()[1].type, FieldType::Float);
-    EXPECT_EQ(p.fields()[2].type, FieldType::DateTime);
+    EXPECT_EQ(p.fields()[0].type, ColumnType::String);
+    EXPECT_EQ(p.fields()[1].type, ColumnType::Float);
+    EXPECT_EQ(p.fields()[2].type, ColumnType::DateTime);
 
     Report r;
     r.setPipeline(&p);
