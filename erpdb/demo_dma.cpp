@@ -15,7 +15,7 @@ void generateDemoDma(Connection& conn, const DemoOptions& o) {
     if (ba == 0) return;
     Params p;
     p.set("e", ba);
-    conn.execute("UPDATE OBRIX_FIS.EMPRESA SET CNAE = '4635-4/02', CODIGO_INSPETORIA = '07' WHERE CODIGO_EMPRESA = :e", p);
+    conn.execute("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4635402', CODIGO_INSPETORIA = '07' WHERE CODIGO_EMPRESA = :e", p);
     // The municipality codes of the state's own table for the Bahia cities.
     conn.execute("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '34501' WHERE UF = 'BA' AND NOME = 'Salvador'");
     conn.execute("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = LPAD(SUBSTR(CODIGO_MUNICIPIO_IBGE, 3), 5, '0') "

@@ -7,14 +7,16 @@
 -- this file adds (beside their key).
 -- ============================================================================
 
--- Fiscal-year configuration of a company (declared with its span and accountant in
--- obrix_fis_gia.sql): the accountant's document, contacts and office.
+-- Fiscal-year configuration of a company: its span and the accountant of the
+-- declarations, with the accountant's office.
 CREATE TABLE OBRIX_FIS.CONFIGURACAO_EXERCICIO (
   ID_CONFIGURACAO_EXERCICIO   NUMBER(10) NOT NULL,
   CODIGO_EMPRESA              NUMBER(6) NOT NULL,
   DATA_INICIO                 DATE NOT NULL,
   DATA_FINAL                  DATE NOT NULL,
+  CONTADOR_NOME               VARCHAR2(100),
   CONTADOR_CPF                VARCHAR2(20),
+  CONTADOR_CRC                VARCHAR2(20),
   CONTADOR_EMAIL              VARCHAR2(100),
   CONTADOR_FONE               VARCHAR2(20),
   CONTADOR_UF                 VARCHAR2(2),
@@ -47,7 +49,7 @@ CREATE TABLE OBRIX_FIS.FILIAL (
 -- tax office it answers to (the DMA's "inspetoria").
 CREATE TABLE OBRIX_FIS.EMPRESA (
   CODIGO_EMPRESA     NUMBER(6) NOT NULL,
-  CNAE               VARCHAR2(10),
+  CNAE_FISCAL        VARCHAR2(7),
   CODIGO_INSPETORIA  VARCHAR2(3)
 );
 

@@ -1,6 +1,6 @@
 /* DMA records 01 and 17: the declarant companies (the companies of the establishment that are
    no branch, and the run's company) with their postal code's city, when it has one. */
-SELECT E.CODIGO_EMPRESA, E.INSCRICAO_ESTADUAL, E.RAZAO_SOCIAL, E.CEP, E.CNAE CNAE_FISCAL, E.CODIGO_INSPETORIA,
+SELECT E.CODIGO_EMPRESA, E.INSCRICAO_ESTADUAL, E.RAZAO_SOCIAL, E.CEP, E.CNAE_FISCAL, E.CODIGO_INSPETORIA,
        CI.ID_CIDADE, CI.NOME CIDADE, CI.CODIGO_GIA
   FROM OBRIX_FIS.EMPRESA E
   LEFT JOIN OBRIX_FIN.CEP CP ON CP.CEP = E.CEP

@@ -20,7 +20,7 @@ protected:
         emp = f.company({.razaoSocial = "Baiana Comércio Ltda", .cnpj = "13937073000156", .inscricaoEstadual = "12.345.678",
                          .uf = "BA", .cep = "40010-000", .cidade = "Salvador", .codigoMunicipioIbge = "2927408"});
         sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '03202' WHERE CODIGO_MUNICIPIO_IBGE = '2927408'");
-        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE = '4711302', CODIGO_INSPETORIA = '13' WHERE CODIGO_EMPRESA = " +
+        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE CODIGO_EMPRESA = " +
             std::to_string(emp));
         apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
         sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 180, TOTAL_DEBITO = 180, VALOR_ENTRADA = 48, "
@@ -133,7 +133,7 @@ TEST_F(Dma, MissingCompanyDataRefusesTheRunNamingWhatIsMissing) {
     gera();
     const std::string antes = decltest::conteudo(arquivo("ADMA.txt"));
     const std::vector<std::tuple<std::string, std::string>> casos = {
-        {"UPDATE OBRIX_FIS.EMPRESA SET CNAE = NULL", "CNAE-Fiscal"},
+        {"UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = NULL", "CNAE-Fiscal"},
         {"UPDATE OBRIX_FIS.EMPRESA SET CODIGO_INSPETORIA = NULL", "inspetoria"},
         {"UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = NULL", "código de município"},
         {"DELETE FROM OBRIX_FIN.CEP", "não está cadastrado com uma cidade"},

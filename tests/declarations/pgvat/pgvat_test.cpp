@@ -48,7 +48,7 @@ protected:
         sql("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, DESCRICAO_FUNDAMENTACAO_LEGAL)"
             " VALUES (5, 'Crédito presumido', 'C', 0, 'Art. 1º do Decreto 9.716')");
         sql(fmt::format("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, "
-                        "VALOR) VALUES (1, {}, 5, 123.459)", apur));
+                        "VALOR) VALUES (1, {}, 5, 123.45)", apur));
     }
     pgvat::Periodo periodo(int finalidade = 1) const {
         return {emp, static_cast<int>(apur), DateTime::fromCivil(2024, 11, 1), DateTime::fromCivil(2024, 11, 30),
