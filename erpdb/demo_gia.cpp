@@ -44,7 +44,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
 
     // The companies' GIA data.
     exec("UPDATE OBRIX_FIS.EMPRESA SET VERSAO_FRONT_END = '2.00', DIRETOR = 'Ricardo Almeida Prado'");
-    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE = DECODE(UF, 'MT', '4622200', 'MS', '1011201', '2829199'), "
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = DECODE(UF, 'MT', '4622200', 'MS', '1011201', '2829199'), "
          "TIPO_CONTRIBUINTE = '1', ESCRITA_CONTABIL_REGULAR = 'S', "
          "DATA_JUCEMAT = TO_DATE('15/03/2010', 'DD/MM/YYYY'), DATA_SEFAZ = TO_DATE('01/04/2010', 'DD/MM/YYYY')");
     {

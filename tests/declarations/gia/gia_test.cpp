@@ -490,7 +490,7 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
                               .cep = "78005-000", .cidade = "Cuiabá", .codigoMunicipioIbge = "5103403",
                               .telefone = "(65) 3000-1000"});
     exec("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
-    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = '3.1' WHERE UF = 'MT'");
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = '3.1' WHERE UF = 'MT'");
     exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
          "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " + std::to_string(mt) +
          ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', 'MT-012345/O-9')");
@@ -570,7 +570,7 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
     EXPECT_EQ(valores["ANEXOVI/valrEspecfOutrosCreditos"], "15.00");
 
     // Without a CNAE the run refuses and leaves the document as it was.
-    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE = NULL WHERE UF = 'MT'");
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = NULL WHERE UF = 'MT'");
     auto* w2 = janela<TF_ExportacaoNovaGIA>(mt, arq);
     const std::string erro = erroDe([&] { w2->B_VisualizaClick(); });
     EXPECT_NE(erro.find("Informe o CNAE"), std::string::npos) << erro;
