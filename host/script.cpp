@@ -391,6 +391,8 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             const int i = combo->findText(ui::qs(step.rest));
             if (i < 0) throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
             combo->setCurrentIndex(i);
+            // As a user's choice: the data-aware combos write their field on activation.
+            emit combo->activated(i);
             return true;
         }
         if (auto* tabs = qobject_cast<QTabWidget*>(component)) {
@@ -484,7 +486,10 @@ void ScriptPlayer::checkUsable(QObject* component, const std::string& name, bool
     if (auto* edit = qobject_cast<QLineEdit*>(component); edit != nullptr && edit->isReadOnly()) refuse("read-only");
     if (auto* memo = qobject_cast<QPlainTextEdit*>(component); memo != nullptr && memo->isReadOnly())
         refuse("read-only");
-    if (auto* bound = dynamic_cast<ui::DataAware*>(component); bound != nullptr && !bound->dataLink().canModify())
+    // A control bound to a field is read-only when its field cannot change; a lookup combo that
+    // only chooses from its list (no field) is not.
+    if (auto* bound = dynamic_cast<ui::DataAware*>(component);
+        bound != nullptr && !bound->dataLink().fieldName().empty() && !bound->dataLink().canModify())
         refuse("read-only");
 }
 
