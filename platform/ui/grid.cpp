@@ -528,8 +528,11 @@ void DBGrid::createColumnsFromFields() {
     for (int i = 0; i < q->fieldCount(); ++i) {
         db::Field& f = q->fields(i);
         if (!f.visible()) continue;
-        GridColumn* c = addColumn(objectName().toStdString() + f.fieldName(), f.displayLabel(), f.fieldName(),
-                                  std::clamp(f.displayWidth(), 4, 40) * QFontMetrics(font()).averageCharWidth() + 8);
+        // As wide as its values (up to 40 characters), and never narrower than its caption.
+        const QFontMetrics fm(font());
+        const int largura = std::max(std::clamp(f.displayWidth(), 4, 40) * fm.averageCharWidth() + 8,
+                                     fm.horizontalAdvance(qs(f.displayLabel())) + 16);
+        GridColumn* c = addColumn(objectName().toStdString() + f.fieldName(), f.displayLabel(), f.fieldName(), largura);
         if (isNumericType(f.dataType())) c->setAlignment(TextAlign::Right);
     }
     autoColumns_ = true;

@@ -282,6 +282,9 @@ struct CasoResumo {
     double recolherIpi, credorIpi;
 };
 
+void PrintTo(const CasoResumo& c, std::ostream* os) { *os << c.nome; }
+
+
 class Resumo : public Apuracao, public ::testing::WithParamInterface<CasoResumo> {};
 
 TEST_P(Resumo, OwnOperationsAndIpiFigures) {

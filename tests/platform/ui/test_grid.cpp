@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTest>
 
@@ -126,4 +127,9 @@ TEST_F(DataTest, ColumnsMadeFromTheFieldsFollowEachOpenAndTheAfterOpenHandler) {
     EXPECT_FALSE(g->columnByField("ATIVO")->visible());
     EXPECT_EQ(g->textAt(2, g->column(0)), "Bruno");
     q->afterOpen = nullptr;
+    // A short value under a long caption: the column shows its whole caption.
+    q->setSql("SELECT ATIVO \"Código Histórico da Pessoa\" FROM OBRIX.PESSOA");
+    q->open();
+    ASSERT_EQ(g->columnCount(), 1);
+    EXPECT_GE(g->column(0)->width(), QFontMetrics(g->font()).horizontalAdvance("Código Histórico da Pessoa"));
 }
