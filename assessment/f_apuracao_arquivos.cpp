@@ -320,7 +320,10 @@ void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, cons
     }
     const std::string usuario = UsuarioAtual();
     const DateTime agora = DataServidor();
-    if (!c.inTransaction()) c.startTransaction();
+    // The stamps and the row are committed together; inside a caller's transaction the
+    // commit stays the caller's (the editor's save does not commit a transaction it did not open).
+    const bool transacaoPropria = !c.inTransaction();
+    if (transacaoPropria) c.startTransaction();
     try {
         assessment::GravaCarimboGeracao(c, id, tipo, usuario, agora);
         assessment::GravaArquivoApuracao(c, id, caminho, tipo);
@@ -328,6 +331,7 @@ void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, cons
         r.fieldByName("DATA_GERACAO_" + tipo).setValue(Variant(agora));
         if (tipo == "EFD") r.fieldByName("CODIGO_CONTA_CONTABIL").setValue(conta);
         d.Grava();  // commits the stamps with the row
+        if (transacaoPropria && c.inTransaction()) c.commit();
     } catch (...) {
         if (c.inTransaction()) c.rollback();
         throw;

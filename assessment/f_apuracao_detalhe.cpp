@@ -986,8 +986,11 @@ void TF_ApuracaoIcmsIPIDetalhe::RegraHistoricoDevolucao(bool estornoCreditos) {
     if (!linha().active()) return;
     if (estornoCreditos && CK_DevolucaoSaidaDebito_e110->isChecked() && emEdicao())
         linha().fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").setValue(Variant(1));
-    const bool ativoDepois = habilitaHistorico();
-    if (!ativoDepois && emEdicao() && !RetiraBrancos(linha().fieldByName("ID_HISTORICO_ICMS").asString()).empty()) {
+    habilitaHistorico();
+    // The stored history goes only when the switches no longer ask for it; a closed period's
+    // frozen controls keep it (saving that period would otherwise be refused for its lack).
+    const bool pedido = CK_DevolucaoSaidaDebito_e110->isChecked() && CK_DevolucaoSaidaCredito_e110->isChecked();
+    if (!pedido && emEdicao() && !RetiraBrancos(linha().fieldByName("ID_HISTORICO_ICMS").asString()).empty()) {
         linha().fieldByName("ID_HISTORICO_ICMS").setValue(Variant());
         if (auto* f = linha().findField("DESCRICAO_HISTORICO_ICMS")) f->setValue(Variant());
     }

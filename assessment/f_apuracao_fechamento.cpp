@@ -167,7 +167,10 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
         if (q->active() && !q->isEmpty() && editando(*q)) q->post();
 
-    if (!c.inTransaction()) c.startTransaction();
+    // The stamps and the row are committed together; inside a caller's transaction the
+    // commit stays the caller's (the editor's save does not commit a transaction it did not open).
+    const bool transacaoPropria = !c.inTransaction();
+    if (transacaoPropria) c.startTransaction();
     try {
 
         if (fechar) {
@@ -212,6 +215,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             r.fieldByName("USUARIO_FECHAMENTO").setValue(Variant());
         }
         Grava();  // the row with the stamp rows, committed together
+        if (transacaoPropria && c.inTransaction()) c.commit();
     } catch (...) {
         if (c.inTransaction()) c.rollback();
         if (editando(r))

@@ -277,9 +277,10 @@ void ScriptPlayer::tick() {
         // The step counts as taken before it runs: a step that opens a modal window goes on
         // running while the next steps are played from inside that window's modal run.
         const std::size_t index = next_;
-        if (step.verb != "wait") ++next_;
+        const bool waits = step.verb == "wait" || step.verb == "expect-file";
+        if (!waits) ++next_;
         const bool finishedStep = runStep(steps_[index]);
-        if (step.verb == "wait" && finishedStep && next_ == index) ++next_;
+        if (waits && finishedStep && next_ == index) ++next_;
     } catch (const std::exception& e) {
         fail(step, e.what());
     }
@@ -331,10 +332,21 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         throw std::runtime_error("unknown answer '" + a0 + "'");
     }
     if (step.verb == "expect-file") {
+        // A file a generation started by the previous step writes: waited for as a window is.
+        if (!waitStarted_) {
+            waiting_.start();
+            waitStarted_ = true;
+        }
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(step.text, ec))
+        if (std::filesystem::is_regular_file(step.text, ec)) {
+            waitStarted_ = false;
+            return true;
+        }
+        if (waiting_.elapsed() > waitTimeoutMs) {
+            waitStarted_ = false;
             throw std::runtime_error("file '" + step.text + "' does not exist");
-        return true;
+        }
+        return false;
     }
     if (step.verb == "screenshot") {
         ui::Form* f = step.args.size() > 1 ? findWindow(step.rest) : current_.data();
@@ -388,7 +400,16 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
     }
     if (step.verb == "choose") {
         if (auto* combo = qobject_cast<QComboBox*>(component)) {
-            const int i = combo->findText(ui::qs(step.rest));
+            int i = combo->findText(ui::qs(step.rest));
+            // Else the one item that contains the text (a list that shows codes beside the name).
+            if (i < 0) {
+                const QString parte = ui::qs(step.rest);
+                for (int k = 0; k < combo->count(); ++k)
+                    if (combo->itemText(k).contains(parte)) {
+                        if (i >= 0) throw std::runtime_error("'" + a0 + "' has several items with '" + step.rest + "'");
+                        i = k;
+                    }
+            }
             if (i < 0) throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
             combo->setCurrentIndex(i);
             // As a user's choice: the data-aware combos write their field on activation.

@@ -153,10 +153,6 @@ TEST_F(Fechamento, TheOrderOfPeriodsDecidesWhatMayCloseAndReopen) {
     });
     EXPECT_NE(carimbo("APURACAO_ICMS", "ID_APURACAO_ICMS", set), "");
     // Reopening October clears its stamp and its partial's, ICMS and IPI.
-    // Known defect: with the calculation's window changes merged, reopening a closed period that
-    // holds a partial assessment of its own month stops without a word; open until the
-    // partial assessments are built.
-    GTEST_SKIP() << "reopening a period with a partial of its month stops silently (open defect)";
     const auto p = parcial(out, 10);
     c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = SYSDATE"
               " WHERE ID_APURACAO_ICMS = " + std::to_string(p));
