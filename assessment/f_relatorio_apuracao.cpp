@@ -169,7 +169,7 @@ TF_Apuracao_icms_ipi::TF_Apuracao_icms_ipi(QWidget* owner) : TF_Print_Form5(owne
     edtArquivoPDF = new Edit(corpo, "edtArquivoPDF");
     edtArquivoPDF->setBounds(8, 118, 276, 21);
     B_Exportar->setVisible(true);
-    B_Exportar->setCaption("E&xportar PDF");
+    B_Exportar->setCaption("&PDF");
     B_Exportar->onClick = [this] { Imprimir_Relatorio(B_Exportar); };
     setClientSize(300, 200);
 }
