@@ -170,8 +170,8 @@ TEST_F(ListagemTest, ListWindowPrintsThroughThePreviewAndKeepsItsRow) {
         EXPECT_NE(p->ppViewer1->Document()->pageText(1).find("Listagem X"), std::string::npos);
         p->B_Sair->click();
     });
-    TF_EntryGrid5* lista = nullptr;
-    TF_EntryGrid5::ImprimeListagem(*lista, FonteListagem::Grid, *grade, "Listagem X");
+    TF_EntryGrid5 lista;
+    TF_EntryGrid5::ImprimeListagem(lista, FonteListagem::Grid, *grade, "Listagem X");
     EXPECT_EQ(q->recNo(), 5);
     EXPECT_EQ(F_Preview, nullptr);
     TF_EntryGrid5::ImprimeListagem = nullptr;
