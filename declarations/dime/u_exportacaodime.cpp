@@ -1,4 +1,5 @@
 // The DIME window: options, the typed quadros and the run.
+#include "platform/core/text.h"
 #include "declarations/dime/u_exportacaodime.h"
 
 #include <fmt/format.h>
@@ -110,10 +111,7 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
     v_idApuracaoIcms = IdApuracao;
     v_Mes = dataInicial.month();
     v_Ano = dataInicial.year();
-    std::string p = caminhoArquivo;
-    p.erase(0, p.find_first_not_of(" \t"));
-    p.erase(p.find_last_not_of(" \t") + 1);
-    v_caminhoArquivo = p;
+    v_caminhoArquivo = std::string(platform::text::trim(caminhoArquivo));
 
     B_Visualiza->setCaption("&Gerar Arquivo");
     B_Imprime->setVisible(false);

@@ -1,5 +1,6 @@
 #include "declarations/dma/u_exportacaodma.h"
 
+#include "platform/core/text.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "platform/ui/dialogs.h"
@@ -17,10 +18,7 @@ TF_ExportacaoDMA::TF_ExportacaoDMA(QWidget* AOwner, int CodigoEmpresa, int IdApu
     v_idApuracaoIcms = IdApuracao;
     v_Mes = dataInicial.month();
     v_Ano = dataInicial.year();
-    std::string p = caminhoArquivo;
-    p.erase(0, p.find_first_not_of(" \t"));
-    p.erase(p.find_last_not_of(" \t") + 1);
-    v_caminhoArquivo = p;
+    v_caminhoArquivo = std::string(platform::text::trim(caminhoArquivo));
     B_Visualiza->setCaption("&Gerar Arquivo");
     B_Imprime->setVisible(false);
     setClientSize(420, 120);

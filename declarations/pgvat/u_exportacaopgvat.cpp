@@ -1,5 +1,6 @@
 #include "declarations/pgvat/u_exportacaopgvat.h"
 
+#include "platform/core/text.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "platform/ui/dialogs.h"
@@ -17,10 +18,7 @@ TF_ExportacaoPGVAT::TF_ExportacaoPGVAT(QWidget* AOwner, int CodigoEmpresa, int I
     v_idApuracaoIcms = IdApuracao;
     v_DataInicial = dataInicial;
     v_DataFinal = dataFinal;
-    std::string p = caminhoArquivo;
-    p.erase(0, p.find_first_not_of(" \t"));
-    p.erase(p.find_last_not_of(" \t") + 1);
-    v_caminhoArquivo = p;
+    v_caminhoArquivo = std::string(platform::text::trim(caminhoArquivo));
     B_Visualiza->setVisible(false);
     B_Imprime->setCaption("&Gerar Arquivo");
     RG_Finalidade = new RadioGroup(this, "RG_Finalidade", "Finalidade do Arquivo");
