@@ -33,14 +33,18 @@ bool editando(Query& q) {
     return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
 }
 
-// Display format "#,0.00" of every amount (keys and codes left as they are).
+// Display format "#,0.00" of every amount: every column but the keys, dates, states and codes
+// (a computed column's type may be unknown until it holds a fraction).
 void formataValores(Query& q) {
     for (int i = 0; i < q.fieldCount(); ++i) {
         auto& f = q.fields(i);
         const std::string n = f.fieldName();
-        if (n.rfind("ID_", 0) == 0 || n == "UF" || n == "ORIGEM") continue;
-        if (f.dataType() == platform::db::FieldType::Float ||
-            f.dataType() == platform::db::FieldType::Integer)
+        if (n.rfind("ID_", 0) == 0 || n.rfind("DATA_", 0) == 0 || n == "UF" || n == "ORIGEM" ||
+            n == "TIPO_DIFAL" || n == "CODIGO_RECEITA_EFD")
+            continue;
+        const auto t = f.dataType();
+        if (t == platform::db::FieldType::Float || t == platform::db::FieldType::Integer ||
+            t == platform::db::FieldType::Unknown)
             f.setDisplayFormat("#,0.00");
     }
 }
@@ -115,7 +119,12 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL})
         q->afterPost = [](Query& d) { d.commitUpdates(); };
     for (Query* q : {&QryResumo, &Q_ResumoIcmsST, &Q_ResumoDIFAL})
-        q->afterOpen = [](Query& d) { formataValores(d); };
+        q->afterOpen = [](Query& d) {
+            // The formats, then the controls shown again with them (they heard of the open before).
+            formataValores(d);
+            d.disableControls();
+            d.enableControls();
+        };
     OBX_CREATE(DsResumo, DataSource, this, &QryResumo);
     OBX_CREATE(DsResumoIcmsST, DataSource, this, &Q_ResumoIcmsST);
     OBX_CREATE(DsResumoDIFAL, DataSource, this, &Q_ResumoDIFAL);

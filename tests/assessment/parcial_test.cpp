@@ -3,6 +3,7 @@
 // calculation on a small database with documents on both halves of the month.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -318,6 +319,168 @@ TEST_F(Parcial, DeletingAPartialTakesEverythingThatBelongsToIt) {
     EXPECT_EQ(conta("OBRIX_FIS.APURACAO_DIFAL") + conta("OBRIX_FIS.APURACAO_DIFAL_ITEM"), 0);
     EXPECT_EQ(doBanco("SELECT SUM(SEQUENCIAL_TITULO_PAGAR) FROM OBRIX_FIN.TITULO_PAGAR").asInt64(), 3);
     EXPECT_EQ(doBanco("SELECT SUM(ID_CUSTO_TITULO_PAGAR) FROM OBRIX_FIN.CUSTO_TITULO_PAGAR").asInt64(), 3);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Parcial, CalculatingAPartialRunsItsStepsChecksThePaymentDataAndWritesItsTotals) {
+    auto& c = f.connection();
+    c.execute(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+        " VALUES (1, '000', 'ICMS a recolher')");
+    c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (9, "
+              "'Dedução', 'E', 0)");
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        EXPECT_TRUE(novaParcial(d, dia(2024, 11, 16), dia(2024, 11, 30)).empty());
+    });
+    const std::int64_t parcial =
+        doBanco("SELECT MAX(ID_APURACAO_ICMS_PARCIAL) FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS").asInt64();
+    const std::string p = std::to_string(parcial);
+    // The second half's documents only.
+    const double debito = moeda(st.icms + venda.icms + difal.icms);
+    std::vector<std::string> falhas;
+    auto apura = [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& j) {
+        try {
+            j.btnApurar->click();
+            falhas.push_back("");
+        } catch (const std::exception& e) {
+            falhas.push_back(e.what());
+        }
+    };
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        ASSERT_EQ(d.Q_ApuracaoParcial.recordCount(), 1);
+        naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& j) {
+            EXPECT_TRUE(j.btnApurar->isEnabled());
+            apura(j);
+            // Committed before the check refused: the principal stamped by its steps, the partial
+            // by its own, their rows written.
+            EXPECT_FALSE(c.inTransaction());
+            EXPECT_EQ(j.parcial().state(), DataSetState::Edit);
+            EXPECT_FALSE(
+                doBanco("SELECT DATA_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                        std::to_string(nov))
+                    .isNull());
+            EXPECT_EQ(
+                doBanco("SELECT USUARIO_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + p)
+                    .asString(),
+                "FISCAL");
+            auto* edt = j.find<DBEdit>("edtVALOR_IMPOSTO_ICMS_DEBITO");
+            ASSERT_NE(edt, nullptr);
+            EXPECT_EQ(edt->text(), platform::formatFloat("#,0.00", debito));
+            EXPECT_DOUBLE_EQ(
+                doBanco("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " + p)
+                    .asFloat(),
+                moeda(venda.ipi));
+            auto* uf = j.dcgICMSST->columnByField("UF");
+            auto* recolher = j.dcgICMSST->columnByField("IMPOSTO_RECOLHER_ICMS");
+            ASSERT_TRUE(uf && recolher);
+            ASSERT_EQ(j.Q_ResumoIcmsST.recordCount(), 1);
+            EXPECT_EQ(j.dcgICMSST->textAt(1, uf), "RJ");
+            EXPECT_EQ(j.dcgICMSST->textAt(1, recolher), platform::formatFloat("#,0.00", moeda(st.st)));
+            EXPECT_EQ(j.Q_ResumoDIFAL.recordCount(), 2); // DIFAL and FCP of BA
+
+            // The payment data, given one tax after the other: each click recalculates and checks again.
+            auto& r = j.parcial();
+            r.fieldByName("ID_TABELA_OBRIGACAO_ICMS").setValue(Variant(1));
+            r.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("046-2"));
+            r.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(Variant(dia(2024, 12, 20)));
+            apura(j);
+            // A deduction on the state's ST lowers its tax to pay in this window as in the detail window.
+            c.execute(
+                "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST,"
+                " ID_HISTORICO_ICMS, VALOR) SELECT 501, ID_APURACAO_ICMS_ST, 9, 1.5 FROM "
+                "OBRIX_FIS.APURACAO_ICMS_ST"
+                " WHERE ID_APURACAO_ICMS = " +
+                p);
+            j.Q_ResumoIcmsST.fieldByName("ID_TABELA_OBRIGACAO_ICMS").setValue(Variant("1"));
+            j.Q_ResumoIcmsST.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("063-2"));
+            j.Q_ResumoIcmsST.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(Variant(dia(2024, 12, 9)));
+            apura(j);
+            for (j.Q_ResumoDIFAL.first(); !j.Q_ResumoDIFAL.eof(); j.Q_ResumoDIFAL.next()) {
+                if (j.Q_ResumoDIFAL.fieldByName("ORIGEM").asString() != "D") continue;
+                j.Q_ResumoDIFAL.edit();
+                j.Q_ResumoDIFAL.fieldByName("ID_TABELA_OBRIGACAO_ICMS").setValue(Variant("1"));
+                j.Q_ResumoDIFAL.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("0100"));
+                j.Q_ResumoDIFAL.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(Variant(dia(2024, 12, 15)));
+                j.Q_ResumoDIFAL.post();
+            }
+            apura(j);
+            c.execute("UPDATE OBRIX_FIS.APURACAO_DIFAL SET ID_TABELA_OBRIGACAO_ICMS = 1, CODIGO_RECEITA_EFD "
+                      "= '0200',"
+                      " DATA_VENCIMENTO_RECOLHER = DATA_FINAL + 15 WHERE ORIGEM = 'F'");
+            j.AtualizaResumosParcial();
+            apura(j);
+            EXPECT_EQ(j.dcgICMSST->textAt(1, recolher), platform::formatFloat("#,0.00", moeda(st.st) - 1.5));
+        });
+    });
+    EXPECT_EQ(falhas, (std::vector<std::string>{
+                          "Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio.",
+                          "Operação não permitida! Por favor informe o Código Obrigação para o ICMS ST (RJ).",
+                          "Operação não permitida! Por favor informe o Código Obrigação para o DIFAL (BA).",
+                          "Operação não permitida! Por favor informe o Código Obrigação para o FCP (BA).",
+                          "",
+                      }));
+    // Steps per click: the principal's FEEF, FUNDEINFRA and own operations for the partial, then
+    // the partial's ST and DIFAL; never FUNDERSUL.
+    const std::vector<std::string> umaVez{kFeef, kFundeinfra, kIcms, kSt, kDifal};
+    const auto todos = passos();
+    ASSERT_EQ(todos.size(), 5 * umaVez.size());
+    EXPECT_EQ(std::vector<std::string>(todos.begin(), todos.begin() + 5), umaVez);
+    const auto icms = erpdb::journal::callsOf(kIcms).at(0).args;
+    EXPECT_EQ(icms.at(0).asInt64(), a);
+    EXPECT_EQ(icms.at(1).asDateTime(), dia(2024, 11, 16));
+    EXPECT_EQ(icms.at(2).asDateTime(), dia(2024, 11, 30));
+    EXPECT_EQ(icms.at(3).asInt64(), nov);
+    EXPECT_EQ(icms.at(4).asInt64(), parcial);
+    EXPECT_EQ(erpdb::journal::callsOf(kSt).at(0).args.at(0).asInt64(), parcial);
+    // An empty ICMS due date: FUNDEINFRA falls due today; then the partial's own date.
+    const auto fundeinfra = erpdb::journal::callsOf(kFundeinfra);
+    EXPECT_EQ(fundeinfra.at(0).args.at(5).asDateTime(),
+              DateTime::fromJulian(std::floor(DateTime::now().julian())));
+    EXPECT_EQ(fundeinfra.at(1).args.at(5).asDateTime(), dia(2024, 12, 20));
+
+    // The totals of the last click: the partial's row, its ST and DIFAL rows (codes as text).
+    EXPECT_DOUBLE_EQ(
+        doBanco("SELECT TOTAL_DEBITO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + p).asFloat(),
+        debito);
+    EXPECT_DOUBLE_EQ(
+        doBanco("SELECT IMPOSTO_RECOLHER FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = " + p)
+            .asFloat(),
+        moeda(st.st) - 1.5);
+    EXPECT_EQ(
+        doBanco("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_DIFAL WHERE ORIGEM = 'D'").asString(),
+        "0100");
+    EXPECT_DOUBLE_EQ(
+        doBanco("SELECT IMPOSTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL WHERE ORIGEM = 'F'").asFloat(),
+        moeda(difal.fcp));
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Parcial, APartialBringsForwardTheBalanceOfTheAssessmentJustBeforeIt) {
+    const std::int64_t out = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 50 WHERE ID_APURACAO_ICMS = " +
+        std::to_string(out));
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        EXPECT_TRUE(novaParcial(d, dia(2024, 11, 1), dia(2024, 11, 15)).empty());
+        EXPECT_TRUE(novaParcial(d, dia(2024, 11, 16), dia(2024, 11, 30)).empty());
+    });
+    // The first half carries 123,45; the principal itself (which starts before the second half) does not
+    // count.
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 123.45 WHERE DATA_FINAL = "
+        "TO_DATE('15/11/2024', 'DD/MM/YYYY')");
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 999 WHERE ID_APURACAO_ICMS = " +
+        std::to_string(nov));
+    std::vector<std::string> saldos;
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        ASSERT_EQ(d.Q_ApuracaoParcial.recordCount(), 2);
+        for (d.Q_ApuracaoParcial.first(); !d.Q_ApuracaoParcial.eof(); d.Q_ApuracaoParcial.next())
+            naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& j) {
+                saldos.push_back(j.find<DBEdit>("edtSALDO_CREDOR_ICMS")->text());
+            });
+    });
+    EXPECT_EQ(saldos, (std::vector<std::string>{"50,00", "123,45"}));
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
