@@ -175,6 +175,7 @@ efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     o.GeraBlocoH = CheckBox2->checked();
     o.DataBase = cxdDataBase->date();
     o.OpcaoInclusao = cxRadioGroup3->itemIndex();
+    o.EditaRegistroH010 = chkRegistroH010->checked();
     o.ValorUnitario = cxRadioGroup2ValorUnitario->itemIndex();
     o.NaoIncluirInativos = chkItensInativos->checked();
     o.ContaContabil = vconta_contabil;
