@@ -3,7 +3,8 @@
    products valued by :custo, bought materials at their average cost, else their market cost) or
    from the lines stored by the inventory editor for the company text :empresa, the period and
    the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
-   every line), DT_INV and the item keys are read by the run, not written. */
+   every line), DT_INV and the item keys are read by the run, not written; the inventory editor
+   stores the system's lines from the same statement (DESCRICAO and the numbers). */
 SELECT 'H010' REG,
        Y.COD_ITEM,
        Y.UNID,
@@ -21,7 +22,10 @@ SELECT 'H010' REG,
        SUM(Y.VL_ITEM) OVER () VALOR_TOTAL,
        Y.CODIGO_PRODUTO,
        Y.CODIGO_MATERIAL,
-       Y.PARTICIPANTE
+       Y.PARTICIPANTE,
+       SUBSTR(Y.DESCRICAO, 1, 200) DESCRICAO,
+       Y.QTD QTD_NUMERO,
+       Y.VL_UNIT VL_UNIT_NUMERO
   FROM (SELECT X.COD_ITEM, X.DESCRICAO, X.UNID, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.IND_PROP, X.COD_PART,
                X.PARTICIPANTE, X.QTD, X.VL_UNIT,
                CASE WHEN :ultimo_processamento = 'S' AND X.VL_ITEM_GRAVADO IS NOT NULL THEN TRUNC(X.VL_ITEM_GRAVADO, 2)
