@@ -13,7 +13,14 @@ const TRegistroPlano& PlanoD100() {
         .Sql = "018/D100",
         .Filhos = {
             {.Reg = "D190", .Sql = "018/D190", .ParametrosPai = doDocumento},
-            {.Reg = "D195", .Sql = "018/D195", .ParametrosPai = doDocumento},
+            {.Reg = "D195",
+             .Sql = "018/D195",
+             .ParametrosPai = doDocumento,
+             .Filhos = {{.Reg = "D197",
+                         .Sql = "018/D197",
+                         .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
+                                           {"id_observacao_livro", "ID_OBSERVACAO_LIVRO"},
+                                           {"gera_d197", "GERA_D197"}}}}},
         },
     };
     return plano;
