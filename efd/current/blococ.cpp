@@ -8,34 +8,36 @@ namespace efd {
 namespace {
 
 const TRegistroPlano& PlanoC100() {
-    static const std::vector<std::pair<std::string, std::string>> doDocumento = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    static const std::vector<std::pair<std::string, std::string>> doDocumento = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     static const TRegistroPlano plano{
         .Reg = "C100",
         .Sql = "018/C100",
-        .Filhos = {
-            {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
-            {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
-            {.Reg = "C170",
-             .Sql = "018/C170",
-             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}}},
-            {.Reg = "C190",
-             .Sql = "018/C190",
-             .ParametrosPai = doDocumento,
-             .Filhos = {{.Reg = "C191",
-                         .Sql = "018/C191",
-                         .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
-                                           {"cst_icms", "CST_ICMS"},
-                                           {"cfop", "CFOP"},
-                                           {"aliq_icms", "ALIQ_CHAVE"}}}}},
-            {.Reg = "C195",
-             .Sql = "018/C195",
-             .ParametrosPai = doDocumento,
-             .Filhos = {{.Reg = "C197",
-                         .Sql = "018/C197",
-                         .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
-                                           {"id_observacao_livro", "ID_OBSERVACAO_LIVRO"},
-                                           {"gera_c197", "GERA_C197"}}}}},
-        },
+        .Filhos =
+            {
+                {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
+                {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
+                {.Reg = "C170",
+                 .Sql = "018/C170",
+                 .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}}},
+                {.Reg = "C190",
+                 .Sql = "018/C190",
+                 .ParametrosPai = doDocumento,
+                 .Filhos = {{.Reg = "C191",
+                             .Sql = "018/C191",
+                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
+                                               {"cst_icms", "CST_ICMS"},
+                                               {"cfop", "CFOP"},
+                                               {"aliq_icms", "ALIQ_CHAVE"}}}}},
+                {.Reg = "C195",
+                 .Sql = "018/C195",
+                 .ParametrosPai = doDocumento,
+                 .Filhos = {{.Reg = "C197",
+                             .Sql = "018/C197",
+                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
+                                               {"id_observacao_livro", "ID_OBSERVACAO_LIVRO"},
+                                               {"gera_c197", "GERA_C197"}}}}},
+            },
     };
     return plano;
 }
@@ -45,12 +47,18 @@ const TRegistroPlano& PlanoC500() {
     static const TRegistroPlano plano{
         .Reg = "C500",
         .Sql = "018/C500",
-        .Filhos = {{.Reg = "C590", .Sql = "018/C590", .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}}}},
+        .Filhos = {{.Reg = "C590",
+                    .Sql = "018/C590",
+                    .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}}}},
     };
     return plano;
 }
 
-}  // namespace
+} // namespace
+
+void ColetaBlocosCD_018(TGeracaoEFD& g) {
+    g.Plano().ExecutaSql("018/coleta_blocos_cd");
+}
 
 void BlocoC_018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
@@ -65,4 +73,4 @@ void BlocoC_018(TGeracaoEFD& g) {
     g.Escritor().FechaBloco("C");
 }
 
-}  // namespace efd
+} // namespace efd
