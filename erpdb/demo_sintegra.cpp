@@ -2,7 +2,7 @@
 // of the São Paulo group a telecommunication bill (records 76 and 77), a consumer note (61),
 // the cargo note of the freight service (71), an indirect export (85 and 86), voided CT-e
 // numbers (70), and an entry category of the GRF with the GRF code of a material (record 88
-// GRF set).
+// GRF set); and the system's software house (record 88 SF).
 #include <string>
 
 #include "erpdb/demo.h"
@@ -28,6 +28,10 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     auto exec = [&](const std::string& sql, Params p = {}) { conn.execute(sql, p); };
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
     const DateTime last = platform::lastDayOfMonth(first);
+    // The system's software house, which the Mato Grosso do Sul record-88 set names.
+    exec("UPDATE OBRIX.CONFIG_OBRIX SET SOFTWARE_HOUSE_NOME = 'Obrix Sistemas de Gestão Ltda', "
+         "SOFTWARE_HOUSE_CNPJ = '07.526.557/0001-00', SOFTWARE_HOUSE_CPF_TECNICO = '390.533.447-05', "
+         "SOFTWARE_HOUSE_FONE = '(11) 3061-8200', SOFTWARE_HOUSE_EMAIL = 'fiscal@obrixsistemas.com.br'");
     const int sp = static_cast<int>(Um(conn, "SELECT MIN(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA WHERE UF = 'SP'"));
     if (sp == 0) return;
     Params e;

@@ -124,6 +124,13 @@ protected:
         fs::remove_all(dir, ec);
     }
     void exec(const std::string& sql) { f.connection().execute(sql); }
+    // The system's software house, which the Mato Grosso do Sul set names.
+    void softwareHouse() {
+        exec("DELETE FROM OBRIX.CONFIG_OBRIX");
+        exec("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, SOFTWARE_HOUSE_NOME, SOFTWARE_HOUSE_CNPJ, "
+             "SOFTWARE_HOUSE_CPF_TECNICO, SOFTWARE_HOUSE_FONE, SOFTWARE_HOUSE_EMAIL) VALUES (1, 'Sistemas Fiscais Ltda', "
+             "'11.444.777/0001-61', '529.982.247-25', '(11) 4004-1234', 'suporte@sistemasfiscais.com.br')");
+    }
     std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
     std::int64_t saida(std::int64_t nf) {
         return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
@@ -449,6 +456,13 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
                 .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
     auto* w = janela(ms, "MS");
     w->tpArquivo->setItemIndex(0);  // "Entrada" only
+    // Without the software house the set would name nobody: the run refuses, nothing written.
+    const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+    EXPECT_EQ(erro, "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa nome, CNPJ, "
+                    "CPF do técnico, telefone e e-mail da software house.");
+    EXPECT_FALSE(w->ArquivoGerado);
+    EXPECT_FALSE(fs::exists(arq));
+    softwareHouse();
     w->B_VisualizaClick();
     const auto r88 = Do(Linhas(arq), "88");
     std::vector<std::string> sub;
@@ -532,10 +546,16 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_ACERTO = 3, ID_PROPRIEDADE_RURAL = 7 WHERE ID_NOTA_FISCAL = " +
          std::to_string(gado));
 
+    softwareHouse();
     auto* w = janela(ms, "MS");
     w->B_VisualizaClick();
     const auto l = Linhas(arq);
     for (const auto& x : Do(l, "88")) EXPECT_EQ(x.size(), 126u) << x;
+    const auto sf = Subtipo(l, "SF");
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].substr(4, 35), "Sistemas Fiscais Ltda" + std::string(14, ' '));
+    EXPECT_EQ(sf[0].substr(39, 36), "114447770001615299822472501140041234");
+    EXPECT_EQ(sf[0].substr(75, 30) + sf[0].substr(125), "suporte@sistemasfiscais.com.br1");
     const auto e01 = Subtipo(l, "01");
     ASSERT_EQ(e01.size(), 2u);  // the cattle and the salt, by description
     const std::string sal = e01[1];
