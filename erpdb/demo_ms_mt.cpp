@@ -33,18 +33,16 @@ void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary
         "SELECT MIN(M.CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL M WHERE M.TIPO_MATERIAL = 'M' AND NOT EXISTS "
         "(SELECT 1 FROM OBRIX.PARAMETRO_LOG L WHERE L.CHAVE = TO_CHAR(M.CODIGO_MATERIAL))");
     DataWriter w(conn);
-    ParticipantSpec produtor;
-    produtor.nome = "Aparecido Nogueira Bastos";
-    produtor.tipo = "F";
-    produtor.cpfCnpj = "52998224725";
-    produtor.uf = "MS";
-    produtor.cep = "79800-000";
-    produtor.cidade = "Dourados";
-    produtor.codigoMunicipioIbge = "5003702";
-    produtor.logradouro = "Rodovia MS-156, km 12";
-    produtor.numero = "S/N";
-    produtor.bairro = "Zona Rural";
-    const std::int64_t pr = w.participant(produtor);
+    const std::int64_t pr = w.participant({.nome = "Aparecido Nogueira Bastos",
+                                           .tipo = "F",
+                                           .cpfCnpj = "52998224725",
+                                           .uf = "MS",
+                                           .cep = "79800-000",
+                                           .cidade = "Dourados",
+                                           .codigoMunicipioIbge = "5003702",
+                                           .logradouro = "Rodovia MS-156, km 12",
+                                           .numero = "S/N",
+                                           .bairro = "Zona Rural"});
     ++sum.participants;
 
     Params p;
@@ -81,23 +79,19 @@ void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary
 
     // The company's own entry note of the purchase: 48 head of cattle for slaughter, ICMS
     // deferred.
-    DocumentSpec nota;
-    nota.empresa = empresa;
-    nota.saida = false;
-    nota.emitente = 0;
-    nota.participante = pr;
-    nota.emissao = dia;
-    DocumentItemSpec boi;
-    boi.material = material;
-    boi.descricao = "Boi gordo para abate";
-    boi.unidade = "CB";
-    boi.quantidade = 48;
-    boi.valorUnitario = 3100;
-    boi.cfop = 1101;
-    boi.cstIcms = "051";
-    boi.aliquotaIcms = 0;
-    nota.itens = {boi};
-    const std::int64_t nf = w.document(nota);
+    const std::int64_t nf = w.document({.empresa = empresa,
+                                        .saida = false,
+                                        .participante = pr,
+                                        .emitente = 0,
+                                        .emissao = dia,
+                                        .itens = {{.material = material,
+                                                   .descricao = "Boi gordo para abate",
+                                                   .unidade = "CB",
+                                                   .quantidade = 48,
+                                                   .valorUnitario = 3100,
+                                                   .cfop = 1101,
+                                                   .cstIcms = "051",
+                                                   .aliquotaIcms = 0}}});
     ++sum.documents;
     ++sum.documentItems;
     p.set("nf", nf);

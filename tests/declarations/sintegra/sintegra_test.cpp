@@ -67,7 +67,8 @@ const std::vector<Campo> kLayout = {
 std::string C(const std::string& linha, const std::string& campo) {
     const std::string reg = linha.substr(0, 2);
     for (const auto& c : kLayout)
-        if (c.registro == reg && c.campo == campo) return linha.substr(c.inicio - 1, c.largura);
+        if (c.registro == reg && c.campo == campo)
+            return linha.substr(static_cast<std::size_t>(c.inicio - 1), static_cast<std::size_t>(c.largura));
     ADD_FAILURE() << "campo desconhecido " << reg << "/" << campo;
     return {};
 }
@@ -390,7 +391,7 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     EXPECT_EQ(w->caption(), "Sintegra");
     EXPECT_EQ(w->B_Visualiza->caption(), "&Gerar Arquivo");
     EXPECT_FALSE(w->CheckBox3->isVisible());  // no GRF category
-    EXPECT_EQ(w->tpArquivo->items()[w->tpArquivo->itemIndex()], "Ambos");
+    EXPECT_EQ(w->tpArquivo->items()[static_cast<std::size_t>(w->tpArquivo->itemIndex())], "Ambos");
     EXPECT_EQ(w->rdgCodigoOperacao->itemIndex(), 2);
     EXPECT_EQ(w->ComboBox1->text(), "1 - Normal");
     w->CheckBox2->setChecked(true);
