@@ -2,7 +2,7 @@
 // of the São Paulo group a telecommunication bill (records 76 and 77), a consumer note (61),
 // the cargo note of the freight service (71), an indirect export (85 and 86), voided CT-e
 // numbers (70), and an entry category of the GRF with the GRF code of a material (record 88
-// GRF set); and the system's software house (record 88 SF).
+// GRF set) with the carrier that brought it; and the system's software house (record 88 SF).
 #include <string>
 
 #include "erpdb/demo.h"
@@ -165,6 +165,17 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
          "N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = :e AND N.MODELO = '55' AND N.SITUACAO_NFE = 'A' "
          "AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim)",
          e);
+    // The carrier that brought the GRF entry by road, with its truck's plate.
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+         "VALUES (1, 'Rodoviário', 1)");
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+         "VALUES (4, 'Dutoviário', 0)");
+    exec("INSERT INTO OBRIX_VEN.TRANSPORTADORA (ID_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, UF, PLACA_VEICULO, "
+         "UF_PLACA) VALUES (1, 'Transportes Rodoanel Ltda', '12.345.678/0001-95', '110.042.490.114', 'SP', 'FRT-4B21', "
+         "'SP')");
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_TRANSPORTADORA = 1, CODIGO_MODALIDADE_TRANSPORTE = 1 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA FROM OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C "
+         "WHERE C.REGISTRO_88_GRF = 1)");
     exec("INSERT INTO OBRIX_FIS.PRODUTO_SEFAZ_GRF (CODIGO_MATERIAL, CODIGO_PRODUTO_GRF) SELECT MIN(I.CODIGO_MATERIAL), "
          "'GRF-0001' FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL "
          "JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "

@@ -142,7 +142,7 @@ TOpcoesSintegra TF_ExportacaoSintegra::Opcoes() const {
     o.Registros5475 = CheckBox1->checked();
     o.Registro74 = CheckBox2->checked();
     o.DataBase = Edit_Data_Base->date();
-    o.Grf = CheckBox3->isVisible() && CheckBox3->checked();
+    o.Grf = !CheckBox3->isHidden() && CheckBox3->checked();  // hidden: no GRF category
     o.NaturezaOperacao = rdgCodigoOperacao->itemIndex() + 1;
     o.Finalidade = ComboBox1->itemIndex() == 0 ? 1 : 2;
     const int tipo = tpArquivo->itemIndex();

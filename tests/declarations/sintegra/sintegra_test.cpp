@@ -742,6 +742,26 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
     EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
                                                            "76", "77", "85", "86", "90"}));
     EXPECT_TRUE(tipos(3, "MS", false).count("88"));
+    // The group's GRF entries: the whole GRF set, with the carrier's line.
+    {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = 1;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_uf_empresa = "SP";
+        TOpcoesSintegra o = w->Opcoes();
+        o.Grf = true;
+        o.Registros5475 = true;
+        o.Saida = false;
+        w->free();
+        platform::TextFileWriter arquivo((dir / "grf.txt").string());
+        GravaSintegra(o, arquivo);
+        arquivo.commit();
+        std::set<std::string> subtipos;
+        for (const auto& l : Linhas(dir / "grf.txt"))
+            if (l.substr(0, 2) == "88") subtipos.insert(l.substr(2, 1));
+        EXPECT_EQ(subtipos, (std::set<std::string>{"C", "D", "E", "T"}));
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
