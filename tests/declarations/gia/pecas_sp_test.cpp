@@ -1,6 +1,6 @@
 // The São Paulo pieces of the demo, the group's GIA and Sintegra of the demo month through the
-// launch of the detail window, played in the host on a demo database whose month the test
-// closes as the closing piece of the demo leaves it.
+// launch of the detail window, played alone in the host on a demo database whose month the test
+// closes as the closing piece of the demo leaves it; the files and the launch's stamps read.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +34,11 @@ TEST(PecasDemoSaoPaulo, GiaAndSintegraOfTheClosedMonthThroughTheLaunch) {
                    "= 'OBRIX' "
                    "WHERE CODIGO_EMPRESA = 1 AND TIPO = 'P' AND DATA_FECHAMENTO IS NULL");
     }
-    const fs::path pecas = fs::path(OBX_SOURCE_DIR) / "tests" / "declarations" / "gia" / "pecas";
+    // The two pieces of the demo folder, alone.
+    const fs::path pecas = dir / "pecas";
+    fs::create_directories(pecas);
+    for (const char* peca : {"70-gia-sp.script", "75-sintegra.script"})
+        fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / peca, pecas / peca);
     const std::string cmd = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + OBX_BINARY_DIR +
                             "/bin/obrix-host' --db '" + (dir / "db").string() + "' --script '" +
                             pecas.string() + "' 2>&1";
