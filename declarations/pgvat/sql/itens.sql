@@ -1,7 +1,9 @@
 /* PGVAT record 0300: the items of the period's entries and exits of the establishment, of its
    exports shipped in the period and of the entries of its fixed assets with a CIAP installment
    in the period (not written off in it), with the item code of each source, newest document
-   first (the first row of each code is the one written). */
+   first (the first row of each code is the one written). An exit's item without a product (a
+   return of a purchase) is known by its material, so that every 5440 line names an item of
+   this record. */
 SELECT * FROM (
 SELECT CASE WHEN V.CODIGO_PRODUTO IS NOT NULL
             THEN CASE WHEN SUBSTR(V.CODIGO_PRODUTO, 1, 1) = 'M' THEN '99' || SUBSTR(V.CODIGO_PRODUTO, 2)
@@ -24,7 +26,8 @@ SELECT CASE WHEN V.CODIGO_PRODUTO IS NOT NULL
    AND NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= :DATA_INICIAL
    AND NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < :DATA_FINAL + 1
 UNION ALL
-SELECT CASE WHEN SUBSTR(V.CODIGO_PRODUTO, 1, 1) = 'M' THEN '99' || SUBSTR(V.CODIGO_PRODUTO, 2)
+SELECT CASE WHEN V.CODIGO_PRODUTO IS NULL THEN '99' || V.CODIGO_MATERIAL
+            WHEN SUBSTR(V.CODIGO_PRODUTO, 1, 1) = 'M' THEN '99' || SUBSTR(V.CODIGO_PRODUTO, 2)
             ELSE V.CODIGO_PRODUTO END,
        V.CODIGO_MATERIAL, OBRIX.TIRA_ACENTO(NVL(P.DESCRICAO, NVL(M.NOME, V.DESCRICAO))),
        NVL(P.UNIDADE_MEDIDA, NVL(M.UNIDADE_MEDIDA, V.UNIDADE_MEDIDA)), NVL(V.NCM, M.NCM),
@@ -40,7 +43,7 @@ SELECT CASE WHEN SUBSTR(V.CODIGO_PRODUTO, 1, 1) = 'M' THEN '99' || SUBSTR(V.CODI
                                AND TRIM(X.INSCRICAO_ESTADUAL) = TRIM(B.INSCRICAO_ESTADUAL))
    AND V.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
    AND V.COD_SIT <> '02'
-   AND V.CODIGO_PRODUTO IS NOT NULL
+   AND (V.CODIGO_PRODUTO IS NOT NULL OR V.CODIGO_MATERIAL IS NOT NULL)
    AND V.DATA_EMISSAO >= :DATA_INICIAL
    AND V.DATA_EMISSAO < :DATA_FINAL + 1
 UNION ALL

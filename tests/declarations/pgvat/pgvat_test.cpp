@@ -133,6 +133,8 @@ TEST_F(Pgvat, APeriodGivesEachRecordFieldByFieldAndTheClosingCounts) {
     // Quantity truncated to three decimals then shown with two; the value with its freight.
     EXPECT_EQ(campos(s[0])[3], "10,57");
     EXPECT_EQ(campos(s[0])[4], "3195,34");
+    // An item sold without a product is known by its material, the code of its 0300 line.
+    EXPECT_EQ(campos(s[0])[2], fmt::format("99{}", mat));
     EXPECT_EQ(decltest::comPrefixo(l, "5800|"),
               std::vector<std::string>{"5800|123,45|Art. 1º do Decreto 9.716"});
     EXPECT_EQ(decltest::comPrefixo(l, "5990|"), std::vector<std::string>{"5990|7"});
