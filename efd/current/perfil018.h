@@ -31,6 +31,11 @@ void Bloco0_018(TGeracaoEFD& geracao);
 void BlocoC_018(TGeracaoEFD& geracao);
 // Block D: D001, the transport documents (D100 with D190, D195), D990.
 void BlocoD_018(TGeracaoEFD& geracao);
+// Block E: E001, the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316),
+// the IPI assessment of an industrial establishment (E500 to E530), E990.
+void BlocoE_018(TGeracaoEFD& geracao);
+// What block 0 lists for block E: the participants and items of the E113 document lines.
+void BlocoE_Coleta(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
 // entity's when the candidate's fails the state-registration check; an entity whose own
