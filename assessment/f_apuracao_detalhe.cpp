@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_blocok.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/exportagrid.h"
@@ -691,6 +692,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
                      &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
         q->afterOpen = [](Query& d) { formataValores(d); };
     CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
+    assessment::CriaDetalhesAjustes(*this);  // the adjustment lines of each figure
     CriaAbaApuracaoParcial();  // partial assessments (f_apuracao_parcial_lista.cpp)
     largurasDosTitulos(this);
     setClientSize(800, 640);
