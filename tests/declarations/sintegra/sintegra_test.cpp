@@ -449,8 +449,9 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
     const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "283456789", .uf = "MS",
                               .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
     exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
-         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " + std::to_string(ms) +
-         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', 'MS-1234/O')");
+         "CONTADOR_NOME, CONTADOR_CRC, CONTADOR_CPF, CONTADOR_FONE, CONTADOR_EMAIL) VALUES (1, " + std::to_string(ms) +
+         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', 'MS-1234/O', "
+         "'258.369.147-50', '(67) 3321-0000', 'contador@ms.com.br')");
     const auto cli = f.participant({.nome = "Cliente", .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
                                     .codigoMunicipioIbge = "5002704"});
     f.document({.empresa = ms, .participante = cli, .documento = "1", .emissao = DateTime::fromCivil(2024, 11, 4),
@@ -472,6 +473,9 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
     EXPECT_EQ(sub, (std::vector<std::string>{"SME", "EC", "SF"}));
     EXPECT_EQ(C(r88[0], "Mensagem"), "Sem movimento de entradas         ");
     EXPECT_EQ(r88[1].substr(4, 11), "Contador MS");
+    // The accountant's CPF, phone and e-mail as the accounting year keeps them.
+    EXPECT_EQ(r88[1].substr(43, 11) + r88[1].substr(64, 11), "2583691475006733210000");
+    EXPECT_EQ(r88[1].substr(75, 18), "contador@ms.com.br");
 }
 
 // Positions of the record-88 subtypes' fields the tests read, from their layout tables.
