@@ -671,6 +671,56 @@ TEST_F(Sintegra, GrfTransportLines) {
     EXPECT_EQ(r88.front().substr(2, 1), "C");
 }
 
+// Records 76 and 77 of a telecommunication bill (the number's last ten digits) and record 86
+// of an indirect export, the establishment as the goods' sender, at their positions.
+TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
+    Mes();
+    const auto dia = DateTime::fromCivil(2024, 11, 18);
+    f.document({.empresa = sp, .saida = false, .participante = rj, .modelo = "22", .serie = "U",
+                .documento = "12345678901", .emissao = dia,
+                .itens = {{.descricao = "Serviço de dados", .unidade = "UN", .valorUnitario = 1890.40, .cfop = 1303,
+                           .aliquotaIcms = 25}}});
+    const auto exp = f.document({.empresa = sp, .participante = exterior, .documento = "1005", .emissao = dia,
+                                 .itens = {{.produto = "P-7", .quantidade = 4, .valorUnitario = 250.5, .cfop = 7101,
+                                            .cstIcms = "041", .aliquotaIcms = 0}}});
+    exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NAT_EXP) VALUES (2, " +
+         std::to_string(sp) + ", '24/1234567-002', TO_DATE('19/11/2024', 'DD/MM/YYYY'), 2)");
+    exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (2, 2, " +
+         std::to_string(saida(exp)) + ")");
+    auto* w = janela(sp);
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    auto campo = [](const std::string& linha, int inicio, int largura) {
+        return linha.substr(static_cast<std::size_t>(inicio - 1), static_cast<std::size_t>(largura));
+    };
+    const auto r76 = Do(l, "76");
+    ASSERT_EQ(r76.size(), 1u);
+    struct Caso {
+        int inicio, largura;
+        std::string esperado;
+    };
+    for (const Caso& c : {Caso{3, 14, "33000167000101"}, Caso{17, 14, "81234567      "}, Caso{31, 2, "22"},
+                          Caso{33, 2, "1 "}, Caso{35, 2, "  "}, Caso{37, 10, "2345678901"}, Caso{47, 4, "1303"},
+                          Caso{51, 1, "1"}, Caso{52, 8, "20241118"}, Caso{60, 2, "RJ"}, Caso{62, 13, V(1890.40)},
+                          Caso{75, 13, V(1890.40)}, Caso{88, 12, V(472.60, 12)}, Caso{124, 2, "25"}, Caso{126, 1, "N"}})
+        EXPECT_EQ(campo(r76[0], c.inicio, c.largura), c.esperado) << "76, posição " << c.inicio;
+    const auto r77 = Do(l, "77");
+    ASSERT_EQ(r77.size(), 1u);
+    for (const Caso& c : {Caso{3, 14, "33000167000101"}, Caso{17, 2, "22"}, Caso{23, 10, "2345678901"},
+                          Caso{33, 4, "1303"}, Caso{37, 1, "1"}, Caso{38, 3, "001"}, Caso{52, 13, "0000000001000"},
+                          Caso{65, 12, V(1890.40, 12)}, Caso{77, 12, V(0, 12)}, Caso{89, 12, V(1890.40, 12)},
+                          Caso{101, 2, "25"}, Caso{103, 24, std::string(24, '0')}})
+        EXPECT_EQ(campo(r77[0], c.inicio, c.largura), c.esperado) << "77, posição " << c.inicio;
+    const auto r86 = Do(l, "86");
+    ASSERT_EQ(r86.size(), 1u);
+    for (const Caso& c : {Caso{3, 12, "241234567002"}, Caso{15, 8, "20241119"}, Caso{23, 14, "11222333000181"},
+                          Caso{37, 14, "0012345       "}, Caso{51, 2, "SP"}, Caso{53, 6, "001005"},
+                          Caso{59, 8, "20241118"}, Caso{67, 2, "55"}, Caso{69, 3, "1  "}, Caso{72, 14, "P-7           "},
+                          Caso{86, 11, "00000004000"}, Caso{97, 12, "000000250500"}, Caso{109, 12, V(1002, 12)},
+                          Caso{121, 1, "1"}, Caso{122, 5, "     "}})
+        EXPECT_EQ(campo(r86[0], c.inicio, c.largura), c.esperado) << "86, posição " << c.inicio;
+}
+
 // Record 75 carries the item's base reduction as a percentage of the full base.
 TEST_F(Sintegra, Record75BaseReduction) {
     Mes();
