@@ -721,6 +721,47 @@ TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
         EXPECT_EQ(campo(r86[0], c.inicio, c.largura), c.esperado) << "86, posição " << c.inicio;
 }
 
+// Record 74: the stock at the base date of a product held by two companies of the
+// establishment, one line summed, valued at each company's average cost; record 75 then lists
+// the stocked product too.
+TEST_F(Sintegra, Record74SumsTheEstablishmentsStockPerProduct) {
+    Mes();
+    const int filial = f.company({.razaoSocial = "Alfa Paulista Ltda - Depósito", .cnpj = "11222333000181",
+                                  .inscricaoEstadual = "0012345", .uf = "SP", .cep = "01310-100",
+                                  .cidade = "São Paulo"});
+    const auto material = f.item({.codigoProduto = "E-1", .nome = "Farinha de trigo especial", .unidade = "SC"});
+    int id = 900;
+    auto movimento = [&](int empresa, int dia, const char* operacao, double quantidade, double valor) {
+        exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, CODIGO_MATERIAL, "
+             "DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (" + std::to_string(++id) + ", " + std::to_string(empresa) +
+             ", " + std::to_string(material) + ", TO_DATE('" + std::to_string(dia) + "/11/2024', 'DD/MM/YYYY'), '" +
+             operacao + "', " + std::to_string(quantidade) + ", " + std::to_string(valor) + ")");
+    };
+    movimento(sp, 2, "E", 100, 1500);
+    movimento(sp, 20, "S", 30, 450);
+    movimento(filial, 5, "E", 10, 200);
+    movimento(sp, 30, "S", 5, 75);  // after the base date
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true);
+    w->CheckBox2->setChecked(true);
+    w->Edit_Data_Base->setDate(DateTime::fromCivil(2024, 11, 29));
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    const auto r74 = Do(l, "74");
+    ASSERT_EQ(r74.size(), 1u);
+    const std::string& x = r74[0];
+    EXPECT_EQ(x.substr(2, 8), "20241129");
+    EXPECT_EQ(x.substr(10, 14), "E-1           ");
+    EXPECT_EQ(x.substr(24, 13), "0000000080000");
+    EXPECT_EQ(x.substr(37, 13), V(1250));
+    EXPECT_EQ(x.substr(50, 1), "1");
+    EXPECT_EQ(x.substr(51, 14), std::string(14, '0'));
+    EXPECT_EQ(x.substr(65), std::string(61, ' '));
+    bool em75 = false;
+    for (const auto& y : Do(l, "75")) em75 = em75 || y.substr(18, 14) == "E-1           ";
+    EXPECT_TRUE(em75);
+}
+
 // Record 75 carries the item's base reduction as a percentage of the full base.
 TEST_F(Sintegra, Record75BaseReduction) {
     Mes();
