@@ -476,6 +476,17 @@ double valor(Query& q, const char* campo) {
     return v.isNull() ? 0.0 : v.asFloat();
 }
 
+// Shows a window made for one use modally and frees it, whatever the showing raised.
+void mostraELibera(Form* janela) {
+    try {
+        janela->showModal();
+    } catch (...) {
+        janela->free();
+        throw;
+    }
+    janela->free();
+}
+
 // Each state row written by its own statement, committed on its own: rows written before a
 // failure stay written.
 void gravaEstados(Query& resumo, const std::string& sql, const std::function<Params(Query&)>& parametros) {
@@ -567,13 +578,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& t
     auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
         nullptr, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
     F_ApuracaoICMSCadHistorico = lista;
-    try {
-        lista->showModal();
-    } catch (...) {
-        lista->free();
-        throw;
-    }
-    lista->free();
+    mostraELibera(lista);
     if (!estado) {
         AbreResumo();
         return;
@@ -596,11 +601,5 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnImprimirApuracaoClick() {
     relatorio->SetDataFinal(r.fieldByName("DATA_FINAL").asDateTime().julian());
     relatorio->SetCodigoEmpresa(r.fieldByName("CODIGO_EMPRESA").asFloat());
     relatorio->SetCodigoApuracao(r.fieldByName("ID_APURACAO_ICMS").asFloat());
-    try {
-        relatorio->showModal();
-    } catch (...) {
-        relatorio->free();
-        throw;
-    }
-    relatorio->free();
+    mostraELibera(relatorio);
 }

@@ -1,6 +1,6 @@
 // The demo rows of the partial assessments: the demo month of the São Paulo group's first
 // company gets a partial assessment of its second half (16th to the last day), linked to the
-// month's assessment, with the accountant of the month and the payment data of its own ICMS, as
+// month's assessment, with the accountant and the options of the month and the payment data of its own ICMS, as
 // a user leaves it after saving it in the partial window (not yet calculated).
 #include "erpdb/demo.h"
 #include "platform/core/datetime.h"
@@ -37,13 +37,16 @@ void demoParciais(platform::db::Connection& conn, const DemoOptions& o, DemoSumm
         "IMPOSTO_RECOLHER,"
         " SALDO_CREDOR_TRANSPORTAR, VALOR_SAIDA_SUBST, VALOR_ENTRADA_SUBST, ID_TABELA_OBRIGACAO_ICMS, "
         "CODIGO_RECEITA_EFD,"
-        " DATA_VENCIMENTO_RECOLHER)"
+        " DATA_VENCIMENTO_RECOLHER, GERA_REGISTRO_C197, SAIDA_CREDITO_REGISTRO_E110, SAIDA_REGISTRO_E111,"
+        " DEVOLUCAO_SAIDA_DEBITO_E110, DEVOLUCAO_SAIDA_CREDITO_E110, DEVOLUCAO_SAIDA_E111, ID_HISTORICO_ICMS)"
         " SELECT :parcial, A.CODIGO_EMPRESA, 'P', :meio, A.DATA_FINAL, A.ANO, A.MES, 0, A.NOME_CONTADOR, "
         "A.CPF_CONTADOR,"
         "        A.CRC_CONTADOR, A.ATIVIDADE_PREPONDERANTE, A.GERA_BLOCO_1400, A.GERA_BLOCO_K, "
         "A.UTILIZA_DATA_AVERBACAO_1100,"
         "        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, A.ID_TABELA_OBRIGACAO_ICMS, A.CODIGO_RECEITA_EFD,"
-        "        A.DATA_VENCIMENTO_RECOLHER"
+        "        A.DATA_VENCIMENTO_RECOLHER, A.GERA_REGISTRO_C197, A.SAIDA_CREDITO_REGISTRO_E110,"
+        "        A.SAIDA_REGISTRO_E111, A.DEVOLUCAO_SAIDA_DEBITO_E110, A.DEVOLUCAO_SAIDA_CREDITO_E110,"
+        "        A.DEVOLUCAO_SAIDA_E111, A.ID_HISTORICO_ICMS"
         "   FROM OBRIX_FIS.APURACAO_ICMS A WHERE A.ID_APURACAO_ICMS = :principal",
         q);
     conn.execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO, "
