@@ -512,10 +512,7 @@ DateTime BuscaPeriodoCadastrar(Connection& c, std::int64_t empresa, DateTime hoj
     Params p;
     p.set("empresa", empresa);
     Variant ultima = c.selectValue(
-        "SELECT MAX(T.DATA_INICIAL) FROM OBRIX_FIS.APURACAO_ICMS T WHERE T.CODIGO_EMPRESA = :empresa AND T.TIPO = 'P'"
-        " AND NOT EXISTS (SELECT 1 FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R"
-        " WHERE R.ID_APURACAO_ICMS_PARCIAL = T.ID_APURACAO_ICMS)",
-        p);
+        "SELECT MAX(T.DATA_INICIAL) FROM OBRIX_FIS.APURACAO_ICMS T WHERE T.CODIGO_EMPRESA = :empresa AND T.TIPO = 'P'", p);
     return platform::addMonths(ultima.asDateTime(), 1);
 }
 
