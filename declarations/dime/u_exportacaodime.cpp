@@ -264,18 +264,18 @@ TabSheet* TF_ExportacaoDIME::criaQuadro(PageControl* pc, const std::string& nome
         const int quadro = std::stoi(sufixo.substr(6)) - 80;
         tabela.beforePost = [quadro](Query& q) {
             Field& item = q.fieldByName("ITEM");
-            const std::string nome = std::to_string(80 + quadro);
+            const std::string numeroQuadro = std::to_string(80 + quadro);
             if (item.isNull()) return;
             const double v = item.asFloat();
             bool conhecido = false;
             for (const auto& [id, ds2] : ItensAnuais(quadro)) conhecido |= id == platform::roundHalfAway(v);
             if (!conhecido) {
-                messageDlg(fmt::format("O item {:03.0f} não pertence ao quadro {}. Por favor, verifique!", v, nome),
+                messageDlg(fmt::format("O item {:03.0f} não pertence ao quadro {}. Por favor, verifique!", v, numeroQuadro),
                            MsgKind::Warning, Buttons::Ok);
                 platform::abortSilently();
             }
             if (ValorCampo(q.fieldByName("CONTEUDO")) < 0) {
-                messageDlg(fmt::format("O conteúdo do quadro {} não pode ser negativo.", nome), MsgKind::Warning,
+                messageDlg(fmt::format("O conteúdo do quadro {} não pode ser negativo.", numeroQuadro), MsgKind::Warning,
                            Buttons::Ok);
                 platform::abortSilently();
             }
@@ -487,8 +487,8 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
     try {
         dime::ValidaQuadros(d);
     } catch (const platform::Error& e) {
-        const bool data = std::string(e.what()).find("data de vencimento") != std::string::npos;
-        messageDlg(e.what(), data ? MsgKind::Error : MsgKind::Warning, Buttons::Ok);
+        const bool vencimento = std::string(e.what()).find("data de vencimento") != std::string::npos;
+        messageDlg(e.what(), vencimento ? MsgKind::Error : MsgKind::Warning, Buttons::Ok);
         platform::abortSilently();
     }
     try {
