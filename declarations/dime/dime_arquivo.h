@@ -60,7 +60,7 @@ struct Declaracao {
     std::vector<Quadro46> quadro46;
     std::vector<Quadro47> quadro47;
     bool complementarAnual = false;
-    std::vector<QuadroAnual> anual[5];  // quadros 80, 81, 82, 83, 84
+    std::vector<QuadroAnual> anual[5]; // quadros 80, 81, 82, 83, 84
 };
 
 // Checks what the user typed before anything is written: the quadro 12 due dates, origins
@@ -76,4 +76,4 @@ double SomaQuatroDecimais(const std::vector<double>& valores);
 int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
                 const std::function<void(int, int)>& progresso = {});
 
-}  // namespace dime
+} // namespace dime
