@@ -226,10 +226,7 @@ void TF_CategoriaEstornoDetalhe::B_IncluiMaterialClick() {
     sql.replace(sql.find(marca), marca.size(),
                 std::to_string(MainTable->fieldByName(Membro.chave).asInt64()));
     auto* dialogo = Form::create<TF_PesquisaMultiplaSelecao5>();
-    struct Libera {
-        Form* j;
-        ~Libera() { j->release(); }
-    } libera{dialogo};
+    taxbooks::LiberaJanela libera{dialogo, true};
     const auto codigos = dialogo->Open(sql, 1, 2, 1, pgWordSearchMultiplaSelecao, "");
     if (!codigos) return;
     if (!Q_Material.active()) Q_Material.open();

@@ -20,17 +20,7 @@ using platform::Variant;
 using platform::db::DataSetState;
 using platform::db::Query;
 
-namespace {
-
-// Frees a window created for one use when the scope ends, however it ends.
-struct LiberaJanela {
-    Form* janela;
-    ~LiberaJanela() {
-        if (janela) janela->free();
-    }
-};
-
-} // namespace
+using taxbooks::LiberaJanela;
 
 TF_ParametroLivrosDetalhe::TF_ParametroLivrosDetalhe(QWidget* owner, TF_ParametroLivros* lista)
     : TF_DetailGrid5(owner, "F_ParametroLivrosDetalhe"), Lista(lista), DS(lista->DS_MainTable) {

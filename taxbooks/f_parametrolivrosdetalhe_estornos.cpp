@@ -70,20 +70,14 @@ void TF_ParametroLivrosDetalhe::EstornoIncluiClick(ListaEstorno& l) {
     PreparaDetalhe(true);
     if (l.tipo != ListaEstorno::Tipo::Item) {
         auto* janela = CriaJanelaCategoria(l, this);
-        struct Libera {
-            Form* j;
-            ~Libera() { j->free(); }
-        } libera{janela};
+        taxbooks::LiberaJanela libera{janela};
         janela->V_IdParametroLivro = IdParametroLivro();
         janela->NovoRegistro(&l.q);
         taxbooks::Reabre(l.q);
         return;
     }
     auto* dialogo = Form::create<TF_PesquisaMultiplaSelecao5>();
-    struct Libera {
-        Form* j;
-        ~Libera() { j->release(); }
-    } libera{dialogo};
+    taxbooks::LiberaJanela libera{dialogo, true};
     std::string sql = taxbooks::Sql(std::string("estorno/") + l.base + "_itens");
     // The header id enters the statement as a number the program holds.
     const std::string id = std::to_string(static_cast<long long>(IdParametroLivro()));
@@ -121,10 +115,7 @@ void TF_ParametroLivrosDetalhe::EstornoAlteraClick(ListaEstorno& l) {
         return;
     }
     auto* janela = CriaJanelaCategoria(l, this);
-    struct Libera {
-        Form* j;
-        ~Libera() { j->free(); }
-    } libera{janela};
+    taxbooks::LiberaJanela libera{janela};
     janela->V_IdParametroLivro = IdParametroLivro();
     janela->AlteraRegistro(&l.q);
     taxbooks::Reabre(l.q);

@@ -105,17 +105,7 @@ void HabilitaCampo(QWidget* controle, int flag) {
     if (controle == nullptr) return;
     const bool editavel = flag != 0;
     if (eh<ui::Edit>(controle)) {
-        auto* c = static_cast<ui::Edit*>(controle);
-        if (editavel) {
-            c->setEnabled(true);
-            c->setReadOnly(false);
-            c->setTabStop(true);
-            c->setColor(ui::colors::white);
-        } else {
-            c->setReadOnly(true);
-            c->setTabStop(false);
-            c->setColor(ui::colors::menu);
-        }
+        alterna<ui::Edit>(controle, editavel, false);
     } else if (eh<ui::DBEdit>(controle)) {
         alterna<ui::DBEdit>(controle, editavel, false);
     } else if (eh<ui::Memo>(controle)) {
@@ -168,6 +158,14 @@ std::optional<std::int64_t> EditCodigo::Grava() {
     else
         f->clear();
     return codigo;
+}
+
+LiberaJanela::~LiberaJanela() {
+    if (janela == nullptr) return;
+    if (diferida)
+        janela->release();
+    else
+        janela->free();
 }
 
 std::string BuscaDescricaoHistorico(std::int64_t id) {

@@ -15,6 +15,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/form.h"
 
 OBX_SQL_CATALOG(taxbooks);
 
@@ -72,6 +73,14 @@ public:
 private:
     platform::ui::FieldDataLink link_;
     std::string mensagem_;
+};
+
+// Frees (or, for a dialog, releases) a window created for one use when the scope ends,
+// however it ends.
+struct LiberaJanela {
+    platform::ui::Form* janela;
+    bool diferida = false; // release (deferred) rather than free
+    ~LiberaJanela();
 };
 
 // Text of the description of an ICMS history; empty when there is none.

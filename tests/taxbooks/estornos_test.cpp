@@ -91,7 +91,9 @@ TEST_F(Livros, WithTheSwitchOffTheReversalButtonsAreDisabledAndTheEditsGrey) {
             auto& l = d.Estornos[static_cast<std::size_t>(i)];
             EXPECT_FALSE(l.inclui->isEnabled());
             EXPECT_FALSE(l.exclui->isEnabled());
-            if (l.altera) EXPECT_FALSE(l.altera->isEnabled());
+            if (l.altera) {
+                EXPECT_FALSE(l.altera->isEnabled());
+            }
         }
         EXPECT_TRUE(d.Estornos[D::kConsumoProprio].inclui->isEnabled());
         d.Cancela();

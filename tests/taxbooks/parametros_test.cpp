@@ -146,7 +146,9 @@ TEST_F(Livros, TheHeaderRulesRefuseTheSaveWithTheirMessages) {
         EXPECT_TRUE(aberto);
         ASSERT_EQ(m.size(), antes + 1);
         EXPECT_EQ(m.back(), c.mensagem);
-        if (*c.aba) EXPECT_EQ(aba, c.aba);
+        if (*c.aba) {
+            EXPECT_EQ(aba, c.aba);
+        }
     }
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
