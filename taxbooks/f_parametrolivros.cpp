@@ -92,6 +92,12 @@ TF_ParametroLivros::TF_ParametroLivros(QWidget* owner) : TF_EntryGrid5(owner, "F
 
     MainTable->afterInsert = [this](Query& q) { MainTableAfterInsert(q); };
     MainTable->beforePost = [this](Query& q) { MainTableBeforePost(q); };
+    // A header row goes with everything that hangs from it, in the deletion's transaction.
+    MainTable->beforeDelete = [](Query& q) {
+        platform::db::Params p;
+        p.add("ID").setValue(q.fieldByName("ID_PARAMETRO_LIVRO").value());
+        q.connection().execute(taxbooks::Sql("lista/exclui_detalhes"), p);
+    };
     setClientSize(700, 450);
 }
 

@@ -280,3 +280,42 @@ TEST_F(Livros, ANonNumericHistoryCodeGivesAMessage) {
     EXPECT_EQ(m.front(), "O Histórico ICMS deve ser um número. Por favor, verifique!");
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
+
+TEST_F(Livros, DeletingAHeaderRowTakesEverythingThatHangsFromItInOneTransaction) {
+    const auto id = cabecalho(a);
+    cabecalho(g);
+    const std::string i = std::to_string(id), e = std::to_string(a);
+    for (const std::string& s :
+         std::vector<std::string>{"INSERT INTO OBRIX_FIS.PARAMETRO_DIPAM (ID_PARAMETRO_DIPAM, "
+                                  "ID_PARAMETRO_LIVRO, SEQUENCIAL_CATEGORIA_PEDIDO, "
+                                  "CODIGO_IPM) VALUES (1, " +
+                                      i + ", 10, 'SP1')",
+                                  "INSERT INTO OBRIX_FIS.ESTORNO_CATEGORIA_DEVOLUCAO "
+                                  "(ID_ESTORNO_CAT_DEVOLUCAO, ID_PARAMETRO_LIVRO, "
+                                  "SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (1, " +
+                                      i + ", 11)",
+                                  "INSERT INTO OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_DEV "
+                                  "(ID_EST_PROPRIO_MATERIAL_DEV, ID_ESTORNO_CAT_DEVOLUCAO, "
+                                  "CODIGO_MATERIAL) VALUES (1, 1, 7001)",
+                                  "INSERT INTO OBRIX_FIS.PARAMETROS_DESPESAS_DIEF "
+                                  "(ID_PARAMETROS_DESPESAS_DIEF, ID_PARAMETROS, CODIGO_EMPRESA, "
+                                  "CODIGO_DESPESA_DIEF) VALUES (1, " +
+                                      i + ", " + e + ", 1)",
+                                  "INSERT INTO OBRIX_FIS.DESPESAS_CONTAS_DIEF (ID_DESPESAS_CONTAS_DIEF, "
+                                  "ID_PARAMETROS_DESPESAS_DIEF, "
+                                  "CODIGO_CONTA_CONTABIL) VALUES (1, 1, 401)",
+                                  "INSERT INTO OBRIX_FIS.PARAMETRO_NOTA_TECNICA (ID_PARAMETRO, "
+                                  "ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, CODIGO) "
+                                  "VALUES (1, " +
+                                      i + ", " + e + ", '2024.001')"})
+        exec(s);
+    auto* w = abre();
+    ASSERT_TRUE(w->MainTable->locate("CODIGO_EMPRESA", Variant(a)));
+    dialogs_->answer(mrYes, "Deseja excluir registro?");
+    w->B_Exclui->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.PARAMETRO_LIVROS"), 1);
+    for (const char* t : {"PARAMETRO_DIPAM", "ESTORNO_CATEGORIA_DEVOLUCAO", "ESTORNO_PROPRIO_MATERIAL_DEV",
+                          "PARAMETROS_DESPESAS_DIEF", "DESPESAS_CONTAS_DIEF", "PARAMETRO_NOTA_TECNICA"})
+        EXPECT_EQ(conta(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + t), 0) << t;
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
