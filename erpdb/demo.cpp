@@ -46,6 +46,7 @@ void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
+void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);  // demo_taxbooks.cpp
 
 namespace demo {
 
@@ -171,6 +172,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
         generateDemoMsMt(conn, o, sum);
+        generateDemoTaxbooks(conn, o);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
