@@ -19,6 +19,9 @@ inline constexpr int kChaveBens = 4;
 
 // The profile of layout "018".
 const TPerfilEFD& Perfil018();
+// The profile of layout "017": the "018" run with the "017" register table and COD_VER "017"
+// whatever the period.
+const TPerfilEFD& Perfil017();
 
 // The checks before the file is written: the establishment group, the fiscal-printer series
 // (key 12), the rate-differential notes without adjustment code (key 16) and the accountant's
