@@ -1,5 +1,6 @@
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_efd_blocos.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -169,6 +170,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoGia(conn, o, sum);
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
+        demoEfdBlocos(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
