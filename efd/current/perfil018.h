@@ -39,6 +39,8 @@ void BlocoD_018(TGeracaoEFD& geracao);
 void BlocoE_018(TGeracaoEFD& geracao);
 // What block 0 lists for block E: the participants and items of the E113 document lines.
 void BlocoE_Coleta(TGeracaoEFD& geracao);
+// Block G: G001, the CIAP of the period (G110 with G125, G130, G140), G990.
+void BlocoG_018(TGeracaoEFD& geracao);
 // Block H: H001, H005 and the H010 lines of the inventory at the base date, H990.
 void BlocoH_018(TGeracaoEFD& geracao);
 // The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.
