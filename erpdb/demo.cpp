@@ -46,6 +46,7 @@ void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
+void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
 
 namespace demo {
 
@@ -170,6 +171,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoGia(conn, o, sum);
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
+        generateDemoMsMt(conn, o, sum);
         demoEfdBlocos(conn, o, sum);
         conn.commit();
     } catch (...) {

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "declarations/common/estabelecimento.h"
-#include "framework/configuracao.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -126,6 +125,7 @@ public:
     }
 
     void Gera() {
+        if (o_.UfEmpresa == "MS") LeSoftwareHouse();
         PreencheEmpresasMesmoEstabelecimento(kChaveEmpresasSintegra, o_.Empresa);
         LimpaClausulaIn(kChaveExportacaoSintegra);
         Query cab;
@@ -681,18 +681,47 @@ private:
                 .code("Indicador de alteração", "1", 1);
             escreve("88", r);
         }
-        const auto& cfg = Configuracao::instalacao();
         FixedRecord r("88", "subtipo SF");
         r.code("Tipo", "88", 2)
             .code("Subtipo", "SF", 2)
-            .text("Nome da empresa de software", cfg.valor("SINTEGRA SOFTWARE HOUSE NAME"), 35)
-            .digits("CNPJ da empresa de software", cfg.valor("SINTEGRA SOFTWARE HOUSE CNPJ"), 14)
-            .digits("CPF do técnico", cfg.valor("SINTEGRA SOFTWARE HOUSE CPF"), 11)
-            .digits("Telefone", cfg.valor("SINTEGRA SOFTWARE HOUSE PHONE"), 11)
-            .text("E-mail", cfg.valor("SINTEGRA SOFTWARE HOUSE EMAIL"), 50)
+            .text("Nome da empresa de software", sh_.nome, 35)
+            .digits("CNPJ da empresa de software", sh_.cnpj, 14)
+            .digits("CPF do técnico", sh_.cpf, 11)
+            .digits("Telefone", sh_.fone, 11)
+            .text("E-mail", sh_.email, 50)
             .code("Indicador de alteração", "1", 1);
         escreve("88", r);
     }
+
+    // The software house the Mato Grosso do Sul set names, from the system's configuration;
+    // a line without it would name nobody, so the run refuses before writing.
+    void LeSoftwareHouse() {
+        Query q;
+        Abre(q, "software_house");
+        if (!q.eof()) {
+            sh_.nome = Texto(q, "SOFTWARE_HOUSE_NOME");
+            sh_.cnpj = Digitos(Texto(q, "SOFTWARE_HOUSE_CNPJ"));
+            sh_.cpf = Digitos(Texto(q, "SOFTWARE_HOUSE_CPF_TECNICO"));
+            sh_.fone = Digitos(Texto(q, "SOFTWARE_HOUSE_FONE"));
+            sh_.email = Texto(q, "SOFTWARE_HOUSE_EMAIL");
+        }
+        std::vector<std::string> faltam;
+        if (sh_.nome.empty()) faltam.push_back("nome");
+        if (sh_.cnpj.size() != 14) faltam.push_back("CNPJ");
+        if (sh_.cpf.size() != 11) faltam.push_back("CPF do técnico");
+        if (sh_.fone.empty()) faltam.push_back("telefone");
+        if (sh_.email.empty()) faltam.push_back("e-mail");
+        if (faltam.empty()) return;
+        std::string lista;
+        for (std::size_t i = 0; i < faltam.size(); ++i)
+            lista += (i == 0 ? "" : i + 1 == faltam.size() ? " e " : ", ") + faltam[i];
+        throw platform::Error("Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa " +
+                              lista + " da software house.");
+    }
+
+    struct SoftwareHouse {
+        std::string nome, cnpj, cpf, fone, email;
+    } sh_;
 
     void R88GRF(const std::string& cnpj) {
         Query q;

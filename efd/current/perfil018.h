@@ -32,6 +32,9 @@ void Bloco0_018(TGeracaoEFD& geracao);
 // Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group
 // (C500 with C590), C990.
 void BlocoC_018(TGeracaoEFD& geracao);
+// The collection pass of blocks C and D: the items, units and participants their lines name
+// beyond the item lines C170 (keys 10, 6, 11, 13).
+void ColetaBlocosCD_018(TGeracaoEFD& geracao);
 // Block D: D001, the transport documents (D100 with D190, D195), D990.
 void BlocoD_018(TGeracaoEFD& geracao);
 // Block E: E001, the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316),
@@ -52,10 +55,10 @@ void BlocoH_Coleta(TGeracaoEFD& geracao);
 struct TCandidatoInscricao {
     std::string Inscricao;
     std::string Uf;
-    std::string Tipo;    // "J", "F", "E"
-    std::string Origem;  // "FE": a third party's invoice
+    std::string Tipo;   // "J", "F", "E"
+    std::string Origem; // "FE": a third party's invoice
     platform::Variant IdEntidade;
 };
 std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscricao& candidato, bool validar);
 
-}  // namespace efd
+} // namespace efd

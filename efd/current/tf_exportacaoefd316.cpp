@@ -24,11 +24,12 @@ platform::db::Connection& ConexaoDaBiblioteca() {
     q.setDatabaseName(kDataBase);
     return q.connection();
 }
-}  // namespace
+} // namespace
 
-TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
-                                         platform::DateTime dataInicial, platform::DateTime dataFinal,
-                                         const std::string& caminhoArquivo, const platform::Variant& contaContabil)
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                                         int geraBloco1010, platform::DateTime dataInicial,
+                                         platform::DateTime dataFinal, const std::string& caminhoArquivo,
+                                         const platform::Variant& contaContabil)
     : TF_Print_Form5(AOwner, "F_ExportacaoEFD316") {
     setCaption("Escrituração Fiscal Digital - V. 3.1.6");
     setPosition(FormPosition::ScreenCenter);
@@ -49,7 +50,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
     lblDataBase->setGeometry(280, 20, 70, 20);
     cxdDataBase = new DateEdit(GroupBoxBlocoH, "cxdDataBase");
     cxdDataBase->setGeometry(350, 20, 100, 20);
-    chkRegistroH010 = new CheckBox(GroupBoxBlocoH, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
+    chkRegistroH010 =
+        new CheckBox(GroupBoxBlocoH, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
     chkRegistroH010->setGeometry(8, 45, 300, 20);
     lblOpcaoInclusao = new Label(GroupBoxBlocoH, "lblOpcaoInclusao", "Opção de Inclusão");
     lblOpcaoInclusao->setGeometry(8, 70, 120, 20);
@@ -59,7 +61,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
     cxRadioGroup3->setGeometry(8, 90, 200, 90);
     lblValorUnitario = new Label(GroupBoxBlocoH, "lblValorUnitario", "Valor Unitário Baseado em");
     lblValorUnitario->setGeometry(216, 70, 180, 20);
-    cxRadioGroup2ValorUnitario = new RadioGroup(GroupBoxBlocoH, "cxRadioGroup2ValorUnitario", "Valor Unitário Baseado em");
+    cxRadioGroup2ValorUnitario =
+        new RadioGroup(GroupBoxBlocoH, "cxRadioGroup2ValorUnitario", "Valor Unitário Baseado em");
     cxRadioGroup2ValorUnitario->setItems(
         {"Custo do Produto", "Custo Médio Ponderado", "Tabela Preço Estoque", "Última Entrada"});
     cxRadioGroup2ValorUnitario->setItemIndex(0);
@@ -134,7 +137,9 @@ void TF_ExportacaoEFD316::FormShow() {
 
 void TF_ExportacaoEFD316::CheckBox2Click() { EditorInventario->CheckBox2Click(); }
 
-void TF_ExportacaoEFD316::cxdDataBaseExit() { CheckBox2Click(); }
+void TF_ExportacaoEFD316::cxdDataBaseExit() {
+    CheckBox2Click();
+}
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
     const int altura = expandir ? 657 : 335;
@@ -204,8 +209,8 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     ArquivoGerado = true;
     efd::TListagemInconsistencias listagem(conexao, v_DataInicial, v_DataFinal);
     if (!listagem.Vazia() &&
-        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?", MsgKind::Information,
-                   Buttons::YesNo) == mrYes) {
+        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
+                   MsgKind::Information, Buttons::YesNo) == mrYes) {
         listagem.RB_Inscricao.deviceType = platform::report::DeviceType::Screen;
         Preview(this, listagem.RB_Inscricao);
     }

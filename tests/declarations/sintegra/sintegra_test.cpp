@@ -67,7 +67,8 @@ const std::vector<Campo> kLayout = {
 std::string C(const std::string& linha, const std::string& campo) {
     const std::string reg = linha.substr(0, 2);
     for (const auto& c : kLayout)
-        if (c.registro == reg && c.campo == campo) return linha.substr(c.inicio - 1, c.largura);
+        if (c.registro == reg && c.campo == campo)
+            return linha.substr(static_cast<std::size_t>(c.inicio - 1), static_cast<std::size_t>(c.largura));
     ADD_FAILURE() << "campo desconhecido " << reg << "/" << campo;
     return {};
 }
@@ -124,6 +125,13 @@ protected:
         fs::remove_all(dir, ec);
     }
     void exec(const std::string& sql) { f.connection().execute(sql); }
+    // The system's software house, which the Mato Grosso do Sul set names.
+    void softwareHouse() {
+        exec("DELETE FROM OBRIX.CONFIG_OBRIX");
+        exec("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, SOFTWARE_HOUSE_NOME, SOFTWARE_HOUSE_CNPJ, "
+             "SOFTWARE_HOUSE_CPF_TECNICO, SOFTWARE_HOUSE_FONE, SOFTWARE_HOUSE_EMAIL) VALUES (1, 'Sistemas Fiscais Ltda', "
+             "'11.444.777/0001-61', '529.982.247-25', '(11) 4004-1234', 'suporte@sistemasfiscais.com.br')");
+    }
     std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
     std::int64_t saida(std::int64_t nf) {
         return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
@@ -383,7 +391,7 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     EXPECT_EQ(w->caption(), "Sintegra");
     EXPECT_EQ(w->B_Visualiza->caption(), "&Gerar Arquivo");
     EXPECT_FALSE(w->CheckBox3->isVisible());  // no GRF category
-    EXPECT_EQ(w->tpArquivo->items()[w->tpArquivo->itemIndex()], "Ambos");
+    EXPECT_EQ(w->tpArquivo->items()[static_cast<std::size_t>(w->tpArquivo->itemIndex())], "Ambos");
     EXPECT_EQ(w->rdgCodigoOperacao->itemIndex(), 2);
     EXPECT_EQ(w->ComboBox1->text(), "1 - Normal");
     w->CheckBox2->setChecked(true);
@@ -449,6 +457,13 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
                 .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
     auto* w = janela(ms, "MS");
     w->tpArquivo->setItemIndex(0);  // "Entrada" only
+    // Without the software house the set would name nobody: the run refuses, nothing written.
+    const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+    EXPECT_EQ(erro, "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa nome, CNPJ, "
+                    "CPF do técnico, telefone e e-mail da software house.");
+    EXPECT_FALSE(w->ArquivoGerado);
+    EXPECT_FALSE(fs::exists(arq));
+    softwareHouse();
     w->B_VisualizaClick();
     const auto r88 = Do(Linhas(arq), "88");
     std::vector<std::string> sub;
@@ -532,10 +547,16 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_ACERTO = 3, ID_PROPRIEDADE_RURAL = 7 WHERE ID_NOTA_FISCAL = " +
          std::to_string(gado));
 
+    softwareHouse();
     auto* w = janela(ms, "MS");
     w->B_VisualizaClick();
     const auto l = Linhas(arq);
     for (const auto& x : Do(l, "88")) EXPECT_EQ(x.size(), 126u) << x;
+    const auto sf = Subtipo(l, "SF");
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].substr(4, 35), "Sistemas Fiscais Ltda" + std::string(14, ' '));
+    EXPECT_EQ(sf[0].substr(39, 36), "114447770001615299822472501140041234");
+    EXPECT_EQ(sf[0].substr(75, 30) + sf[0].substr(125), "suporte@sistemasfiscais.com.br1");
     const auto e01 = Subtipo(l, "01");
     ASSERT_EQ(e01.size(), 2u);  // the cattle and the salt, by description
     const std::string sal = e01[1];
@@ -721,6 +742,26 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
     EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
                                                            "76", "77", "85", "86", "90"}));
     EXPECT_TRUE(tipos(3, "MS", false).count("88"));
+    // The group's GRF entries: the whole GRF set, with the carrier's line.
+    {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = 1;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_uf_empresa = "SP";
+        TOpcoesSintegra o = w->Opcoes();
+        o.Grf = true;
+        o.Registros5475 = true;
+        o.Saida = false;
+        w->free();
+        platform::TextFileWriter arquivo((dir / "grf.txt").string());
+        GravaSintegra(o, arquivo);
+        arquivo.commit();
+        std::set<std::string> subtipos;
+        for (const auto& l : Linhas(dir / "grf.txt"))
+            if (l.substr(0, 2) == "88") subtipos.insert(l.substr(2, 1));
+        EXPECT_EQ(subtipos, (std::set<std::string>{"C", "D", "E", "T"}));
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
