@@ -1,5 +1,6 @@
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_efd_blocos.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -173,6 +174,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoDeclaracoes(conn, o);
         generateDemoMsMt(conn, o, sum);
         generateDemoTaxbooks(conn, o);
+        demoEfdBlocos(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
