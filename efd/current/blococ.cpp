@@ -9,36 +9,44 @@ namespace efd {
 namespace {
 
 const TRegistroPlano& PlanoC100() {
-    static const std::vector<std::pair<std::string, std::string>> doDocumento = {
-        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    using Ligacoes = std::vector<std::pair<std::string, std::string>>;
+    static const Ligacoes doDocumento = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    static const Ligacoes doModelo = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}};
     static const TRegistroPlano plano{
         .Reg = "C100",
         .Sql = "018/C100",
-        .Filhos =
-            {
-                {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
-                {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
-                {.Reg = "C170",
-                 .Sql = "018/C170",
-                 .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}}},
-                {.Reg = "C190",
-                 .Sql = "018/C190",
-                 .ParametrosPai = doDocumento,
-                 .Filhos = {{.Reg = "C191",
-                             .Sql = "018/C191",
-                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
-                                               {"cst_icms", "CST_ICMS"},
-                                               {"cfop", "CFOP"},
-                                               {"aliq_icms", "ALIQ_CHAVE"}}}}},
-                {.Reg = "C195",
-                 .Sql = "018/C195",
-                 .ParametrosPai = doDocumento,
-                 .Filhos = {{.Reg = "C197",
-                             .Sql = "018/C197",
-                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
-                                               {"id_observacao_livro", "ID_OBSERVACAO_LIVRO"},
-                                               {"gera_c197", "GERA_C197"}}}}},
-            },
+        .Filhos = {
+            {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
+            {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
+            {.Reg = "C120", .Sql = "018/C120", .ParametrosPai = doModelo},
+            {.Reg = "C130", .Sql = "018/C130", .ParametrosPai = doDocumento},
+            {.Reg = "C140",
+             .Sql = "018/C140",
+             .ParametrosPai = doModelo,
+             .Filhos = {{.Reg = "C141", .Sql = "018/C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}}},
+            {.Reg = "C160", .Sql = "018/C160", .ParametrosPai = doModelo},
+            {.Reg = "C170",
+             .Sql = "018/C170",
+             .ParametrosPai = doModelo,
+             .Filhos = {{.Reg = "C172", .Sql = "018/C172", .ParametrosPai = {{"id_item_nota", "ID_ITEM_NOTA"}}}}},
+            {.Reg = "C190",
+             .Sql = "018/C190",
+             .ParametrosPai = doDocumento,
+             .Filhos = {{.Reg = "C191",
+                         .Sql = "018/C191",
+                         .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
+                                           {"cst_icms", "CST_ICMS"},
+                                           {"cfop", "CFOP"},
+                                           {"aliq_icms", "ALIQ_CHAVE"}}}}},
+            {.Reg = "C195",
+             .Sql = "018/C195",
+             .ParametrosPai = doDocumento,
+             .Filhos = {{.Reg = "C197",
+                         .Sql = "018/C197",
+                         .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
+                                           {"id_observacao_livro", "ID_OBSERVACAO_LIVRO"},
+                                           {"gera_c197", "GERA_C197"}}}}},
+        },
     };
     return plano;
 }
