@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_blocok.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/exportagrid.h"
@@ -669,8 +670,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     };
 
     // Buttons whose routines come with the calculation, closing, partials and generators.
-    for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir, B_IncluiApuracaoParcial,
-                                                      B_ModificaApuracaoParcial, B_ExcluiApuracaoParcial})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir})
         w->setEnabled(false);
     prepara(Q_DiferencialAliquota, "Q_DiferencialAliquota", assessmentSql().text("apuracao/diferencial_aliquota").c_str());
     btnApurar->onClick = [this] { btnApurarClick(); };
@@ -692,6 +692,8 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
                      &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
         q->afterOpen = [](Query& d) { formataValores(d); };
     CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
+    assessment::CriaDetalhesAjustes(*this);  // the adjustment lines of each figure
+    CriaAbaApuracaoParcial();  // partial assessments (f_apuracao_parcial_lista.cpp)
     largurasDosTitulos(this);
     setClientSize(800, 640);
 }
@@ -841,8 +843,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
         btnReabrir->setCaption(ReabrirOuFechar());
-        (void)aberta;  // closing and partial buttons stay disabled until their routines exist
         btnApurar->setEnabled(aberta);
+        HabilitaApuracaoParcial(aberta);
         QryResumo.close();
         const bool inserindo = r.state() == DataSetState::Insert;
         QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());
@@ -850,6 +852,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         QryResumo.paramByName("CODIGO_EMPRESA").setAsInteger(inserindo ? 0 : empresa.asInt64());
         QryResumo.paramByName("ID_APURACAO").setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
         QryResumo.open();
+        AbreApuracaoParcial();
         Panel12->setEnabled(!QryResumo.isEmpty());
         Panel23->setEnabled(!Q_ResumoIcmsST.isEmpty());
         Panel179->setEnabled(!Q_ResumoDIFAL.isEmpty());

@@ -39,7 +39,7 @@ struct VerbSpec {
 
 constexpr VerbSpec kVerbs[] = {
     {"call", 1}, {"wait", 1},       {"set", 1},         {"tick", 1},  {"choose", 2}, {"click", 1},
-    {"answer", 1}, {"screenshot", 1}, {"expect-file", 1}, {"close", 0}, {"quit", 0},
+    {"answer", 1}, {"screenshot", 1}, {"expect-file", 1}, {"close", 0}, {"quit", 0}, {"cell", 2},
 };
 
 std::string trim(std::string s) {
@@ -386,6 +386,9 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             ab->click();
         } else if (auto* act = qobject_cast<QAction*>(component)) {
             act->trigger();
+        } else if (auto* label = dynamic_cast<ui::Label*>(component); label != nullptr && label->onClick) {
+            // A label that opens something ("Detalhes"), clicked as the user clicks it.
+            ui::dispatch(label, label->onClick);
         } else {
             throw std::runtime_error("'" + a0 + "' cannot be clicked");
         }
@@ -463,6 +466,10 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         }
         throw std::runtime_error("'" + a0 + "' has no item '" + step.rest + "'");
     }
+    if (step.verb == "cell") {
+        setCell(component, step);
+        return true;
+    }
     if (step.verb == "set") {
         auto* widget = qobject_cast<QWidget*>(component);
         if (widget != nullptr) widget->setFocus();
@@ -482,6 +489,60 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         return true;
     }
     throw std::runtime_error("unknown step '" + step.verb + "'");
+}
+
+void ScriptPlayer::setCell(QObject* component, const ScriptStep& step) const {
+    // "cell GRID ROW | COLUMN=TEXT": ROW is the row's number (from 1) or COLUMN=TEXT, the first
+    // row whose column of that caption shows TEXT; the cell is typed as the user types it into
+    // the grid's cell editor (a tick-box cell is clicked until it holds TEXT).
+    const std::string& name = step.args[0];
+    auto* grid = dynamic_cast<ui::DBGrid*>(component);
+    if (grid == nullptr) throw std::runtime_error("'" + name + "' is not a grid");
+    const std::size_t bar = step.rest.find('|');
+    const std::size_t eq = bar == std::string::npos ? std::string::npos : step.rest.find('=', bar);
+    if (eq == std::string::npos) throw std::runtime_error("cell on the grid '" + name + "' takes ROW | COLUMN=TEXT");
+    const std::string linha = trim(step.rest.substr(0, bar));
+    const std::string caption = trim(step.rest.substr(bar + 1, eq - bar - 1));
+    const std::string texto = trim(step.rest.substr(eq + 1));
+    auto coluna = [&](const std::string& c) {
+        for (ui::GridColumn* col : grid->visibleColumns())
+            if (col->caption() == c) return col;
+        throw std::runtime_error("the grid '" + name + "' shows no column '" + c + "'");
+    };
+    int row = 0;
+    if (const std::size_t igual = linha.find('='); igual != std::string::npos) {
+        ui::GridColumn* chave = coluna(trim(linha.substr(0, igual)));
+        const std::string valor = trim(linha.substr(igual + 1));
+        for (int r = 1; r <= grid->rowCount() && row == 0; ++r)
+            if (grid->textAt(r, chave) == valor) row = r;
+        if (row == 0)
+            throw std::runtime_error("the grid '" + name + "' has no row whose '" + chave->caption() + "' is '" +
+                                     valor + "'");
+    } else if (!linha.empty() && linha.find_first_not_of("0123456789") == std::string::npos) {
+        row = std::atoi(linha.c_str());
+        if (row < 1 || row > grid->rowCount()) throw std::runtime_error("the grid '" + name + "' has no row " + linha);
+    } else {
+        throw std::runtime_error("cell on the grid '" + name + "' takes a row number or COLUMN=TEXT before '|'");
+    }
+    ui::GridColumn* column = coluna(caption);
+    const std::string celula = "the column '" + caption + "' of '" + name + "'";
+    QTableView* view = grid->view();
+    const QModelIndex index = view->model()->index(row - 1, column->index());
+    view->setCurrentIndex(index);
+    if (column->isCheckBox()) {
+        if (texto != column->valueChecked() && texto != column->valueUnchecked())
+            throw std::runtime_error(celula + " is a tick box: " + column->valueChecked() + " or " +
+                                     column->valueUnchecked());
+        platform::db::Field* f = column->field();
+        if (grid->readOnly() || column->readOnly() || f == nullptr || f->readOnly() || grid->dataSet() == nullptr ||
+            !grid->dataSet()->canModify())
+            throw std::runtime_error(celula + " is read-only");
+        if (grid->valueAt(row, column).asString() != texto) emit view->clicked(index);
+        return;
+    }
+    if (!(view->model()->flags(index) & Qt::ItemIsEditable)) throw std::runtime_error(celula + " is read-only");
+    if (!view->model()->setData(index, ui::qs(texto), Qt::EditRole))
+        throw std::runtime_error("the cell of " + celula + " took no text");
 }
 
 void ScriptPlayer::checkUsable(QObject* component, const std::string& name, bool entering) const {

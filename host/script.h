@@ -82,6 +82,7 @@ private:
     bool atHome(std::string& elsewhere) const;
     bool pieceEnded(const ScriptStep& last, const std::string& when);
     void checkUsable(QObject* component, const std::string& name, bool typing) const;
+    void setCell(QObject* component, const ScriptStep& step) const;
 
     std::vector<ScriptStep> steps_;
     bool folder_ = false;

@@ -109,6 +109,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
     cxdDataBase->setColor(kCorJanela);
     cxdDataBase->setDate(dataFinal);
     setClientSize(957, 340);
+    EditorInventario = std::make_unique<TEditorInventarioH010>(*this);
     if (!contaContabil.isNull()) {
         vconta_contabil = contaContabil;
         platform::db::Query q;
@@ -134,20 +135,7 @@ void TF_ExportacaoEFD316::FormShow() {
     SpeedButton1->setEnabled(false);
 }
 
-void TF_ExportacaoEFD316::CheckBox2Click() {
-    const bool blocoH = CheckBox2->checked();
-    cxdDataBase->setEnabled(blocoH);
-    chkRegistroH010->setEnabled(blocoH);
-    DBEdtConta->setEnabled(blocoH);
-    b_conta_contabil->setEnabled(blocoH);
-    if (blocoH) {
-        if (cxdDataBase->isEmpty()) cxdDataBase->setDate(v_DataFinal);
-        DBEdtConta->setColor(kCorJanela);
-    } else {
-        cxdDataBase->clear();
-        DBEdtConta->setColor(kCorMenu);
-    }
-}
+void TF_ExportacaoEFD316::CheckBox2Click() { EditorInventario->CheckBox2Click(); }
 
 void TF_ExportacaoEFD316::cxdDataBaseExit() {
     CheckBox2Click();
@@ -180,6 +168,7 @@ efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     o.GeraBlocoH = CheckBox2->checked();
     o.DataBase = cxdDataBase->date();
     o.OpcaoInclusao = cxRadioGroup3->itemIndex();
+    o.EditaRegistroH010 = chkRegistroH010->checked();
     o.ValorUnitario = cxRadioGroup2ValorUnitario->itemIndex();
     o.NaoIncluirInativos = chkItensInativos->checked();
     o.ContaContabil = vconta_contabil;
@@ -193,6 +182,12 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     nSeq_TabelaPreco = 0;
+    if (CheckBox2->checked()) {
+        // The price table typed in the edit, and what is being typed in the inventory grid.
+        if (cxRadioGroup2ValorUnitario->itemIndex() == 2 && !EditorInventario->Ed_TabelaPrecoExit())
+            throw platform::Abort();
+        if (chkRegistroH010->checked()) EditorInventario->GravaPendente();
+    }
     platform::db::Connection& conexao = ConexaoDaBiblioteca();
     try {
         efd::TGeracaoEFD geracao(conexao, efd::Perfil018(), Opcoes());

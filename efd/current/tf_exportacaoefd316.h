@@ -3,8 +3,10 @@
 // code "018" (COD_VER "017" for periods before 2024). The launch creates it for one run with the
 // company, the assessment, the period and the path; "&Gerar Arquivo" runs the generation, and
 // ArquivoGerado turns true only once the file has been written and given its name.
+#include <memory>
 #include <string>
 
+#include "efd/current/inventario_h010.h"
 #include "efd/engine/geracao.h"
 #include "framework/tf_print_form5.h"
 #include "platform/core/datetime.h"
@@ -50,6 +52,8 @@ public:
     platform::ui::SpeedButton* SpeedButton1; // inventory build
     platform::ui::SpeedButton* b_AdicionaProduto;
     platform::ui::SpeedButton* b_ExcluiProduto;
+    // The grid of the stored inventory lines and its handlers.
+    std::unique_ptr<TEditorInventarioH010> EditorInventario;
 
     void FormShow() override;
     void B_ImprimeClick() override;
