@@ -46,6 +46,7 @@ void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
+void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_efd_cd.cpp
 
 namespace demo {
 
@@ -171,6 +172,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
         generateDemoMsMt(conn, o, sum);
+        generateDemoEfdCd(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
