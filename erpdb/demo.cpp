@@ -48,6 +48,7 @@ void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& s
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
 void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);  // demo_taxbooks.cpp
+void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_efd_cd.cpp
 
 namespace demo {
 
@@ -174,6 +175,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoDeclaracoes(conn, o);
         generateDemoMsMt(conn, o, sum);
         generateDemoTaxbooks(conn, o);
+        generateDemoEfdCd(conn, o, sum);
         demoEfdBlocos(conn, o, sum);
         conn.commit();
     } catch (...) {
