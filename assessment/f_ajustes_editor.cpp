@@ -248,7 +248,10 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_Apurac
     B_AlteraDoc->onClick = [this] { B_AlteraDocClick(); };
     B_RemoveDoc->onClick = [this] { B_RemoveDocClick(); };
 
-    edt_Codigo->onExit = [this] { edt_CodigoExit(); };
+    // An unknown code keeps the user in the field (the focus goes back to it).
+    edt_Codigo->onExit = [this] {
+        if (!edt_CodigoExit()) platform::abortSilently();
+    };
     edt_Codigo->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F3 && b_Historico->isEnabled()) b_HistoricoClick();
     };
@@ -343,14 +346,14 @@ void TF_ApuracaoICMSInserirCadHistorico::FormClose(CloseAction& Action) {
     }
 }
 
-void TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
+bool TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
     Query& linha = *Lista->MainTable;
     if (!linha.active() || platform::text::trim(edt_Codigo->text()).empty() ||
         linha.fieldByName("ID_HISTORICO").isNull()) {
         txtDescricao->setCaption("");
         txtSubItem->setCaption("");
         CodSubItem = 0;
-        return;
+        return true;
     }
     Query h;
     h.setDatabaseName("Data_Base");
@@ -364,12 +367,12 @@ void TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
         txtSubItem->setCaption("");
         CodSubItem = 0;
         messageDlg("Histórico não cadastrado.", MsgKind::Information, Buttons::Ok, "Advertência");
-        if (edt_Codigo->isEnabled() && edt_Codigo->isVisible()) edt_Codigo->setFocus();
-        return;
+        return false;
     }
     txtDescricao->setCaption(h.fieldByName("DESCRICAO").asString());
     txtSubItem->setCaption(h.fieldByName("CODIGO_SUBITEM").asString());
     CodSubItem = h.fieldByName("CODIGO_SUBITEM").asFloat();
+    return true;
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::b_HistoricoClick() {
@@ -388,7 +391,7 @@ void TF_ApuracaoICMSInserirCadHistorico::b_HistoricoClick() {
     Query& linha = *Lista->MainTable;
     if (!editando(linha)) linha.edit();
     linha.fieldByName("ID_HISTORICO").setValue(v);
-    edt_CodigoExit();
+    if (!edt_CodigoExit() && edt_Codigo->isVisible()) edt_Codigo->setFocus();
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::CamposRessarcimento(const std::string& tabela) {
