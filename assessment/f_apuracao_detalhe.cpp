@@ -9,6 +9,7 @@
 
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_ajustes_lista.h"
+#include "assessment/f_apuracao_notas.h"
 #include "assessment/f_apuracao_blocok.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/exportagrid.h"
@@ -694,6 +695,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
         q->afterOpen = [](Query& d) { formataValores(d); };
     CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
     assessment::CriaDetalhesAjustes(*this);  // the adjustment lines of each figure
+    assessment::CriaNotasApuracao(*this);    // the document lists and their item codes
     largurasDosTitulos(this);
     setClientSize(800, 640);
 }
