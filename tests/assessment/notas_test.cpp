@@ -59,6 +59,7 @@ protected:
     void TearDown() override {
         EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
         EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
+        clearModalActions();
         if (lista) lista->free();
         application().setExceptionHandler(nullptr);
         application().processMessages();
