@@ -58,7 +58,7 @@ void colunas(DBGrid* g, const std::string& pre, const char* data) {
         if (formato) c->setDisplayFormat(formato);
         return c;
     };
-    GridColumn* tique = g->addColumn(pre + "SELECIONADO", "", "SELECIONADO", 24);
+    GridColumn* tique = g->addColumn(pre + "SELECIONADO", "Sel.", "SELECIONADO", 32);
     tique->setCheckBox(true, "1", "0");
     col("DOCUMENTO", "Documento", 70);
     col("SERIE", "Série", 40);
