@@ -671,8 +671,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     };
 
     // Buttons whose routines come with the calculation, closing, partials and generators.
-    for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir, B_IncluiApuracaoParcial,
-                                                      B_ModificaApuracaoParcial, B_ExcluiApuracaoParcial})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir})
         w->setEnabled(false);
     prepara(Q_DiferencialAliquota, "Q_DiferencialAliquota", assessmentSql().text("apuracao/diferencial_aliquota").c_str());
     btnApurar->onClick = [this] { btnApurarClick(); };
@@ -696,6 +695,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
     assessment::CriaDetalhesAjustes(*this);  // the adjustment lines of each figure
     assessment::CriaNotasApuracao(*this);    // the document lists and their item codes
+    CriaAbaApuracaoParcial();  // partial assessments (f_apuracao_parcial_lista.cpp)
     largurasDosTitulos(this);
     setClientSize(800, 640);
 }
@@ -845,8 +845,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
         btnReabrir->setCaption(ReabrirOuFechar());
-        (void)aberta;  // closing and partial buttons stay disabled until their routines exist
         btnApurar->setEnabled(aberta);
+        HabilitaApuracaoParcial(aberta);
         QryResumo.close();
         const bool inserindo = r.state() == DataSetState::Insert;
         QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());
@@ -854,6 +854,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         QryResumo.paramByName("CODIGO_EMPRESA").setAsInteger(inserindo ? 0 : empresa.asInt64());
         QryResumo.paramByName("ID_APURACAO").setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
         QryResumo.open();
+        AbreApuracaoParcial();
         Panel12->setEnabled(!QryResumo.isEmpty());
         Panel23->setEnabled(!Q_ResumoIcmsST.isEmpty());
         Panel179->setEnabled(!Q_ResumoDIFAL.isEmpty());

@@ -1,6 +1,14 @@
 # Project-wide helpers.
 
-set(OBX_WARNINGS -Wall -Wextra)
+# The project's warnings. Qt, SQLite and the other libraries come in through imported targets,
+# whose headers are system includes and do not warn. OBX_WERROR=ON turns every warning of the
+# project's own code into an error.
+set(OBX_WARNINGS -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic
+    -Wnon-virtual-dtor -Woverloaded-virtual)
+option(OBX_WERROR "Treat the project's warnings as errors" OFF)
+if(OBX_WERROR)
+  list(APPEND OBX_WARNINGS -Werror)
+endif()
 
 # OBX_SANITIZE=ON (make asan): AddressSanitizer and UndefinedBehaviorSanitizer on everything
 # built, with debug information and frame pointers for readable reports.

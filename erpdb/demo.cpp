@@ -45,6 +45,7 @@ void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
+void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
 
 namespace demo {
 
@@ -169,6 +170,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoGia(conn, o, sum);
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
+        generateDemoMsMt(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -310,13 +310,13 @@ void registerPackages(Registry& r) {
         if (a[0].isNull()) return Variant();
         std::string tipo = a.size() > 1 ? a[1].asString() : "J";
         std::string uf = a.size() > 2 ? a[2].asString() : "";
-        std::string r = text::formataRgInscricao(a[0].asString(), tipo, uf);
-        return r.empty() ? Variant() : Variant(r);
+        std::string formatado = text::formataRgInscricao(a[0].asString(), tipo, uf);
+        return formatado.empty() ? Variant() : Variant(formatado);
     });
     addFunction(r, "OBRIX_FIS.FORMATA_LOGRADOURO", 2, 2, [](CallContext&, const std::vector<Variant>& a) {
         if (a[0].isNull()) return Variant();
-        std::string r = text::formataLogradouro(a[0].asString(), upper(a[1].asString()));
-        return r.empty() ? Variant() : Variant(r);
+        std::string formatado = text::formataLogradouro(a[0].asString(), upper(a[1].asString()));
+        return formatado.empty() ? Variant() : Variant(formatado);
     });
 
     // OBRIX_MAT.CNPJ(text): "S" when the digits form a CNPJ with valid check digits, else "N".
@@ -365,6 +365,7 @@ void registerPackages(Registry& r) {
     detail::registerStockPackages(r);
     detail::registerApuracaoPackages(r);
     detail::registerFechamentoPackages(r);  // packages_fechamento.cpp
+    detail::registerEfdCdPackages(r);       // packages_efd_cd.cpp
 }
 
 }  // namespace erpdb

@@ -4,31 +4,11 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/core/text.h"
+
 namespace erpdb::text {
 
 namespace {
-
-// Decodes one UTF-8 sequence at s[i]; returns the code point and advances i. An invalid byte
-// is returned as itself.
-char32_t decode(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return b;
-    }
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) {
-        auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return b;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += len;
-    return cp;
-}
 
 // Plain letter of an accented Latin-1 letter (U+00C0..U+00FF), 0 when none.
 char plainLatin1(char32_t cp) {
@@ -89,7 +69,7 @@ std::string tiraAcento(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t start = i;
-        char32_t cp = decode(s, i);
+        char32_t cp = platform::text::decodeAt(s, i);
         if (char p = plainLatin1(cp)) {
             out += p;
         } else {

@@ -17,8 +17,8 @@ namespace {
 // takes no bind there): only upper-case letters and digits are accepted.
 bool senhaPapelValida(const std::string& senha) {
     if (senha.empty()) return false;
-    for (unsigned char c : senha)
-        if (!(std::isupper(c) || std::isdigit(c))) return false;
+    for (const char c : senha)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     return true;
 }
 

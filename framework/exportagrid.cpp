@@ -104,7 +104,7 @@ void exporta(ui::DBGrid* grid, const std::string& arquivo, Formato formato) {
     for (int r = 1; r <= linhas; ++r) {
         for (size_t j = 0; j < colunas.size(); ++j) {
             const ui::GridColumn* c = colunas[j];
-            const std::string& formato = formatos[j];
+            const std::string& mascara = formatos[j];
             const platform::Variant v = grid->valueAt(r, c);
             const int col = static_cast<int>(j);
             if (v.isNull()) continue;
@@ -112,7 +112,8 @@ void exporta(ui::DBGrid* grid, const std::string& arquivo, Formato formato) {
             else if (v.type() == platform::VarType::Boolean) folha.writeBoolean(r, col, v.asBoolean());
             // Amounts as the grid shows them: rounded to their decimals, never with binary noise.
             else if (v.isNumeric())
-                folha.writeNumber(r, col, platform::roundToFormat(formato, v.asFloat()), formatoNumero(formato));
+                folha.writeNumber(r, col, platform::roundToFormat(mascara, v.asFloat()),
+                                  formatoNumero(mascara));
             else folha.writeText(r, col, v.asString());
         }
     }

@@ -76,7 +76,7 @@ void TppViewer::setZoomPercentage(int percent) {
 double TppViewer::Dpi() const {
     const double percentDpi = 96.0 * zoomPercentage_ / 100.0;
     if (!doc_ || page_ < 1 || zoomSetting_ == TppZoomSetting::zsPercentage) return percentDpi;
-    const report::Page& p = doc_->pages[page_ - 1];
+    const report::Page& p = doc_->pages[static_cast<std::size_t>(page_ - 1)];
     const double wIn = p.width / 25.4, hIn = p.height / 25.4;
     const double availW = std::max(50, viewport()->width() - 2 * kDeadSpace);
     const double availH = std::max(50, viewport()->height() - 2 * kDeadSpace);

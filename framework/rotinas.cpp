@@ -28,11 +28,7 @@ namespace {
 
 // Characters of a UTF-8 text (continuation bytes are not counted).
 int comprimento(std::string_view texto) {
-    int n = 0;
-    for (unsigned char c : texto) {
-        if ((c & 0xC0) != 0x80) ++n;
-    }
-    return n;
+    return static_cast<int>(platform::text::length(texto));
 }
 
 }  // namespace

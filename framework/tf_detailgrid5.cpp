@@ -273,7 +273,7 @@ void TF_DetailGrid5::ConstroiVisaoSomenteLeitura() {
     SavedObjectsCount = jaGravados;
     const auto gravado = [&](QObject* c) {
         for (int i = 1; i < jaGravados; ++i)
-            if (SavedObjects[i].SavedObject == c) return true;
+            if (SavedObjects[static_cast<std::size_t>(i)].SavedObject == c) return true;
         return false;
     };
     for (QObject* c : components()) {
@@ -281,7 +281,7 @@ void TF_DetailGrid5::ConstroiVisaoSomenteLeitura() {
         const auto modo = basewindows::ModoCongelamento(c);
         if (modo == basewindows::Congelamento::Nenhum) continue;
         if (!gravado(c) && SavedObjectsCount < kSavedObjectsMax) {
-            TSavedObject& s = SavedObjects[SavedObjectsCount++];
+            TSavedObject& s = SavedObjects[static_cast<std::size_t>(SavedObjectsCount++)];
             s = TSavedObject{};
             s.SavedObject = c;
             s.SavedClass = c->metaObject()->className();
@@ -295,7 +295,7 @@ void TF_DetailGrid5::ConstroiVisaoSomenteLeitura() {
 
 void TF_DetailGrid5::RestauraObjetos() {
     for (int i = 0; i < SavedObjectsCount; ++i) {
-        TSavedObject& s = SavedObjects[i];
+        TSavedObject& s = SavedObjects[static_cast<std::size_t>(i)];
         if (i == 0) {
             if (s.OnShow) onShow = s.OnShow;
             continue;

@@ -8,6 +8,7 @@
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/field.h"
 #include "platform/office/opener.h"
 #include "platform/office/xlsx.h"
@@ -30,10 +31,7 @@ const char* const kExportado = "Relatório exportado com sucesso";
 
 // Characters of a UTF-8 text (the widths of a sheet's columns are in characters).
 int comprimento(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+    return static_cast<int>(platform::text::length(s));
 }
 
 bool existe(const std::string& caminho) {

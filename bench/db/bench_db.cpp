@@ -18,7 +18,7 @@ const char* kSelect =
     "SELECT ID, CODIGO, NOME, VALOR, QTD, DATA, UF, CFOP, ALIQ, OBS FROM OBRIX_FIS.ITENS ORDER BY ID";
 
 Connection& db() {
-    static std::unique_ptr<Connection> c = [] {
+    static std::unique_ptr<Connection> shared = [] {
         auto c = Connection::openMemory();
         c->execute("CREATE TABLE OBRIX_FIS.ITENS (ID NUMBER(10) PRIMARY KEY, CODIGO VARCHAR2(10), NOME VARCHAR2(40), "
                    "VALOR NUMBER(15,2), QTD NUMBER(15,3), DATA DATE, UF CHAR(2), CFOP VARCHAR2(5), ALIQ NUMBER(5,2), "
@@ -33,7 +33,7 @@ Connection& db() {
         if (err) std::abort();
         return c;
     }();
-    return *c;
+    return *shared;
 }
 
 const char* kNames[] = {"ID", "CODIGO", "NOME", "VALOR", "QTD", "DATA", "UF", "CFOP", "ALIQ", "OBS"};

@@ -17,7 +17,7 @@ constexpr int kDocs = 100000;
 const char* kChild = "SELECT ID_ITEM, COD_ITEM, VALOR FROM OBRIX_FIS.ITEM_DOC WHERE ID_DOC = :id_doc ORDER BY ID_ITEM";
 
 Connection& db() {
-    static std::unique_ptr<Connection> c = [] {
+    static std::unique_ptr<Connection> shared = [] {
         auto c = Connection::openMemory();
         c->execute("CREATE TABLE OBRIX_FIS.ITEM_DOC (ID_ITEM NUMBER(10) PRIMARY KEY, ID_DOC NUMBER(10) NOT NULL, "
                    "COD_ITEM VARCHAR2(20), VALOR NUMBER(15,2))");
@@ -34,7 +34,7 @@ Connection& db() {
         }
         return c;
     }();
-    return *c;
+    return *shared;
 }
 
 // The floor: one prepared statement, reset and re-bound for each document, columns read as text.

@@ -26,16 +26,23 @@ namespace {
 ValoresConsulta valores(const Declaracao& d) {
     const DateTime inicio = DateTime::fromCivil(d.ano, d.mes, 1);
     const DateTime fim = DateTime::fromCivil(d.mes == 12 ? d.ano + 1 : d.ano, d.mes == 12 ? 1 : d.mes + 1, 1);
-    return {{"CODIGO_EMPRESA", Variant(d.codigoEmpresa)}, {"ID_APURACAO_ICMS", Variant(d.idApuracaoIcms)},
-            {"MES", Variant(d.mes)}, {"ANO", Variant(d.ano)}, {"INICIO", Variant(inicio)}, {"FIM", Variant(fim)}};
+    return {{"CODIGO_EMPRESA", Variant(d.codigoEmpresa)},
+            {"ID_APURACAO_ICMS", Variant(d.idApuracaoIcms)},
+            {"MES", Variant(d.mes)},
+            {"ANO", Variant(d.ano)},
+            {"INICIO", Variant(inicio)},
+            {"FIM", Variant(fim)}};
 }
 
 class Consulta : public ConsultaDeclaracao {
 public:
-    Consulta(const char* nome, const Declaracao& d) : ConsultaDeclaracao(nome, dimeSql().text(nome), valores(d)) {}
+    Consulta(const char* nome, const Declaracao& d)
+        : ConsultaDeclaracao(nome, dimeSql().text(nome), valores(d)) {}
 };
 
-std::string tipoTexto(int tipo) { return fmt::format("{:02d}", tipo); }
+std::string tipoTexto(int tipo) {
+    return fmt::format("{:02d}", tipo);
+}
 
 // Item lines of records 24, 25, 26, 30, 32 and 51: one line per item whose amount in cents
 // is above zero; zero, missing or negative amounts write no line.
@@ -49,7 +56,10 @@ public:
     void item(int tipo, const std::string& quadro, const char* item, double valor) {
         if (!(platform::roundHalfAway(valor * 100) > 0)) return;
         FixedRecord r(tipoTexto(tipo), std::string("item ") + item);
-        r.code("Tipo", tipoTexto(tipo), 2).code("Quadro", quadro, 2).code("Item", item, 3).amount("Valor", valor, 17);
+        r.code("Tipo", tipoTexto(tipo), 2)
+            .code("Quadro", quadro, 2)
+            .code("Item", item, 3)
+            .amount("Valor", valor, 17);
         linha(r.finish(24));
     }
     int linhas() const { return linhas_; }
@@ -63,12 +73,15 @@ void progride(const std::function<void(int, int)>& p, int pos, int max) {
     if (p) p(pos, max);
 }
 
-double valorDe(const std::optional<double>& v) { return v.value_or(0.0); }
+double valorDe(const std::optional<double>& v) {
+    return v.value_or(0.0);
+}
 
 long long inteiro(std::string_view registro, std::string_view campo, const std::optional<double>& v) {
     const double r = platform::roundHalfAway(valorDe(v));
     if (r < 0)
-        throw platform::Error(fmt::format("Registro {}: o campo \"{}\" não pode ser negativo.", registro, campo));
+        throw platform::Error(
+            fmt::format("Registro {}: o campo \"{}\" não pode ser negativo.", registro, campo));
     return static_cast<long long>(r);
 }
 
@@ -84,30 +97,33 @@ long long cfopDe(Query& q) {
     }
 }
 
-}  // namespace
+} // namespace
 
 double SomaQuatroDecimais(const std::vector<double>& valores) {
     double total = 0;
-    for (double v : valores) total = platform::roundHalfAway(total + platform::roundHalfAway(v, 4), 4);
+    for (double v : valores)
+        total = platform::roundHalfAway(total + platform::roundHalfAway(v, 4), 4);
     return total;
 }
 
 void ValidaQuadros(const Declaracao& d) {
     for (const auto& r : d.quadro12)
         if (!platform::parseDate(r.data, "DD/MM/YYYY"))
-            throw platform::Error("Por favor verifique a data de vencimento informada nos registros do quadro 12!");
+            throw platform::Error(
+                "Por favor verifique a data de vencimento informada nos registros do quadro 12!");
     int n = 0;
     for (const auto& r : d.quadro12) {
         ++n;
         const double origem = platform::roundHalfAway(valorDe(r.origem));
         if (origem < 1 || origem > 9)
             throw platform::Error(fmt::format(
-                "Quadro 12, linha {}: a origem deve ser um número de 1 a 9 (registro 33, campo \"Origem\").", n));
+                "Quadro 12, linha {}: a origem deve ser um número de 1 a 9 (registro 33, campo \"Origem\").",
+                n));
     }
     auto naoNegativo = [](const char* quadro, int linha, const char* campo, const std::optional<double>& v) {
         if (valorDe(v) < 0)
-            throw platform::Error(
-                fmt::format("Quadro {}, linha {}: o campo \"{}\" não pode ser negativo.", quadro, linha, campo));
+            throw platform::Error(fmt::format("Quadro {}, linha {}: o campo \"{}\" não pode ser negativo.",
+                                              quadro, linha, campo));
     };
     n = 0;
     for (const auto& r : d.quadro12) {
@@ -149,14 +165,16 @@ void ValidaQuadros(const Declaracao& d) {
         throw platform::Error("A quantidade de trabalhadores deve estar entre 1 e 99999.");
 }
 
-int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const std::function<void(int, int)>& progresso) {
+int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
+                const std::function<void(int, int)>& progresso) {
     ValidaQuadros(d);
     LimpaClausulaIn(1);
     InsereClausulaIn(1, Variant(d.codigoEmpresa));
     Escritor out(arquivo);
 
     std::vector<double> valores46;
-    for (const auto& r : d.quadro46) valores46.push_back(valorDe(r.valor));
+    for (const auto& r : d.quadro46)
+        valores46.push_back(valorDe(r.valor));
     const double dcip = SomaQuatroDecimais(valores46);
 
     // 20: the accountants.
@@ -166,7 +184,9 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
             progride(progresso, i, i);
             std::string cpf = q.texto("CONTADOR_CPF");
             FixedRecord r("20", q.texto("CONTADOR_NOME"));
-            r.code("Tipo", "20", 2).blanks("Quadro", 2).digits("CPF_CONTADOR", cpf, 11)
+            r.code("Tipo", "20", 2)
+                .blanks("Quadro", 2)
+                .digits("CPF_CONTADOR", cpf, 11)
                 .text("NOME_CONTADOR", q.texto("CONTADOR_NOME"), 50);
             out.linha(r.finish(65));
         }
@@ -177,17 +197,22 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
         const Opcoes& o = d.opcoes;
         for (; !q->eof(); q->next()) {
             FixedRecord r("21", q.texto("RAZAO_SOCIAL"));
-            r.code("Tipo", "21", 2).code("Quadro", "00", 2)
+            r.code("Tipo", "21", 2)
+                .code("Quadro", "00", 2)
                 .digits("INSCRICAO_ESTADUAL", q.texto("INSCRICAO_ESTADUAL"), 9)
                 .text("RAZAO_SOCIAL", q.texto("RAZAO_SOCIAL"), 50)
-                .number("PERIODO_REFERENCIA (mês)", d.mes, 2).number("PERIODO_REFERENCIA (ano)", d.ano, 4)
-                .number("TIPO_DECLARACAO", o.tipoDeclaracao, 1).number("REGIME_APURACAO", o.regimeApuracao, 1)
-                .number("PORTE_EMPRESA", o.porteEmpresa, 1).number("APURACAO_CONSOLIDADA", o.apuracaoConsolidada, 1)
+                .number("PERIODO_REFERENCIA (mês)", d.mes, 2)
+                .number("PERIODO_REFERENCIA (ano)", d.ano, 4)
+                .number("TIPO_DECLARACAO", o.tipoDeclaracao, 1)
+                .number("REGIME_APURACAO", o.regimeApuracao, 1)
+                .number("PORTE_EMPRESA", o.porteEmpresa, 1)
+                .number("APURACAO_CONSOLIDADA", o.apuracaoConsolidada, 1)
                 .number("APURACAO_CENTRALIZADA", o.apuracaoCentralizada, 1)
                 .number("TRANSFERENCIA_CREDITO", o.transferenciaCredito, 1)
                 .number("CREDITOS_PRESUMIDOS", o.creditosPresumidos, 1)
                 .number("CREDITOS_INCENTIVOS_FISCAIS", o.creditosIncentivosFiscais, 1)
-                .number("MOVIMENTO", o.movimento, 1).number("SUBSTITUTO_TRIBUTARIO", o.substitutoTributario, 1)
+                .number("MOVIMENTO", o.movimento, 1)
+                .number("SUBSTITUTO_TRIBUTARIO", o.substitutoTributario, 1)
                 .number("ESCRITA_CONTABIL", o.escritaContabil, 1)
                 .number("QUANTIDADE_TRABALHADORES", std::llabs(o.quantidadeTrabalhadores), 5);
             out.linha(r.finish(85));
@@ -202,13 +227,15 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
             progride(progresso, i, i);
             const long long cfop = cfopDe(*q);
             FixedRecord r(tipo, fmt::format("CFOP {}", cfop));
-            r.code("Tipo", tipo, 2).code("Quadro", entrada ? "01" : "02", 2)
+            r.code("Tipo", tipo, 2)
+                .code("Quadro", entrada ? "01" : "02", 2)
                 .number(entrada ? "CODIGO_NATUREZA_OPERACAO" : "CFOP", cfop, 5)
                 .amount("VALOR_CONTABIL", q.valor("VALOR_CONTABIL"), 17)
                 .amount("BASE_CALCULO", q.valor("BASE_CALCULO"), 17)
                 .amount(entrada ? "IMPOSTO_CREDITADO" : "IMPOSTO_DEBITADO",
                         q.valor(entrada ? "IMPOSTO_CREDITADO" : "IMPOSTO_DEBITADO"), 17)
-                .amount("ISENTAS", q.valor("ISENTAS"), 17).amount("OUTRAS", q.valor("OUTRAS"), 17);
+                .amount("ISENTAS", q.valor("ISENTAS"), 17)
+                .amount("OUTRAS", q.valor("OUTRAS"), 17);
             out.linha(r.finish(94));
         }
     }
@@ -216,12 +243,13 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
     {
         Consulta q("tipo24", d);
         static const char* const campos[] = {"VALOR_CONTABIL", "BASE_CALCULO", "IMPOSTO_CREDITADO", "ISENTAS",
-                                              "OUTRAS"};
+                                             "OUTRAS"};
         static const char* const itens[2][5] = {{"010", "020", "030", "040", "050"},
-                                               {"060", "070", "080", "090", "100"}};
+                                                {"060", "070", "080", "090", "100"}};
         for (int linha = 0; !q->eof() && linha < 2; q->next(), ++linha) {
             progride(progresso, linha + 1, 2);
-            for (int c = 0; c < 5; ++c) out.item(24, "03", itens[linha][c], q.valor(campos[c]));
+            for (int c = 0; c < 5; ++c)
+                out.item(24, "03", itens[linha][c], q.valor(campos[c]));
         }
     }
     // 25, 26 and 30: the assessment.
@@ -279,9 +307,13 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
     for (const auto& l : d.quadro12) {
         const auto data = platform::parseDate(l.data, "DD/MM/YYYY");
         FixedRecord r("33", l.data);
-        r.code("Tipo", "33", 2).code("Quadro", "12", 2).number("Origem", inteiro("33", "Origem", l.origem), 1)
-            .number("Receita", inteiro("33", "Receita", l.codigoReceita), 4).date("Vencimento", data, "DDMMYYYY")
-            .amount("Valor", valorDe(l.valor), 17).number("Classe", inteiro("33", "Classe", l.classe), 5)
+        r.code("Tipo", "33", 2)
+            .code("Quadro", "12", 2)
+            .number("Origem", inteiro("33", "Origem", l.origem), 1)
+            .number("Receita", inteiro("33", "Receita", l.codigoReceita), 4)
+            .date("Vencimento", data, "DDMMYYYY")
+            .amount("Valor", valorDe(l.valor), 17)
+            .number("Classe", inteiro("33", "Classe", l.classe), 5)
             .number("Nº Acordo", inteiro("33", "Nº Acordo", l.acordo), 15);
         out.linha(r.finish(54));
     }
@@ -291,16 +323,23 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
         for (const auto& l : d.quadro46) {
             ++seq;
             FixedRecord r("46", fmt::format("linha {}", seq));
-            r.code("Tipo", "46", 2).code("Quadro", "46", 2).number("Sequência", seq, 3)
-                .number("Identificação Regime Especial", inteiro("46", "Identificação Regime Especial", l.identCodReg),
-                        15)
-                .amount("Valor", valorDe(l.valor), 17).number("Origem", inteiro("46", "Origem", l.origem), 2);
+            r.code("Tipo", "46", 2)
+                .code("Quadro", "46", 2)
+                .number("Sequência", seq, 3)
+                .number("Identificação Regime Especial",
+                        inteiro("46", "Identificação Regime Especial", l.identCodReg), 15)
+                .amount("Valor", valorDe(l.valor), 17)
+                .number("Origem", inteiro("46", "Origem", l.origem), 2);
             out.linha(r.finish(41));
         }
         if (dcip > 0) {
             FixedRecord r("46", "total");
-            r.code("Tipo", "46", 2).code("Quadro", "46", 2).code("Sequência", "990", 3)
-                .number("Identificação Regime Especial", 0, 15).amount("Total", dcip, 17).number("Origem", 0, 2);
+            r.code("Tipo", "46", 2)
+                .code("Quadro", "46", 2)
+                .code("Sequência", "990", 3)
+                .number("Identificação Regime Especial", 0, 15)
+                .amount("Total", dcip, 17)
+                .number("Origem", 0, 2);
             out.linha(r.finish(41));
         }
     }
@@ -310,7 +349,8 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
         for (const auto& l : d.quadro47) {
             valores.push_back(valorDe(l.valorCompra));
             FixedRecord r("47", fmt::format("município {}", valorDe(l.codMunicipio)));
-            r.code("Tipo", "47", 2).code("Quadro", "47", 2)
+            r.code("Tipo", "47", 2)
+                .code("Quadro", "47", 2)
                 .number("Código Municipio", inteiro("47", "Código Municipio", l.codMunicipio), 5)
                 .amount("Valor Compra", valorDe(l.valorCompra), 17);
             out.linha(r.finish(26));
@@ -318,7 +358,9 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
         const double total = SomaQuatroDecimais(valores);
         if (total > 0) {
             FixedRecord r("47", "total");
-            r.code("Tipo", "47", 2).code("Quadro", "47", 2).code("Código Municipio", "99999", 5)
+            r.code("Tipo", "47", 2)
+                .code("Quadro", "47", 2)
+                .code("Código Municipio", "99999", 5)
                 .amount("Total", total, 17);
             out.linha(r.finish(26));
         }
@@ -327,8 +369,12 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
     {
         static const char* const campos49[] = {"VALOR_CONTABIL", "VALOR_BASE_CALCULO", "VALOR_OUTRAS",
                                                "VALOR_ST_PETR_ENERGIA", "VALOR_SUBST_OUTROS_PROD"};
-        static const char* const campos50[] = {"VALOR_CONTABIL_NAO_CONTR", "VALOR_CONTABIL_CONTR",
-                                               "BASE_CALCULO_NAO_CONTR", "BASE_CALCULO_CONTR", "OUTRAS", "ICMSST"};
+        static const char* const campos50[] = {"VALOR_CONTABIL_NAO_CONTR",
+                                               "VALOR_CONTABIL_CONTR",
+                                               "BASE_CALCULO_NAO_CONTR",
+                                               "BASE_CALCULO_CONTR",
+                                               "OUTRAS",
+                                               "ICMSST"};
         for (int t = 0; t < 2; ++t) {
             const std::string tipo = t == 0 ? "49" : "50";
             const int n = t == 0 ? 5 : 6;
@@ -352,19 +398,32 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
             if (estados > 0) {
                 FixedRecord r(tipo, "total");
                 r.code("Tipo", tipo, 2).code("Quadro", tipo, 2).code("Sigla_Estado", "TT", 2);
-                for (int c = 0; c < n; ++c) r.amount(std::string("Total ") + campos[c], totais[c], 17);
+                for (int c = 0; c < n; ++c)
+                    r.amount(std::string("Total ") + campos[c], totais[c], 17);
                 out.linha(r.finish(6 + 17 * n));
             }
         }
     }
-    // 51.
+    // 51: the items of the incoming tax lines with their two subtotals.
     {
         Consulta q("tipo51", d);
         if (!q->eof()) {
-            const double i030 = q.valor("ITEM_030"), i040 = q.valor("ITEM_040");
-            out.item(51, "51", "030", i030);
-            out.item(51, "51", "040", i040);
-            out.item(51, "51", "980", i030 + i040);
+            static const char* const primeiros[] = {"010", "020", "030", "040", "050"};
+            static const char* const segundos[] = {"060", "070", "080", "090"};
+            double soma = 0;
+            for (const char* item : primeiros) {
+                const double v = q.valor((std::string("ITEM_") + item).c_str());
+                soma += v;
+                out.item(51, "51", item, v);
+            }
+            out.item(51, "51", "980", soma);
+            soma = 0;
+            for (const char* item : segundos) {
+                const double v = q.valor((std::string("ITEM_") + item).c_str());
+                soma += v;
+                out.item(51, "51", item, v);
+            }
+            out.item(51, "51", "990", soma);
         }
     }
     // 80 to 84: the annual complement.
@@ -374,7 +433,9 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
             int linha = 0;
             for (const auto& l : d.anual[t]) {
                 FixedRecord r(tipo, fmt::format("linha {}", ++linha));
-                r.code("Tipo", tipo, 2).code("Quadro", tipo, 2).number("Item", inteiro(tipo, "Item", l.item), 3)
+                r.code("Tipo", tipo, 2)
+                    .code("Quadro", tipo, 2)
+                    .number("Item", inteiro(tipo, "Item", l.item), 3)
                     .amount("Contéudo", valorDe(l.conteudo), 17);
                 out.linha(r.finish(24));
             }
@@ -389,10 +450,13 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo, const st
     }
     {
         FixedRecord r("99");
-        r.code("Tipo", "99", 2).blanks("Quadro", 2).number("Linhas", antes + 2, 5).number("Declarações", 1, 5);
+        r.code("Tipo", "99", 2)
+            .blanks("Quadro", 2)
+            .number("Linhas", antes + 2, 5)
+            .number("Declarações", 1, 5);
         out.linha(r.finish(14));
     }
     return out.linhas();
 }
 
-}  // namespace dime
+} // namespace dime

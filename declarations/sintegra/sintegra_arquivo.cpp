@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "declarations/common/estabelecimento.h"
-#include "framework/configuracao.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -126,6 +125,7 @@ public:
     }
 
     void Gera() {
+        if (o_.UfEmpresa == "MS") LeSoftwareHouse();
         PreencheEmpresasMesmoEstabelecimento(kChaveEmpresasSintegra, o_.Empresa);
         LimpaClausulaIn(kChaveExportacaoSintegra);
         Query cab;
@@ -475,7 +475,7 @@ private:
                 .text("Unidade de Medida de Comercialização", Texto(q, "UNIDADE"), 6)
                 .amount("Alíquota do IPI", Valor(q, "ALIQUOTA_IPI"), 5)
                 .amount("Alíquota do ICMS", Valor(q, "ALIQUOTA_ICMS"), 4)
-                .amount("Redução da Base de Cálculo do ICMS", 0, 5)
+                .amount("Redução da Base de Cálculo do ICMS", Valor(q, "REDUCAO"), 5)
                 .amount("Base de Cálculo do ICMS de Substituição Tributária", Valor(q, "BASE_ST"), 13);
             escreve("75", r);
         }
@@ -589,8 +589,73 @@ private:
         }
     }
 
+    // The Mato Grosso do Sul set: the entry (01) and exit (02) items, the cattle purchases
+    // from rural producers (ST), the no-movement lines, the accountant (EC) and the software
+    // house (SF).
     void R88MS(const std::string& cnpj, const std::string& ie, const std::string& empresa) {
         Query q;
+        for (Abre(q, "r88_01"); !q.eof(); q.next()) {
+            FixedRecord r("88", Doc(q) + ", subtipo 01");
+            r.code("Tipo", "88", 2)
+                .code("Subtipo", "01", 2)
+                .date("Ano e mês", Data(q, "DATA_DOCUMENTO"), "YYYYMM")
+                .code("Entrada", "E", 1)
+                .text("Descrição", Texto(q, "DESCRICAO"), 49)
+                .number("CFOP", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
+                .code("UF", Texto(q, "UF"), 2)
+                .text("Unidade", Texto(q, "UNIDADE_MEDIDA"), 6)
+                .amount("Quantidade", Valor(q, "QUANTIDADE"), 11, 3)
+                .amount("Valor contábil", Valor(q, "VALOR_CONTABIL"), 13)
+                .amount("Base de cálculo do ICMS", Valor(q, "BASE_CALCULO"), 13)
+                .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 13)
+                .amount("Alíquota do ICMS", Valor(q, "ALIQUOTA"), 4);
+            escreve("88", r);
+        }
+        for (Abre(q, "r88_02"); !q.eof(); q.next()) {
+            FixedRecord r("88", Doc(q) + ", subtipo 02");
+            r.code("Tipo", "88", 2)
+                .code("Subtipo", "02", 2)
+                .date("Ano e mês", Data(q, "DATA_DOCUMENTO"), "YYYYMM")
+                .code("Saída", "S", 1)
+                .text("Descrição", Texto(q, "DESCRICAO"), 50)
+                .number("CFOP", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
+                .text("Unidade", Texto(q, "UNIDADE_MEDIDA"), 6)
+                .amount("Quantidade", Valor(q, "QUANTIDADE"), 11, 3)
+                .code("Incentivo fiscal", "S", 1)
+                .amount("Valor contábil", Valor(q, "VALOR_CONTABIL"), 13)
+                .amount("Base de cálculo do ICMS", Valor(q, "BASE_CALCULO"), 13)
+                .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 13)
+                .amount("Alíquota do ICMS", Valor(q, "ALIQUOTA"), 4);
+            escreve("88", r);
+        }
+        for (Abre(q, "r88_st"); !q.eof(); q.next()) {
+            const std::string documento = Texto(q, "DOCUMENTO");
+            std::string notaProdutor = Digitos(Texto(q, "NUMERO_NOTA_FISCAL_PRODUTOR"));
+            if (notaProdutor.empty()) notaProdutor = Digitos(documento);
+            const std::string uf = Texto(q, "UF");
+            std::string unidade = Texto(q, "UNIDADE_MEDIDA");
+            if (unidade.empty()) unidade = "CB";
+            FixedRecord r("88", Doc(q) + ", subtipo ST");
+            r.code("Tipo", "88", 2)
+                .code("Subtipo", "ST", 2)
+                .number("Número da nota fiscal de entrada", Numero(documento), 6)
+                .date("Data de entrada", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
+                .digits("Número da nota fiscal do produtor", notaProdutor, 7);
+            // The producer's registration; a foreign partner has none.
+            if (uf == "EX") r.digits("Inscrição estadual do produtor", "", 9);
+            else r.code("Inscrição estadual do produtor", Digitos(Texto(q, "INSCRICAO_PRODUTOR")), 9);
+            r.digits("Código do produto", Texto(q, "CODIGO_PRODUTO"), 5)
+                .text("Descrição", Texto(q, "DESCRICAO"), 25)
+                .number("Quantidade", static_cast<long long>(Valor(q, "QUANTIDADE")), 8)
+                .amount("Valor total", Valor(q, "TOTAL_ITEM"), 9)
+                .text("Unidade", unidade, 2)
+                .amount("Peso de entrada", Valor(q, "QUANTIDADE"), 10, 3)
+                .digits("Diferença de peso", "", 7)
+                .digits("Base de cálculo da diferença de peso", "", 9)
+                .amount("ICMS", Valor(q, "VALOR_ICMS"), 9)
+                .amount("ICMS do item", Valor(q, "VALOR_ICMS"), 8);
+            escreve("88", r);
+        }
         Abre(q, "movimento");
         const bool entradas = !q.eof() && Valor(q, "ENTRADAS") > 0;
         const bool saidas = !q.eof() && Valor(q, "SAIDAS") > 0;
@@ -603,33 +668,60 @@ private:
         };
         if (!entradas) semMovimento("SME", "Sem movimento de entradas");
         if (!saidas) semMovimento("SMS", "Sem movimento de saidas");
-        if (!o_.Grf) {
-            Abre(q, "r88_ec");
-            for (; !q.eof(); q.next()) {
-                FixedRecord r("88", "subtipo EC, empresa " + empresa);
-                r.code("Tipo", "88", 2)
-                    .code("Subtipo", "EC", 2)
-                    .text("Nome do contabilista", Texto(q, "CONTADOR_NOME"), 39)
-                    .digits("CPF do contabilista", Texto(q, "CPF_CNPJ"), 11)
-                    .text("CRC do contabilista", Texto(q, "CONTADOR_CRC"), 10)
-                    .digits("Telefone do contabilista", Texto(q, "TELEFONE"), 11)
-                    .text("E-mail do contabilista", Texto(q, "E_MAIL"), 50)
-                    .code("Indicador de alteração", "1", 1);
-                escreve("88", r);
-            }
-            const auto& cfg = Configuracao::instalacao();
-            FixedRecord r("88", "subtipo SF");
+        Abre(q, "r88_ec");
+        for (; !q.eof(); q.next()) {
+            FixedRecord r("88", "subtipo EC, empresa " + empresa);
             r.code("Tipo", "88", 2)
-                .code("Subtipo", "SF", 2)
-                .text("Nome da empresa de software", cfg.valor("SINTEGRA SOFTWARE HOUSE NAME"), 35)
-                .digits("CNPJ da empresa de software", cfg.valor("SINTEGRA SOFTWARE HOUSE CNPJ"), 14)
-                .digits("CPF do técnico", cfg.valor("SINTEGRA SOFTWARE HOUSE CPF"), 11)
-                .digits("Telefone", cfg.valor("SINTEGRA SOFTWARE HOUSE PHONE"), 11)
-                .text("E-mail", cfg.valor("SINTEGRA SOFTWARE HOUSE EMAIL"), 50)
+                .code("Subtipo", "EC", 2)
+                .text("Nome do contabilista", Texto(q, "CONTADOR_NOME"), 39)
+                .digits("CPF do contabilista", Texto(q, "CPF_CNPJ"), 11)
+                .text("CRC do contabilista", Texto(q, "CONTADOR_CRC"), 10)
+                .digits("Telefone do contabilista", Texto(q, "TELEFONE"), 11)
+                .text("E-mail do contabilista", Texto(q, "E_MAIL"), 50)
                 .code("Indicador de alteração", "1", 1);
             escreve("88", r);
         }
+        FixedRecord r("88", "subtipo SF");
+        r.code("Tipo", "88", 2)
+            .code("Subtipo", "SF", 2)
+            .text("Nome da empresa de software", sh_.nome, 35)
+            .digits("CNPJ da empresa de software", sh_.cnpj, 14)
+            .digits("CPF do técnico", sh_.cpf, 11)
+            .digits("Telefone", sh_.fone, 11)
+            .text("E-mail", sh_.email, 50)
+            .code("Indicador de alteração", "1", 1);
+        escreve("88", r);
     }
+
+    // The software house the Mato Grosso do Sul set names, from the system's configuration;
+    // a line without it would name nobody, so the run refuses before writing.
+    void LeSoftwareHouse() {
+        Query q;
+        Abre(q, "software_house");
+        if (!q.eof()) {
+            sh_.nome = Texto(q, "SOFTWARE_HOUSE_NOME");
+            sh_.cnpj = Digitos(Texto(q, "SOFTWARE_HOUSE_CNPJ"));
+            sh_.cpf = Digitos(Texto(q, "SOFTWARE_HOUSE_CPF_TECNICO"));
+            sh_.fone = Digitos(Texto(q, "SOFTWARE_HOUSE_FONE"));
+            sh_.email = Texto(q, "SOFTWARE_HOUSE_EMAIL");
+        }
+        std::vector<std::string> faltam;
+        if (sh_.nome.empty()) faltam.push_back("nome");
+        if (sh_.cnpj.size() != 14) faltam.push_back("CNPJ");
+        if (sh_.cpf.size() != 11) faltam.push_back("CPF do técnico");
+        if (sh_.fone.empty()) faltam.push_back("telefone");
+        if (sh_.email.empty()) faltam.push_back("e-mail");
+        if (faltam.empty()) return;
+        std::string lista;
+        for (std::size_t i = 0; i < faltam.size(); ++i)
+            lista += (i == 0 ? "" : i + 1 == faltam.size() ? " e " : ", ") + faltam[i];
+        throw platform::Error("Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa " +
+                              lista + " da software house.");
+    }
+
+    struct SoftwareHouse {
+        std::string nome, cnpj, cpf, fone, email;
+    } sh_;
 
     void R88GRF(const std::string& cnpj) {
         Query q;
@@ -679,7 +771,7 @@ private:
                     .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
                     .text("Série", Serie(Texto(q, "SERIE")), 3)
                     .number("Número", Numero(Texto(q, "DOCUMENTO")), 6)
-                    .code("Emitente", "P", 1)
+                    .code("Emitente", q.fieldByName("EMITENTE").asInt64() == 1 ? "T" : "P", 1)
                     .date("Data de emissão", data, "YYYYMMDD")
                     .date("Data de entrada", data, "YYYYMMDD")
                     .text("CNPJ/CPF de entrada", Digitos(Texto(q, "CPF_CNPJ")), 14)
@@ -711,6 +803,46 @@ private:
         for (const auto& l : linhasE) {
             a_.writeLine(l);
             ++res.linhas["88"];
+        }
+        R88GRFTransporte();
+    }
+
+    // GRF subtype T: the carrier, transport mode and plate of each GRF entry note.
+    void R88GRFTransporte() {
+        Query q;
+        for (Abre(q, "r88_grf_t"); !q.eof(); q.next()) {
+            const bool transportadora = !q.fieldByName("ID_TRANSPORTADORA").isNull();
+            const bool placa = q.fieldByName("UTILIZA_PLACA").asInt64() == 1;
+            // The note's own plate when it was filled and differs from the carrier's.
+            const std::string placaNota = Sem(Texto(q, "PLACA_VEICULO"), " -");
+            const std::string placaTransportadora = Sem(Texto(q, "PLACA_TRANSPORTADORA"), " -");
+            const bool daNota = !placaNota.empty() && placaNota != placaTransportadora;
+            const std::string ufNota = Texto(q, "UF_PLACA");
+            const std::string ufTransportadora = Texto(q, "UF_PLACA_TRANSPORTADORA");
+            const bool ufDaNota = !ufNota.empty() && ufNota != ufTransportadora;
+            FixedRecord t("88", Doc(q) + ", subtipo T");
+            t.code("Tipo", "88", 2)
+                .code("Subtipo", "T", 1)
+                .text("CNPJ/CPF", Digitos(Texto(q, "CPF_CNPJ")), 14)
+                .date("Data de recebimento", Data(q, "DATA_RECEBIMENTO"), "YYYYMMDD")
+                .code("UF", Texto(q, "UF"), 2)
+                .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
+                .text("Série", Serie(Texto(q, "SERIE")), 3)
+                .number("Número", Numero(Texto(q, "DOCUMENTO")), 6)
+                .code("Emitente", q.fieldByName("EMITENTE").asInt64() == 1 ? "T" : "P", 1)
+                .code("CIF/FOB", q.fieldByName("MODALIDADE_FRETE").asInt64() == 0 ? "1" : "2", 1)
+                .digits("CNPJ/CPF do transportador", transportadora ? Texto(q, "CNPJ_TRANSPORTADORA") : "", 14)
+                .code("UF do transportador", transportadora ? Texto(q, "UF_TRANSPORTADORA") : "", 2)
+                .text("IE do transportador", transportadora ? Digitos(Texto(q, "IE_TRANSPORTADORA")) : "", 14)
+                .number("Modal", q.fieldByName("MODALIDADE").asInt64(), 1)
+                .text("Placa 1", placa ? (daNota ? placaNota : placaTransportadora) : "", 7)
+                .code("UF 1", placa ? (ufDaNota ? ufNota : ufTransportadora) : "", 2)
+                .blanks("Placa 2", 7)
+                .blanks("UF 2", 2)
+                .blanks("Placa 3", 7)
+                .blanks("UF 3", 2)
+                .blanks("Brancos", 28);
+            escreve("88", t);
         }
     }
 

@@ -6,10 +6,14 @@ namespace efd {
 
 using namespace platform::report;
 
-TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& conexao) {
+TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& conexao,
+                                                   const platform::DateTime& dataInicial,
+                                                   const platform::DateTime& dataFinal) {
     Q_Inscricao.setConnection(&conexao);
     Q_Inscricao.setName("Q_Inscricao");
     Q_Inscricao.setSql(efd018Sql().text("018/inscricao"));
+    Q_Inscricao.paramByName("data_inicial").setValue(platform::Variant(dataInicial));
+    Q_Inscricao.paramByName("data_final").setValue(platform::Variant(dataFinal));
     Q_Inscricao.open();
     pipeline_ = std::make_unique<QueryPipeline>(Q_Inscricao);
 
@@ -35,4 +39,4 @@ TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& con
     g.footer->addCalc("dbContador", CalcKind::Count, "", 82, 1, 30, 5);
 }
 
-}  // namespace efd
+} // namespace efd

@@ -1,10 +1,12 @@
 #pragma once
 // The inconsistency listing of an EFD run (Q_Inscricao, report RB_Inscricao): the participants
 // whose state registration failed the check, materials without NCM, fiscal-printer notes whose
-// series has no equipment and rate-differential notes without adjustment code, grouped by kind
-// with a count per group.
+// series has no equipment, rate-differential notes without adjustment code, card receipts whose
+// intermediary has no entity and the bank agencies of register 1601 without a valid CNPJ, grouped
+// by kind with a count per group.
 #include <memory>
 
+#include "platform/core/datetime.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/query_pipeline.h"
@@ -14,8 +16,9 @@ namespace efd {
 
 class TListagemInconsistencias {
 public:
-    // Opens Q_Inscricao on the run's connection (the key lists of that session).
-    explicit TListagemInconsistencias(platform::db::Connection& conexao);
+    // Opens Q_Inscricao on the run's connection (the key lists of that session) for the period.
+    TListagemInconsistencias(platform::db::Connection& conexao, const platform::DateTime& dataInicial,
+                             const platform::DateTime& dataFinal);
     bool Vazia() { return Q_Inscricao.isEmpty(); }
     platform::db::Query Q_Inscricao;
     platform::report::Report RB_Inscricao;
@@ -24,4 +27,4 @@ private:
     std::unique_ptr<platform::report::QueryPipeline> pipeline_;
 };
 
-}  // namespace efd
+} // namespace efd

@@ -29,8 +29,20 @@ void Bloco0_018(TGeracaoEFD& geracao);
 // Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group
 // (C500 with C590), C990.
 void BlocoC_018(TGeracaoEFD& geracao);
+// The collection pass of blocks C and D: the items, units and participants their lines name
+// beyond the item lines C170 (keys 10, 6, 11, 13).
+void ColetaBlocosCD_018(TGeracaoEFD& geracao);
 // Block D: D001, the transport documents (D100 with D190, D195), D990.
 void BlocoD_018(TGeracaoEFD& geracao);
+// Block E: E001, the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316),
+// the IPI assessment of an industrial establishment (E500 to E530), E990.
+void BlocoE_018(TGeracaoEFD& geracao);
+// What block 0 lists for block E: the participants and items of the E113 document lines.
+void BlocoE_Coleta(TGeracaoEFD& geracao);
+// Block H: H001, H005 and the H010 lines of the inventory at the base date, H990.
+void BlocoH_018(TGeracaoEFD& geracao);
+// The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.
+void BlocoH_Coleta(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
 // entity's when the candidate's fails the state-registration check; an entity whose own
@@ -38,10 +50,10 @@ void BlocoD_018(TGeracaoEFD& geracao);
 struct TCandidatoInscricao {
     std::string Inscricao;
     std::string Uf;
-    std::string Tipo;    // "J", "F", "E"
-    std::string Origem;  // "FE": a third party's invoice
+    std::string Tipo;   // "J", "F", "E"
+    std::string Origem; // "FE": a third party's invoice
     platform::Variant IdEntidade;
 };
 std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscricao& candidato, bool validar);
 
-}  // namespace efd
+} // namespace efd

@@ -3,8 +3,10 @@
 // code "018" (COD_VER "017" for periods before 2024). The launch creates it for one run with the
 // company, the assessment, the period and the path; "&Gerar Arquivo" runs the generation, and
 // ArquivoGerado turns true only once the file has been written and given its name.
+#include <memory>
 #include <string>
 
+#include "efd/current/inventario_h010.h"
 #include "efd/engine/geracao.h"
 #include "framework/tf_print_form5.h"
 #include "platform/core/datetime.h"
@@ -17,39 +19,41 @@ class TF_ExportacaoEFD316 : public TF_Print_Form5 {
 public:
     // The constructor the launch calls (owner: the application object).
     TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
-                        platform::DateTime dataInicial, platform::DateTime dataFinal, const std::string& caminhoArquivo,
-                        const platform::Variant& contaContabil);
+                        platform::DateTime dataInicial, platform::DateTime dataFinal,
+                        const std::string& caminhoArquivo, const platform::Variant& contaContabil);
 
     int v_CodigoEmpresa = 0;
     int v_idApuracaoIcms = 0;
-    int v_geraBloco1010 = 0;  // stored; read by nothing
+    int v_geraBloco1010 = 0; // stored; read by nothing
     platform::DateTime v_DataInicial;
     platform::DateTime v_DataFinal;
     std::string v_caminhoArquivo;
     platform::Variant vconta_contabil;
     double nSeq_TabelaPreco = 0;
 
-    platform::ui::RadioGroup* cxRadioGroup1;  // "Finalidade do Arquivo"
+    platform::ui::RadioGroup* cxRadioGroup1; // "Finalidade do Arquivo"
     platform::ui::GroupBox* GroupBoxBlocoH;
-    platform::ui::CheckBox* CheckBox2;         // "Gerar Bloco H - Inventário Físico"
+    platform::ui::CheckBox* CheckBox2; // "Gerar Bloco H - Inventário Físico"
     platform::ui::Label* lblDataBase;
-    platform::ui::DateEdit* cxdDataBase;       // "Data Base"
-    platform::ui::CheckBox* chkRegistroH010;   // "Editar Itens do Inventário - RegistroH010"
+    platform::ui::DateEdit* cxdDataBase;     // "Data Base"
+    platform::ui::CheckBox* chkRegistroH010; // "Editar Itens do Inventário - RegistroH010"
     platform::ui::Label* lblOpcaoInclusao;
-    platform::ui::RadioGroup* cxRadioGroup3;   // "Opção de Inclusão"
+    platform::ui::RadioGroup* cxRadioGroup3; // "Opção de Inclusão"
     platform::ui::Label* lblValorUnitario;
-    platform::ui::RadioGroup* cxRadioGroup2ValorUnitario;  // "Valor Unitário Baseado em"
+    platform::ui::RadioGroup* cxRadioGroup2ValorUnitario; // "Valor Unitário Baseado em"
     platform::ui::Label* lblTabelaPreco;
     platform::ui::Edit* Ed_TabelaPreco;
-    platform::ui::CheckBox* chkItensInativos;  // "Não incluir Itens Inativos"
+    platform::ui::CheckBox* chkItensInativos; // "Não incluir Itens Inativos"
     platform::ui::Label* lblConta;
     platform::ui::Edit* DBEdtConta;
     platform::ui::SpeedButton* b_conta_contabil;
     platform::ui::Label* lblContaContabil;
-    platform::ui::GroupBox* GroupBoxH010;      // "Registro H010 - Itens do Inventário"
-    platform::ui::SpeedButton* SpeedButton1;   // inventory build
+    platform::ui::GroupBox* GroupBoxH010;    // "Registro H010 - Itens do Inventário"
+    platform::ui::SpeedButton* SpeedButton1; // inventory build
     platform::ui::SpeedButton* b_AdicionaProduto;
     platform::ui::SpeedButton* b_ExcluiProduto;
+    // The grid of the stored inventory lines and its handlers.
+    std::unique_ptr<TEditorInventarioH010> EditorInventario;
 
     void FormShow() override;
     void B_ImprimeClick() override;

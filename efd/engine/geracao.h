@@ -34,6 +34,7 @@ struct TOpcoesEFD {
     bool GeraBlocoH = false;       // "Gerar Bloco H - Inventário Físico"
     std::optional<platform::DateTime> DataBase{};
     int OpcaoInclusao = 0;         // 0 "Valores do Sistema", 1 "Último Processamento", 2 "Vazio"
+    bool EditaRegistroH010 = false;  // "Editar Itens do Inventário - RegistroH010"
     int ValorUnitario = 0;         // "Valor Unitário Baseado em"
     bool NaoIncluirInativos = true;
     platform::Variant ContaContabil{};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace platform {
 
@@ -88,37 +89,14 @@ bool isAlnum(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Upper and lower case of UTF-8 text for the Latin letters of the month and day names.
-std::string caseUtf8(std::string_view s, bool toUpper) {
-    std::string out(s);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (c < 0x80) {
-            if (toUpper && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
-            if (!toUpper && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 32);
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            unsigned char n = static_cast<unsigned char>(out[i + 1]);
-            if (toUpper && n >= 0xA0 && n <= 0xBE && n != 0xB7) out[i + 1] = static_cast<char>(n - 0x20);
-            if (!toUpper && n >= 0x80 && n <= 0x9E && n != 0x97) out[i + 1] = static_cast<char>(n + 0x20);
-            ++i;
-        }
-    }
-    return out;
-}
-
-std::size_t utf8Length(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // A name as the mask's letters ask: "MONTH" capitals, "Month" capitalised, "month" small.
 std::string nameInCase(std::string_view name, std::string_view maskToken) {
     const bool firstLower = isLowerAscii(maskToken[0]);
     const bool secondLower = maskToken.size() > 1 && isLowerAscii(maskToken[1]);
-    if (firstLower) return caseUtf8(name, false);
+    if (firstLower) return text::lower(name);
     if (secondLower) {
         const std::size_t first = (static_cast<unsigned char>(name[0]) >= 0x80) ? 2 : 1;
-        return std::string(name.substr(0, first)) + caseUtf8(name.substr(first), false);
+        return std::string(name.substr(0, first)) + text::lower(name.substr(first));
     }
     return std::string(name);
 }
@@ -128,7 +106,7 @@ std::string nameInCase(std::string_view name, std::string_view maskToken) {
 void appendName(std::string& out, std::string_view name, std::string_view maskToken, int padWidth) {
     const std::string cased = nameInCase(name, maskToken);
     out += cased;
-    const std::size_t len = utf8Length(cased);
+    const std::size_t len = text::length(cased);
     if (len < static_cast<std::size_t>(padWidth)) out.append(static_cast<std::size_t>(padWidth) - len, ' ');
 }
 
@@ -457,7 +435,7 @@ std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls
         case Tok::PMDOT: {
             const bool dots = t.kind == Tok::AMDOT || t.kind == Tok::PMDOT;
             std::string s = c.hour < 12 ? (dots ? "A.M." : "AM") : (dots ? "P.M." : "PM");
-            if (isLowerAscii(t.text[0])) s = caseUtf8(s, false);
+            if (isLowerAscii(t.text[0])) s = text::lower(s);
             out += s;
             break;
         }
@@ -483,7 +461,7 @@ bool readDigits(std::string_view s, std::size_t& i, int maxDigits, std::int64_t&
 
 bool startsWithName(std::string_view s, std::size_t i, std::string_view upperName) {
     if (s.size() - i < upperName.size()) return false;
-    return caseUtf8(s.substr(i, upperName.size()), true) == upperName;
+    return text::upper(s.substr(i, upperName.size())) == upperName;
 }
 
 } // namespace
@@ -523,7 +501,7 @@ std::optional<DateTime> parseDate(std::string_view text, std::string_view mask, 
                 while (i < s.size() && !isAlnum(s[i]))
                     ++i; // any punctuation stands for any other
             } else {
-                if (!startsWithName(s, i, caseUtf8(t.text, true))) return std::nullopt;
+                if (!startsWithName(s, i, text::upper(t.text))) return std::nullopt;
                 i += t.text.size();
             }
             break;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/decimal.h"
+#include "platform/core/text.h"
 
 namespace platform {
 
@@ -39,10 +40,7 @@ std::string clean(std::string_view v) {
 }  // namespace
 
 int utf8Length(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if (!continuation(c)) ++n;
-    return n;
+    return static_cast<int>(text::length(s));
 }
 
 FixedWidthError::FixedWidthError(const std::string& record, const std::string& field, const std::string& document,

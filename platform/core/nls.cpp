@@ -64,13 +64,15 @@ const Names& namesFor(std::string_view language) {
 std::string_view monthName(int month, bool abbreviated, std::string_view language) {
     if (month < 1 || month > 12) return {};
     const Names& n = namesFor(language);
-    return abbreviated ? n.monthsShort[month - 1] : n.months[month - 1];
+    const auto i = static_cast<std::size_t>(month - 1);
+    return abbreviated ? n.monthsShort[i] : n.months[i];
 }
 
 std::string_view dayName(int weekday, bool abbreviated, std::string_view language) {
     if (weekday < 1 || weekday > 7) return {};
     const Names& n = namesFor(language);
-    return abbreviated ? n.daysShort[weekday - 1] : n.days[weekday - 1];
+    const auto i = static_cast<std::size_t>(weekday - 1);
+    return abbreviated ? n.daysShort[i] : n.days[i];
 }
 
 int monthNameWidth(std::string_view language) {

@@ -108,6 +108,29 @@ std::string_view trimRight(std::string_view s) {
 
 std::string_view trim(std::string_view s) { return trimRight(trimLeft(s)); }
 
+char32_t decodeAt(std::string_view s, std::size_t& i) {
+    bool valid = true;
+    return decode(s, i, valid);
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    encode(out, cp);
+}
+
+char32_t upperOf(char32_t cp) {
+    return toUpper(cp);
+}
+char32_t lowerOf(char32_t cp) {
+    return toLower(cp);
+}
+
+std::size_t length(std::string_view s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 std::string upper(std::string_view s) { return mapCase(s, toUpper); }
 std::string lower(std::string_view s) { return mapCase(s, toLower); }
 

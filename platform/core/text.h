@@ -2,6 +2,7 @@
 // Text helpers of the whole system, on UTF-8 text: trimming as the desktop toolkit's Trim,
 // upper and lower case that cover accented letters as the ERP's database does ("ação" is
 // "AÇÃO"), and comparison and ordering without regard to case.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,18 @@ std::string lower(std::string_view s);
 // Upper / lower case of the ASCII letters only (names of fields, keywords).
 std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
+
+// One character of a UTF-8 text at s[i], i advanced past it; an invalid byte comes back as
+// itself (one byte), so text of another encoding passes through unchanged.
+char32_t decodeAt(std::string_view s, std::size_t& i);
+// Appends the code point `cp` to `out` in UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+// Upper / lower case of one code point (as upper() and lower()).
+char32_t upperOf(char32_t cp);
+char32_t lowerOf(char32_t cp);
+
+// Number of characters of a UTF-8 text (continuation bytes are not counted).
+std::size_t length(std::string_view s);
 
 // Equal without regard to case (accented letters included).
 bool iequals(std::string_view a, std::string_view b);

@@ -65,7 +65,7 @@ public:
     // Data sets (queries) currently using this database.
     void closeDataSets();
     int dataSetCount() const { return static_cast<int>(dataSets_.size()); }
-    Query* dataSets(int i) const { return dataSets_.at(i); }
+    Query* dataSets(int i) const { return dataSets_.at(static_cast<std::size_t>(i)); }
 
     const std::string& name() const { return componentName_; }
     void setName(std::string n) { componentName_ = std::move(n); }

@@ -299,8 +299,8 @@ struct TableBuild {
 // One DDL statement, run by the kind of statement it is.
 class Ddl {
 public:
-    Ddl(Connection::Impl& impl, std::string_view text)
-        : impl(impl), sql(text), p(sql), tempBuild(sql.find("/*obx:temp*/") != std::string::npos) {}
+    Ddl(Connection::Impl& connection, std::string_view text)
+        : impl(connection), sql(text), p(sql), tempBuild(sql.find("/*obx:temp*/") != std::string::npos) {}
     std::int64_t run();
 
 private:

@@ -14,6 +14,7 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
+#include "platform/core/text.h"
 #include "platform/db/internal.h"
 
 namespace platform::db {
@@ -146,12 +147,6 @@ std::string utf8Initcap(std::string_view s) {
         start = !an;
     }
     return o;
-}
-std::size_t utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 char categoryOfDeclType(std::string_view decl) {
@@ -657,7 +652,7 @@ void fInitcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 void fLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
-    sqlite3_result_int64(ctx, static_cast<std::int64_t>(utf8Length(textOf(ctx, argv[0]))));
+    sqlite3_result_int64(ctx, static_cast<std::int64_t>(text::length(textOf(ctx, argv[0]))));
 }
 void fLengthb(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
@@ -831,8 +826,11 @@ void fMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // a scaled integer, as Oracle's decimal NUMBER adds; the total becomes a double only at the end,
 // so a column of amounts with 2 decimals sums to its decimal total. A value with more than 12
 // decimals, or a total beyond 10^36, falls back to compensated (Neumaier) summation.
+// A 128-bit integer (a GCC extension, marked so for -Wpedantic).
+__extension__ typedef __int128 Int128;
+
 struct DecimalSum {
-    __int128 acc;
+    Int128 acc;
     int scale;
     bool inexact;
     bool anyReal;
@@ -841,16 +839,17 @@ struct DecimalSum {
 };
 
 constexpr int kMaxSumScale = 12;
-constexpr __int128 kMaxSumMagnitude = static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;  // 10^36
+constexpr Int128 kMaxSumMagnitude =
+    static_cast<Int128>(1000000000000000000LL) * 1000000000000000000LL; // 10^36
 
-__int128 pow10i(int n) {
-    __int128 r = 1;
+Int128 pow10i(int n) {
+    Int128 r = 1;
     while (n-- > 0) r *= 10;
     return r;
 }
 
 // The shortest decimal form of d as mantissa x 10^-scale; false when it does not fit.
-bool scaledOf(double d, __int128& mantissa, int& scale) {
+bool scaledOf(double d, Int128& mantissa, int& scale) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
     if (ec != std::errc()) return false;
@@ -862,7 +861,7 @@ bool scaledOf(double d, __int128& mantissa, int& scale) {
         exp = std::atoi(std::string(t.substr(e + 1)).c_str());
         t = t.substr(0, e);
     }
-    __int128 m = 0;
+    Int128 m = 0;
     int digits = 0, decimals = 0;
     bool afterDot = false;
     for (char c : t) {
@@ -886,7 +885,7 @@ bool scaledOf(double d, __int128& mantissa, int& scale) {
 
 void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
     double d;
-    __int128 m = 0;
+    Int128 m = 0;
     int sc = 0;
     bool exact;
     if (sqlite3_value_type(v) == SQLITE_INTEGER) {
@@ -911,7 +910,7 @@ void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
         return;
     }
     if (sc > s.scale) {
-        __int128 f = pow10i(sc - s.scale);
+        Int128 f = pow10i(sc - s.scale);
         if (s.acc > kMaxSumMagnitude / f || s.acc < -kMaxSumMagnitude / f) {
             s.inexact = true;
             return;
@@ -928,7 +927,7 @@ void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
 // The total as a double: the nearest double to the exact decimal total.
 double sumValue(const DecimalSum& s) {
     if (s.inexact) return s.sum + s.comp;
-    __int128 a = s.acc < 0 ? -s.acc : s.acc;
+    Int128 a = s.acc < 0 ? -s.acc : s.acc;
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));

@@ -42,7 +42,6 @@ FieldType fieldTypeOfDeclType(std::string_view decl, int* size);
 std::string utf8Upper(std::string_view s);
 std::string utf8Lower(std::string_view s);
 std::string utf8Initcap(std::string_view s);
-std::size_t utf8Length(std::string_view s);
 
 // SQLite value <-> Variant.
 Variant valueToVariant(sqlite3_value* v);

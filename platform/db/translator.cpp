@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/text.h"
 #include "platform/db/dialect.h"
 #include "platform/db/errors.h"
 #include "platform/db/internal.h"
@@ -412,7 +413,7 @@ private:
                             v += t.text[k];
                             if (t.text[k] == '\'') ++k;
                         }
-                        e.size = static_cast<int>(detail::utf8Length(v));
+                        e.size = static_cast<int>(platform::text::length(v));
                     }
                     break;
                 case TokenKind::Number:
@@ -832,7 +833,7 @@ private:
         std::size_t last = e;
         if (last - b >= 2 && el[last - 1].kind == Elem::Operand && !el[last - 1].isCall &&
             (el[last - 2].kind == Elem::Operand || el[last - 2].word == "AS"))
-            last -= (el[last - 2].word == "AS") ? 2 : 1;
+            last -= (el[last - 2].word == "AS") ? std::size_t{2} : std::size_t{1};
         if (last - b == 1) return el[b].hint;
         bool concat = false, arith = false;
         FieldType firstHint = el[b].hint;

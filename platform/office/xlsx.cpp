@@ -15,19 +15,11 @@
 
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/office/xls.h"
 #include "platform/report/pipeline.h"
 
 namespace platform::office {
-
-namespace {
-// Characters of a UTF-8 text (column widths count characters, not bytes).
-std::size_t chars(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-}  // namespace
 
 SpreadsheetFormat formatOfFile(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -255,7 +247,7 @@ long long writeRows(Sheet& sheet, report::DataPipeline& rows, int startRow) {
     std::vector<std::string> captions;
     for (std::size_t c = 0; c < fields.size(); ++c) {
         captions.push_back(fields[c].label());
-        widths[c] = chars(fields[c].label()) + 3;
+        widths[c] = platform::text::length(fields[c].label()) + 3;
     }
     sheet.writeHeader(startRow, captions);
     long long n = 0;
@@ -282,7 +274,7 @@ long long writeRows(Sheet& sheet, report::DataPipeline& rows, int startRow) {
             } else {
                 std::string s = v.asString();
                 sheet.writeText(row, col, s);
-                len = chars(s);
+                len = platform::text::length(s);
             }
             widths[c] = std::max(widths[c], len + 2);
         }

@@ -318,9 +318,9 @@ int DBComboBox::indexOfValue(const Variant& stored) const {
     const bool numeric = stored.isNumeric();
     const std::string text = stored.asString();
     for (int i = 0; i < count(); ++i) {
-        const QVariant data = itemData(i);
-        const std::string candidate = ss(data.isValid() ? data.toString() : itemText(i));
-        if (numeric && data.isValid()) {
+        const QVariant item = itemData(i);
+        const std::string candidate = ss(item.isValid() ? item.toString() : itemText(i));
+        if (numeric && item.isValid()) {
             const auto n = platform::textToFloat(candidate, '.');
             if (n && *n == stored.asFloat()) return i;
         } else if (candidate == text) {

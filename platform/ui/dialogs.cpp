@@ -43,7 +43,7 @@ QString qtFilter(const std::string& filter) {
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts[i];
-        const int paren = desc.indexOf('(');
+        const qsizetype paren = desc.indexOf('(');
         if (paren > 0) desc = desc.left(paren).trimmed();
         QStringList patterns;
         for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {

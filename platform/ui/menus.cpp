@@ -9,15 +9,18 @@ namespace platform::ui {
 QKeySequence shortCut(std::string_view text) {
     if (text.empty()) return {};
     QString t = qs(text).trimmed();
-    int mods = 0;
+    Qt::KeyboardModifiers mods;
     QStringList parts = t.split('+');
     QString key = parts.takeLast().trimmed();
     if (key.isEmpty() && t.endsWith('+')) key = "+";
     for (const QString& p : parts) {
         const QString m = p.trimmed().toLower();
-        if (m == "ctrl") mods |= Qt::CTRL;
-        else if (m == "alt") mods |= Qt::ALT;
-        else if (m == "shift") mods |= Qt::SHIFT;
+        if (m == "ctrl")
+            mods |= Qt::ControlModifier;
+        else if (m == "alt")
+            mods |= Qt::AltModifier;
+        else if (m == "shift")
+            mods |= Qt::ShiftModifier;
         else throw platform::Error("Atalho inválido: " + std::string(text));
     }
     const QString k = key.toLower();
@@ -37,7 +40,7 @@ QKeySequence shortCut(std::string_view text) {
     }
     if (!code && key.size() == 1) code = key.toUpper()[0].unicode();
     if (!code) throw platform::Error("Atalho inválido: " + std::string(text));
-    return QKeySequence(mods | code);
+    return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(code)));
 }
 
 MenuItem::MenuItem(QObject* parent, std::string_view name, std::string_view caption, std::string_view shortcut)

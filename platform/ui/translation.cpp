@@ -146,7 +146,7 @@ bool loadGridTexts(const std::string& path, int languageIndex) {
             sections.emplace_back();
             continue;
         }
-        const int eq = line.indexOf('=');
+        const qsizetype eq = line.indexOf('=');
         if (eq <= 0) continue;
         auto& target = sections.empty() ? common : sections.back();
         target[ss(line.left(eq).trimmed())] = ss(line.mid(eq + 1).trimmed());

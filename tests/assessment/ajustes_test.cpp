@@ -262,7 +262,7 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
             << c.detalhe;
         // The other groups of the same tax do not show it.
         if (std::string(c.detalhe).rfind("Outros Débitos", 0) == 0) continue;
-        for (const std::string v :
+        for (const std::string& v :
              valoresMostrados(abre(c.tipo, std::string("Outros Débitos - ") + c.tipo, chave)))
             EXPECT_NE(v, mostrado) << c.detalhe;
     }

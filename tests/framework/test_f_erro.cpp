@@ -35,9 +35,10 @@ protected:
             ui::whenModalShown([&mostradas](ui::Form& f) {
                 mostradas.push_back(f.name());
                 if (f.name() == "F_Erro") {
-                    std::string texto = F_Erro->Memo1->text();
-                    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
-                    mostradas.push_back(texto);
+                    std::string memo = F_Erro->Memo1->text();
+                    while (!memo.empty() && (memo.back() == '\n' || memo.back() == '\r'))
+                        memo.pop_back();
+                    mostradas.push_back(memo);
                 }
                 f.setModalResult(ui::mrOk);
             });

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"only_blanks", RetiraBrancos, "     ", ""},
                       TextCase{"empty", RetiraBrancos, "", ""},
                       TextCase{"tab_is_no_blank", RetiraBrancos, "\tab\t", "\tab\t"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caso) { return std::string(caso.param.name); });
 
 TEST(Rotinas, CompletaBrancos) {
     struct {

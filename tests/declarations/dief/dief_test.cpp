@@ -19,22 +19,32 @@ class Dief : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Paraense Indústria Ltda", .cnpj = "04.902.979/0001-44",
-                         .inscricaoEstadual = "15.123.456-7", .uf = "PA", .cep = "66010-000", .cidade = "Belém",
-                         .codigoMunicipioIbge = "1501402", .telefone = "(91) 3222-1234"});
+        emp = f.company({.razaoSocial = "Paraense Indústria Ltda",
+                         .cnpj = "04.902.979/0001-44",
+                         .inscricaoEstadual = "15.123.456-7",
+                         .uf = "PA",
+                         .cep = "66010-000",
+                         .cidade = "Belém",
+                         .codigoMunicipioIbge = "1501402",
+                         .telefone = "(91) 3222-1234"});
         sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '427' WHERE CODIGO_MUNICIPIO_IBGE = '1501402'");
         apur = f.assessment({.empresa = emp, .ano = 2025, .mes = 2});
-        sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1800, TOTAL_DEBITO = 1800, VALOR_ENTRADA = 700, "
+        sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1800, TOTAL_DEBITO = 1800, VALOR_ENTRADA = "
+            "700, "
             "TOTAL_CREDITO = 700, SALDO_DEVEDOR = 1100, IMPOSTO_RECOLHER = 1100");
-        sql("INSERT INTO OBRIX_FIS.DIEF_OUTRAS_OBRIGACOES (ID_DIEF_OUTRAS_OBRIGACOES, CODIGO, DESCRICAO) VALUES "
+        sql("INSERT INTO OBRIX_FIS.DIEF_OUTRAS_OBRIGACOES (ID_DIEF_OUTRAS_OBRIGACOES, CODIGO, DESCRICAO) "
+            "VALUES "
             "(1, 1120, 'ICMS Substituição Tributária')");
-        sql("INSERT INTO OBRIX_FIS.DIEF_OUTRAS_OBRIGACOES (ID_DIEF_OUTRAS_OBRIGACOES, CODIGO, DESCRICAO) VALUES "
+        sql("INSERT INTO OBRIX_FIS.DIEF_OUTRAS_OBRIGACOES (ID_DIEF_OUTRAS_OBRIGACOES, CODIGO, DESCRICAO) "
+            "VALUES "
             "(2, 1317, 'ICMS Diferencial de Alíquota')");
         // Expense codes 1 and 2, stock codes 1 to 3, each with an account and its balances.
         for (int i = 1; i <= 2; ++i)
-            sql(fmt::format("INSERT INTO OBRIX_FIS.DESPESAS_DIEF (ID, DESCRICAO) VALUES ({0}, 'Despesa {0}')", i));
+            sql(fmt::format("INSERT INTO OBRIX_FIS.DESPESAS_DIEF (ID, DESCRICAO) VALUES ({0}, 'Despesa {0}')",
+                            i));
         for (int i = 1; i <= 3; ++i)
-            sql(fmt::format("INSERT INTO OBRIX_FIS.ESTOQUE_DIEF (ID, DESCRICAO) VALUES ({0}, 'Estoque {0}')", i));
+            sql(fmt::format("INSERT INTO OBRIX_FIS.ESTOQUE_DIEF (ID, DESCRICAO) VALUES ({0}, 'Estoque {0}')",
+                            i));
         conta(101, "04", "D", {{"2023-12-31", 50}, {"2024-12-31", 1250.40}});
         despesa(1, 1, 101);
         conta(102, "04", "C", {{"2024-06-30", 300}});
@@ -44,28 +54,42 @@ protected:
         conta(203, "01", "A", {{"2023-12-31", 70}, {"2024-12-31", 90}});
         estoque(3, 3, 203);
     }
-    void conta(int codigo, const char* grupo, const char* tipo, std::vector<std::pair<const char*, double>> saldos) {
-        sql(fmt::format("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
-                        "DESCRICAO, GRUPO_CONTAS, TIPO_CLASSIFICACAO) VALUES ({0}, {1}, '{0}', 'Conta {0}', '{2}', '{3}')",
-                        codigo, emp, grupo, tipo));
+    void conta(int codigo, const char* grupo, const char* tipo,
+               std::vector<std::pair<const char*, double>> saldos) {
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
+            "DESCRICAO, GRUPO_CONTAS, TIPO_CLASSIFICACAO) VALUES ({0}, {1}, '{0}', 'Conta {0}', '{2}', "
+            "'{3}')",
+            codigo, emp, grupo, tipo));
         for (const auto& [d, v] : saldos)
-            sql(fmt::format("INSERT INTO OBRIX_FIS.SALDO_CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, SALDO) "
-                            "VALUES ({}, 0, DATE '{}', {})", codigo, d, v));
+            sql(fmt::format(
+                "INSERT INTO OBRIX_FIS.SALDO_CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, SALDO) "
+                "VALUES ({}, 0, DATE '{}', {})",
+                codigo, d, v));
     }
     void despesa(int id, int codigo, int conta) {
-        sql(fmt::format("INSERT INTO OBRIX_FIS.PARAMETROS_DESPESAS_DIEF (ID_PARAMETROS_DESPESAS_DIEF, CODIGO_EMPRESA, "
-                        "CODIGO_DESPESA_DIEF) VALUES ({}, {}, {})", id, emp, codigo));
-        sql(fmt::format("INSERT INTO OBRIX_FIS.DESPESAS_CONTAS_DIEF (ID_DESPESAS_CONTAS_DIEF, ID_PARAMETROS_DESPESAS_DIEF, "
-                        "CODIGO_CONTA_CONTABIL) VALUES ({0}, {0}, {1})", id, conta));
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIS.PARAMETROS_DESPESAS_DIEF (ID_PARAMETROS_DESPESAS_DIEF, CODIGO_EMPRESA, "
+            "CODIGO_DESPESA_DIEF) VALUES ({}, {}, {})",
+            id, emp, codigo));
+        sql(fmt::format("INSERT INTO OBRIX_FIS.DESPESAS_CONTAS_DIEF (ID_DESPESAS_CONTAS_DIEF, "
+                        "ID_PARAMETROS_DESPESAS_DIEF, "
+                        "CODIGO_CONTA_CONTABIL) VALUES ({0}, {0}, {1})",
+                        id, conta));
     }
     void estoque(int id, int codigo, int conta) {
-        sql(fmt::format("INSERT INTO OBRIX_FIS.PARAMETROS_ESTOQUE_DIEF (ID_PARAMETROS_ESTOQUE_DIEF, CODIGO_EMPRESA, "
-                        "CODIGO_ESTOQUE_DIEF) VALUES ({}, {}, {})", id, emp, codigo));
-        sql(fmt::format("INSERT INTO OBRIX_FIS.ESTOQUE_CONTAS_DIEF (ID_ESTOQUE_CONTAS_DIEF, ID_PARAMETROS_ESTOQUE_DIEF, "
-                        "CODIGO_CONTA_CONTABIL) VALUES ({0}, {0}, {1})", id, conta));
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIS.PARAMETROS_ESTOQUE_DIEF (ID_PARAMETROS_ESTOQUE_DIEF, CODIGO_EMPRESA, "
+            "CODIGO_ESTOQUE_DIEF) VALUES ({}, {}, {})",
+            id, emp, codigo));
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIS.ESTOQUE_CONTAS_DIEF (ID_ESTOQUE_CONTAS_DIEF, ID_PARAMETROS_ESTOQUE_DIEF, "
+            "CODIGO_CONTA_CONTABIL) VALUES ({0}, {0}, {1})",
+            id, conta));
     }
     dief::Periodo periodo() const {
-        return {emp, static_cast<int>(apur), DateTime::fromCivil(2025, 2, 1), DateTime::fromCivil(2025, 2, 28)};
+        return {emp, static_cast<int>(apur), DateTime::fromCivil(2025, 2, 1),
+                DateTime::fromCivil(2025, 2, 28)};
     }
     dief::Configuracao configuracao() const {
         dief::Configuracao c;
@@ -83,28 +107,44 @@ protected:
         return decltest::linhas(arquivo(nome));
     }
     void documentos() {
-        auto cli = f.participant({.nome = "Cliente Paraense", .tipo = "J", .inscricaoEstadual = "151111111", .uf = "PA",
-                                  .cep = "66010-000", .cidade = "Belém", .codigoMunicipioIbge = "1501402"});
-        f.document({.empresa = emp, .saida = true, .participante = cli, .emissao = DateTime::fromCivil(2025, 2, 3),
+        auto cli = f.participant({.nome = "Cliente Paraense",
+                                  .tipo = "J",
+                                  .inscricaoEstadual = "151111111",
+                                  .uf = "PA",
+                                  .cep = "66010-000",
+                                  .cidade = "Belém",
+                                  .codigoMunicipioIbge = "1501402"});
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cli,
+                    .emissao = DateTime::fromCivil(2025, 2, 3),
                     .itens = {{.quantidade = 1, .valorUnitario = 1000, .cfop = 5102}}});
-        f.document({.empresa = emp, .saida = false, .participante = cli, .emissao = DateTime::fromCivil(2025, 2, 4),
+        f.document({.empresa = emp,
+                    .saida = false,
+                    .participante = cli,
+                    .emissao = DateTime::fromCivil(2025, 2, 4),
                     .itens = {{.quantidade = 1, .valorUnitario = 400, .cfop = 1102}}});
     }
     int emp = 0;
     std::int64_t apur = 0;
 };
 
-TEST_F(Dief, EveryStatementTranslatesOnTheSchema) { obxtest::expectCatalogTranslates(diefSql(), f.connection()); }
+TEST_F(Dief, EveryStatementTranslatesOnTheSchema) {
+    obxtest::expectCatalogTranslates(diefSql(), f.connection());
+}
 
 TEST_F(Dief, APeriodGivesEachSubtypeAtItsWidthWithDigitsZeroFilledOnTheLeft) {
     documentos();
-    sql(fmt::format("INSERT INTO OBRIX_FIS.DIEF_ANEXO_III (ID_DIEF_ANEXO_III, ID_APURACAO_ICMS, ID_DIEF_OUTRAS_OBRIGACOES, "
-                    "VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (1, {}, 1, 150, 0, 150)", apur));
+    sql(fmt::format("INSERT INTO OBRIX_FIS.DIEF_ANEXO_III (ID_DIEF_ANEXO_III, ID_APURACAO_ICMS, "
+                    "ID_DIEF_OUTRAS_OBRIGACOES, "
+                    "VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (1, {}, 1, 150, 0, 150)",
+                    apur));
     const auto l = gera(configuracao());
     std::string todas;
-    for (const auto& s : l) todas += s + "\n";
+    for (const auto& s : l)
+        todas += s + "\n";
     SCOPED_TRACE(todas);
-    const std::map<std::string, int> larguras = {{"8810", 687}, {"8811", 78}, {"8812", 46}, {"8813", 158},
+    const std::map<std::string, int> larguras = {{"8810", 687}, {"8811", 78}, {"8812", 46},  {"8813", 158},
                                                  {"8814", 60},  {"8815", 60}, {"8818", 144}, {"8819", 242},
                                                  {"8820", 130}, {"8821", 56}};
     std::string ordem;
@@ -113,22 +153,49 @@ TEST_F(Dief, APeriodGivesEachSubtypeAtItsWidthWithDigitsZeroFilledOnTheLeft) {
         EXPECT_EQ(decltest::largura(s), larguras.at(s.substr(0, 4))) << s;
         ordem += s.substr(2, 2);
     }
-    EXPECT_EQ(ordem, "10111112131415181920" "21");
-    const std::string h = platform::utf8ToCp1252(l[0]);  // positions count characters
-    EXPECT_EQ(h.substr(0, 37), "8810" "1" "022025" "01" "0" "151234567" "04902979000144");
-    EXPECT_EQ(h.substr(430, 6), "000427");                       // the city's code
-    EXPECT_EQ(h.substr(446, 15), "   91" "  32221234");          // phone right-aligned
-    EXPECT_EQ(h.substr(521, 5), "0" "1" "0" "0" "1");            // regime, form, type, Anexo III present, Anexo I
-    EXPECT_EQ(h.substr(595, 15), "91   " "988887777 ");          // the accountant's phone, left-aligned
-    EXPECT_EQ(h.substr(670, 17), "   12345678909" "0" "1" "1");  // an 11-digit CPF gets three blanks
-    EXPECT_EQ(decltest::comPrefixo(l, "8811"),
-              (std::vector<std::string>{"88111102" "00000000040000" "00000000040000" "00000000007200"
-                                        "00000000000000" "00000000000000",
-                                        "88115102" "00000000100000" "00000000100000" "00000000018000"
-                                        "00000000000000" "00000000000000"}));
+    EXPECT_EQ(ordem, "10111112131415181920"
+                     "21");
+    const std::string h = platform::utf8ToCp1252(l[0]); // positions count characters
+    EXPECT_EQ(h.substr(0, 37), "8810"
+                               "1"
+                               "022025"
+                               "01"
+                               "0"
+                               "151234567"
+                               "04902979000144");
+    EXPECT_EQ(h.substr(430, 6), "000427"); // the city's code
+    EXPECT_EQ(h.substr(446, 15), "   91"
+                                 "  32221234"); // phone right-aligned
+    EXPECT_EQ(h.substr(521, 5), "0"
+                                "1"
+                                "0"
+                                "0"
+                                "1"); // regime, form, type, Anexo III present, Anexo I
+    EXPECT_EQ(h.substr(595, 15), "91   "
+                                 "988887777 "); // the accountant's phone, left-aligned
+    EXPECT_EQ(h.substr(670, 17), "   12345678909"
+                                 "0"
+                                 "1"
+                                 "1"); // an 11-digit CPF gets three blanks
+    EXPECT_EQ(decltest::comPrefixo(l, "8811"), (std::vector<std::string>{"88111102"
+                                                                         "00000000040000"
+                                                                         "00000000040000"
+                                                                         "00000000007200"
+                                                                         "00000000000000"
+                                                                         "00000000000000",
+                                                                         "88115102"
+                                                                         "00000000100000"
+                                                                         "00000000100000"
+                                                                         "00000000018000"
+                                                                         "00000000000000"
+                                                                         "00000000000000"}));
     EXPECT_EQ(decltest::comPrefixo(l, "8813"), std::vector<std::string>{"8813" + std::string(154, '0')});
-    EXPECT_EQ(decltest::comPrefixo(l, "8821"),
-              std::vector<std::string>{"8821" "022025" "1120" "00000000015000" "00000000000000" "00000000015000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "8821"), std::vector<std::string>{"8821"
+                                                                        "022025"
+                                                                        "1120"
+                                                                        "00000000015000"
+                                                                        "00000000000000"
+                                                                        "00000000015000"});
     EXPECT_EQ(decltest::comPrefixo(l, "8820")[0].substr(4, 14), "00000000110000");
 }
 
@@ -137,13 +204,21 @@ TEST_F(Dief, PreviousYearFiguresComeFromTheBalancesOfTheMappedAccounts) {
     c.geraDadosAnoAnterior = true;
     const auto l = gera(c);
     // Expenses: the balance at the end of 2024 of each code's accounts, then the total.
-    EXPECT_EQ(decltest::comPrefixo(l, "8813"),
-              std::vector<std::string>{"8813" "00000000125040" "00000000030000" "00000000155040"});
+    EXPECT_EQ(decltest::comPrefixo(l, "8813"), std::vector<std::string>{"8813"
+                                                                        "00000000125040"
+                                                                        "00000000030000"
+                                                                        "00000000155040"});
     // Stocks: opening and closing balances; code 3 written but left out of the totals.
-    EXPECT_EQ(decltest::comPrefixo(l, "8814"), std::vector<std::string>{"8814" "00000000100000" "00000000000000"
-                                                                        "00000000007000" "00000000100000"});
-    EXPECT_EQ(decltest::comPrefixo(l, "8815"), std::vector<std::string>{"8815" "00000000150000" "00000000000000"
-                                                                        "00000000009000" "00000000150000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "8814"), std::vector<std::string>{"8814"
+                                                                        "00000000100000"
+                                                                        "00000000000000"
+                                                                        "00000000007000"
+                                                                        "00000000100000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "8815"), std::vector<std::string>{"8815"
+                                                                        "00000000150000"
+                                                                        "00000000000000"
+                                                                        "00000000009000"
+                                                                        "00000000150000"});
 }
 
 TEST_F(Dief, AmountsThatBreakTheFieldAreRefusedNamingIt) {
@@ -152,7 +227,8 @@ TEST_F(Dief, AmountsThatBreakTheFieldAreRefusedNamingIt) {
     };
     const std::vector<Caso> casos = {
         {"UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_DEVEDOR = -5", "Saldo_Devedor"},
-        {"UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 1234567890123", "Saldo_Credor_Transferir"},
+        {"UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 1234567890123",
+         "Saldo_Credor_Transferir"},
     };
     for (const auto& c : casos) {
         f.connection().startTransaction();
@@ -170,8 +246,9 @@ TEST_F(Dief, AmountsThatBreakTheFieldAreRefusedNamingIt) {
 class DiefJanela : public Dief {
 protected:
     void abre() {
-        w = Form::create<TF_ExportacaoDIEF>(nullptr, emp, static_cast<int>(apur), DateTime::fromCivil(2025, 2, 1),
-                                            DateTime::fromCivil(2025, 2, 28), arquivo("DIEF.txt"), "DIEF2025");
+        w = Form::create<TF_ExportacaoDIEF>(nullptr, emp, static_cast<int>(apur),
+                                            DateTime::fromCivil(2025, 2, 1), DateTime::fromCivil(2025, 2, 28),
+                                            arquivo("DIEF.txt"), "DIEF2025");
         w->FormShow();
     }
     void TearDown() override {
@@ -183,8 +260,10 @@ protected:
 };
 
 TEST_F(DiefJanela, ShowsTheDefaultsTheFiguresAndTheFebruaryTab) {
-    sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
-        "CONTADOR_NOME, CONTADOR_CPF, CONTADOR_UF) VALUES (1, " + std::to_string(emp) +
+    sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+        "DATA_INICIO, DATA_FINAL, "
+        "CONTADOR_NOME, CONTADOR_CPF, CONTADOR_UF) VALUES (1, " +
+        std::to_string(emp) +
         ", DATE '2025-01-01', DATE '2025-12-31', 'Ana Contadora', '12345678909', 'PA')");
     abre();
     EXPECT_EQ(w->caption(), "DIEF - Declaração de Informações Econômico Fiscais");
@@ -202,7 +281,7 @@ TEST_F(DiefJanela, ShowsTheDefaultsTheFiguresAndTheFebruaryTab) {
 
 TEST_F(DiefJanela, ARunStoresSettingsFileAndStampsTogetherOnlyWhenTheFileIsComplete) {
     abre();
-    EXPECT_THROW(w->B_Visualiza->click(), platform::Abort);  // no accountant
+    EXPECT_THROW(w->B_Visualiza->click(), platform::Abort); // no accountant
     EXPECT_EQ(dialogs->last()->text, "É necessário informar o responsável. Por favor, verifique!");
     EXPECT_EQ(valor("SELECT NVL(USUARIO_GERACAO_DIEF, '-') FROM OBRIX_FIS.APURACAO_ICMS"), "-");
 
@@ -212,12 +291,16 @@ TEST_F(DiefJanela, ARunStoresSettingsFileAndStampsTogetherOnlyWhenTheFileIsCompl
     EXPECT_TRUE(w->ArquivoGerado);
     EXPECT_EQ(dialogs->last()->text, "Arquivo DIEF gerado com sucesso!");
     EXPECT_EQ(dialogs->last()->caption, "Exportação DIEF");
-    EXPECT_EQ(valor("SELECT USUARIO_GERACAO_DIEF || '/' || TIPO_TRIBUTACAO_IMPOSTO_DIEF || '/' || NOME_CONTADOR_DIEF "
-                    "FROM OBRIX_FIS.APURACAO_ICMS"),
-              "FISCAL/3/Ana Contadora");
+    EXPECT_EQ(
+        valor(
+            "SELECT USUARIO_GERACAO_DIEF || '/' || TIPO_TRIBUTACAO_IMPOSTO_DIEF || '/' || NOME_CONTADOR_DIEF "
+            "FROM OBRIX_FIS.APURACAO_ICMS"),
+        "FISCAL/3/Ana Contadora");
     EXPECT_EQ(valor("SELECT ARQUIVO_DIEF FROM OBRIX_FIS.APURACAO_ICMS"),
               platform::cp1252ToUtf8(decltest::conteudo(arquivo("DIEF.txt"))));
-    EXPECT_NEAR(f.connection().selectValue("SELECT SYSDATE - DATA_GERACAO_DIEF FROM OBRIX_FIS.APURACAO_ICMS").asFloat(),
+    EXPECT_NEAR(f.connection()
+                    .selectValue("SELECT SYSDATE - DATA_GERACAO_DIEF FROM OBRIX_FIS.APURACAO_ICMS")
+                    .asFloat(),
                 0.0, 0.01);
 
     // A failure after the file was opened: nothing stored, nothing stamped, the file kept.
@@ -228,9 +311,28 @@ TEST_F(DiefJanela, ARunStoresSettingsFileAndStampsTogetherOnlyWhenTheFileIsCompl
     EXPECT_FALSE(w->ArquivoGerado);
     EXPECT_EQ(dialogs->last()->kind, MsgKind::Error);
     EXPECT_EQ(dialogs->last()->text.rfind("Houve uma falha na geração do Arquivo DIEF: ", 0), 0u);
-    EXPECT_EQ(valor("SELECT NVL(USUARIO_GERACAO_DIEF, '-') || NVL(ARQUIVO_DIEF, '-') FROM OBRIX_FIS.APURACAO_ICMS"), "--");
+    EXPECT_EQ(
+        valor("SELECT NVL(USUARIO_GERACAO_DIEF, '-') || NVL(ARQUIVO_DIEF, '-') FROM OBRIX_FIS.APURACAO_ICMS"),
+        "--");
     EXPECT_EQ(decltest::conteudo(arquivo("DIEF.txt")), antes);
     EXPECT_EQ(arquivosDaPasta(), std::vector<std::string>{"DIEF.txt"});
+}
+
+TEST_F(DiefJanela, AnAccountingFirmsCnpjIsStoredAndWrittenWithItsFourteenDigits) {
+    abre();
+    w->edtContador->setText("Contabilidade Exata S/S");
+    w->edtCPF->setText("12.345.678/0001-95");
+    w->B_Visualiza->click();
+    ASSERT_TRUE(w->ArquivoGerado) << dialogs->last()->text;
+    EXPECT_EQ(valor("SELECT CPF_CONTADOR_DIEF FROM OBRIX_FIS.APURACAO_ICMS"), "12345678000195");
+    const auto l = decltest::linhas(arquivo("DIEF.txt"));
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(platform::utf8ToCp1252(l[0]).substr(670, 14), "12345678000195");
+    // The window shows the stored document when it opens again.
+    w->free();
+    w = nullptr;
+    abre();
+    EXPECT_EQ(w->edtCPF->text(), "12345678000195");
 }
 
 TEST_F(DiefJanela, TheAnexoIIIEditorChecksBeforePostingAndLeavesTheLineOutOfTheDuplicateCheck) {
@@ -267,4 +369,4 @@ TEST_F(DiefJanela, TheAnexoIIIEditorChecksBeforePostingAndLeavesTheLineOutOfTheD
     e->free();
 }
 
-}  // namespace
+} // namespace

@@ -16,43 +16,113 @@ class DimeArquivo : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Catarinense Alimentos Ltda", .cnpj = "82901000000127",
-                         .inscricaoEstadual = "251.040.852", .uf = "SC", .cep = "88010-000",
-                         .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
-        filial = f.company({.razaoSocial = "Catarinense Filial", .cnpj = "82901000000127",
-                            .inscricaoEstadual = "251.040.852", .uf = "SC", .cep = "88010-000",
-                            .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
-        outra = f.company({.razaoSocial = "Outra Empresa", .uf = "SC", .cep = "88010-000",
-                           .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
-        cliente = f.participant({.nome = "Mercado Sul", .tipo = "J", .inscricaoEstadual = "254000123", .uf = "SC",
-                                 .cep = "88010-000", .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
-        pessoa = f.participant({.nome = "João Consumidor", .tipo = "F", .uf = "PR", .cep = "80010-000",
-                                .cidade = "Curitiba", .codigoMunicipioIbge = "4106902"});
-        fornecedor = f.participant({.nome = "Fornecedor RS", .tipo = "J", .inscricaoEstadual = "0960000011",
-                                    .uf = "RS", .cep = "90010-000", .cidade = "Porto Alegre",
+        emp = f.company({.razaoSocial = "Catarinense Alimentos Ltda",
+                         .cnpj = "82901000000127",
+                         .inscricaoEstadual = "251.040.852",
+                         .uf = "SC",
+                         .cep = "88010-000",
+                         .cidade = "Florianópolis",
+                         .codigoMunicipioIbge = "4205407"});
+        filial = f.company({.razaoSocial = "Catarinense Filial",
+                            .cnpj = "82901000000127",
+                            .inscricaoEstadual = "251.040.852",
+                            .uf = "SC",
+                            .cep = "88010-000",
+                            .cidade = "Florianópolis",
+                            .codigoMunicipioIbge = "4205407"});
+        outra = f.company({.razaoSocial = "Outra Empresa",
+                           .uf = "SC",
+                           .cep = "88010-000",
+                           .cidade = "Florianópolis",
+                           .codigoMunicipioIbge = "4205407"});
+        cliente = f.participant({.nome = "Mercado Sul",
+                                 .tipo = "J",
+                                 .inscricaoEstadual = "254000123",
+                                 .uf = "SC",
+                                 .cep = "88010-000",
+                                 .cidade = "Florianópolis",
+                                 .codigoMunicipioIbge = "4205407"});
+        pessoa = f.participant({.nome = "João Consumidor",
+                                .tipo = "F",
+                                .uf = "PR",
+                                .cep = "80010-000",
+                                .cidade = "Curitiba",
+                                .codigoMunicipioIbge = "4106902"});
+        fornecedor = f.participant({.nome = "Fornecedor RS",
+                                    .tipo = "J",
+                                    .inscricaoEstadual = "0960000011",
+                                    .uf = "RS",
+                                    .cep = "90010-000",
+                                    .cidade = "Porto Alegre",
                                     .codigoMunicipioIbge = "4314902"});
         apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
         sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 900, TOTAL_CREDITO = 400, VALOR_SAIDA = 900, "
             "VALOR_ENTRADA = 400, IMPOSTO_RECOLHER = 500, SALDO_DEVEDOR = 500, SALDO_CREDOR_TRANSPORTAR = 0 "
-            "WHERE ID_APURACAO_ICMS = " + std::to_string(apur));
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, "
-            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " + std::to_string(emp) +
+            "WHERE ID_APURACAO_ICMS = " +
+            std::to_string(apur));
+        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+            "DATA_INICIO, "
+            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " +
+            std::to_string(emp) +
             ", DATE '2024-01-01', DATE '2024-12-31', 'Maria Contadora', '123.456.789-09')");
     }
     void documentos() {
-        f.document({.empresa = emp, .saida = true, .participante = cliente, .emissao = DateTime::fromCivil(2024, 11, 5),
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cliente,
+                    .emissao = DateTime::fromCivil(2024, 11, 5),
                     .itens = {{.quantidade = 10, .valorUnitario = 50, .cfop = 5102}}});
-        f.document({.empresa = filial, .saida = true, .participante = cliente,
-                    .emissao = DateTime::fromCivil(2024, 11, 6), .itens = {{.quantidade = 1, .valorUnitario = 300, .cfop = 5102}}});
-        f.document({.empresa = emp, .saida = true, .participante = pessoa, .emissao = DateTime::fromCivil(2024, 11, 7),
+        f.document({.empresa = filial,
+                    .saida = true,
+                    .participante = cliente,
+                    .emissao = DateTime::fromCivil(2024, 11, 6),
+                    .itens = {{.quantidade = 1, .valorUnitario = 300, .cfop = 5102}}});
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = pessoa,
+                    .emissao = DateTime::fromCivil(2024, 11, 7),
                     .itens = {{.quantidade = 2, .valorUnitario = 100, .cfop = 6108, .aliquotaIcms = 12}}});
-        f.document({.empresa = emp, .saida = true, .participante = cliente, .emissao = DateTime::fromCivil(2024, 11, 8),
-                    .situacaoNfe = "C", .itens = {{.quantidade = 1, .valorUnitario = 9999, .cfop = 5102}}});
-        f.document({.empresa = emp, .saida = false, .participante = fornecedor,
-                    .emissao = DateTime::fromCivil(2024, 10, 30), .entradaSaida = DateTime::fromCivil(2024, 11, 2),
-                    .origem = "C", .itens = {{.quantidade = 4, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
-        f.document({.empresa = outra, .saida = true, .participante = cliente, .emissao = DateTime::fromCivil(2024, 11, 5),
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cliente,
+                    .emissao = DateTime::fromCivil(2024, 11, 8),
+                    .situacaoNfe = "C",
+                    .itens = {{.quantidade = 1, .valorUnitario = 9999, .cfop = 5102}}});
+        f.document({.empresa = emp,
+                    .saida = false,
+                    .participante = fornecedor,
+                    .emissao = DateTime::fromCivil(2024, 10, 30),
+                    .entradaSaida = DateTime::fromCivil(2024, 11, 2),
+                    .origem = "C",
+                    .itens = {{.quantidade = 4, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
+        f.document({.empresa = outra,
+                    .saida = true,
+                    .participante = cliente,
+                    .emissao = DateTime::fromCivil(2024, 11, 5),
                     .itens = {{.quantidade = 1, .valorUnitario = 777, .cfop = 5102}}});
+        // Every note of the month under a category of the fiscal books with items.
+        sql("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, LIVRO_FISCAL, "
+            "REGISTRO_54, "
+            "TIPO_REGISTRO_54) VALUES (1, 'Venda de mercadorias', 1, 1, 'I')");
+        sql("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+        sql("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+            "LIVRO_FISCAL) "
+            "VALUES (1, 'Compras para comercialização', 1)");
+        sql("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    }
+    // The business key of the note of a document.
+    std::int64_t notaSaida(std::int64_t documento) {
+        return f.connection()
+            .selectValue("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(documento))
+            .asInt64();
+    }
+    std::int64_t notaEntrada(std::int64_t documento) {
+        return f.connection()
+            .selectValue(
+                "SELECT SEQUENCIAL_NOTA_ENTRADA FROM OBRIX_MAT.NOTA_ENTRADA WHERE ID_NOTA_FISCAL = " +
+                std::to_string(documento))
+            .asInt64();
     }
     dime::Declaracao declaracao() {
         dime::Declaracao d;
@@ -72,23 +142,32 @@ protected:
     std::int64_t cliente = 0, pessoa = 0, fornecedor = 0, apur = 0;
 };
 
-TEST_F(DimeArquivo, EveryStatementTranslatesOnTheSchema) { obxtest::expectCatalogTranslates(dimeSql(), f.connection()); }
+TEST_F(DimeArquivo, EveryStatementTranslatesOnTheSchema) {
+    obxtest::expectCatalogTranslates(dimeSql(), f.connection());
+}
 
 TEST_F(DimeArquivo, AMonthGivesEachRecordAtItsWidthAndTheClosingCounts) {
     documentos();
     auto d = declaracao();
-    d.quadro12 = {{.origem = 1, .codigoReceita = 1449, .valor = 500, .classe = 10014, .acordo = 0, .data = "10/12/2024"}};
-    d.quadro46 = {{.identCodReg = 123, .valor = 10.00, .origem = 1}, {.identCodReg = 456, .valor = 5.50, .origem = 2}};
+    d.quadro12 = {{.origem = 1,
+                   .codigoReceita = 1449,
+                   .valor = 500,
+                   .classe = 10014,
+                   .acordo = 0,
+                   .data = "10/12/2024"}};
+    d.quadro46 = {{.identCodReg = 123, .valor = 10.00, .origem = 1},
+                  {.identCodReg = 456, .valor = 5.50, .origem = 2}};
     d.quadro47 = {{.codMunicipio = 8105, .valorCompra = 1234.565}};
     const auto l = gera(d);
     std::string todas;
-    for (const auto& s : l) todas += s + "\n";
+    for (const auto& s : l)
+        todas += s + "\n";
     SCOPED_TRACE(todas);
     ASSERT_GE(l.size(), 10u);
 
     // The width of every record type.
-    const std::map<std::string, int> larguras = {{"20", 65}, {"21", 85}, {"22", 94}, {"23", 94}, {"24", 24},
-                                                 {"25", 24}, {"26", 24}, {"30", 24}, {"32", 24}, {"33", 54},
+    const std::map<std::string, int> larguras = {{"20", 65}, {"21", 85}, {"22", 94}, {"23", 94},  {"24", 24},
+                                                 {"25", 24}, {"26", 24}, {"30", 24}, {"32", 24},  {"33", 54},
                                                  {"46", 41}, {"47", 26}, {"49", 91}, {"50", 108}, {"51", 24},
                                                  {"98", 9},  {"99", 14}};
     for (const auto& s : l) {
@@ -103,39 +182,82 @@ TEST_F(DimeArquivo, AMonthGivesEachRecordAtItsWidthAndTheClosingCounts) {
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0].substr(0, 13), "2100251040852");
     EXPECT_EQ(h[0].substr(13, 50), "Catarinense Alimentos Ltda" + std::string(24, ' '));
-    EXPECT_EQ(h[0].substr(63), "112024" "1" "2" "3" "1" "1" "1" "2" "3" "3" "1" "1" "00001");
+    EXPECT_EQ(h[0].substr(63), "112024"
+                               "1"
+                               "2"
+                               "3"
+                               "1"
+                               "1"
+                               "1"
+                               "2"
+                               "3"
+                               "3"
+                               "1"
+                               "1"
+                               "00001");
     // 23: the two companies of the establishment with the same CFOP give two lines; the
     // cancelled note and the other company's note are left out.
     const auto s23 = decltest::comPrefixo(l, "2302");
     ASSERT_EQ(s23.size(), 3u);
-    EXPECT_EQ(s23[0].substr(0, 26), "230205102" "00000000000050000");
-    EXPECT_EQ(s23[1].substr(0, 26), "230205102" "00000000000030000");
-    EXPECT_EQ(s23[2].substr(0, 26), "230206108" "00000000000020000");
+    EXPECT_EQ(s23[0].substr(0, 26), "230205102"
+                                    "00000000000050000");
+    EXPECT_EQ(s23[1].substr(0, 26), "230205102"
+                                    "00000000000030000");
+    EXPECT_EQ(s23[2].substr(0, 26), "230206108"
+                                    "00000000000020000");
     // 22: the incoming note booked in November by its entry date.
     const auto s22 = decltest::comPrefixo(l, "22");
     ASSERT_EQ(s22.size(), 1u);
-    EXPECT_EQ(s22[0].substr(0, 26), "220102102" "00000000000040000");
+    EXPECT_EQ(s22[0].substr(0, 26), "220102102"
+                                    "00000000000040000");
     // 30: the items in the order of the layout with the DCIP total of 15.50.
-    EXPECT_EQ(decltest::comPrefixo(l, "30"),
-              (std::vector<std::string>{"3009010" "00000000000090000", "3009040" "00000000000090000",
-                                        "3009075" "00000000000001550", "3009050" "00000000000040000",
-                                        "3009080" "00000000000041550", "3009120" "00000000000048450",
-                                        "3009999" "00000000000048450"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "30"), (std::vector<std::string>{"3009010"
+                                                                       "00000000000090000",
+                                                                       "3009040"
+                                                                       "00000000000090000",
+                                                                       "3009075"
+                                                                       "00000000000001550",
+                                                                       "3009050"
+                                                                       "00000000000040000",
+                                                                       "3009080"
+                                                                       "00000000000041550",
+                                                                       "3009120"
+                                                                       "00000000000048450",
+                                                                       "3009999"
+                                                                       "00000000000048450"}));
     // 33, 46 and 47: the typed rows, numbered, with their totals.
-    EXPECT_EQ(decltest::comPrefixo(l, "33"),
-              std::vector<std::string>{"3312" "1" "1449" "10122024" "00000000000050000" "10014" "000000000000000"});
-    EXPECT_EQ(decltest::comPrefixo(l, "46"),
-              (std::vector<std::string>{"4646001000000000000123" "00000000000001000" "01",
-                                        "4646002000000000000456" "00000000000000550" "02",
-                                        "4646990000000000000000" "00000000000001550" "00"}));
-    EXPECT_EQ(decltest::comPrefixo(l, "47"),
-              (std::vector<std::string>{"474708105" "00000000000123457", "474799999" "00000000000123457"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "33"), std::vector<std::string>{"3312"
+                                                                      "1"
+                                                                      "1449"
+                                                                      "10122024"
+                                                                      "00000000000050000"
+                                                                      "10014"
+                                                                      "000000000000000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "46"), (std::vector<std::string>{"4646001000000000000123"
+                                                                       "00000000000001000"
+                                                                       "01",
+                                                                       "4646002000000000000456"
+                                                                       "00000000000000550"
+                                                                       "02",
+                                                                       "4646990000000000000000"
+                                                                       "00000000000001550"
+                                                                       "00"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "47"), (std::vector<std::string>{"474708105"
+                                                                       "00000000000123457",
+                                                                       "474799999"
+                                                                       "00000000000123457"}));
     // 50: by state, contributor and natural person apart, with the total line.
     const auto s50 = decltest::comPrefixo(l, "50");
     ASSERT_EQ(s50.size(), 3u);
-    EXPECT_EQ(s50[0].substr(0, 40), "5050PR" "00000000000020000" "00000000000000000");
-    EXPECT_EQ(s50[1].substr(0, 40), "5050SC" "00000000000000000" "00000000000080000");
-    EXPECT_EQ(s50[2].substr(0, 40), "5050TT" "00000000000020000" "00000000000080000");
+    EXPECT_EQ(s50[0].substr(0, 40), "5050PR"
+                                    "00000000000020000"
+                                    "00000000000000000");
+    EXPECT_EQ(s50[1].substr(0, 40), "5050SC"
+                                    "00000000000000000"
+                                    "00000000000080000");
+    EXPECT_EQ(s50[2].substr(0, 40), "5050TT"
+                                    "00000000000020000"
+                                    "00000000000080000");
     // 98 carries the lines before it, 99 all of them.
     EXPECT_EQ(l[l.size() - 2], fmt::format("98  {:05d}", l.size() - 2));
     EXPECT_EQ(l.back(), fmt::format("99  {:05d}00001", l.size()));
@@ -166,7 +288,8 @@ TEST_F(DimeArquivo, Record30FollowsTheDebitCreditAndDcipTotals) {
         auto d = declaracao();
         if (c.dcip > 0) d.quadro46 = {{.identCodReg = 1, .valor = c.dcip, .origem = 1}};
         std::vector<std::string> itens;
-        for (const auto& s : decltest::comPrefixo(gera(d), "30")) itens.push_back(s.substr(4, 3));
+        for (const auto& s : decltest::comPrefixo(gera(d), "30"))
+            itens.push_back(s.substr(4, 3));
         EXPECT_EQ(itens, c.itens) << c.debito << " " << c.credito;
     }
 }
@@ -182,8 +305,145 @@ TEST_F(DimeArquivo, SubstitutionRecordOnlyForASubstituteAndAnnualRecordsOnlyWhen
     d.complementarAnual = true;
     const auto l = gera(d);
     // Only the run's company: 500.00 + 200.00 of its two valid notes.
-    EXPECT_EQ(decltest::comPrefixo(l, "3211010"), std::vector<std::string>{"3211010" "00000000000070000"});
-    EXPECT_EQ(decltest::comPrefixo(l, "81"), std::vector<std::string>{"8181111" "00000000000100000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "3211010"), std::vector<std::string>{"3211010"
+                                                                           "00000000000070000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "81"), std::vector<std::string>{"8181111"
+                                                                      "00000000000100000"});
+}
+
+TEST_F(DimeArquivo, Record32CountsEachItemOnceAndAComplementsTotalOnceWhateverItsTaxLines) {
+    documentos();
+    // A complement of the run's company: its total once, its ICMS, IPI and substitution base from
+    // its three tax lines; a note of a category outside the books is left out.
+    const auto complemento = f.document({.empresa = emp,
+                                         .saida = true,
+                                         .participante = cliente,
+                                         .emissao = DateTime::fromCivil(2024, 11, 20),
+                                         .itens = {{.quantidade = 1, .valorUnitario = 50, .cfop = 5102}}});
+    const auto foraDosLivros =
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cliente,
+                    .emissao = DateTime::fromCivil(2024, 11, 21),
+                    .itens = {{.quantidade = 1, .valorUnitario = 4000, .cfop = 5949}}});
+    sql("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, LIVRO_FISCAL, "
+        "REGISTRO_54, "
+        "TIPO_REGISTRO_54) VALUES (2, 'Complemento de ICMS', 1, 1, 'C')");
+    sql("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, LIVRO_FISCAL, "
+        "REGISTRO_54, "
+        "TIPO_REGISTRO_54) VALUES (3, 'Remessa', 0, 1, 'I')");
+    sql(fmt::format(
+        "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE ID_NOTA_FISCAL = {}",
+        complemento));
+    sql(fmt::format(
+        "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 3 WHERE ID_NOTA_FISCAL = {}",
+        foraDosLivros));
+    sql(fmt::format("UPDATE OBRIX_NFE.NOTA_FISCAL SET VALOR_TOTAL = 60 WHERE ID_NOTA_FISCAL = {}",
+                    complemento));
+    // (key, tax, taxation, base, tax debited)
+    const int linhas[][5] = {{1, 1, 1, 50, 9}, {2, 1, 4, 80, 0}, {3, 2, 1, 0, 5}};
+    for (const auto& t : linhas)
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIS.TRIBUTACAO_SAIDA (ID_TRIBUTACAO_SAIDA, TIPO_IMPOSTO, "
+            "CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, VALOR, ID_NOTA_FISCAL) VALUES ({}, {}, {}, {}, {}, {})",
+            t[0], t[1], t[2], t[3], t[4], complemento));
+    auto d = declaracao();
+    const auto l = decltest::comPrefixo(gera(d), "3211");
+    // Products 500 + 200 + 60; IPI 5; ICMS base 500 + 200 + 50; ICMS 90 + 24 + 9; substitution base 80.
+    const std::vector<std::string> esperadas = {"3211010"
+                                                "00000000000076000",
+                                                "3211020"
+                                                "00000000000000500",
+                                                "3211040"
+                                                "00000000000075000",
+                                                "3211050"
+                                                "00000000000012300",
+                                                "3211060"
+                                                "00000000000008000"};
+    EXPECT_EQ(l, esperadas);
+}
+
+TEST_F(DimeArquivo, Record51SumsEachTaxLineOnceByItsKey) {
+    documentos();
+    const auto entrada = f.document({.empresa = emp,
+                                     .saida = false,
+                                     .participante = fornecedor,
+                                     .emissao = DateTime::fromCivil(2024, 11, 10),
+                                     .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 2102}}});
+    const auto outubro = f.document({.empresa = emp,
+                                     .saida = false,
+                                     .participante = fornecedor,
+                                     .emissao = DateTime::fromCivil(2024, 10, 10),
+                                     .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 2102}}});
+    sql("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    const auto nov = notaEntrada(entrada), out = notaEntrada(outubro);
+    // Two substitution lines equal in every value are two lines; the October note is out.
+    const std::string linhas[] = {
+        fmt::format("(1, {}, 1, 5, 100, 10)", nov), fmt::format("(2, {}, 1, 5, 100, 10)", nov),
+        fmt::format("(3, {}, 2, 1, 100, 30)", nov), fmt::format("(4, {}, 11, 1, 100, 0)", nov),
+        fmt::format("(5, {}, 2, 1, 100, 999)", out)};
+    for (const auto& t : linhas)
+        sql("INSERT INTO OBRIX_MAT.TRIBUTACAO_ENTRADA (ID_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+            "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, IMPOSTO_CREDITADO) VALUES " +
+            t);
+    EXPECT_EQ(decltest::comPrefixo(gera(declaracao()), "51"),
+              (std::vector<std::string>{"5151010"
+                                        "00000000000010000",
+                                        "5151030"
+                                        "00000000000003000",
+                                        "5151040"
+                                        "00000000000002000",
+                                        "5151980"
+                                        "00000000000015000"}));
+    // A category outside the books leaves its notes' lines out.
+    sql("UPDATE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA SET LIVRO_FISCAL = 0");
+    EXPECT_TRUE(decltest::comPrefixo(gera(declaracao()), "51").empty());
+}
+
+TEST_F(DimeArquivo, Record50TakesTheNotesOwnRuralPropertyThenItsFirstPointOfSaleSale) {
+    const auto propria = f.document({.empresa = emp,
+                                     .saida = true,
+                                     .participante = cliente,
+                                     .emissao = DateTime::fromCivil(2024, 11, 5),
+                                     .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 5102}}});
+    const auto duasVendas = f.document({.empresa = emp,
+                                        .saida = true,
+                                        .participante = cliente,
+                                        .emissao = DateTime::fromCivil(2024, 11, 6),
+                                        .itens = {{.quantidade = 1, .valorUnitario = 200, .cfop = 5102}}});
+    sql("INSERT INTO OBRIX_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, UF) VALUES (1, 'Sítio "
+        "Gaúcho', 'RS')");
+    sql("INSERT INTO OBRIX_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, UF) VALUES (2, 'Fazenda "
+        "Paraná', 'PR')");
+    sql("INSERT INTO OBRIX_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, UF) VALUES (3, 'Chácara "
+        "Paulista', 'SP')");
+    sql(fmt::format("UPDATE OBRIX_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 1 WHERE ID_NOTA_FISCAL = {}",
+                    propria));
+    // Sales 7 (PR) and 8 (SP) for the second note, sale 9 (PR) for the first.
+    const std::pair<int, int> vendas[] = {{7, 2}, {8, 3}, {9, 2}};
+    for (const auto& [venda, propriedade] : vendas)
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIN.VENDA_PDV (SEQUENCIAL_VENDA_PDV, CODIGO_EMPRESA, ID_PROPRIEDADE_RURAL) "
+            "VALUES ({}, {}, {})",
+            venda, emp, propriedade));
+    const std::pair<int, std::int64_t> notas[] = {
+        {7, notaSaida(duasVendas)}, {8, notaSaida(duasVendas)}, {9, notaSaida(propria)}};
+    for (const auto& [venda, nota] : notas)
+        sql(fmt::format(
+            "INSERT INTO OBRIX_FIN.VENDA_PDV_NOTA (SEQUENCIAL_VENDA_PDV, SEQUENCIAL_NOTA_SAIDA) VALUES "
+            "({}, {})",
+            venda, nota));
+    const auto l = decltest::comPrefixo(gera(declaracao()), "50");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].substr(0, 40), "5050PR"
+                                  "00000000000000000"
+                                  "00000000000020000");
+    EXPECT_EQ(l[1].substr(0, 40), "5050RS"
+                                  "00000000000000000"
+                                  "00000000000010000");
+    EXPECT_EQ(l[2].substr(0, 40), "5050TT"
+                                  "00000000000000000"
+                                  "00000000000030000");
 }
 
 TEST_F(DimeArquivo, TypedValuesThatBreakTheLayoutAreRefusedNamingTheQuadroAndTheField) {
@@ -195,7 +455,8 @@ TEST_F(DimeArquivo, TypedValuesThatBreakTheLayoutAreRefusedNamingTheQuadroAndThe
         {[](auto& d) { d.quadro12 = {{.origem = 1, .data = "31/02/2024"}}; }, "data de vencimento"},
         {[](auto& d) { d.quadro12 = {{.origem = 1, .data = ""}}; }, "data de vencimento"},
         {[](auto& d) { d.quadro12 = {{.origem = 0, .data = "10/12/2024"}}; }, "Quadro 12, linha 1: a origem"},
-        {[](auto& d) { d.quadro12 = {{.origem = 1, .valor = -1, .data = "10/12/2024"}}; }, "\"Valor\" não pode"},
+        {[](auto& d) { d.quadro12 = {{.origem = 1, .valor = -1, .data = "10/12/2024"}}; },
+         "\"Valor\" não pode"},
         {[](auto& d) { d.quadro46 = {{.identCodReg = 1, .valor = -5, .origem = 1}}; }, "Quadro 46, linha 1"},
         {[](auto& d) { d.quadro47 = {{.codMunicipio = -8105, .valorCompra = 1}}; }, "Quadro 47, linha 1"},
         {[](auto& d) {
@@ -244,4 +505,4 @@ TEST_F(DimeArquivo, TypedTotalsRoundEachValueToFourDecimals) {
     EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({}), 0.0);
 }
 
-}  // namespace
+} // namespace

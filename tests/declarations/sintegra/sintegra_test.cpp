@@ -67,7 +67,8 @@ const std::vector<Campo> kLayout = {
 std::string C(const std::string& linha, const std::string& campo) {
     const std::string reg = linha.substr(0, 2);
     for (const auto& c : kLayout)
-        if (c.registro == reg && c.campo == campo) return linha.substr(c.inicio - 1, c.largura);
+        if (c.registro == reg && c.campo == campo)
+            return linha.substr(static_cast<std::size_t>(c.inicio - 1), static_cast<std::size_t>(c.largura));
     ADD_FAILURE() << "campo desconhecido " << reg << "/" << campo;
     return {};
 }
@@ -124,6 +125,13 @@ protected:
         fs::remove_all(dir, ec);
     }
     void exec(const std::string& sql) { f.connection().execute(sql); }
+    // The system's software house, which the Mato Grosso do Sul set names.
+    void softwareHouse() {
+        exec("DELETE FROM OBRIX.CONFIG_OBRIX");
+        exec("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, SOFTWARE_HOUSE_NOME, SOFTWARE_HOUSE_CNPJ, "
+             "SOFTWARE_HOUSE_CPF_TECNICO, SOFTWARE_HOUSE_FONE, SOFTWARE_HOUSE_EMAIL) VALUES (1, 'Sistemas Fiscais Ltda', "
+             "'11.444.777/0001-61', '529.982.247-25', '(11) 4004-1234', 'suporte@sistemasfiscais.com.br')");
+    }
     std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
     std::int64_t saida(std::int64_t nf) {
         return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
@@ -383,7 +391,7 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     EXPECT_EQ(w->caption(), "Sintegra");
     EXPECT_EQ(w->B_Visualiza->caption(), "&Gerar Arquivo");
     EXPECT_FALSE(w->CheckBox3->isVisible());  // no GRF category
-    EXPECT_EQ(w->tpArquivo->items()[w->tpArquivo->itemIndex()], "Ambos");
+    EXPECT_EQ(w->tpArquivo->items()[static_cast<std::size_t>(w->tpArquivo->itemIndex())], "Ambos");
     EXPECT_EQ(w->rdgCodigoOperacao->itemIndex(), 2);
     EXPECT_EQ(w->ComboBox1->text(), "1 - Normal");
     w->CheckBox2->setChecked(true);
@@ -449,6 +457,13 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
                 .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
     auto* w = janela(ms, "MS");
     w->tpArquivo->setItemIndex(0);  // "Entrada" only
+    // Without the software house the set would name nobody: the run refuses, nothing written.
+    const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+    EXPECT_EQ(erro, "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa nome, CNPJ, "
+                    "CPF do técnico, telefone e e-mail da software house.");
+    EXPECT_FALSE(w->ArquivoGerado);
+    EXPECT_FALSE(fs::exists(arq));
+    softwareHouse();
     w->B_VisualizaClick();
     const auto r88 = Do(Linhas(arq), "88");
     std::vector<std::string> sub;
@@ -457,6 +472,214 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
     EXPECT_EQ(sub, (std::vector<std::string>{"SME", "EC", "SF"}));
     EXPECT_EQ(C(r88[0], "Mensagem"), "Sem movimento de entradas         ");
     EXPECT_EQ(r88[1].substr(4, 11), "Contador MS");
+}
+
+// Positions of the record-88 subtypes' fields the tests read, from their layout tables.
+struct Campo88 {
+    std::string subtipo, campo;
+    int inicio, largura;
+};
+const std::vector<Campo88> kLayout88 = {
+    {"01", "AnoMes", 5, 6},      {"01", "ES", 11, 1},           {"01", "Descricao", 12, 49}, {"01", "CFOP", 61, 4},
+    {"01", "UF", 65, 2},         {"01", "Unidade", 67, 6},      {"01", "Quantidade", 73, 11}, {"01", "Valor", 84, 13},
+    {"01", "Base", 97, 13},      {"01", "ICMS", 110, 13},       {"01", "Aliquota", 123, 4},
+    {"02", "AnoMes", 5, 6},      {"02", "ES", 11, 1},           {"02", "Descricao", 12, 50}, {"02", "CFOP", 62, 4},
+    {"02", "Unidade", 66, 6},    {"02", "Quantidade", 72, 11},  {"02", "Incentivo", 83, 1},  {"02", "Valor", 84, 13},
+    {"02", "ICMS", 110, 13},     {"02", "Aliquota", 123, 4},
+    {"ST", "Numero", 5, 6},      {"ST", "Data", 11, 8},         {"ST", "NotaProdutor", 19, 7},
+    {"ST", "Inscricao", 26, 9},  {"ST", "Produto", 35, 5},      {"ST", "Descricao", 40, 25}, {"ST", "Quantidade", 65, 8},
+    {"ST", "Valor", 73, 9},      {"ST", "Unidade", 82, 2},      {"ST", "Peso", 84, 10},      {"ST", "Zeros", 94, 16},
+    {"ST", "ICMS", 110, 9},      {"ST", "ICMS2", 119, 8},
+    {"T", "CNPJ", 4, 14},        {"T", "Data", 18, 8},          {"T", "UF", 26, 2},          {"T", "Modelo", 28, 2},
+    {"T", "Serie", 30, 3},       {"T", "Numero", 33, 6},        {"T", "Emitente", 39, 1},    {"T", "CifFob", 40, 1},
+    {"T", "CNPJFrete", 41, 14},  {"T", "UFFrete", 55, 2},       {"T", "IEFrete", 57, 14},    {"T", "Modal", 71, 1},
+    {"T", "Placa1", 72, 7},      {"T", "UF1", 79, 2},           {"T", "Brancos", 81, 46},
+};
+
+std::string C88(const std::string& linha, const std::string& campo) {
+    const std::string sub = linha.substr(2, 1) == "T" ? "T" : linha.substr(2, 2);
+    for (const auto& c : kLayout88)
+        if (c.subtipo == sub && c.campo == campo) return linha.substr(static_cast<std::size_t>(c.inicio - 1),
+                                                                      static_cast<std::size_t>(c.largura));
+    ADD_FAILURE() << "campo desconhecido 88" << sub << "/" << campo;
+    return {};
+}
+
+std::vector<std::string> Subtipo(const std::vector<std::string>& l, const std::string& sub) {
+    std::vector<std::string> out;
+    for (const auto& x : Do(l, "88"))
+        if (x.compare(2, sub.size(), sub) == 0) out.push_back(x);
+    return out;
+}
+
+// The Mato Grosso do Sul items and cattle purchases: the entry and exit items of the goods
+// documents (the cancelled one out), the cattle bought from a rural producer with the number
+// of the producer's note and the producer's registration; none of them in GRF mode.
+TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "283456789", .uf = "MS",
+                              .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
+    const auto cli = f.participant({.nome = "Cliente", .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
+                                    .codigoMunicipioIbge = "5002704"});
+    const auto produtor = f.participant({.nome = "Joaquim Pecuarista", .tipo = "F", .cpfCnpj = "111.444.777-35",
+                                         .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
+                                         .codigoMunicipioIbge = "5002704"});
+    const auto dia = DateTime::fromCivil(2024, 11, 6);
+    f.document({.empresa = ms, .saida = false, .participante = cli, .documento = "310", .emissao = dia,
+                .itens = {{.produto = "00417", .descricao = "Sal mineral", .unidade = "SC", .quantidade = 40,
+                           .valorUnitario = 55.5, .cfop = 1102, .aliquotaIcms = 17}}});
+    f.document({.empresa = ms, .participante = cli, .documento = "911", .emissao = dia,
+                .itens = {{.produto = "00012", .descricao = "Carne bovina resfriada", .unidade = "KG", .quantidade = 250.5,
+                           .valorUnitario = 20, .cfop = 5101, .aliquotaIcms = 12}}});
+    f.document({.empresa = ms, .participante = cli, .documento = "912", .emissao = dia, .situacaoNfe = "C",
+                .itens = {{.descricao = "Cancelada", .cfop = 5101}}});
+    const auto gado = f.document({.empresa = ms, .saida = false, .participante = produtor, .documento = "1234567",
+                                  .emissao = dia,
+                                  .itens = {{.produto = "00031", .descricao = "Boi gordo para abate", .unidade = "CB",
+                                             .quantidade = 18, .valorUnitario = 3100, .cfop = 1101, .cstIcms = "090",
+                                             .aliquotaIcms = 0}}});
+    exec("INSERT INTO OBRIX_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, INSCRICAO_PRODUTOR, UF) "
+         "VALUES (7, " + std::to_string(produtor) + ", 'Fazenda Aguapé', '28.345.671-2', 'MS')");
+    exec("INSERT INTO OBRIX_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_ENTIDADE, "
+         "ID_PROPRIEDADE_RURAL) VALUES (5, " + std::to_string(ms) + ", " + std::to_string(produtor) + ", 7)");
+    exec("INSERT INTO OBRIX_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (3, 5)");
+    exec("INSERT INTO OBRIX_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ACERTO, ID_ENTIDADE, "
+         "ID_PROPRIEDADE_RURAL, NUMERO_NOTA_FISCAL_PRODUTOR) VALUES (1, 3, " + std::to_string(produtor) + ", 7, '4521')");
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_ACERTO = 3, ID_PROPRIEDADE_RURAL = 7 WHERE ID_NOTA_FISCAL = " +
+         std::to_string(gado));
+
+    softwareHouse();
+    auto* w = janela(ms, "MS");
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    for (const auto& x : Do(l, "88")) EXPECT_EQ(x.size(), 126u) << x;
+    const auto sf = Subtipo(l, "SF");
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].substr(4, 35), "Sistemas Fiscais Ltda" + std::string(14, ' '));
+    EXPECT_EQ(sf[0].substr(39, 36), "114447770001615299822472501140041234");
+    EXPECT_EQ(sf[0].substr(75, 30) + sf[0].substr(125), "suporte@sistemasfiscais.com.br1");
+    const auto e01 = Subtipo(l, "01");
+    ASSERT_EQ(e01.size(), 2u);  // the cattle and the salt, by description
+    const std::string sal = e01[1];
+    EXPECT_EQ(C88(sal, "AnoMes") + C88(sal, "ES"), "202411E");
+    EXPECT_EQ(C88(sal, "Descricao"), "Sal mineral" + std::string(38, ' '));
+    EXPECT_EQ(C88(sal, "CFOP") + C88(sal, "UF") + C88(sal, "Unidade"), "1102MSSC    ");
+    EXPECT_EQ(C88(sal, "Quantidade"), "00000040000");
+    EXPECT_EQ(C88(sal, "Valor"), V(2220));
+    EXPECT_EQ(C88(sal, "Base"), V(2220));
+    EXPECT_EQ(C88(sal, "ICMS"), V(377.4));
+    EXPECT_EQ(C88(sal, "Aliquota"), "1700");
+    const auto s02 = Subtipo(l, "02");
+    ASSERT_EQ(s02.size(), 1u) << "the cancelled exit stays out";
+    EXPECT_EQ(C88(s02[0], "ES"), "S");
+    EXPECT_EQ(C88(s02[0], "Descricao").substr(0, 22), "Carne bovina resfriada");
+    EXPECT_EQ(C88(s02[0], "CFOP") + C88(s02[0], "Unidade"), "5101KG    ");
+    EXPECT_EQ(C88(s02[0], "Quantidade"), "00000250500");
+    EXPECT_EQ(C88(s02[0], "Incentivo"), "S");
+    EXPECT_EQ(C88(s02[0], "Valor"), V(5010));
+    EXPECT_EQ(C88(s02[0], "Aliquota"), "1200");
+    const auto st = Subtipo(l, "ST");
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(C88(st[0], "Numero"), "234567");  // the last six digits, as every note number
+    EXPECT_EQ(C88(st[0], "Data"), "20241106");
+    EXPECT_EQ(C88(st[0], "NotaProdutor"), "0004521");
+    EXPECT_EQ(C88(st[0], "Inscricao"), "283456712");
+    EXPECT_EQ(C88(st[0], "Produto"), "00031");
+    EXPECT_EQ(C88(st[0], "Descricao"), "Boi gordo para abate     ");
+    EXPECT_EQ(C88(st[0], "Quantidade"), "00000018");
+    EXPECT_EQ(C88(st[0], "Valor"), V(55800, 9));
+    EXPECT_EQ(C88(st[0], "Unidade"), "CB");
+    EXPECT_EQ(C88(st[0], "Peso"), "0000018000");
+    EXPECT_EQ(C88(st[0], "Zeros"), std::string(16, '0'));
+    // The set keeps its order: 01, 02, ST, then the accountant's and software house's lines.
+    std::vector<std::string> ordem;
+    for (const auto& x : Do(l, "88"))
+        if (ordem.empty() || ordem.back() != x.substr(2, 2)) ordem.push_back(x.substr(2, 2));
+    EXPECT_EQ(ordem, (std::vector<std::string>{"01", "02", "ST", "SF"}));
+
+    // In GRF mode the items and cattle lines are left out; the set's other lines stay.
+    TOpcoesSintegra o = w->Opcoes();
+    o.Grf = true;
+    platform::TextFileWriter grf((dir / "grf.txt").string());
+    const auto r = GravaSintegra(o, grf);
+    grf.commit();
+    const auto lg = Linhas(dir / "grf.txt");
+    EXPECT_TRUE(Subtipo(lg, "01").empty());
+    EXPECT_TRUE(Subtipo(lg, "02").empty());
+    EXPECT_TRUE(Subtipo(lg, "ST").empty());
+    EXPECT_EQ(Subtipo(lg, "SF").size(), 1u);
+    EXPECT_EQ(Subtipo(lg, "M").size(), 1u);  // no São Paulo establishment: no GRF movement
+    EXPECT_EQ(r.linhas.at("88"), static_cast<long long>(Do(lg, "88").size())) << "record 90 counts every 88 line";
+}
+
+// GRF subtype T: the carrier's CNPJ, registration and plate, or the note's own plate when it
+// differs; a note carried without a carrier and by a mode without plates.
+TEST_F(Sintegra, GrfTransportLines) {
+    Mes();
+    exec("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, REGISTRO_88_GRF, "
+         "LIVRO_FISCAL) VALUES (9001, 'Combustíveis - GRF', 1, 1)");
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+         "VALUES (1, 'Rodoviário', 1)");
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+         "VALUES (3, 'Dutoviário', 0)");
+    exec("INSERT INTO OBRIX_VEN.TRANSPORTADORA (ID_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, UF, PLACA_VEICULO, "
+         "UF_PLACA) VALUES (4, 'Rodovias Ltda', '12.345.678/0001-95', '110.042.490.114', 'SP', 'ABC-1234', 'SP')");
+    const auto dia = DateTime::fromCivil(2024, 11, 12);
+    const auto a = f.document({.empresa = sp, .saida = false, .participante = rj, .documento = "4410", .emissao = dia,
+                               .modalidadeFrete = 1,
+                               .itens = {{.produto = "D-1", .quantidade = 1000, .valorUnitario = 5, .cfop = 2652}}});
+    const auto b = f.document({.empresa = sp, .saida = false, .participante = rj, .documento = "4411", .emissao = dia,
+                               .itens = {{.produto = "D-1", .quantidade = 500, .valorUnitario = 5, .cfop = 2652}}});
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 9001 WHERE ID_NOTA_FISCAL IN (" +
+         std::to_string(a) + ", " + std::to_string(b) + ")");
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_TRANSPORTADORA = 4, PLACA_VEICULO = 'XYZ 9876', UF_PLACA = 'PR' "
+         "WHERE ID_NOTA_FISCAL = " + std::to_string(a));
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET CODIGO_MODALIDADE_TRANSPORTE = 3 WHERE ID_NOTA_FISCAL = " + std::to_string(b));
+    TOpcoesSintegra o = janela(sp)->Opcoes();
+    o.Grf = true;
+    {
+        platform::TextFileWriter arquivo(arq.string());
+        GravaSintegra(o, arquivo);
+        arquivo.commit();
+    }
+    const auto l = Linhas(arq);
+    const auto t = Subtipo(l, "T");
+    ASSERT_EQ(t.size(), 2u);
+    for (const auto& x : t) {
+        EXPECT_EQ(x.size(), 126u);
+        EXPECT_EQ(C88(x, "CNPJ"), "33000167000101");
+        EXPECT_EQ(C88(x, "Data") + C88(x, "UF") + C88(x, "Modelo") + C88(x, "Serie"), "20241112RJ551  ");
+        EXPECT_EQ(C88(x, "Emitente"), "T");  // issued by the supplier
+        EXPECT_EQ(C88(x, "Brancos"), std::string(46, ' '));
+    }
+    EXPECT_EQ(C88(t[0], "Numero"), "004410");
+    EXPECT_EQ(C88(t[0], "CifFob"), "2");
+    EXPECT_EQ(C88(t[0], "CNPJFrete") + C88(t[0], "UFFrete"), "12345678000195SP");
+    EXPECT_EQ(C88(t[0], "IEFrete"), "110042490114  ");
+    EXPECT_EQ(C88(t[0], "Modal") + C88(t[0], "Placa1") + C88(t[0], "UF1"), "1XYZ9876PR");
+    EXPECT_EQ(C88(t[1], "Numero"), "004411");
+    EXPECT_EQ(C88(t[1], "CifFob"), "1");
+    EXPECT_EQ(C88(t[1], "CNPJFrete"), std::string(14, '0'));
+    EXPECT_EQ(C88(t[1], "UFFrete") + C88(t[1], "IEFrete"), std::string(16, ' '));
+    EXPECT_EQ(C88(t[1], "Modal") + C88(t[1], "Placa1") + C88(t[1], "UF1"), "3         ");
+    // The GRF set's order: C, D, E, then T.
+    const auto r88 = Do(l, "88");
+    EXPECT_EQ(r88.back().substr(2, 1), "T");
+    EXPECT_EQ(r88.front().substr(2, 1), "C");
+}
+
+// Record 75 carries the item's base reduction as a percentage of the full base.
+TEST_F(Sintegra, Record75BaseReduction) {
+    Mes();
+    f.document({.empresa = sp, .participante = rj, .documento = "1020", .emissao = DateTime::fromCivil(2024, 11, 14),
+                .itens = {{.produto = "R-9", .quantidade = 2, .valorUnitario = 500, .cfop = 6101, .cstIcms = "020",
+                           .aliquotaIcms = 12, .reducaoBase = 41.67}}});
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true);
+    w->B_VisualizaClick();
+    std::map<std::string, std::string> reducao;
+    for (const auto& x : Do(Linhas(arq), "75")) reducao[x.substr(18, 14)] = x.substr(108, 5);
+    EXPECT_EQ(reducao.at("R-9           "), "04167");
+    EXPECT_EQ(reducao.at("P-3           "), "00000");
 }
 
 TEST_F(Sintegra, LaunchEntryAnswersWhetherTheUserGenerated) {
@@ -519,6 +742,26 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
     EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
                                                            "76", "77", "85", "86", "90"}));
     EXPECT_TRUE(tipos(3, "MS", false).count("88"));
+    // The group's GRF entries: the whole GRF set, with the carrier's line.
+    {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = 1;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_uf_empresa = "SP";
+        TOpcoesSintegra o = w->Opcoes();
+        o.Grf = true;
+        o.Registros5475 = true;
+        o.Saida = false;
+        w->free();
+        platform::TextFileWriter arquivo((dir / "grf.txt").string());
+        GravaSintegra(o, arquivo);
+        arquivo.commit();
+        std::set<std::string> subtipos;
+        for (const auto& l : Linhas(dir / "grf.txt"))
+            if (l.substr(0, 2) == "88") subtipos.insert(l.substr(2, 1));
+        EXPECT_EQ(subtipos, (std::set<std::string>{"C", "D", "E", "T"}));
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -1,4 +1,4 @@
-// The text helpers: trimming, case of accented letters, comparison and ordering.
+// The text helpers: trimming, case of accented letters, comparison and ordering, characters.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -57,6 +57,38 @@ TEST(Text, ComparisonAndOrderingWithoutRegardToCase) {
     m["CFOP"] = 2;
     EXPECT_EQ(m.size(), 1u);
     EXPECT_EQ(m.find(std::string_view("cfop"))->second, 2);
+}
+
+TEST(Text, CharactersAreCountedAndDecodedOneByOne) {
+    struct Case {
+        std::string_view in;
+        std::size_t chars;
+        std::u32string codePoints;
+        bool valid; // encoding the code points gives the text back
+    } cases[] = {
+        {"", 0, U"", true},
+        {"ação", 4, U"ação", true},
+        {"€1", 2, U"€1", true},
+        {"\xF0\x9F\x98\x80", 1, U"\U0001F600", true},
+        {"a\xC3", 2, U"a\u00C3", false},           // a cut character: its byte as itself
+        {"\xC3(", 2, U"\u00C3(", false},           // a lead byte without its continuation
+        {"\xE9t\xE9", 3, U"\u00E9t\u00E9", false}, // Latin-1 text passes through byte by byte
+    };
+    for (const Case& c : cases) {
+        std::u32string decoded;
+        for (std::size_t i = 0; i < c.in.size();)
+            decoded += decodeAt(c.in, i);
+        EXPECT_EQ(decoded, c.codePoints) << c.in;
+        if (c.valid) {
+            EXPECT_EQ(length(c.in), c.chars) << c.in;
+            std::string encoded;
+            for (char32_t cp : c.codePoints)
+                appendUtf8(encoded, cp);
+            EXPECT_EQ(encoded, c.in);
+        }
+    }
+    EXPECT_EQ(upperOf(U'ç'), U'Ç');
+    EXPECT_EQ(lowerOf(U'Ł'), U'ł');
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-/* Q_Inscricao: the inconsistencies found by the run, one section per kind, grouped with a count. */
+/* Q_Inscricao: the inconsistencies found by the run, one section per kind, grouped with a count.
+   The run's key lists (5: the establishment group, 7, 8, 12, 16) of this session and the period
+   (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -24,6 +26,39 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
           FROM OBRIX_MAT.NOTA_ENTRADA NE
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
           LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA
-         WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 16))
+         WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 16)
+        UNION ALL
+        /* Receipts paid by card whose order category names an intermediary no entity has. */
+        SELECT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ Intermediador', 'Categoria', ' ',
+               C.NUMERO_CUPOM, K.CNPJ_INTERMEDIADOR, K.DESCRICAO, ' '
+          FROM OBRIX_PDV.CUPOM C
+          JOIN OBRIX_PDV.CATEGORIA_PEDIDO K ON K.ID_CATEGORIA_PEDIDO = C.ID_CATEGORIA_PEDIDO
+         WHERE C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND C.DATA >= :data_inicial AND C.DATA < TRUNC(:data_final) + 1
+           AND (C.SITUACAO = 'A' OR (C.SITUACAO = 'D' AND NVL(C.TIPO_EMISSAO_NFCE, 0) <> 1))
+           AND EXISTS (SELECT 1 FROM OBRIX_PDV.CUPOM_RECEBIMENTO R
+                        WHERE R.ID_CUPOM = C.ID_CUPOM AND R.CARTAO_OPERADORA IS NOT NULL AND R.CARTAO_TARIFA IS NOT NULL)
+           AND TRIM(OBRIX.SO_NUMERO(K.CNPJ_INTERMEDIADOR)) IS NOT NULL
+           AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.ENTIDADE E
+                            WHERE OBRIX.SO_NUMERO(E.CPF_CNPJ) = OBRIX.SO_NUMERO(K.CNPJ_INTERMEDIADOR))
+        UNION ALL
+        /* Bank agencies of the period's credit movements of receivables that register 1601 lists,
+           whose CNPJ is missing or fails its check digits. */
+        SELECT CASE WHEN TRIM(A.CNPJ) IS NULL THEN 'Agência do Intermediador sem Cadastro de CNPJ  '
+                    ELSE 'Agência do Intermediador com CNPJ inválido ' END,
+               'Agência', 'Nome', 'CNPJ', ' ', A.CODIGO_AGENCIA, A.NOME, NVL(A.CNPJ, ' '), ' '
+          FROM OBRIX_FIN.AGENCIA A
+         WHERE A.ID_AGENCIA IN (SELECT M.ID_AGENCIA
+                                  FROM OBRIX_FIN.MOVIMENTO_BANCARIO M
+                                  JOIN OBRIX_FIN.ESPECIE_MOVIMENTO EM ON EM.ID_ESPECIE_MOVIMENTO = M.ID_ESPECIE_MOVIMENTO
+                                  JOIN OBRIX_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = M.CODIGO_EMPRESA
+                                 WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                                   AND M.DATA >= :data_inicial AND M.DATA < TRUNC(:data_final) + 1
+                                   AND M.ORIGEM = 'R' AND EM.TIPO = 'C'
+                                   AND EP.GERAR_REGISTRO_1601 = 1
+                                   AND EXISTS (SELECT 1 FROM OBRIX_FIS.EMPRESA_HISTORICO_BANCARIO_EFD H
+                                                WHERE H.CODIGO_EMPRESA = M.CODIGO_EMPRESA
+                                                  AND H.CODIGO_HISTORICO = M.CODIGO_HISTORICO))
+           AND (TRIM(A.CNPJ) IS NULL OR OBRIX_MAT.CNPJ(A.CNPJ) = 'N'))
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -1,0 +1,34 @@
+/* Q_RegistroE510: the IPI-bearing items of the establishment group's C100 documents of the period
+   per CFOP and IPI CST (incoming by the later of entry and issue date, outgoing by issue date);
+   the accounting value counts each document's value once per CFOP and CST. */
+SELECT 'E510' REG,
+       Y.CFOP,
+       Y.CST_IPI,
+       REPLACE(TO_CHAR(TRUNC(SUM(Y.VL_CONT), 2), 'FM9999999999999990.00'), '.', ',') VL_CONT_IPI,
+       REPLACE(TO_CHAR(TRUNC(SUM(Y.VL_BC), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_IPI,
+       REPLACE(TO_CHAR(TRUNC(SUM(Y.VL_IPI), 2), 'FM9999999999999990.00'), '.', ',') VL_IPI
+  FROM (SELECT X.CFOP, X.CST_IPI, X.ID_NOTA_FISCAL, MAX(X.VALOR_DOC) VL_CONT,
+               SUM(X.BC) VL_BC, SUM(X.IPI) VL_IPI
+          FROM (SELECT LPAD(TO_CHAR(N.CFOP), 4, '0') CFOP, LPAD(NVL(N.CST_IPI, '49'), 2, '0') CST_IPI,
+                       N.ID_NOTA_FISCAL, NVL(N.VALOR_TOTAL, 0) VALOR_DOC,
+                       NVL(N.BASE_CALCULO_IPI, 0) BC, NVL(N.VLR_IPI_ITEM, 0) IPI
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND NVL(N.VLR_IPI_ITEM, 0) > 0 AND NVL(N.ALIQUOTA_IPI, 0) > 0
+                   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+                   AND N.REGISTRO_EFD = 'C100'
+                   AND TRUNC(GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO))
+                       BETWEEN :data_inicial AND :data_final
+                UNION ALL
+                SELECT LPAD(TO_CHAR(S.CFOP), 4, '0'), LPAD(NVL(S.CST_IPI, '99'), 2, '0'),
+                       S.ID_NOTA_FISCAL, NVL(S.VALOR_TOTAL, 0),
+                       NVL(S.BASE_CALCULO_IPI, 0), NVL(S.VLR_IPI_ITEM, 0)
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
+                 WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND NVL(S.VLR_IPI_ITEM, 0) > 0 AND NVL(S.ALIQUOTA_IPI, 0) > 0
+                   AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+                   AND S.REGISTRO_EFD = 'C100'
+                   AND TRUNC(S.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final) X
+         GROUP BY X.CFOP, X.CST_IPI, X.ID_NOTA_FISCAL) Y
+ GROUP BY Y.CFOP, Y.CST_IPI
+ ORDER BY Y.CFOP, Y.CST_IPI

@@ -1,0 +1,300 @@
+// Block E of layout "018": the assessment as closed, its adjustment lines with their additional
+// information, the per-state ST and DIFAL/FCP assessments, the IPI assessment of an industrial
+// establishment, and E110 against the assessment's own summaries on the calculated demo month.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "ajustes.h"
+#include "assessment/apuracao_dados.h"
+#include "efd_fixture.h"
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
+#include "platform/db/query.h"
+
+namespace {
+
+using namespace efdtest;
+using platform::db::Params;
+
+double Numero(std::string v) {
+    std::replace(v.begin(), v.end(), ',', '.');
+    return v.empty() ? 0 : std::stod(v);
+}
+
+void Fecha(platform::db::Connection& c, std::int64_t apuracao, const std::string& colunas) {
+    Params p;
+    p.set("id", apuracao);
+    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET " + colunas + " WHERE ID_APURACAO_ICMS = :id", p);
+}
+
+TEST(EfdBlocoE_018, AssessmentWithAdjustmentLinesAndTheirInformation) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    f.connection().execute(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO,"
+        " DESCRICAO) VALUES (9900, '000', 'ICMS a recolher')");
+    Fecha(f.connection(), apuracao,
+          "VALOR_SAIDA = 1200, VALOR_ENTRADA = 300, ESTORNO_CREDITO = 10, ESTORNO_DEBITO = 5,"
+          " SALDO_CREDOR_PERIODO_ANTERIOR = 50, SALDO_DEVEDOR = 905, DEDUCAO = 5, IMPOSTO_RECOLHER = 900,"
+          " SALDO_CREDOR_TRANSPORTAR = 0, DATA_VENCIMENTO_RECOLHER = TO_DATE('09/12/2024', 'DD/MM/YYYY'),"
+          " CODIGO_RECEITA_EFD = '100013', ID_TABELA_OBRIGACAO_ICMS = 9900");
+    Ajustes aj(f.connection());
+    const auto debito = aj.historico({.descricao = "Outros débitos | diversos"});
+    const auto credito = aj.historico({.descricao = "Outros créditos", .tipo = "C"});
+    const auto semEfd = aj.historico({.descricao = "Fora da EFD", .efdGia = 0});
+    const auto d1 = aj.ajuste({.apuracao = apuracao, .historico = debito, .codigo = "SP000099", .valor = 40});
+    const auto d2 = aj.ajuste({.apuracao = apuracao,
+                               .historico = debito,
+                               .codigo = "SP000098",
+                               .valor = 20.456}); // stored at the column's two decimals
+
+    aj.ajuste({.apuracao = apuracao, .historico = credito, .codigo = "SP020099", .valor = 30});
+    aj.ajuste({.apuracao = apuracao, .historico = semEfd, .codigo = "SP000097", .valor = 999});
+    aj.informacao(d1, "DA-1", "PROC-1");
+    aj.informacao(d2, "DA-2", "PROC-2");
+    TempDir dir;
+    Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+
+    EXPECT_EQ(arq.Registros("E001").at(0).Campo(1), "0");
+    EXPECT_EQ(arq.Registros("E100").at(0).Campos, (std::vector<std::string>{"E100", "01112024", "30112024"}));
+    EXPECT_EQ(
+        arq.Registros("E110").at(0).Campos,
+        (std::vector<std::string>{"E110", "1200,00", "0,00", "60,46", "10,00", "300,00", "0,00", "30,00",
+                                  "5,00", "50,00", "905,00", "5,00", "900,00", "0,00", "0,00"}));
+    // Each adjustment line followed by its own additional information; the line outside the EFD
+    // is not written.
+    std::vector<std::string> ordem;
+    for (const auto& l : arq.Linhas)
+        if (l.Reg().rfind("E11", 0) == 0) ordem.push_back(l.Reg() + ":" + l.Campo(1));
+    EXPECT_EQ(ordem, (std::vector<std::string>{"E110:1200,00", "E111:SP000099", "E112:DA-1", "E111:SP000098",
+                                               "E112:DA-2", "E111:SP020099", "E116:000"}));
+    EXPECT_EQ(arq.Registros("E111").at(0).Campo(2), "Outros débitos   diversos");
+    EXPECT_EQ(arq.Registros("E111").at(1).Campo(3), "20,46");
+    EXPECT_EQ(arq.Registros("E112").at(0).Campos,
+              (std::vector<std::string>{"E112", "DA-1", "PROC-1", "1", "Processo", "Complemento"}));
+    // The ICMS due, with its payment data.
+    EXPECT_EQ(
+        arq.Registros("E116").at(0).Campos,
+        (std::vector<std::string>{"E116", "000", "900,00", "09122024", "100013", "", "", "", "", "112024"}));
+    // Without ST or DIFAL assessments: no E200, the company's own state with a line of no movement.
+    EXPECT_TRUE(arq.Registros("E200").empty());
+    ASSERT_EQ(arq.Registros("E300").size(), 1u);
+    EXPECT_EQ(arq.Registros("E300")[0].Campo(1), "SP");
+    const auto e310 = arq.Registros("E310").at(0);
+    EXPECT_EQ(e310.Campo(1), "0");
+    for (std::size_t i = 2; i < e310.Campos.size(); ++i)
+        EXPECT_EQ(e310.Campo(i), "0,00") << i;
+    // An industrial establishment: E500 and E520 always.
+    EXPECT_EQ(arq.Registros("E500").size(), 1u);
+    EXPECT_EQ(arq.Registros("E520").at(0).Campo(1), "0,00");
+}
+
+// One row per behaviour that changes block E with the assessment, its company or its lines.
+TEST(EfdBlocoE_018, WhatTheAssessmentAndItsCompanyDecide) {
+    struct Caso {
+        const char* nome;
+        const char* uf;
+        const char* tipo;
+        int atividade;
+        std::size_t e111, e115, e500;
+        const char* e110Debitos;
+    };
+    const Caso casos[] = {
+        // Manual state-fund debits: E115 in a state with its own table, else E111.
+        {"MT: fund line as additional information", "MT", "P", 0, 1, 1, 1, "100,00"},
+        {"SP: fund line as adjustment", "SP", "P", 0, 2, 0, 1, "100,00"},
+        {"not industrial: no IPI", "SP", "P", 1, 2, 0, 0, "100,00"},
+        {"partial assessment: zeros, no lines", "SP", "C", 0, 0, 0, 1, "0,00"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        erpdb::Fixture f;
+        const int a = f.company({.razaoSocial = "Alfa Ltda", .uf = k.uf});
+        const auto apuracao =
+            f.assessment({.empresa = a, .tipo = k.tipo, .atividadePreponderante = k.atividade});
+        Fecha(f.connection(), apuracao, "VALOR_SAIDA = 100");
+        Ajustes aj(f.connection());
+        const auto debito = aj.historico({});
+        aj.ajuste({.apuracao = apuracao, .historico = debito, .codigo = "SP000099", .valor = 10});
+        aj.ajuste({.apuracao = apuracao,
+                   .historico = debito,
+                   .codigo = "MT050001",
+                   .valor = 7,
+                   .origem = "F",
+                   .observacao = "FEEF do mês"});
+        TempDir dir;
+        Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
+        const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+        EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+        EXPECT_EQ(arq.Registros("E110").at(0).Campo(1), k.e110Debitos);
+        EXPECT_EQ(arq.Registros("E111").size(), k.e111);
+        EXPECT_EQ(arq.Registros("E115").size(), k.e115);
+        if (k.e115)
+            EXPECT_EQ(arq.Registros("E115")[0].Campos,
+                      (std::vector<std::string>{"E115", "MT050001", "7,00", "FEEF do mês"}));
+        EXPECT_EQ(arq.Registros("E500").size(), k.e500);
+        EXPECT_EQ(arq.Registros("E520").size(), k.e500);
+        // Block 9 names E500 only when it was written.
+        bool conta500 = false;
+        for (const auto& l : arq.Registros("9900"))
+            conta500 = conta500 || l.Campo(1) == "E500";
+        EXPECT_EQ(conta500, k.e500 == 1);
+        if (std::string(k.tipo) == "P") {
+            // The fund line, summed, as its own obligation with the published defaults.
+            const auto e116 = arq.Registros("E116");
+            ASSERT_EQ(e116.size(), 1u);
+            EXPECT_EQ(e116[0].Campos,
+                      (std::vector<std::string>{
+                          "E116", "090", "7,00", "05122024", "9800", "", "", "",
+                          "Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT", "112024"}));
+        }
+    }
+}
+
+TEST(EfdBlocoE_018, StAndDifalPerStateWithTheirObligations) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    Ajustes aj(f.connection());
+    const auto credito = aj.historico({.descricao = "Crédito ST", .tipo = "C"});
+    Params p;
+    p.set("a", apuracao);
+    p.set("h", credito);
+    aj.sql(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+        " VALUES (9901, '001', 'ICMS ST')");
+    aj.sql("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
+           " ESTORNO_DEBITO, SALDO_DEVEDOR, IMPOSTO_RECOLHER, ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD,"
+           " DATA_VENCIMENTO_RECOLHER) VALUES (9901, :a, 'RJ', 500, 2, 480, 480, 9901, '100048',"
+           " TO_DATE('10/12/2024', 'DD/MM/YYYY'))",
+           p);
+    aj.sql("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, "
+           "ID_HISTORICO_ICMS,"
+           " VALOR, CODIGO_AJUSTE) VALUES (9901, 9901, :h, 18, 'RJ120001')",
+           p);
+    // DIFAL to pay in MG, a poverty fund with a credit carried (never written negative).
+    aj.sql("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+           "VALOR_SAIDA_DIFAL,"
+           " SALDO_DEVEDOR, IMPOSTO_RECOLHER, CODIGO_RECEITA_EFD, DATA_VENCIMENTO_RECOLHER)"
+           " VALUES (9901, :a, 'D', 'MG', 75, 75, 75, '100102', TO_DATE('15/12/2024', 'DD/MM/YYYY'))",
+           p);
+    aj.sql("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+           "VALOR_SAIDA_FCP,"
+           " SALDO_CREDOR_PERIODO_ANTERIOR, SALDO_DEVEDOR, IMPOSTO_RECOLHER, SALDO_CREDOR_TRANSPORTAR)"
+           " VALUES (9902, :a, 'F', 'MG', 3, 10, -7, -7, 7)",
+           p);
+    aj.sql("INSERT INTO OBRIX_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, "
+           "ID_HISTORICO_ICMS,"
+           " VALOR, CODIGO_AJUSTE) VALUES (9901, 9901, :h, 4, 'MG220001')",
+           p);
+    aj.sql("INSERT INTO OBRIX_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, "
+           "ID_HISTORICO_ICMS,"
+           " VALOR, CODIGO_AJUSTE) VALUES (9902, 9901, :h, 1.5, 'MG220001')",
+           p);
+    TempDir dir;
+    Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    EXPECT_EQ(arq.Registros("E200").at(0).Campos,
+              (std::vector<std::string>{"E200", "RJ", "01112024", "30112024"}));
+    EXPECT_EQ(arq.Registros("E210").at(0).Campos,
+              (std::vector<std::string>{"E210", "1", "0,00", "0,00", "0,00", "20,00", "0,00", "500,00",
+                                        "0,00", "0,00", "480,00", "0,00", "480,00", "0,00", "0,00"}));
+    EXPECT_EQ(arq.Registros("E220").at(0).Campos,
+              (std::vector<std::string>{"E220", "RJ120001", "Crédito ST", "18,00"}));
+    EXPECT_EQ(
+        arq.Registros("E250").at(0).Campos,
+        (std::vector<std::string>{"E250", "001", "480,00", "10122024", "100048", "", "", "", "", "112024"}));
+    // Only the state with a DIFAL/FCP assessment (the company's own state is not added beside it).
+    EXPECT_EQ(arq.Valores("E300", 1), std::vector<std::string>{"MG"});
+    const auto e310 = arq.Registros("E310").at(0);
+    EXPECT_EQ(e310.Campo(1), "1");
+    EXPECT_EQ(e310.Campo(3), "75,00");  // DIFAL debits
+    EXPECT_EQ(e310.Campo(5), "0,00");   // DIFAL credits
+    EXPECT_EQ(e310.Campo(6), "5,50");   // other DIFAL credits: its lines
+    EXPECT_EQ(e310.Campo(9), "75,00");  // DIFAL to pay
+    EXPECT_EQ(e310.Campo(12), "10,00"); // FCP credit brought forward
+    EXPECT_EQ(e310.Campo(13), "3,00");
+    EXPECT_EQ(e310.Campo(19), "0,00"); // FCP to pay: never negative
+    EXPECT_EQ(e310.Campo(20), "7,00"); // FCP credit carried
+    EXPECT_EQ(arq.Registros("E311").at(0).Campos,
+              (std::vector<std::string>{"E311", "MG220001", "Crédito ST", "5,50"}));
+    ASSERT_EQ(arq.Registros("E316").size(), 1u);
+    EXPECT_EQ(
+        arq.Registros("E316")[0].Campos,
+        (std::vector<std::string>{"E316", "003", "75,00", "15122024", "100102", "", "", "", "", "112024"}));
+}
+
+// The demo month of the São Paulo group calculated as the assessment calculates it and closed
+// with its summary's totals: E110 is the summary, line for line.
+TEST(EfdBlocoE_018, E110IsTheAssessmentsSummaryOnTheDemoMonth) {
+    auto c = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*c, {.documents = 300});
+    const int empresa = erpdb::kDemoCompanies[0];
+    const auto apuracao =
+        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P'"
+                       " AND CODIGO_EMPRESA = " +
+                       std::to_string(empresa) + " AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')")
+            .asInt64();
+    Params p;
+    p.set("e", empresa);
+    p.set("i", platform::DateTime::fromCivil(2024, 11, 1));
+    p.set("f", platform::DateTime::fromCivil(2024, 11, 30));
+    p.set("id", apuracao);
+    c->execute(
+        "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, p_data_inicio => :i,"
+        " p_data_final => :f, p_id_apuracao_icms => :id, p_id_apuracao_parcial => 0,"
+        " p_consolidar_empresa_cnpj => 1); END;",
+        p);
+    platform::db::Query resumo(*c);
+    resumo.setSql(assessment::kSqlQryResumo);
+    resumo.paramByName("DATA_INICIAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 1));
+    resumo.paramByName("DATA_FINAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 30));
+    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+    resumo.paramByName("ID_APURACAO").setAsInteger(apuracao);
+    resumo.open();
+    auto r = [&](const char* campo) { return std::round(resumo.fieldByName(campo).asFloat() * 100) / 100; };
+    ASSERT_GT(r("VALOR_IMPOSTO_ICMS_DEBITO"), 0);
+    // The closing copies the summary's totals into the assessment row.
+    Params t;
+    t.set("id", apuracao);
+    t.set("sa", r("VALOR_IMPOSTO_ICMS_DEBITO"));
+    t.set("en", r("VALOR_IMPOSTO_ICMS_CREDITO"));
+    t.set("ec", r("ESTORNOS_CREDITO_ICMS"));
+    t.set("ed", r("ESTORNOS_DEBITO_ICMS"));
+    t.set("an", r("SALDO_CREDOR_ICMS"));
+    t.set("sd", r("SALDO_DEVEDOR_ICMS"));
+    t.set("de", r("DEDUCAO_ICMS"));
+    t.set("ir", r("IMPOSTO_RECOLHER_ICMS"));
+    t.set("sc", r("SALDOCR_TRANS_SEGUINTE_ICMS"));
+    c->execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = :sa, VALOR_ENTRADA = :en, ESTORNO_CREDITO = :ec,"
+        " ESTORNO_DEBITO = :ed, SALDO_CREDOR_PERIODO_ANTERIOR = :an, SALDO_DEVEDOR = :sd, DEDUCAO = :de,"
+        " IMPOSTO_RECOLHER = :ir, SALDO_CREDOR_TRANSPORTAR = :sc WHERE ID_APURACAO_ICMS = :id",
+        t);
+    TempDir dir;
+    Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    const auto e110 = arq.Registros("E110").at(0);
+    auto v = [&](std::size_t i) { return Numero(e110.Campo(i)); };
+    EXPECT_NEAR(v(1), r("VALOR_IMPOSTO_ICMS_DEBITO"), 0.005);
+    EXPECT_NEAR(v(2) + v(3), r("OUTROS_DEBITOS_ICMS"), 0.005);
+    EXPECT_NEAR(v(4), r("ESTORNOS_CREDITO_ICMS"), 0.005);
+    EXPECT_NEAR(v(5), r("VALOR_IMPOSTO_ICMS_CREDITO"), 0.005);
+    EXPECT_NEAR(v(6) + v(7), r("OUTROS_CREDITO_ICMS"), 0.005);
+    EXPECT_NEAR(v(8), r("ESTORNOS_DEBITO_ICMS"), 0.005);
+    EXPECT_NEAR(v(9), r("SALDO_CREDOR_ICMS"), 0.005);
+    EXPECT_NEAR(v(10), r("SALDO_DEVEDOR_ICMS"), 0.005);
+    EXPECT_NEAR(v(11), r("DEDUCAO_ICMS"), 0.005);
+    EXPECT_NEAR(v(12), r("IMPOSTO_RECOLHER_ICMS"), 0.005);
+    EXPECT_NEAR(v(12), std::max(0.0, v(10) - v(11)), 0.005);
+    EXPECT_NEAR(v(13), r("SALDOCR_TRANS_SEGUINTE_ICMS"), 0.005);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// The demo's EFD piece played in the host on a demo database whose São Paulo month the test closes
+// itself: the file reaches var/out/efd-018.txt through the launch, is consistent with the layout,
+// and the launch stamps the generation.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/db/connection.h"
+#include "support/arquivo_efd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Execucao {
+    int codigo = -1;
+    std::string saida;
+};
+
+Execucao Shell(const std::string& comando) {
+    Execucao r;
+    FILE* p = ::popen(comando.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+        r.saida.append(buffer, n);
+    const int estado = ::pclose(p);
+    r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return r;
+}
+
+// The piece in the demo folder once the demo closes its month, else beside the engine.
+fs::path Peca() {
+    const fs::path fonte = OBX_SOURCE_DIR;
+    const fs::path demo = fonte / "host" / "demo" / "50-efd-018.script";
+    return fs::exists(demo) ? demo : fonte / "efd" / "current" / "demo" / "50-efd-018.script";
+}
+
+TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {
+    const fs::path dir = fs::temp_directory_path() / ("efd_demo_piece_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "var" / "out");
+    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const std::string db = (dir / "db").string();
+    const Execucao demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 300 2>&1");
+    ASSERT_EQ(demo.codigo, 0) << demo.saida;
+    {
+        auto c = platform::db::Connection::openDirectory(db, false);
+        // The demo month's electronic document without a valid access key, put right as the user
+        // would before the file (the launch refuses the EFD while the period has such a document).
+        c->execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET CHAVE_ACESSO = LPAD(TO_CHAR(ID_NOTA_FISCAL), 44, '3') "
+                   "WHERE TRIM(MODELO) IN ('55', '57', '65', '67') AND (CHAVE_ACESSO IS NULL OR "
+                   "LENGTH(CHAVE_ACESSO) "
+                   "<> 44)");
+        c->execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = DATA_FINAL + "
+            "5 "
+            "WHERE CODIGO_EMPRESA = 1 AND TIPO = 'P' AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY') "
+            "AND DATA_FECHAMENTO IS NULL");
+    }
+    const Execucao r = Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
+                             "/obrix-host' --db '" + db + "' --script '" + Peca().string() + "' 2>&1");
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    const fs::path arquivo = dir / "var" / "out" / "efd-018.txt";
+    ASSERT_TRUE(fs::is_regular_file(arquivo)) << r.saida;
+    const auto a = efdtest::LeArquivoEFD(arquivo);
+    EXPECT_EQ(efdtest::VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    EXPECT_GT(a.Registros("C100").size(), 0u);
+    for (const char* tela : {"demo-efd-018.png", "demo-efd-018-inconsistencias.png"})
+        EXPECT_GT(fs::file_size(dir / "var" / tela), 0u) << tela;
+    auto c = platform::db::Connection::openDirectory(db, false);
+    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1 AND "
+                             "DATA_GERACAO_EFD IS NOT NULL")
+                  .asInteger(),
+              1);
+    fs::remove_all(dir);
+}
+
+} // namespace
