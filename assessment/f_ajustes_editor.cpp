@@ -38,21 +38,6 @@ void prepara(Query& q, const char* nome, const std::string& arquivo, platform::d
     q.setUpdateObject(&upd);
 }
 
-// Applies a query's pending change in its own transaction (or the caller's).
-void aplica(Query& q) {
-    auto& c = q.connection();
-    const bool propria = !c.inTransaction();
-    if (propria) c.startTransaction();
-    try {
-        q.applyUpdates();
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction()) c.rollback();
-        throw;
-    }
-    q.commitUpdates();
-}
-
 } // namespace
 
 TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_ApuracaoICMSCadHistorico* lista,
@@ -446,7 +431,7 @@ void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick() {
 void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick() {
     grdRessarcimento->setFocus();
     if (editando(Q_Ressarcimento)) Q_Ressarcimento.post();
-    if (Q_Ressarcimento.updatesPending()) aplica(Q_Ressarcimento);
+    if (Q_Ressarcimento.updatesPending()) assessment::AplicaPendentes(Q_Ressarcimento);
     for (QWidget* w : std::initializer_list<QWidget*>{edtIE, edtNotaFiscal, edtDataInicial, edtDataFinal,
                                                       edtValorRessarcimento, edtCodigoAutorizacao}) {
         w->setEnabled(false);
@@ -457,7 +442,7 @@ void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick() {
 void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiClick() {
     if (!Q_Ressarcimento.active() || Q_Ressarcimento.isEmpty()) return;
     Q_Ressarcimento.deleteRecord();
-    aplica(Q_Ressarcimento);
+    assessment::AplicaPendentes(Q_Ressarcimento);
     B_GravaRessarcimentoClick();
     Q_Ressarcimento.close();
     Q_Ressarcimento.open();

@@ -1,6 +1,8 @@
 // The document lists of the detail window and the item codes of presumed credit and exonerated ICMS.
 #include "assessment/f_apuracao_notas.h"
 
+#include <optional>
+
 #include "assessment/ajustes_dados.h"
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_ajuste_credito_presumido.h"
@@ -13,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/dialogs.h"
 
@@ -197,6 +200,11 @@ TNotasApuracao::TNotasApuracao(TF_ApuracaoIcmsIPIDetalhe& d) : QObject(&d), Deta
             AtualizaDireitos(lado);
         };
     }
+    // Going to "Fechamento" posts an item being edited in either list first.
+    d.TabSheet4->onShow = [this, antes = d.TabSheet4->onShow] {
+        GravaPendentes();
+        if (antes) antes();
+    };
 }
 
 Query& TNotasApuracao::Notas(const std::string& lado) {
@@ -264,13 +272,32 @@ void TNotasApuracao::escreve(const char* arquivo, const Params& p) {
     q.connection().execute(ajustesSql().text(arquivo), copia);
 }
 
-void TNotasApuracao::GravaCreditoPresumidoSaida(const Variant& codDoc, const Variant& codApuracao,
-                                                const Variant& historico, std::int64_t item) {
+namespace {
+
+Params paramsPresumido(const Variant& codDoc, const Variant& codApuracao, const Variant& historico,
+                       std::int64_t item) {
     Params p;
     p.set("COD_AJUSTE_CREDITO_PRESUMIDO", textoOuNulo(codDoc));
     p.set("ID_HISTORICO_CRED_PRESUMIDO", historicoOuNulo(historico));
     p.set("COD_AJUSTE_PRESUMIDO_APURACAO", textoOuNulo(codApuracao));
     p.set("ID_ITEM_NOTA", Variant(item));
+    return p;
+}
+
+Params paramsDesonerado(const Variant& codigo, std::int64_t item) {
+    Params p;
+    p.set("COD_AJUSTE_ICMS_DESONERADO", textoOuNulo(codigo));
+    p.set("ID_ITEM_NOTA", Variant(item));
+    return p;
+}
+
+} // namespace
+
+// Outgoing items live in sales products or service items; incoming ones in the purchase items;
+// both in the fiscal item the views and the files read.
+void TNotasApuracao::GravaCreditoPresumidoSaida(const Variant& codDoc, const Variant& codApuracao,
+                                                const Variant& historico, std::int64_t item) {
+    const Params p = paramsPresumido(codDoc, codApuracao, historico, item);
     for (const char* a : {"notas/presumido_item_saida_produto", "notas/presumido_item_nota_servico",
                           "notas/presumido_item_nota"})
         escreve(a, p);
@@ -278,28 +305,20 @@ void TNotasApuracao::GravaCreditoPresumidoSaida(const Variant& codDoc, const Var
 
 void TNotasApuracao::GravaCreditoPresumidoEntrada(const Variant& codDoc, const Variant& codApuracao,
                                                   const Variant& historico, std::int64_t item) {
-    Params p;
-    p.set("COD_AJUSTE_CREDITO_PRESUMIDO", textoOuNulo(codDoc));
-    p.set("ID_HISTORICO_CRED_PRESUMIDO", historicoOuNulo(historico));
-    p.set("COD_AJUSTE_PRESUMIDO_APURACAO", textoOuNulo(codApuracao));
-    p.set("ID_ITEM_NOTA", Variant(item));
+    const Params p = paramsPresumido(codDoc, codApuracao, historico, item);
     for (const char* a : {"notas/presumido_item_entrada", "notas/presumido_item_nota"})
         escreve(a, p);
 }
 
 void TNotasApuracao::GravaCodAjusteDesoneracaoSaida(const Variant& codigo, std::int64_t item) {
-    Params p;
-    p.set("COD_AJUSTE_ICMS_DESONERADO", textoOuNulo(codigo));
-    p.set("ID_ITEM_NOTA", Variant(item));
+    const Params p = paramsDesonerado(codigo, item);
     for (const char* a : {"notas/desonerado_item_saida_produto", "notas/desonerado_item_nota_servico",
                           "notas/desonerado_item_nota"})
         escreve(a, p);
 }
 
 void TNotasApuracao::GravaCodAjusteDesoneracaoEntrada(const Variant& codigo, std::int64_t item) {
-    Params p;
-    p.set("COD_AJUSTE_ICMS_DESONERADO", textoOuNulo(codigo));
-    p.set("ID_ITEM_NOTA", Variant(item));
+    const Params p = paramsDesonerado(codigo, item);
     for (const char* a : {"notas/desonerado_item_entrada", "notas/desonerado_item_nota"})
         escreve(a, p);
 }
@@ -320,9 +339,9 @@ void TNotasApuracao::AfterPost(Query& q, const std::string& lado) {
     Detalhe.vAtualizaCreditoPresumidoManual = false;
     // The statements of one change are written together.
     auto& c = q.connection();
-    const bool propria = !c.inTransaction();
-    if (propria) c.startTransaction();
-    try {
+    std::optional<platform::db::Transaction> propria;
+    if (!c.inTransaction()) propria.emplace(c);
+    {
         if (presumido) {
             const Variant doc = q.fieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").value();
             const Variant apuracao = q.fieldByName("COD_AJUSTE_PRESUMIDO_APURACAO").value();
@@ -334,11 +353,8 @@ void TNotasApuracao::AfterPost(Query& q, const std::string& lado) {
             lado == "S"
                 ? GravaCodAjusteDesoneracaoSaida(q.fieldByName("COD_AJUSTE_ICMS_DESONERADO").value(), item)
                 : GravaCodAjusteDesoneracaoEntrada(q.fieldByName("COD_AJUSTE_ICMS_DESONERADO").value(), item);
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction()) c.rollback();
-        throw;
     }
+    if (propria) propria->commit();
     if (presumido) RecarregaSelecionados(lado, true);
     if (desonerado) RecarregaSelecionados(lado, false);
 }
