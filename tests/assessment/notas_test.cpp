@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_apuracao_notas.h"
@@ -203,6 +204,58 @@ TEST_F(Notas, AClosedPeriodShowsTheCodesReadOnlyAndTheBulkChangeNeedsTickedItems
             EXPECT_FALSE(g->view()->model()->flags(i) & Qt::ItemIsEditable) << c;
         }
     });
+}
+
+TEST_F(Notas, EachDetalhesLabelOpensTheLinesOfItsFigureAndTheSummaryIsReloaded) {
+    executa(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (70, " +
+        std::to_string(nov) + ", 'RJ')");
+    executa("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (1, "
+            "'Outros', 'D', 0)");
+    // The period is saved before its lines open: it has the return-of-sales history it needs.
+    executa("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (8, "
+            "'Devolução', "
+            "'D', 0)");
+    executa("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8");
+    struct Aberta {
+        std::string caption;
+        std::int64_t id = 0;
+        assessment::TributoAjuste tributo{};
+    };
+    std::vector<Aberta> abertas;
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao&) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        d.cxPageControl1->setActivePage(d.TabICMSST);
+        application().processMessages();
+        for (const char* nome : {"Label15", "Label20", "Label32", "lblDetalheDeducoesST"}) {
+            auto* rotulo = d.findChild<Label*>(nome);
+            ASSERT_NE(rotulo, nullptr) << nome;
+            whenModalShown([&, nome](Form& janela) {
+                auto& l = static_cast<TF_ApuracaoICMSCadHistorico&>(janela);
+                abertas.push_back({l.caption(), l.vIdApuracao, l.vTributo});
+                // A line added here shows in the summary once the list closes.
+                if (std::string(nome) == "Label15")
+                    executa(
+                        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+                        "ID_HISTORICO_ICMS, VALOR) VALUES (1, " +
+                        std::to_string(nov) + ", 1, 12.5)");
+                l.close();
+            });
+            dispatch(rotulo, rotulo->onClick);
+            application().processMessages();
+        }
+        EXPECT_EQ(d.QryResumo.fieldByName("OUTROS_DEBITOS_ICMS").asFloat(), 12.5);
+    });
+    ASSERT_EQ(abertas.size(), 4u);
+    EXPECT_EQ(abertas[0].caption, "Detalhes Outros Débitos - ICMS");
+    EXPECT_EQ(abertas[0].id, nov);
+    EXPECT_EQ(abertas[1].caption, "Detalhes Outros Créditos - ICMS IPI");
+    EXPECT_EQ(abertas[1].tributo, assessment::TributoAjuste::IPI);
+    EXPECT_EQ(abertas[2].caption, "Detalhes Valores recolhidos ou a recolher extra-apuração - ICMS");
+    EXPECT_EQ(abertas[3].caption, "Detalhes Deduções - ICMS ST");
+    EXPECT_EQ(abertas[3].id, 70);
+    EXPECT_EQ(abertas[3].tributo, assessment::TributoAjuste::ST);
+    EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 } // namespace
