@@ -10,7 +10,9 @@
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_blocok.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
+#include "assessment/f_apuracao_notas.h"
 #include "framework/exportagrid.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/rotinas.h"
@@ -103,7 +105,7 @@ void totaisColunas(DBGrid* g, const char* grupo, const char* titulo) {
 // tell (no such fields) counts as open.
 bool FechadaNaLinha(Query& r) {
     try {
-        return !r.fieldByName("USUARIO_FECHAMENTO").isNull() || !r.fieldByName("DATA_FECHAMENTO").isNull();
+        return assessment::ApuracaoFechadaNaLinha(r);
     } catch (const std::exception&) {
         return false;
     }
@@ -693,6 +695,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
         q->afterOpen = [](Query& d) { formataValores(d); };
     CriaAbaArquivos();  // files, generation, closing and reports (f_apuracao_arquivos.cpp)
     assessment::CriaDetalhesAjustes(*this);  // the adjustment lines of each figure
+    assessment::CriaNotasApuracao(*this);    // the document lists and their item codes
     CriaAbaApuracaoParcial();  // partial assessments (f_apuracao_parcial_lista.cpp)
     largurasDosTitulos(this);
     setClientSize(800, 640);
@@ -754,7 +757,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     dtpDataInicial->setReadOnly(fechada);
     dtpDataInicial->setColor(fechada ? colors::scrollBar : colors::window);
     CarregaTela();
-    rgpAtividade->setEnabled(linha().fieldByName("DATA_FECHAMENTO").isNull());
+    rgpAtividade->setEnabled(!FechadaNaLinha(linha()));
     if (dtpDataInicial->isEnabled() && dtpDataInicial->isVisible()) dtpDataInicial->setFocus();
 
     Query& emp = Lista->QryEmpresa;
@@ -857,7 +860,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         Panel23->setEnabled(!Q_ResumoIcmsST.isEmpty());
         Panel179->setEnabled(!Q_ResumoDIFAL.isEmpty());
         pnlFCP->setEnabled(!Q_ResumoFCP.isEmpty());
-        const bool aberto = r.fieldByName("DATA_FECHAMENTO").isNull();
+        const bool aberto = !FechadaNaLinha(r);
         if (Panel12->isEnabled())
             AtivaDesativaCampos("ICMS", QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberto);
         if (Panel23->isEnabled())
@@ -877,7 +880,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
     if (ativa) {
         const bool imposto = Tipo == "ST" || Tipo == "ICMS" || Tipo == "DIFAL" || Tipo == "FCP" || Tipo == "FUNDERSUL";
         cor = imposto ? colors::black : colors::window;
-        const QColor texto = linha().fieldByName("DATA_FECHAMENTO").isNull() ? colors::black : cor;
+        const QColor texto = !FechadaNaLinha(linha()) ? colors::black : cor;
         for (QWidget* w : std::initializer_list<QWidget*>{
                  rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt,
                  ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,
