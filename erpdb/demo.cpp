@@ -42,6 +42,7 @@ using platform::db::Params;
 
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
 void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_fechamento.cpp
+void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);    // demo_parciais.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
@@ -177,6 +178,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoTaxbooks(conn, o);
         generateDemoEfdCd(conn, o, sum);
         demoEfdBlocos(conn, o, sum);
+        demoParciais(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
