@@ -1,5 +1,6 @@
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_efd_blocos.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -47,6 +48,8 @@ void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
+void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);  // demo_taxbooks.cpp
+void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_efd_cd.cpp
 
 namespace demo {
 
@@ -172,6 +175,9 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
         generateDemoMsMt(conn, o, sum);
+        generateDemoTaxbooks(conn, o);
+        generateDemoEfdCd(conn, o, sum);
+        demoEfdBlocos(conn, o, sum);
         demoParciais(conn, o, sum);
         conn.commit();
     } catch (...) {
