@@ -2,6 +2,8 @@
 // complementary information, its items, its analytic lines with their poverty fund and its
 // observations with their adjustments), the fiscal-printer group (C400 to C490) and the utility
 // group (each C500 bill followed by its analytic lines).
+#include <iterator>
+
 #include "efd/current/perfil018.h"
 
 namespace efd {
@@ -9,8 +11,9 @@ namespace efd {
 namespace {
 
 const TRegistroPlano& PlanoC100() {
-    static const std::vector<std::pair<std::string, std::string>> doDocumento = {
-        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    using Ligacoes = std::vector<std::pair<std::string, std::string>>;
+    static const Ligacoes doDocumento = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    static const Ligacoes doModelo = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}};
     static const TRegistroPlano plano{
         .Reg = "C100",
         .Sql = "018/C100",
@@ -18,9 +21,20 @@ const TRegistroPlano& PlanoC100() {
             {
                 {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
                 {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
+                {.Reg = "C120", .Sql = "018/C120", .ParametrosPai = doModelo},
+                {.Reg = "C130", .Sql = "018/C130", .ParametrosPai = doDocumento},
+                {.Reg = "C140",
+                 .Sql = "018/C140",
+                 .ParametrosPai = doModelo,
+                 .Filhos =
+                     {{.Reg = "C141", .Sql = "018/C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}}},
+                {.Reg = "C160", .Sql = "018/C160", .ParametrosPai = doModelo},
                 {.Reg = "C170",
                  .Sql = "018/C170",
-                 .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}}},
+                 .ParametrosPai = doModelo,
+                 .Filhos = {{.Reg = "C172",
+                             .Sql = "018/C172",
+                             .ParametrosPai = {{"id_item_nota", "ID_ITEM_NOTA"}}}}},
                 {.Reg = "C190",
                  .Sql = "018/C190",
                  .ParametrosPai = doDocumento,
@@ -82,6 +96,34 @@ const TRegistroPlano& PlanoC500() {
     return plano;
 }
 
+// Each electronic tax receipt followed by its analytic lines and observations.
+const TRegistroPlano& PlanoC800() {
+    static const std::vector<std::pair<std::string, std::string>> doDocumento = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    static const TRegistroPlano plano{
+        .Reg = "C800",
+        .Sql = "018/C800",
+        .Filhos = {{.Reg = "C850", .Sql = "018/C850", .ParametrosPai = doDocumento},
+                   {.Reg = "C855", .Sql = "018/C855", .ParametrosPai = doDocumento}},
+    };
+    return plano;
+}
+
+// Each daily summary of a receipt equipment followed by its analytic lines and observations.
+const TRegistroPlano& PlanoC860() {
+    static const std::vector<std::pair<std::string, std::string>> doResumo = {
+        {"sat_numero_serie_equipamento", "SAT_NUMERO_SERIE_EQUIPAMENTO"},
+        {"data_emissao", "DATA_EMISSAO"},
+        {"codigo_empresa", "CODIGO_EMPRESA"}};
+    static const TRegistroPlano plano{
+        .Reg = "C860",
+        .Sql = "018/C860",
+        .Filhos = {{.Reg = "C890", .Sql = "018/C890", .ParametrosPai = doResumo},
+                   {.Reg = "C895", .Sql = "018/C895", .ParametrosPai = doResumo}},
+    };
+    return plano;
+}
+
 } // namespace
 
 void ColetaBlocosCD_018(TGeracaoEFD& g) {
@@ -90,18 +132,20 @@ void ColetaBlocosCD_018(TGeracaoEFD& g) {
 
 void BlocoC_018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
-    platform::db::Query& c100 = plano.Abre(PlanoC100());
-    platform::db::Query& c400 = plano.Abre(PlanoC400());
-    platform::db::Query& c500 = plano.Abre(PlanoC500());
-    const bool temC100 = !c100.eof(), temC400 = !c400.eof(), temC500 = !c500.eof();
-    g.Escritor().AbreBloco("C", temC100 || temC400 || temC500);
-    if (temC100) plano.EmiteAberto(PlanoC100(), c100);
-    c100.close();
-    // The fiscal-printer group stores its counts also without terminals.
-    plano.EmiteAberto(PlanoC400(), c400);
-    c400.close();
-    if (temC500) plano.EmiteAberto(PlanoC500(), c500);
-    c500.close();
+    // The leading statements, opened once, decide IND_MOV; each group is then walked in file order.
+    const TRegistroPlano* grupos[] = {&PlanoC100(), &PlanoC400(), &PlanoC500(), &PlanoC800(), &PlanoC860()};
+    platform::db::Query* consultas[std::size(grupos)];
+    bool temMovimento = false;
+    for (std::size_t i = 0; i < std::size(grupos); ++i) {
+        consultas[i] = &plano.Abre(*grupos[i]);
+        temMovimento = temMovimento || !consultas[i]->eof();
+    }
+    g.Escritor().AbreBloco("C", temMovimento);
+    for (std::size_t i = 0; i < std::size(grupos); ++i) {
+        // The fiscal-printer group stores its counts also without terminals.
+        if (!consultas[i]->eof() || grupos[i] == &PlanoC400()) plano.EmiteAberto(*grupos[i], *consultas[i]);
+        consultas[i]->close();
+    }
     g.Escritor().FechaBloco("C");
 }
 

@@ -7,13 +7,28 @@ namespace efd {
 namespace {
 
 const TRegistroPlano& PlanoD100() {
-    static const std::vector<std::pair<std::string, std::string>> doDocumento = {
-        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    using Ligacoes = std::vector<std::pair<std::string, std::string>>;
+    static const Ligacoes doDocumento = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    static const Ligacoes doModelo = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}};
     static const TRegistroPlano plano{
         .Reg = "D100",
         .Sql = "018/D100",
         .Filhos =
             {
+                {.Reg = "D101", .Sql = "018/D101", .ParametrosPai = doDocumento},
+                {.Reg = "D110",
+                 .Sql = "018/D110",
+                 .ParametrosPai = doModelo,
+                 .Filhos = {{.Reg = "D120", .Sql = "018/D120", .ParametrosPai = doDocumento}}},
+                {.Reg = "D130", .Sql = "018/D130", .ParametrosPai = doModelo},
+                {.Reg = "D160",
+                 .Sql = "018/D160",
+                 .ParametrosPai = doModelo,
+                 .Filhos = {{.Reg = "D162",
+                             .Sql = "018/D162",
+                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
+                                               {"id_entidade_remetente", "ID_ENTIDADE_REMETENTE"},
+                                               {"id_entidade_destinatario", "ID_ENTIDADE_DESTINATARIO"}}}}},
                 {.Reg = "D190", .Sql = "018/D190", .ParametrosPai = doDocumento},
                 {.Reg = "D195",
                  .Sql = "018/D195",

@@ -176,4 +176,95 @@ TEST(EfdBlocoD_018, CommunicationDocumentsWithTheirItemsAndAnalyticLines) {
     EXPECT_EQ(arq.Valores("0450", 1), std::vector<std::string>{cod(saida)});
 }
 
+TEST(EfdBlocoD_018, FreightBillsConsignmentsAndItemsOfTheOlderTransportModels) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Transportes Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    auto& c = f.connection();
+    const auto tomador = f.participant({.nome = "Tomador Ltda"});
+    const auto remetente = f.participant(
+        {.nome = "Remetente SA", .cpfCnpj = "11.222.333/0001-81", .inscricaoEstadual = "110.042.490.114"});
+    const auto destinatario = f.participant({.nome = "Destinatário",
+                                             .tipo = "F",
+                                             .cpfCnpj = "123.456.789-09",
+                                             .cep = "20040-020",
+                                             .cidade = "Rio de Janeiro",
+                                             .codigoMunicipioIbge = "3304557"});
+    const auto frete = f.item({.codigoProduto = "auto", .nome = "Frete rodoviário"});
+    const auto rodoviario = f.document({.empresa = a,
+                                        .participante = tomador,
+                                        .modelo = "08",
+                                        .documento = "801",
+                                        .itens = {{.quantidade = 1, .valorUnitario = 400, .cfop = 5353}}});
+    const auto antigo =
+        f.document({.empresa = a,
+                    .participante = tomador,
+                    .modelo = "07",
+                    .documento = "701",
+                    .itens = {{.material = frete, .quantidade = 1, .valorUnitario = 90, .cfop = 5353}}});
+    const auto mercadoria =
+        f.document({.empresa = a,
+                    .participante = destinatario,
+                    .documento = "5501",
+                    .itens = {{.material = f.item({}), .quantidade = 1, .valorUnitario = 1000}}});
+    auto seq = [&](std::int64_t nf) {
+        return c
+            .selectValue("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(nf))
+            .asString();
+    };
+    const std::string sp =
+        c.selectValue("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = "
+                      "'3550308'")
+            .asString();
+    const std::string rj =
+        c.selectValue("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = "
+                      "'3304557'")
+            .asString();
+    c.execute("INSERT INTO OBRIX_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA_FRETE, "
+              "SEQUENCIAL_NOTA_SAIDA, "
+              "ID_CIDADE_COLETA, ID_CIDADE_ENTREGA, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, PLACA, "
+              "UF_PLACA, "
+              "QUEMPAGA, VALOR_TOTAL, VALOR_SEC_CAT, VALOR_DESPESAS, VALOR_PEDAGIO, VALOR_OUTROS) VALUES "
+              "(1, " +
+              seq(rodoviario) + ", " + seq(mercadoria) + ", " + sp + ", " + rj + ", " +
+              std::to_string(remetente) + ", " + std::to_string(destinatario) +
+              ", 'XYZ9A87', 'SP', 0, 400, 5, 10, 12.5, 0), "
+              "(2, " +
+              seq(antigo) + ", NULL, " + sp + ", " + sp +
+              ", NULL, NULL, 'XYZ9A87', 'SP', 1, 90, 0, 0, 0, 0)");
+    TempDir dir;
+    Gera(c, Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    auto sob = [&](const std::string& numero) {
+        std::vector<std::string> v;
+        bool dentro = false;
+        for (const auto& l : arq.Linhas) {
+            if (l.Reg() == "D100")
+                dentro = l.Campo(8) == numero;
+            else if (dentro && l.Reg()[0] == 'D' && l.Reg() != "D990" && l.Reg() != "D190") {
+                std::string t;
+                for (const auto& x : l.Campos)
+                    t += (t.empty() ? "" : "|") + x;
+                v.push_back(t);
+            }
+        }
+        return v;
+    };
+    EXPECT_EQ(sob("801"), (std::vector<std::string>{
+                              "D130|||1|3550308|3304557|XYZ9A87|400,00|5,00|10,00|12,50|0,00|400,00|SP",
+                              "D160||11222333000181|110042490114|3550308|12345678909||3304557",
+                              "D162|55|1|5501|05112024|1000,00|1000,00|0|0,00|0,00",
+                          }));
+    const std::string produto =
+        c.selectValue("SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                      std::to_string(frete))
+            .asString();
+    EXPECT_EQ(sob("701"), (std::vector<std::string>{"D110|1|" + produto + "|90,00|0",
+                                                    "D120|3550308|3550308|XYZ9A87|SP"}));
+    const auto itens = arq.Valores("0200", 1);
+    EXPECT_NE(std::find(itens.begin(), itens.end(), produto), itens.end());
+}
+
 } // namespace

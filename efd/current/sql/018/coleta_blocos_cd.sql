@@ -1,7 +1,7 @@
 /* The collection pass of blocks C and D: the items (key 10 products, key 6 materials), units
    (key 11) and participants (key 13) that their lines beyond the item lines C170 name, so that
    block 0 lists them: the items of the adjustment lines C197 and D197 (rate differential,
-   FUNDERSUL), the items, units and participants of the communication documents' item lines D510
+   FUNDERSUL), the items of D110, the carriers of C160, the items, units and participants of the communication documents' item lines D510
    and of the fiscal-printer item lines C470. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
 SELECT DISTINCT K.CHAVE,
@@ -46,6 +46,25 @@ SELECT DISTINCT K.CHAVE,
            AND V.DATA_EFD BETWEEN :data_inicial AND :data_final
            AND V.REGISTRO_EFD = 'D500'
            AND NOT (V.TIPO_DOCUMENTO = 1 AND NVL(EP.PERFIL_EFD, 'A') = 'B')
+        UNION ALL
+        /* The items of the outgoing transport documents of model 07 (D110). */
+        SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, NULL, NULL
+          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EFD BETWEEN :data_inicial AND :data_final
+           AND V.REGISTRO_EFD = 'D100'
+           AND V.TIPO_DOCUMENTO = 1
+           AND TRIM(V.MODELO) = '07'
+        UNION ALL
+        /* The carriers of the outgoing paper invoices (C160). */
+        SELECT NULL, NULL, NULL, V.ID_TRANSPORTADORA
+          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+           AND V.REGISTRO_EFD = 'C100'
+           AND TRIM(V.MODELO) IN ('01', '04')
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND V.ID_TRANSPORTADORA IS NOT NULL
         UNION ALL
         /* The fiscal-printer sales' item lines (C470). */
         SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, TRIM(V.UNIDADE_MEDIDA), NULL
