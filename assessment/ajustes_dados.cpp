@@ -2,12 +2,14 @@
 #include "assessment/ajustes_dados.h"
 
 #include <cmath>
+#include <optional>
 
 #include "assessment/apuracao_dados.h"
 #include "platform/core/displayformat.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
+#include "platform/db/transaction.h"
 
 using platform::Variant;
 using platform::db::Connection;
@@ -124,6 +126,15 @@ double MaiorSomaDocumento(Connection& c, std::int64_t idLinha) {
     Params p;
     p.set("ID_APURACAO_ICMS_ITEM", Variant(idLinha));
     return c.selectValue(ajustesSql().text("linha/maior_documento"), p).asFloat();
+}
+
+void AplicaPendentes(platform::db::Query& q) {
+    auto& c = q.connection();
+    std::optional<platform::db::Transaction> propria;
+    if (!c.inTransaction()) propria.emplace(c);
+    q.applyUpdates();
+    if (propria) propria->commit();
+    q.commitUpdates();
 }
 
 void ExcluiDependentesLinha(Connection& c, std::int64_t idLinha) {

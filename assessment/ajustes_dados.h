@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/db/sqlfiles.h"
 
 OBX_SQL_CATALOG(ajustes);
@@ -59,6 +60,10 @@ std::string MensagemTextoTrocado(const std::string& campo);
 std::string MensagemSomaItens(double soma, double valorAjuste);
 // The largest total of the items of one document of an ICMS line (0 without documents).
 double MaiorSomaDocumento(platform::db::Connection& c, std::int64_t idLinha);
+
+// Applies the pending cached changes of a query and marks them applied: in its own transaction,
+// or in the caller's when one is open (the commit then stays the caller's).
+void AplicaPendentes(platform::db::Query& q);
 
 // Deletes what hangs from an ICMS line (refunds, additional information, documents and their
 // items) and its copies in the principal assessment, in the caller's transaction.

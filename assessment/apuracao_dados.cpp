@@ -512,7 +512,10 @@ DateTime BuscaPeriodoCadastrar(Connection& c, std::int64_t empresa, DateTime hoj
     Params p;
     p.set("empresa", empresa);
     Variant ultima = c.selectValue(
-        "SELECT MAX(T.DATA_INICIAL) FROM OBRIX_FIS.APURACAO_ICMS T WHERE T.CODIGO_EMPRESA = :empresa AND T.TIPO = 'P'", p);
+        "SELECT MAX(T.DATA_INICIAL) FROM OBRIX_FIS.APURACAO_ICMS T WHERE T.CODIGO_EMPRESA = :empresa AND T.TIPO = 'P'"
+        " AND NOT EXISTS (SELECT 1 FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R"
+        " WHERE R.ID_APURACAO_ICMS_PARCIAL = T.ID_APURACAO_ICMS)",
+        p);
     return platform::addMonths(ultima.asDateTime(), 1);
 }
 
@@ -594,6 +597,8 @@ void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTi
         "  LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = A.ID_HISTORICO_ICMS\n"
         "  LEFT JOIN OBRIX_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = A.ID_ENTIDADE_ESCRITORIO\n"
         " WHERE A.CODIGO_EMPRESA = :empresa AND A.TIPO = 'P'\n"
+        "   AND NOT EXISTS (SELECT 1 FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R\n"
+        "                    WHERE R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS)\n"
         " ORDER BY A.DATA_INICIAL DESC",
         pe);
     if (!cur.next()) return;

@@ -36,20 +36,6 @@ void foco(QWidget* w) {
     if (w && w->isVisible() && w->isEnabled()) w->setFocus();
 }
 
-void aplica(Query& q) {
-    auto& c = q.connection();
-    const bool propria = !c.inTransaction();
-    if (propria) c.startTransaction();
-    try {
-        q.applyUpdates();
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction()) c.rollback();
-        throw;
-    }
-    q.commitUpdates();
-}
-
 Variant umValor(const char* arquivo, const char* parametro, const Variant& chave) {
     Query q;
     q.setDatabaseName("Data_Base");
@@ -346,12 +332,12 @@ void TF_ApuracaoICMSInserirDocumentos::GravaDocumentoPendente() {
     if (!editando(d)) return;
     Linha->GravaLinhaPendente();
     d.post();
-    aplica(d);
+    assessment::AplicaPendentes(d);
     d.edit();
 }
 
 void TF_ApuracaoICMSInserirDocumentos::AplicaItens() {
-    if (Q_Itens.updatesPending()) aplica(Q_Itens);
+    if (Q_Itens.updatesPending()) assessment::AplicaPendentes(Q_Itens);
 }
 
 void TF_ApuracaoICMSInserirDocumentos::B_AddClick() {
@@ -419,7 +405,7 @@ void TF_ApuracaoICMSInserirDocumentos::B_RemoveClick() {
         platform::abortSilently();
     if (editando(Q_Itens)) Q_Itens.cancel();
     Q_Itens.deleteRecord();
-    aplica(Q_Itens);
+    assessment::AplicaPendentes(Q_Itens);
 }
 
 void TF_ApuracaoICMSInserirDocumentos::VerificaValoresItens() {

@@ -38,21 +38,6 @@ void prepara(Query& q, const char* nome, const std::string& arquivo, platform::d
     q.setUpdateObject(&upd);
 }
 
-// Applies a query's pending change in its own transaction (or the caller's).
-void aplica(Query& q) {
-    auto& c = q.connection();
-    const bool propria = !c.inTransaction();
-    if (propria) c.startTransaction();
-    try {
-        q.applyUpdates();
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction()) c.rollback();
-        throw;
-    }
-    q.commitUpdates();
-}
-
 } // namespace
 
 TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_ApuracaoICMSCadHistorico* lista,
@@ -248,7 +233,10 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_Apurac
     B_AlteraDoc->onClick = [this] { B_AlteraDocClick(); };
     B_RemoveDoc->onClick = [this] { B_RemoveDocClick(); };
 
-    edt_Codigo->onExit = [this] { edt_CodigoExit(); };
+    // An unknown code keeps the user in the field (the focus goes back to it).
+    edt_Codigo->onExit = [this] {
+        if (!edt_CodigoExit()) platform::abortSilently();
+    };
     edt_Codigo->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F3 && b_Historico->isEnabled()) b_HistoricoClick();
     };
@@ -343,14 +331,14 @@ void TF_ApuracaoICMSInserirCadHistorico::FormClose(CloseAction& Action) {
     }
 }
 
-void TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
+bool TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
     Query& linha = *Lista->MainTable;
     if (!linha.active() || platform::text::trim(edt_Codigo->text()).empty() ||
         linha.fieldByName("ID_HISTORICO").isNull()) {
         txtDescricao->setCaption("");
         txtSubItem->setCaption("");
         CodSubItem = 0;
-        return;
+        return true;
     }
     Query h;
     h.setDatabaseName("Data_Base");
@@ -364,12 +352,12 @@ void TF_ApuracaoICMSInserirCadHistorico::edt_CodigoExit() {
         txtSubItem->setCaption("");
         CodSubItem = 0;
         messageDlg("Histórico não cadastrado.", MsgKind::Information, Buttons::Ok, "Advertência");
-        if (edt_Codigo->isEnabled() && edt_Codigo->isVisible()) edt_Codigo->setFocus();
-        return;
+        return false;
     }
     txtDescricao->setCaption(h.fieldByName("DESCRICAO").asString());
     txtSubItem->setCaption(h.fieldByName("CODIGO_SUBITEM").asString());
     CodSubItem = h.fieldByName("CODIGO_SUBITEM").asFloat();
+    return true;
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::b_HistoricoClick() {
@@ -388,7 +376,7 @@ void TF_ApuracaoICMSInserirCadHistorico::b_HistoricoClick() {
     Query& linha = *Lista->MainTable;
     if (!editando(linha)) linha.edit();
     linha.fieldByName("ID_HISTORICO").setValue(v);
-    edt_CodigoExit();
+    if (!edt_CodigoExit() && edt_Codigo->isVisible()) edt_Codigo->setFocus();
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::CamposRessarcimento(const std::string& tabela) {
@@ -443,7 +431,7 @@ void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick() {
 void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick() {
     grdRessarcimento->setFocus();
     if (editando(Q_Ressarcimento)) Q_Ressarcimento.post();
-    if (Q_Ressarcimento.updatesPending()) aplica(Q_Ressarcimento);
+    if (Q_Ressarcimento.updatesPending()) assessment::AplicaPendentes(Q_Ressarcimento);
     for (QWidget* w : std::initializer_list<QWidget*>{edtIE, edtNotaFiscal, edtDataInicial, edtDataFinal,
                                                       edtValorRessarcimento, edtCodigoAutorizacao}) {
         w->setEnabled(false);
@@ -454,7 +442,7 @@ void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick() {
 void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiClick() {
     if (!Q_Ressarcimento.active() || Q_Ressarcimento.isEmpty()) return;
     Q_Ressarcimento.deleteRecord();
-    aplica(Q_Ressarcimento);
+    assessment::AplicaPendentes(Q_Ressarcimento);
     B_GravaRessarcimentoClick();
     Q_Ressarcimento.close();
     Q_Ressarcimento.open();

@@ -69,7 +69,8 @@ public:
     void FormCreate() override;
     void FormShow() override;
     void FormClose(platform::ui::CloseAction& Action) override;
-    void edt_CodigoExit();
+    // Shows the history of the typed code; false (after the message) when there is none.
+    bool edt_CodigoExit();
     void b_HistoricoClick();
     void B_AdicionaClick();
     void B_GravaRessarcimentoClick();

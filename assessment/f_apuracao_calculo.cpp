@@ -8,6 +8,7 @@
 #include "assessment/apuracao_dados.h"
 #include "assessment/apuracao_passo.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -212,7 +213,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizarPortariaCAT66(std::int64_t P_CodigoEmpr
 
 void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
     Query& r = linha();
-    if (!r.fieldByName("DATA_FECHAMENTO").isNull()) {
+    if (assessment::ApuracaoFechadaNaLinha(r)) {
         messageDlg("Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ", MsgKind::Information,
                    Buttons::Ok);
         throw platform::Abort();

@@ -175,6 +175,16 @@ public:
     void B_NovoClick() override;
     void B_GravaClick() override;
 
+    // The layout (f_apuracao_detalhe_layout.cpp): the queries and their data sources, the header
+    // with the page control, one function per tab; LigaConsultas wires the queries' events.
+    void CriaConsultas();
+    void CriaCabecalho(platform::ui::DataSource* ds);
+    void CriaAbaParametros(platform::ui::DataSource* ds);
+    void CriaAbasDebitosCreditos();
+    void CriaBotoesApuracaoParcial();
+    void CriaAbaFechamento(platform::ui::DataSource* ds);
+    void LigaConsultas();
+
     void CarregaTela();
     void AtivaDesativaCampos(std::string Tipo, bool ativa);
     void dtpDataInicialEnter();
@@ -230,6 +240,8 @@ public:
     void RegraHistoricoDevolucao(bool estornoCreditos);
     void DBEdt_HistoricoDevolucaoSaidaExit();
     void b_entidadeClick();
+    // The accounting firm typed: its name from the entity table.
+    void edtEscritorioContabilidadeExit();
     void SpB_HistoricoDevolucaoSaidaClick();
 
     // Summaries' payment data.

@@ -102,7 +102,9 @@ void CriaDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d) {
         };
         for (const Linha& l : linhas) {
             const int y = 30 + l.posicao * 22 + 3;
-            for (const auto& [det, x] : {std::pair{l.icms, 236}, std::pair{l.ipi, 280}}) {
+            // A row without IPI (the long extra-assessment title) takes its link after the figure.
+            const int xIcms = l.ipi.nome ? 236 : 452;
+            for (const auto& [det, x] : {std::pair{l.icms, xIcms}, std::pair{l.ipi, 280}}) {
                 if (!det.nome) continue;
                 Label* rotulo = link(resultado, det.nome, det.legenda, det.detalhe, {x, y, 40});
                 rotulo->onClick = [&d, tipo = std::string(det.tipo), texto = std::string(det.detalhe)] {

@@ -3,13 +3,16 @@
 
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
+namespace build = platform::ui::build;
 using platform::DateTime;
 using platform::Variant;
 using platform::db::Query;
@@ -23,34 +26,29 @@ platform::db::Connection& conexao(Query& q) { return q.connection(); }
 TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget* owner) : TF_EntryGrid5(owner, "F_ApuracaoIcmsIPI") {
     setCaption("Apuração ICMS e IPI");
     QryEmpresa.setName("QryEmpresa");
-    QryEmpresa.setDatabaseName("Data_Base");
+    QryEmpresa.setDatabaseName(kDataBase);
     QryEmpresa.setSql(assessment::kSqlQryEmpresa);
-    DsEmpresa = new DataSource(this, "DsEmpresa", &QryEmpresa);
+    OBX_CREATE(DsEmpresa, DataSource, this, &QryEmpresa);
 
     MainTable->setSql(assessment::kSqlMainTable);
     UPD_MainTable->modifySql().setText(assessment::kSqlMainTableModify);
     UPD_MainTable->insertSql().setText(assessment::kSqlMainTableInsert);
     UPD_MainTable->deleteSql().setText(assessment::kSqlMainTableDelete);
 
-    PanelEmpresa = new Panel(this, "PanelEmpresa");
+    OBX_CREATE(PanelEmpresa, Panel, this);
     PanelEmpresa->resize(width(), 34);
     PanelEmpresa->setAlign(Align::Top);
-    lblEmpresa = new Label(PanelEmpresa, "lblEmpresa", "Empresa");
-    lblEmpresa->setBounds(8, 10, 50, 14);
-    cmbEmpresa = new DBLookupComboBox(PanelEmpresa, "cmbEmpresa");
-    cmbEmpresa->setBounds(60, 6, 560, 21);
+    build::place(OBX_CREATE(lblEmpresa, Label, PanelEmpresa, "Empresa"), {8, 10, 50}, 14);
+    build::place(OBX_CREATE(cmbEmpresa, DBLookupComboBox, PanelEmpresa), {60, 6, 560});
     cmbEmpresa->setListSource(DsEmpresa);
     cmbEmpresa->setFields("CODIGO_EMPRESA", "RAZAO_SOCIAL");
-    lblAvisoEmpresas = new Label(PanelEmpresa, "lblAvisoEmpresas",
-                                 "Nenhuma empresa disponível: o usuário não tem permissão para todas as empresas "
-                                 "de mesmo CNPJ e Inscrição Estadual.");
-    lblAvisoEmpresas->setBounds(8, 10, 760, 14);
+    OBX_CREATE(lblAvisoEmpresas, Label, PanelEmpresa,
+               "Nenhuma empresa disponível: o usuário não tem permissão para todas as empresas "
+               "de mesmo CNPJ e Inscrição Estadual.");
+    build::place(lblAvisoEmpresas, {8, 10, 760}, 14);
     lblAvisoEmpresas->setVisible(false);
 
-    cxGrid1 = new DBGrid(this, "cxGrid1");
-    cxGrid1->setAlign(Align::Client);
-    cxGrid1->setDataSource(DS_MainTable);
-    cxGrid1->setReadOnly(true);
+    build::grid(OBX_CREATE(cxGrid1, DBGrid, this), DS_MainTable)->setAlign(Align::Client);
     cxGrid1->setFitColumnsToWidth(true);
     struct Coluna {
         const char* nome;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_relatorio_apuracao.h"
@@ -330,10 +331,43 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* pai) {
         *e.vencimento = build::bound<DBDateEdit>(*e.painel, e.nomeVencimento, e.ds,
                                                  "DATA_VENCIMENTO_RECOLHER", {436, 188, 100});
     }
-    // The adjustment lines of a figure are entered in the principal's adjustment-line list; here
-    // the labels only name the figure.
+    // Each label opens the partial's adjustment lines of its figure.
+    struct Figura {
+        const char* rotulo;
+        const char* tipo;
+        const char* legenda;
+    };
+    static const Figura figuras[] = {
+        {"Label15", "ICMS", "Outros Débitos - ICMS"},
+        {"Label16", "ICMS", "Estorno de Créditos - ICMS"},
+        {"Label1", "ICMS", "Outros Créditos - ICMS"},
+        {"Label2", "ICMS", "Estorno de Débitos - ICMS"},
+        {"Label10", "ICMS", "Deduções - ICMS"},
+        {"Label4", "ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS"},
+        {"Label17", "IPI", "Outros Débitos - IPI"},
+        {"Label18", "IPI", "Estorno de Créditos - IPI"},
+        {"Label20", "IPI", "Outros Créditos - ICMS IPI"},
+        {"Label21", "IPI", "Estorno de Débitos - IPI"},
+        {"Label22", "IPI", "Deduções - IPI"},
+        {"lblDetalheDebitosST", "ST", "Outros Débitos - ICMS ST"},
+        {"lblDetalheEstornoCreditoST", "ST", "Estorno de Créditos - ICMS ST"},
+        {"lblDetalheCreditosST", "ST", "Outros Créditos - ICMS ST"},
+        {"lblDetalheEstornoCreditosST", "ST", "Estorno de Débitos - ICMS ST"},
+        {"lblDetalheDeducoesST", "ST", "Deduções - ICMS ST"},
+        {"lblDetalheDebitoDIFAL", "DIFAL", "Outros Débitos - DIFAL"},
+        {"lblDetalheEstornoCreditoDIFAL", "DIFAL", "Estorno de Créditos - DIFAL"},
+        {"lblDetalheOutrosCreditosDIFAL", "DIFAL", "Outros Créditos - DIFAL"},
+        {"lblDetalheEstornoDebitoDIFAL", "DIFAL", "Estorno de Débitos - DIFAL"},
+        {"lblDetalheDeducoesDIFAL", "DIFAL", "Deduções - DIFAL"},
+    };
     for (Label* l : Detalhes)
-        l->setEnabled(false);
+        for (const Figura& f : figuras)
+            if (l->name() == f.rotulo) {
+                l->setHint(f.legenda);
+                l->onClick = [this, tipo = std::string(f.tipo), legenda = std::string(f.legenda)] {
+                    AbreDetalhes(tipo, legenda);
+                };
+            }
 }
 
 Query& TF_ApuracaoIcmsIPIDetalheApuracaoParcial::parcial() {
@@ -442,6 +476,17 @@ double valor(Query& q, const char* campo) {
     return v.isNull() ? 0.0 : v.asFloat();
 }
 
+// Shows a window made for one use modally and frees it, whatever the showing raised.
+void mostraELibera(Form* janela) {
+    try {
+        janela->showModal();
+    } catch (...) {
+        janela->free();
+        throw;
+    }
+    janela->free();
+}
+
 // Each state row written by its own statement, committed on its own: rows written before a
 // failure stay written.
 void gravaEstados(Query& resumo, const std::string& sql, const std::function<Params(Query&)>& parametros) {
@@ -512,6 +557,42 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GravaAtualizaApuracaoDIFAL() {
     });
 }
 
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& tipo,
+                                                            const std::string& legenda) {
+    Query& r = parcial();
+    Query& resumo = tipo == "ST" ? Q_ResumoIcmsST : tipo == "DIFAL" ? Q_ResumoDIFAL : QryResumo;
+    const bool estado = tipo == "ST" || tipo == "DIFAL";
+    // The partial is saved first, so that its lines hang from a row that exists.
+    if (editando(r)) {
+        Grava();
+        if (!editando(r)) r.edit();
+    }
+    std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
+    std::string kind = tipo;
+    if (estado) {
+        if (!resumo.active() || resumo.isEmpty()) return;
+        id = resumo.fieldByName(tipo == "ST" ? "ID_APURACAO_ICMS_ST" : "ID_APURACAO_DIFAL").asInt64();
+        // A poverty-fund row's lines are FCP lines.
+        if (tipo == "DIFAL" && resumo.fieldByName("ORIGEM").asString() == "F") kind = "FCP";
+    }
+    auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
+        nullptr, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
+    F_ApuracaoICMSCadHistorico = lista;
+    mostraELibera(lista);
+    if (!estado) {
+        AbreResumo();
+        return;
+    }
+    const int onde = resumo.recNo();
+    if (editando(resumo)) resumo.cancel();
+    resumo.close();
+    resumo.open();
+    if (!resumo.isEmpty()) {
+        if (onde > 0) resumo.moveTo(onde);
+        resumo.edit();
+    }
+}
+
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnImprimirApuracaoClick() {
     if (!QryResumo.active() || QryResumo.isEmpty()) return;
     Query& r = parcial();
@@ -520,11 +601,5 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnImprimirApuracaoClick() {
     relatorio->SetDataFinal(r.fieldByName("DATA_FINAL").asDateTime().julian());
     relatorio->SetCodigoEmpresa(r.fieldByName("CODIGO_EMPRESA").asFloat());
     relatorio->SetCodigoApuracao(r.fieldByName("ID_APURACAO_ICMS").asFloat());
-    try {
-        relatorio->showModal();
-    } catch (...) {
-        relatorio->free();
-        throw;
-    }
-    relatorio->free();
+    mostraELibera(relatorio);
 }

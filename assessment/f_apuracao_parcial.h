@@ -84,6 +84,9 @@ public:
     // each row committed on its own.
     void GravaAtualizaApuracaoIcmsST();
     void GravaAtualizaApuracaoDIFAL();
+    // Opens the partial's adjustment lines of one figure ("ICMS", "IPI", "ST" or "DIFAL" of the
+    // current state, with the figure's caption), then reloads that summary.
+    void AbreDetalhes(const std::string& tipo, const std::string& legenda);
 
     // The partial row (the detail window's list) and the principal row (the period list's).
     platform::db::Query& parcial();

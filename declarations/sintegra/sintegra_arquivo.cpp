@@ -151,7 +151,7 @@ public:
         R76();
         R77();
         R85();
-        R86();
+        R86(cnpj, ie, temCabeca ? Texto(cab, "UF") : std::string());
         if (o_.UfEmpresa == "MS" && temCabeca) R88MS(cnpj, ie, Texto(cab, "CODIGO_EMPRESA"));
         if (o_.Grf) R88GRF(cnpj);
         if (temCabeca) R90(cnpj, ie);
@@ -564,7 +564,8 @@ private:
         }
     }
 
-    void R86() {
+    // The items of the exports that are no direct export, the establishment as their sender.
+    void R86(const std::string& cnpj, const std::string& ie, const std::string& uf) {
         Query q;
         for (Abre(q, "r86"); !q.eof(); q.next()) {
             const std::string nf = Texto(q, "DOCUMENTO");
@@ -572,9 +573,9 @@ private:
             r.code("Tipo", "86", 2)
                 .digits("Registro de Exportação", Ultimos(Digitos(Texto(q, "NUMERO_RE")), 12), 12)
                 .date("Data do Registro", Data(q, "DATA_RE"), "YYYYMMDD")
-                .digits("CNPJ do remetente", "", 14)
-                .blanks("Inscrição Estadual do remetente", 14)
-                .blanks("Unidade da Federação", 2)
+                .digits("CNPJ do remetente", uf == "EX" ? "" : cnpj, 14)
+                .text("Inscrição Estadual do remetente", ie.empty() ? "ISENTO" : ie, 14)
+                .code("Unidade da Federação", uf, 2)
                 .number("Número da Nota Fiscal", Numero(nf), 6)
                 .date("Data de emissão", Data(q, "DATA_EMISSAO"), "YYYYMMDD")
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)

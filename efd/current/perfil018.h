@@ -24,6 +24,9 @@ std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vec
 
 // The profile of layout "018".
 const TPerfilEFD& Perfil018();
+// The profile of layout "017": the "018" run with the "017" register table and COD_VER "017"
+// whatever the period.
+const TPerfilEFD& Perfil017();
 
 // The checks before the file is written: the establishment group, the fiscal-printer series
 // (key 12), the rate-differential notes without adjustment code (key 16) and the accountant's
@@ -47,6 +50,8 @@ void BlocoD_018(TGeracaoEFD& geracao);
 void BlocoE_018(TGeracaoEFD& geracao);
 // What block 0 lists for block E: the participants and items of the E113 document lines.
 void BlocoE_Coleta(TGeracaoEFD& geracao);
+// Block G: G001, the CIAP of the period (G110 with G125, G130, G140), G990.
+void BlocoG_018(TGeracaoEFD& geracao);
 // Block H: H001, H005 and the H010 lines of the inventory at the base date, H990.
 void BlocoH_018(TGeracaoEFD& geracao);
 // The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.

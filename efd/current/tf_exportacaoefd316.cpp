@@ -157,6 +157,8 @@ void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string& caract
     listas.Inclui(chave, caracter, numero);
 }
 
+const efd::TPerfilEFD& TF_ExportacaoEFD316::Perfil() const { return efd::Perfil018(); }
+
 efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     efd::TOpcoesEFD o;
     o.CodigoEmpresa = v_CodigoEmpresa;
@@ -190,7 +192,7 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     }
     platform::db::Connection& conexao = ConexaoDaBiblioteca();
     try {
-        efd::TGeracaoEFD geracao(conexao, efd::Perfil018(), Opcoes());
+        efd::TGeracaoEFD geracao(conexao, Perfil(), Opcoes());
         geracao.Executa();
     } catch (const efd::TGeracaoRecusada& e) {
         messageDlg(e.what(), MsgKind::Error, Buttons::Ok);

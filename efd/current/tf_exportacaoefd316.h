@@ -66,6 +66,8 @@ public:
 
     // The options of the window as the run reads them.
     efd::TOpcoesEFD Opcoes() const;
+    // The layout profile the window generates with ("018"; the "017" window overrides it).
+    virtual const efd::TPerfilEFD& Perfil() const;
 };
 
 extern TF_ExportacaoEFD316* F_ExportacaoEFD316;

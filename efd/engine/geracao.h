@@ -54,6 +54,7 @@ using TPassoGeracao = std::function<void(TGeracaoEFD&)>;
 // which checks run first, and the writer of each block that has content.
 struct TPerfilEFD {
     std::string Leiaute;                          // code of the register table ("018")
+    std::string CodVer{};                         // COD_VER of 0000 when fixed (empty: by the period)
     const platform::db::SqlCatalog* Sql = nullptr;
     std::vector<int> ChavesDaGeracao{};           // emptied at the start, in this order
     TPassoGeracao Verificacoes{};                 // checks before the file is written

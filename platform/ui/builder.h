@@ -10,6 +10,7 @@
 //     DBTextPerfil = build::bound<DBEdit>(GroupBox4, "DBTextPerfil", ds, "PERFIL_EFD", {8, 32, 50});
 //     cxGridResumo = build::grid(TbsResumo, "cxGridResumo", DsResumo);
 //     build::exportButton(TbsResumo, "btnExportar", 4, cxGridResumo, ExportaGridExcel);
+//     build::grid(OBX_CREATE(cxGrid3, DBGrid, TbsResumo), DsUF);      // the same under a member
 //
 // A large window keeps these calls in a file of its own, one function per tab.
 #include <functional>
@@ -28,10 +29,10 @@ struct Rect {
     int left = 0, top = 0, width = 120, height = -1;
 };
 
-// A component of type T made as `new T(parent, name, args...)`.
-template <class T, class... A>
-T* make(QWidget* parent, std::string_view name, A&&... args) {
-    return new T(parent, name, std::forward<A>(args)...);
+// A component of type T made as `new T(parent, name, args...)` (the parent of the type T takes:
+// a widget, a page control for a tab sheet).
+template <class T, class P, class... A> T* make(P&& parent, std::string_view name, A&&... args) {
+    return new T(std::forward<P>(parent), name, std::forward<A>(args)...);
 }
 
 inline void place(QWidget* w, const Rect& r, int defaultHeight = 21) {
@@ -63,14 +64,28 @@ GroupBox* group(QWidget* parent, std::string_view name, std::string_view caption
 DBCheckBox* checkBox(QWidget* parent, std::string_view name, std::string_view caption, DataSource* ds,
                      std::string_view field, const Rect& r);
 
+// The same on a check box already made (under its member's name, OBX_CREATE).
+DBCheckBox* checkBox(DBCheckBox* c, DataSource* ds, std::string_view field, const Rect& r);
+
 // A read-only grid over a data source (placed by its alignment or by the caller).
 DBGrid* grid(QWidget* parent, std::string_view name, DataSource* ds);
+// The same on a grid already made.
+DBGrid* grid(DBGrid* g, DataSource* ds);
 
 // An "Exportar" button at the left of `parent`, `top` pixels down, above the grid it exports:
 // a click hands the grid to `exporter` when its data set is open and has rows (or always, with
 // `always`).
 SpeedButton* exportButton(QWidget* parent, std::string_view name, int top, DBGrid* grid,
                           std::function<void(DBGrid*)> exporter, bool always = false);
+// The same on a button already made (its caption becomes "Exportar").
+SpeedButton* exportButton(SpeedButton* b, int top, DBGrid* grid, std::function<void(DBGrid*)> exporter,
+                          bool always = false);
+
+// Runs `f` whenever `w` changes size (a layout that follows its container).
+void onResize(QWidget* w, std::function<void()> f);
+
+// Widens every column of every grid inside `window` that is narrower than its caption.
+void fitCaptions(QWidget* window);
 
 }  // namespace platform::ui::build
 

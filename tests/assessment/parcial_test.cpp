@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_apuracao_parcial.h"
@@ -114,7 +115,7 @@ protected:
         lista->B_Altera->click();
     }
     // Opens the partial window from `botao` and runs `corpo` in it.
-    void naParcial(TF_ApuracaoIcmsIPIDetalhe& d, SpeedButton* botao,
+    void naParcial(TF_ApuracaoIcmsIPIDetalhe&, SpeedButton* botao,
                    const std::function<void(TF_ApuracaoIcmsIPIDetalheApuracaoParcial&)>& corpo) {
         whenModalShown([&](Form& janela) {
             auto& p = static_cast<TF_ApuracaoIcmsIPIDetalheApuracaoParcial&>(janela);
@@ -478,6 +479,15 @@ TEST_F(Parcial, APartialBringsForwardTheBalanceOfTheAssessmentJustBeforeIt) {
         for (d.Q_ApuracaoParcial.first(); !d.Q_ApuracaoParcial.eof(); d.Q_ApuracaoParcial.next())
             naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& j) {
                 saldos.push_back(j.find<DBEdit>("edtSALDO_CREDOR_ICMS")->text());
+                // "Detalhes" opens the partial's own lines of that figure.
+                whenModalShown([&](Form& janela) {
+                    auto& linhas = static_cast<TF_ApuracaoICMSCadHistorico&>(janela);
+                    EXPECT_EQ(linhas.vIdApuracao, j.parcial().fieldByName("ID_APURACAO_ICMS").asInt64());
+                    EXPECT_TRUE(linhas.vParcial);
+                    EXPECT_EQ(linhas.vDetalhe, "Deduções - ICMS");
+                    janela.close();
+                });
+                j.find<Label>("Label10")->onClick();
             });
     });
     EXPECT_EQ(saldos, (std::vector<std::string>{"50,00", "123,45"}));

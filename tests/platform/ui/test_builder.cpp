@@ -55,4 +55,40 @@ TEST_F(DataTest, ExportButtonHandsOverItsGridOnlyWhenItHasRows) {
     EXPECT_EQ(exportadas.size(), 2u);
 }
 
+TEST_F(DataTest, ComponentsMadeUnderTheirMembersTakeTheHelpersRules) {
+    DBGrid* cxGridPessoas = nullptr;
+    SpeedButton* btnExportar = nullptr;
+    DBCheckBox* chkAtivo3 = nullptr;
+    build::grid(OBX_CREATE(cxGridPessoas, DBGrid, form), form->DS_Pessoa)->setBounds(0, 30, 300, 100);
+    std::vector<DBGrid*> exportadas;
+    build::exportButton(OBX_CREATE(btnExportar, SpeedButton, form), 4, cxGridPessoas,
+                        [&](DBGrid* g) { exportadas.push_back(g); });
+    build::checkBox(OBX_CREATE(chkAtivo3, DBCheckBox, form, "Ativo"), form->DS_Pessoa, "ATIVO",
+                    {8, 140, 100});
+    EXPECT_EQ(form->find<DBGrid>("cxGridPessoas"), cxGridPessoas);
+    EXPECT_TRUE(cxGridPessoas->readOnly());
+    EXPECT_EQ(btnExportar->caption(), "Exportar");
+    EXPECT_EQ(btnExportar->geometry(), QRect(4, 4, 70, 22));
+    btnExportar->click();
+    EXPECT_EQ(exportadas, std::vector<DBGrid*>{cxGridPessoas});
+    EXPECT_TRUE(chkAtivo3->checked());
+    EXPECT_EQ(chkAtivo3->geometry(), QRect(8, 140, 100, 18));
+
+    // A caption wider than its column widens it; a wide column stays as it is.
+    auto* estreita = cxGridPessoas->addColumn("cxGridPessoasNOME", "Nome completo da pessoa", "NOME", 10);
+    auto* larga = cxGridPessoas->addColumn("cxGridPessoasVALOR", "Valor", "VALOR", 400);
+    build::fitCaptions(form);
+    EXPECT_GT(estreita->width(), 60);
+    EXPECT_EQ(larga->width(), 400);
+
+    // A layout that follows its container runs at each resize of the shown window.
+    auto* painel = build::make<Panel>(form.data(), "pnlSegue");
+    form->show();
+    int vezes = 0;
+    build::onResize(painel, [&] { ++vezes; });
+    painel->resize(200, 50);
+    painel->resize(220, 60);
+    EXPECT_EQ(vezes, 2);
+}
+
 }  // namespace
