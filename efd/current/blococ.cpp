@@ -21,20 +21,31 @@ const TRegistroPlano& PlanoC100() {
             {
                 {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
                 {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
-                {.Reg = "C120", .Sql = "018/C120", .ParametrosPai = doModelo},
-                {.Reg = "C130", .Sql = "018/C130", .ParametrosPai = doDocumento},
+                {.Reg = "C120",
+                 .Sql = "018/C120",
+                 .ParametrosPai = doModelo,
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
+                {.Reg = "C130",
+                 .Sql = "018/C130",
+                 .ParametrosPai = doDocumento,
+                 .QuandoPai = CampoPaiEm("IND_OPER", {"1"})},
                 {.Reg = "C140",
                  .Sql = "018/C140",
                  .ParametrosPai = doModelo,
-                 .Filhos =
-                     {{.Reg = "C141", .Sql = "018/C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}}},
-                {.Reg = "C160", .Sql = "018/C160", .ParametrosPai = doModelo},
+                 .Filhos = {{.Reg = "C141", .Sql = "018/C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}},
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
+                {.Reg = "C160",
+                 .Sql = "018/C160",
+                 .ParametrosPai = doModelo,
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"01", "04"})},
                 {.Reg = "C170",
                  .Sql = "018/C170",
                  .ParametrosPai = doModelo,
                  .Filhos = {{.Reg = "C172",
                              .Sql = "018/C172",
-                             .ParametrosPai = {{"id_item_nota", "ID_ITEM_NOTA"}}}}},
+                             .ParametrosPai = {{"id_item_nota", "ID_ITEM_NOTA"}},
+                             .QuandoPai = CampoPaiEm("MODELO_DOC", {"01"})}},
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"01", "1B", "04", "55"})},
                 {.Reg = "C190",
                  .Sql = "018/C190",
                  .ParametrosPai = doDocumento,
@@ -130,18 +141,22 @@ void ColetaBlocosCD_018(TGeracaoEFD& g) {
     g.Plano().ExecutaSql("018/coleta_blocos_cd");
 }
 
+std::vector<const TRegistroPlano*> PlanosBlocoC_018() {
+    return {&PlanoC100(), &PlanoC400(), &PlanoC500(), &PlanoC800(), &PlanoC860()};
+}
+
 void BlocoC_018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     // The leading statements, opened once, decide IND_MOV; each group is then walked in file order.
-    const TRegistroPlano* grupos[] = {&PlanoC100(), &PlanoC400(), &PlanoC500(), &PlanoC800(), &PlanoC860()};
-    platform::db::Query* consultas[std::size(grupos)];
+    const std::vector<const TRegistroPlano*> grupos = PlanosBlocoC_018();
+    std::vector<platform::db::Query*> consultas(grupos.size());
     bool temMovimento = false;
-    for (std::size_t i = 0; i < std::size(grupos); ++i) {
+    for (std::size_t i = 0; i < grupos.size(); ++i) {
         consultas[i] = &plano.Abre(*grupos[i]);
         temMovimento = temMovimento || !consultas[i]->eof();
     }
     g.Escritor().AbreBloco("C", temMovimento);
-    for (std::size_t i = 0; i < std::size(grupos); ++i) {
+    for (std::size_t i = 0; i < grupos.size(); ++i) {
         // The fiscal-printer group stores its counts also without terminals.
         if (!consultas[i]->eof() || grupos[i] == &PlanoC400()) plano.EmiteAberto(*grupos[i], *consultas[i]);
         consultas[i]->close();

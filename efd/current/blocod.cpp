@@ -15,12 +15,19 @@ const TRegistroPlano& PlanoD100() {
         .Sql = "018/D100",
         .Filhos =
             {
-                {.Reg = "D101", .Sql = "018/D101", .ParametrosPai = doDocumento},
+                {.Reg = "D101",
+                 .Sql = "018/D101",
+                 .ParametrosPai = doDocumento,
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"07", "57"})},
                 {.Reg = "D110",
                  .Sql = "018/D110",
                  .ParametrosPai = doModelo,
-                 .Filhos = {{.Reg = "D120", .Sql = "018/D120", .ParametrosPai = doDocumento}}},
-                {.Reg = "D130", .Sql = "018/D130", .ParametrosPai = doModelo},
+                 .Filhos = {{.Reg = "D120", .Sql = "018/D120", .ParametrosPai = doDocumento}},
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"07"})},
+                {.Reg = "D130",
+                 .Sql = "018/D130",
+                 .ParametrosPai = doModelo,
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"08", "8B"})},
                 {.Reg = "D160",
                  .Sql = "018/D160",
                  .ParametrosPai = doModelo,
@@ -28,7 +35,8 @@ const TRegistroPlano& PlanoD100() {
                              .Sql = "018/D162",
                              .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
                                                {"id_entidade_remetente", "ID_ENTIDADE_REMETENTE"},
-                                               {"id_entidade_destinatario", "ID_ENTIDADE_DESTINATARIO"}}}}},
+                                               {"id_entidade_destinatario", "ID_ENTIDADE_DESTINATARIO"}}}},
+                 .QuandoPai = CampoPaiEm("COD_MOD", {"08", "8B", "09", "10", "11", "26", "27"})},
                 {.Reg = "D190", .Sql = "018/D190", .ParametrosPai = doDocumento},
                 {.Reg = "D195",
                  .Sql = "018/D195",
@@ -60,6 +68,10 @@ const TRegistroPlano& PlanoD500() {
 }
 
 } // namespace
+
+std::vector<const TRegistroPlano*> PlanosBlocoD_018() {
+    return {&PlanoD100(), &PlanoD500()};
+}
 
 void BlocoD_018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();

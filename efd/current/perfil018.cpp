@@ -1,6 +1,15 @@
 #include "efd/current/perfil018.h"
 
+#include <algorithm>
+
 namespace efd {
+
+std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores) {
+    return [campo = std::move(campo), valores = std::move(valores)](platform::db::Query& pai) {
+        const std::string v = pai.fieldByName(campo).asString();
+        return std::find(valores.begin(), valores.end(), v) != valores.end();
+    };
+}
 
 const TPerfilEFD& Perfil018() {
     static const TPerfilEFD perfil{

@@ -1,7 +1,9 @@
 #pragma once
 // Layout "018" (and "017" for periods before 2024): its profile for the EFD engine, the plan of
 // its block 0 and the hooks block 0 needs.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "efd/engine/geracao.h"
 #include "platform/db/sqlfiles.h"
@@ -16,6 +18,9 @@ inline constexpr int kChaveEmpresasGrupo = 5;
 // Key list of the fixed assets of block 0 (0300): those with a CIAP entry in the period and their
 // main assets; 0150, 0190, 0200, 0500 and 0600 read it.
 inline constexpr int kChaveBens = 4;
+
+// A child's guard: the parent row's field is one of the values (a model, a direction).
+std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
 
 // The profile of layout "018".
 const TPerfilEFD& Perfil018();
@@ -32,6 +37,9 @@ void Bloco0_018(TGeracaoEFD& geracao);
 // Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group
 // (C500 with C590), C990.
 void BlocoC_018(TGeracaoEFD& geracao);
+// The record trees of blocks C and D in file order (the benchmark reads their rows alone).
+std::vector<const TRegistroPlano*> PlanosBlocoC_018();
+std::vector<const TRegistroPlano*> PlanosBlocoD_018();
 // The collection pass of blocks C and D: the items, units and participants their lines name
 // beyond the item lines C170 (keys 10, 6, 11, 13).
 void ColetaBlocosCD_018(TGeracaoEFD& geracao);
