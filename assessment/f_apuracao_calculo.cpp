@@ -3,9 +3,12 @@
 // committed on its own; then warns about missing DIFAL parameters and refreshes the summaries,
 // the inconsistency notice and the CAT 66 lists. Also the CAT 66 credit update.
 #include <cmath>
+#include <utility>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/apuracao_passo.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -43,64 +46,12 @@ Params parametrosFundo(std::int64_t empresa, std::int64_t id, std::int64_t parci
     return p;
 }
 
-// A summary value as the IPI row stores it: an empty one is 0.
-Variant valorResumo(Query& resumo, const char* campo) {
-    if (!resumo.active() || resumo.isEmpty()) return Variant(0.0);
-    const Variant v = resumo.fieldByName(campo).value();
-    return v.isNull() ? Variant(0.0) : Variant(v.asFloat());
-}
-
 }  // namespace
 
-void TF_ApuracaoIcmsIPIDetalhe::RecarregaLinhaGravada() {
-    Query& r = linha();
-    if (!editando(r)) r.edit();
-    Params p;
-    p.set("ID_APURACAO_ICMS", Variant(r.fieldByName("ID_APURACAO_ICMS").asInt64()));
-    auto cur = r.connection().openCursor(sqlApuracao("linha_gravada"), p);
-    if (!cur.next()) return;
-    for (int i = 0; i < cur.columnCount(); ++i) {
-        auto* f = r.findField(cur.columnName(i));
-        if (!f) continue;
-        const Variant v = cur.value(i);
-        if (!(f->value() == v)) f->setValue(v);
-    }
-}
+void TF_ApuracaoIcmsIPIDetalhe::RecarregaLinhaGravada() { assessment::RecarregaLinhaGravada(linha()); }
 
 void TF_ApuracaoIcmsIPIDetalhe::ExecutaPassoApuracao(const char* arquivo, Params params) {
-    Query& r = linha();
-    if (emEdicao()) Grava();
-    auto& c = r.connection();
-    const std::string sql = sqlApuracao(arquivo);
-    if (!c.inTransaction()) c.startTransaction();
-    try {
-        c.execute(sql, params);
-        // The stamp: the row first takes what the procedure left in the database, so that posting
-        // it writes no stale copy of the columns the procedure wrote.
-        RecarregaLinhaGravada();
-        r.fieldByName("USUARIO_APURACAO").setValue(Variant(UsuarioAtual()));
-        r.fieldByName("DATA_APURACAO").setValue(Variant(DataServidor()));
-        r.post();
-        if (r.cachedUpdates()) r.applyUpdates();
-        if (c.inTransaction()) c.commit();
-    } catch (...) {
-        if (c.inTransaction()) c.rollback();
-        // The row as the database holds it (earlier steps committed), in edit state.
-        try {
-            if (editando(r)) r.cancel();
-            if (r.cachedUpdates()) r.cancelUpdates();
-            RecarregaLinhaGravada();
-            if (r.cachedUpdates() && r.updatesPending()) {
-                r.post();
-                r.commitUpdates();  // the values are the stored ones: nothing left to write
-                r.edit();
-            }
-        } catch (...) {
-        }
-        throw;
-    }
-    if (r.cachedUpdates()) r.commitUpdates();
-    if (!emEdicao()) r.edit();
+    assessment::ExecutaPassoApuracao(linha(), [this] { Grava(); }, sqlApuracao(arquivo), std::move(params));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsFeef(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
@@ -191,45 +142,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(std::int64_t P_CodigoEmpresa, 
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao, DateTime dataApuracao) {
-    Query& r = linha();
-    auto& c = r.connection();
-    Params chave;
-    chave.set("ID_APURACAO_IPI", Variant(idCodigoApuracao));
-    chave.set("CODIGO_EMPRESA", Variant(r.fieldByName("CODIGO_EMPRESA").asInt64()));
-    bool existe = false;
-    {
-        auto cur = c.openCursor(sqlApuracao("ipi_existe"), chave);
-        existe = cur.next();
-    }
-    Params p = chave;
-    const std::pair<const char*, const char*> doResumo[] = {
-        {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_IPI"},
-        {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_IPI"},
-        {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_IPI"},
-        {"DEDUCAO", "DEDUCAO_IPI"},
-        {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_IPI"},
-        {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_IPI"},
-        {"VALOR_SAIDA", "VALOR_IMPOSTO_IPI_DEBITO"},
-        {"VALOR_ENTRADA", "VALOR_IMPOSTO_IPI_CREDITO"},
-        {"SALDO_DEVEDOR", "SALDO_DEVEDOR_IPI"},
-        {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_IPI"},
-        {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_IPI"},
-    };
-    for (const auto& [coluna, campo] : doResumo) p.set(coluna, valorResumo(QryResumo, campo));
-    auto f = [&r](const char* n) -> platform::db::Field& { return r.fieldByName(n); };
-    p.set("ANO", f("ANO").isNull() ? Variant() : Variant(f("ANO").asInt64()));
-    p.set("MES", f("MES").isNull() ? Variant() : Variant(f("MES").asInt64()));
-    p.set("DATA_INICIAL", f("DATA_INICIAL").value());
-    p.set("DATA_FINAL", f("DATA_FINAL").value());
-    for (const char* n : {"TIPO_ESCRITURACAO", "ATIVIDADE_PREPONDERANTE"})
-        p.set(n, f(n).isNull() ? Variant() : Variant(f(n).asFloat()));
-    for (const char* n : {"NOME_CONTADOR", "CPF_CONTADOR", "CRC_CONTADOR", "ID_ENTIDADE_ESCRITORIO", "USUARIO_APURACAO",
-                          "USUARIO_FECHAMENTO"})
-        p.set(n, f(n).isNull() ? Variant() : Variant(f(n).asString()));
-    p.set("DATA_APURACAO", Variant(dia(dataApuracao)));
-    p.set("DATA_FECHAMENTO", f("DATA_FECHAMENTO").isNull() ? Variant() : Variant(f("DATA_FECHAMENTO").asDateTime()));
-    p.paramByName("DATA_FECHAMENTO").setDataType(platform::db::FieldType::DateTime);
-    c.execute(sqlApuracao(existe ? "ipi_atualiza" : "ipi_insere"), p);
+    assessment::GravaApuracaoIPI(linha(), QryResumo, idCodigoApuracao, dataApuracao);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::VerificaParametrosDIFAL() {
@@ -300,7 +213,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizarPortariaCAT66(std::int64_t P_CodigoEmpr
 
 void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
     Query& r = linha();
-    if (!r.fieldByName("DATA_FECHAMENTO").isNull()) {
+    if (assessment::ApuracaoFechadaNaLinha(r)) {
         messageDlg("Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ", MsgKind::Information,
                    Buttons::Ok);
         throw platform::Abort();

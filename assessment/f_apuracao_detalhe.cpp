@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_blocok.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
+#include "assessment/f_apuracao_notas.h"
 #include "framework/exportagrid.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/rotinas.h"
@@ -49,7 +52,7 @@ void formataValores(Query& q) {
 // tell (no such fields) counts as open.
 bool FechadaNaLinha(Query& r) {
     try {
-        return !r.fieldByName("USUARIO_FECHAMENTO").isNull() || !r.fieldByName("DATA_FECHAMENTO").isNull();
+        return assessment::ApuracaoFechadaNaLinha(r);
     } catch (const std::exception&) {
         return false;
     }
@@ -65,10 +68,13 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_Apuracao
     CriaCabecalho(ds);
     CriaAbaParametros(ds);
     CriaAbasDebitosCreditos();
-    CriaAbaApuracaoParcial();
+    CriaBotoesApuracaoParcial();
     CriaAbaFechamento(ds);
     LigaConsultas();
     CriaAbaArquivos(); // files, generation, closing and reports (f_apuracao_arquivos.cpp)
+    assessment::CriaDetalhesAjustes(*this); // the adjustment lines of each figure
+    assessment::CriaNotasApuracao(*this);   // the document lists and their item codes
+    CriaAbaApuracaoParcial();               // partial assessments (f_apuracao_parcial_lista.cpp)
     build::fitCaptions(this);
     setClientSize(800, 640);
 }
@@ -175,7 +181,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     dtpDataInicial->setReadOnly(fechada);
     dtpDataInicial->setColor(fechada ? colors::scrollBar : colors::window);
     CarregaTela();
-    rgpAtividade->setEnabled(linha().fieldByName("DATA_FECHAMENTO").isNull());
+    rgpAtividade->setEnabled(!FechadaNaLinha(linha()));
     if (dtpDataInicial->isEnabled() && dtpDataInicial->isVisible()) dtpDataInicial->setFocus();
 
     Query& emp = Lista->QryEmpresa;
@@ -264,8 +270,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
         btnReabrir->setCaption(ReabrirOuFechar());
-        (void)aberta;  // closing and partial buttons stay disabled until their routines exist
         btnApurar->setEnabled(aberta);
+        HabilitaApuracaoParcial(aberta);
         QryResumo.close();
         const bool inserindo = r.state() == DataSetState::Insert;
         QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());
@@ -273,11 +279,12 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         QryResumo.paramByName("CODIGO_EMPRESA").setAsInteger(inserindo ? 0 : empresa.asInt64());
         QryResumo.paramByName("ID_APURACAO").setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
         QryResumo.open();
+        AbreApuracaoParcial();
         Panel12->setEnabled(!QryResumo.isEmpty());
         Panel23->setEnabled(!Q_ResumoIcmsST.isEmpty());
         Panel179->setEnabled(!Q_ResumoDIFAL.isEmpty());
         pnlFCP->setEnabled(!Q_ResumoFCP.isEmpty());
-        const bool aberto = r.fieldByName("DATA_FECHAMENTO").isNull();
+        const bool aberto = !FechadaNaLinha(r);
         if (Panel12->isEnabled())
             AtivaDesativaCampos("ICMS", QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberto);
         if (Panel23->isEnabled())
@@ -297,7 +304,7 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
     if (ativa) {
         const bool imposto = Tipo == "ST" || Tipo == "ICMS" || Tipo == "DIFAL" || Tipo == "FCP" || Tipo == "FUNDERSUL";
         cor = imposto ? colors::black : colors::window;
-        const QColor texto = linha().fieldByName("DATA_FECHAMENTO").isNull() ? colors::black : cor;
+        const QColor texto = !FechadaNaLinha(linha()) ? colors::black : cor;
         for (QWidget* w : std::initializer_list<QWidget*>{
                  rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt,
                  ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,

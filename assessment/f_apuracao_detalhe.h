@@ -20,6 +20,7 @@
 #include "platform/ui/grid.h"
 
 class TF_ApuracaoIcmsIPI;
+class TF_ApuracaoIcmsIPIDetalheApuracaoParcial;
 
 class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
@@ -180,7 +181,7 @@ public:
     void CriaCabecalho(platform::ui::DataSource* ds);
     void CriaAbaParametros(platform::ui::DataSource* ds);
     void CriaAbasDebitosCreditos();
-    void CriaAbaApuracaoParcial();
+    void CriaBotoesApuracaoParcial();
     void CriaAbaFechamento(platform::ui::DataSource* ds);
     void LigaConsultas();
 
@@ -304,6 +305,26 @@ public:
     // Reports.
     void btnImprimirApuracaoClick();
     void btnVisualizarDocInconsistenciasClick();
+
+    // ---- Partial assessments (f_apuracao_parcial_lista.cpp): the list of the principal's
+    // ---- partials, its record rules and its buttons; the partial window edits its rows.
+    platform::db::Query Q_ApuracaoParcial;
+    platform::db::UpdateSql Upd_ApuracaoParcial;
+    platform::ui::DataSource* DsApuracaoParcial = nullptr;
+    platform::ui::DBGrid* cxGridApuracaoParcial = nullptr;
+    TF_ApuracaoIcmsIPIDetalheApuracaoParcial* F_ApuracaoIcmsIPIDetalheApuracaoParcial = nullptr;
+    void CriaAbaApuracaoParcial();
+    // Opens the list on the principal's partials; the buttons follow the principal's state.
+    void AbreApuracaoParcial();
+    void HabilitaApuracaoParcial(bool aberta);
+    void B_IncluiApuracaoParcialClick();
+    void B_ModificaApuracaoParcialClick();
+    void B_ExcluiApuracaoParcialClick();
+    void Q_ApuracaoParcialNewRecord(platform::db::Query& DataSet);
+    void Q_ApuracaoParcialBeforePost(platform::db::Query& DataSet);
+    void Q_ApuracaoParcialBeforeDelete(platform::db::Query& DataSet);
+    // The link row of the list's current partial, in the caller's transaction (after its row).
+    void GravaVinculoApuracaoParcial();
 
 private:
     platform::db::Query& linha();

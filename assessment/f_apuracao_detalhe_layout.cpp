@@ -359,8 +359,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbasDebitosCreditos() {
     };
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::CriaAbaApuracaoParcial() {
-    // The partial assessments come with their window.
+void TF_ApuracaoIcmsIPIDetalhe::CriaBotoesApuracaoParcial() {
+    // The buttons of the partial assessments; their list and rules are f_apuracao_parcial_lista.cpp's.
     OBX_CREATE(B_IncluiApuracaoParcial, SpeedButton, TabApuracaoParcial, "&Adiciona")
         ->setBounds(4, 4, 80, 24);
     OBX_CREATE(B_ModificaApuracaoParcial, SpeedButton, TabApuracaoParcial, "&Modifica")
@@ -507,9 +507,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     DBDateEditFundeinfra->onExit = [this] { DBDateEditFundeinfraExit(); };
     TabSheet4->onShow = [this] { TabSheet4Show(); };
     btnApurar->onClick = [this] { btnApurarClick(); };
-    // Buttons whose routines come with the closing and the partial assessments.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir, B_IncluiApuracaoParcial,
-                                         B_ModificaApuracaoParcial, B_ExcluiApuracaoParcial})
+    // Enabled by the period's state once a row is shown (CarregaTela).
+    for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir})
         w->setEnabled(false);
 }

@@ -1,5 +1,6 @@
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_efd_blocos.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,10 +42,14 @@ using platform::db::Params;
 
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
 void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_fechamento.cpp
+void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);    // demo_parciais.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
+void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
+void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);  // demo_taxbooks.cpp
+void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_efd_cd.cpp
 
 namespace demo {
 
@@ -169,6 +174,11 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoGia(conn, o, sum);
         generateDemoSintegra(conn, o, sum);
         generateDemoDeclaracoes(conn, o);
+        generateDemoMsMt(conn, o, sum);
+        generateDemoTaxbooks(conn, o);
+        generateDemoEfdCd(conn, o, sum);
+        demoEfdBlocos(conn, o, sum);
+        demoParciais(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -2,7 +2,7 @@
 // of the São Paulo group a telecommunication bill (records 76 and 77), a consumer note (61),
 // the cargo note of the freight service (71), an indirect export (85 and 86), voided CT-e
 // numbers (70), and an entry category of the GRF with the GRF code of a material (record 88
-// GRF set).
+// GRF set) with the carrier that brought it; and the system's software house (record 88 SF).
 #include <string>
 
 #include "erpdb/demo.h"
@@ -28,6 +28,10 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     auto exec = [&](const std::string& sql, Params p = {}) { conn.execute(sql, p); };
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
     const DateTime last = platform::lastDayOfMonth(first);
+    // The system's software house, which the Mato Grosso do Sul record-88 set names.
+    exec("UPDATE OBRIX.CONFIG_OBRIX SET SOFTWARE_HOUSE_NOME = 'Obrix Sistemas de Gestão Ltda', "
+         "SOFTWARE_HOUSE_CNPJ = '07.526.557/0001-00', SOFTWARE_HOUSE_CPF_TECNICO = '390.533.447-05', "
+         "SOFTWARE_HOUSE_FONE = '(11) 3061-8200', SOFTWARE_HOUSE_EMAIL = 'fiscal@obrixsistemas.com.br'");
     const int sp = static_cast<int>(Um(conn, "SELECT MIN(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA WHERE UF = 'SP'"));
     if (sp == 0) return;
     Params e;
@@ -161,6 +165,17 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
          "N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = :e AND N.MODELO = '55' AND N.SITUACAO_NFE = 'A' "
          "AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim)",
          e);
+    // The carrier that brought the GRF entry by road, with its truck's plate.
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+         "VALUES (1, 'Rodoviário', 1)");
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+         "VALUES (4, 'Dutoviário', 0)");
+    exec("INSERT INTO OBRIX_VEN.TRANSPORTADORA (ID_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, UF, PLACA_VEICULO, "
+         "UF_PLACA) VALUES (1, 'Transportes Rodoanel Ltda', '12.345.678/0001-95', '110.042.490.114', 'SP', 'FRT-4B21', "
+         "'SP')");
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_TRANSPORTADORA = 1, CODIGO_MODALIDADE_TRANSPORTE = 1 WHERE "
+         "SEQUENCIAL_CATEGORIA_ENTRADA IN (SELECT C.SEQUENCIAL_CATEGORIA_ENTRADA FROM OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C "
+         "WHERE C.REGISTRO_88_GRF = 1)");
     exec("INSERT INTO OBRIX_FIS.PRODUTO_SEFAZ_GRF (CODIGO_MATERIAL, CODIGO_PRODUTO_GRF) SELECT MIN(I.CODIGO_MATERIAL), "
          "'GRF-0001' FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL "
          "JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "

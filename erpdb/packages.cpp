@@ -361,6 +361,7 @@ void registerPackages(Registry& r) {
     detail::registerStockPackages(r);
     detail::registerApuracaoPackages(r);
     detail::registerFechamentoPackages(r);  // packages_fechamento.cpp
+    detail::registerEfdCdPackages(r);       // packages_efd_cd.cpp
 }
 
 }  // namespace erpdb

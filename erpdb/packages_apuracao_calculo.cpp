@@ -9,7 +9,8 @@
 //
 // Every procedure reads the documents of the period (OBRIX_FIS.V_NOTA_SAIDA_ICMS by issue date,
 // OBRIX_FIS.V_NOTA_ENTRADA_ICMS by entry date) of the company or of its establishment group,
-// leaving out cancelled and denied documents, which carry no tax. A recalculation replaces only
+// leaving out cancelled and denied documents, which carry no tax; the steps of one calculation
+// share one reading of each side (documentosDoPeriodo). A recalculation replaces only
 // what an earlier calculation generated: hand-entered adjustment lines, the payment data of the
 // state rows and the due dates the user gave stay as they are. Everything runs in the caller's
 // transaction.
@@ -21,6 +22,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "erpdb/packages_internal.h"
 #include "platform/core/decimal.h"
@@ -90,6 +93,155 @@ Params periodoParams(std::int64_t empresa, const DateTime& ini, const DateTime& 
 std::int64_t proximo(Connection& c, const char* sequencia) {
     return c.selectValue(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL").asInt64();
 }
+
+// --- The period's documents, read once per calculation ------------------------------------
+// Every procedure of a calculation needs sums of the same documents: rather than each reading
+// the views again, the first one reads each side once, grouped by what any of them tells apart,
+// and the others take those groups. The groups stay valid while no document can have changed:
+// any change this session makes outside the assessment tables, any rollback, and any commit of
+// another session to the document schemas read them again.
+
+// Outgoing items of one company, presumed-credit history and code, destination state, company
+// state and sales category.
+struct GrupoSaida {
+    std::int64_t empresa = 0;
+    Variant historicoPresumido, codigoPresumido, uf, ufEmpresa, categoria;
+    double presumido = 0, desoneracao = 0, fundersul = 0, contabil = 0, icms = 0, st = 0, difal = 0, fcp = 0;
+    std::int64_t comSt = 0, comDifal = 0;  // items with ST, items with DIFAL or FCP
+};
+// Incoming items of one origin state, company state and return-of-sales flag.
+struct GrupoEntrada {
+    Variant uf, ufEmpresa;
+    bool devolucao = false;
+    double icms = 0, st = 0, difal = 0, fcp = 0;
+    std::int64_t comSt = 0;
+};
+struct Documentos {
+    std::vector<GrupoSaida> saidas;
+    std::vector<GrupoEntrada> entradas;
+};
+
+// Each session's last reading and what tells whether it still holds.
+struct Leitura {
+    std::uint64_t alteracoes = 0;  // changes of this session that may touch documents (and rollbacks)
+    bool valida = false;
+    std::uint64_t lidaEm = 0;
+    std::vector<std::int64_t> versoes;  // data versions of the document schemas when read
+    std::int64_t empresa = 0;
+    double inicio = 0, fim = 0;
+    int consolidar = 0;
+    Documentos documentos;
+};
+
+// What the calculation itself writes (and the sequences it draws) changes no document.
+bool naoAlteraDocumentos(const char* schema, const char* tabela) {
+    const std::string t = tabela ? tabela : "";
+    if (t == "OBX_SEQUENCES") return true;
+    return schema && std::string(schema) == "OBRIX_FIS" &&
+           (t.rfind("APURACAO", 0) == 0 || t.rfind("RELACIONAMENTO_APURACAO", 0) == 0);
+}
+
+void aoAlterar(void* leitura, int, const char* schema, const char* tabela, sqlite3_int64) {
+    if (!naoAlteraDocumentos(schema, tabela)) ++static_cast<Leitura*>(leitura)->alteracoes;
+}
+
+void aoDesfazer(void* leitura) { ++static_cast<Leitura*>(leitura)->alteracoes; }
+
+// The commits other sessions made to the schemas the document views read.
+std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
+    std::vector<std::int64_t> v;
+    for (const char* schema : {"main", "OBRIX_FIS", "OBRIX_MAT", "OBRIX_VEN", "OBRIX_NFE"}) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("PRAGMA ") + schema + ".data_version";
+        std::int64_t n = -1;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        v.push_back(n);
+    }
+    return v;
+}
+
+const Documentos& documentosDoPeriodo(Connection& c, std::int64_t empresa, const DateTime& ini, const DateTime& fim,
+                                      int consolidar) {
+    static std::map<sqlite3*, Leitura> leituras;
+    sqlite3* db = c.sqliteHandle();
+    Leitura& l = leituras[db];
+    // A handle without this hook is a new session: nothing read before holds for it.
+    if (sqlite3_update_hook(db, aoAlterar, &l) != &l) {
+        l = Leitura{};
+        sqlite3_update_hook(db, aoAlterar, &l);
+    }
+    sqlite3_rollback_hook(db, aoDesfazer, &l);
+    const auto versoes = versoesDosDocumentos(db);
+    const double dIni = ini.julian(), dFim = fim.julian();
+    if (l.valida && l.lidaEm == l.alteracoes && l.versoes == versoes && l.empresa == empresa && l.inicio == dIni &&
+        l.fim == dFim && l.consolidar == consolidar)
+        return l.documentos;
+
+    Params p = periodoParams(empresa, ini, fim, consolidar);
+    Documentos d;
+    {
+        auto cur = c.openCursor(
+            "SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF, S.UF_EMPRESA,"
+            "       S.SEQUENCIAL_CATEGORIA_PEDIDO, SUM(S.VALOR_CREDITO_PRESUMIDO), SUM(S.VALOR_DESONERACAO_ICMS),"
+            "       SUM(S.VALOR_FUNDERSUL), SUM(S.VALOR_CONTABIL), SUM(S.VALOR_ICMS), SUM(S.VALOR_ICMS_ST),"
+            "       SUM(S.VLR_ICMS_INTER_UF_DESTINO), SUM(S.VALOR_COMBATE_POBREZA),"
+            "       SUM(CASE WHEN NVL(S.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END),"
+            "       SUM(CASE WHEN NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, 0) <> 0"
+            "                THEN 1 ELSE 0 END)"
+            "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO
+            " GROUP BY S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF,"
+            "          S.UF_EMPRESA, S.SEQUENCIAL_CATEGORIA_PEDIDO",
+            p);
+        while (cur.next())
+            d.saidas.push_back(GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3), cur.value(4),
+                                          cur.value(5), num(cur.value(6)), num(cur.value(7)), num(cur.value(8)),
+                                          num(cur.value(9)), num(cur.value(10)), num(cur.value(11)), num(cur.value(12)),
+                                          num(cur.value(13)), cur.value(14).asInt64(), cur.value(15).asInt64()});
+    }
+    {
+        auto cur = c.openCursor(
+            "SELECT N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " THEN 1 ELSE 0 END,"
+            "       SUM(N.VALOR_ICMS), SUM(N.VALOR_ICMS_ST), SUM(N.VLR_ICMS_INTER_UF_DESTINO), SUM(N.VALOR_COMBATE_POBREZA),"
+            "       SUM(CASE WHEN NVL(N.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END)"
+            "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO
+            " GROUP BY N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " THEN 1 ELSE 0 END",
+            p);
+        while (cur.next())
+            d.entradas.push_back(GrupoEntrada{cur.value(0), cur.value(1), cur.value(2).asInteger() == 1, num(cur.value(3)),
+                                              num(cur.value(4)), num(cur.value(5)), num(cur.value(6)),
+                                              cur.value(7).asInt64()});
+    }
+    l.documentos = std::move(d);
+    l.valida = true;
+    l.lidaEm = l.alteracoes;
+    l.versoes = versoes;
+    l.empresa = empresa;
+    l.inicio = dIni;
+    l.fim = dFim;
+    l.consolidar = consolidar;
+    return l.documentos;
+}
+
+// The state of a document: its own, or the company's when it has none (internal sales).
+std::string ufOuDaEmpresa(const Variant& uf, const Variant& ufEmpresa) {
+    return uf.isNull() ? ufEmpresa.asString() : uf.asString();
+}
+// An interstate document: a state other than the company's.
+bool interestadual(const Variant& uf, const Variant& ufEmpresa) {
+    return !uf.isNull() && !ufEmpresa.isNull() && uf.asString() != ufEmpresa.asString();
+}
+
+// Keys in the order the database sorts them (NULL last).
+struct ChaveOrdenada {
+    Variant v;
+    bool operator<(const ChaveOrdenada& o) const {
+        if (v.isNull() || o.v.isNull()) return !v.isNull() && o.v.isNull();
+        if (v.isString() || o.v.isString()) return v.asString() < o.v.asString();
+        return v.asFloat() < o.v.asFloat();
+    }
+};
 
 // One generated adjustment line of an assessment.
 struct Linha {
@@ -204,11 +356,9 @@ void apurarFeef(CallContext& cc, ProcedureCall& call) {
     std::vector<Linha> linhas;
     if (par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 && !par.value(3).isNull() &&
         (par.value(2).isNull() || std::floor(par.value(2).asDateTime().julian()) <= std::floor(k.inicio.julian()))) {
-        Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
-        const double beneficio = num(c.selectValue(
-            "SELECT SUM(NVL(S.VALOR_CREDITO_PRESUMIDO, 0) + NVL(S.VALOR_DESONERACAO_ICMS, 0))"
-            "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO,
-            p));
+        double beneficio = 0;
+        for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas)
+            beneficio += g.presumido + g.desoneracao;
         const double valor = money(beneficio * num(par.value(1)) / 100);
         if (valor > 0)
             linhas.push_back(Linha{.historico = par.value(3).asInt64(), .tipoAjuste = "EP", .valor = valor,
@@ -230,9 +380,9 @@ void apurarFundersul(CallContext& cc, ProcedureCall& call) {
         "SELECT MAX(ID_HISTORICO_FUNDERSUL) FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa", pe);
     std::vector<Linha> linhas;
     if (!historico.isNull()) {
-        Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
-        const double valor = money(num(c.selectValue(
-            "SELECT SUM(S.VALOR_FUNDERSUL) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO, p)));
+        double soma = 0;
+        for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas) soma += g.fundersul;
+        const double valor = money(soma);
         if (valor > 0)
             linhas.push_back(Linha{.historico = historico.asInt64(), .valor = valor,
                                    .observacao = "Contribuição ao FUNDERSUL"});
@@ -258,21 +408,37 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
         sincronizaLinhas(c, k.alvo(), "I", linhas);
         return;
     }
+    // The accounting value of the outgoing items whose sales category has a FUNDEINFRA adjustment
+    // of their company's state, per history and code, at the rate of the company's parameters.
+    struct Soma {
+        double contabil = 0;
+        Variant aliquota;  // the highest rate of the parameters that took part
+    };
+    std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, Soma> somas;
+    const Documentos& docs = documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar);
     auto cur = c.openCursor(
-        "SELECT K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL,"
-        "       SUM(S.VALOR_CONTABIL) * NVL(MAX(PV.ALIQUOTA_FUNDEINFRA), 1.65) / 100"
-        "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S, OBRIX_VEN.CATEGORIA_AJUSTES_EFD K, OBRIX_FIS.EMPRESA E, OBRIX_VEN.PARAMETROS PV"
-        " WHERE" OBX_SAIDAS_PERIODO
-        "   AND K.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO AND K.FINALIDADE = 'FI'"
-        "   AND E.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND K.UF = E.UF AND K.ID_HISTORICO_ICMS IS NOT NULL"
-        "   AND PV.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1"
-        " GROUP BY K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL"
-        " ORDER BY K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL",
+        "SELECT K.SEQUENCIAL_CATEGORIA_PEDIDO, E.CODIGO_EMPRESA, K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL,"
+        "       PV.ALIQUOTA_FUNDEINFRA"
+        "  FROM OBRIX_VEN.CATEGORIA_AJUSTES_EFD K, OBRIX_FIS.EMPRESA E, OBRIX_VEN.PARAMETROS PV"
+        " WHERE E.CODIGO_EMPRESA IN " OBX_GRUPO
+        "   AND K.FINALIDADE = 'FI' AND K.UF = E.UF AND K.ID_HISTORICO_ICMS IS NOT NULL"
+        "   AND PV.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1",
         p);
     while (cur.next()) {
-        const double valor = money(num(cur.value(2)));
+        if (cur.value(0).isNull()) continue;
+        const std::int64_t categoria = cur.value(0).asInt64(), empresa = cur.value(1).asInt64();
+        for (const auto& g : docs.saidas) {
+            if (g.empresa != empresa || g.categoria.isNull() || g.categoria.asInt64() != categoria) continue;
+            Soma& soma = somas[{ChaveOrdenada{cur.value(2)}, ChaveOrdenada{cur.value(3)}}];
+            soma.contabil += g.contabil;
+            if (!cur.value(4).isNull() && (soma.aliquota.isNull() || cur.value(4).asFloat() > soma.aliquota.asFloat()))
+                soma.aliquota = cur.value(4);
+        }
+    }
+    for (const auto& [chave, soma] : somas) {
+        const double valor = money(soma.contabil * (soma.aliquota.isNull() ? 1.65 : soma.aliquota.asFloat()) / 100);
         if (valor <= 0) continue;
-        linhas.push_back(Linha{.historico = cur.value(0).asInt64(), .codigoAjuste = cur.value(1).asString(),
+        linhas.push_back(Linha{.historico = chave.first.v.asInt64(), .codigoAjuste = chave.second.v.asString(),
                                .valor = valor, .observacao = "Contribuição ao FUNDEINFRA",
                                .vencimento = vencimento});
     }
@@ -301,44 +467,37 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
     const bool devolucaoEstorno = row.value(2).asInteger() == 1;
     const Variant historicoDevolucao = row.value(3);
 
-    Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
     std::vector<Linha> linhas;
-    // One pass over each side of the period: the outgoing ICMS with the presumed credit per
-    // history and code, the incoming ICMS with that of the returns of sales.
+    // The outgoing ICMS with the presumed credit per history and code, the incoming ICMS with
+    // that of the returns of sales, from the period's documents.
+    const Documentos& docs = documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar);
     double icmsSaidas = 0;
     {
-        auto cur = c.openCursor(
-            "SELECT S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, SUM(S.VALOR_CREDITO_PRESUMIDO),"
-            "       SUM(S.VALOR_ICMS)"
-            "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO
-            " GROUP BY S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO"
-            " ORDER BY S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO",
-            p);
-        while (cur.next()) {
-            icmsSaidas += num(cur.value(3));
-            if (!creditoPresumido || cur.value(0).isNull() || num(cur.value(2)) <= 0) continue;
+        std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, double> presumidos;
+        for (const auto& g : docs.saidas) {
+            icmsSaidas += g.icms;
+            presumidos[{ChaveOrdenada{g.historicoPresumido}, ChaveOrdenada{g.codigoPresumido}}] += g.presumido;
+        }
+        for (const auto& [chave, presumido] : presumidos) {
+            const Variant& historico = chave.first.v;
+            if (!creditoPresumido || historico.isNull() || presumido <= 0) continue;
             Params ph;
-            ph.set("h", cur.value(0).asInt64());
+            ph.set("h", historico.asInt64());
             if (c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :h AND TIPO = 'C'"
                               " AND NVL(ESTORNO, 0) = 0",
                               ph).asInt64() == 0)
                 continue;
-            linhas.push_back(Linha{.historico = cur.value(0).asInt64(), .codigoAjuste = cur.value(1).asString(),
-                                   .tipoAjuste = "CP", .valor = num(cur.value(2)),
+            linhas.push_back(Linha{.historico = historico.asInt64(), .codigoAjuste = chave.second.v.asString(),
+                                   .tipoAjuste = "CP", .valor = presumido,
                                    .observacao = "Crédito presumido das saídas do período"});
         }
     }
     double icmsEntradas = 0, devolucoes = 0;
-    {
-        auto cur = c.openCursor(
-            "SELECT SUM(N.VALOR_ICMS), SUM(CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " THEN N.VALOR_ICMS ELSE 0 END)"
-            "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO,
-            p);
-        if (cur.next()) {
-            icmsEntradas = num(cur.value(0));
-            devolucoes = money(num(cur.value(1)));
-        }
+    for (const auto& g : docs.entradas) {
+        icmsEntradas += g.icms;
+        if (g.devolucao) devolucoes += g.icms;
     }
+    devolucoes = money(devolucoes);
     if (devolucaoDebito || devolucaoEstorno) {
         Variant historico;
         std::string tipo;
@@ -492,21 +651,17 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
     if (call.arg("p_id_apuracao_icms").isNull())
         platform::db::raiseApplicationError(20100, "Parâmetro p_id_apuracao_icms não informado.");
     const Periodo per = periodoDe(c, call.arg("p_id_apuracao_icms").asInt64());
-    Params p = periodoParams(per.empresa, per.inicio, per.fim);
     std::map<std::string, Estado> estados;
     {
-        auto cur = c.openCursor("SELECT NVL(S.UF, S.UF_EMPRESA), SUM(S.VALOR_ICMS_ST) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
-                                " WHERE" OBX_SAIDAS_PERIODO " AND NVL(S.VALOR_ICMS_ST, 0) <> 0"
-                                " GROUP BY NVL(S.UF, S.UF_EMPRESA)",
-                                p);
-        while (cur.next()) estados[cur.value(0).asString()].debito = money(num(cur.value(1)));
-    }
-    {
-        auto cur = c.openCursor("SELECT NVL(N.UF, N.UF_EMPRESA), SUM(N.VALOR_ICMS_ST) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N"
-                                " WHERE" OBX_ENTRADAS_PERIODO " AND N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA
-                                " AND NVL(N.VALOR_ICMS_ST, 0) <> 0 GROUP BY NVL(N.UF, N.UF_EMPRESA)",
-                                p);
-        while (cur.next()) estados[cur.value(0).asString()].devolucao = money(num(cur.value(1)));
+        // The ST of the items that carry it, per state; that of the returns of those sales.
+        const Documentos& docs = documentosDoPeriodo(c, per.empresa, per.inicio, per.fim, 1);
+        std::map<std::string, double> debitos, devolucoes;
+        for (const auto& g : docs.saidas)
+            if (g.comSt > 0) debitos[ufOuDaEmpresa(g.uf, g.ufEmpresa)] += g.st;
+        for (const auto& g : docs.entradas)
+            if (g.devolucao && g.comSt > 0) devolucoes[ufOuDaEmpresa(g.uf, g.ufEmpresa)] += g.st;
+        for (const auto& [uf, v] : debitos) estados[uf].debito = money(v);
+        for (const auto& [uf, v] : devolucoes) estados[uf].devolucao = money(v);
     }
     const Variant anterior = periodoAnterior(c, per);
     if (!anterior.isNull()) {
@@ -587,30 +742,31 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
     if (call.arg("p_id_apuracao_icms").isNull())
         platform::db::raiseApplicationError(20100, "Parâmetro p_id_apuracao_icms não informado.");
     const Periodo per = periodoDe(c, call.arg("p_id_apuracao_icms").asInt64());
-    Params p = periodoParams(per.empresa, per.inicio, per.fim);
     using Chave = std::pair<std::string, std::string>;  // origin, state
     std::map<Chave, Estado> estados;
     {
-        auto cur = c.openCursor("SELECT S.UF, SUM(S.VLR_ICMS_INTER_UF_DESTINO), SUM(S.VALOR_COMBATE_POBREZA)"
-                                "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO
-                                "   AND S.UF IS NOT NULL AND S.UF <> S.UF_EMPRESA"
-                                "   AND (NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, 0) <> 0)"
-                                " GROUP BY S.UF",
-                                p);
-        while (cur.next()) {
-            if (num(cur.value(1)) != 0) estados[{"D", cur.value(0).asString()}].debito = money(num(cur.value(1)));
-            if (num(cur.value(2)) != 0) estados[{"F", cur.value(0).asString()}].debito = money(num(cur.value(2)));
+        // The interstate items with DIFAL or FCP per state; the returns of those sales.
+        const Documentos& docs = documentosDoPeriodo(c, per.empresa, per.inicio, per.fim, 1);
+        std::map<std::string, std::pair<double, double>> debitos, devolucoes;
+        for (const auto& g : docs.saidas)
+            if (g.comDifal > 0 && interestadual(g.uf, g.ufEmpresa)) {
+                auto& d = debitos[g.uf.asString()];
+                d.first += g.difal;
+                d.second += g.fcp;
+            }
+        for (const auto& g : docs.entradas)
+            if (g.devolucao && interestadual(g.uf, g.ufEmpresa)) {
+                auto& d = devolucoes[g.uf.asString()];
+                d.first += g.difal;
+                d.second += g.fcp;
+            }
+        for (const auto& [uf, v] : debitos) {
+            if (v.first != 0) estados[{"D", uf}].debito = money(v.first);
+            if (v.second != 0) estados[{"F", uf}].debito = money(v.second);
         }
-    }
-    {
-        auto cur = c.openCursor("SELECT N.UF, SUM(N.VLR_ICMS_INTER_UF_DESTINO), SUM(N.VALOR_COMBATE_POBREZA)"
-                                "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO
-                                "   AND N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " AND N.UF IS NOT NULL AND N.UF <> N.UF_EMPRESA"
-                                " GROUP BY N.UF",
-                                p);
-        while (cur.next()) {
-            if (num(cur.value(1)) != 0) estados[{"D", cur.value(0).asString()}].devolucao = money(num(cur.value(1)));
-            if (num(cur.value(2)) != 0) estados[{"F", cur.value(0).asString()}].devolucao = money(num(cur.value(2)));
+        for (const auto& [uf, v] : devolucoes) {
+            if (v.first != 0) estados[{"D", uf}].devolucao = money(v.first);
+            if (v.second != 0) estados[{"F", uf}].devolucao = money(v.second);
         }
     }
     const Variant anterior = periodoAnterior(c, per);

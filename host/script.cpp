@@ -379,6 +379,9 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             ab->click();
         } else if (auto* act = qobject_cast<QAction*>(component)) {
             act->trigger();
+        } else if (auto* label = dynamic_cast<ui::Label*>(component); label != nullptr && label->onClick) {
+            // A label that opens something ("Detalhes"), clicked as the user clicks it.
+            ui::dispatch(label, label->onClick);
         } else {
             throw std::runtime_error("'" + a0 + "' cannot be clicked");
         }

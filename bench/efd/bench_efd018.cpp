@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ const Banco& BancoDemo(int documentos) {
     ::waitpid(filho, &estado, 0);
     auto c = erpdb::openDatabase(b.dir.string());
     b.apuracao = static_cast<int>(
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1").asInt64());
+        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1")
+            .asInt64());
     return bancos.emplace(documentos, b).first->second;
 }
 
@@ -90,12 +92,19 @@ std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) 
     std::int64_t campos = 0;
     auto anda = [&](platform::db::Query& q) {
         for (; !q.eof(); q.next())
-            for (int i = 0; i < q.fieldCount(); ++i) campos += static_cast<std::int64_t>(q.fields(i).asString().size());
+            for (int i = 0; i < q.fieldCount(); ++i)
+                campos += static_cast<std::int64_t>(q.fields(i).asString().size());
     };
     c.execute("DELETE FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5");
     for (auto& q = abre("empresas_grupo"); !q.eof(); q.next())
         c.execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (5, " + q.fields(0).asString() + ")");
-    for (const char* n : {"valida_registro_c400", "valida_registro_c197", "valida_registro_d197", "0000", "0002",
+    {
+        auto& q = abre("0000");
+        valores.set("GERA_REGISTRO_C197",
+                    q.eof() ? platform::Variant(0) : q.fieldByName("GERA_REGISTRO_C197").value());
+        anda(q);
+    }
+    for (const char* n : {"valida_registro_c400", "valida_registro_c197", "valida_registro_d197", "0002",
                           "0005", "inscricao_estadual_0015", "0100", "inscricao_0150", "0190"})
         anda(abre(n));
     for (auto& q = abre("0200"); !q.eof(); q.next()) {
@@ -105,23 +114,26 @@ std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) 
         anda(abre("0205", filho));
         anda(abre("0220", filho));
     }
-    for (const char* n : {"0400", "0450", "0460"}) anda(abre(n));
-    // Blocks C and D: each document's children re-bound per document, as the file writes them.
-    struct Grupo {
-        const char* pai;
-        std::vector<const char*> filhos;
-    };
-    const Grupo grupos[] = {{"C100", {"C101", "C110", "C170", "C190", "C195"}}, {"C500", {"C590"}},
-                            {"D100", {"D190", "D195"}}};
-    for (const auto& gr : grupos) {
-        for (auto& q = abre(gr.pai); !q.eof(); q.next()) {
-            for (int i = 0; i < q.fieldCount(); ++i) campos += static_cast<std::int64_t>(q.fields(i).asString().size());
+    for (const char* n : {"0400", "0450", "0460"})
+        anda(abre(n));
+    // Blocks C and D: the records of the file's plans, each child re-bound per parent row where
+    // its guard lets it, as the file writes them.
+    std::function<void(const efd::TRegistroPlano&, platform::db::Query*)> registro =
+        [&](const efd::TRegistroPlano& r, platform::db::Query* pai) {
             platform::db::Params filho;
-            filho.set("id_nota_fiscal", q.fieldByName("ID_NOTA_FISCAL").value());
-            if (q.findField("COD_MOD")) filho.set("cod_mod", q.fieldByName("COD_MOD").value());
-            for (const char* f : gr.filhos) anda(abre(f, filho));
-        }
-    }
+            if (pai)
+                for (const auto& [parametro, campo] : r.ParametrosPai)
+                    filho.set(parametro, pai->fieldByName(campo).value());
+            for (auto& q = abre(r.Sql.substr(4), filho); !q.eof(); q.next()) {
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    campos += static_cast<std::int64_t>(q.fields(i).asString().size());
+                for (const auto& f : r.Filhos)
+                    if (!f.QuandoPai || f.QuandoPai(q)) registro(f, &q);
+            }
+        };
+    for (auto* planos : {&efd::PlanosBlocoC_018, &efd::PlanosBlocoD_018})
+        for (const efd::TRegistroPlano* r : (*planos)())
+            registro(*r, nullptr);
     return campos;
 }
 
@@ -139,7 +151,8 @@ void BM_LeituraCrua018(benchmark::State& state) {
     const Banco& b = BancoDemo(static_cast<int>(state.range(0)));
     auto c = erpdb::openDatabase(b.dir.string());
     std::int64_t campos = 0;
-    for (auto _ : state) campos = LeituraCrua(*c, Opcoes(b));
+    for (auto _ : state)
+        campos = LeituraCrua(*c, Opcoes(b));
     state.counters["text_bytes"] = static_cast<double>(campos);
 }
 
@@ -187,11 +200,12 @@ BENCHMARK(BM_MemoriaPico018)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     // The state-registration library lies in the programs' folder beside the benchmarks' one.
-    CaminhoAplicacao = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin").string() + "/";
+    CaminhoAplicacao =
+        (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin").string() + "/";
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

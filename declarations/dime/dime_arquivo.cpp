@@ -399,7 +399,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
                 FixedRecord r(tipo, "total");
                 r.code("Tipo", tipo, 2).code("Quadro", tipo, 2).code("Sigla_Estado", "TT", 2);
                 for (int c = 0; c < n; ++c)
-                    r.amount(std::string("Total ") + campos[c], totais[c], 17);
+                    r.amount(std::string("Total ") + campos[c], totais[static_cast<std::size_t>(c)], 17);
                 out.linha(r.finish(6 + 17 * n));
             }
         }

@@ -36,18 +36,18 @@ struct Opcoes {
 // A row of quadro 12 (record 33). Numbers left empty count as 0; the due date is the text
 // typed in the grid ("dd/mm/yyyy").
 struct Quadro12 {
-    std::optional<double> origem, codigoReceita, valor, classe, acordo;
-    std::string data;
+    std::optional<double> origem{}, codigoReceita{}, valor{}, classe{}, acordo{};
+    std::string data{};
 };
 struct Quadro46 {
-    std::optional<double> identCodReg, valor, origem;
+    std::optional<double> identCodReg{}, valor{}, origem{};
 };
 struct Quadro47 {
-    std::optional<double> codMunicipio, valorCompra;
+    std::optional<double> codMunicipio{}, valorCompra{};
 };
 // A row of one of the annual quadros 80 to 84.
 struct QuadroAnual {
-    std::optional<double> item, conteudo;
+    std::optional<double> item{}, conteudo{};
 };
 
 struct Declaracao {
@@ -60,7 +60,7 @@ struct Declaracao {
     std::vector<Quadro46> quadro46;
     std::vector<Quadro47> quadro47;
     bool complementarAnual = false;
-    std::vector<QuadroAnual> anual[5];  // quadros 80, 81, 82, 83, 84
+    std::vector<QuadroAnual> anual[5]; // quadros 80, 81, 82, 83, 84
 };
 
 // Checks what the user typed before anything is written: the quadro 12 due dates, origins
@@ -76,4 +76,4 @@ double SomaQuatroDecimais(const std::vector<double>& valores);
 int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
                 const std::function<void(int, int)>& progresso = {});
 
-}  // namespace dime
+} // namespace dime

@@ -1,6 +1,6 @@
 // The DIME window: options, the typed quadros and the run.
-#include "platform/core/text.h"
 #include "declarations/dime/u_exportacaodime.h"
+#include "platform/core/text.h"
 
 #include <fmt/format.h>
 
@@ -31,11 +31,13 @@ RadioGroup* grupo(QWidget* pai, const char* nome, const char* titulo, const std:
     return g;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::pair<int, std::string>>& TF_ExportacaoDIME::ItensAnuais(int i) {
     static const std::vector<std::pair<int, std::string>> listas[5] = {
-        {{10, "Resumo no inicio de exercicio"}, {20, "Estoque no fim do exercicio "}, {30, "Receita de vendas o serviços "}},
+        {{10, "Resumo no inicio de exercicio"},
+         {20, "Estoque no fim do exercicio "},
+         {30, "Receita de vendas o serviços "}},
         {{110, "(=) Circulante"},
          {111, "(+) Disponibilidades"},
          {113, "(+) Contas a Receber do Circulante"},
@@ -128,10 +130,10 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
     CheckBox1->setChecked(true);
     CheckBox1->setVisible(false);
     CheckBox1->setEnabled(false);
-    RG_TipoDeclaracao = grupo(Panel1, "RG_TipoDeclaracao", "Tipo de Declaração",
-                              {"1 - Normal", "2 - Encerramento de Atividades",
-                               "3 - Saída do Regime de Estimativa Fiscal"},
-                              0, 8, 28, 300, 64);
+    RG_TipoDeclaracao =
+        grupo(Panel1, "RG_TipoDeclaracao", "Tipo de Declaração",
+              {"1 - Normal", "2 - Encerramento de Atividades", "3 - Saída do Regime de Estimativa Fiscal"}, 0,
+              8, 28, 300, 64);
     RG_TipoDeclaracao->setEnabled(false);
     RG_RegimeApuracao = grupo(Panel1, "RG_RegimeApuracao", "Regime de Apuração",
                               {"2 - Normal", "3 - Estimativa Fiscal", "7 - Bares, Restaurantes e Similares",
@@ -142,12 +144,14 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
     PageControl1 = new PageControl(this, "PageControl1");
     PageControl1->setAlign(Align::Client);
     TS_DeclaracaoIcms = new TabSheet(PageControl1, "TS_DeclaracaoIcms", "Declaração de ICMS");
-    TS_ComplementarAnual = new TabSheet(PageControl1, "TS_ComplementarAnual", "Declaração Complementar Anual");
+    TS_ComplementarAnual =
+        new TabSheet(PageControl1, "TS_ComplementarAnual", "Declaração Complementar Anual");
 
     auto* pg = TS_DeclaracaoIcms;
-    RG_PorteEmpresa = grupo(pg, "RG_PorteEmpresa", "Porte Empresa",
-                            {"1 - MicroEmpresa", "2 - Empresa de Pequeno Porte", "3 - Normal", "9 - Produtor Primário"},
-                            2, 8, 8, 220, 96);
+    RG_PorteEmpresa =
+        grupo(pg, "RG_PorteEmpresa", "Porte Empresa",
+              {"1 - MicroEmpresa", "2 - Empresa de Pequeno Porte", "3 - Normal", "9 - Produtor Primário"}, 2,
+              8, 8, 220, 96);
     RG_ApuracaoConsolidada = grupo(pg, "RG_ApuracaoConsolidada", "Apuração Consolidada",
                                    {"1 - Não é Apuração Consolidada", "2- É Estabelecimento Consolidador",
                                     "3 - Estabelecimento Consolidado"},
@@ -166,11 +170,10 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
         grupo(pg, "RG_CreditosPresumidos", "Tem Créditos Presumidos", {"Sim", "Não"}, 1, 484, 108, 160, 80);
     RG_SubstitutoTributario = grupo(pg, "RG_SubstitutoTributario", "Substituto Tributário",
                                     {"1 - Sim", "2- Não", "3 -Substituto Solidário"}, 0, 652, 108, 180, 80);
-    RG_TransferenciaCredito =
-        grupo(pg, "RG_TransferenciaCredito", "Transferência Créditos no Período",
-              {"1 - Não Transferiu nem Recebeu Créditos", "2- Transferiu Créditos", "3 -Recebeu Créditos",
-               "4 -Transferiu e Recebeu Créditos "},
-              0, 8, 192, 300, 96);
+    RG_TransferenciaCredito = grupo(pg, "RG_TransferenciaCredito", "Transferência Créditos no Período",
+                                    {"1 - Não Transferiu nem Recebeu Créditos", "2- Transferiu Créditos",
+                                     "3 -Recebeu Créditos", "4 -Transferiu e Recebeu Créditos "},
+                                    0, 8, 192, 300, 96);
     LblTrabalhadores = new Label(pg, "LblTrabalhadores", "Quantidade de Trabalhadores");
     LblTrabalhadores->setBounds(320, 196, 180, 16);
     SE_QuantidadeTrabalhadores = new Edit(pg, "SE_QuantidadeTrabalhadores");
@@ -179,20 +182,24 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
 
     PageControl2 = new PageControl(pg, "PageControl2");
     PageControl2->setBounds(8, 292, 820, 200);
-    criaQuadro(PageControl2, "TS_Quadro12", "Quadro 12", Q_Tipo33, DBGrid33, "quadro12", {"Insert", "Delete", "Post"});
+    criaQuadro(PageControl2, "TS_Quadro12", "Quadro 12", Q_Tipo33, DBGrid33, "quadro12",
+               {"Insert", "Delete", "Post"});
     DBGrid33->addColumn("Col_Origem", "Origem", "ORIGEM", 60);
     DBGrid33->addColumn("Col_Receita", "Receita", "CODIGO_RECEITA", 70);
     DBGrid33->addColumn("Col_Vencimento", "Vencimento", "DATA", 90);
     DBGrid33->addColumn("Col_Valor", "Valor", "VALOR", 110)->setDisplayFormat("###,###0.00");
     DBGrid33->addColumn("Col_Classe", "Classe", "CLASSE", 70);
     DBGrid33->addColumn("Col_Acordo", "Nº Acordo", "ACORDO", 120);
-    criaQuadro(PageControl2, "TS_Quadro46", "Quadro 46", Q_Tipo46, DBGrid46, "quadro46", {"Novo", "Deletar", "Gravar"});
+    criaQuadro(PageControl2, "TS_Quadro46", "Quadro 46", Q_Tipo46, DBGrid46, "quadro46",
+               {"Novo", "Deletar", "Gravar"});
     DBGrid46->addColumn("Col_Ident", "Identificação Regime Especial", "IDENT_COD_REG", 200);
     DBGrid46->addColumn("Col_Valor46", "Valor", "VALOR", 110)->setDisplayFormat("###,###0.00");
     DBGrid46->addColumn("Col_Origem46", "Origem", "ORIGEM", 60);
-    criaQuadro(PageControl2, "TS_Quadro47", "Quadro 47", Q_Tipo47, DBGrid47, "quadro47", {"Insert", "Delete", "Post"});
+    criaQuadro(PageControl2, "TS_Quadro47", "Quadro 47", Q_Tipo47, DBGrid47, "quadro47",
+               {"Insert", "Delete", "Post"});
     DBGrid47->addColumn("Col_Municipio", "Código Municipio", "COD_MUNICIPIO", 120);
-    DBGrid47->addColumn("Col_ValorCompra", "Valor Compra", "VALOR_COMPRA", 120)->setDisplayFormat("###,###0.00");
+    DBGrid47->addColumn("Col_ValorCompra", "Valor Compra", "VALOR_COMPRA", 120)
+        ->setDisplayFormat("###,###0.00");
 
     PageControl3 = new PageControl(TS_ComplementarAnual, "PageControl3");
     PageControl3->setAlign(Align::Client);
@@ -202,9 +209,13 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
                    {"Insert", "Delete", "Post"});
         DBGridAnual[i]->addColumn("Col_Item" + n, "Item", "ITEM", 60)->setDisplayFormat("0##");
         std::vector<std::string> descricoes;
-        for (const auto& [id, ds] : ItensAnuais(i)) descricoes.push_back(ds);
-        DBGridAnual[i]->addColumn("Col_Descricao" + n, "Descricao", "DESCRICAO", 420)->setPickList(descricoes);
-        DBGridAnual[i]->addColumn("Col_Conteudo" + n, "Contéudo", "CONTEUDO", 120)
+        for (const auto& [id, ds] : ItensAnuais(i))
+            descricoes.push_back(ds);
+        DBGridAnual[i]
+            ->addColumn("Col_Descricao" + n, "Descricao", "DESCRICAO", 420)
+            ->setPickList(descricoes);
+        DBGridAnual[i]
+            ->addColumn("Col_Conteudo" + n, "Contéudo", "CONTEUDO", 120)
             ->setDisplayFormat(i == 0 ? "#####0.00" : "###,###0.00");
     }
     PageControl3->onChange = [this] { PageControl3Change(); };
@@ -231,8 +242,8 @@ Query& TF_ExportacaoDIME::TabelaAnual(int i) {
 }
 
 TabSheet* TF_ExportacaoDIME::criaQuadro(PageControl* pc, const std::string& nome, const std::string& titulo,
-                                         Query& tabela, DBGrid*& grid, const char* sqlNome,
-                                         const std::vector<std::string>& hints) {
+                                        Query& tabela, DBGrid*& grid, const char* sqlNome,
+                                        const std::vector<std::string>& hints) {
     auto* aba = new TabSheet(pc, nome, titulo);
     const std::string sufixo = nome.substr(3);
     tabela.setName("Q_Tipo" + (sufixo == "Quadro12" ? std::string("33") : sufixo.substr(6)));
@@ -250,9 +261,10 @@ TabSheet* TF_ExportacaoDIME::criaQuadro(PageControl* pc, const std::string& nome
         b->setHint(hints[static_cast<std::size_t>(i)]);
         Query* t = &tabela;
         if (i == 0) b->onClick = [t] { t->append(); };
-        if (i == 1) b->onClick = [t] {
-            if (t->active() && !t->isEmpty()) t->deleteRecord();
-        };
+        if (i == 1)
+            b->onClick = [t] {
+                if (t->active() && !t->isEmpty()) t->deleteRecord();
+            };
         if (i == 2) b->onClick = [this, t] { postaPendente(*t); };
     }
     grid = new DBGrid(aba, "DBGrid_" + sufixo);
@@ -264,19 +276,21 @@ TabSheet* TF_ExportacaoDIME::criaQuadro(PageControl* pc, const std::string& nome
         const int quadro = std::stoi(sufixo.substr(6)) - 80;
         tabela.beforePost = [quadro](Query& q) {
             Field& item = q.fieldByName("ITEM");
-            const std::string nome = std::to_string(80 + quadro);
+            const std::string numeroQuadro = std::to_string(80 + quadro);
             if (item.isNull()) return;
             const double v = item.asFloat();
             bool conhecido = false;
-            for (const auto& [id, ds2] : ItensAnuais(quadro)) conhecido |= id == platform::roundHalfAway(v);
+            for (const auto& [id, ds2] : ItensAnuais(quadro))
+                conhecido |= id == platform::roundHalfAway(v);
             if (!conhecido) {
-                messageDlg(fmt::format("O item {:03.0f} não pertence ao quadro {}. Por favor, verifique!", v, nome),
+                messageDlg(fmt::format("O item {:03.0f} não pertence ao quadro {}. Por favor, verifique!", v,
+                                       numeroQuadro),
                            MsgKind::Warning, Buttons::Ok);
                 platform::abortSilently();
             }
             if (ValorCampo(q.fieldByName("CONTEUDO")) < 0) {
-                messageDlg(fmt::format("O conteúdo do quadro {} não pode ser negativo.", nome), MsgKind::Warning,
-                           Buttons::Ok);
+                messageDlg(fmt::format("O conteúdo do quadro {} não pode ser negativo.", numeroQuadro),
+                           MsgKind::Warning, Buttons::Ok);
                 platform::abortSilently();
             }
         };
@@ -304,10 +318,12 @@ TabSheet* TF_ExportacaoDIME::criaQuadro(PageControl* pc, const std::string& nome
         const std::string quadro = std::string(sqlNome).substr(6);
         tabela.beforePost = [quadro](Query& q) {
             for (int i = 0; i < q.fieldCount(); ++i)
-                if (q.fields(i).dataType() != platform::db::FieldType::String && ValorCampo(q.fields(i)) < 0) {
-                    messageDlg(fmt::format("Os valores do quadro {} não podem ser negativos. Por favor, verifique!",
-                                           quadro),
-                               MsgKind::Warning, Buttons::Ok);
+                if (q.fields(i).dataType() != platform::db::FieldType::String &&
+                    ValorCampo(q.fields(i)) < 0) {
+                    messageDlg(
+                        fmt::format("Os valores do quadro {} não podem ser negativos. Por favor, verifique!",
+                                    quadro),
+                        MsgKind::Warning, Buttons::Ok);
                     platform::abortSilently();
                 }
         };
@@ -373,7 +389,9 @@ void TF_ExportacaoDIME::Q_Tipo33AfterOpen() {
     if (auto* f = Q_Tipo33.findField("DATA")) f->setDisplayFormat({});
 }
 
-double TF_ExportacaoDIME::ValorCampo(Field& campo) { return campo.isNull() ? 0.0 : campo.asFloat(); }
+double TF_ExportacaoDIME::ValorCampo(Field& campo) {
+    return campo.isNull() ? 0.0 : campo.asFloat();
+}
 
 void TF_ExportacaoDIME::CheckBox1Click() {
     TS_DeclaracaoIcms->setTabVisible(CheckBox1->checked());
@@ -390,19 +408,22 @@ void TF_ExportacaoDIME::CheckBox2Click() {
             }
         }
         if (temLinhas &&
-            messageDlg("Desmarcar a Declaração Complementar Anual descarta as linhas digitadas nos quadros 80 a 84. "
-                       "Deseja continuar?",
-                       MsgKind::Confirmation, Buttons::YesNo) != mrYes) {
+            messageDlg(
+                "Desmarcar a Declaração Complementar Anual descarta as linhas digitadas nos quadros 80 a 84. "
+                "Deseja continuar?",
+                MsgKind::Confirmation, Buttons::YesNo) != mrYes) {
             QSignalBlocker bloqueio(CheckBox2);
             CheckBox2->setChecked(true);
             return;
         }
-        for (int i = 0; i < 5; ++i) TabelaAnual(i).close();
+        for (int i = 0; i < 5; ++i)
+            TabelaAnual(i).close();
         TS_ComplementarAnual->setTabVisible(false);
         return;
     }
     TS_ComplementarAnual->setTabVisible(true);
-    for (int i = 0; i < 5; ++i) reabreVazia(TabelaAnual(i), kSqlAnual);
+    for (int i = 0; i < 5; ++i)
+        reabreVazia(TabelaAnual(i), kSqlAnual);
     PageControl1->setActivePage(TS_DeclaracaoIcms);
     PageControl3Change();
 }
@@ -452,19 +473,25 @@ dime::Declaracao TF_ExportacaoDIME::Declaracao() {
     auto percorre = [this](Query& q, auto&& f) {
         if (!q.active()) return;
         postaPendente(q);
-        for (q.first(); !q.eof(); q.next()) f(q);
+        for (q.first(); !q.eof(); q.next())
+            f(q);
     };
     percorre(Q_Tipo33, [&](Query& q) {
         d.quadro12.push_back({num(q, "ORIGEM"), num(q, "CODIGO_RECEITA"), num(q, "VALOR"), num(q, "CLASSE"),
                               num(q, "ACORDO"), q.fieldByName("DATA").asString()});
     });
-    percorre(Q_Tipo46,
-             [&](Query& q) { d.quadro46.push_back({num(q, "IDENT_COD_REG"), num(q, "VALOR"), num(q, "ORIGEM")}); });
-    percorre(Q_Tipo47, [&](Query& q) { d.quadro47.push_back({num(q, "COD_MUNICIPIO"), num(q, "VALOR_COMPRA")}); });
+    percorre(Q_Tipo46, [&](Query& q) {
+        d.quadro46.push_back({num(q, "IDENT_COD_REG"), num(q, "VALOR"), num(q, "ORIGEM")});
+    });
+    percorre(Q_Tipo47, [&](Query& q) {
+        d.quadro47.push_back({num(q, "COD_MUNICIPIO"), num(q, "VALOR_COMPRA")});
+    });
     d.complementarAnual = CheckBox2->checked();
     if (d.complementarAnual)
         for (int i = 0; i < 5; ++i)
-            percorre(TabelaAnual(i), [&](Query& q) { d.anual[i].push_back({num(q, "ITEM"), num(q, "CONTEUDO")}); });
+            percorre(TabelaAnual(i), [&](Query& q) {
+                d.anual[i].push_back({num(q, "ITEM"), num(q, "CONTEUDO")});
+            });
     return d;
 }
 
@@ -479,7 +506,8 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
             algum |= t.active() && !t.isEmpty();
         }
         if (!algum) {
-            messageDlg("Por favor Preencher a Declaração Complementar Anual", MsgKind::Information, Buttons::Ok);
+            messageDlg("Por favor Preencher a Declaração Complementar Anual", MsgKind::Information,
+                       Buttons::Ok);
             platform::abortSilently();
         }
     }
@@ -487,8 +515,8 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
     try {
         dime::ValidaQuadros(d);
     } catch (const platform::Error& e) {
-        const bool data = std::string(e.what()).find("data de vencimento") != std::string::npos;
-        messageDlg(e.what(), data ? MsgKind::Error : MsgKind::Warning, Buttons::Ok);
+        const bool vencimento = std::string(e.what()).find("data de vencimento") != std::string::npos;
+        messageDlg(e.what(), vencimento ? MsgKind::Error : MsgKind::Warning, Buttons::Ok);
         platform::abortSilently();
     }
     try {
@@ -510,8 +538,8 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
 
 void RegistraGeradorDime() {
     RegistraGerador("DIME", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoDIME>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
-                                                       p.DataFinal, p.CaminhoArquivo);
+        auto* janela = Form::create<TF_ExportacaoDIME>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                       p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         F_ExportacaoDIME = janela;
         janela->showModal();
         const bool gerado = janela->ArquivoGerado;

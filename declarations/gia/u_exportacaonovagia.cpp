@@ -79,6 +79,7 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     B_Visualiza->setVisible(false);
     B_Imprime->setCaption("&Gerar Arquivo");
     B_Imprime->setHint("Gerar o arquivo GIA");
+    B_Imprime->setFixedSize(105, 26);  // room for the whole caption
     B_Imprime->onClick = [this] { B_VisualizaClick(); };
 
     Panel7 = new Panel(this, "Panel7", "Identificação");

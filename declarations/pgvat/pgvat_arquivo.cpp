@@ -45,7 +45,8 @@ public:
     }
     void linha(const std::vector<std::string>& campos, const std::string& tipo) {
         std::string s;
-        for (std::size_t i = 0; i < campos.size(); ++i) s += (i ? "|" : "") + campos[i];
+        for (std::size_t i = 0; i < campos.size(); ++i)
+            s += (i ? "|" : "") + campos[i];
         a_.writeLine(s);
         conta(tipo);
     }
@@ -83,28 +84,32 @@ std::string utf8Prefixo(const std::string& s, int n) {
     for (std::size_t i = 0; i < s.size() && k < n; ++k) {
         std::size_t len = 1;
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         out += s.substr(i, len);
         i += len;
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     Saida out(arquivo);
-    for (int chave : {2, 7, 8, 9, 12}) LimpaClausulaIn(chave);
+    for (int chave : {2, 7, 8, 9, 12})
+        LimpaClausulaIn(chave);
 
     // Block 0.
     Consulta r0000("registro0000");
     Query& q0000 = r0000.abre(p);
     if (q0000.eof())
-        throw platform::Error(
-            "PGVAT: o CEP da empresa ou a sua cidade não está cadastrado; sem eles não há o registro 0000. Por favor, "
-            "verifique o cadastro da empresa.");
+        throw platform::Error("PGVAT: o CEP da empresa ou a sua cidade não está cadastrado; sem eles não há "
+                              "o registro 0000. Por favor, "
+                              "verifique o cadastro da empresa.");
     out.registro(q0000, 8, "0000");
     out.linha({"0001", "0"}, "0001");
 
@@ -126,11 +131,11 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         for (; !q.eof(); q.next()) {
             std::string ie = q.fieldByName("IE").asString();
             const std::string uf = q.fieldByName("UF").asString();
-            if (q.fieldByName("TIPO").asString() == "J" && q.fieldByName("ORIGEM").asString() != "FE" && valida &&
-                !ie.empty() && ValidaInscricaoEstadual(ie, uf) == 1)
+            if (q.fieldByName("TIPO").asString() == "J" && q.fieldByName("ORIGEM").asString() != "FE" &&
+                valida && !ie.empty() && ValidaInscricaoEstadual(ie, uf) == 1)
                 insereChave(7, "I", q.fieldByName("ID_ENTIDADE").asFloat());
-            for (const char* c : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN", "ENDERECO", "NUM",
-                                  "BAIRRO", "CODIGO_CLIENTE", "UF", "CEP", "FONE"})
+            for (const char* c : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN",
+                                  "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE", "UF", "CEP", "FONE"})
                 inclui.paramByName(c).setAsString(q.fieldByName(c).asString());
             inclui.paramByName("IE").setAsString(ie);
             inclui.execSql();
@@ -139,7 +144,8 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     {
         Consulta r("registro0150");
         Query& q = r.abre(p);
-        for (; !q.eof(); q.next()) out.registro(q, 14, "0150");
+        for (; !q.eof(); q.next())
+            out.registro(q, 14, "0150");
     }
     // 0300: the first row of each item code (the newest document's data).
     {
@@ -155,14 +161,16 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
             anterior = cod;
             const std::string cfop = q.fieldByName("CFOP").asString();
             bool servico = false;
-            for (const char* s : servicos) servico |= cfop == s;
+            for (const char* s : servicos)
+                servico |= cfop == s;
             std::string ncm, descricao, unidade;
             if (!servico) {
                 std::string d;
                 for (char c : q.fieldByName("NCM").asString())
                     if (c >= '0' && c <= '9') d += c;
                 const std::string tipo = q.fieldByName("TIPO_EFD").asString();
-                if (!d.empty()) ncm = d.substr(0, 8);
+                if (!d.empty())
+                    ncm = d.substr(0, 8);
                 else if (tipo != "07" && tipo != "08" && tipo != "09" && tipo != "10" && tipo != "99") {
                     std::string alt = q.fieldByName("CODIGO_MATERIAL").isNull()
                                           ? q.fieldByName("DESCRICAO").asString()
@@ -176,9 +184,12 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                     if (c != ' ') u += c;
                 unidade = utf8Prefixo(u, 6);
             }
-            if (cfop == "1356" || cfop == "2356" || cfop == "3356") descricao = "SERVIÇO DE TRANSPORTE";
-            else if (cfop == "1306" || cfop == "2306") descricao = "SERVIÇO DE COMUNICAÇÃO";
-            else descricao = utf8Prefixo(semAcentoNemQuebra(q.fieldByName("DESCRICAO").asString()), 250);
+            if (cfop == "1356" || cfop == "2356" || cfop == "3356")
+                descricao = "SERVIÇO DE TRANSPORTE";
+            else if (cfop == "1306" || cfop == "2306")
+                descricao = "SERVIÇO DE COMUNICAÇÃO";
+            else
+                descricao = utf8Prefixo(semAcentoNemQuebra(q.fieldByName("DESCRICAO").asString()), 250);
             out.linha({"0300", cod, ncm, descricao, unidade}, "0300");
         }
     }
@@ -200,13 +211,15 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
             it.close();
             it.paramByName("ID_NOTA_FISCAL").setValue(docs.fieldByName("ID_NOTA_FISCAL").value());
             it.open();
-            for (; !it.eof(); it.next()) out.registro(it, s == 0 ? 7 : 8, s == 0 ? "5220" : "5440");
+            for (; !it.eof(); it.next())
+                out.registro(it, s == 0 ? 7 : 8, s == 0 ? "5220" : "5440");
         }
     }
     {
         Consulta r("registro5800");
         Query& q = r.abre(p);
-        for (; !q.eof(); q.next()) out.registro(q, 3, "5800");
+        for (; !q.eof(); q.next())
+            out.registro(q, 3, "5800");
     }
     out.linha({"5990", std::to_string(out.bloco + 1)}, "5990");
 
@@ -214,7 +227,8 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     out.bloco = 0;
     out.linha({"9001", "0"}, "9001");
     std::map<std::string, int> contagens = out.porTipo;
-    for (const auto& [tipo, n] : contagens) insereChave(2, tipo, n);
+    for (const auto& [tipo, n] : contagens)
+        insereChave(2, tipo, n);
     int linhas9900 = 0;
     for (const auto& [tipo, n] : contagens) {
         if (n <= 0) continue;
@@ -229,14 +243,7 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
 
     Resultado r;
     r.linhas = out.arquivo;
-    Consulta inc("inconsistencias");
-    Query& qi = inc.abre(p);
-    for (; !qi.eof(); qi.next())
-        r.inconsistencias.push_back(fmt::format("{} - {} - {} - {}", qi.fieldByName("CODIGO_ENTIDADE").asString(),
-                                                qi.fieldByName("NOME").asString(),
-                                                qi.fieldByName("INSCRICAO_ESTADUAL").asString(),
-                                                qi.fieldByName("UF").asString()));
     return r;
 }
 
-}  // namespace pgvat
+} // namespace pgvat

@@ -3,7 +3,9 @@
 // (0000, 0001, 0150, 0300, 0990), block 5 (5001, 5200/5220, 5400/5440, 5800, 5990) and
 // block 9 (9001, 9900, 9990, 9999). An empty field is empty ("||"). The participants' work
 // rows go to the session's own table, and nothing of the run is committed by it. A company
-// whose postal code or city is not registered refuses the run (no record 0000).
+// whose postal code or city is not registered refuses the run (no record 0000). The run
+// clears the inconsistency keys 7, 8, 9 and 12 at its start and fills key 7 with the
+// participants whose registration failed the check.
 #include <string>
 #include <vector>
 
@@ -20,15 +22,13 @@ struct Periodo {
     int idApuracaoIcms = 0;
     platform::DateTime dataInicial;
     platform::DateTime dataFinal;
-    int finalidade = 1;  // 1 "Remessa do Arquivo Original", 2 "Remessa do Arquivo Substituto"
+    int finalidade = 1; // 1 "Remessa do Arquivo Original", 2 "Remessa do Arquivo Substituto"
 };
 
 struct Resultado {
     int linhas = 0;
-    // Participants whose registration failed the check (key 7): "code - name - registration - state".
-    std::vector<std::string> inconsistencias;
 };
 
 Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo);
 
-}  // namespace pgvat
+} // namespace pgvat

@@ -1,11 +1,13 @@
 #include "declarations/pgvat/u_exportacaopgvat.h"
 
-#include "platform/core/text.h"
+#include "framework/datamodule_library.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
+using namespace platform::report;
 
 TF_ExportacaoPGVAT* F_ExportacaoPGVAT = nullptr;
 
@@ -26,37 +28,67 @@ TF_ExportacaoPGVAT::TF_ExportacaoPGVAT(QWidget* AOwner, int CodigoEmpresa, int I
     RG_Finalidade->setItemIndex(0);
     RG_Finalidade->setBounds(8, 48, 320, 70);
     setClientSize(340, 130);
+
+    Q_Inscricao.setDatabaseName(kDataBase);
+    Q_Inscricao.setName("Q_Inscricao");
+    Q_Inscricao.sql().setText(pgvatSql().text("inconsistencias"));
+    pipelineInscricao_ = std::make_unique<QueryPipeline>(Q_Inscricao);
+    RB_Inscricao.name = "RB_Inscricao";
+    RB_Inscricao.title = "Inconsistências do Arquivo PGVAT";
+    RB_Inscricao.page.paper = PaperSize::A4;
+    RB_Inscricao.page.marginTop = RB_Inscricao.page.marginBottom = 6.35;
+    RB_Inscricao.page.marginLeft = RB_Inscricao.page.marginRight = 6.35;
+    RB_Inscricao.setPipeline(pipelineInscricao_.get(), "Q_Inscricao");
+    Section& s = RB_Inscricao.mainSection();
+    Group& g = s.addGroup("GrupoRelatorio", "RELATORIO", 14, 8);
+    g.header->addField("dbRelatorio", "RELATORIO", 0, 1, 196, 5).font.bold = true;
+    g.header->addField("dbColunaCodigo", "COLUNA_CODIGO", 0, 8, 34, 5);
+    g.header->addField("dbColunaNome", "COLUNA_NOME", 36, 8, 90, 5);
+    g.header->addField("dbColunaDetalhe", "COLUNA_DETALHE", 128, 8, 46, 5);
+    g.header->addField("dbColunaUf", "COLUNA_UF", 176, 8, 20, 5);
+    Band& d = s.detail(5);
+    d.addField("dbCodigo", "CODIGO", 0, 0, 34, 5);
+    d.addField("dbNome", "NOME", 36, 0, 90, 5);
+    d.addField("dbDetalhe", "RG_INSCRICAO", 128, 0, 46, 5);
+    d.addField("dbUf", "UF", 176, 0, 20, 5);
+    g.footer->addText("lblNumero", "Numero de inconsistências encontradas: ", 0, 1, 80, 5);
+    g.footer->addCalc("dbContador", CalcKind::Sum, "CONTADOR", 82, 1, 30, 5);
 }
 
 void TF_ExportacaoPGVAT::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
     ArquivoGerado = false;
-    pgvat::Resultado r;
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
-        r = pgvat::GeraArquivo(
-            {v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal, RG_Finalidade->itemIndex() + 1}, arquivo);
+        pgvat::GeraArquivo(
+            {v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal, RG_Finalidade->itemIndex() + 1},
+            arquivo);
         arquivo.commit();
     } catch (const std::exception& e) {
-        messageDlg(std::string("Erro ao tentar gerar o arquivo!\n\n") + e.what(), MsgKind::Error, Buttons::Ok);
+        messageDlg(std::string("Erro ao tentar gerar o arquivo!\n\n") + e.what(), MsgKind::Error,
+                   Buttons::Ok);
         return;
     }
     ArquivoGerado = true;
-    if (!r.inconsistencias.empty() &&
-        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?", MsgKind::Information,
-                   Buttons::YesNo) == mrYes) {
-        std::string texto = "Inconsistências Inscrição Estadual\n";
-        for (const auto& l : r.inconsistencias) texto += l + "\n";
-        texto += "Numero de inconsistências encontradas: " + std::to_string(r.inconsistencias.size());
-        messageDlg(texto, MsgKind::Information, Buttons::Ok, "Inconsistências");
+    Q_Inscricao.close();
+    Q_Inscricao.paramByName("CODIGO_EMPRESA").setAsInteger(v_CodigoEmpresa);
+    Q_Inscricao.paramByName("DATA_INICIAL").setAsDateTime(platform::truncDate(v_DataInicial));
+    Q_Inscricao.paramByName("DATA_FINAL").setAsDateTime(platform::truncDate(v_DataFinal));
+    Q_Inscricao.open();
+    if (!Q_Inscricao.isEmpty() &&
+        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
+                   MsgKind::Information, Buttons::YesNo) == mrYes) {
+        RB_Inscricao.deviceType = DeviceType::Screen;
+        Preview(this, RB_Inscricao);
     }
+    Q_Inscricao.close();
     messageDlg("Processamento Concluído!", MsgKind::Information, Buttons::Ok);
 }
 
 void RegistraGeradorPgvat() {
     RegistraGerador("PGVAT:01", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoPGVAT>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
-                                                        p.DataFinal, p.CaminhoArquivo);
+        auto* janela = Form::create<TF_ExportacaoPGVAT>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                        p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         F_ExportacaoPGVAT = janela;
         janela->showModal();
         const bool gerado = janela->ArquivoGerado;

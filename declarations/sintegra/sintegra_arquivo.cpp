@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "declarations/common/estabelecimento.h"
-#include "framework/configuracao.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -126,6 +125,7 @@ public:
     }
 
     void Gera() {
+        if (o_.UfEmpresa == "MS") LeSoftwareHouse();
         PreencheEmpresasMesmoEstabelecimento(kChaveEmpresasSintegra, o_.Empresa);
         LimpaClausulaIn(kChaveExportacaoSintegra);
         Query cab;
@@ -151,7 +151,7 @@ public:
         R76();
         R77();
         R85();
-        R86();
+        R86(cnpj, ie, temCabeca ? Texto(cab, "UF") : std::string());
         if (o_.UfEmpresa == "MS" && temCabeca) R88MS(cnpj, ie, Texto(cab, "CODIGO_EMPRESA"));
         if (o_.Grf) R88GRF(cnpj);
         if (temCabeca) R90(cnpj, ie);
@@ -564,7 +564,8 @@ private:
         }
     }
 
-    void R86() {
+    // The items of the exports that are no direct export, the establishment as their sender.
+    void R86(const std::string& cnpj, const std::string& ie, const std::string& uf) {
         Query q;
         for (Abre(q, "r86"); !q.eof(); q.next()) {
             const std::string nf = Texto(q, "DOCUMENTO");
@@ -572,9 +573,9 @@ private:
             r.code("Tipo", "86", 2)
                 .digits("Registro de Exportação", Ultimos(Digitos(Texto(q, "NUMERO_RE")), 12), 12)
                 .date("Data do Registro", Data(q, "DATA_RE"), "YYYYMMDD")
-                .digits("CNPJ do remetente", "", 14)
-                .blanks("Inscrição Estadual do remetente", 14)
-                .blanks("Unidade da Federação", 2)
+                .digits("CNPJ do remetente", uf == "EX" ? "" : cnpj, 14)
+                .text("Inscrição Estadual do remetente", ie.empty() ? "ISENTO" : ie, 14)
+                .code("Unidade da Federação", uf, 2)
                 .number("Número da Nota Fiscal", Numero(nf), 6)
                 .date("Data de emissão", Data(q, "DATA_EMISSAO"), "YYYYMMDD")
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
@@ -681,18 +682,47 @@ private:
                 .code("Indicador de alteração", "1", 1);
             escreve("88", r);
         }
-        const auto& cfg = Configuracao::instalacao();
         FixedRecord r("88", "subtipo SF");
         r.code("Tipo", "88", 2)
             .code("Subtipo", "SF", 2)
-            .text("Nome da empresa de software", cfg.valor("SINTEGRA SOFTWARE HOUSE NAME"), 35)
-            .digits("CNPJ da empresa de software", cfg.valor("SINTEGRA SOFTWARE HOUSE CNPJ"), 14)
-            .digits("CPF do técnico", cfg.valor("SINTEGRA SOFTWARE HOUSE CPF"), 11)
-            .digits("Telefone", cfg.valor("SINTEGRA SOFTWARE HOUSE PHONE"), 11)
-            .text("E-mail", cfg.valor("SINTEGRA SOFTWARE HOUSE EMAIL"), 50)
+            .text("Nome da empresa de software", sh_.nome, 35)
+            .digits("CNPJ da empresa de software", sh_.cnpj, 14)
+            .digits("CPF do técnico", sh_.cpf, 11)
+            .digits("Telefone", sh_.fone, 11)
+            .text("E-mail", sh_.email, 50)
             .code("Indicador de alteração", "1", 1);
         escreve("88", r);
     }
+
+    // The software house the Mato Grosso do Sul set names, from the system's configuration;
+    // a line without it would name nobody, so the run refuses before writing.
+    void LeSoftwareHouse() {
+        Query q;
+        Abre(q, "software_house");
+        if (!q.eof()) {
+            sh_.nome = Texto(q, "SOFTWARE_HOUSE_NOME");
+            sh_.cnpj = Digitos(Texto(q, "SOFTWARE_HOUSE_CNPJ"));
+            sh_.cpf = Digitos(Texto(q, "SOFTWARE_HOUSE_CPF_TECNICO"));
+            sh_.fone = Digitos(Texto(q, "SOFTWARE_HOUSE_FONE"));
+            sh_.email = Texto(q, "SOFTWARE_HOUSE_EMAIL");
+        }
+        std::vector<std::string> faltam;
+        if (sh_.nome.empty()) faltam.push_back("nome");
+        if (sh_.cnpj.size() != 14) faltam.push_back("CNPJ");
+        if (sh_.cpf.size() != 11) faltam.push_back("CPF do técnico");
+        if (sh_.fone.empty()) faltam.push_back("telefone");
+        if (sh_.email.empty()) faltam.push_back("e-mail");
+        if (faltam.empty()) return;
+        std::string lista;
+        for (std::size_t i = 0; i < faltam.size(); ++i)
+            lista += (i == 0 ? "" : i + 1 == faltam.size() ? " e " : ", ") + faltam[i];
+        throw platform::Error("Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa " +
+                              lista + " da software house.");
+    }
+
+    struct SoftwareHouse {
+        std::string nome, cnpj, cpf, fone, email;
+    } sh_;
 
     void R88GRF(const std::string& cnpj) {
         Query q;

@@ -36,12 +36,14 @@ TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* owner, std::string_view na
     B_Imprime->setCaption("");
     B_Visualiza->setCaption("&Gerar Arquivo");
     B_Visualiza->setHint("Gera o arquivo");
+    B_Visualiza->setFixedSize(105, 26);  // room for the whole caption
     B_Visualiza->onClick = [this] { B_VisualizaClick(); };
     b_Inconsistencia = new SpeedButton(ToolBar1, "b_Inconsistencia", "&Inconsistência");
     setFontColor(b_Inconsistencia, colors::navy);
     QFont fonte = b_Inconsistencia->font();
     fonte.setBold(true);
     b_Inconsistencia->setFont(fonte);
+    b_Inconsistencia->setFixedSize(105, 26);
     b_Inconsistencia->setVisible(false);
     b_Inconsistencia->onClick = [this] { b_InconsistenciaClick(); };
 
@@ -140,7 +142,7 @@ TOpcoesSintegra TF_ExportacaoSintegra::Opcoes() const {
     o.Registros5475 = CheckBox1->checked();
     o.Registro74 = CheckBox2->checked();
     o.DataBase = Edit_Data_Base->date();
-    o.Grf = CheckBox3->isVisible() && CheckBox3->checked();
+    o.Grf = !CheckBox3->isHidden() && CheckBox3->checked();  // hidden: no GRF category
     o.NaturezaOperacao = rdgCodigoOperacao->itemIndex() + 1;
     o.Finalidade = ComboBox1->itemIndex() == 0 ? 1 : 2;
     const int tipo = tpArquivo->itemIndex();

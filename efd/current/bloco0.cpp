@@ -17,14 +17,15 @@ const TRegistroPlano& Plano0200() {
     static const TRegistroPlano plano{
         .Reg = "0200",
         .Sql = "018/0200",
-        .Filhos = {
-            {.Reg = "0205",
-             .Sql = "018/0205",
-             .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
-            {.Reg = "0220",
-             .Sql = "018/0220",
-             .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
-        },
+        .Filhos =
+            {
+                {.Reg = "0205",
+                 .Sql = "018/0205",
+                 .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
+                {.Reg = "0220",
+                 .Sql = "018/0220",
+                 .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
+            },
     };
     return plano;
 }
@@ -39,18 +40,31 @@ const TRegistroPlano& Plano0300() {
     return plano;
 }
 
-TRegistroPlano Simples(const std::string& reg) { return {.Reg = reg, .Sql = "018/" + reg}; }
+TRegistroPlano Simples(const std::string& reg) {
+    return {.Reg = reg, .Sql = "018/" + reg};
+}
 
-std::string Texto(Query& q, const char* campo) { return q.fieldByName(campo).asString(); }
+std::string Texto(Query& q, const char* campo) {
+    return q.fieldByName(campo).asString();
+}
 
-bool Vazio(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool Vazio(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 // Switches of the period read from 0000 that steer the later blocks (not written).
 constexpr const char* kChavesPeriodo[] = {
-    "GERA_BLOCO_1400",     "GERA_BLOCO_K",        "TIPO_DOC_BLOCO_K",
-    "BLOCO_K_COMPLETO",    "GERA_REGISTRO_C197",  "SAIDA_CREDITO_REGISTRO_E110",
-    "SAIDA_REGISTRO_E111", "DEVOLUCAO_SAIDA_DEBITO_E110", "DEVOLUCAO_SAIDA_CREDITO_E110",
-    "DEVOLUCAO_SAIDA_E111", "IND_TP_LEIAUTE",
+    "GERA_BLOCO_1400",
+    "GERA_BLOCO_K",
+    "TIPO_DOC_BLOCO_K",
+    "BLOCO_K_COMPLETO",
+    "GERA_REGISTRO_C197",
+    "SAIDA_CREDITO_REGISTRO_E110",
+    "SAIDA_REGISTRO_E111",
+    "DEVOLUCAO_SAIDA_DEBITO_E110",
+    "DEVOLUCAO_SAIDA_CREDITO_E110",
+    "DEVOLUCAO_SAIDA_E111",
+    "IND_TP_LEIAUTE",
 };
 
 // Whether the run checks participants' state registrations (configuration value 1).
@@ -78,9 +92,11 @@ void Registro0000(TGeracaoEFD& g) {
     Query& q = plano.Abre(r);
     if (q.eof()) throw TGeracaoRecusada("A apuração do período não foi encontrada!");
     if (Vazio(Texto(q, "COD_MUN")))
-        throw TGeracaoRecusada("O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
-                               ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
-    for (const char* chave : kChavesPeriodo) g.DefineChave(chave, q.fieldByName(chave).value());
+        throw TGeracaoRecusada(
+            "O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
+            ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
+    for (const char* chave : kChavesPeriodo)
+        g.DefineChave(chave, q.fieldByName(chave).value());
     plano.EscreveLinha(r, q);
     q.close();
     plano.GravaContagens(r);
@@ -91,8 +107,8 @@ void Registro0015(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
     plano.ExecutaSql("018/limpa_0015");
     for (Query& q = plano.AbreSql("018/inscricao_estadual_0015"); !q.eof(); q.next()) {
-        const TCandidatoInscricao c{Texto(q, "ID_ST"), Texto(q, "UF_ST"), Texto(q, "TIPO_DEST"), Texto(q, "ORIGEM"),
-                                    q.fieldByName("ID_ENTIDADE_DEST").value()};
+        const TCandidatoInscricao c{Texto(q, "ID_ST"), Texto(q, "UF_ST"), Texto(q, "TIPO_DEST"),
+                                    Texto(q, "ORIGEM"), q.fieldByName("ID_ENTIDADE_DEST").value()};
         Params v;
         v.set("uf_dest", c.Uf);
         v.set("inscricao_estadual_dest", Bloco0_DecideInscricao(g, c, validar));
@@ -117,7 +133,7 @@ void Registro0150(TGeracaoEFD& g, bool validar) {
     plano.Emite(Simples("0150"));
 }
 
-}  // namespace
+} // namespace
 
 std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c, bool validar) {
     if (c.Tipo != "J" || c.Origem == "FE" || !validar) return c.Inscricao;
@@ -134,7 +150,7 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
         ufEntidade = Texto(q, "UF");
     }
     q.close();
-    if (candidataValida && daEntidade == c.Inscricao) return c.Inscricao;  // "PE": the same registration
+    if (candidataValida && daEntidade == c.Inscricao) return c.Inscricao; // "PE": the same registration
     if (!Vazio(daEntidade) && ValidaInscricaoEstadual(daEntidade, ufEntidade) == 1)
         g.MarcaInscricaoInvalida(c.IdEntidade);
     return daEntidade;
@@ -176,4 +192,4 @@ void Bloco0_018(TGeracaoEFD& g) {
     escritor.FechaBloco("0");
 }
 
-}  // namespace efd
+} // namespace efd

@@ -39,4 +39,4 @@ TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& con
     g.footer->addCalc("dbContador", CalcKind::Count, "", 82, 1, 30, 5);
 }
 
-}  // namespace efd
+} // namespace efd

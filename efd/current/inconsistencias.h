@@ -27,4 +27,4 @@ private:
     std::unique_ptr<platform::report::QueryPipeline> pipeline_;
 };
 
-}  // namespace efd
+} // namespace efd

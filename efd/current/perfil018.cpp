@@ -1,6 +1,15 @@
 #include "efd/current/perfil018.h"
 
+#include <algorithm>
+
 namespace efd {
+
+std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores) {
+    return [campo = std::move(campo), valores = std::move(valores)](platform::db::Query& pai) {
+        const std::string v = pai.fieldByName(campo).asString();
+        return std::find(valores.begin(), valores.end(), v) != valores.end();
+    };
+}
 
 const TPerfilEFD& Perfil018() {
     static const TPerfilEFD perfil{
@@ -8,8 +17,9 @@ const TPerfilEFD& Perfil018() {
         .Sql = &efd018Sql(),
         .ChavesDaGeracao = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, kChaveEmpresasGrupo, kChaveBens},
         .Verificacoes = Verificacoes018,
-        .Blocos = {{"0", Bloco0_018}, {"C", BlocoC_018}, {"D", BlocoD_018}, {"E", BlocoE_018}},
-        .Coletas = {BlocoE_Coleta},
+        .Blocos = {{"0", Bloco0_018}, {"C", BlocoC_018}, {"D", BlocoD_018}, {"E", BlocoE_018}, {"G", BlocoG_018},
+                   {"H", BlocoH_018}},
+        .Coletas = {ColetaBlocosCD_018, BlocoE_Coleta, BlocoH_Coleta},
     };
     return perfil;
 }
@@ -32,4 +42,4 @@ void Verificacoes018(TGeracaoEFD& g) {
             "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
 }
 
-}  // namespace efd
+} // namespace efd

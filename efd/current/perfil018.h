@@ -1,7 +1,9 @@
 #pragma once
 // Layout "018" (and "017" for periods before 2024): its profile for the EFD engine, the plan of
 // its block 0 and the hooks block 0 needs.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "efd/engine/geracao.h"
 #include "platform/db/sqlfiles.h"
@@ -17,8 +19,14 @@ inline constexpr int kChaveEmpresasGrupo = 5;
 // main assets; 0150, 0190, 0200, 0500 and 0600 read it.
 inline constexpr int kChaveBens = 4;
 
+// A child's guard: the parent row's field is one of the values (a model, a direction).
+std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
+
 // The profile of layout "018".
 const TPerfilEFD& Perfil018();
+// The profile of layout "017": the "018" run with the "017" register table and COD_VER "017"
+// whatever the period.
+const TPerfilEFD& Perfil017();
 
 // The checks before the file is written: the establishment group, the fiscal-printer series
 // (key 12), the rate-differential notes without adjustment code (key 16) and the accountant's
@@ -29,6 +37,12 @@ void Bloco0_018(TGeracaoEFD& geracao);
 // Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group
 // (C500 with C590), C990.
 void BlocoC_018(TGeracaoEFD& geracao);
+// The record trees of blocks C and D in file order (the benchmark reads their rows alone).
+std::vector<const TRegistroPlano*> PlanosBlocoC_018();
+std::vector<const TRegistroPlano*> PlanosBlocoD_018();
+// The collection pass of blocks C and D: the items, units and participants their lines name
+// beyond the item lines C170 (keys 10, 6, 11, 13).
+void ColetaBlocosCD_018(TGeracaoEFD& geracao);
 // Block D: D001, the transport documents (D100 with D190, D195), D990.
 void BlocoD_018(TGeracaoEFD& geracao);
 // Block E: E001, the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316),
@@ -36,6 +50,12 @@ void BlocoD_018(TGeracaoEFD& geracao);
 void BlocoE_018(TGeracaoEFD& geracao);
 // What block 0 lists for block E: the participants and items of the E113 document lines.
 void BlocoE_Coleta(TGeracaoEFD& geracao);
+// Block G: G001, the CIAP of the period (G110 with G125, G130, G140), G990.
+void BlocoG_018(TGeracaoEFD& geracao);
+// Block H: H001, H005 and the H010 lines of the inventory at the base date, H990.
+void BlocoH_018(TGeracaoEFD& geracao);
+// The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.
+void BlocoH_Coleta(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
 // entity's when the candidate's fails the state-registration check; an entity whose own
@@ -43,10 +63,10 @@ void BlocoE_Coleta(TGeracaoEFD& geracao);
 struct TCandidatoInscricao {
     std::string Inscricao;
     std::string Uf;
-    std::string Tipo;    // "J", "F", "E"
-    std::string Origem;  // "FE": a third party's invoice
+    std::string Tipo;   // "J", "F", "E"
+    std::string Origem; // "FE": a third party's invoice
     platform::Variant IdEntidade;
 };
 std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscricao& candidato, bool validar);
 
-}  // namespace efd
+} // namespace efd

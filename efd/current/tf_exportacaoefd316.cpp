@@ -24,11 +24,12 @@ platform::db::Connection& ConexaoDaBiblioteca() {
     q.setDatabaseName(kDataBase);
     return q.connection();
 }
-}  // namespace
+} // namespace
 
-TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
-                                         platform::DateTime dataInicial, platform::DateTime dataFinal,
-                                         const std::string& caminhoArquivo, const platform::Variant& contaContabil)
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                                         int geraBloco1010, platform::DateTime dataInicial,
+                                         platform::DateTime dataFinal, const std::string& caminhoArquivo,
+                                         const platform::Variant& contaContabil)
     : TF_Print_Form5(AOwner, "F_ExportacaoEFD316") {
     setCaption("Escrituração Fiscal Digital - V. 3.1.6");
     setPosition(FormPosition::ScreenCenter);
@@ -49,7 +50,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
     lblDataBase->setGeometry(280, 20, 70, 20);
     cxdDataBase = new DateEdit(GroupBoxBlocoH, "cxdDataBase");
     cxdDataBase->setGeometry(350, 20, 100, 20);
-    chkRegistroH010 = new CheckBox(GroupBoxBlocoH, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
+    chkRegistroH010 =
+        new CheckBox(GroupBoxBlocoH, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
     chkRegistroH010->setGeometry(8, 45, 300, 20);
     lblOpcaoInclusao = new Label(GroupBoxBlocoH, "lblOpcaoInclusao", "Opção de Inclusão");
     lblOpcaoInclusao->setGeometry(8, 70, 120, 20);
@@ -59,7 +61,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
     cxRadioGroup3->setGeometry(8, 90, 200, 90);
     lblValorUnitario = new Label(GroupBoxBlocoH, "lblValorUnitario", "Valor Unitário Baseado em");
     lblValorUnitario->setGeometry(216, 70, 180, 20);
-    cxRadioGroup2ValorUnitario = new RadioGroup(GroupBoxBlocoH, "cxRadioGroup2ValorUnitario", "Valor Unitário Baseado em");
+    cxRadioGroup2ValorUnitario =
+        new RadioGroup(GroupBoxBlocoH, "cxRadioGroup2ValorUnitario", "Valor Unitário Baseado em");
     cxRadioGroup2ValorUnitario->setItems(
         {"Custo do Produto", "Custo Médio Ponderado", "Tabela Preço Estoque", "Última Entrada"});
     cxRadioGroup2ValorUnitario->setItemIndex(0);
@@ -106,6 +109,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
     cxdDataBase->setColor(kCorJanela);
     cxdDataBase->setDate(dataFinal);
     setClientSize(957, 340);
+    EditorInventario = std::make_unique<TEditorInventarioH010>(*this);
     if (!contaContabil.isNull()) {
         vconta_contabil = contaContabil;
         platform::db::Query q;
@@ -131,22 +135,11 @@ void TF_ExportacaoEFD316::FormShow() {
     SpeedButton1->setEnabled(false);
 }
 
-void TF_ExportacaoEFD316::CheckBox2Click() {
-    const bool blocoH = CheckBox2->checked();
-    cxdDataBase->setEnabled(blocoH);
-    chkRegistroH010->setEnabled(blocoH);
-    DBEdtConta->setEnabled(blocoH);
-    b_conta_contabil->setEnabled(blocoH);
-    if (blocoH) {
-        if (cxdDataBase->isEmpty()) cxdDataBase->setDate(v_DataFinal);
-        DBEdtConta->setColor(kCorJanela);
-    } else {
-        cxdDataBase->clear();
-        DBEdtConta->setColor(kCorMenu);
-    }
-}
+void TF_ExportacaoEFD316::CheckBox2Click() { EditorInventario->CheckBox2Click(); }
 
-void TF_ExportacaoEFD316::cxdDataBaseExit() { CheckBox2Click(); }
+void TF_ExportacaoEFD316::cxdDataBaseExit() {
+    CheckBox2Click();
+}
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
     const int altura = expandir ? 657 : 335;
@@ -164,6 +157,8 @@ void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string& caract
     listas.Inclui(chave, caracter, numero);
 }
 
+const efd::TPerfilEFD& TF_ExportacaoEFD316::Perfil() const { return efd::Perfil018(); }
+
 efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     efd::TOpcoesEFD o;
     o.CodigoEmpresa = v_CodigoEmpresa;
@@ -175,6 +170,7 @@ efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     o.GeraBlocoH = CheckBox2->checked();
     o.DataBase = cxdDataBase->date();
     o.OpcaoInclusao = cxRadioGroup3->itemIndex();
+    o.EditaRegistroH010 = chkRegistroH010->checked();
     o.ValorUnitario = cxRadioGroup2ValorUnitario->itemIndex();
     o.NaoIncluirInativos = chkItensInativos->checked();
     o.ContaContabil = vconta_contabil;
@@ -188,9 +184,15 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
     nSeq_TabelaPreco = 0;
+    if (CheckBox2->checked()) {
+        // The price table typed in the edit, and what is being typed in the inventory grid.
+        if (cxRadioGroup2ValorUnitario->itemIndex() == 2 && !EditorInventario->Ed_TabelaPrecoExit())
+            throw platform::Abort();
+        if (chkRegistroH010->checked()) EditorInventario->GravaPendente();
+    }
     platform::db::Connection& conexao = ConexaoDaBiblioteca();
     try {
-        efd::TGeracaoEFD geracao(conexao, efd::Perfil018(), Opcoes());
+        efd::TGeracaoEFD geracao(conexao, Perfil(), Opcoes());
         geracao.Executa();
     } catch (const efd::TGeracaoRecusada& e) {
         messageDlg(e.what(), MsgKind::Error, Buttons::Ok);
@@ -207,8 +209,8 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     ArquivoGerado = true;
     efd::TListagemInconsistencias listagem(conexao, v_DataInicial, v_DataFinal);
     if (!listagem.Vazia() &&
-        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?", MsgKind::Information,
-                   Buttons::YesNo) == mrYes) {
+        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
+                   MsgKind::Information, Buttons::YesNo) == mrYes) {
         listagem.RB_Inscricao.deviceType = platform::report::DeviceType::Screen;
         Preview(this, listagem.RB_Inscricao);
     }

@@ -3,9 +3,12 @@
 // code "018" (COD_VER "017" for periods before 2024). The launch creates it for one run with the
 // company, the assessment, the period and the path; "&Gerar Arquivo" runs the generation, and
 // ArquivoGerado turns true only once the file has been written and given its name.
+#include <memory>
 #include <string>
 
+#include "efd/current/inventario_h010.h"
 #include "efd/engine/geracao.h"
+#include "framework/geradores.h"
 #include "framework/tf_print_form5.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
@@ -17,39 +20,41 @@ class TF_ExportacaoEFD316 : public TF_Print_Form5 {
 public:
     // The constructor the launch calls (owner: the application object).
     TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
-                        platform::DateTime dataInicial, platform::DateTime dataFinal, const std::string& caminhoArquivo,
-                        const platform::Variant& contaContabil);
+                        platform::DateTime dataInicial, platform::DateTime dataFinal,
+                        const std::string& caminhoArquivo, const platform::Variant& contaContabil);
 
     int v_CodigoEmpresa = 0;
     int v_idApuracaoIcms = 0;
-    int v_geraBloco1010 = 0;  // stored; read by nothing
+    int v_geraBloco1010 = 0; // stored; read by nothing
     platform::DateTime v_DataInicial;
     platform::DateTime v_DataFinal;
     std::string v_caminhoArquivo;
     platform::Variant vconta_contabil;
     double nSeq_TabelaPreco = 0;
 
-    platform::ui::RadioGroup* cxRadioGroup1;  // "Finalidade do Arquivo"
+    platform::ui::RadioGroup* cxRadioGroup1; // "Finalidade do Arquivo"
     platform::ui::GroupBox* GroupBoxBlocoH;
-    platform::ui::CheckBox* CheckBox2;         // "Gerar Bloco H - Inventário Físico"
+    platform::ui::CheckBox* CheckBox2; // "Gerar Bloco H - Inventário Físico"
     platform::ui::Label* lblDataBase;
-    platform::ui::DateEdit* cxdDataBase;       // "Data Base"
-    platform::ui::CheckBox* chkRegistroH010;   // "Editar Itens do Inventário - RegistroH010"
+    platform::ui::DateEdit* cxdDataBase;     // "Data Base"
+    platform::ui::CheckBox* chkRegistroH010; // "Editar Itens do Inventário - RegistroH010"
     platform::ui::Label* lblOpcaoInclusao;
-    platform::ui::RadioGroup* cxRadioGroup3;   // "Opção de Inclusão"
+    platform::ui::RadioGroup* cxRadioGroup3; // "Opção de Inclusão"
     platform::ui::Label* lblValorUnitario;
-    platform::ui::RadioGroup* cxRadioGroup2ValorUnitario;  // "Valor Unitário Baseado em"
+    platform::ui::RadioGroup* cxRadioGroup2ValorUnitario; // "Valor Unitário Baseado em"
     platform::ui::Label* lblTabelaPreco;
     platform::ui::Edit* Ed_TabelaPreco;
-    platform::ui::CheckBox* chkItensInativos;  // "Não incluir Itens Inativos"
+    platform::ui::CheckBox* chkItensInativos; // "Não incluir Itens Inativos"
     platform::ui::Label* lblConta;
     platform::ui::Edit* DBEdtConta;
     platform::ui::SpeedButton* b_conta_contabil;
     platform::ui::Label* lblContaContabil;
-    platform::ui::GroupBox* GroupBoxH010;      // "Registro H010 - Itens do Inventário"
-    platform::ui::SpeedButton* SpeedButton1;   // inventory build
+    platform::ui::GroupBox* GroupBoxH010;    // "Registro H010 - Itens do Inventário"
+    platform::ui::SpeedButton* SpeedButton1; // inventory build
     platform::ui::SpeedButton* b_AdicionaProduto;
     platform::ui::SpeedButton* b_ExcluiProduto;
+    // The grid of the stored inventory lines and its handlers.
+    std::unique_ptr<TEditorInventarioH010> EditorInventario;
 
     void FormShow() override;
     void B_ImprimeClick() override;
@@ -62,9 +67,25 @@ public:
 
     // The options of the window as the run reads them.
     efd::TOpcoesEFD Opcoes() const;
+    // The layout profile the window generates with ("018"; the "017" window overrides it).
+    virtual const efd::TPerfilEFD& Perfil() const;
 };
 
 extern TF_ExportacaoEFD316* F_ExportacaoEFD316;
+
+// The launch's run of an EFD window: created with the launch's parameters under its global
+// instance, shown modal, released; "generated" only when its file was written in this run.
+template <class TJanela>
+TResultadoGeracao AbreJanelaEFD(const TParametrosGeracao& p, TJanela*& instancia) {
+    auto* janela = platform::ui::Form::create<TJanela>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
+                                                       p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.ContaContabil);
+    instancia = janela;
+    janela->showModal();
+    const bool gerado = janela->ArquivoGerado;
+    janela->release();
+    instancia = nullptr;
+    return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+}
 
 // Registers "EFD:018" with the launch (framework/geradores.h).
 void RegistraGeradoresEFD();

@@ -34,6 +34,7 @@ struct TOpcoesEFD {
     bool GeraBlocoH = false;       // "Gerar Bloco H - Inventário Físico"
     std::optional<platform::DateTime> DataBase{};
     int OpcaoInclusao = 0;         // 0 "Valores do Sistema", 1 "Último Processamento", 2 "Vazio"
+    bool EditaRegistroH010 = false;  // "Editar Itens do Inventário - RegistroH010"
     int ValorUnitario = 0;         // "Valor Unitário Baseado em"
     bool NaoIncluirInativos = true;
     platform::Variant ContaContabil{};
@@ -53,6 +54,7 @@ using TPassoGeracao = std::function<void(TGeracaoEFD&)>;
 // which checks run first, and the writer of each block that has content.
 struct TPerfilEFD {
     std::string Leiaute;                          // code of the register table ("018")
+    std::string CodVer{};                         // COD_VER of 0000 when fixed (empty: by the period)
     const platform::db::SqlCatalog* Sql = nullptr;
     std::vector<int> ChavesDaGeracao{};           // emptied at the start, in this order
     TPassoGeracao Verificacoes{};                 // checks before the file is written

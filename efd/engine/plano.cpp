@@ -100,6 +100,7 @@ void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q) {
     for (; !q.eof(); q.next()) {
         escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
         for (const auto& filho : registro.Filhos) {
+            if (filho.QuandoPai && !filho.QuandoPai(q)) continue;
             Query& qf = Abre(filho, &q);
             EscreveLinhas(filho, qf);
         }

@@ -26,6 +26,9 @@ struct TRegistroPlano {
     // Parameters of the statement taken from the parent's current row: {parameter, parent field}.
     std::vector<std::pair<std::string, std::string>> ParametrosPai{};
     std::vector<TRegistroPlano> Filhos{};
+    // A child's guard over its parent's current row: when it answers false the child's statement
+    // is not opened for that row (its count is stored all the same).
+    std::function<bool(platform::db::Query& pai)> QuandoPai{};
 };
 
 class TExecutorPlano {

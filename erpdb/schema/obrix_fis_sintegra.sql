@@ -53,3 +53,16 @@ CREATE TABLE OBRIX_MAT.NOTA_ENTRADA (
   UF_PLACA                      VARCHAR2(2),
   CONSTRAINT PK_NOTA_ENTRADA PRIMARY KEY (SEQUENCIAL_NOTA_ENTRADA)
 );
+
+-- The software house of the system, as record 88 SF of the Mato Grosso do Sul
+-- Sintegra names it: its name, CNPJ, the CPF of its technician, its telephone and
+-- e-mail.
+CREATE TABLE OBRIX.CONFIG_OBRIX (
+  ID_CONFIG                   NUMBER(1) DEFAULT 1 NOT NULL,
+  SOFTWARE_HOUSE_NOME         VARCHAR2(35),
+  SOFTWARE_HOUSE_CNPJ         VARCHAR2(18),
+  SOFTWARE_HOUSE_CPF_TECNICO  VARCHAR2(14),
+  SOFTWARE_HOUSE_FONE         VARCHAR2(20),
+  SOFTWARE_HOUSE_EMAIL        VARCHAR2(50),
+  CONSTRAINT PK_CONFIG_OBRIX PRIMARY KEY (ID_CONFIG)
+);

@@ -2,6 +2,7 @@
 // register table and against its own counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "efd_fixture.h"
@@ -19,8 +20,11 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
     TempDir dir;
     for (int empresa : erpdb::kDemoCompanies) {
         SCOPED_TRACE("empresa " + std::to_string(empresa));
-        const auto apuracao = c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE "
-                                             "CODIGO_EMPRESA = " + std::to_string(empresa)).asInt64();
+        const auto apuracao =
+            c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE "
+                           "CODIGO_EMPRESA = " +
+                           std::to_string(empresa))
+                .asInt64();
         const auto caminho = dir / ("efd-" + std::to_string(empresa) + ".txt");
         Gera(*c, Opcoes(empresa, apuracao, caminho.string()));
         const ArquivoEFD a = LeArquivoEFD(caminho);
@@ -49,27 +53,41 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
                 return std::round(t * 100) / 100;
             };
             auto total = [&](const char* coluna) {
-                return std::round(c->selectValue(std::string("SELECT SUM(T.") + coluna +
-                                                 ") FROM (SELECT " + coluna + ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, "
-                                                 "GREATEST(DATA_SAIDA_ENTRADA, DATA_EMISSAO) D FROM "
-                                                 "OBRIX_FIS.V_NOTA_ENTRADA_ICMS UNION ALL SELECT " + coluna +
-                                                 ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, DATA_EMISSAO FROM "
-                                                 "OBRIX_FIS.V_NOTA_SAIDA_ICMS) T WHERE T.CODIGO_EMPRESA IN (1, 2) AND "
-                                                 "T.REGISTRO_EFD = 'C100' AND T.COD_SIT NOT IN ('02', '03', '04', '05') "
-                                                 "AND T.D BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND "
-                                                 "TO_DATE('30/11/2024', 'DD/MM/YYYY')")
-                                      .asFloat() * 100) / 100;
+                return std::round(
+                           c->selectValue(
+                                std::string("SELECT SUM(T.") + coluna + ") FROM (SELECT " + coluna +
+                                ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, "
+                                "GREATEST(DATA_SAIDA_ENTRADA, DATA_EMISSAO) D FROM "
+                                "OBRIX_FIS.V_NOTA_ENTRADA_ICMS UNION ALL SELECT " +
+                                coluna +
+                                ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, DATA_EMISSAO FROM "
+                                "OBRIX_FIS.V_NOTA_SAIDA_ICMS) T WHERE T.CODIGO_EMPRESA IN (1, 2) AND "
+                                "T.REGISTRO_EFD = 'C100' AND T.COD_SIT NOT IN ('02', '03', '04', '05') "
+                                "AND T.D BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND "
+                                "TO_DATE('30/11/2024', 'DD/MM/YYYY')")
+                               .asFloat() *
+                           100) /
+                       100;
             };
             EXPECT_GT(a.Registros("C190").size(), 10u);
             // The electricity bills of the month, each with its analytic line.
             EXPECT_GT(a.Registros("C500").size(), 0u);
             EXPECT_GE(a.Registros("C590").size(), a.Registros("C500").size());
+            // Every kind of line of blocks C and D the demo month's documents give.
+            for (const char* reg : {"C100", "C101", "C170", "C190", "C195", "C197", "C500", "C590", "C800",
+                                    "C850", "D100", "D190", "D500", "D590"})
+                EXPECT_GT(a.Registros(reg).size(), 0u) << reg;
+            const auto situacoes = a.Valores("C100", 5);
+            EXPECT_EQ(std::count(situacoes.begin(), situacoes.end(), "05"), 3); // the voided numbers
+            const auto situacoesD = a.Valores("D100", 5);
+            EXPECT_EQ(std::count(situacoesD.begin(), situacoesD.end(), "05"), 2);
             EXPECT_DOUBLE_EQ(soma(4), total("VALOR_CONTABIL"));
             EXPECT_DOUBLE_EQ(soma(6), total("VALOR_ICMS"));
             EXPECT_DOUBLE_EQ(soma(5), total("BASE_CALCULO_ICMS"));
         }
         // Each participant, unit and item once.
-        for (const auto& [reg, campo] : {std::pair<const char*, int>{"0150", 1}, {"0190", 1}, {"0200", 1}, {"0400", 1}}) {
+        for (const auto& [reg, campo] :
+             {std::pair<const char*, int>{"0150", 1}, {"0190", 1}, {"0200", 1}, {"0400", 1}}) {
             auto v = a.Valores(reg, campo);
             std::sort(v.begin(), v.end());
             EXPECT_EQ(std::adjacent_find(v.begin(), v.end()), v.end()) << reg;
@@ -77,4 +95,4 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -32,12 +32,7 @@ Execucao Shell(const std::string& comando) {
     return r;
 }
 
-// The piece in the demo folder once the demo closes its month, else beside the engine.
-fs::path Peca() {
-    const fs::path fonte = OBX_SOURCE_DIR;
-    const fs::path demo = fonte / "host" / "demo" / "50-efd-018.script";
-    return fs::exists(demo) ? demo : fonte / "efd" / "current" / "demo" / "50-efd-018.script";
-}
+fs::path Peca() { return fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "50-efd-018.script"; }
 
 TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {
     const fs::path dir = fs::temp_directory_path() / ("efd_demo_piece_" + std::to_string(::getpid()));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "erpdb/packages.h"
 #include "erpdb/schema.h"
 #include "platform/db/errors.h"
 
@@ -112,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndDirectory, SchemaOn, ::testing::Values(false, 
                          [](const auto& info) { return info.param ? "Directory" : "Memory"; });
 
 TEST(Schema, UpgradesAnOlderDatabaseKeepingItsRows) {
+    // The ERP's functions are there before any connection, as for the program: the views call them.
+    erpdb::registerPackages();
     auto c = Connection::openMemory();
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Created);
     c->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (1, 'Outros débitos', 'D', 0)");

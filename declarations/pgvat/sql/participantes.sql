@@ -1,6 +1,7 @@
 /* PGVAT participants: the entities of the period's entries (by entry date) and exits (by
-   issue date) of the establishment, EFD records C100, C500, D100 and D500, not voided; one
-   row per entity, from its register. */
+   issue date) of the establishment, EFD records C100, C500, D100 and D500, not voided, and the
+   suppliers of the establishment's fixed assets with a CIAP installment in the period that were
+   not written off in it; one row per entity, from its register. */
 SELECT EN.ID_ENTIDADE COD_PART, EN.ID_ENTIDADE, SUBSTR(TRIM(EN.NOME), 1, 100) NOME,
        LPAD(NVL(TRIM(EN.CODIGO_PAIS), '1058'), 5, '0') COD_PAIS,
        CASE WHEN EN.TIPO = 'J' THEN TRIM(TRANSLATE(EN.CPF_CNPJ, 'x.-/', 'x')) END CNPJ,
@@ -34,7 +35,22 @@ SELECT EN.ID_ENTIDADE COD_PART, EN.ID_ENTIDADE, SUBSTR(TRIM(EN.NOME), 1, 100) NO
            AND V.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND V.DATA_EMISSAO >= :DATA_INICIAL
-           AND V.DATA_EMISSAO < :DATA_FINAL + 1) D
+           AND V.DATA_EMISSAO < :DATA_FINAL + 1
+        UNION
+        SELECT V.ID_ENTIDADE, V.ORIGEM
+          FROM OBRIX_FIS.BEM B
+          JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS V ON V.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
+         WHERE B.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA
+                              FROM OBRIX_FIS.EMPRESA X, OBRIX_FIS.EMPRESA E
+                             WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA
+                               AND TRIM(X.CGC) = TRIM(E.CGC)
+                               AND TRIM(X.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL))
+           AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA < :DATA_INICIAL OR B.DATA_BAIXA >= :DATA_FINAL + 1)
+           AND EXISTS (SELECT 1
+                         FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
+                        WHERE C.ID_BEM = B.ID_BEM
+                          AND C.DATA_REFERENCIA >= :DATA_INICIAL
+                          AND C.DATA_REFERENCIA < :DATA_FINAL + 1)) D
   JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = D.ID_ENTIDADE
   LEFT JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = EN.ID_CIDADE
   LEFT JOIN OBRIX_FIN.CLIENTE CL ON CL.ID_ENTIDADE = EN.ID_ENTIDADE

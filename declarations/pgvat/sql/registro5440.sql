@@ -1,6 +1,8 @@
-/* PGVAT record 5440: the items of one exit (their value with the freight). */
+/* PGVAT record 5440: the items of one exit (their value with the freight). An item without a
+   product (a return of a purchase) is known by its material, as in record 0300. */
 SELECT '5440' REG, LPAD(TRUNC(V.CFOP), 4, '0') CFOP,
-       CASE WHEN SUBSTR(V.CODIGO_PRODUTO, 1, 1) = 'M' THEN '99' || SUBSTR(V.CODIGO_PRODUTO, 2)
+       CASE WHEN V.CODIGO_PRODUTO IS NULL THEN '99' || V.CODIGO_MATERIAL
+            WHEN SUBSTR(V.CODIGO_PRODUTO, 1, 1) = 'M' THEN '99' || SUBSTR(V.CODIGO_PRODUTO, 2)
             ELSE V.CODIGO_PRODUTO END COD_MERC,
        REPLACE(TO_CHAR(ROUND(TRUNC(V.QUANTIDADE, 3), 2), 'FM9999999999990.00'), '.', ',') QTDE_SAI,
        REPLACE(TO_CHAR(TRUNC(NVL(V.TOTAL_ITEM, 0) + NVL(V.VALOR_FRETE, 0), 2), 'FM9999999999990.00'), '.', ',') VL_SAI,

@@ -1,10 +1,10 @@
 /* Sintegra record 88 EC: the accountant of the accounting years of the head company (the
-   company whose branch it is, else itself) that hold the period's last day, with the
-   partner of the accountant's name. */
+   company whose branch it is, else itself) that hold the period's last day: the CPF, phone
+   and e-mail the year keeps, else those of the partner of the accountant's name. */
 SELECT DISTINCT C.CONTADOR_NOME, C.CONTADOR_CRC,
-       (SELECT MIN(EN.CPF_CNPJ) FROM OBRIX_VEN.ENTIDADE EN WHERE EN.NOME = C.CONTADOR_NOME) CPF_CNPJ,
-       (SELECT MIN(EN.TELEFONE) FROM OBRIX_VEN.ENTIDADE EN WHERE EN.NOME = C.CONTADOR_NOME) TELEFONE,
-       (SELECT MIN(EN.E_MAIL) FROM OBRIX_VEN.ENTIDADE EN WHERE EN.NOME = C.CONTADOR_NOME) E_MAIL
+       NVL(C.CONTADOR_CPF, (SELECT MIN(EN.CPF_CNPJ) FROM OBRIX_VEN.ENTIDADE EN WHERE EN.NOME = C.CONTADOR_NOME)) CPF_CNPJ,
+       NVL(C.CONTADOR_FONE, (SELECT MIN(EN.TELEFONE) FROM OBRIX_VEN.ENTIDADE EN WHERE EN.NOME = C.CONTADOR_NOME)) TELEFONE,
+       NVL(C.CONTADOR_EMAIL, (SELECT MIN(EN.E_MAIL) FROM OBRIX_VEN.ENTIDADE EN WHERE EN.NOME = C.CONTADOR_NOME)) E_MAIL
   FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO C
  WHERE C.CODIGO_EMPRESA = NVL((SELECT MIN(F.CODIGO_EMPRESA) FROM OBRIX_FIS.FILIAL F
                                WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA), :CODIGO_EMPRESA)

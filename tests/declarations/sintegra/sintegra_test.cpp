@@ -67,7 +67,8 @@ const std::vector<Campo> kLayout = {
 std::string C(const std::string& linha, const std::string& campo) {
     const std::string reg = linha.substr(0, 2);
     for (const auto& c : kLayout)
-        if (c.registro == reg && c.campo == campo) return linha.substr(c.inicio - 1, c.largura);
+        if (c.registro == reg && c.campo == campo)
+            return linha.substr(static_cast<std::size_t>(c.inicio - 1), static_cast<std::size_t>(c.largura));
     ADD_FAILURE() << "campo desconhecido " << reg << "/" << campo;
     return {};
 }
@@ -124,6 +125,13 @@ protected:
         fs::remove_all(dir, ec);
     }
     void exec(const std::string& sql) { f.connection().execute(sql); }
+    // The system's software house, which the Mato Grosso do Sul set names.
+    void softwareHouse() {
+        exec("DELETE FROM OBRIX.CONFIG_OBRIX");
+        exec("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, SOFTWARE_HOUSE_NOME, SOFTWARE_HOUSE_CNPJ, "
+             "SOFTWARE_HOUSE_CPF_TECNICO, SOFTWARE_HOUSE_FONE, SOFTWARE_HOUSE_EMAIL) VALUES (1, 'Sistemas Fiscais Ltda', "
+             "'11.444.777/0001-61', '529.982.247-25', '(11) 4004-1234', 'suporte@sistemasfiscais.com.br')");
+    }
     std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
     std::int64_t saida(std::int64_t nf) {
         return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
@@ -383,7 +391,7 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     EXPECT_EQ(w->caption(), "Sintegra");
     EXPECT_EQ(w->B_Visualiza->caption(), "&Gerar Arquivo");
     EXPECT_FALSE(w->CheckBox3->isVisible());  // no GRF category
-    EXPECT_EQ(w->tpArquivo->items()[w->tpArquivo->itemIndex()], "Ambos");
+    EXPECT_EQ(w->tpArquivo->items()[static_cast<std::size_t>(w->tpArquivo->itemIndex())], "Ambos");
     EXPECT_EQ(w->rdgCodigoOperacao->itemIndex(), 2);
     EXPECT_EQ(w->ComboBox1->text(), "1 - Normal");
     w->CheckBox2->setChecked(true);
@@ -441,14 +449,22 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
     const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "283456789", .uf = "MS",
                               .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
     exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
-         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " + std::to_string(ms) +
-         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', 'MS-1234/O')");
+         "CONTADOR_NOME, CONTADOR_CRC, CONTADOR_CPF, CONTADOR_FONE, CONTADOR_EMAIL) VALUES (1, " + std::to_string(ms) +
+         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', 'MS-1234/O', "
+         "'258.369.147-50', '(67) 3321-0000', 'contador@ms.com.br')");
     const auto cli = f.participant({.nome = "Cliente", .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
                                     .codigoMunicipioIbge = "5002704"});
     f.document({.empresa = ms, .participante = cli, .documento = "1", .emissao = DateTime::fromCivil(2024, 11, 4),
                 .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
     auto* w = janela(ms, "MS");
     w->tpArquivo->setItemIndex(0);  // "Entrada" only
+    // Without the software house the set would name nobody: the run refuses, nothing written.
+    const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+    EXPECT_EQ(erro, "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa nome, CNPJ, "
+                    "CPF do técnico, telefone e e-mail da software house.");
+    EXPECT_FALSE(w->ArquivoGerado);
+    EXPECT_FALSE(fs::exists(arq));
+    softwareHouse();
     w->B_VisualizaClick();
     const auto r88 = Do(Linhas(arq), "88");
     std::vector<std::string> sub;
@@ -457,6 +473,9 @@ TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
     EXPECT_EQ(sub, (std::vector<std::string>{"SME", "EC", "SF"}));
     EXPECT_EQ(C(r88[0], "Mensagem"), "Sem movimento de entradas         ");
     EXPECT_EQ(r88[1].substr(4, 11), "Contador MS");
+    // The accountant's CPF, phone and e-mail as the accounting year keeps them.
+    EXPECT_EQ(r88[1].substr(43, 11) + r88[1].substr(64, 11), "2583691475006733210000");
+    EXPECT_EQ(r88[1].substr(75, 18), "contador@ms.com.br");
 }
 
 // Positions of the record-88 subtypes' fields the tests read, from their layout tables.
@@ -532,10 +551,16 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_ACERTO = 3, ID_PROPRIEDADE_RURAL = 7 WHERE ID_NOTA_FISCAL = " +
          std::to_string(gado));
 
+    softwareHouse();
     auto* w = janela(ms, "MS");
     w->B_VisualizaClick();
     const auto l = Linhas(arq);
     for (const auto& x : Do(l, "88")) EXPECT_EQ(x.size(), 126u) << x;
+    const auto sf = Subtipo(l, "SF");
+    ASSERT_EQ(sf.size(), 1u);
+    EXPECT_EQ(sf[0].substr(4, 35), "Sistemas Fiscais Ltda" + std::string(14, ' '));
+    EXPECT_EQ(sf[0].substr(39, 36), "114447770001615299822472501140041234");
+    EXPECT_EQ(sf[0].substr(75, 30) + sf[0].substr(125), "suporte@sistemasfiscais.com.br1");
     const auto e01 = Subtipo(l, "01");
     ASSERT_EQ(e01.size(), 2u);  // the cattle and the salt, by description
     const std::string sal = e01[1];
@@ -646,6 +671,97 @@ TEST_F(Sintegra, GrfTransportLines) {
     EXPECT_EQ(r88.front().substr(2, 1), "C");
 }
 
+// Records 76 and 77 of a telecommunication bill (the number's last ten digits) and record 86
+// of an indirect export, the establishment as the goods' sender, at their positions.
+TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
+    Mes();
+    const auto dia = DateTime::fromCivil(2024, 11, 18);
+    f.document({.empresa = sp, .saida = false, .participante = rj, .modelo = "22", .serie = "U",
+                .documento = "12345678901", .emissao = dia,
+                .itens = {{.descricao = "Serviço de dados", .unidade = "UN", .valorUnitario = 1890.40, .cfop = 1303,
+                           .aliquotaIcms = 25}}});
+    const auto exp = f.document({.empresa = sp, .participante = exterior, .documento = "1005", .emissao = dia,
+                                 .itens = {{.produto = "P-7", .quantidade = 4, .valorUnitario = 250.5, .cfop = 7101,
+                                            .cstIcms = "041", .aliquotaIcms = 0}}});
+    exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NAT_EXP) VALUES (2, " +
+         std::to_string(sp) + ", '24/1234567-002', TO_DATE('19/11/2024', 'DD/MM/YYYY'), 2)");
+    exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (2, 2, " +
+         std::to_string(saida(exp)) + ")");
+    auto* w = janela(sp);
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    auto campo = [](const std::string& linha, int inicio, int largura) {
+        return linha.substr(static_cast<std::size_t>(inicio - 1), static_cast<std::size_t>(largura));
+    };
+    const auto r76 = Do(l, "76");
+    ASSERT_EQ(r76.size(), 1u);
+    struct Caso {
+        int inicio, largura;
+        std::string esperado;
+    };
+    for (const Caso& c : {Caso{3, 14, "33000167000101"}, Caso{17, 14, "81234567      "}, Caso{31, 2, "22"},
+                          Caso{33, 2, "1 "}, Caso{35, 2, "  "}, Caso{37, 10, "2345678901"}, Caso{47, 4, "1303"},
+                          Caso{51, 1, "1"}, Caso{52, 8, "20241118"}, Caso{60, 2, "RJ"}, Caso{62, 13, V(1890.40)},
+                          Caso{75, 13, V(1890.40)}, Caso{88, 12, V(472.60, 12)}, Caso{124, 2, "25"}, Caso{126, 1, "N"}})
+        EXPECT_EQ(campo(r76[0], c.inicio, c.largura), c.esperado) << "76, posição " << c.inicio;
+    const auto r77 = Do(l, "77");
+    ASSERT_EQ(r77.size(), 1u);
+    for (const Caso& c : {Caso{3, 14, "33000167000101"}, Caso{17, 2, "22"}, Caso{23, 10, "2345678901"},
+                          Caso{33, 4, "1303"}, Caso{37, 1, "1"}, Caso{38, 3, "001"}, Caso{52, 13, "0000000001000"},
+                          Caso{65, 12, V(1890.40, 12)}, Caso{77, 12, V(0, 12)}, Caso{89, 12, V(1890.40, 12)},
+                          Caso{101, 2, "25"}, Caso{103, 24, std::string(24, '0')}})
+        EXPECT_EQ(campo(r77[0], c.inicio, c.largura), c.esperado) << "77, posição " << c.inicio;
+    const auto r86 = Do(l, "86");
+    ASSERT_EQ(r86.size(), 1u);
+    for (const Caso& c : {Caso{3, 12, "241234567002"}, Caso{15, 8, "20241119"}, Caso{23, 14, "11222333000181"},
+                          Caso{37, 14, "0012345       "}, Caso{51, 2, "SP"}, Caso{53, 6, "001005"},
+                          Caso{59, 8, "20241118"}, Caso{67, 2, "55"}, Caso{69, 3, "1  "}, Caso{72, 14, "P-7           "},
+                          Caso{86, 11, "00000004000"}, Caso{97, 12, "000000250500"}, Caso{109, 12, V(1002, 12)},
+                          Caso{121, 1, "1"}, Caso{122, 5, "     "}})
+        EXPECT_EQ(campo(r86[0], c.inicio, c.largura), c.esperado) << "86, posição " << c.inicio;
+}
+
+// Record 74: the stock at the base date of a product held by two companies of the
+// establishment, one line summed, valued at each company's average cost; record 75 then lists
+// the stocked product too.
+TEST_F(Sintegra, Record74SumsTheEstablishmentsStockPerProduct) {
+    Mes();
+    const int filial = f.company({.razaoSocial = "Alfa Paulista Ltda - Depósito", .cnpj = "11222333000181",
+                                  .inscricaoEstadual = "0012345", .uf = "SP", .cep = "01310-100",
+                                  .cidade = "São Paulo"});
+    const auto material = f.item({.codigoProduto = "E-1", .nome = "Farinha de trigo especial", .unidade = "SC"});
+    int id = 900;
+    auto movimento = [&](int empresa, int dia, const char* operacao, double quantidade, double valor) {
+        exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, CODIGO_MATERIAL, "
+             "DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (" + std::to_string(++id) + ", " + std::to_string(empresa) +
+             ", " + std::to_string(material) + ", TO_DATE('" + std::to_string(dia) + "/11/2024', 'DD/MM/YYYY'), '" +
+             operacao + "', " + std::to_string(quantidade) + ", " + std::to_string(valor) + ")");
+    };
+    movimento(sp, 2, "E", 100, 1500);
+    movimento(sp, 20, "S", 30, 450);
+    movimento(filial, 5, "E", 10, 200);
+    movimento(sp, 30, "S", 5, 75);  // after the base date
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true);
+    w->CheckBox2->setChecked(true);
+    w->Edit_Data_Base->setDate(DateTime::fromCivil(2024, 11, 29));
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    const auto r74 = Do(l, "74");
+    ASSERT_EQ(r74.size(), 1u);
+    const std::string& x = r74[0];
+    EXPECT_EQ(x.substr(2, 8), "20241129");
+    EXPECT_EQ(x.substr(10, 14), "E-1           ");
+    EXPECT_EQ(x.substr(24, 13), "0000000080000");
+    EXPECT_EQ(x.substr(37, 13), V(1250));
+    EXPECT_EQ(x.substr(50, 1), "1");
+    EXPECT_EQ(x.substr(51, 14), std::string(14, '0'));
+    EXPECT_EQ(x.substr(65), std::string(61, ' '));
+    bool em75 = false;
+    for (const auto& y : Do(l, "75")) em75 = em75 || y.substr(18, 14) == "E-1           ";
+    EXPECT_TRUE(em75);
+}
+
 // Record 75 carries the item's base reduction as a percentage of the full base.
 TEST_F(Sintegra, Record75BaseReduction) {
     Mes();
@@ -721,6 +837,26 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
     EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
                                                            "76", "77", "85", "86", "90"}));
     EXPECT_TRUE(tipos(3, "MS", false).count("88"));
+    // The group's GRF entries: the whole GRF set, with the carrier's line.
+    {
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = 1;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_uf_empresa = "SP";
+        TOpcoesSintegra o = w->Opcoes();
+        o.Grf = true;
+        o.Registros5475 = true;
+        o.Saida = false;
+        w->free();
+        platform::TextFileWriter arquivo((dir / "grf.txt").string());
+        GravaSintegra(o, arquivo);
+        arquivo.commit();
+        std::set<std::string> subtipos;
+        for (const auto& l : Linhas(dir / "grf.txt"))
+            if (l.substr(0, 2) == "88") subtipos.insert(l.substr(2, 1));
+        EXPECT_EQ(subtipos, (std::set<std::string>{"C", "D", "E", "T"}));
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

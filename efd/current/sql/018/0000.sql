@@ -2,7 +2,7 @@
    IND_ATIV are read by the run, not written). The company's city comes through its postal
    code; COD_MUN is empty when the code is missing from the postal table (the run refuses). */
 SELECT '0000' REG,
-       CASE WHEN A.DATA_INICIAL >= TO_DATE('01/01/2024', 'DD/MM/YYYY') THEN '018' ELSE '017' END COD_VER,
+       NVL(:cod_ver, CASE WHEN A.DATA_INICIAL >= TO_DATE('01/01/2024', 'DD/MM/YYYY') THEN '018' ELSE '017' END) COD_VER,
        TO_CHAR(:codigo_finalidade) COD_FIN,
        TO_CHAR(A.DATA_INICIAL, 'DDMMYYYY') DT_INI,
        TO_CHAR(A.DATA_FINAL, 'DDMMYYYY') DT_FIN,

@@ -1,5 +1,5 @@
-/* Q_Registro0460: the book observations of the period's notes of registers C100 and D100
-   (C195 and D195 name them); the code is the observation id's last six digits. */
+/* Q_Registro0460: the book observations of the period's notes of registers C100, C800 and D100
+   (C195, C855, C895 and D195 name them); the code is the observation id's last six digits. */
 SELECT '0460' REG,
        LPAD(TO_CHAR(MOD(O.ID_OBSERVACAO_LIVRO, 1000000)), 6, '0') COD_OBS,
        SUBSTR(TRIM(O.DESCRICAO), 1, 247) TXT
@@ -9,5 +9,5 @@ SELECT '0460' REG,
                               FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
                              WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                                AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-                               AND D.REGISTRO_EFD IN ('C100', 'D100'))
+                               AND D.REGISTRO_EFD IN ('C100', 'C800', 'D100'))
  ORDER BY O.ID_OBSERVACAO_LIVRO

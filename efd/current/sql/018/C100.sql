@@ -1,7 +1,9 @@
 /* Q_RegistroC100: one line per document of register C100 of the establishment group in the
    period (incoming by the later of entry and issue date, outgoing by issue date), cancelled and
-   denied ones included with only the fields the published layout allows for them. The columns
-   after VL_COFINS_ST are read by the run, not written. */
+   denied ones included with only the fields the published layout allows for them, and one line
+   per NF-e and NFC-e number the establishment voided in the period (situation "05": operation,
+   issuer, model, situation, series and number only, no key and no document, so no child line).
+   The columns after VL_COFINS_ST are read by the run, not written. */
 SELECT 'C100' REG,
        TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(D.EMITENTE) IND_EMIT,
@@ -44,7 +46,7 @@ SELECT 'C100' REG,
        D.EMITENTE,
        D.GERAREGISTROITEM
   FROM (SELECT X.*,
-               CASE WHEN X.COD_SIT IN ('02', '03') THEN 1 ELSE 0 END ANULADO,
+               CASE WHEN X.COD_SIT IN ('02', '03', '04', '05') THEN 1 ELSE 0 END ANULADO,
                CASE WHEN X.TIPO_DOCUMENTO = 1 THEN X.TOTAL_ITENS
                     WHEN X.ORIGEM IN ('FE', 'ES', 'DS') AND X.TOTAL_ITENS <> X.VL_DOC THEN NVL(X.TOTAL_PRODUTOS, X.VL_DOC)
                     ELSE X.VL_DOC END VL_MERC
@@ -67,7 +69,7 @@ SELECT 'C100' REG,
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C100'
-                   AND V.COD_SIT NOT IN ('04', '05')
+                   AND V.COD_SIT <> '05'
                  GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
                           V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.FORMA_PAGAMENTO,
                           V.MODALIDADE_FRETE, V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
@@ -88,8 +90,17 @@ SELECT 'C100' REG,
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C100'
-                   AND V.COD_SIT NOT IN ('04', '05')
+                   AND V.COD_SIT <> '05'
                  GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
                           V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE,
-                          V.ORIGEM, V.TOTAL_PRODUTOS, V.UF) X) D
+                          V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
+                UNION ALL
+                SELECT NULL, 1, 0, NULL, U.MODELO, '05', U.SERIE, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO,
+                       U.DATA_CRIACAO, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+                  FROM (SELECT CODIGO_EMPRESA, MODELO, SERIE, NUMERO, DATA_CRIACAO
+                          FROM TABLE(OBRIX_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final))
+                        UNION ALL
+                        SELECT CODIGO_EMPRESA, MODELO, SERIE, NUMERO, DATA_CRIACAO
+                          FROM TABLE(OBRIX_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final))) U
+                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) X) D
  ORDER BY D.TIPO_DOCUMENTO, D.DATA_EMISSAO, D.ID_NOTA_FISCAL

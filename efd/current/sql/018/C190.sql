@@ -1,5 +1,6 @@
 /* Q_RegistroC190: the analytic lines of one C100 document (:id_nota_fiscal) per CST, CFOP and
-   ICMS rate, from its items (not for a cancelled, denied or unused document). */
+   ICMS rate, from its items (not for a cancelled, denied or unused document). ALIQ_CHAVE (not
+   written) is the line's rate for its C191 line. */
 SELECT 'C190' REG,
        X.CST_ICMS,
        X.CFOP,
@@ -11,8 +12,10 @@ SELECT 'C190' REG,
        REPLACE(TO_CHAR(TRUNC(NVL(X.ST, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_ST,
        REPLACE(TO_CHAR(ROUND(NVL(X.RED, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
        REPLACE(TO_CHAR(TRUNC(NVL(X.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_IPI,
-       ' ' COD_OBS
-  FROM (SELECT LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST_ICMS,
+       ' ' COD_OBS,
+       X.ALIQ ALIQ_CHAVE,
+       X.ID_NOTA_FISCAL
+  FROM (SELECT N.ID_NOTA_FISCAL, LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST_ICMS,
                LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,
                TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2) ALIQ,
                SUM(NVL(I.VALOR_CONTABIL, 0)) OPR,
@@ -28,5 +31,5 @@ SELECT 'C190' REG,
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
          WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
            AND N.COD_SIT NOT IN ('02', '03', '04', '05')
-         GROUP BY LPAD(NVL(I.CST_ICMS, '0'), 3, '0'), LPAD(TO_CHAR(I.CFOP), 4, '0'), TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
+         GROUP BY N.ID_NOTA_FISCAL, LPAD(NVL(I.CST_ICMS, '0'), 3, '0'), LPAD(TO_CHAR(I.CFOP), 4, '0'), TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ

@@ -1,10 +1,30 @@
 /* Q_RegistroC195: the book observations of one C100 document, coded as 0460 lists them (the
-   observation id's last six digits); none for a cancelled, denied or unused document or an NFC-e. */
-SELECT 'C195' REG,
-       LPAD(TO_CHAR(MOD(O.ID_OBSERVACAO_LIVRO, 1000000)), 6, '0') COD_OBS,
-       SUBSTR(TRIM(O.DESCRICAO), 1, 247) TXT_COMPL
-  FROM OBRIX_FIS.OBSERVACAO_LIVRO O
- WHERE O.ID_NOTA_FISCAL = :id_nota_fiscal
-   AND TRIM(O.DESCRICAO) IS NOT NULL
-   AND EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D WHERE D.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL)
- ORDER BY O.ID_OBSERVACAO_LIVRO
+   observation id's last six digits); none for a cancelled, denied or unused document or an NFC-e.
+   An observation with a CAT 66 adjustment ("PC") is given once, as the adjustment's, carrying its
+   id in ID_OBSERVACAO_FISCAL_AJUSTE when the adjustment belongs to an assessment. GERA_C197 (not
+   written) is 1 for the document's first observation without a CAT 66 adjustment, which carries
+   the document's own adjustments, and for each observation of a CAT 66 adjustment, which carries
+   that adjustment. */
+SELECT 'C195' REG, X.COD_OBS, X.TXT_COMPL, X.ID_NOTA_FISCAL, X.ID_OBSERVACAO_LIVRO, X.DESC_COMPLEMENTAR,
+       X.ID_OBSERVACAO_FISCAL_AJUSTE,
+       CASE WHEN X.CAT66 = 1 THEN 1
+            WHEN ROW_NUMBER() OVER (PARTITION BY X.CAT66 ORDER BY X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO) = 1
+            THEN 1 ELSE 0 END GERA_C197
+  FROM (SELECT LPAD(TO_CHAR(MOD(O.ID_OBSERVACAO_LIVRO, 1000000)), 6, '0') COD_OBS,
+               SUBSTR(TRIM(REPLACE(REPLACE(O.DESCRICAO, CHR(13), ' '), CHR(10), ' ')), 1, 247) TXT_COMPL,
+               O.ID_NOTA_FISCAL, O.ID_OBSERVACAO_LIVRO,
+               CASE WHEN TRIM(O.DESCRICAO) = 'Recolhimento da contribuição destinada ao FUNDERSUL' THEN 'MS70000002'
+                    WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'
+                    ELSE 'OUTROS' END DESC_COMPLEMENTAR,
+               CASE WHEN EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE A
+                                  WHERE A.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL AND A.ID_OBSERVACAO_LIVRO = O.ID_OBSERVACAO_LIVRO
+                                    AND A.TIPO_AJUSTE = 'PC' AND A.ID_APURACAO_ICMS IS NOT NULL)
+                    THEN O.ID_OBSERVACAO_LIVRO ELSE 0 END ID_OBSERVACAO_FISCAL_AJUSTE,
+               CASE WHEN EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE A
+                                  WHERE A.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL AND A.ID_OBSERVACAO_LIVRO = O.ID_OBSERVACAO_LIVRO
+                                    AND A.TIPO_AJUSTE = 'PC') THEN 1 ELSE 0 END CAT66
+          FROM OBRIX_FIS.OBSERVACAO_LIVRO O
+         WHERE O.ID_NOTA_FISCAL = :id_nota_fiscal
+           AND TRIM(O.DESCRICAO) IS NOT NULL
+           AND EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D WHERE D.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL)) X
+ ORDER BY X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO

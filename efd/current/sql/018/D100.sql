@@ -1,6 +1,8 @@
 /* Q_RegistroD100: one line per transport document of register D100 of the establishment group
    in the period (outgoing by issue date, with its CT-e; incoming by the later of entry and issue
-   date); a cancelled or denied document keeps only the fields the published layout allows.
+   date); a cancelled or denied document keeps only the fields the published layout allows; each
+   CT-e number the establishment voided in the period is a line of situation "05" with operation,
+   issuer, model, situation, series and number only.
    COD_INF is the note's 0450 code when it carries observations. The
    columns after MUN_DEST are read by the run, not written. */
 SELECT 'D100' REG,
@@ -54,7 +56,7 @@ SELECT 'D100' REG,
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D100'
-                   AND V.COD_SIT NOT IN ('04', '05')
+                   AND V.COD_SIT <> '05'
                  GROUP BY V.ID_NOTA_FISCAL, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE,
                           V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE
                 UNION ALL
@@ -72,7 +74,12 @@ SELECT 'D100' REG,
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D100'
-                   AND V.COD_SIT NOT IN ('04', '05')
+                   AND V.COD_SIT <> '05'
                  GROUP BY V.ID_NOTA_FISCAL, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO,
-                          V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE) X) D
+                          V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE
+                UNION ALL
+                SELECT '1', '0', NULL, NULL, U.MODELO, '05', U.SERIE, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO,
+                       U.DATA_CRIACAO, 0, 0, NULL, 0, 0, 0, NULL, NULL, NULL, NULL
+                  FROM TABLE(OBRIX_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE(:data_inicial, :data_final)) U
+                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) X) D
  ORDER BY D.DOCUMENTO, D.ID_NOTA_FISCAL

@@ -1,0 +1,2 @@
+/* What hangs from an ICMS line goes with it: its refunds, */
+DELETE FROM OBRIX_FIS.RESSARCIMENTO WHERE ID_APURACAO_ICMS_ITEM = :ID_APURACAO_ICMS_ITEM

@@ -1,0 +1,6 @@
+/* The materials that may be added to the document (the look-up of "Adiciona"). */
+SELECT M.CODIGO_MATERIAL "Código", M.NOME "Nome"
+  FROM OBRIX_MAT.MATERIAL M
+ WHERE NVL(M.SITUACAO, 'A') <> 'B'
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS I
+                    WHERE I.ID_HISTORICO_ICMS_DOC = :ID_HISTORICO_ICMS_DOC AND I.CODIGO_MATERIAL = M.CODIGO_MATERIAL)

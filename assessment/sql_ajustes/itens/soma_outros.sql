@@ -1,0 +1,5 @@
+/* The adjustment values of the other materials of the document. */
+SELECT NVL(SUM(VALOR_AJUSTE), 0)
+  FROM OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS
+ WHERE ID_HISTORICO_ICMS_DOC = :ID_HISTORICO_ICMS_DOC
+   AND ID_DOC_ITEM <> :ID_DOC_ITEM

@@ -1,0 +1,5 @@
+/*PRG#3104*/
+-- The link of a new partial assessment to its principal.
+INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS
+       (ID_RELACIONAMENTO_APURACAO, ID_APURACAO_ICMS_PARCIAL, ID_APURACAO_ICMS_PRINCIPAL)
+VALUES (OBRIX_FIS.SQ_RELACIONA_APURACAO_ICMS.NEXTVAL, :id_apuracao_icms_parcial, :id_apuracao_icms_principal)

@@ -1,0 +1,79 @@
+// Block H of layout "018": the physical inventory at the base date. The collection pass reads the
+// inventory once before block 0 lists its participants and items and sums its value; block H
+// writes H005 with that total and one H010 per item, ownership and participant.
+#include "efd/current/perfil018.h"
+#include "platform/core/datetime.h"
+#include "platform/core/decimal.h"
+
+namespace efd {
+
+using platform::Variant;
+using platform::db::Query;
+
+namespace {
+
+constexpr const char* kTotalInventario = "TOTAL_INVENTARIO";
+
+const TRegistroPlano& PlanoH010() {
+    static const TRegistroPlano plano{.Reg = "H010", .Sql = "018/H010"};
+    return plano;
+}
+
+// The inventory's parameters from the window's options: from the stored lines only when the
+// editing box is ticked and the inclusion option is not "Valores do Sistema".
+void ParametrosInventario(TGeracaoEFD& g) {
+    const TOpcoesEFD& o = g.Opcoes();
+    const bool gravadas = o.EditaRegistroH010 && o.OpcaoInclusao != 0;
+    g.DefineChave("data_base", o.DataBase ? Variant(*o.DataBase) : Variant(o.DataFinal));
+    g.DefineChave("custo", o.ValorUnitario);
+    g.DefineChave("sequencial_tabela_preco", o.SeqTabelaPreco);
+    g.DefineChave("codigo_conta_contabil", o.ContaContabil);
+    g.DefineChave("situacao", std::string(o.NaoIncluirInativos ? "B" : "T"));
+    g.DefineChave("ultimo_processamento", std::string(gravadas ? "S" : "N"));
+    g.DefineChave("empresa", std::to_string(o.CodigoEmpresa));
+}
+
+} // namespace
+
+void BlocoH_Coleta(TGeracaoEFD& g) {
+    g.DefineChave(kTotalInventario, 0.0);
+    if (!g.Opcoes().GeraBlocoH) return;
+    ParametrosInventario(g);
+    TListasChave& listas = g.Listas();
+    double total = 0;
+    Query& q = g.Plano().Abre(PlanoH010());
+    if (!q.eof() && q.fieldByName("VALOR_TOTAL").asFloat() > 0) {
+        for (; !q.eof(); q.next()) {
+            total += q.fieldByName("VALOR_ITEM").asFloat();
+            if (!q.fieldByName("PARTICIPANTE").isNull())
+                listas.Inclui(13, Variant(), q.fieldByName("PARTICIPANTE").value());
+            if (!q.fieldByName("CODIGO_PRODUTO").isNull())
+                listas.Inclui(10, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+            else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+                listas.Inclui(6, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+            if (!q.fieldByName("UNID").isNull()) listas.Inclui(11, q.fieldByName("UNID").value(), Variant());
+        }
+    }
+    q.close();
+    g.DefineChave(kTotalInventario, platform::roundHalfAway(total, 2));
+}
+
+void BlocoH_018(TGeracaoEFD& g) {
+    const auto* p = g.Parametros().findParam(kTotalInventario);
+    const double total = p && !p->isNull() ? p->value().asFloat() : 0.0;
+    const bool temMovimento = g.Opcoes().GeraBlocoH && total > 0;
+    TEscritorEFD& escritor = g.Escritor();
+    escritor.AbreBloco("H", temMovimento);
+    if (temMovimento) {
+        const TOpcoesEFD& o = g.Opcoes();
+        const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
+        escritor.EscreveCampos(
+            "H005", {platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
+                     platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"});
+        escritor.GravaContagem("H005");
+        g.Plano().Emite(PlanoH010());
+    }
+    escritor.FechaBloco("H");
+}
+
+} // namespace efd

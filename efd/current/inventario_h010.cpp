@@ -1,0 +1,454 @@
+#include "efd/current/inventario_h010.h"
+
+#include <QColor>
+
+#include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/engine/listas.h"
+#include "framework/datamodule_library.h"
+#include "framework/pesquisaglobal5.h"
+#include "framework/u_obrix.h"
+#include "platform/core/decimal.h"
+#include "platform/core/errors.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/application.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/dialogs.h"
+
+using namespace platform::ui;
+using platform::Variant;
+using platform::db::Query;
+
+namespace {
+
+const QColor kCorJanela(Qt::white);
+const QColor kCorMenu(240, 240, 240);
+
+const char* const kTextosOpcao[] = {" Opção de Inclusão: Valores do Sistema",
+                                    " Opção de Inclusão: Último Processamento", " Opção de Inclusão: Vazio"};
+
+TF_PesquisaGlobal5& Pesquisa() {
+    if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
+    return *F_PesquisaGlobal5;
+}
+
+} // namespace
+
+TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : janela_(janela) {
+    Q_InventarioEFD.setDatabaseName(kDataBase);
+    Q_InventarioEFD.setName("Q_InventarioEFD");
+    Q_InventarioEFD.setSql(efd018Sql().text("018/inventario/linhas"));
+    Q_InventarioEFD.setCachedUpdates(true);
+    Upd_InventarioEFD.setName("Upd_InventarioEFD");
+    Upd_InventarioEFD.modifySql().setText(efd018Sql().text("018/inventario/altera"));
+    Upd_InventarioEFD.insertSql().setText(efd018Sql().text("018/inventario/insere"));
+    Upd_InventarioEFD.deleteSql().setText(efd018Sql().text("018/inventario/exclui"));
+    Q_InventarioEFD.setUpdateObject(&Upd_InventarioEFD);
+    DsInventarioEFD = new DataSource(&janela_, "DsInventarioEFD", &Q_InventarioEFD);
+
+    OBX_CREATE(cxGridInventario, DBGrid, janela_.GroupBoxH010);
+    cxGridInventario->setGeometry(8, 48, 920, 270);
+    cxGridInventario->setDataSource(DsInventarioEFD);
+    cxGridInventario->addColumn("colCodigo", "Código", "COD_ITEM", 90);
+    cxGridInventario->addColumn("colDescricao", "Descrição Item", "DESCRICAO", 280)->setReadOnly(true);
+    cxGridInventario->addColumn("colTipo", "Tipo Estoque", "TIPO", 150)->setReadOnly(true);
+    cxGridInventario->addColumn("colEntidade", "Entidade Terceiro", "NOME_ENTIDADE_TERCEIRO", 150)
+        ->setReadOnly(true);
+    cxGridInventario->addColumn("colUnid", "Unid", "UNID", 50)->setReadOnly(true);
+    cxGridInventario->addColumn("colQtde", "Qtde", "QTD", 80);
+    cxGridInventario->addColumn("colValor", "Valor", "VL_UNIT", 90);
+    auto* total = cxGridInventario->addColumn("colTotal", "Total Item", "VL_ITEM", 90);
+    total->setReadOnly(true);
+    cxGridInventario->column(0)->setSummary(SummaryKind::Count, "0");
+    total->setSummary(SummaryKind::Sum, "0.00");
+    cxGridInventario->setShowFooter(true);
+    cxGridInventario->setReadOnly(true);
+
+    janela_.SpeedButton1->setGeometry(8, 20, 130, 22);
+    janela_.b_AdicionaProduto->setGeometry(146, 20, 90, 22);
+    janela_.b_AdicionaProduto->setHint("Inclui Item");
+    janela_.b_ExcluiProduto->setGeometry(244, 20, 90, 22);
+    janela_.b_ExcluiProduto->setHint("Exclui Item");
+    janela_.b_AdicionaProduto->setEnabled(false);
+    janela_.b_ExcluiProduto->setEnabled(false);
+
+    Q_InventarioEFD.afterOpen = [](Query& q) {
+        q.fieldByName("QTD").setDisplayFormat(",0.000");
+        q.fieldByName("VL_UNIT").setDisplayFormat(",0.000000");
+        q.fieldByName("VL_ITEM").setDisplayFormat(",0.00");
+    };
+    Q_InventarioEFD.onNewRecord = [this](Query& q) {
+        q.fieldByName("ID_INVENTARIO_EFD").setValue(ProximoSequencial("obrix_fis.sq_inventario_efd"));
+        q.fieldByName("EMPRESA").setValue(Empresa());
+        q.fieldByName("DATA_INICIAL").setValue(janela_.v_DataInicial);
+        q.fieldByName("DATA_FINAL").setValue(janela_.v_DataFinal);
+        q.fieldByName("DATA_BASE").setValue(DataBase());
+        q.fieldByName("IND_PROP").setValue(0);
+        q.fieldByName("TIPO").setValue(std::string("Próprio"));
+    };
+    // The typed values are kept as typed at the columns' scale; a line needs an item and a
+    // quantity that is not negative.
+    Q_InventarioEFD.beforePost = [](Query& q) {
+        if (q.fieldByName("COD_ITEM").asString().empty())
+            throw platform::Error("Informe o código do item do inventário!");
+        if (q.fieldByName("QTD").isNull() || q.fieldByName("QTD").asFloat() < 0)
+            throw platform::Error("A quantidade do item do inventário não pode ser negativa!");
+        if (!q.fieldByName("VL_UNIT").isNull() && q.fieldByName("VL_UNIT").asFloat() < 0)
+            throw platform::Error("O valor do item do inventário não pode ser negativo!");
+        const double qtd = platform::roundHalfAway(q.fieldByName("QTD").asFloat(), 3);
+        const double unitario = platform::roundHalfAway(q.fieldByName("VL_UNIT").asFloat(), 6);
+        q.fieldByName("QTD").setValue(qtd);
+        q.fieldByName("VL_UNIT").setValue(unitario);
+        q.fieldByName("VL_ITEM").setValue(platform::roundHalfAway(qtd * unitario, 2));
+    };
+    Q_InventarioEFD.afterPost = [this](Query& q) { Grava(q); };
+    Q_InventarioEFD.afterDelete = [this](Query& q) { Grava(q); };
+    DsInventarioEFD->onDataChange = [this](platform::db::Field* f) {
+        if (!f || ajustando_) return;
+        if (f->fieldName() == "COD_ITEM") AtualizaItem();
+    };
+
+    janela_.SpeedButton1->onClick = [this] { SpeedButton1Click(); };
+    janela_.b_AdicionaProduto->onClick = [this] { b_AdicionaProdutoClick(); };
+    janela_.b_ExcluiProduto->onClick = [this] { b_ExcluiProdutoClick(); };
+    janela_.chkRegistroH010->onClick = [this] { chkRegistroH010Click(); };
+    janela_.cxRadioGroup3->onClick = [this] { cxRadioGroup3Click(); };
+    janela_.cxRadioGroup2ValorUnitario->onClick = [this] { cxRadioGroup2ValorUnitarioClick(); };
+    janela_.Ed_TabelaPreco->onExit = [this] { Ed_TabelaPrecoExit(); };
+    janela_.DBEdtConta->onExit = [this] { DBEdtContaExit(); };
+}
+
+TEditorInventarioH010::~TEditorInventarioH010() {
+    Q_InventarioEFD.setUpdateObject(nullptr);
+    Q_InventarioEFD.close();
+}
+
+std::string TEditorInventarioH010::Empresa() const {
+    return std::to_string(janela_.v_CodigoEmpresa);
+}
+
+platform::DateTime TEditorInventarioH010::DataBase() const {
+    const auto d = janela_.cxdDataBase->date();
+    return d ? d->date() : janela_.v_DataFinal;
+}
+
+// Each post and each delete is written and committed at once; a failure leaves the row pending
+// and reaches the user.
+void TEditorInventarioH010::Grava(Query& q) {
+    platform::db::Connection& c = q.connection();
+    if (c.inTransaction()) {
+        q.applyUpdates();
+    } else {
+        platform::db::Transaction tx(c);
+        q.applyUpdates();
+        tx.commit();
+    }
+    q.commitUpdates();
+}
+
+void TEditorInventarioH010::GravaPendente() {
+    if (Q_InventarioEFD.active() && (Q_InventarioEFD.state() == platform::db::DataSetState::Edit ||
+                                     Q_InventarioEFD.state() == platform::db::DataSetState::Insert))
+        Q_InventarioEFD.post();
+}
+
+void TEditorInventarioH010::AtualizaItem() {
+    Query& q = Q_InventarioEFD;
+    Query item;
+    item.setDatabaseName(kDataBase);
+    item.setSql(efd018Sql().text("018/inventario/item"));
+    item.paramByName("codigo").setValue(q.fieldByName("COD_ITEM").value());
+    item.open();
+    ajustando_ = true;
+    try {
+        q.fieldByName("DESCRICAO").setValue(item.eof() ? Variant() : item.fieldByName("DESCRICAO").value());
+        q.fieldByName("UNID").setValue(item.eof() ? Variant() : item.fieldByName("UNIDADE").value());
+    } catch (...) {
+        ajustando_ = false;
+        throw;
+    }
+    ajustando_ = false;
+}
+
+void TEditorInventarioH010::AbreLinhas() {
+    Query& q = Q_InventarioEFD;
+    q.close();
+    q.paramByName("empresa").setValue(Empresa());
+    q.paramByName("data_inicial").setValue(janela_.v_DataInicial);
+    q.paramByName("data_final").setValue(janela_.v_DataFinal);
+    q.paramByName("data_base").setValue(DataBase());
+    if (!q.prepared()) q.prepare();
+    q.open();
+}
+
+void TEditorInventarioH010::CheckBox2Click() {
+    TF_ExportacaoEFD316& j = janela_;
+    if (j.CheckBox2->checked()) {
+        j.cxdDataBase->setEnabled(true);
+        j.chkRegistroH010->setEnabled(true);
+        if (j.cxdDataBase->isEmpty()) j.cxdDataBase->setDate(j.v_DataFinal);
+        j.SpeedButton1->setEnabled(false);
+        j.lblValorUnitario->setVisible(true);
+        j.cxRadioGroup2ValorUnitario->setVisible(true);
+        j.cxRadioGroup2ValorUnitario->setEnabled(true);
+        j.DBEdtConta->setEnabled(true);
+        j.DBEdtConta->setColor(kCorJanela);
+        j.b_conta_contabil->setEnabled(true);
+        j.chkItensInativos->setEnabled(true);
+        // From the company's Block K start date on, the stock of the period is reported by block K:
+        // the stored lines are shown read-only and H010 comes from the system's stock.
+        Query a;
+        a.setDatabaseName(kDataBase);
+        a.setSql(efd018Sql().text("018/inventario/vigencia_bloco_k"));
+        a.paramByName("idApuracao").setValue(j.v_idApuracaoIcms);
+        a.paramByName("idEmpresa").setValue(j.v_CodigoEmpresa);
+        a.open();
+        if (a.eof()) return;
+        const Variant vigencia = a.fieldByName("DATA_VIGENCIA_BLOCO_K").value();
+        a.close();
+        if (!vigencia.isNull() && DataBase().date() >= vigencia.asDateTime().date()) {
+            j.chkRegistroH010->setChecked(false);
+            j.chkRegistroH010->setEnabled(false);
+            j.b_AdicionaProduto->setVisible(false);
+            j.b_ExcluiProduto->setVisible(false);
+            cxGridInventario->setReadOnly(true);
+            j.SpeedButton1->setEnabled(true);
+            AbreLinhas();
+            j.ajustaTela(true);
+            j.lblOpcaoInclusao->setVisible(true);
+            j.cxRadioGroup3->setVisible(true);
+            j.cxRadioGroup3->setEnabled(true);
+            return;
+        }
+        j.chkRegistroH010->setChecked(true);
+        chkRegistroH010Click();
+        j.chkRegistroH010->setEnabled(true);
+        j.b_AdicionaProduto->setVisible(true);
+        j.b_ExcluiProduto->setVisible(true);
+        cxGridInventario->setReadOnly(false);
+        j.SpeedButton1->setEnabled(j.chkRegistroH010->checked());
+    } else {
+        j.cxdDataBase->setEnabled(false);
+        j.chkRegistroH010->setEnabled(false);
+        j.cxdDataBase->clear();
+        j.SpeedButton1->setEnabled(false);
+        j.lblOpcaoInclusao->setVisible(false);
+        j.cxRadioGroup3->setVisible(false);
+        j.chkRegistroH010->setChecked(false);
+        j.lblValorUnitario->setVisible(false);
+        j.cxRadioGroup2ValorUnitario->setVisible(false);
+        j.chkItensInativos->setEnabled(false);
+        j.DBEdtConta->setEnabled(false);
+        j.DBEdtConta->setText("");
+        j.DBEdtConta->setColor(kCorMenu);
+        j.vconta_contabil = Variant();
+        j.lblContaContabil->setCaption("");
+        j.b_conta_contabil->setEnabled(false);
+        Q_InventarioEFD.close();
+        j.ajustaTela(false);
+    }
+}
+
+void TEditorInventarioH010::chkRegistroH010Click() {
+    TF_ExportacaoEFD316& j = janela_;
+    if (j.chkRegistroH010->checked()) {
+        AbreLinhas();
+        j.ajustaTela(true);
+        j.lblOpcaoInclusao->setVisible(true);
+        j.cxRadioGroup3->setVisible(true);
+        j.SpeedButton1->setEnabled(true);
+        cxGridInventario->setReadOnly(false);
+    } else {
+        j.ajustaTela(false);
+        j.lblOpcaoInclusao->setVisible(false);
+        j.cxRadioGroup3->setVisible(false);
+        j.SpeedButton1->setEnabled(false);
+    }
+    j.b_AdicionaProduto->setEnabled(false);
+    j.b_ExcluiProduto->setEnabled(false);
+    j.cxdDataBase->setEnabled(true);
+    j.cxdDataBase->setColor(kCorJanela);
+}
+
+void TEditorInventarioH010::cxRadioGroup3Click() {
+    Q_InventarioEFD.close();
+}
+
+// The establishment group of the window's company into key 5, as the run fills it, so that the
+// system's inventory is read for the same companies the file covers.
+void TEditorInventarioH010::PreparaGrupo() {
+    platform::db::Connection& c = Q_InventarioEFD.connection();
+    efd::TListasChave listas(c);
+    listas.Limpa(efd::kChaveEmpresasGrupo);
+    Query g(c);
+    g.setSql(efd018Sql().text("018/empresas_grupo"));
+    g.paramByName("codigo_empresa").setValue(janela_.v_CodigoEmpresa);
+    for (g.open(); !g.eof(); g.next())
+        listas.Inclui(efd::kChaveEmpresasGrupo, Variant(), g.fields(0).value());
+}
+
+void TEditorInventarioH010::SpeedButton1Click() {
+    TF_ExportacaoEFD316& j = janela_;
+    j.cxdDataBase->setEnabled(false);
+    j.cxdDataBase->setColor(kCorMenu);
+    j.B_Imprime->setEnabled(true);
+    const int opcao = j.cxRadioGroup3->itemIndex() < 0 ? 0 : j.cxRadioGroup3->itemIndex();
+    static const char* const kPerguntas[] = {"A Opção de Inclusão escolhida irá sobrepor os Valores do "
+                                             "Último Processamento feito para esta Empresa e "
+                                             "Período, com os Valores do Sistema. Deseja Continuar?",
+                                             "A Opção de Inclusão escolhida irá trazer os dados do Último "
+                                             "Processamento feito para esta Empresa e Período. "
+                                             "Deseja Continuar?",
+                                             "A Opção de Inclusão escolhida irá APAGAR os dados do Último "
+                                             "Processamento feito para esta Empresa e Período. "
+                                             "Deseja Continuar?"};
+    if (messageDlg(kPerguntas[opcao], MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
+    if (j.cxRadioGroup2ValorUnitario->itemIndex() == 2 && j.nSeq_TabelaPreco == 0 && !Ed_TabelaPrecoExit())
+        return;
+    LogAuditoriaAtivo = true;
+    std::string log = " Empresa: " + TextoValor(EmpresaAtual()) +
+                      " Período: " + platform::formatDate(j.v_DataInicial, "DD/MM/YYYY") + " a " +
+                      platform::formatDate(j.v_DataFinal, "DD/MM/YYYY") +
+                      " Data Base: " + j.cxdDataBase->text() + kTextosOpcao[opcao];
+    GravaLogAuditoria(log, "Insert", "F_ExportacaoEFD");
+    CursorGuard espera;
+    if (opcao == 1) {
+        // The last processing is kept when it stored lines for this base date.
+        AbreLinhas();
+        const bool temLinhas = !Q_InventarioEFD.isEmpty();
+        if (!temLinhas) gera_inventario(Empresa());
+    } else {
+        gera_inventario(Empresa());
+    }
+    AbreLinhas();
+    j.b_AdicionaProduto->setEnabled(true);
+    j.b_ExcluiProduto->setEnabled(true);
+    j.B_Imprime->setEnabled(true);
+}
+
+void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
+    TF_ExportacaoEFD316& j = janela_;
+    Q_InventarioEFD.close();
+    platform::db::Connection& c = Q_InventarioEFD.connection();
+    {
+        platform::db::Params p;
+        p.set("empresa", empresa);
+        p.set("data_inicial", j.v_DataInicial);
+        p.set("data_final", j.v_DataFinal);
+        platform::db::Transaction tx(c);
+        c.execute(efd018Sql().text("018/inventario/limpa"), p);
+        tx.commit();
+    }
+    if (j.cxRadioGroup3->itemIndex() == 2) return;
+    PreparaGrupo();
+    Query fonte(c);
+    fonte.setSql(efd018Sql().text("018/H010"));
+    fonte.paramByName("data_base").setValue(DataBase());
+    fonte.paramByName("custo").setValue(
+        j.cxRadioGroup2ValorUnitario->itemIndex() < 0 ? 0 : j.cxRadioGroup2ValorUnitario->itemIndex());
+    fonte.paramByName("sequencial_tabela_preco").setValue(j.nSeq_TabelaPreco);
+    fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
+    fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
+    fonte.paramByName("ultimo_processamento").setValue(std::string("N"));
+    fonte.paramByName("empresa").setValue(empresa);
+    fonte.paramByName("data_inicial").setValue(j.v_DataInicial);
+    fonte.paramByName("data_final").setValue(j.v_DataFinal);
+    fonte.setUniDirectional(true);
+    const std::string grava = efd018Sql().text("018/inventario/grava");
+    for (fonte.open(); !fonte.eof(); fonte.next()) {
+        platform::db::Params p;
+        p.set("empresa", empresa);
+        p.set("data_inicial", j.v_DataInicial);
+        p.set("data_final", j.v_DataFinal);
+        p.set("data_base", DataBase());
+        p.set("cod_item", fonte.fieldByName("COD_ITEM").value());
+        p.set("descricao", fonte.fieldByName("DESCRICAO").value());
+        p.set("unid", fonte.fieldByName("UNID").value());
+        p.set("qtd", fonte.fieldByName("QTD_NUMERO").value());
+        p.set("vl_unit", fonte.fieldByName("VL_UNIT_NUMERO").value());
+        p.set("vl_item", fonte.fieldByName("VALOR_ITEM").value());
+        p.set("ind_prop", fonte.fieldByName("IND_PROP").asInteger());
+        const Variant participante = fonte.fieldByName("PARTICIPANTE").value();
+        const bool temParticipante = !participante.isNull() && participante.asFloat() > 0;
+        p.set("cod_part", temParticipante ? Variant(TextoValor(participante)) : Variant());
+        p.set("codigo_almoxarifado", Variant());
+        platform::db::Transaction tx(c);
+        c.execute(grava, p);
+        tx.commit();
+    }
+}
+
+void TEditorInventarioH010::b_AdicionaProdutoClick() {
+    if (!Q_InventarioEFD.active()) AbreLinhas();
+    Q_InventarioEFD.append();
+    cxGridInventario->setFocus();
+}
+
+void TEditorInventarioH010::b_ExcluiProdutoClick() {
+    if (!Q_InventarioEFD.active() || Q_InventarioEFD.isEmpty()) return;
+    if (messageDlg("Deseja excluir registro?", MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
+    Q_InventarioEFD.deleteRecord();
+}
+
+void TEditorInventarioH010::PesquisaItem() {
+    const Variant codigo = Pesquisa().Open(efd018Sql().text("018/inventario/itens"), 1, 2, 3, pgWordSearch);
+    if (codigo.isNull()) return;
+    Query& q = Q_InventarioEFD;
+    if (q.state() != platform::db::DataSetState::Edit && q.state() != platform::db::DataSetState::Insert)
+        q.edit();
+    q.fieldByName("COD_ITEM").setValue(codigo);
+}
+
+void TEditorInventarioH010::cxRadioGroup2ValorUnitarioClick() {
+    const bool tabela = janela_.cxRadioGroup2ValorUnitario->itemIndex() == 2;
+    janela_.lblTabelaPreco->setVisible(tabela);
+    janela_.Ed_TabelaPreco->setVisible(tabela);
+    janela_.Ed_TabelaPreco->setText("0");
+}
+
+bool TEditorInventarioH010::Ed_TabelaPrecoExit() {
+    TF_ExportacaoEFD316& j = janela_;
+    const std::string numero = j.Ed_TabelaPreco->text();
+    if (numero.empty() || numero == "0") {
+        j.Ed_TabelaPreco->setText("0");
+        return true;
+    }
+    Query t;
+    t.setDatabaseName(kDataBase);
+    t.setSql(efd018Sql().text("018/inventario/tabela_preco"));
+    t.paramByName("numero").setValue(numero);
+    t.open();
+    const bool existe = !t.eof() && !t.fieldByName("DESCRICAO").asString().empty();
+    j.nSeq_TabelaPreco = t.eof() ? 0 : t.fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat();
+    if (!existe) {
+        messageDlg("Tabela de Preço não cadastrada ou está cancelada!", MsgKind::Error, Buttons::Ok);
+        j.Ed_TabelaPreco->setText("");
+        j.Ed_TabelaPreco->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TEditorInventarioH010::DBEdtContaExit() {
+    TF_ExportacaoEFD316& j = janela_;
+    const std::string conta = j.DBEdtConta->text();
+    if (conta.empty() || conta == "0") return true;
+    Query q;
+    q.setDatabaseName(kDataBase);
+    q.setSql(efd018Sql().text("018/inventario/conta"));
+    q.paramByName("conta").setValue(conta);
+    q.paramByName("codigo_empresa").setValue(j.v_CodigoEmpresa);
+    q.open();
+    if (q.eof()) {
+        messageDlg("Conta Contábil inexistente, inativa ou não pertence à empresa selecionada! Por favor, "
+                   "verifique!",
+                   MsgKind::Warning, Buttons::Ok);
+        j.DBEdtConta->setText("");
+        j.vconta_contabil = Variant();
+        j.lblContaContabil->setCaption("");
+        return false;
+    }
+    j.lblContaContabil->setCaption(q.fieldByName("DESCRICAO").asString());
+    j.vconta_contabil = q.fieldByName("CODIGO_CONTA_CONTABIL").value();
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The inventory editor of register H010 in the EFD generator window: the stored inventory lines
+// of a company, period and base date (OBRIX_FIS.INVENTARIO_EFD) rebuilt from the system's stock,
+// kept from the last processing or emptied, and edited in a grid before the file is generated.
+// Every change is written and committed at once. The window owns one editor and hands it its
+// controls; the editor owns the grid and its queries.
+#include <memory>
+#include <string>
+
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/query.h"
+#include "platform/db/updatesql.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/grid.h"
+
+class TF_ExportacaoEFD316;
+
+class TEditorInventarioH010 {
+public:
+    explicit TEditorInventarioH010(TF_ExportacaoEFD316& janela);
+    ~TEditorInventarioH010();
+
+    platform::db::Query Q_InventarioEFD;
+    platform::db::UpdateSql Upd_InventarioEFD;
+    platform::ui::DataSource* DsInventarioEFD;
+    platform::ui::DBGrid* cxGridInventario;
+
+    // "Gerar Bloco H - Inventário Físico" ticked or unticked.
+    void CheckBox2Click();
+    // "Editar Itens do Inventário - RegistroH010" ticked or unticked.
+    void chkRegistroH010Click();
+    // "Opção de Inclusão" chosen: the grid empties until the lines are built again.
+    void cxRadioGroup3Click();
+    // SpeedButton1: builds or reloads the stored lines after the user's confirmation.
+    void SpeedButton1Click();
+    // Rebuilds the stored lines of the company text and the period (every base date).
+    void gera_inventario(const std::string& empresa);
+    // "Inclui Item" and "Exclui Item".
+    void b_AdicionaProdutoClick();
+    void b_ExcluiProdutoClick();
+    // The item lookup of the "Código" column.
+    void PesquisaItem();
+    // "Valor Unitário Baseado em" chosen; leaving the price-table edit. False when the typed table
+    // does not exist (the message was shown; the caller stops).
+    void cxRadioGroup2ValorUnitarioClick();
+    bool Ed_TabelaPrecoExit();
+    // Leaving the account edit. False when the typed account is not one of the company's.
+    bool DBEdtContaExit();
+    // Writes what is being typed in the grid (the run calls it before reading the stored lines).
+    void GravaPendente();
+    // The stored lines of the window's company, period and base date, opened again.
+    void AbreLinhas();
+
+private:
+    void Grava(platform::db::Query& q);
+    void AtualizaItem();
+    void PreparaGrupo();
+    std::string Empresa() const;
+    platform::DateTime DataBase() const;
+
+    TF_ExportacaoEFD316& janela_;
+    bool ajustando_ = false;
+};

@@ -1,0 +1,17 @@
+/* Q_RegistroD120: the municipal routes of the freight bills of one outgoing D100 document of
+   model 07 (:id_nota_fiscal): collection and delivery cities and the vehicle, one line per
+   route. */
+SELECT DISTINCT 'D120' REG,
+       NVL(LPAD(CC.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ') COD_MUN_ORIG,
+       NVL(LPAD(CD.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ') COD_MUN_DEST,
+       NVL(SUBSTR(TRIM(F.PLACA), 1, 7), ' ') VEIC_ID,
+       NVL(TRIM(F.UF_PLACA), ' ') UF_ID
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN OBRIX_PEC.FRETE_CTRC F ON F.SEQUENCIAL_NOTA_SAIDA_FRETE = S.SEQUENCIAL_NOTA_SAIDA
+  LEFT JOIN OBRIX_FIN.CIDADE CC ON CC.ID_CIDADE = F.ID_CIDADE_COLETA
+  LEFT JOIN OBRIX_FIN.CIDADE CD ON CD.ID_CIDADE = F.ID_CIDADE_ENTREGA
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND TRIM(N.MODELO) = '07'
+   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')

@@ -1,0 +1,43 @@
+/* Q_RegistroG110: the CIAP of the period, one row when the establishment group has installments in
+   it (none otherwise). The sales ratio divides the taxed and export outgoing total by the total of
+   the period's outgoing documents, each document counted once; with no sales it is zero.
+   SALDO_IN_ICMS and SOM_PARC sum the movements of G125. */
+SELECT 'G110' REG,
+       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
+       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
+       REPLACE(TO_CHAR((SELECT NVL(SUM(TRUNC(NVL(C.VALOR_ORIGINAL_CIAP, 0), 2)), 0)
+                          FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
+                          JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
+                         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
+                           AND NOT (B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO BETWEEN :data_inicial AND :data_final)
+                           AND ((NVL(C.ATIVO, 0) = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial))
+                                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final))),
+                       'FM9999999999999990.00'), '.', ',') SALDO_IN_ICMS,
+       REPLACE(TO_CHAR(P.SOM_PARC, 'FM9999999999999990.00'), '.', ',') SOM_PARC,
+       REPLACE(TO_CHAR(V.TRIB_EXP, 'FM9999999999999990.00'), '.', ',') VL_TRIB_EXP,
+       REPLACE(TO_CHAR(V.TOTAL, 'FM9999999999999990.00'), '.', ',') VL_TOTAL,
+       REPLACE(TO_CHAR(CASE WHEN V.TOTAL > 0 THEN ROUND(V.TRIB_EXP / V.TOTAL, 4) ELSE 0 END,
+                       'FM9999999999999990.0000'), '.', ',') IND_PER_SAI,
+       REPLACE(TO_CHAR(ROUND(P.SOM_PARC * CASE WHEN V.TOTAL > 0 THEN ROUND(V.TRIB_EXP / V.TOTAL, 4) ELSE 0 END, 2),
+                       'FM9999999999999990.00'), '.', ',') ICMS_APROP,
+       '0,00' SOM_ICMS_OC
+  FROM (SELECT SUM(TRUNC(NVL(C.VALOR, 0), 2)) SOM_PARC
+          FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
+          JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
+         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
+           AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial)
+        HAVING COUNT(*) > 0) P,
+       (SELECT NVL(SUM(CASE WHEN NVL(X.SUB_OPERACAO_CATEGORIA, ' ') = 'exp' THEN 0
+                            WHEN NVL(X.VALOR_ICMS, 0) > 0 THEN NVL(X.BASE_CALCULO_ICMS, 0) ELSE 0 END)
+                   + SUM(CASE WHEN NVL(X.SUB_OPERACAO_CATEGORIA, ' ') = 'exp' AND X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0)
+                              ELSE 0 END), 0) TRIB_EXP,
+               NVL(SUM(CASE WHEN X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0) ELSE 0 END), 0) TOTAL
+          FROM (SELECT S.SUB_OPERACAO_CATEGORIA, S.VALOR_ICMS, S.BASE_CALCULO_ICMS, S.VALOR_TOTAL,
+                       ROW_NUMBER() OVER (PARTITION BY S.ID_NOTA_FISCAL ORDER BY S.ID_ITEM_NOTA) ORDEM
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
+                 WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND TRUNC(S.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')) X) V

@@ -1,0 +1,105 @@
+/* Q_RegistroH005_H010: the inventory at the base date (:data_base) of the establishment group, one
+   line per item, ownership and participant. From the system's stock (:ultimo_processamento "N":
+   products valued by :custo, bought materials at their average cost, else their market cost) or
+   from the lines stored by the inventory editor for the company text :empresa, the period and
+   the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
+   every line), DT_INV and the item keys are read by the run, not written; the inventory editor
+   stores the system's lines from the same statement (DESCRICAO and the numbers). */
+SELECT 'H010' REG,
+       Y.COD_ITEM,
+       Y.UNID,
+       REPLACE(TO_CHAR(Y.QTD, 'FM9999999999999990.000'), '.', ',') QTD,
+       REPLACE(TO_CHAR(Y.VL_UNIT, 'FM9999999999999990.000000'), '.', ',') VL_UNIT,
+       REPLACE(TO_CHAR(Y.VL_ITEM, 'FM9999999999999990.00'), '.', ',') VL_ITEM,
+       TO_CHAR(Y.IND_PROP) IND_PROP,
+       Y.COD_PART,
+       ' ' TXT_COMPL,
+       NVL((SELECT MIN(C.CLASSIFICACAO) FROM OBRIX_FIS.CONTA_CONTABIL C
+             WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil), '246') COD_CTA,
+       REPLACE(TO_CHAR(Y.VL_ITEM, 'FM9999999999999990.00'), '.', ',') VL_ITEM_IR,
+       TO_CHAR(:data_base, 'DDMMYYYY') DT_INV,
+       Y.VL_ITEM VALOR_ITEM,
+       SUM(Y.VL_ITEM) OVER () VALOR_TOTAL,
+       Y.CODIGO_PRODUTO,
+       Y.CODIGO_MATERIAL,
+       Y.PARTICIPANTE,
+       SUBSTR(Y.DESCRICAO, 1, 200) DESCRICAO,
+       Y.QTD QTD_NUMERO,
+       Y.VL_UNIT VL_UNIT_NUMERO
+  FROM (SELECT X.COD_ITEM, X.DESCRICAO, X.UNID, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.IND_PROP, X.COD_PART,
+               X.PARTICIPANTE, X.QTD, X.VL_UNIT,
+               CASE WHEN :ultimo_processamento = 'S' AND X.VL_ITEM_GRAVADO IS NOT NULL THEN TRUNC(X.VL_ITEM_GRAVADO, 2)
+                    ELSE TRUNC(X.QTD * X.VL_UNIT, 2) END VL_ITEM
+          FROM (SELECT I.COD_ITEM, MAX(I.DESCRICAO) DESCRICAO, TRIM(I.UNID) UNID,
+                       MAX(I.CODIGO_PRODUTO) CODIGO_PRODUTO, MAX(I.CODIGO_MATERIAL) CODIGO_MATERIAL,
+                       NVL(I.IND_PROP, 0) IND_PROP,
+                       CASE WHEN NVL(I.IND_PROP, 0) = 0 OR I.PARTICIPANTE IS NULL THEN ' '
+                            ELSE TO_CHAR(I.PARTICIPANTE) END COD_PART,
+                       CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END PARTICIPANTE,
+                       TRUNC(SUM(I.QTD), 3) QTD,
+                       TRUNC(MAX(NVL(I.VL_UNIT, 0)), 6) VL_UNIT,
+                       SUM(I.VL_ITEM) VL_ITEM_GRAVADO
+                  FROM (SELECT P.CODIGO_PRODUTO COD_ITEM, P.DESCRICAO, M.UNIDADE_MEDIDA UNID,
+                               P.CODIGO_PRODUTO, M.CODIGO_MATERIAL,
+                               OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, AL.CODIGO_ALMOXARIFADO, :data_base) QTD,
+                               ROUND(NVL(CASE :custo
+                                           WHEN 0 THEN OBRIX_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(P.CODIGO_PRODUTO, :data_base,
+                                                                                              AL.CODIGO_ALMOXARIFADO)
+                                           WHEN 1 THEN OBRIX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, :data_base, AL.CODIGO_EMPRESA)
+                                           WHEN 2 THEN OBRIX_VEN.PKG_AJUSTE_PRECO_ITEM.PRECO_CALCULADO_DATA(
+                                                         :sequencial_tabela_preco, P.CODIGO_PRODUTO, :data_base)
+                                           ELSE OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :data_base) END, 0), 2) VL_UNIT,
+                               CAST(NULL AS NUMBER) VL_ITEM,
+                               NVL(AL.TERCEIROS, 0) IND_PROP,
+                               AL.ID_ENTIDADE_RELACIONADA PARTICIPANTE
+                          FROM OBRIX_MAT.ESTOQUE E
+                          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
+                          JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                          JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 0) = 1
+                          JOIN OBRIX_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
+                         WHERE :ultimo_processamento = 'N'
+                           AND AL.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                           AND M.TIPO_MATERIAL = 'P'
+                           AND NVL(M.APLICACAO_DIRETA, 0) <> 1
+                           AND NVL(F.IMPRIME_INVENTARIO, 0) = 1
+                           AND NVL(M.SITUACAO, '#') <> :situacao
+                        UNION ALL
+                        SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.NOME, M.UNIDADE_MEDIDA,
+                               NULL, M.CODIGO_MATERIAL,
+                               OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, AL.CODIGO_ALMOXARIFADO, :data_base),
+                               ROUND(CASE WHEN NVL(OBRIX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, :data_base, AL.CODIGO_EMPRESA), 0) = 0
+                                          THEN NVL(M.CUSTO_MERCADO, 0)
+                                          ELSE OBRIX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, :data_base, AL.CODIGO_EMPRESA) END, 6),
+                               CAST(NULL AS NUMBER),
+                               NVL(AL.TERCEIROS, 0),
+                               AL.ID_ENTIDADE_RELACIONADA
+                          FROM OBRIX_MAT.ESTOQUE E
+                          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
+                          JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
+                          JOIN OBRIX_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
+                         WHERE :ultimo_processamento = 'N'
+                           AND AL.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                           AND M.TIPO_MATERIAL = 'M'
+                           AND NVL(M.APLICACAO_DIRETA, 0) <> 1
+                           AND NVL(F.IMPRIME_INVENTARIO, 0) = 1
+                           AND NVL(M.SITUACAO, '#') <> :situacao
+                           AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL)
+                        UNION ALL
+                        SELECT V.COD_ITEM, V.DESCRICAO, V.UNID,
+                               (SELECT MIN(P.CODIGO_PRODUTO) FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM),
+                               CASE WHEN SUBSTR(V.COD_ITEM, 1, 1) = 'M'
+                                         AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM)
+                                    THEN TO_NUMBER(SUBSTR(V.COD_ITEM, 2)) END,
+                               V.QTD, V.VL_UNIT, V.VL_ITEM, NVL(V.IND_PROP, 0), TO_NUMBER(V.COD_PART)
+                          FROM OBRIX_FIS.INVENTARIO_EFD V
+                         WHERE :ultimo_processamento = 'S'
+                           AND V.EMPRESA = :empresa
+                           AND V.DATA_INICIAL = TRUNC(:data_inicial)
+                           AND V.DATA_FINAL = TRUNC(:data_final)
+                           AND V.DATA_BASE = TRUNC(:data_base)) I
+                 GROUP BY I.COD_ITEM, TRIM(I.UNID), NVL(I.IND_PROP, 0),
+                          CASE WHEN NVL(I.IND_PROP, 0) = 0 OR I.PARTICIPANTE IS NULL THEN ' '
+                               ELSE TO_CHAR(I.PARTICIPANTE) END,
+                          CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END
+                HAVING SUM(I.QTD) > 0) X) Y
+ ORDER BY Y.COD_ITEM, Y.IND_PROP, Y.COD_PART

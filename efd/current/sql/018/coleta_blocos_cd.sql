@@ -1,0 +1,82 @@
+/* The collection pass of blocks C and D: the items (key 10 products, key 6 materials), units
+   (key 11) and participants (key 13) that their lines beyond the item lines C170 name, so that
+   block 0 lists them: the items of the adjustment lines C197 and D197 (rate differential,
+   FUNDERSUL), the items of D110, the carriers of C160, the items, units and participants of the communication documents' item lines D510
+   and of the fiscal-printer item lines C470. */
+INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
+SELECT DISTINCT K.CHAVE,
+       CASE K.CHAVE WHEN 10 THEN X.P WHEN 6 THEN TO_CHAR(X.M) WHEN 11 THEN X.U END,
+       CASE K.CHAVE WHEN 6 THEN X.M WHEN 13 THEN X.E END
+  FROM (/* Rate differential adjustments of the incoming documents with observations (C197, D197). */
+        SELECT V.CODIGO_PRODUTO P, V.CODIGO_MATERIAL M, NULL U, NULL E
+          FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
+          JOIN OBRIX_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = V.CODIGO_EMPRESA
+          LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = V.SEQUENCIAL_CATEGORIA_ENTRADA
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+           AND ((V.REGISTRO_EFD = 'C100' AND EP.GERAR_REGISTRO_C197 = 1)
+                OR (V.REGISTRO_EFD = 'D100' AND EP.GERAR_REGISTRO_D197 = 1))
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0
+           AND NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)) IS NOT NULL
+           AND EXISTS (SELECT 1 FROM OBRIX_FIS.OBSERVACAO_LIVRO O
+                        WHERE O.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND TRIM(O.DESCRICAO) IS NOT NULL)
+        UNION ALL
+        /* FUNDERSUL of the outgoing documents with observations (C197, D197). */
+        SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, NULL, NULL
+          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+          JOIN OBRIX_VEN.CATEGORIA_PEDIDO K ON K.SEQUENCIAL_CATEGORIA_PEDIDO = V.SEQUENCIAL_CATEGORIA_PEDIDO
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+           AND V.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
+           AND V.REGISTRO_EFD IN ('C100', 'D100')
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND V.VALOR_FUNDERSUL > 0
+           AND EXISTS (SELECT 1 FROM OBRIX_FIS.OBSERVACAO_LIVRO O
+                        WHERE O.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND TRIM(O.DESCRICAO) IS NOT NULL)
+        UNION ALL
+        /* The communication documents: their participants and the item lines of the outgoing ones. */
+        SELECT CASE WHEN V.TIPO_DOCUMENTO = 1 AND V.GERAREGISTROITEM = 1 THEN V.CODIGO_PRODUTO END,
+               CASE WHEN V.TIPO_DOCUMENTO = 1 AND V.GERAREGISTROITEM = 1 THEN V.CODIGO_MATERIAL END,
+               CASE WHEN V.TIPO_DOCUMENTO = 1 AND V.GERAREGISTROITEM = 1 THEN TRIM(V.UNIDADE_MEDIDA) END,
+               V.ID_ENTIDADE
+          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM V
+          JOIN OBRIX_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = V.CODIGO_EMPRESA
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EFD BETWEEN :data_inicial AND :data_final
+           AND V.REGISTRO_EFD = 'D500'
+           AND NOT (V.TIPO_DOCUMENTO = 1 AND NVL(EP.PERFIL_EFD, 'A') = 'B')
+        UNION ALL
+        /* The items of the outgoing transport documents of model 07 (D110). */
+        SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, NULL, NULL
+          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EFD BETWEEN :data_inicial AND :data_final
+           AND V.REGISTRO_EFD = 'D100'
+           AND V.TIPO_DOCUMENTO = 1
+           AND TRIM(V.MODELO) = '07'
+        UNION ALL
+        /* The carriers of the outgoing paper invoices (C160). */
+        SELECT NULL, NULL, NULL, V.ID_TRANSPORTADORA
+          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+           AND V.REGISTRO_EFD = 'C100'
+           AND TRIM(V.MODELO) IN ('01', '04')
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND V.ID_TRANSPORTADORA IS NOT NULL
+        UNION ALL
+        /* The fiscal-printer sales' item lines (C470). */
+        SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, TRIM(V.UNIDADE_MEDIDA), NULL
+          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+           AND V.REGISTRO_EFD = 'C400'
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND NVL(V.QUANTIDADE, 0) > 0) X
+ CROSS JOIN (SELECT 10 CHAVE FROM DUAL UNION ALL SELECT 6 FROM DUAL UNION ALL SELECT 11 FROM DUAL
+             UNION ALL SELECT 13 FROM DUAL) K
+ WHERE (K.CHAVE = 10 AND X.P IS NOT NULL)
+    OR (K.CHAVE = 6 AND X.P IS NULL AND X.M IS NOT NULL)
+    OR (K.CHAVE = 11 AND X.U IS NOT NULL)
+    OR (K.CHAVE = 13 AND X.E IS NOT NULL)

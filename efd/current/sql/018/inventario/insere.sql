@@ -1,0 +1,5 @@
+/* Upd_InventarioEFD, a line added by hand (no ownership, participant or warehouse). */
+INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL, DATA_BASE, COD_ITEM,
+                                      DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)
+VALUES (:ID_INVENTARIO_EFD, :EMPRESA, TRUNC(:DATA_INICIAL), TRUNC(:DATA_FINAL), TRUNC(:DATA_BASE), :COD_ITEM,
+        :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM)

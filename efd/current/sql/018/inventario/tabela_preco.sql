@@ -1,0 +1,5 @@
+/* A price table that is not cancelled, by its number. */
+SELECT T.DESCRICAO, T.NSEQ_TABELAPRECO SEQUENCIAL_TABELA_PRECO
+  FROM OBRIX_VEN.TABELA_PRECO T
+ WHERE T.NUMERO_TABELA = :numero
+   AND NVL(T.CANCELADO, 0) = 0

@@ -1,0 +1,261 @@
+// The detail window's document lists on a small database: one row per item of the period, the
+// totals in the footer, ticks kept in the window, the item codes written back where the files read
+// them, and a closed period that changes nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assessment/f_ajustes_lista.h"
+#include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_lista.h"
+#include "assessment/f_apuracao_notas.h"
+#include "erpdb/fixture.h"
+#include "platform/db/db.h"
+#include "platform/ui/ui.h"
+
+using namespace platform::ui;
+using platform::Variant;
+
+namespace {
+
+class Notas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.connection().setUser("FISCAL");
+        dataBase = std::make_unique<platform::db::Database>("Data_Base");
+        dataBase->attach(&f.connection());
+        modalScript().enabled = true;
+        modalScript().watchdogMs = 10000;
+        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        application().setExceptionHandler(
+            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        a = f.company({.razaoSocial = "Alfa Matriz"});
+        nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+        executa(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (7, "
+            "'Crédito presumido', 'C', 0)");
+        const auto cliente = f.participant({.nome = "Cliente Gama"});
+        const auto material = f.item({.nome = "Parafuso"});
+        f.document({.empresa = a,
+                    .participante = cliente,
+                    .itens = {{.material = material, .valorUnitario = 100},
+                              {.material = material, .valorUnitario = 50}}});
+        f.document(
+            {.empresa = a, .participante = cliente, .situacaoNfe = "C", .itens = {{.material = material}}});
+        f.document({.empresa = a,
+                    .saida = false,
+                    .participante = cliente,
+                    .itens = {{.material = material, .cfop = 1102}}});
+        // An item checked by someone: ticking and editing it never rewrites who and when.
+        executa(
+            "UPDATE OBRIX_NFE.ITEM_NOTA SET CONFERIDO = 1, USUARIO_CONFERIDO = 'ANA', DATA_CONFERIDO = DATE "
+            "'2024-12-01'");
+    }
+    void TearDown() override {
+        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
+        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
+        clearModalActions();
+        if (lista) lista->free();
+        application().setExceptionHandler(nullptr);
+        application().processMessages();
+        dataBase.reset();
+    }
+    void executa(const std::string& sql) { f.connection().execute(sql); }
+    Variant valor(const std::string& sql) { return f.connection().selectValue(sql); }
+    // The period's detail window with the outgoing items shown.
+    void naJanela(const std::function<void(TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao&)>& corpo) {
+        lista = Form::create<TF_ApuracaoIcmsIPI>();
+        F_ApuracaoIcmsIPI = lista;
+        lista->show();
+        application().processMessages();
+        ASSERT_TRUE(lista->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
+        whenModalShown([&](Form& janela) {
+            auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
+            d.PageControl1->setActivePage(d.TabSheet2);
+            d.pgDebitos->setActivePage(d.TabNotasSaidas);
+            application().processMessages();
+            corpo(d, *assessment::NotasDe(d));
+            if (d.MainTable->state() != platform::db::DataSetState::Browse) d.MainTable->cancel();
+            d.close();
+        });
+        lista->B_Altera->click();
+    }
+    static std::string texto(DBGrid* g, int linha, const char* campo) {
+        return g->textAt(linha, g->columnByField(campo));
+    }
+    // Typed into a cell and the row left, as the user does.
+    static void celula(DBGrid* g, int linha, const char* campo, const std::string& t) {
+        auto* view = g->view();
+        const QModelIndex i = view->model()->index(linha - 1, g->columnByField(campo)->index());
+        ASSERT_TRUE(view->model()->flags(i) & Qt::ItemIsEditable) << campo;
+        ASSERT_TRUE(view->model()->setData(i, qs(t), Qt::EditRole));
+        dispatch(g, [g] { g->dataSet()->post(); });
+    }
+    static void tica(DBGrid* g, int linha) {
+        auto* view = g->view();
+        emit view->clicked(view->model()->index(linha - 1, g->columnByField("SELECIONADO")->index()));
+        dispatch(g, [g] { g->dataSet()->post(); });
+    }
+
+    erpdb::Fixture f;
+    std::unique_ptr<platform::db::Database> dataBase;
+    ScopedScriptedDialogs dialogs_;
+    std::vector<std::string> erros;
+    TF_ApuracaoIcmsIPI* lista = nullptr;
+    int a = 0;
+    std::int64_t nov = 0;
+};
+
+TEST_F(Notas, EachItemOfThePeriodIsARowWithItsTotalsInTheFooter) {
+    naJanela([](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao& n) {
+        DBGrid* g = n.cxGrid1DBBandedTableView1;
+        // The cancelled document carries no tax and is not listed.
+        ASSERT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(texto(g, 1, "RAZAO_SOCIAL"), "Cliente Gama");
+        EXPECT_EQ(texto(g, 1, "CFOP"), "5102");
+        EXPECT_EQ(g->footerText(g->columnByField("VALOR_ICMS")), "27,00"); // 18 % of 100 and of 50
+        EXPECT_EQ(g->footerText(g->columnByField("DOCUMENTO")), "Total:2");
+        // The incoming side lists its own document.
+        d.PageControl1->setActivePage(d.TabSheet3);
+        d.PageControlEntradas->setActivePage(d.TabNotasEntradas);
+        application().processMessages();
+        EXPECT_EQ(n.cxGridDBBandedTableView1->rowCount(), 1);
+        EXPECT_EQ(texto(n.cxGridDBBandedTableView1, 1, "CFOP"), "1102");
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Notas, TicksStayInTheWindowAndACodeChangeWritesBackAndReloadsTheTickedRows) {
+    naJanela([this](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
+        DBGrid* g = n.cxGrid1DBBandedTableView1;
+        dispatch(n.SpdB_MarcarSaidas, [&n] { n.SpdB_MarcarSaidas->click(); });
+        EXPECT_EQ(n.ListaItensSelecionados("S"), 2);
+        dispatch(n.SpdB_InverterSaidas, [&n] { n.SpdB_InverterSaidas->click(); });
+        EXPECT_EQ(n.ListaItensSelecionados("S"), 0);
+        tica(g, 2);
+        EXPECT_EQ(n.ListaItensSelecionados("S"), 1);
+        // The other item of the period already holds codes in the item table.
+        const auto segundo =
+            n.Q_NotaSaidaICMS.valueAt(2, n.Q_NotaSaidaICMS.fieldByName("ID_ITEM_NOTA").index()).asInt64();
+        executa("UPDATE OBRIX_NFE.ITEM_NOTA SET COD_AJUSTE_ICMS_DESONERADO = 'SP10090721', "
+                "COD_AJUSTE_CREDITO_PRESUMIDO = "
+                "'SP10000001' WHERE ID_ITEM_NOTA = " +
+                std::to_string(segundo));
+        // Only the exoneration code of the first item changes.
+        celula(g, 1, "COD_AJUSTE_ICMS_DESONERADO", "SP10090710");
+        const auto primeiro =
+            n.Q_NotaSaidaICMS.valueAt(1, n.Q_NotaSaidaICMS.fieldByName("ID_ITEM_NOTA").index()).asInt64();
+        const std::string onde = " WHERE ID_ITEM_NOTA = " + std::to_string(primeiro);
+        EXPECT_EQ(valor("SELECT COD_AJUSTE_ICMS_DESONERADO FROM OBRIX_NFE.ITEM_NOTA" + onde).asString(),
+                  "SP10090710");
+        EXPECT_EQ(
+            valor("SELECT COD_AJUSTE_ICMS_DESONERADO FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO" + onde).asString(),
+            "SP10090710");
+        EXPECT_TRUE(valor("SELECT COD_AJUSTE_CREDITO_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA" + onde).isNull());
+        // The ticked row is unticked and shows the item table's exoneration code (only that).
+        EXPECT_EQ(n.ListaItensSelecionados("S"), 0);
+        EXPECT_EQ(texto(g, 2, "COD_AJUSTE_ICMS_DESONERADO"), "SP10090721");
+        EXPECT_EQ(texto(g, 2, "COD_AJUSTE_CREDITO_PRESUMIDO"), "");
+        // A presumed-credit change writes the three columns; an unknown history is refused.
+        dialogs_->answer(mrOk, "Código Histórico 99 inválido ou não cadastrado.");
+        celula(g, 1, "ID_HISTORICO_CRED_PRESUMIDO", "99");
+        n.Q_NotaSaidaICMS.cancel();
+        celula(g, 1, "ID_HISTORICO_CRED_PRESUMIDO", "7");
+        EXPECT_EQ(texto(g, 1, "DESCRICAO_HIST_CRED_PRESUMIDO"), "Crédito presumido");
+        EXPECT_EQ(
+            valor("SELECT ID_HISTORICO_CRED_PRESUMIDO FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO" + onde).asInteger(),
+            7);
+        celula(g, 1, "COD_AJUSTE_CREDITO_PRESUMIDO", "SP10000002");
+        celula(g, 1, "ID_HISTORICO_CRED_PRESUMIDO", "");
+        EXPECT_EQ(valor("SELECT COD_AJUSTE_CREDITO_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA" + onde).asString(),
+                  "SP10000002");
+        EXPECT_TRUE(valor("SELECT ID_HISTORICO_CRED_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA" + onde).isNull());
+        EXPECT_EQ(texto(g, 1, "DESCRICAO_HIST_CRED_PRESUMIDO"), "");
+    });
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE USUARIO_CONFERIDO = 'ANA' AND "
+                    "DATA_CONFERIDO = DATE "
+                    "'2024-12-01'")
+                  .asInteger(),
+              valor("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA").asInteger());
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Notas, AClosedPeriodShowsTheCodesReadOnlyAndTheBulkChangeNeedsTickedItems) {
+    naJanela([this](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
+        EXPECT_TRUE(n.SpdB_CreditoPresumido_Debito->isEnabled());
+        dialogs_->answer(mrOk, "Não foi selecionado Notas Saídas.");
+        dispatch(n.SpdB_CreditoPresumido_Debito, [&n] { n.SpdB_CreditoPresumido_Debito->click(); });
+    });
+    lista->free();
+    lista = nullptr;
+    executa("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'FISCAL'");
+    naJanela([](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
+        DBGrid* g = n.cxGrid1DBBandedTableView1;
+        EXPECT_FALSE(n.SpdB_CreditoPresumido_Debito->isEnabled());
+        for (const char* c : {"COD_AJUSTE_CREDITO_PRESUMIDO", "COD_AJUSTE_PRESUMIDO_APURACAO",
+                              "ID_HISTORICO_CRED_PRESUMIDO", "COD_AJUSTE_ICMS_DESONERADO"}) {
+            const QModelIndex i = g->view()->model()->index(0, g->columnByField(c)->index());
+            EXPECT_FALSE(g->view()->model()->flags(i) & Qt::ItemIsEditable) << c;
+        }
+    });
+}
+
+TEST_F(Notas, EachDetalhesLabelOpensTheLinesOfItsFigureAndTheSummaryIsReloaded) {
+    executa(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (70, " +
+        std::to_string(nov) + ", 'RJ')");
+    executa("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (1, "
+            "'Outros', 'D', 0)");
+    // The period is saved before its lines open: it has the return-of-sales history it needs.
+    executa("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (8, "
+            "'Devolução', "
+            "'D', 0)");
+    executa("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8");
+    struct Aberta {
+        std::string caption;
+        std::int64_t id = 0;
+        assessment::TributoAjuste tributo{};
+    };
+    std::vector<Aberta> abertas;
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao&) {
+        d.PageControl1->setActivePage(d.TabSheet4);
+        d.cxPageControl1->setActivePage(d.TabICMSST);
+        application().processMessages();
+        for (const char* nome : {"Label15", "Label20", "Label32", "lblDetalheDeducoesST"}) {
+            auto* rotulo = d.findChild<Label*>(nome);
+            ASSERT_NE(rotulo, nullptr) << nome;
+            whenModalShown([&, nome](Form& janela) {
+                auto& l = static_cast<TF_ApuracaoICMSCadHistorico&>(janela);
+                abertas.push_back({l.caption(), l.vIdApuracao, l.vTributo});
+                // A line added here shows in the summary once the list closes.
+                if (std::string(nome) == "Label15")
+                    executa(
+                        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+                        "ID_HISTORICO_ICMS, VALOR) VALUES (1, " +
+                        std::to_string(nov) + ", 1, 12.5)");
+                l.close();
+            });
+            dispatch(rotulo, rotulo->onClick);
+            application().processMessages();
+        }
+        EXPECT_EQ(d.QryResumo.fieldByName("OUTROS_DEBITOS_ICMS").asFloat(), 12.5);
+    });
+    ASSERT_EQ(abertas.size(), 4u);
+    EXPECT_EQ(abertas[0].caption, "Detalhes Outros Débitos - ICMS");
+    EXPECT_EQ(abertas[0].id, nov);
+    EXPECT_EQ(abertas[1].caption, "Detalhes Outros Créditos - ICMS IPI");
+    EXPECT_EQ(abertas[1].tributo, assessment::TributoAjuste::IPI);
+    EXPECT_EQ(abertas[2].caption, "Detalhes Valores recolhidos ou a recolher extra-apuração - ICMS");
+    EXPECT_EQ(abertas[3].caption, "Detalhes Deduções - ICMS ST");
+    EXPECT_EQ(abertas[3].id, 70);
+    EXPECT_EQ(abertas[3].tributo, assessment::TributoAjuste::ST);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+} // namespace

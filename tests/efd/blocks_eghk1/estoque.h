@@ -1,0 +1,69 @@
+#pragma once
+// Warehouses, stock rows and stock movements written straight into the stock tables, for the
+// inventory tests.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/connection.h"
+#include "platform/db/params.h"
+
+namespace efdtest {
+
+class Estoque {
+public:
+    explicit Estoque(platform::db::Connection& c) : c_(c) {
+        c_.execute("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO, IMPRIME_INVENTARIO)"
+                   " VALUES (9901, 'Inventariada', 1)");
+        c_.execute("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO, IMPRIME_INVENTARIO)"
+                   " VALUES (9902, 'Fora do inventário', 0)");
+    }
+    // A warehouse of the company; `terceiros` is the ownership of what it holds (1: own stock held
+    // by the related entity).
+    int almoxarifado(int empresa, int terceiros = 0, const platform::Variant& entidade = {}) {
+        platform::db::Params p;
+        p.set("a", ++almoxarifado_);
+        p.set("e", empresa);
+        p.set("t", terceiros);
+        p.set("r", entidade);
+        c_.execute(
+            "INSERT INTO OBRIX_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, DESCRICAO, TERCEIROS,"
+            " ID_ENTIDADE_RELACIONADA) VALUES (:a, :e, 'Depósito', :t, :r)",
+            p);
+        return almoxarifado_;
+    }
+    void familia(std::int64_t material, int familia = 9901) {
+        platform::db::Params p;
+        p.set("m", material);
+        p.set("f", familia);
+        c_.execute("UPDATE OBRIX_MAT.MATERIAL SET CODIGO_FAMILIA = :f WHERE CODIGO_MATERIAL = :m", p);
+    }
+    // An entry of `quantidade` worth `valor` into the warehouse on 05/11/2024.
+    void entrada(int empresa, int almoxarifado, std::int64_t material, double quantidade, double valor) {
+        platform::db::Params p;
+        p.set("id", ++movimento_);
+        p.set("e", empresa);
+        p.set("a", almoxarifado);
+        p.set("m", material);
+        p.set("q", quantidade);
+        p.set("v", valor);
+        p.set("d", platform::DateTime::fromCivil(2024, 11, 5));
+        c_.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA,"
+                   " CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR)"
+                   " VALUES (:id, :e, :a, :m, :d, 'E', :q, :v)",
+                   p);
+        c_.execute("DELETE FROM OBRIX_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :a AND CODIGO_MATERIAL = :m",
+                   p);
+        c_.execute("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE)"
+                   " VALUES (:a, :m, :q)",
+                   p);
+    }
+
+private:
+    platform::db::Connection& c_;
+    int almoxarifado_ = 9900;
+    std::int64_t movimento_ = 990000;
+};
+
+} // namespace efdtest
