@@ -157,9 +157,7 @@ bool TF_ApuracaoIcmsIPIDetalhe::GeraRegistroPortariaCAT66(int codigoEmpresa) {
     p.set("empresa", codigoEmpresa);
     return linha()
                .connection()
-               .selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"
-                            " AND (NVL(GERA_REGISTRO_C197_PCAT66, 0) = 1 OR NVL(GERA_REGISTRO_D197_PCAT66, 0) = 1)",
-                            p)
+               .selectValue(assessmentSql().text("detalhe/portaria_cat66_empresa"), p)
                .asInt64() > 0;
 }
 
@@ -168,9 +166,7 @@ bool TF_ApuracaoIcmsIPIDetalhe::GeraContribuicaoFundeinfra() {
     p.set("empresa", linha().fieldByName("CODIGO_EMPRESA").asInt64());
     return linha()
                .connection()
-               .selectValue("SELECT NVL(MAX(NVL(GERAR_CONTRIBUICAO_FUNDEINFRA, 0)), 0) FROM OBRIX_VEN.PARAMETROS"
-                            " WHERE CODIGO_EMPRESA = :empresa",
-                            p)
+               .selectValue(assessmentSql().text("detalhe/contribuicao_fundeinfra"), p)
                .asInt64() == 1;
 }
 
@@ -458,17 +454,13 @@ TF_PesquisaGlobal5& pesquisa5() {
 void TF_ApuracaoIcmsIPIDetalhe::b_entidadeClick() {
     if (edtEscritorioContabilidade->isEnabled() && edtEscritorioContabilidade->isVisible())
         edtEscritorioContabilidade->setFocus();
-    Variant v = pesquisa5().Open(
-        "SELECT id_entidade \"ID Entidade\", codigo_entidade \"Código Entidade\", nome \"Razão Social\","
-        " fantasia \"Nome Fantasia\" FROM obrix_ven.entidade",
-        1, 3, 3, pgWordSearch);
+    Variant v = pesquisa5().Open(assessmentSql().text("detalhe/pesquisa_entidade"), 1, 3, 3, pgWordSearch);
     if (v.isNull() || !linha().active()) return;
     if (!emEdicao()) linha().edit();
     linha().fieldByName("ID_ENTIDADE_ESCRITORIO").setValue(v);
     platform::db::Params pr;
     pr.set("ID_ENTIDADE", Variant(v.asInt64()));
-    Variant nome =
-        linha().connection().selectValue("SELECT nome FROM obrix_ven.entidade WHERE id_entidade = :ID_ENTIDADE", pr);
+    Variant nome = linha().connection().selectValue(assessmentSql().text("detalhe/nome_entidade"), pr);
     if (auto* f = linha().findField("NOME")) f->setValue(nome);
 }
 
@@ -477,20 +469,14 @@ void TF_ApuracaoIcmsIPIDetalhe::edtEscritorioContabilidadeExit() {
     if (t.empty() || !linha().active()) return;
     platform::db::Params pr;
     pr.set("ID_ENTIDADE", Variant(Variant(t).asInt64()));
-    Variant nome = linha().connection().selectValue(
-        "SELECT nome FROM obrix_ven.entidade WHERE id_entidade = :ID_ENTIDADE", pr);
+    Variant nome = linha().connection().selectValue(assessmentSql().text("detalhe/nome_entidade"), pr);
     if (auto* f = linha().findField("NOME"); f && emEdicao()) f->setValue(nome);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::SpB_HistoricoDevolucaoSaidaClick() {
     if (DBEdt_HistoricoDevolucaoSaida->isEnabled() && DBEdt_HistoricoDevolucaoSaida->isVisible())
         DBEdt_HistoricoDevolucaoSaida->setFocus();
-    Variant v = pesquisa5().Open(
-        "SELECT ID_HISTORICO_ICMS \"Código Histórico\", DESCRICAO \"Descrição\", CODIGO_SUBITEM \"Código SubItem\","
-        " DECODE(TIPO, 'E', 'Dedução', 'D', 'Débito', 'Crédito') \"Tipo\", DECODE(ESTORNO, 1, 'Sim', 'Não') \"Estorno\","
-        " DESCRICAO_FUNDAMENTACAO_LEGAL \"Fundamentação Legal\" FROM OBRIX_FIS.HISTORICO_ICMS"
-        " WHERE ESTORNO = 0 AND TIPO = 'D' ORDER BY DESCRICAO",
-        1, 2, 1, pgWordSearch);
+    Variant v = pesquisa5().Open(assessmentSql().text("detalhe/pesquisa_historico"), 1, 2, 1, pgWordSearch);
     if (v.isNull() || !linha().active()) return;
     if (!emEdicao()) linha().edit();
     linha().fieldByName("ID_HISTORICO_ICMS").setValue(v);

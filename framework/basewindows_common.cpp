@@ -17,10 +17,13 @@
 
 #include "erpdb/packages.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menus.h"
+
+OBX_SQL_CATALOG(framework);
 
 namespace basewindows {
 
@@ -77,9 +80,7 @@ Direitos CarregaDireitos() {
     // A query of its own, freed also when reading fails; the error reaches the caller.
     platform::db::Query q;
     q.setDatabaseName("Data_Base");
-    q.sql().add(
-        "SELECT NVL(obrix.pkg_obrix.get_NO_INSERT,0) NO_INSERT, NVL(obrix.pkg_obrix.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(obrix.pkg_obrix.get_NO_DELETE,0) NO_DELETE from DUAL");
+    q.sql().setText(frameworkSql().text("direitos"));
     q.open();
     Direitos d;
     d.NO_Insert = q.fieldByName("NO_INSERT").asInteger() == 1;

@@ -7,7 +7,10 @@
 #include "framework/configuracao.h"
 #include "platform/core/decimal.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
+
+OBX_SQL_CATALOG(framework);
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -109,11 +112,11 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Database& Sender) 
     }
     q.sql().clear();
     // 2. The session's language, date and number settings.
-    q.sql().add("BEGIN OBRIX.SET_NLS_PARAMETERS; END;");
+    q.sql().setText(frameworkSql().text("nls_sessao"));
     q.execSql();
     // 3. The current company from the connection's "DEFAULT COMPANY" (1 when no number).
     q.sql().clear();
-    q.sql().add("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(:empresa); END;");
+    q.sql().setText(frameworkSql().text("empresa_sessao"));
     const auto empresa = platform::textToFloat(Sender.paramValue("DEFAULT COMPANY"));
     q.paramByName("empresa").setAsFloat(empresa ? *empresa : 1.0);
     q.execSql();
@@ -122,7 +125,7 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Database& Sender) 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     platform::db::Query q;
     q.setDatabaseName("Data_Base");
-    q.sql().add("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(:empresa); END;");
+    q.sql().setText(frameworkSql().text("empresa_sessao"));
     q.paramByName("empresa").setAsFloat(codigo_empresa);
     q.execSql();
 }

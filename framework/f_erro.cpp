@@ -9,7 +9,10 @@
 #include "framework/f_processarcontabilizacaoinconsistencia.h"
 #include "platform/db/db.h"
 #include "platform/db/errors.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
+
+OBX_SQL_CATALOG(framework);
 
 TF_Erro* F_Erro = nullptr;
 
@@ -93,7 +96,7 @@ void TF_Erro::mostraMensagem(const std::string& mensagem, const std::string& tec
     try {
         platform::db::Query q;
         q.setDatabaseName("Data_Base");
-        q.sql().add("select obrix.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        q.sql().setText(frameworkSql().text("mensagem_erro"));
         q.paramByName("1").setAsString(mensagem);
         q.open();
         Memo1->setText(q.fieldByName("mensagem").asString());
@@ -109,11 +112,11 @@ void TF_Erro::processaContabilizacao(const std::string& mensagem) noexcept {
     auto executa = [](const char* bloco) {
         platform::db::Query q;
         q.setDatabaseName("Data_Base");
-        q.sql().add(bloco);
+        q.sql().setText(frameworkSql().text(bloco));
         q.execSql();
     };
     try {
-        executa("BEGIN OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+        executa("grava_inconsistencia");
     } catch (const std::exception& e) {
         // The list could not be produced: nothing is listed or cleared, and the user is told why.
         sMensagemTecnica = mensagem;
@@ -138,9 +141,7 @@ void TF_Erro::processaContabilizacao(const std::string& mensagem) noexcept {
         F_ProcessarContabilizacaoInconsistencia = nullptr;
     }
     try {
-        executa(
-            "BEGIN OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
-            "DELETE FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+        executa("zera_inconsistencia");
     } catch (const std::exception& e) {
         if (falha.empty()) falha = e.what();
     }

@@ -4,6 +4,9 @@
 #include "framework/configuracao.h"
 #include "framework/u_obrix.h"
 #include "platform/core/datetime.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(framework);
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -24,9 +27,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia = std::make_unique<platform::db::Query>();
     Q_Inconsistencia->setName("Q_Inconsistencia");
     Q_Inconsistencia->setDatabaseName("Data_Base");
-    Q_Inconsistencia->sql().add("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO");
-    Q_Inconsistencia->sql().add("FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO I");
-    Q_Inconsistencia->sql().add("ORDER BY I.DATA, I.ESPECIE");
+    Q_Inconsistencia->sql().setText(frameworkSql().text("inconsistencias_contabilizacao"));
     DS_Inconsistencia = new ui::DataSource(this, "DS_Inconsistencia", Q_Inconsistencia.get());
     fonte_ = DS_Inconsistencia;
 

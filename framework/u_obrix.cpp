@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "platform/core/decimal.h"
-#include "platform/core/text.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
+
+OBX_SQL_CATALOG(framework);
 
 bool LogAuditoriaAtivo = false;
 constinit std::string NomeFormAtual;
@@ -87,14 +90,7 @@ void GravaLogAuditoria(std::string& log, const std::string& acao, const std::str
     if (ativa.isNull() || !ativa.isNumeric() || ativa.asFloat() != 0) return;
     if (UsuarioAtual() == "OBRIX" || !LogAuditoriaAtivo) return;
     auto q = novaQuery();
-    q->sql().add("BEGIN");
-    q->sql().add("  BEGIN");
-    q->sql().add("    INSERT INTO OBRIX.LOG_OBRIX (USUARIO, DATA, FORM, ACTION, OBSERVACAO)");
-    q->sql().add("    VALUES (USER, SYSDATE, :form, :action, :log);");
-    q->sql().add("    COMMIT;");
-    q->sql().add("  EXCEPTION WHEN OTHERS THEN NULL;");
-    q->sql().add("  END;");
-    q->sql().add("END;");
+    q->sql().setText(frameworkSql().text("log_auditoria"));
     q->paramByName("form").setAsString(form);
     q->paramByName("action").setAsString(acao);
     q->paramByName("log").setAsString(log);
@@ -104,21 +100,18 @@ void GravaLogAuditoria(std::string& log, const std::string& acao, const std::str
 std::string NomeEmpresa(double codigo) {
     if (codigo <= 0) return "<Todas>";
     auto q = novaQuery();
-    q->sql().add("SELECT RAZAO_SOCIAL AS NOME FROM OBRIX_FIS.EMPRESA WHERE Codigo_Empresa = :empresa");
+    q->sql().setText(frameworkSql().text("nome_empresa"));
     q->paramByName("empresa").setAsFloat(codigo);
     q->open();
     if (q->eof()) return {};
     std::string nome = q->fieldByName("NOME").asString();
-    for (char& c : nome) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return nome;
+    return platform::text::upperAscii(nome);
 }
 
 std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
         auto q = novaQuery();
-        q->sql().add("SELECT LOGOTIPO FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = OBRIX.PKG_OBRIX.GET_EMPRESA");
+        q->sql().setText(frameworkSql().text("logotipo_empresa"));
         q->open();
         if (q->eof() || q->fields(0).isNull()) return nullptr;
         const std::string bytes = q->fields(0).asString();
@@ -135,7 +128,7 @@ std::string NormalizaUsuario(std::string_view usuario) { return platform::text::
 
 std::string UsuarioAtual() {
     auto q = novaQuery();
-    q->sql().add("SELECT user AS \"USER\" FROM dual");
+    q->sql().setText(frameworkSql().text("usuario"));
     q->open();
     return q->fields(0).asString();
 }
@@ -167,7 +160,7 @@ Variant ValorConfig(std::string_view coluna) {
 
 Variant EmpresaAtual() {
     auto q = novaQuery();
-    q->sql().add("select OBRIX.PKG_OBRIX.Get_Empresa EMPRESA from dual");
+    q->sql().setText(frameworkSql().text("empresa_atual"));
     q->open();
     return Variant(q->fieldByName("EMPRESA").asInteger());
 }
@@ -219,7 +212,7 @@ void HabilitaControles(QWidget* container, bool habilita) {
 
 platform::DateTime DataServidor() {
     auto q = novaQuery();
-    q->sql().add("SELECT SYSDATE AS Data FROM DUAL");
+    q->sql().setText(frameworkSql().text("data_servidor"));
     q->open();
     return q->fieldByName("Data").asDateTime();
 }
@@ -247,7 +240,7 @@ bool RegistroAlterado(Query* query) {
 
 void LimpaClausulaIn(int chave) {
     auto q = novaQuery();
-    q->sql().add("DELETE OBRIX.CLAUSULA_IN WHERE CHAVE = :Chave");
+    q->sql().setText(frameworkSql().text("clausula_in_limpa"));
     q->paramByName("Chave").setAsInteger(chave);
     q->execSql();
 }

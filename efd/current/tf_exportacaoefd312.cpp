@@ -20,15 +20,6 @@ const efd::TPerfilEFD& TF_ExportacaoEFD312::Perfil() const {
 }
 
 void RegistraGeradorEFD017() {
-    RegistraGerador("EFD:017", [](const TParametrosGeracao& p) {
-        auto* janela = platform::ui::Form::create<TF_ExportacaoEFD312>(
-            nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010, p.DataInicial, p.DataFinal,
-            p.CaminhoArquivo, p.ContaContabil);
-        F_ExportacaoEFD312 = janela;
-        janela->showModal();
-        const bool gerado = janela->ArquivoGerado;
-        janela->release();
-        F_ExportacaoEFD312 = nullptr;
-        return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
-    });
+    RegistraGerador("EFD:017",
+                    [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); });
 }

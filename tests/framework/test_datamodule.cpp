@@ -8,6 +8,9 @@
 #include "platform/db/db.h"
 #include "platform/ui/grid.h"
 #include "tests/framework/fixture.h"
+#include "tests/support/sqlcatalog_check.h"
+
+OBX_SQL_CATALOG(framework);
 
 namespace {
 
@@ -28,6 +31,10 @@ TEST(DataModule, CreationWithoutTranslationFile) {
 }
 
 class DataModuleDb : public DatabaseTest {};
+
+TEST_F(DataModuleDb, EveryFrameworkStatementTranslatesOnTheSchema) {
+    obxtest::expectCatalogTranslates(frameworkSql(), *conexao);
+}
 
 TEST_F(DataModuleDb, SetEmpresaOnTheSharedConnection) {
     TDataModule_Library modulo;

@@ -134,9 +134,10 @@ TEST(EfdBlocoE_018, WhatTheAssessmentAndItsCompanyDecide) {
         EXPECT_EQ(arq.Registros("E110").at(0).Campo(1), k.e110Debitos);
         EXPECT_EQ(arq.Registros("E111").size(), k.e111);
         EXPECT_EQ(arq.Registros("E115").size(), k.e115);
-        if (k.e115)
+        if (k.e115) {
             EXPECT_EQ(arq.Registros("E115")[0].Campos,
                       (std::vector<std::string>{"E115", "MT050001", "7,00", "FEEF do mês"}));
+        }
         EXPECT_EQ(arq.Registros("E500").size(), k.e500);
         EXPECT_EQ(arq.Registros("E520").size(), k.e500);
         // Block 9 names E500 only when it was written.

@@ -120,10 +120,11 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
         } else {
             EXPECT_EQ(arq.Registros("H005").at(0).Campos, k.h005);
         }
-        if (std::string(k.nome) == "stored lines")
+        if (std::string(k.nome) == "stored lines") {
             EXPECT_EQ(arq.Registros("H010").at(0).Campos,
                       (std::vector<std::string>{"H010", "M" + std::to_string(inv.material), "KG", "1,235",
                                                 "10,000000", "12,35", "0", "", "", "246", "12,35"}));
+        }
     }
 }
 

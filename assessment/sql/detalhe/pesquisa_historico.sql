@@ -1,0 +1,1 @@
+SELECT ID_HISTORICO_ICMS "Código Histórico", DESCRICAO "Descrição", CODIGO_SUBITEM "Código SubItem", DECODE(TIPO, 'E', 'Dedução', 'D', 'Débito', 'Crédito') "Tipo", DECODE(ESTORNO, 1, 'Sim', 'Não') "Estorno", DESCRICAO_FUNDAMENTACAO_LEGAL "Fundamentação Legal" FROM OBRIX_FIS.HISTORICO_ICMS WHERE ESTORNO = 0 AND TIPO = 'D' ORDER BY DESCRICAO

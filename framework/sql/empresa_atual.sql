@@ -1,0 +1,1 @@
+select OBRIX.PKG_OBRIX.Get_Empresa EMPRESA from dual

@@ -1,0 +1,1 @@
+SELECT user AS "USER" FROM dual
