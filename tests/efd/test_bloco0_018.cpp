@@ -116,7 +116,7 @@ TEST(EfdBloco0_018, ListsExactlyTheParticipantsUnitsAndItemsOfThePeriodsDocument
     ASSERT_EQ(conv.size(), 1u);
     EXPECT_EQ(conv[0].Campo(1), "CX");
     EXPECT_EQ(conv[0].Campo(2), "12,000000");
-    EXPECT_EQ(a.Linhas[conv[0].Numero - 2].Campo(1), lParafuso.Campo(1));  // right after its item
+    EXPECT_EQ(a.Linhas[static_cast<std::size_t>(conv[0].Numero - 2)].Campo(1), lParafuso.Campo(1));  // right after its item
 
     // Observations with a pipe, CR and LF inside stay on one line.
     const auto inf = a.Registros("0450");
@@ -141,7 +141,7 @@ TEST(EfdBloco0_018, FormerDescriptionOfAnItemChangedInThePeriod) {
     EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
     const auto l = a.Registros("0205");
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(a.Linhas[l[0].Numero - 2].Campo(1), produto);
+    EXPECT_EQ(a.Linhas[static_cast<std::size_t>(l[0].Numero - 2)].Campo(1), produto);
     EXPECT_EQ(l[0].Campo(1), "Porca antiga");
     EXPECT_EQ(l[0].Campo(3), "20112024");
 }

@@ -44,14 +44,14 @@ TEST(EfdBlocoD_018, TransportDocumentsWithTheirAnalyticLines) {
             EXPECT_EQ(l.Campo(9).size(), 44u); // the CT-e's key stays
             for (std::size_t i = 10; i < l.Campos.size(); ++i)
                 EXPECT_EQ(l.Campo(i), "") << i;
-            EXPECT_EQ(arq.Linhas.at(l.Numero).Reg(), l.Numero == d100.back().Numero ? "D990" : "D100");
+            EXPECT_EQ(arq.Linhas.at(static_cast<std::size_t>(l.Numero)).Reg(), l.Numero == d100.back().Numero ? "D990" : "D100");
         } else if (l.Campo(1) == "1") {
             EXPECT_EQ(l.Campo(3), std::to_string(tomador));
             EXPECT_EQ(l.Campo(14), "1000,00"); // VL_DOC
             EXPECT_EQ(l.Campo(19), "120,00");  // VL_ICMS
             EXPECT_EQ(l.Campo(23), "3550308"); // COD_MUN_ORIG: the company's city without a CT-e row
             // One analytic line for the two items of one CST, CFOP and rate.
-            const auto& d190 = arq.Linhas.at(l.Numero);
+            const auto& d190 = arq.Linhas.at(static_cast<std::size_t>(l.Numero));
             EXPECT_EQ(d190.Campos, (std::vector<std::string>{"D190", "000", "5353", "12,00", "1000,00",
                                                              "1000,00", "120,00", "0,00", ""}));
         } else {

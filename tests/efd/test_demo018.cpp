@@ -88,7 +88,7 @@ TEST(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
         // Each participant, unit and item once.
         for (const auto& [reg, campo] :
              {std::pair<const char*, int>{"0150", 1}, {"0190", 1}, {"0200", 1}, {"0400", 1}}) {
-            auto v = a.Valores(reg, campo);
+            auto v = a.Valores(reg, static_cast<std::size_t>(campo));
             std::sort(v.begin(), v.end());
             EXPECT_EQ(std::adjacent_find(v.begin(), v.end()), v.end()) << reg;
         }

@@ -49,13 +49,13 @@ TEST(EfdGeracao018, MonthWithoutDocumentsIsTheFrameOfEveryBlock) {
                                              "C001", "C990", "D001", "D990", "E001", "E100", "E110", "E300",
                                              "E310", "E500", "E520", "E990", "G001", "G990", "H001", "H990",
                                              "K001", "K990", "1001", "1990", "9001"};
-    ASSERT_EQ(std::vector<std::string>(regs.begin(), regs.begin() + inicio.size()), inicio);
+    ASSERT_EQ(std::vector<std::string>(regs.begin(), regs.begin() + static_cast<std::ptrdiff_t>(inicio.size())), inicio);
     EXPECT_EQ(linhas[1], "|0001|0|");
     EXPECT_EQ(linhas[2], "|0002|00|");
     EXPECT_EQ(linhas[5], "|0990|6|");
     EXPECT_EQ(linhas[12], "|E001|0|");
     EXPECT_EQ(linhas[19], "|E990|8|");
-    for (std::size_t i : {6, 8, 10, 20, 22, 24, 26}) {
+    for (std::size_t i : {6u, 8u, 10u, 20u, 22u, 24u, 26u}) {
         EXPECT_EQ(linhas[i], "|" + regs[i] + "|1|");
         EXPECT_EQ(linhas[i + 1], "|" + regs[i + 1] + "|2|");
     }

@@ -98,10 +98,12 @@ TEST_F(Inutilizadas018, EachVoidedNumberIsOneLineWithTheAllowedFieldsOnly) {
                         inutilizada("55", "1", "10"), inutilizada("55", "1", "11"),
                         inutilizada("55", "1", "12"), inutilizada("65", "3", "7")}));
     // No line follows a voided or denied document.
-    for (std::size_t i = 0; i + 1 < a.Linhas.size(); ++i)
-        if (a.Linhas[i].Reg() == "C100" && a.Linhas[i].Campo(5) != "00")
+    for (std::size_t i = 0; i + 1 < a.Linhas.size(); ++i) {
+        if (a.Linhas[i].Reg() == "C100" && a.Linhas[i].Campo(5) != "00") {
             EXPECT_TRUE(a.Linhas[i + 1].Reg() == "C100" || a.Linhas[i + 1].Reg() == "C990")
                 << a.Linhas[i + 1].Reg() << " after line " << a.Linhas[i].Numero;
+        }
+    }
 
     std::vector<std::vector<std::string>> d100;
     for (const auto& l : a.Registros("D100"))

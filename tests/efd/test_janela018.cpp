@@ -147,8 +147,8 @@ TEST_F(JanelaEFD018, InconsistenciesAreOfferedInThePreview) {
         .answer(mrYes, "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?")
         .answer(mrOk, "Processamento Concluído!");
     std::string texto;
-    whenModalShown([&](Form& f) {
-        auto* p = dynamic_cast<TF_Preview*>(&f);
+    whenModalShown([&](Form& janelaModal) {
+        auto* p = dynamic_cast<TF_Preview*>(&janelaModal);
         ASSERT_NE(p, nullptr);
         ASSERT_NE(p->ppViewer1->Document(), nullptr);
         texto = p->ppViewer1->Document()->pageText(1);
@@ -174,13 +174,13 @@ TEST_F(JanelaEFD018, LaunchEntryAnswersGeneratedOnlyWhenTheFileWasWritten) {
     p.Versao = "018";
     p.CaminhoArquivo = (dir / "efd.txt").string();
     // The user closes the window without generating.
-    whenModalShown([](Form& f) { f.close(); });
+    whenModalShown([](Form& janelaModal) { janelaModal.close(); });
     EXPECT_EQ((*gerador)(p), TResultadoGeracao::NaoGerado);
     application().processMessages();
     // The user generates.
     dialogs().answer(mrOk, "Processamento Concluído!");
-    whenModalShown([](Form& f) {
-        auto& w = dynamic_cast<TF_ExportacaoEFD316&>(f);
+    whenModalShown([](Form& janelaModal) {
+        auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janelaModal);
         w.B_Imprime->click();
         w.close();
     });

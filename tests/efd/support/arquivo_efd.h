@@ -63,11 +63,13 @@ inline ArquivoEFD LeArquivoEFD(const std::filesystem::path& caminho) {
     ss << in.rdbuf();
     a.Bytes = ss.str();
     if (a.Bytes.size() >= 3 && a.Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) a.Problemas.push_back("BOM at start");
-    for (unsigned char c : a.Bytes)
+    for (const char ch : a.Bytes) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80 && c <= 0x9F) {
             a.Problemas.push_back("byte 0x80-0x9F in the file");
             break;
         }
+    }
     if (!a.Bytes.empty() && a.Bytes.size() >= 2 && a.Bytes.compare(a.Bytes.size() - 2, 2, "\r\n") != 0)
         a.Problemas.push_back("the last line does not end with CR LF");
     std::size_t pos = 0;
