@@ -3,7 +3,10 @@
 // numbers inside each run, and a period with none of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "efd_fixture.h"
+#include "estoque.h"
 
 namespace {
 
@@ -185,6 +188,172 @@ TEST(EfdBloco1_018, ContingencyRunsWithCancelledAndVoidedNumbers) {
     EXPECT_EQ(l1700[1][7], "0");
     // The cancelled number lies inside the run of device 02; the voided range lies outside both.
     EXPECT_EQ(Campos(a, "1710"), (Linhas{{"1710", "14", "14"}}));
+}
+
+} // namespace
+
+// Block K of layout "018": the stock balances of the period's end and the production orders with
+// the inputs they consumed, by month, day or order.
+
+namespace {
+
+using namespace efdtest;
+
+struct Producao {
+    erpdb::Fixture f;
+    int empresa = 0;
+    std::int64_t apuracao = 0, deposito = 0, produto = 0, insumo = 0, fora = 0;
+    std::string codigo, m;
+    Producao() {
+        empresa = f.company({.razaoSocial = "Alfa Ltda"});
+        apuracao = f.assessment({.empresa = empresa});
+        deposito = f.participant({.nome = "Armazém Geral Ltda"});
+        produto = f.item({.codigoProduto = "auto", .nome = "Ração", .tipoEfd = "04", .tipoMaterial = "P"});
+        insumo = f.item({.nome = "Milho", .unidade = "KG", .tipoEfd = "01"});
+        fora = f.item({.nome = "Material de escritório", .tipoEfd = "07"});
+        codigo = Texto("SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                       std::to_string(produto));
+        m = "M" + std::to_string(insumo);
+        Estoque e(f.connection());
+        const int proprio = e.almoxarifado(empresa);
+        const int terceiro = e.almoxarifado(empresa, 1, platform::Variant(deposito));
+        e.entrada(empresa, proprio, produto, 10, 25);
+        e.entrada(empresa, terceiro, produto, 4, 10);
+        e.entrada(empresa, proprio, insumo, 3.5, 7);
+        e.entrada(empresa, proprio, fora, 2, 2);
+        const std::string sp =
+            Texto("SELECT SEQUENCIAL_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                  std::to_string(produto));
+        const std::string emp = std::to_string(empresa), alm = std::to_string(proprio);
+        Sql("INSERT INTO OBRIX_PCP.FAMILIA (CODIGO_FAMILIA, DESCRICAO, ORDEM_CUSTO) VALUES (77, 'Rações', "
+            "2)");
+        Sql("INSERT INTO OBRIX_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, TIPO_PROCESSO) VALUES "
+            "(1, " +
+            emp + ", 'P')");
+        // Order 501 programmed and closed in the month; 502 programmed in October and still open;
+        // 503 is joint production (its own block).
+        const auto ordem = [&](const std::string& id, const std::string& prog, const std::string& fim,
+                               int conjunta, const std::string& lote, double qtd, const std::string& dia) {
+            if (Texto("SELECT COUNT(*) FROM OBRIX_PCP.TABELA_PCP WHERE ID_TABELA_PCP = " + id) == "0")
+                Sql("INSERT INTO OBRIX_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                    "CODIGO_FAMILIA, "
+                    "DATA_PROGRAMACAO, DATA_ENCERRAMENTO, OPERACAO, PRODUCAO_CONJUNTA) VALUES (" +
+                    id + ", " + emp + ", 1, 77, TO_DATE('" + prog + "', 'DD/MM/YYYY'), " +
+                    (fim.empty() ? std::string("NULL") : "TO_DATE('" + fim + "', 'DD/MM/YYYY')") + ", 'P', " +
+                    std::to_string(conjunta) + ")");
+            Sql("INSERT INTO OBRIX_PCP.LOTE_ENTRADA (LOTE_ENTRADA, CODIGO_ALMOXARIFADO, ID_TABELA_PCP, "
+                "SEQUENCIAL_PRODUTO, ESPECIE_MOVIMENTO, DATA_PRODUCAO, QUANTIDADE) VALUES (" +
+                lote + ", " + alm + ", " + id + ", " + sp + ", 'PRD', TO_DATE('" + dia +
+                "', 'DD/MM/YYYY'), " + std::to_string(qtd) + ")");
+        };
+        ordem("501", "03/11/2024", "10/11/2024", 0, "9001", 100, "08/11/2024");
+        ordem("501", "03/11/2024", "10/11/2024", 0, "9002", 20, "09/11/2024");
+        ordem("502", "28/10/2024", "", 0, "9003", 50, "20/11/2024");
+        ordem("503", "05/11/2024", "06/11/2024", 1, "9004", 30, "06/11/2024");
+        const auto requisicao = [&](const std::string& id, const std::string& ordemId, double qtd,
+                                    const std::string& dia) {
+            Sql("INSERT INTO OBRIX_MAT.REQUISICAO (ID_REQUISICAO, CODIGO_EMPRESA, CODIGO_MATERIAL, "
+                "CODIGO_ALMOXARIFADO, "
+                "DATA_ATENDIMENTO, QUANTIDADE_RETIRADA, ID_TABELA_PCP) VALUES (" +
+                id + ", " + emp + ", " + std::to_string(insumo) + ", " + alm + ", TO_DATE('" + dia +
+                "', 'DD/MM/YYYY'), " + std::to_string(qtd) + ", " + ordemId + ")");
+        };
+        requisicao("1", "501", 7.5, "04/11/2024");
+        requisicao("2", "501", 1, "07/11/2024");
+        requisicao("3", "502", 2.25, "21/11/2024");
+        requisicao("4", "503", 9, "05/11/2024");
+    }
+    std::string Texto(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
+    void Sql(const std::string& sql) { f.connection().execute(sql); }
+    void Chaves(const std::string& geraBlocoK, const std::string& completo, int tipoDoc) {
+        Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = " + geraBlocoK +
+            ", BLOCO_K_COMPLETO = " + completo + ", TIPO_DOC_BLOCO_K = " + std::to_string(tipoDoc));
+    }
+    ArquivoEFD Gera() {
+        TempDir dir;
+        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        return a;
+    }
+};
+
+TEST(EfdBlocoK_018, StockBalancesAndTheLayoutSwitches) {
+    Producao p;
+    const Linhas k200 = {{"K200", "30112024", p.m, "3,500", "0", ""},
+                         {"K200", "30112024", p.codigo, "10,000", "0", ""},
+                         {"K200", "30112024", p.codigo, "4,000", "1", std::to_string(p.deposito)}};
+    struct Caso {
+        const char* gera;
+        const char* completo;
+        std::string k010; // empty: no movement
+        bool producao;
+    };
+    for (const Caso& c :
+         {Caso{"0", "0", "", false}, Caso{"NULL", "0", "", false}, Caso{"1", "2", "0", false},
+          Caso{"1", "1", "2", false}, Caso{"1", "NULL", "2", false}, Caso{"1", "0", "1", true}}) {
+        SCOPED_TRACE(std::string(c.gera) + "/" + c.completo);
+        p.Chaves(c.gera, c.completo, 0);
+        const ArquivoEFD a = p.Gera();
+        if (c.k010.empty()) {
+            EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "1"}}));
+            EXPECT_EQ(Campos(a, "K990"), (Linhas{{"K990", "2"}}));
+            EXPECT_TRUE(a.Registros("K200").empty());
+            continue;
+        }
+        EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "0"}}));
+        EXPECT_EQ(Campos(a, "K010"), (Linhas{{"K010", c.k010}}));
+        EXPECT_EQ(Campos(a, "K100"), (Linhas{{"K100", "01112024", "30112024"}}));
+        EXPECT_EQ(Campos(a, "K200"), k200);
+        EXPECT_EQ(a.Registros("K230").empty(), !c.producao);
+        // Block 0 lists the holder and every item of the block.
+        EXPECT_EQ(a.Valores("0150", 1), std::vector<std::string>{std::to_string(p.deposito)});
+        std::vector<std::string> itens = a.Valores("0200", 1);
+        std::sort(itens.begin(), itens.end());
+        EXPECT_EQ(itens, (std::vector<std::string>{p.m, p.codigo}));
+    }
+}
+
+TEST(EfdBlocoK_018, NoBalanceWritesTheFrame) {
+    Producao p;
+    p.Chaves("1", "0", 0);
+    p.Sql("DELETE FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
+    const ArquivoEFD a = p.Gera();
+    EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "1"}}));
+    EXPECT_EQ(Campos(a, "K990"), (Linhas{{"K990", "2"}}));
+    EXPECT_TRUE(a.Registros("K230").empty());
+}
+
+TEST(EfdBlocoK_018, ProductionOrdersWithTheirInputsOnce) {
+    Producao p;
+    struct Caso {
+        int tipoDoc;
+        Linhas k230_k235;
+    };
+    const Caso casos[] = {
+        // By month: one line per cost order and month of programming; the October order starts at
+        // the period's start and, still open, has no end.
+        {0,
+         {{"K230", "01112024", "", "2-202410", p.codigo, "50,000"},
+          {"K235", "21112024", p.m, "2,250", ""},
+          {"K230", "03112024", "10112024", "2-202411", p.codigo, "120,000"},
+          {"K235", "07112024", p.m, "8,500", ""}}},
+        // By order: the order's id.
+        {2,
+         {{"K230", "03112024", "10112024", "2-501", p.codigo, "120,000"},
+          {"K235", "07112024", p.m, "8,500", ""},
+          {"K230", "01112024", "", "2-502", p.codigo, "50,000"},
+          {"K235", "21112024", p.m, "2,250", ""}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipoDoc);
+        p.Chaves("1", "0", c.tipoDoc);
+        const ArquivoEFD a = p.Gera();
+        Linhas v;
+        for (const auto& l : a.Linhas)
+            if (l.Reg() == "K230" || l.Reg() == "K235") v.push_back(l.Campos);
+        EXPECT_EQ(v, c.k230_k235);
+    }
 }
 
 } // namespace
