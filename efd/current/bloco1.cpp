@@ -1,6 +1,7 @@
 // Block 1 of layout "018": other information. 1010 answers "S" for each group the run writes:
 // the exports of the period (1100 with the notes of their containers, 1105, and the purchases for
-// indirect export, 1110) and the NF-e issued on contingency (1700 with the cancelled, denied or
+// indirect export, 1110), the card receipts of the point of sale per operator and intermediary
+// (1601) and the NF-e issued on contingency (1700 with the cancelled, denied or
 // voided numbers inside each run, 1710).
 #include "efd/current/perfil018.h"
 
@@ -28,6 +29,11 @@ const TRegistroPlano& Plano1100() {
     return plano;
 }
 
+const TRegistroPlano& Plano1601() {
+    static const TRegistroPlano plano{.Reg = "1601", .Sql = "018/1601"};
+    return plano;
+}
+
 const TRegistroPlano& Plano1700() {
     static const TRegistroPlano plano{
         .Reg = "1700",
@@ -46,12 +52,17 @@ std::string Indicador(bool tem) {
 } // namespace
 
 void Bloco1_Coleta(TGeracaoEFD& g) {
-    // The items of the exported notes and the suppliers and units of the purchases for indirect
-    // export go to block 0, read through the same statements the block writes with.
+    // The card operators and intermediaries, the items of the exported notes and the suppliers and
+    // units of the purchases for indirect export go to block 0, read through the same statements the block
+    // writes with.
     TExecutorPlano& plano = g.Plano();
     TListasChave& listas = g.Listas();
     const TRegistroPlano& p1105 = Plano1100().Filhos[0];
     const TRegistroPlano& p1110 = p1105.Filhos[0];
+    for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next())
+        for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
+            if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
+                listas.Inclui(13, Variant(), q.fieldByName(campo).value());
     for (Query& q1100 = plano.Abre(Plano1100()); !q1100.eof(); q1100.next()) {
         const bool indireta = q1100.fieldByName("NAT_EXP").asString() == "1";
         for (Query& q1105 = plano.Abre(p1105, &q1100); !q1105.eof(); q1105.next()) {
@@ -75,6 +86,8 @@ void Bloco1_018(TGeracaoEFD& g) {
     TEscritorEFD& escritor = g.Escritor();
     Query& q1100 = plano.Abre(Plano1100());
     const bool exportacoes = !q1100.eof();
+    Query& q1601 = plano.Abre(Plano1601());
+    const bool cartoes = !q1601.eof();
     Query& q1700 = plano.Abre(Plano1700());
     const bool contingencia = !q1700.eof();
 
@@ -83,7 +96,7 @@ void Bloco1_018(TGeracaoEFD& g) {
     platform::db::Params indicadores;
     indicadores.set("ind_exp", Indicador(exportacoes));
     indicadores.set("ind_va", Indicador(false));
-    indicadores.set("ind_cart", Indicador(false));
+    indicadores.set("ind_cart", Indicador(cartoes));
     indicadores.set("ind_form", Indicador(contingencia));
     Query& q1010 = plano.AbreSql("018/1010", indicadores);
     escritor.EscreveLinha(q1010, "1010");
@@ -92,6 +105,8 @@ void Bloco1_018(TGeracaoEFD& g) {
 
     plano.EmiteAberto(Plano1100(), q1100);
     q1100.close();
+    plano.EmiteAberto(Plano1601(), q1601);
+    q1601.close();
     plano.EmiteAberto(Plano1700(), q1700);
     q1700.close();
     escritor.FechaBloco("1");

@@ -61,10 +61,11 @@ void BlocoH_Coleta(TGeracaoEFD& geracao);
 void BlocoK_018(TGeracaoEFD& geracao);
 // What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
 void BlocoK_Coleta(TGeracaoEFD& geracao);
-// Block 1: 1001, 1010, the exports (1100 to 1110), the contingency NF-e (1700, 1710), 1990.
+// Block 1: 1001, 1010, the exports (1100 to 1110), the card receipts (1601), the contingency NF-e
+// (1700, 1710), 1990.
 void Bloco1_018(TGeracaoEFD& geracao);
-// What block 0 lists for block 1: the exported items, the suppliers and units of the indirect-export
-// purchases.
+// What block 0 lists for block 1: the card operators and intermediaries, the exported items, the
+// suppliers and units of the indirect-export purchases.
 void Bloco1_Coleta(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the

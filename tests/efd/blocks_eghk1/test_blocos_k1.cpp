@@ -190,6 +190,58 @@ TEST(EfdBloco1_018, ContingencyRunsWithCancelledAndVoidedNumbers) {
     EXPECT_EQ(Campos(a, "1710"), (Linhas{{"1710", "14", "14"}}));
 }
 
+TEST(EfdBloco1_018, CardReceiptsPerOperatorAndIntermediary) {
+    Exportacao e;
+    const auto operadora = e.f.participant({.nome = "Credenciadora de Cartões S.A."});
+    const auto intermediador = e.f.participant({.nome = "Marketplace Ltda"});
+    const std::string cnpj = e.Texto("SELECT CPF_CNPJ FROM OBRIX_VEN.ENTIDADE WHERE ID_ENTIDADE = " +
+                                     std::to_string(intermediador));
+    const std::string emp = std::to_string(e.empresa), op = std::to_string(operadora);
+    e.Sql("INSERT INTO OBRIX_PDV.CATEGORIA_PEDIDO (ID_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR) "
+          "VALUES (1, 'Balcão', NULL)");
+    e.Sql("INSERT INTO OBRIX_PDV.CATEGORIA_PEDIDO (ID_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR) "
+          "VALUES (2, 'Marketplace', '" +
+          cnpj + "')");
+    // Coupon, category, day, situation, issue mode; one receipt by card and one in cash each.
+    const auto cupom = [&](int id, int categoria, const std::string& data, const char* situacao, int emissao,
+                           double cartao) {
+        const std::string n = std::to_string(id);
+        e.Sql("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, ID_CATEGORIA_PEDIDO, NUMERO_CUPOM, "
+              "DATA, VALOR, "
+              "SITUACAO, TIPO_EMISSAO_NFCE) VALUES (" +
+              n + ", " + emp + ", " + std::to_string(categoria) + ", '" + n + "', TO_DATE('" + data +
+              "', 'DD/MM/YYYY HH24:MI'), 100, '" + situacao + "', " + std::to_string(emissao) + ")");
+        e.Sql("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, CARTAO_OPERADORA, "
+              "CARTAO_TARIFA, VALOR) VALUES (" +
+              n + "1, " + n + ", " + op + ", 1.5, " + std::to_string(cartao) + ")");
+        e.Sql("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, CARTAO_OPERADORA, "
+              "CARTAO_TARIFA, VALOR) VALUES (" +
+              n + "2, " + n + ", NULL, NULL, 10)");
+    };
+    cupom(1, 1, "02/11/2024 10:00", "A", 1, 60);
+    cupom(2, 1, "30/11/2024 23:30", "A", 1, 30.25); // the last day counts to its end
+    cupom(3, 2, "15/11/2024 12:00", "A", 1, 40);
+    cupom(4, 1, "16/11/2024 12:00", "D", 9, 5);   // denied, issued in contingency: counts
+    cupom(5, 1, "17/11/2024 12:00", "D", 1, 500); // denied in normal mode: left out
+    cupom(6, 1, "01/12/2024 00:10", "A", 1, 700); // next month
+
+    const ArquivoEFD sem = e.Gera(); // the company does not declare 1601
+    EXPECT_TRUE(sem.Registros("1601").empty());
+    EXPECT_EQ(sem.Registros("1010").at(0).Campo(7), "N");
+
+    e.Sql("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
+    const ArquivoEFD a = e.Gera();
+    EXPECT_EQ(a.Registros("1010").at(0).Campo(7), "S");
+    EXPECT_EQ(Campos(a, "1601"),
+              (Linhas{{"1601", op, std::to_string(intermediador), "40,00", "0,00", "40,00"},
+                      {"1601", op, "", "95,25", "0,00", "95,25"}}));
+    std::vector<std::string> part = a.Valores("0150", 1);
+    std::sort(part.begin(), part.end());
+    std::vector<std::string> esperado = {op, std::to_string(intermediador)};
+    std::sort(esperado.begin(), esperado.end());
+    EXPECT_EQ(part, esperado);
+}
+
 } // namespace
 
 // Block K of layout "018": the stock balances of the period's end and the production orders with
