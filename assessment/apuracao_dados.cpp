@@ -4,12 +4,14 @@
 #include <fmt/format.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
+#include "platform/db/transaction.h"
 
 OBX_SQL_CATALOG(assessment);
 
@@ -235,18 +237,15 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
 }
 
 void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
-    const bool propria = !c.inTransaction();
-    if (propria) c.startTransaction();
-    try {
-        ExcluiDependentesApuracao(c, idApuracao);
-        Params p;
-        p.set("id", idApuracao);
-        c.execute(dados("periodo_exclui_id"), p);
-        if (propria) c.commit();
-    } catch (...) {
-        if (propria) c.rollback();
-        throw;
-    }
+    // Inside a caller's transaction the commit is the caller's; otherwise the delete is one
+    // transaction of its own, rolled back when any part fails.
+    std::optional<platform::db::Transaction> propria;
+    if (!c.inTransaction()) propria.emplace(c);
+    ExcluiDependentesApuracao(c, idApuracao);
+    Params p;
+    p.set("id", idApuracao);
+    c.execute(dados("periodo_exclui_id"), p);
+    if (propria) propria->commit();
 }
 
 void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {

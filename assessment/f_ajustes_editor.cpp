@@ -22,6 +22,18 @@ namespace build = platform::ui::build;
 
 namespace {
 
+// Runs one record action in a sub-window made for it; the window is freed on every path out.
+template <class Janela, class Dono, class Acao> void NaJanela(Dono* dono, Acao acao) {
+    auto* f = Form::create<Janela>(dono);
+    try {
+        acao(*f);
+    } catch (...) {
+        f->free();
+        throw;
+    }
+    f->free();
+}
+
 bool editando(Query& q) {
     return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
 }
@@ -450,82 +462,46 @@ void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiClick() {
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AddInfoClick() {
     GravaLinhaPendente();
-    auto* f = Form::create<TF_ApuracaoICMSInserirInfoAdicional>(this);
-    try {
-        f->NovoRegistro(&Q_Adicional);
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    NaJanela<TF_ApuracaoICMSInserirInfoAdicional>(
+        this, [&](TF_ApuracaoICMSInserirInfoAdicional& f) { f.NovoRegistro(&Q_Adicional); });
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AlteraInfoClick() {
     if (!Q_Adicional.active() || Q_Adicional.isEmpty()) return;
-    auto* f = Form::create<TF_ApuracaoICMSInserirInfoAdicional>(this);
-    try {
-        f->AlteraRegistro(&Q_Adicional);
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    NaJanela<TF_ApuracaoICMSInserirInfoAdicional>(
+        this, [&](TF_ApuracaoICMSInserirInfoAdicional& f) { f.AlteraRegistro(&Q_Adicional); });
     Q_Documentos.close();
     Q_Documentos.open();
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_ExcluiInfoClick() {
     if (!Q_Adicional.active() || Q_Adicional.isEmpty()) return;
-    auto* f = Form::create<TF_ApuracaoICMSInserirInfoAdicional>(this);
-    try {
-        f->ExcluiRegistro(&Q_Adicional);
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    NaJanela<TF_ApuracaoICMSInserirInfoAdicional>(
+        this, [&](TF_ApuracaoICMSInserirInfoAdicional& f) { f.ExcluiRegistro(&Q_Adicional); });
     Q_Documentos.close();
     Q_Documentos.open();
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AddDocClick() {
     GravaLinhaPendente();
-    auto* f = Form::create<TF_ApuracaoICMSInserirDocumentos>(this);
-    try {
-        f->NovoRegistro(&Q_Documentos);
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    NaJanela<TF_ApuracaoICMSInserirDocumentos>(
+        this, [&](TF_ApuracaoICMSInserirDocumentos& f) { f.NovoRegistro(&Q_Documentos); });
     Q_Documentos.close();
     Q_Documentos.open();
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_AlteraDocClick() {
     if (!Q_Documentos.active() || Q_Documentos.isEmpty()) return;
-    auto* f = Form::create<TF_ApuracaoICMSInserirDocumentos>(this);
-    try {
-        f->AlteraRegistro(&Q_Documentos);
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    NaJanela<TF_ApuracaoICMSInserirDocumentos>(
+        this, [&](TF_ApuracaoICMSInserirDocumentos& f) { f.AlteraRegistro(&Q_Documentos); });
     Q_Documentos.close();
     Q_Documentos.open();
 }
 
 void TF_ApuracaoICMSInserirCadHistorico::B_RemoveDocClick() {
     if (!Q_Documentos.active() || Q_Documentos.isEmpty()) return;
-    auto* f = Form::create<TF_ApuracaoICMSInserirDocumentos>(this);
-    try {
-        f->ExcluiRegistro(&Q_Documentos);
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    NaJanela<TF_ApuracaoICMSInserirDocumentos>(
+        this, [&](TF_ApuracaoICMSInserirDocumentos& f) { f.ExcluiRegistro(&Q_Documentos); });
     Q_Documentos.close();
     Q_Documentos.open();
 }

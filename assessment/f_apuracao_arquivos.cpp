@@ -194,11 +194,11 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
         usuario->setDataField(a.campoUsuario);
         usuario->setReadOnly(true);
         usuario->setBounds(4, 64, 84, 21);
-        auto* data = new DBEdit(aba, std::string("DBTextDataGeracao") + a.titulo);
-        data->setDataSource(ds);
-        data->setDataField(a.campoData);
-        data->setReadOnly(true);
-        data->setBounds(92, 64, 112, 21);
+        auto* dataGeracao = new DBEdit(aba, std::string("DBTextDataGeracao") + a.titulo);
+        dataGeracao->setDataSource(ds);
+        dataGeracao->setDataField(a.campoData);
+        dataGeracao->setReadOnly(true);
+        dataGeracao->setBounds(92, 64, 112, 21);
         auto* gerar = new SpeedButton(aba, a.gerar, a.legenda);
         gerar->setBounds(4, 96, 200, 26);
         this->*a.botaoGerar = gerar;

@@ -8,6 +8,7 @@
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_relatorio_apuracao.h"
 #include "platform/db/connection.h"
@@ -439,7 +440,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtualizaResumosParcial() {
     else if (!Q_ResumoDIFAL.isEmpty())
         cxPageControl1->setActivePage(TabDIFAL);
     cxPageControl1->setVisible(!Q_ResumoIcmsST.isEmpty() || !Q_ResumoDIFAL.isEmpty());
-    const bool aberta = parcial().fieldByName("DATA_FECHAMENTO").isNull();
+    const bool aberta = !assessment::ApuracaoFechadaNaLinha(parcial());
     if (pnlResultado->isEnabled())
         AtivaDesativaCampos("ICMS", QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberta);
     if (pnlICMSST->isEnabled())
@@ -459,7 +460,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtivaDesativaCampos(std::string T
     for (auto& ch : Tipo)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     const QColor cor = Tipo == "ST" || Tipo == "ICMS" || Tipo == "DIFAL" ? colors::black : colors::window;
-    const QColor texto = parcial().fieldByName("DATA_FECHAMENTO").isNull() ? colors::black : cor;
+    const QColor texto = !assessment::ApuracaoFechadaNaLinha(parcial()) ? colors::black : cor;
     for (QWidget* w : std::initializer_list<QWidget*>{
              rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt,
              dbeCodigoReceitaSt, ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL,

@@ -88,7 +88,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GravaAtualizaApuracaoIPIParcial(s
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
     Query& r = parcial();
-    if (!r.fieldByName("DATA_FECHAMENTO").isNull()) {
+    if (assessment::ApuracaoFechadaNaLinha(r)) {
         messageDlg("Atenção! Para Apurar o ICMS é necessário reabrir a Apuração! Por favor, verifique! ",
                    MsgKind::Information, Buttons::Ok);
         throw platform::Abort();

@@ -80,7 +80,8 @@ const Classe kClasses[] = {{"OD", "D", 0, "Outros Débitos", "OUTROS_DEBITOS"},
 
 std::vector<rp::FieldDef> camposDe(platform::db::Cursor& c) {
     std::vector<rp::FieldDef> f;
-    for (int i = 0; i < c.columnCount(); ++i) f.emplace_back(c.columnName(i), rp::FieldType::Unknown);
+    for (int i = 0; i < c.columnCount(); ++i)
+        f.emplace_back(c.columnName(i), rp::ColumnType::Unknown);
     return f;
 }
 
@@ -235,7 +236,7 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
         std::vector<rp::FieldDef> campos;
         std::vector<Variant> linha;
         for (const char* v : kValores) {
-            campos.emplace_back(v, rp::FieldType::Float);
+            campos.emplace_back(v, rp::ColumnType::Float);
             const std::string coluna = colunaResumo(v, sufixo);
             Variant x;
             for (int i = 0; i < cur.columnCount(); ++i)
@@ -243,9 +244,9 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
             linha.push_back(x.isNull() ? Variant(0.0) : x);
         }
         for (const char* extra : {"PERIODO", "DATA_IMPRESSAO", "NUMERO"}) campos.emplace_back(extra);
-        linha.push_back(Variant(periodo));
-        linha.push_back(Variant(platform::formatDate(impressao, "DD/MM/YYYY")));
-        linha.push_back(Variant(static_cast<std::int64_t>(id)));
+        linha.emplace_back(periodo);
+        linha.emplace_back(platform::formatDate(impressao, "DD/MM/YYYY"));
+        linha.emplace_back(static_cast<std::int64_t>(id));
         r->valores.setFields(campos);
         r->valores.addRow(linha);
         dadosEmpresa.first();
@@ -422,7 +423,7 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
             const std::string baixo = corte == std::string::npos ? tt : tt.substr(corte + 1);
             for (int l = 0; l < 2; ++l) {
                 auto& e = ch.addText(nome + "H" + std::to_string(i) + (l ? "b" : "a"), l ? baixo : cima,
-                                     kCodigo + largura * i, 5 + 3.5 * l, largura, 3.5);
+                                     kCodigo + largura * static_cast<double>(i), 5 + 3.5 * l, largura, 3.5);
                 e.font = negrito(6);
                 e.align = rp::Align::Right;
             }
@@ -445,15 +446,18 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         det.addField(nome + "CFOP", "CFOP", 0, 0, kCodigo, 4);
         for (std::size_t i = 0; i < colunas.size(); ++i) {
             const std::string campo = colunas[i].campo;
-            auto& e = det.addField(nome + "D" + std::to_string(i), campo, kCodigo + largura * i, 0, largura, 4, "#,0.00");
+            auto& e = det.addField(nome + "D" + std::to_string(i), campo,
+                                   kCodigo + largura * static_cast<double>(i), 0, largura, 4, "#,0.00");
             e.align = rp::Align::Right;
             e.font.pointSize = 6.5;
-            auto& g = grupo.footer->addCalc(nome + "G" + std::to_string(i), rp::CalcKind::Sum, campo, kCodigo + largura * i,
-                                            0, largura, 4, "#,0.00");
+            auto& g =
+                grupo.footer->addCalc(nome + "G" + std::to_string(i), rp::CalcKind::Sum, campo,
+                                      kCodigo + largura * static_cast<double>(i), 0, largura, 4, "#,0.00");
             g.align = rp::Align::Right;
             g.font = negrito(6.5);
-            auto& tt = total.footer->addCalc(nome + "T" + std::to_string(i), rp::CalcKind::Sum, campo,
-                                             kCodigo + largura * i, 1, largura, 4, "#,0.00");
+            auto& tt =
+                total.footer->addCalc(nome + "T" + std::to_string(i), rp::CalcKind::Sum, campo,
+                                      kCodigo + largura * static_cast<double>(i), 1, largura, 4, "#,0.00");
             tt.align = rp::Align::Right;
             tt.reset = rp::ResetScope::Report;
             tt.font = negrito(6.5);
@@ -465,7 +469,7 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
     auto bloco = [&](const std::vector<std::pair<std::string, std::string>>& linhasBloco, const char* cabecalho) {
         const std::string nome = "bloco" + std::to_string(++n);
         rp::Section& s = r.addSection(nome, "");
-        const double alt = (cabecalho ? 7 : 0) + 4.5 * linhasBloco.size();
+        const double alt = (cabecalho ? 7 : 0) + 4.5 * static_cast<double>(linhasBloco.size());
         rp::Band& b = s.detail(alt);
         double y = 0;
         if (cabecalho) {

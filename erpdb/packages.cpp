@@ -6,9 +6,10 @@
 #include <optional>
 #include <regex>
 
-#include "erpdb/packages_internal.h"
 #include "erpdb/packages_apuracao.h"
+#include "erpdb/packages_internal.h"
 #include "erpdb/text.h"
+#include "platform/core/text.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
 
@@ -22,12 +23,6 @@ using platform::db::ProcedureCall;
 using platform::db::Registry;
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 struct Failure {
     int code;
@@ -61,7 +56,7 @@ std::vector<PackageCall> calls() {
 }
 
 std::vector<PackageCall> callsOf(std::string_view name) {
-    auto key = upper(name);
+    auto key = platform::text::upperAscii(name);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     std::vector<PackageCall> out;
@@ -73,7 +68,7 @@ std::vector<PackageCall> callsOf(std::string_view name) {
 std::size_t count(std::string_view name) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    auto it = s.counts.find(upper(name));
+    auto it = s.counts.find(platform::text::upperAscii(name));
     return it == s.counts.end() ? 0 : it->second;
 }
 
@@ -96,7 +91,7 @@ void clear() {
 void failPackage(std::string_view name, int oraCode, std::string text, int times) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    s.failures[upper(name)] = Failure{oraCode, std::move(text), times};
+    s.failures[platform::text::upperAscii(name)] = Failure{oraCode, std::move(text), times};
 }
 
 void clearPackageFailures() {
@@ -108,7 +103,7 @@ void clearPackageFailures() {
 namespace detail {
 
 void enterCall(std::string_view name, const std::vector<Variant>& args) {
-    std::string key = upper(name);
+    std::string key = platform::text::upperAscii(name);
     std::optional<Failure> fail;
     {
         auto& s = state();
@@ -129,7 +124,7 @@ void enterCall(std::string_view name, const std::vector<Variant>& args) {
 }
 
 void addFunction(Registry& r, std::string_view name, int minArgs, int maxArgs, platform::db::ScalarFn fn) {
-    std::string key = upper(name);
+    std::string key = platform::text::upperAscii(name);
     r.registerFunction(key, minArgs, maxArgs, [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
         enterCall(key, a);
         return fn(c, a);
@@ -138,7 +133,7 @@ void addFunction(Registry& r, std::string_view name, int minArgs, int maxArgs, p
 
 void addProcedure(Registry& r, std::string_view name, std::vector<platform::db::ArgSpec> args,
                   platform::db::ProcedureFn fn) {
-    std::string key = upper(name);
+    std::string key = platform::text::upperAscii(name);
     r.registerProcedure(key, std::move(args), [key, fn = std::move(fn)](CallContext& c, ProcedureCall& call) {
         enterCall(key, call.values());
         fn(c, call);
@@ -147,7 +142,7 @@ void addProcedure(Registry& r, std::string_view name, std::vector<platform::db::
 
 void addTableFunction(Registry& r, std::string_view name, int argCount, std::vector<platform::db::TableColumn> columns,
                       platform::db::TableFn fn) {
-    std::string key = upper(name);
+    std::string key = platform::text::upperAscii(name);
     r.registerTableFunction(key, argCount, std::move(columns),
                             [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
                                 enterCall(key, a);
@@ -315,7 +310,8 @@ void registerPackages(Registry& r) {
     });
     addFunction(r, "OBRIX_FIS.FORMATA_LOGRADOURO", 2, 2, [](CallContext&, const std::vector<Variant>& a) {
         if (a[0].isNull()) return Variant();
-        std::string formatado = text::formataLogradouro(a[0].asString(), upper(a[1].asString()));
+        std::string formatado =
+            text::formataLogradouro(a[0].asString(), platform::text::upperAscii(a[1].asString()));
         return formatado.empty() ? Variant() : Variant(formatado);
     });
 

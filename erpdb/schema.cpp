@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "erpdb/packages.h"
+#include "platform/core/text.h"
 #include "platform/db/dialect.h"
 #include "platform/db/errors.h"
 
@@ -26,12 +27,6 @@ SchemaVersionError::SchemaVersionError(int databaseVersion, int programVersion)
       programVersion_(programVersion) {}
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 // The statement without its leading comments and blanks.
 std::string_view stripLead(std::string_view s) {
@@ -60,7 +55,7 @@ std::vector<std::string> headWords(std::string_view s, std::size_t count) {
         if (i >= s.size() || s[i] == '(') break;
         std::size_t j = i;
         while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != '(') ++j;
-        words.push_back(upper(s.substr(i, j - i)));
+        words.push_back(platform::text::upperAscii(s.substr(i, j - i)));
         i = j;
     }
     return words;
@@ -115,7 +110,8 @@ std::optional<std::set<std::string>> existingColumns(Connection& c, const std::s
     try {
         auto cur = c.openCursor("SELECT * FROM " + table + " WHERE 1 = 0");
         std::set<std::string> cols;
-        for (int i = 0; i < cur.columnCount(); ++i) cols.insert(upper(cur.columnName(i)));
+        for (int i = 0; i < cur.columnCount(); ++i)
+            cols.insert(platform::text::upperAscii(cur.columnName(i)));
         return cols;
     } catch (const DatabaseError& e) {
         if (e.code() == platform::db::ora::TableNotFound) return std::nullopt;
@@ -125,14 +121,14 @@ std::optional<std::set<std::string>> existingColumns(Connection& c, const std::s
 
 bool alreadyExists(const DatabaseError& e) {
     if (e.code() == platform::db::ora::NameInUse) return true;
-    std::string t = upper(std::string(e.what()) + " " + e.nativeMessage());
+    std::string t = platform::text::upperAscii(std::string(e.what()) + " " + e.nativeMessage());
     return t.find("ALREADY EXISTS") != std::string::npos;
 }
 
 // A column definition as ALTER TABLE ADD takes it on a table that may hold rows: a NOT NULL
 // column without a default cannot be added to such a table, so it is added nullable.
 std::string addableColumn(const std::string& def) {
-    std::string u = upper(def);
+    std::string u = platform::text::upperAscii(def);
     if (u.find("DEFAULT") != std::string::npos) return def;
     auto pos = u.find("NOT NULL");
     if (pos == std::string::npos) return def;

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dbcontrols.h"
@@ -42,17 +43,9 @@ constexpr VerbSpec kVerbs[] = {
     {"answer", 1}, {"screenshot", 1}, {"expect-file", 1}, {"close", 0}, {"quit", 0}, {"cell", 2},
 };
 
-std::string trim(std::string s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+// The script's words and values without their blanks, as owned text.
+std::string trim(std::string_view s) {
+    return std::string(platform::text::trim(s));
 }
 
 std::vector<ui::Form*> visibleForms() {
@@ -85,7 +78,7 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         s.source = l;
         std::istringstream words(l);
         words >> s.verb;
-        s.verb = lower(s.verb);
+        s.verb = platform::text::lowerAscii(s.verb);
         for (std::string w; words >> w;) s.args.push_back(w);
         // The text after the verb and the first argument, as written.
         std::size_t pos = l.find_first_of(" \t");
@@ -289,7 +282,7 @@ void ScriptPlayer::tick() {
 bool ScriptPlayer::runStep(const ScriptStep& step) {
     const std::string& a0 = step.args.empty() ? std::string() : step.args[0];
     if (step.verb == "call") {
-        const bool modal = step.args.size() > 1 && lower(step.args[1]) == "modal";
+        const bool modal = step.args.size() > 1 && platform::text::lowerAscii(step.args[1]) == "modal";
         if (!callExport_(a0, modal)) throw std::runtime_error("no plug-in exports " + a0);
         return true;
     }
@@ -323,7 +316,7 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             {"ok", ui::mrOk}, {"yes", ui::mrYes}, {"no", ui::mrNo}, {"cancel", ui::mrCancel},
             {"abort", ui::mrAbort}, {"retry", ui::mrRetry}, {"ignore", ui::mrIgnore}};
         for (const auto& [word, result] : results) {
-            if (lower(a0) == word) {
+            if (platform::text::lowerAscii(a0) == word) {
                 dialogs_->answer(result, step.rest);
                 expected_.emplace_back(step.rest, step.line);
                 return true;
@@ -395,7 +388,7 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         return true;
     }
     if (step.verb == "tick") {
-        const bool on = step.args.size() < 2 || lower(step.args[1]) != "off";
+        const bool on = step.args.size() < 2 || platform::text::lowerAscii(step.args[1]) != "off";
         auto* b = qobject_cast<QAbstractButton*>(component);
         if (b == nullptr || !b->isCheckable()) throw std::runtime_error("'" + a0 + "' cannot be ticked");
         b->setChecked(on);

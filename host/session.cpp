@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "erpdb/schema.h"
+#include "platform/core/text.h"
 #include "platform/db/db.h"
 
 std::string erpUserName(const std::string& name) {
-    return QString::fromStdString(name).trimmed().toUpper().toStdString();
+    return platform::text::upper(platform::text::trim(name));
 }
 
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings) {

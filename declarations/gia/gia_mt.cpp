@@ -85,10 +85,15 @@ std::string Remove(std::string s, std::string_view caracteres) {
 class Documento {
 public:
     explicit Documento(platform::TextFileWriter& a) : arquivo_(a) {}
-    void grupo(int nivel, std::string_view tag) { arquivo_.writeLine(std::string(nivel, ' ') + "<" + std::string(tag) + ">"); }
-    void fim(int nivel, std::string_view tag) { arquivo_.writeLine(std::string(nivel, ' ') + "</" + std::string(tag) + ">"); }
+    void grupo(int nivel, std::string_view tag) {
+        arquivo_.writeLine(std::string(static_cast<std::size_t>(nivel), ' ') + "<" + std::string(tag) + ">");
+    }
+    void fim(int nivel, std::string_view tag) {
+        arquivo_.writeLine(std::string(static_cast<std::size_t>(nivel), ' ') + "</" + std::string(tag) + ">");
+    }
     void valor(int nivel, std::string_view tag, std::string_view v) {
-        arquivo_.writeLine(std::string(nivel, ' ') + "<" + std::string(tag) + ">" + Xml(v) + "</" + std::string(tag) + ">");
+        arquivo_.writeLine(std::string(static_cast<std::size_t>(nivel), ' ') + "<" + std::string(tag) + ">" +
+                           Xml(v) + "</" + std::string(tag) + ">");
     }
     void decimal(int nivel, std::string_view tag, double v) { valor(nivel, tag, Decimal(v)); }
 
@@ -191,7 +196,7 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         e[1] = {gia::Valor(q, "FINAL_TRIBUTADA"), gia::Valor(q, "FINAL_ISENTA"), gia::Valor(q, "FINAL_OUTRA")};
     }
     x.grupo(1, "ESTOQUE");
-    for (int momento = 0; momento < 2; ++momento) {
+    for (std::size_t momento = 0; momento < 2; ++momento) {
         const char* tag = momento == 0 ? "INICIAL" : "FINAL";
         auto de = [&](const char* classe) { return estoque[classe][momento]; };
         x.grupo(2, tag);

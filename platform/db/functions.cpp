@@ -23,86 +23,23 @@ namespace detail {
 // ---------- small text helpers ----------
 
 std::string upper(std::string_view s) {
-    std::string o(s);
-    for (char& c : o)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return o;
+    return platform::text::upperAscii(s);
 }
 
 bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
+    return a.size() == b.size() && platform::text::upperAscii(a) == platform::text::upperAscii(b);
 }
 
 bool CiLess::operator()(const std::string& a, const std::string& b) const { return upper(a) < upper(b); }
 
 std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(platform::text::trim(s));
 }
 
 namespace {
 
-// Decodes one UTF-8 character at s[i]; advances i. Invalid bytes come back as themselves.
-char32_t decode(std::string_view s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) { ++i; return c; }
-    std::size_t n = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
-    if (n == 0 || i + n >= s.size()) { ++i; return c; }
-    char32_t cp = c & (0x3F >> n);
-    for (std::size_t k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += n + 1;
-    return cp;
-}
-
-void encode(std::string& o, char32_t cp) {
-    if (cp < 0x80) o += static_cast<char>(cp);
-    else if (cp < 0x800) {
-        o += static_cast<char>(0xC0 | (cp >> 6));
-        o += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        o += static_cast<char>(0xE0 | (cp >> 12));
-        o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        o += static_cast<char>(0xF0 | (cp >> 18));
-        o += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        o += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        o += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-char32_t toUpperCp(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-        if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        return (c % 2 == 1) ? c - 1 : c;
-    }
-    return c;
-}
-
-char32_t toLowerCp(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x100 && c <= 0x17F) {
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-        if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        return (c % 2 == 0) ? c + 1 : c;
-    }
-    return c;
-}
+using platform::text::appendUtf8;
+using platform::text::decodeAt;
 
 bool isAlnumCp(char32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -112,38 +49,34 @@ bool isAlnumCp(char32_t c) {
 std::vector<char32_t> chars(std::string_view s) {
     std::vector<char32_t> v;
     v.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) v.push_back(decode(s, i));
+    for (std::size_t i = 0; i < s.size();)
+        v.push_back(decodeAt(s, i));
     return v;
 }
 
 std::string fromChars(const std::vector<char32_t>& v, std::size_t b = 0, std::size_t e = std::string::npos) {
     std::string o;
     if (e > v.size()) e = v.size();
-    for (std::size_t i = b; i < e; ++i) encode(o, v[i]);
+    for (std::size_t i = b; i < e; ++i)
+        appendUtf8(o, v[i]);
     return o;
 }
 
 }  // namespace
 
 std::string utf8Upper(std::string_view s) {
-    std::string o;
-    o.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) encode(o, toUpperCp(decode(s, i)));
-    return o;
+    return platform::text::upper(s);
 }
 std::string utf8Lower(std::string_view s) {
-    std::string o;
-    o.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) encode(o, toLowerCp(decode(s, i)));
-    return o;
+    return platform::text::lower(s);
 }
 std::string utf8Initcap(std::string_view s) {
     std::string o;
     bool start = true;
     for (std::size_t i = 0; i < s.size();) {
-        char32_t c = decode(s, i);
+        char32_t c = decodeAt(s, i);
         bool an = isAlnumCp(c);
-        encode(o, an ? (start ? toUpperCp(c) : toLowerCp(c)) : c);
+        appendUtf8(o, an ? (start ? platform::text::upperOf(c) : platform::text::lowerOf(c)) : c);
         start = !an;
     }
     return o;
@@ -759,7 +692,7 @@ void fRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSet(ctx,
 void fChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     std::string o;
-    encode(o, static_cast<char32_t>(numberOf(ctx, argv[0])));
+    appendUtf8(o, static_cast<char32_t>(numberOf(ctx, argv[0])));
     resultText(ctx, o);
 }
 

@@ -327,14 +327,13 @@ TEST_P(Resumo, OwnOperationsAndIpiFigures) {
 // saida 1000 -> ICMS 180, IPI 100; entrada 500 -> ICMS 90, IPI 50.
 INSTANTIATE_TEST_SUITE_P(
     Casos, Resumo,
-    ::testing::Values(
-        CasoResumo{"debito", 1000, 500, 0, 0, 0, 0, 0, 90, 90, 0, 50, 0},
-        CasoResumo{"outros_debitos_e_deducao", 1000, 500, 20, 10, 0, 0, 0, 110, 100, 0, 50, 0},
-        CasoResumo{"credito_anterior", 1000, 500, 0, 0, 40, 30, 0, 50, 50, 0, 20, 0},
-        CasoResumo{"credito_anterior_maior", 1000, 500, 0, 0, 200, 80, 0, 0, 0, 110, 0, 30},
-        CasoResumo{"deducao_acima_do_saldo", 1000, 500, 0, 150, 0, 0, 70, 90, 0, 0, 0, 0},
-        CasoResumo{"sem_documentos", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    ::testing::Values(CasoResumo{"debito", 1000, 500, 0, 0, 0, 0, 0, 90, 90, 0, 50, 0},
+                      CasoResumo{"outros_debitos_e_deducao", 1000, 500, 20, 10, 0, 0, 0, 110, 100, 0, 50, 0},
+                      CasoResumo{"credito_anterior", 1000, 500, 0, 0, 40, 30, 0, 50, 50, 0, 20, 0},
+                      CasoResumo{"credito_anterior_maior", 1000, 500, 0, 0, 200, 80, 0, 0, 0, 110, 0, 30},
+                      CasoResumo{"deducao_acima_do_saldo", 1000, 500, 0, 150, 0, 0, 70, 90, 0, 0, 0, 0},
+                      CasoResumo{"sem_documentos", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST_F(Apuracao, SummaryLineRulesForOriginsPartialsAndExtraAssessment) {
     int a = f.company();

@@ -211,10 +211,11 @@ TEST_F(Arquivos, EachDeclarationRunsItsGeneratorAndTheGenerationIsRecorded) {
         EXPECT_EQ(valor(std::string("SELECT USUARIO_GERACAO_") + k.carimbo + " FROM OBRIX_FIS.APURACAO_ICMS" + chave),
                   std::string(k.tipo) == "DIEF" ? "DIEF" : "FISCAL")
             << k.tipo;
-        if (k.arquivo)
+        if (k.arquivo) {
             EXPECT_EQ(valor(std::string("SELECT ") + k.arquivo + " FROM OBRIX_FIS.APURACAO_ICMS" + chave),
                       std::string("|0000|") + k.tipo + "|Operação|\r\n")
                 << k.tipo;
+        }
     }
     EXPECT_TRUE(erros.empty()) << erros.front();
 }

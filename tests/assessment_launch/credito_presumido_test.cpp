@@ -42,12 +42,12 @@ protected:
     // opening; the procedure's commit empties the session's key lists).
     void marca() {
         f.connection().execute("DELETE FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 99");
-        for (int i = 0; i < 2; ++i)
+        for (std::size_t i = 0; i < 2; ++i)
             f.connection().execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, " +
                                    std::to_string(itens[i]) + ")");
     }
     // The item's presumed-credit columns, as "doc|apuracao|historico|aliquota|base|valor".
-    std::string item(int i) {
+    std::string item(std::size_t i) {
         return valor("SELECT COD_AJUSTE_CREDITO_PRESUMIDO || '|' || COD_AJUSTE_PRESUMIDO_APURACAO || '|' ||"
                      " ID_HISTORICO_CRED_PRESUMIDO || '|' || ALIQUOTA_CREDITO_PRESUMIDO || '|' || BASE_CREDITO_PRESUMIDO"
                      " || '|' || VALOR_CREDITO_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA WHERE ID_ITEM_NOTA = " +

@@ -110,7 +110,7 @@ TEST_P(SchemaOn, AppliesAndAnswersForEveryObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndDirectory, SchemaOn, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Directory" : "Memory"; });
+                         [](const auto& caso) { return caso.param ? "Directory" : "Memory"; });
 
 TEST(Schema, UpgradesAnOlderDatabaseKeepingItsRows) {
     // The ERP's functions are there before any connection, as for the program: the views call them.

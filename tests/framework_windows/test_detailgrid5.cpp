@@ -257,21 +257,23 @@ TEST_F(EditorTest, WithoutTheUpdateRightTheEditorIsReadOnlyAndNovoGivesTheStates
     e->Exclui1->setEnabled(false);        // disabled before any view: stays so
     e->DBGrid_Itens->setReadOnly(false);
     direitos(0, 1, 0);
-    const auto visao = [this](TF_HistoricoDetalhe& e) {
-        for (SpeedButton* b : {e.B_Novo, e.B_Grava}) EXPECT_FALSE(b->isEnabled()) << b->name();
-        EXPECT_TRUE(e.B_Sair->isEnabled());
-        for (MenuItem* m : {e.Novo1, e.Grava1, e.Adiciona1, e.Modifica1, e.Exclui1})
+    const auto visao = [this](TF_HistoricoDetalhe& ed) {
+        for (SpeedButton* b : {ed.B_Novo, ed.B_Grava})
+            EXPECT_FALSE(b->isEnabled()) << b->name();
+        EXPECT_TRUE(ed.B_Sair->isEnabled());
+        for (MenuItem* m : {ed.Novo1, ed.Grava1, ed.Adiciona1, ed.Modifica1, ed.Exclui1})
             EXPECT_FALSE(m->isEnabled()) << m->name();
-        EXPECT_TRUE(e.Sair1->isEnabled());
-        for (QObject* c : std::vector<QObject*>{e.DBGrid_Itens, e.DBEdit_Descricao, e.DBEdit_Tipo, e.DBMemo_Fundamentacao})
+        EXPECT_TRUE(ed.Sair1->isEnabled());
+        for (QObject* c : std::vector<QObject*>{ed.DBGrid_Itens, ed.DBEdit_Descricao, ed.DBEdit_Tipo,
+                                                ed.DBMemo_Fundamentacao})
             EXPECT_TRUE(somenteLeitura(c)) << c->objectName().toStdString();
         // Typing changes nothing, Ctrl+S does nothing, a direct save is refused.
-        e.DBEdit_Descricao->setText("Mudado");
-        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_S, Qt::ControlModifier);
+        ed.DBEdit_Descricao->setText("Mudado");
+        QTest::keyClick(ed.DBEdit_Descricao, Qt::Key_S, Qt::ControlModifier);
         dialogs().answer(mrOk, "sem permissão para alterar");
-        EXPECT_THROW(e.Grava(), platform::Abort);
+        EXPECT_THROW(ed.Grava(), platform::Abort);
         EXPECT_EQ(descricao(1), "Um");
-        e.B_Sair->click();  // never asks
+        ed.B_Sair->click(); // never asks
     };
     noEditor(visao);
     lista->B_Altera->click();
@@ -283,16 +285,19 @@ TEST_F(EditorTest, WithoutTheUpdateRightTheEditorIsReadOnlyAndNovoGivesTheStates
 
     direitos(0, 0, 0);
     EXPECT_EQ(e->shows, 2);  // AlteraRegistro took it back from slot 0
-    noEditor([](TF_HistoricoDetalhe& e) {
-        EXPECT_EQ(e.shows, 3);
-        for (SpeedButton* b : {e.B_Novo, e.B_Grava}) EXPECT_TRUE(b->isEnabled()) << b->name();
-        for (MenuItem* m : {e.Novo1, e.Grava1, e.Adiciona1, e.Modifica1}) EXPECT_TRUE(m->isEnabled()) << m->name();
-        EXPECT_FALSE(e.Exclui1->isEnabled());
-        for (QObject* c : std::vector<QObject*>{e.DBGrid_Itens, e.DBEdit_Descricao, e.DBEdit_Tipo, e.DBMemo_Fundamentacao})
+    noEditor([](TF_HistoricoDetalhe& ed) {
+        EXPECT_EQ(ed.shows, 3);
+        for (SpeedButton* b : {ed.B_Novo, ed.B_Grava})
+            EXPECT_TRUE(b->isEnabled()) << b->name();
+        for (MenuItem* m : {ed.Novo1, ed.Grava1, ed.Adiciona1, ed.Modifica1})
+            EXPECT_TRUE(m->isEnabled()) << m->name();
+        EXPECT_FALSE(ed.Exclui1->isEnabled());
+        for (QObject* c : std::vector<QObject*>{ed.DBGrid_Itens, ed.DBEdit_Descricao, ed.DBEdit_Tipo,
+                                                ed.DBMemo_Fundamentacao})
             EXPECT_FALSE(somenteLeitura(c)) << c->objectName().toStdString();
-        e.DBEdit_Descricao->setText("Dois");
-        e.DBEdit_Tipo->setText("D");
-        e.B_Grava->click();
+        ed.DBEdit_Descricao->setText("Dois");
+        ed.DBEdit_Tipo->setText("D");
+        ed.B_Grava->click();
     });
     lista->B_Novo->click();
     EXPECT_EQ(contagem(), 2);

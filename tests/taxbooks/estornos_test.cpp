@@ -106,8 +106,8 @@ TEST_F(Livros, ACategoryRowIsCheckedAndKeepsItsMaterialExceptions) {
     abre();
     noEditor(a, [&](D& d) {
         auto& l = d.Estornos[D::kCreditoDevolucao];
-        whenModalShown([&](Form& f) {
-            auto& c = static_cast<TF_CategoriaEstornoDetalhe&>(f);
+        whenModalShown([&](Form& janela) {
+            auto& c = static_cast<TF_CategoriaEstornoDetalhe&>(janela);
             EXPECT_EQ(c.caption(), "Detalhes Insumos - Devolução");
             EXPECT_EQ(c.V_IdParametroLivro, static_cast<double>(id));
             for (int categoria : {99, 10, 12}) {
@@ -127,8 +127,8 @@ TEST_F(Livros, ACategoryRowIsCheckedAndKeepsItsMaterialExceptions) {
         ASSERT_EQ(l.grid->rowCount(), 1);
         EXPECT_TRUE(l.altera->isEnabled());
         // The same category again in the same list: refused by its window's check.
-        whenModalShown([&](Form& f) {
-            auto& c = static_cast<TF_CategoriaEstornoDetalhe&>(f);
+        whenModalShown([&](Form& janela) {
+            auto& c = static_cast<TF_CategoriaEstornoDetalhe&>(janela);
             c.MainTable->fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsInteger(11);
             EXPECT_THROW(c.edtCategoriaExit(), platform::Abort);
             c.Cancela();
@@ -136,8 +136,8 @@ TEST_F(Livros, ACategoryRowIsCheckedAndKeepsItsMaterialExceptions) {
         });
         l.inclui->click();
         // The same category in the own-consumption order list is accepted.
-        whenModalShown([&](Form& f) {
-            auto& c = static_cast<TF_CategoriaEstornoDetalhe&>(f);
+        whenModalShown([&](Form& janela) {
+            auto& c = static_cast<TF_CategoriaEstornoDetalhe&>(janela);
             c.MainTable->fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsInteger(11);
             c.edtCategoriaExit();
             c.B_Grava->click();
@@ -174,8 +174,8 @@ TEST_F(Livros, DiefLinesKeepTheirAccountsAndTheirCodesOncePerCompany) {
     noEditor(a, [&](D& d) {
         d.PageControl1->setActivePage(d.TabApuracao); // the DIEF lists load here
         // A blank code is refused and the window stays; a code that is not a number too.
-        whenModalShown([&](Form& f) {
-            auto& w = static_cast<TF_DespesaDIEF_Detalhes&>(f);
+        whenModalShown([&](Form& janela) {
+            auto& w = static_cast<TF_DespesaDIEF_Detalhes&>(janela);
             clica(w.B_Grava);
             EXPECT_TRUE(w.inModalRun());
             w.edtCodigo->setText("1x");
@@ -185,9 +185,9 @@ TEST_F(Livros, DiefLinesKeepTheirAccountsAndTheirCodesOncePerCompany) {
             EXPECT_EQ(w.edtDescricao->text(), "Energia elétrica");
             // The first account writes the line.
             whenModalShown([](Form& p) {
-                auto& g = static_cast<TF_PesquisaGlobal5&>(p);
-                ASSERT_TRUE(g.Query->locate("Código", Variant(4011)));
-                g.B_OKClick();
+                auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(p);
+                ASSERT_TRUE(pesquisa.Query->locate("Código", Variant(4011)));
+                pesquisa.B_OKClick();
             });
             w.B_IncluiConta->click();
             EXPECT_EQ(w.grdContas->rowCount(), 1);
@@ -200,8 +200,8 @@ TEST_F(Livros, DiefLinesKeepTheirAccountsAndTheirCodesOncePerCompany) {
         clica(d.B_ExcluiDespesa);
         EXPECT_EQ(d.grdDespesasDIEF->rowCount(), 1);
         // A stock line whose code is another line's is refused on change; with accounts, not deleted.
-        whenModalShown([&](Form& f) {
-            auto& w = static_cast<TF_EstoqueDIEF_Detalhes&>(f);
+        whenModalShown([&](Form& janela) {
+            auto& w = static_cast<TF_EstoqueDIEF_Detalhes&>(janela);
             w.MainTable->fieldByName("CODIGO_ESTOQUE_DIEF").setAsInteger(2);
             clica(w.B_Grava);
             EXPECT_EQ(w.MainTable->state(), DataSetState::Insert); // refused: the window stays
@@ -235,8 +235,8 @@ TEST_F(Livros, TechnicalNotesAreKeptPerCompanyWithTheirDocumentModel) {
     abre();
     noEditor(a, [&](D& d) {
         for (int i = 0; i < 2; ++i)
-            whenModalShown([&](Form& f) {
-                auto& n = static_cast<TF_ParametrosNotaTecnica&>(f);
+            whenModalShown([&](Form& janela) {
+                auto& n = static_cast<TF_ParametrosNotaTecnica&>(janela);
                 EXPECT_EQ(n.caption(), "Detalhes Parâmetros Notas Técnicas");
                 n.MainTable->fieldByName("CODIGO").setAsString("2024.001");
                 n.MainTable->fieldByName("CODIGO_EFD").setAsString("99");

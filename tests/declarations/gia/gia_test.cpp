@@ -90,7 +90,7 @@ std::string Campo_(const std::vector<Campo>& layout, const std::string& linha, c
     for (const auto& c : layout)
         if ((c.registro == registro || c.registro == "*") && c.campo == campo) {
             if (static_cast<int>(linha.size()) < c.inicio - 1 + c.largura) return "<curta>";
-            return linha.substr(c.inicio - 1, c.largura);
+            return linha.substr(static_cast<std::size_t>(c.inicio - 1), static_cast<std::size_t>(c.largura));
         }
     ADD_FAILURE() << "campo desconhecido " << registro << "/" << campo;
     return {};
@@ -160,10 +160,12 @@ protected:
              "', " + std::to_string(estorno) + ", " + std::to_string(efdGia) + ", " + std::to_string(dief) + ")");
         return id;
     }
-    std::int64_t item(std::int64_t apuracao, std::int64_t hist, double v) {
+    std::int64_t item(std::int64_t idApuracao, std::int64_t hist, double v) {
         const auto id = ++ultimoItem;
-        exec("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, VALOR) "
-             "VALUES (" + std::to_string(id) + ", " + std::to_string(apuracao) + ", " + std::to_string(hist) + ", " +
+        exec("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+             "ID_HISTORICO_ICMS, VALOR) "
+             "VALUES (" +
+             std::to_string(id) + ", " + std::to_string(idApuracao) + ", " + std::to_string(hist) + ", " +
              std::to_string(v) + ")");
         return id;
     }
@@ -531,7 +533,10 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
     std::ifstream in(arq, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE GIA SYSTEM \"DTDGia.DTD\">\r\n", 0), 0u);
-    for (unsigned char ch : bytes) EXPECT_FALSE(ch >= 0x80 && ch <= 0x9F);
+    for (const char c : bytes) {
+        const auto ch = static_cast<unsigned char>(c);
+        EXPECT_FALSE(ch >= 0x80 && ch <= 0x9F);
+    }
     QXmlStreamReader xml(QByteArray::fromStdString(bytes));
     std::vector<std::string> grupos;
     std::map<std::string, std::string> valores;
