@@ -20,16 +20,28 @@ Linhas Campos(const ArquivoEFD& a, const std::string& reg) {
     return v;
 }
 
-struct Exportacao {
+// A company with its November 2024 assessment; Gera writes its file and checks it against the layout.
+struct EmpresaEFD {
     erpdb::Fixture f;
-    int empresa = 0;
-    std::int64_t apuracao = 0, cliente = 0, fornecedor = 0, produto = 0;
+    int empresa = f.company({.razaoSocial = "Alfa Ltda"});
+    std::int64_t apuracao = f.assessment({.empresa = empresa});
+    std::string Texto(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
+    void Sql(const std::string& sql) { f.connection().execute(sql); }
+    ArquivoEFD Gera() {
+        TempDir dir;
+        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        return a;
+    }
+};
+
+struct Exportacao : EmpresaEFD {
+    std::int64_t cliente = 0, fornecedor = 0, produto = 0;
     std::string codigo;
     std::int64_t proximo = 1;
 
     Exportacao() {
-        empresa = f.company({.razaoSocial = "Alfa Ltda"});
-        apuracao = f.assessment({.empresa = empresa});
         cliente = f.participant({.nome = "Importer Inc"});
         fornecedor = f.participant({.nome = "Comercial Exportadora Ltda"});
         produto =
@@ -39,8 +51,6 @@ struct Exportacao {
         f.connection().execute("INSERT INTO OBRIX_FIS.PAIS (ID_PAIS, NOME, CODIGO_BACEN, CODIGO_SISCOMEX) "
                                "VALUES (9001, 'ESTADOS UNIDOS', '02496', '249')");
     }
-    std::string Texto(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
-    void Sql(const std::string& sql) { f.connection().execute(sql); }
 
     std::int64_t NotaSaida(const std::string& numero, const std::string& situacao = "A") {
         const auto nota = f.document({.empresa = empresa,
@@ -98,13 +108,6 @@ struct Exportacao {
             "SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR_IND) VALUES (" +
             std::to_string(container) + ", " + std::to_string(container) + ", " + std::to_string(seq) + ", " +
             std::to_string(fornecedor) + ")");
-    }
-    ArquivoEFD Gera() {
-        TempDir dir;
-        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
-        return a;
     }
 };
 
@@ -251,14 +254,10 @@ namespace {
 
 using namespace efdtest;
 
-struct Producao {
-    erpdb::Fixture f;
-    int empresa = 0;
-    std::int64_t apuracao = 0, deposito = 0, produto = 0, insumo = 0, fora = 0;
+struct Producao : EmpresaEFD {
+    std::int64_t deposito = 0, produto = 0, insumo = 0, fora = 0;
     std::string codigo, m;
     Producao() {
-        empresa = f.company({.razaoSocial = "Alfa Ltda"});
-        apuracao = f.assessment({.empresa = empresa});
         deposito = f.participant({.nome = "Armazém Geral Ltda"});
         produto = f.item({.codigoProduto = "auto", .nome = "Ração", .tipoEfd = "04", .tipoMaterial = "P"});
         insumo = f.item({.nome = "Milho", .unidade = "KG", .tipoEfd = "01"});
@@ -315,18 +314,9 @@ struct Producao {
         requisicao("3", "502", 2.25, "21/11/2024");
         requisicao("4", "503", 9, "05/11/2024");
     }
-    std::string Texto(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
-    void Sql(const std::string& sql) { f.connection().execute(sql); }
     void Chaves(const std::string& geraBlocoK, const std::string& completo, int tipoDoc) {
         Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = " + geraBlocoK +
             ", BLOCO_K_COMPLETO = " + completo + ", TIPO_DOC_BLOCO_K = " + std::to_string(tipoDoc));
-    }
-    ArquivoEFD Gera() {
-        TempDir dir;
-        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
-        return a;
     }
 };
 
