@@ -56,6 +56,17 @@ void BlocoG_018(TGeracaoEFD& geracao);
 void BlocoH_018(TGeracaoEFD& geracao);
 // The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.
 void BlocoH_Coleta(TGeracaoEFD& geracao);
+// Block K: K001, K010, K100, the stock balances (K200), the production orders of the complete
+// layout with their inputs (K230, K235), K990.
+void BlocoK_018(TGeracaoEFD& geracao);
+// What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
+void BlocoK_Coleta(TGeracaoEFD& geracao);
+// Block 1: 1001, 1010, the exports (1100 to 1110), the card receipts (1601), the contingency NF-e
+// (1700, 1710), 1990.
+void Bloco1_018(TGeracaoEFD& geracao);
+// What block 0 lists for block 1: the card operators and intermediaries, the exported items, the
+// suppliers and units of the indirect-export purchases.
+void Bloco1_Coleta(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
 // entity's when the candidate's fails the state-registration check; an entity whose own

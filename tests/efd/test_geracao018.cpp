@@ -42,25 +42,28 @@ TEST(EfdGeracao018, MonthWithoutDocumentsIsTheFrameOfEveryBlock) {
     EXPECT_EQ(l0000.Campo(10), "3550308");
     EXPECT_EQ(l0000.Campo(14), "0");
     // Block 0 without participants, units or items; the other blocks without data, except block E,
-    // which always holds the period's assessment (E110, the own state's E300/E310, the IPI E500/E520).
+    // which always holds the period's assessment (E110, the own state's E300/E310, the IPI E500/E520),
+    // and block 1, which always holds its indicators (1010).
     std::vector<std::string> regs;
     for (const auto& l : a.Linhas) regs.push_back(l.Reg());
     const std::vector<std::string> inicio = {"0000", "0001", "0002", "0005", "0100", "0990", "B001", "B990",
                                              "C001", "C990", "D001", "D990", "E001", "E100", "E110", "E300",
                                              "E310", "E500", "E520", "E990", "G001", "G990", "H001", "H990",
-                                             "K001", "K990", "1001", "1990", "9001"};
+                                             "K001", "K990", "1001", "1010", "1990", "9001"};
     ASSERT_EQ(std::vector<std::string>(regs.begin(), regs.begin() + static_cast<std::ptrdiff_t>(inicio.size())), inicio);
     EXPECT_EQ(linhas[1], "|0001|0|");
     EXPECT_EQ(linhas[2], "|0002|00|");
     EXPECT_EQ(linhas[5], "|0990|6|");
     EXPECT_EQ(linhas[12], "|E001|0|");
     EXPECT_EQ(linhas[19], "|E990|8|");
-    for (std::size_t i : {6u, 8u, 10u, 20u, 22u, 24u, 26u}) {
+    EXPECT_EQ(linhas[26], "|1001|0|");
+    EXPECT_EQ(linhas[28], "|1990|3|");
+    for (std::size_t i : {6u, 8u, 10u, 20u, 22u, 24u}) {
         EXPECT_EQ(linhas[i], "|" + regs[i] + "|1|");
         EXPECT_EQ(linhas[i + 1], "|" + regs[i + 1] + "|2|");
     }
     // Block 9: 9001, one 9900 per register written (ascending), the three closing lines.
-    const auto bloco9 = std::vector<std::string>(linhas.begin() + 28, linhas.end());
+    const auto bloco9 = std::vector<std::string>(linhas.begin() + 29, linhas.end());
     EXPECT_EQ(bloco9.front(), "|9001|0|");
     EXPECT_EQ(bloco9[bloco9.size() - 5], "|9900|9900|" + std::to_string(bloco9.size() - 3) + "|");
     EXPECT_EQ(bloco9[bloco9.size() - 4], "|9900|9990|1|");

@@ -1,0 +1,115 @@
+// Block 1 of layout "018": other information. 1010 answers "S" for each group the run writes:
+// the exports of the period (1100 with the notes of their containers, 1105, and the purchases for
+// indirect export, 1110), the card receipts of the point of sale per operator and intermediary
+// (1601) and the NF-e issued on contingency (1700 with the cancelled, denied or
+// voided numbers inside each run, 1710).
+#include "efd/current/perfil018.h"
+
+namespace efd {
+
+using platform::Variant;
+using platform::db::Query;
+
+namespace {
+
+const TRegistroPlano& Plano1100() {
+    static const TRegistroPlano plano{
+        .Reg = "1100",
+        .Sql = "018/1100",
+        .Filhos = {{.Reg = "1105",
+                    .Sql = "018/1105",
+                    .ParametrosPai = {{"id_invoice", "ID_INVOICE"}, {"nat_exp", "NAT_EXP"}},
+                    // 1110 only for an invoice of indirect export.
+                    .Filhos = {{.Reg = "1110",
+                                .Sql = "018/1110",
+                                .ParametrosPai = {{"id_container", "ID_CONTAINER"},
+                                                  {"codigo_produto", "CODIGO_PRODUTO"}},
+                                .QuandoPai = CampoPaiEm("NAT_EXP", {"1"})}}}},
+    };
+    return plano;
+}
+
+const TRegistroPlano& Plano1601() {
+    static const TRegistroPlano plano{.Reg = "1601", .Sql = "018/1601"};
+    return plano;
+}
+
+const TRegistroPlano& Plano1700() {
+    static const TRegistroPlano plano{
+        .Reg = "1700",
+        .Sql = "018/1700",
+        .Filhos = {{.Reg = "1710",
+                    .Sql = "018/1710",
+                    .ParametrosPai = {{"num_doc_ini", "NUMERO_INICIAL"}, {"num_doc_fim", "NUMERO_FINAL"}}}},
+    };
+    return plano;
+}
+
+std::string Indicador(bool tem) {
+    return tem ? "S" : "N";
+}
+
+} // namespace
+
+void Bloco1_Coleta(TGeracaoEFD& g) {
+    // The card operators and intermediaries, the items of the exported notes and the suppliers and
+    // units of the purchases for indirect export go to block 0, read through the same statements the block
+    // writes with.
+    TExecutorPlano& plano = g.Plano();
+    TListasChave& listas = g.Listas();
+    const TRegistroPlano& p1105 = Plano1100().Filhos[0];
+    const TRegistroPlano& p1110 = p1105.Filhos[0];
+    for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next())
+        for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
+            if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
+                listas.Inclui(13, Variant(), q.fieldByName(campo).value());
+    for (Query& q1100 = plano.Abre(Plano1100()); !q1100.eof(); q1100.next()) {
+        const bool indireta = q1100.fieldByName("NAT_EXP").asString() == "1";
+        for (Query& q1105 = plano.Abre(p1105, &q1100); !q1105.eof(); q1105.next()) {
+            if (!q1105.fieldByName("CODIGO_PRODUTO").isNull())
+                listas.Inclui(10, q1105.fieldByName("CODIGO_PRODUTO").value(), Variant());
+            else if (!q1105.fieldByName("CODIGO_MATERIAL").isNull())
+                listas.Inclui(6, Variant(), q1105.fieldByName("CODIGO_MATERIAL").value());
+            if (!indireta) continue;
+            for (Query& q = plano.Abre(p1110, &q1105); !q.eof(); q.next()) {
+                const auto& part = q.fieldByName("COD_PART");
+                if (!part.isNull() && part.asInt64() > 0) listas.Inclui(13, Variant(), part.value());
+                const auto& unid = q.fieldByName("UNID");
+                if (!unid.isNull() && !unid.asString().empty()) listas.Inclui(11, unid.value(), Variant());
+            }
+        }
+    }
+}
+
+void Bloco1_018(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    TEscritorEFD& escritor = g.Escritor();
+    Query& q1100 = plano.Abre(Plano1100());
+    const bool exportacoes = !q1100.eof();
+    Query& q1601 = plano.Abre(Plano1601());
+    const bool cartoes = !q1601.eof();
+    Query& q1700 = plano.Abre(Plano1700());
+    const bool contingencia = !q1700.eof();
+
+    // The 1010 row always exists, so the block always has movement.
+    escritor.AbreBloco("1", true);
+    platform::db::Params indicadores;
+    indicadores.set("ind_exp", Indicador(exportacoes));
+    indicadores.set("ind_va", Indicador(false));
+    indicadores.set("ind_cart", Indicador(cartoes));
+    indicadores.set("ind_form", Indicador(contingencia));
+    Query& q1010 = plano.AbreSql("018/1010", indicadores);
+    escritor.EscreveLinha(q1010, "1010");
+    q1010.close();
+    escritor.GravaContagem("1010");
+
+    plano.EmiteAberto(Plano1100(), q1100);
+    q1100.close();
+    plano.EmiteAberto(Plano1601(), q1601);
+    q1601.close();
+    plano.EmiteAberto(Plano1700(), q1700);
+    q1700.close();
+    escritor.FechaBloco("1");
+}
+
+} // namespace efd

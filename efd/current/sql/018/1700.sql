@@ -1,0 +1,40 @@
+/* Q_Registro1700: the NF-e of the establishment issued on contingency (issue form 2 or 5), one
+   line per device, series and run of numbers: the run ends where the contingency sequence that
+   starts at its lowest document ends. Incoming notes count by the later of entry and issue date. NUMERO_INICIAL and
+   NUMERO_FINAL bound 1710, not written. */
+SELECT '1700' REG,
+       X.COD_DISP,
+       '55' COD_MOD,
+       X.SER,
+       ' ' SUB,
+       TO_CHAR(MIN(X.NUM_DOC)) NUM_DOC_INI,
+       TO_CHAR(X.NUM_DOC_FIM) NUM_DOC_FIM,
+       X.NUM_AUT,
+       MIN(X.NUM_DOC) NUMERO_INICIAL,
+       X.NUM_DOC_FIM NUMERO_FINAL
+  FROM (SELECT DECODE(N.CODIGO_FORMA_EMISSAO, 2, '02', '01') COD_DISP,
+               N.SERIE SER,
+               TO_NUMBER(N.DOCUMENTO) NUM_DOC,
+               OBRIX_NFE.SEQUENCIA_CONTINGENCIA(:data_inicial, :data_final, TO_NUMBER(N.DOCUMENTO), N.CODIGO_EMPRESA,
+                                                N.SERIE, N.ID_PARAMETROS_NFE_CONTINGENCIA) NUM_DOC_FIM,
+               NVL(P.NUMERO_AUTORIZACAO, '0') NUM_AUT
+          FROM (SELECT DISTINCT V.CODIGO_EMPRESA, V.SERIE, V.DOCUMENTO, V.CODIGO_FORMA_EMISSAO,
+                                V.ID_PARAMETROS_NFE_CONTINGENCIA
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND V.REGISTRO_EFD = 'C100'
+                   AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
+                   AND TRUNC(GREATEST(NVL(V.DATA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO))
+                       BETWEEN :data_inicial AND :data_final
+                UNION
+                SELECT DISTINCT V.CODIGO_EMPRESA, V.SERIE, V.DOCUMENTO, V.CODIGO_FORMA_EMISSAO,
+                                V.ID_PARAMETROS_NFE_CONTINGENCIA
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND V.REGISTRO_EFD = 'C100'
+                   AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
+                   AND TRUNC(V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final) N
+          LEFT JOIN OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA P
+            ON P.ID_PARAMETROS_NFE_CONTINGENCIA = N.ID_PARAMETROS_NFE_CONTINGENCIA) X
+ GROUP BY X.COD_DISP, X.SER, X.NUM_DOC_FIM, X.NUM_AUT
+ ORDER BY X.COD_DISP, X.SER, MIN(X.NUM_DOC)
