@@ -71,7 +71,8 @@ DateTime UltimoDiaDoMes(DateTime d) {
     return DateTime::fromCivil(c.year, c.month, platform::daysInMonth(c.year, c.month));
 }
 
-bool VerificaSeDataDisponivel(Connection& c, std::int64_t empresa, DateTime data, std::optional<std::int64_t> excluir) {
+bool VerificaSeDataDisponivel(Connection& c, std::int64_t empresa, DateTime data,
+                              std::optional<std::int64_t> excluir) {
     Params p;
     p.set("empresa", empresa);
     p.set("primeiro", PrimeiroDiaDoMes(data));
@@ -102,9 +103,11 @@ void setIfPresent(Query& q, const char* name, const Variant& v) {
     if (auto* f = q.findField(name)) f->setValue(v);
 }
 
-bool nuloOuZero(const Variant& v) { return v.isNull() || v.asFloat() == 0; }
+bool nuloOuZero(const Variant& v) {
+    return v.isNull() || v.asFloat() == 0;
+}
 
-}  // namespace
+} // namespace
 
 void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTime hoje) {
     // New record: company, key, zero totals, type and month.
@@ -112,9 +115,9 @@ void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTi
     Variant id = c.selectValue(dados("proximo_id"));
     row.fieldByName("ID_APURACAO_ICMS").setValue(Variant(id.asInt64()));
     for (const char* col : {"VALOR_SAIDA_SUBST", "VALOR_ENTRADA_SUBST", "ESTORNO_CREDITO", "ESTORNO_DEBITO",
-                            "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO", "IMPOSTO_RECOLHER", "SALDO_CREDOR_TRANSPORTAR",
-                            "VALOR_SAIDA", "VALOR_ENTRADA", "TOTAL_DEBITO", "TOTAL_CREDITO", "TIPO_ESCRITURACAO",
-                            "SALDO_DEVEDOR", "ATIVIDADE_PREPONDERANTE"})
+                            "SALDO_CREDOR_PERIODO_ANTERIOR", "DEDUCAO", "IMPOSTO_RECOLHER",
+                            "SALDO_CREDOR_TRANSPORTAR", "VALOR_SAIDA", "VALOR_ENTRADA", "TOTAL_DEBITO",
+                            "TOTAL_CREDITO", "TIPO_ESCRITURACAO", "SALDO_DEVEDOR", "ATIVIDADE_PREPONDERANTE"})
         row.fieldByName(col).setValue(Variant(0));
     row.fieldByName("TIPO").setValue(Variant("P"));
     const DateTime d = BuscaPeriodoCadastrar(c, empresa, hoje);
@@ -128,10 +131,11 @@ void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTi
         pv.set("data", PrimeiroDiaDoMes(d));
         auto cv = c.openCursor(dados("valores_derivados"), pv);
         if (cv.next()) {
-            const char* const nomes[] = {"PERFIL_EFD", "VERSAO_EFD", "GERA_BLOCO_1010_EFD_FISCAL", "GERA_BLOCO_1010",
-                                         "VERSAO_PGVAT", "VERSAO_DIEF", "GERA_REGISTRO_C197_PCAT66",
-                                         "GERA_REGISTRO_D197_PCAT66"};
-            for (int i = 0; i < 8; ++i) setIfPresent(row, nomes[i], cv.value(i));
+            const char* const nomes[] = {
+                "PERFIL_EFD",   "VERSAO_EFD",  "GERA_BLOCO_1010_EFD_FISCAL", "GERA_BLOCO_1010",
+                "VERSAO_PGVAT", "VERSAO_DIEF", "GERA_REGISTRO_C197_PCAT66",  "GERA_REGISTRO_D197_PCAT66"};
+            for (int i = 0; i < 8; ++i)
+                setIfPresent(row, nomes[i], cv.value(i));
         }
     }
 
@@ -140,19 +144,28 @@ void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTi
     pe.set("empresa", empresa);
     Variant g1400 = c.selectValue(dados("gera_bloco_1400"), pe);
     row.fieldByName("GERA_BLOCO_1400").setValue(g1400);
-    const std::pair<const char*, Variant> padroes[] = {
-        {"GERA_BLOCO_K", 0}, {"BLOCO_K_COMPLETO", 0}, {"TIPO_DOC_BLOCO_K", 0}, {"UTILIZA_DATA_AVERBACAO_1100", 0},
-        {"EFD_CLAS_ESTAB_IND", Variant()}, {"CONSIDERA_NOTA_CANCELADA_1100", 0}, {"GERA_REGISTRO_C197", 1},
-        {"SAIDA_CREDITO_REGISTRO_E110", 1}, {"SAIDA_REGISTRO_E111", 0}, {"DEVOLUCAO_SAIDA_DEBITO_E110", 1},
-        {"DEVOLUCAO_SAIDA_CREDITO_E110", 1}, {"DEVOLUCAO_SAIDA_E111", 1}};
-    for (const auto& [col, v] : padroes) row.fieldByName(col).setValue(v);
+    const std::pair<const char*, Variant> padroes[] = {{"GERA_BLOCO_K", 0},
+                                                       {"BLOCO_K_COMPLETO", 0},
+                                                       {"TIPO_DOC_BLOCO_K", 0},
+                                                       {"UTILIZA_DATA_AVERBACAO_1100", 0},
+                                                       {"EFD_CLAS_ESTAB_IND", Variant()},
+                                                       {"CONSIDERA_NOTA_CANCELADA_1100", 0},
+                                                       {"GERA_REGISTRO_C197", 1},
+                                                       {"SAIDA_CREDITO_REGISTRO_E110", 1},
+                                                       {"SAIDA_REGISTRO_E111", 0},
+                                                       {"DEVOLUCAO_SAIDA_DEBITO_E110", 1},
+                                                       {"DEVOLUCAO_SAIDA_CREDITO_E110", 1},
+                                                       {"DEVOLUCAO_SAIDA_E111", 1}};
+    for (const auto& [col, v] : padroes)
+        row.fieldByName(col).setValue(v);
 
     // What the company's latest period carries over (the company's 1400 switch stays).
     auto cur = c.openCursor(dados("opcoes_periodo_anterior"), pe);
     if (!cur.next()) return;
     row.fieldByName("ATIVIDADE_PREPONDERANTE").setValue(cur.value(0));
     row.fieldByName("NOME_CONTADOR").setValue(cur.value(1));
-    row.fieldByName("CPF_CONTADOR").setValue(cur.value(2).isNull() ? Variant() : Variant(cur.value(2).asFloat()));
+    row.fieldByName("CPF_CONTADOR")
+        .setValue(cur.value(2).isNull() ? Variant() : Variant(cur.value(2).asFloat()));
     row.fieldByName("CRC_CONTADOR").setValue(cur.value(3));
     if (!nuloOuZero(cur.value(4))) {
         row.fieldByName("ID_ENTIDADE_ESCRITORIO").setValue(cur.value(4));
@@ -170,7 +183,8 @@ void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTi
     row.fieldByName("DEVOLUCAO_SAIDA_E111").setValue(cur.value(12));
 }
 
-std::optional<Recusa> ValidaHistoricoDevolucao(Connection& c, const std::string& idTexto, std::string& descricao) {
+std::optional<Recusa> ValidaHistoricoDevolucao(Connection& c, const std::string& idTexto,
+                                               std::string& descricao) {
     Params p;
     p.set("id", Variant(idTexto));
     auto cur = c.openCursor(dados("historico_devolucao"), p);
@@ -179,9 +193,11 @@ std::optional<Recusa> ValidaHistoricoDevolucao(Connection& c, const std::string&
                       "DBEdt_HistoricoDevolucaoSaida"};
     const std::string desc = cur.value(1).asString();
     if (cur.value(4).asString() != "D")
-        return Recusa{"Atenção! O Histórico \"" + desc + "\" Não é do tipo \"Débito\".", Recusa::Tipo::Aviso, ""};
+        return Recusa{"Atenção! O Histórico \"" + desc + "\" Não é do tipo \"Débito\".", Recusa::Tipo::Aviso,
+                      ""};
     if (cur.value(5).asFloat() > 0)
-        return Recusa{"Atenção! O Histórico \"" + desc + "\" Não pode ser do tipo \"Estorno\".", Recusa::Tipo::Aviso, ""};
+        return Recusa{"Atenção! O Histórico \"" + desc + "\" Não pode ser do tipo \"Estorno\".",
+                      Recusa::Tipo::Aviso, ""};
     descricao = desc;
     return std::nullopt;
 }
@@ -198,8 +214,8 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
     if (!classe.isNull() && !industrial)
         classe.setValue(Variant());
     else if (industrial && versao && versao->asString() == "014" && classe.isNull())
-        return Recusa{"A Classificação Estabecimento não foi informada. Por favor verifique!", Recusa::Tipo::Informacao,
-                      "cmbClassificacaoEstabelecimento"};
+        return Recusa{"A Classificação Estabecimento não foi informada. Por favor verifique!",
+                      Recusa::Tipo::Informacao, "cmbClassificacaoEstabelecimento"};
 
     const Variant escritorio = row.fieldByName("ID_ENTIDADE_ESCRITORIO").value();
     if (!escritorio.isNull()) {
@@ -214,18 +230,22 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
     std::optional<std::int64_t> proprio;
     if (!inserindo) proprio = row.fieldByName("ID_APURACAO_ICMS").asInt64();
     if (!VerificaSeDataDisponivel(c, row.fieldByName("CODIGO_EMPRESA").asInt64(), inicio, proprio))
-        return Recusa{"Existem apurações no período informado, Verifique!", Recusa::Tipo::Informacao, "dtpDataInicial"};
+        return Recusa{"Existem apurações no período informado, Verifique!", Recusa::Tipo::Informacao,
+                      "dtpDataInicial"};
 
     if (row.fieldByName("CRC_CONTADOR").isNull())
-        return Recusa{"É obrigatório informar o crc do contador! Verifique!", Recusa::Tipo::Informacao, "DBEdit4"};
+        return Recusa{"É obrigatório informar o crc do contador! Verifique!", Recusa::Tipo::Informacao,
+                      "DBEdit4"};
 
     row.fieldByName("GERA_BLOCO_K").setValue(Variant(geraBlocoK ? 1 : 0));
 
     if (row.fieldByName("DEVOLUCAO_SAIDA_DEBITO_E110").asFloat() == 1 &&
         row.fieldByName("DEVOLUCAO_SAIDA_CREDITO_E110").asFloat() == 1) {
         std::string id = row.fieldByName("ID_HISTORICO_ICMS").asString();
-        while (!id.empty() && id.back() == ' ') id.pop_back();
-        while (!id.empty() && id.front() == ' ') id.erase(id.begin());
+        while (!id.empty() && id.back() == ' ')
+            id.pop_back();
+        while (!id.empty() && id.front() == ' ')
+            id.erase(id.begin());
         if (id.empty())
             return Recusa{"O Histórico da Devoluções de Saída deve ser informado.", Recusa::Tipo::Aviso,
                           "DBEdt_HistoricoDevolucaoSaida"};
@@ -254,37 +274,45 @@ void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
         Params p;
         p.set("id", idApuracao);
         // The period and its partial assessments, deepest children first.
-        static const char* const kApuracoes =
-            "(SELECT :id FROM DUAL UNION SELECT R.ID_APURACAO_ICMS_PARCIAL FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R"
-            " WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :id)";
+        static const char* const kApuracoes = "(SELECT :id FROM DUAL UNION SELECT R.ID_APURACAO_ICMS_PARCIAL "
+                                              "FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R"
+                                              " WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :id)";
         const std::string itens =
-            fmt::format("(SELECT I.ID_APURACAO_ICMS_ITEM FROM OBRIX_FIS.APURACAO_ICMS_ITEM I WHERE I.ID_APURACAO_ICMS IN {})",
+            fmt::format("(SELECT I.ID_APURACAO_ICMS_ITEM FROM OBRIX_FIS.APURACAO_ICMS_ITEM I WHERE "
+                        "I.ID_APURACAO_ICMS IN {})",
                         kApuracoes);
         const std::string sqls[] = {
             fmt::format("DELETE FROM OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS WHERE ID_HISTORICO_ICMS_DOC IN "
-                        "(SELECT D.ID_HISTORICO_ICMS_DOC FROM OBRIX_FIS.HISTORICO_ICMS_DOC D WHERE D.ID_APURACAO_ICMS_ITEM IN {})",
+                        "(SELECT D.ID_HISTORICO_ICMS_DOC FROM OBRIX_FIS.HISTORICO_ICMS_DOC D WHERE "
+                        "D.ID_APURACAO_ICMS_ITEM IN {})",
                         itens),
             fmt::format("DELETE FROM OBRIX_FIS.HISTORICO_ICMS_DOC WHERE ID_APURACAO_ICMS_ITEM IN {}", itens),
-            fmt::format("DELETE FROM OBRIX_FIS.HISTORICO_ICMS_INF_ADICIONAIS WHERE ID_APURACAO_ICMS_ITEM IN {}", itens),
+            fmt::format(
+                "DELETE FROM OBRIX_FIS.HISTORICO_ICMS_INF_ADICIONAIS WHERE ID_APURACAO_ICMS_ITEM IN {}",
+                itens),
             fmt::format("DELETE FROM OBRIX_FIS.RESSARCIMENTO WHERE ID_APURACAO_ICMS_ITEM IN {}", itens),
             fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS IN {}", kApuracoes),
             fmt::format("DELETE FROM OBRIX_FIS.APURACAO_IPI_ITEM WHERE ID_APURACAO_IPI IN {}", kApuracoes),
             fmt::format("DELETE FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI IN {}", kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST_ITEM WHERE ID_APURACAO_ICMS_ST IN (SELECT S.ID_APURACAO_ICMS_ST "
+            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST_ITEM WHERE ID_APURACAO_ICMS_ST IN (SELECT "
+                        "S.ID_APURACAO_ICMS_ST "
                         "FROM OBRIX_FIS.APURACAO_ICMS_ST S WHERE S.ID_APURACAO_ICMS IN {})",
                         kApuracoes),
             fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS IN {}", kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_DIFAL_ITEM WHERE ID_APURACAO_DIFAL IN (SELECT D.ID_APURACAO_DIFAL "
+            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_DIFAL_ITEM WHERE ID_APURACAO_DIFAL IN (SELECT "
+                        "D.ID_APURACAO_DIFAL "
                         "FROM OBRIX_FIS.APURACAO_DIFAL D WHERE D.ID_APURACAO_ICMS IN {})",
                         kApuracoes),
             fmt::format("DELETE FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS IN {}", kApuracoes),
         };
-        for (const auto& sql : sqls) c.execute(sql, p);
+        for (const auto& sql : sqls)
+            c.execute(sql, p);
         // The partials' ids before their links go.
         std::vector<std::int64_t> parciais;
         {
             auto cur = c.openCursor(dados("parciais"), p);
-            while (cur.next()) parciais.push_back(cur.value(0).asInt64());
+            while (cur.next())
+                parciais.push_back(cur.value(0).asInt64());
         }
         c.execute(dados("relacionamentos_exclui"), p);
         for (auto parcial : parciais) {
@@ -295,12 +323,15 @@ void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
     }
 }
 
-void GravaPagamentoEstado(Connection& c, const std::string& tipo, std::int64_t idEstado, const Variant& idObrigacao,
-                          const Variant& codigoReceita, const Variant& vencimento) {
+void GravaPagamentoEstado(Connection& c, const std::string& tipo, std::int64_t idEstado,
+                          const Variant& idObrigacao, const Variant& codigoReceita,
+                          const Variant& vencimento) {
     Params p;
     p.set("vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
     p.set("receita", codigoReceita.isNull() ? Variant() : Variant(codigoReceita.asString()));
-    p.set("obrigacao", idObrigacao.isNull() || idObrigacao.asString().empty() ? Variant() : Variant(idObrigacao.asInt64()));
+    p.set("obrigacao", idObrigacao.isNull() || idObrigacao.asString().empty()
+                           ? Variant()
+                           : Variant(idObrigacao.asInt64()));
     p.set("id", idEstado);
     if (tipo == "ST")
         c.execute(dados("pagamento_st"), p);
@@ -315,8 +346,8 @@ void GravaVencimentoLinha(Connection& c, std::int64_t idItem, const Variant& ven
     c.execute(dados("vencimento_linha"), p);
 }
 
-void GravaVencimentoFundeinfra(Connection& c, std::int64_t idApuracao, std::int64_t empresa, DateTime dataFinal,
-                               const Variant& anterior, const Variant& vencimento) {
+void GravaVencimentoFundeinfra(Connection& c, std::int64_t idApuracao, std::int64_t empresa,
+                               DateTime dataFinal, const Variant& anterior, const Variant& vencimento) {
     Params p;
     p.set("vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
     p.set("id", idApuracao);
@@ -326,4 +357,4 @@ void GravaVencimentoFundeinfra(Connection& c, std::int64_t idApuracao, std::int6
     c.execute(dados("vencimento_fundeinfra"), p);
 }
 
-}  // namespace assessment
+} // namespace assessment

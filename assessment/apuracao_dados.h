@@ -78,7 +78,8 @@ bool VerificaSeDataDisponivel(platform::db::Connection& c, std::int64_t empresa,
 
 // The date whose month a new period of the company covers: `hoje` when its month is free,
 // else the month after the company's latest type "P" row.
-platform::DateTime BuscaPeriodoCadastrar(platform::db::Connection& c, std::int64_t empresa, platform::DateTime hoje);
+platform::DateTime BuscaPeriodoCadastrar(platform::db::Connection& c, std::int64_t empresa,
+                                         platform::DateTime hoje);
 
 // True when the stored row has a closing user or a closing date (a missing row: false).
 bool PeriodoFechadoNoBanco(platform::db::Connection& c, std::int64_t idApuracao);
@@ -94,7 +95,7 @@ struct Recusa {
     enum class Tipo { Informacao, Aviso };
     std::string mensagem;
     Tipo tipo = Tipo::Informacao;
-    std::string foco;  // component name of the detail window, or empty
+    std::string foco; // component name of the detail window, or empty
 };
 
 // The checks before saving a period row (in edit or insert state). Sets ANO and MES, clears
@@ -125,7 +126,8 @@ void GravaPagamentoEstado(platform::db::Connection& c, const std::string& tipo, 
                           const platform::Variant& vencimento);
 
 // Due date of a FUNDERSUL/FUNDEINFRA line: written typed by the line's key.
-void GravaVencimentoLinha(platform::db::Connection& c, std::int64_t idItem, const platform::Variant& vencimento);
+void GravaVencimentoLinha(platform::db::Connection& c, std::int64_t idItem,
+                          const platform::Variant& vencimento);
 
 // The FUNDEINFRA due date: stored on the period's FUNDEINFRA lines (origin "I") whose due date
 // (their own, or the calculated one when they have none) is `anterior`.
@@ -133,4 +135,4 @@ void GravaVencimentoFundeinfra(platform::db::Connection& c, std::int64_t idApura
                                platform::DateTime dataFinal, const platform::Variant& anterior,
                                const platform::Variant& vencimento);
 
-}  // namespace assessment
+} // namespace assessment

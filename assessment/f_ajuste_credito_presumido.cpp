@@ -12,8 +12,8 @@
 using namespace platform::ui;
 using platform::Variant;
 
-TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito(
-    QWidget* owner)
+TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::
+    TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito(QWidget* owner)
     : TF_DetailGrid5(owner, "F_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito") {
     setCaption("Alterar Colunas do grupo Crédito Presumido / Crédito Outorgado dos itens selecionados");
     B_Novo->setVisible(false);
@@ -51,7 +51,8 @@ TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::TF_ApuracaoIcmsIPIDeta
     Edt_Aliquota->setDecimals(2);
     Edt_Aliquota->setShowSeparator(true);
     y += 28;
-    ckbAtualizaBaseCalculo = new CheckBox(corpo, "ckbAtualizaBaseCalculo", "  Atualizar Base Cálculo e Valor do Imposto");
+    ckbAtualizaBaseCalculo =
+        new CheckBox(corpo, "ckbAtualizaBaseCalculo", "  Atualizar Base Cálculo e Valor do Imposto");
     ckbAtualizaBaseCalculo->setBounds(8, y, 320, 18);
 
     ckbCodAjusteDocFiscal->onClick = [this] { ckbCodAjusteDocFiscalClick(); };
@@ -78,7 +79,8 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::FormShow() {
     Edt_Historico->setText("");
     Edt_Aliquota->setText("");
     Lbl_Historico->setCaption("");
-    for (CheckBox* c : {ckbCodAjusteDocFiscal, ckbCodAjusteApuracaoICMS, ckbHistorico, ckbAliquota, ckbAtualizaBaseCalculo})
+    for (CheckBox* c :
+         {ckbCodAjusteDocFiscal, ckbCodAjusteApuracaoICMS, ckbHistorico, ckbAliquota, ckbAtualizaBaseCalculo})
         c->setChecked(false);
     ckbCodAjusteDocFiscalClick();
     ckbCodAjusteApuracaoICMSClick();
@@ -125,7 +127,8 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Edt_HistoricoExit
     p.set("ID_HISTORICO_ICMS", Variant(Edt_Historico->Value()));
     const Variant descricao = q.connection().selectValue(fechamentoSql().text("ajustes/historico_icms"), p);
     if (descricao.isNull()) {
-        messageDlg("Código Histórico " + chave + " inválido ou não cadastrado.", MsgKind::Warning, Buttons::Ok);
+        messageDlg("Código Histórico " + chave + " inválido ou não cadastrado.", MsgKind::Warning,
+                   Buttons::Ok);
         Lbl_Historico->setCaption("");
         if (Edt_Historico->isEnabled() && Edt_Historico->isVisible()) Edt_Historico->setFocus();
         throw platform::Abort();
@@ -137,8 +140,10 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Spb_HistoricoClic
     if (Edt_Historico->isEnabled() && Edt_Historico->isVisible()) Edt_Historico->setFocus();
     if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
     const Variant v = F_PesquisaGlobal5->Open(
-        "SELECT ID_HISTORICO_ICMS \"Código Histórico\", DESCRICAO \"Descrição\", CODIGO_SUBITEM \"Código SubItem\","
-        " DECODE(TIPO, 'E', 'Dedução', 'D', 'Débito', 'Crédito') \"Tipo\", DECODE(ESTORNO, 1, 'Sim', 'Não') \"Estorno\","
+        "SELECT ID_HISTORICO_ICMS \"Código Histórico\", DESCRICAO \"Descrição\", CODIGO_SUBITEM \"Código "
+        "SubItem\","
+        " DECODE(TIPO, 'E', 'Dedução', 'D', 'Débito', 'Crédito') \"Tipo\", DECODE(ESTORNO, 1, 'Sim', 'Não') "
+        "\"Estorno\","
         " DESCRICAO_FUNDAMENTACAO_LEGAL \"Fundamentação Legal\" FROM OBRIX_FIS.HISTORICO_ICMS",
         1, 1, 1, pgWordSearch);
     if (v.isNull()) return;
@@ -161,8 +166,8 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::B_GravaClick() {
     if (ckbHistorico->isChecked() && RetiraBrancos(Edt_Historico->text()).empty()) confirma("Histórico");
     const std::string aliquota = RetiraBrancos(Edt_Aliquota->text());
     if (ckbAliquota->isChecked() && (aliquota.empty() || aliquota == "0")) confirma("Alíquota");
-    if (!ckbCodAjusteDocFiscal->isChecked() && !ckbCodAjusteApuracaoICMS->isChecked() && !ckbHistorico->isChecked() &&
-        !ckbAliquota->isChecked() && !ckbAtualizaBaseCalculo->isChecked()) {
+    if (!ckbCodAjusteDocFiscal->isChecked() && !ckbCodAjusteApuracaoICMS->isChecked() &&
+        !ckbHistorico->isChecked() && !ckbAliquota->isChecked() && !ckbAtualizaBaseCalculo->isChecked()) {
         messageDlg("Atenção! Nenhuma opção foi marcada. Por favor verifique!", MsgKind::Warning, Buttons::Ok);
         throw platform::Abort();
     }
@@ -177,7 +182,8 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::B_GravaClick() {
     p.set("p_atualiza_cod_ajuste_apura", flag(ckbCodAjusteApuracaoICMS));
     p.set("p_cod_ajuste_apuracao", Variant(Edt_CodigoAjusteApuracao->text()));
     p.set("p_atualiza_historico", flag(ckbHistorico));
-    p.set("p_codigo_historico", Variant(RetiraBrancos(Edt_Historico->text()).empty() ? 0.0 : Edt_Historico->Value()));
+    p.set("p_codigo_historico",
+          Variant(RetiraBrancos(Edt_Historico->text()).empty() ? 0.0 : Edt_Historico->Value()));
     p.set("p_atualiza_aliquota", flag(ckbAliquota));
     p.set("p_aliquota", Variant(aliquota.empty() ? 0.0 : Edt_Aliquota->Value()));
     p.set("p_atualiza_base_valor", flag(ckbAtualizaBaseCalculo));

@@ -2,8 +2,8 @@
 #include "assessment/f_apuracao_arquivos.h"
 
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -28,8 +28,12 @@ using platform::db::Query;
 
 namespace assessment {
 
-std::string TipoGeradorEFD(const std::string& versaoEFD) { return "EFD:" + RetiraBrancos(versaoEFD); }
-std::string TipoGeradorPGVAT(const std::string& versaoPGVAT) { return "PGVAT:" + RetiraBrancos(versaoPGVAT); }
+std::string TipoGeradorEFD(const std::string& versaoEFD) {
+    return "EFD:" + RetiraBrancos(versaoEFD);
+}
+std::string TipoGeradorPGVAT(const std::string& versaoPGVAT) {
+    return "PGVAT:" + RetiraBrancos(versaoPGVAT);
+}
 
 std::string MensagemApuracaoAberta(const std::string& tipo) {
     return "Atenção! Para gerar o Arquivo " + tipo +
@@ -54,16 +58,18 @@ std::string NomeArquivoPadrao(const std::string& tipo, DateTime dataInicial) {
 namespace {
 
 std::string minusculas(std::string s) {
-    for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (auto& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return s;
 }
 
 std::string maiusculas(std::string s) {
-    for (auto& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (auto& ch : s)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return s;
 }
 
-}  // namespace
+} // namespace
 
 bool GravaArquivoApuracao(platform::db::Connection& c, std::int64_t id, const std::string& caminho,
                           const std::string& tipo) {
@@ -101,7 +107,8 @@ std::string OrdensProducaoAbertas(platform::db::Connection& c, int codigoEmpresa
     int n = 0;
     while (cur.next()) {
         if (n > 0) lista += ", ";
-        lista += cur.value(0).asString() + "-" + platform::formatDate(cur.value(1).asDateTime(), "DD/MM/YYYY");
+        lista +=
+            cur.value(0).asString() + "-" + platform::formatDate(cur.value(1).asDateTime(), "DD/MM/YYYY");
         if (++n == 10) {
             lista += " e mais ...";
             break;
@@ -110,7 +117,7 @@ std::string OrdensProducaoAbertas(platform::db::Connection& c, int codigoEmpresa
     return lista;
 }
 
-}  // namespace assessment
+} // namespace assessment
 
 // --------------------------------------------------------------------------------------------
 // The group "Arquivos".
@@ -128,7 +135,7 @@ struct AbaArquivo {
     const char* gerar;
     const char* legenda;
     platform::ui::SpeedButton* TF_ApuracaoIcmsIPIDetalhe::*botaoGerar;
-    const char* tipo;  // kind of the default file name and of the stamps
+    const char* tipo; // kind of the default file name and of the stamps
     const char* campoUsuario;
     const char* campoData;
 };
@@ -146,27 +153,30 @@ const AbaArquivo kAbas[] = {
     {"TabDMA", "DMA", &D::TabDMA, "EdtSalvarEmDma", &D::EdtSalvarEmDma, "b_diretorioDMA", &D::b_diretorioDMA,
      "b_GerarArquivoDMA", "Gerar Arquivo", &D::b_GerarArquivoDMA, "DMA", "USUARIO_GERACAO_DMA",
      "DATA_GERACAO_DMA"},
-    {"TabDIME", "DIME", &D::TabDIME, "EdtSalvarEmDIME", &D::EdtSalvarEmDIME, "b_diretorioDIME", &D::b_diretorioDIME,
-     "b_GerarArquivoDIME", "Gerar Arquivo", &D::b_GerarArquivoDIME, "DIME", "USUARIO_GERACAO_DIME",
-     "DATA_GERACAO_DIME"},
+    {"TabDIME", "DIME", &D::TabDIME, "EdtSalvarEmDIME", &D::EdtSalvarEmDIME, "b_diretorioDIME",
+     &D::b_diretorioDIME, "b_GerarArquivoDIME", "Gerar Arquivo", &D::b_GerarArquivoDIME, "DIME",
+     "USUARIO_GERACAO_DIME", "DATA_GERACAO_DIME"},
     {"TabPGVAT", "PGVAT", &D::TabPGVAT, "EdtSalvarEmPGVAT", &D::EdtSalvarEmPGVAT, "b_diretorioPGVAT",
      &D::b_diretorioPGVAT, "b_GerarArquivoPGVAT", "Gerar Arquivo", &D::b_GerarArquivoPGVAT, "PGVAT",
      "USUARIO_GERACAO_PGVAT", "DATA_GERACAO_PGVAT"},
-    {"TabDIEF", "DIEF", &D::TabDIEF, "edtSalvarEmDIEF", &D::edtSalvarEmDIEF, "b_DiretorioDIEF", &D::b_DiretorioDIEF,
-     "b_GerarArquivoDIEF", "Gerar Arquivo", &D::b_GerarArquivoDIEF, "DIEF", "USUARIO_GERACAO_DIEF",
-     "DATA_GERACAO_DIEF"},
+    {"TabDIEF", "DIEF", &D::TabDIEF, "edtSalvarEmDIEF", &D::edtSalvarEmDIEF, "b_DiretorioDIEF",
+     &D::b_DiretorioDIEF, "b_GerarArquivoDIEF", "Gerar Arquivo", &D::b_GerarArquivoDIEF, "DIEF",
+     "USUARIO_GERACAO_DIEF", "DATA_GERACAO_DIEF"},
 };
 
-bool editando(Query& q) { return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert; }
+bool editando(Query& q) {
+    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
+}
 
 // An information message followed by a silent stop.
-[[noreturn]] void recusa(const std::string& texto, MsgKind tipo = MsgKind::Information, QWidget* foco = nullptr) {
+[[noreturn]] void recusa(const std::string& texto, MsgKind tipo = MsgKind::Information,
+                         QWidget* foco = nullptr) {
     messageDlg(texto, tipo, Buttons::Ok);
     if (foco && foco->isEnabled() && foco->isVisible()) foco->setFocus();
     throw platform::Abort();
 }
 
-}  // namespace
+} // namespace
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
     DataSource* ds = Lista->DS_MainTable;
@@ -230,7 +240,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShowArquivos() {
     for (Edit* e : {EdtSalvarEmEFD, EdtSalvarEmGIA, EdtSalvarEmSintegra, EdtSalvarEmDIME, EdtSalvarEmDma})
         e->setText("");
     Query& emp = Lista->QryEmpresa;
-    const std::string uf = emp.active() && !emp.isEmpty() ? RetiraBrancos(emp.fieldByName("UF").asString()) : "";
+    const std::string uf =
+        emp.active() && !emp.isEmpty() ? RetiraBrancos(emp.fieldByName("UF").asString()) : "";
     TabDIME->setTabVisible(uf == "SC");
     TabDMA->setTabVisible(uf == "BA");
 }
@@ -239,7 +250,8 @@ void TF_ApuracaoIcmsIPIDetalhe::DiretorioClick(Edit* caminho, const std::string&
     FileDialogRequest pedido;
     pedido.filter = "Arquivo Texto (*.txt)|*.TXT|Todos (*.*)|*.*";
     pedido.defaultExt = "txt";
-    pedido.fileName = assessment::NomeArquivoPadrao(tipo, MainTable->fieldByName("DATA_INICIAL").asDateTime());
+    pedido.fileName =
+        assessment::NomeArquivoPadrao(tipo, MainTable->fieldByName("DATA_INICIAL").asDateTime());
     if (auto escolhido = dialogs().saveFile(pedido)) caminho->setText(*escolhido);
 }
 
@@ -330,7 +342,7 @@ void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, cons
         r.fieldByName("USUARIO_GERACAO_" + tipo).setValue(Variant(usuario));
         r.fieldByName("DATA_GERACAO_" + tipo).setValue(Variant(agora));
         if (tipo == "EFD") r.fieldByName("CODIGO_CONTA_CONTABIL").setValue(conta);
-        d.Grava();  // commits the stamps with the row
+        d.Grava(); // commits the stamps with the row
         if (transacaoPropria && c.inTransaction()) c.commit();
     } catch (...) {
         if (c.inTransaction()) c.rollback();
@@ -339,11 +351,12 @@ void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, cons
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
 }
 
-}  // namespace
+} // namespace
 
 void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
     if (ConsultaInconsistencia && ConsultaInconsistencia("S"))
-        recusa("Não é possível gerar o arquivo EFD. O período possui Notas \"Em Digitação\" e \"Em Processamento\" ! "
+        recusa("Não é possível gerar o arquivo EFD. O período possui Notas \"Em Digitação\" e \"Em "
+               "Processamento\" ! "
                "Favor verificar as notas com problema, apurar e tentar novamente!");
     if (ConsultaInconsistenciaContingencia && ConsultaInconsistenciaContingencia() &&
         messageDlg("Encontramos notas em Contingência no período não autorizadas! Deseja continuar? ",
@@ -352,26 +365,33 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
     guardaFechada(*this, "EFD");
     Query& r = *MainTable;
     const DateTime hoje = DataServidor().date();
-    if (r.fieldByName("DATA_FINAL").asDateTime().date() < hoje && r.fieldByName("GERA_BLOCO_K").asInt64() == 1) {
+    if (r.fieldByName("DATA_FINAL").asDateTime().date() < hoje &&
+        r.fieldByName("GERA_BLOCO_K").asInt64() == 1) {
         const std::string ops = assessment::OrdensProducaoAbertas(
             r.connection(), static_cast<int>(r.fieldByName("CODIGO_EMPRESA").asInt64()),
             r.fieldByName("DATA_INICIAL").asDateTime(), r.fieldByName("DATA_FINAL").asDateTime(), hoje);
         if (!ops.empty())
-            recusa("Atenção! Para gerar o Arquivo EFD com a opção \"Gera Bloco K\" ativo é necessário que as Ordens de "
-                   "Produção do Período da Apuração estejam Fechadas!\r OPs: " + ops,
+            recusa("Atenção! Para gerar o Arquivo EFD com a opção \"Gera Bloco K\" ativo é necessário que as "
+                   "Ordens de "
+                   "Produção do Período da Apuração estejam Fechadas!\r OPs: " +
+                       ops,
                    MsgKind::Error);
     }
     const std::string versao = RetiraBrancos(r.fieldByName("VERSAO_EFD").asString());
     if (versao == "007") {
         if (r.fieldByName("ID_ENTIDADE_ESCRITORIO").isNull())
-            recusa("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador e por isso tem que ser "
-                   "preechido o campo \"Escritório Contabilidade\" na aba \"Parâmetros\"! Por favor, reabra a apuração "
+            recusa("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador e por isso tem "
+                   "que ser "
+                   "preechido o campo \"Escritório Contabilidade\" na aba \"Parâmetros\"! Por favor, reabra "
+                   "a apuração "
                    "e verifique! ");
         platform::db::Params p;
         p.set("ID_ENTIDADE", Variant(r.fieldByName("ID_ENTIDADE_ESCRITORIO").asInt64()));
-        if (RetiraBrancos(r.connection().selectValue(fechamentoSql().text("arquivos/email_escritorio"), p).asString())
+        if (RetiraBrancos(
+                r.connection().selectValue(fechamentoSql().text("arquivos/email_escritorio"), p).asString())
                 .empty())
-            recusa("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador! Por favor, verifique o "
+            recusa("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador! Por favor, "
+                   "verifique o "
                    "cadastro de entidade do contador informado nos Parâmetros! ");
     }
     gravaPendencias(*this);
@@ -385,9 +405,10 @@ namespace {
 
 // The managing routines of the EFD and the PGVAT: the company and the path checked, then the
 // layout's generator. nullopt when a check refused (its message shown).
-std::optional<TParametrosGeracao> gerencia(TF_ApuracaoIcmsIPIDetalhe& d, int idApuracaoIcms, int codigoEmpresa,
-                                           DateTime dataInicial, DateTime dataFinal, const std::string& versao,
-                                           const std::string& caminhoArquivo, Edit* caminho) {
+std::optional<TParametrosGeracao> gerencia(TF_ApuracaoIcmsIPIDetalhe& d, int idApuracaoIcms,
+                                           int codigoEmpresa, DateTime dataInicial, DateTime dataFinal,
+                                           const std::string& versao, const std::string& caminhoArquivo,
+                                           Edit* caminho) {
     if (codigoEmpresa <= 0) {
         messageDlg("É necessário informar a empresa!", MsgKind::Warning, Buttons::Ok);
         return std::nullopt;
@@ -407,11 +428,11 @@ std::optional<TParametrosGeracao> gerencia(TF_ApuracaoIcmsIPIDetalhe& d, int idA
     return p;
 }
 
-}  // namespace
+} // namespace
 
-bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010,
-                                                       DateTime dataInicial, DateTime dataFinal,
-                                                       const std::string& versaoEFD,
+bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa,
+                                                       int geraBloco1010, DateTime dataInicial,
+                                                       DateTime dataFinal, const std::string& versaoEFD,
                                                        const std::string& caminhoArquivo) {
     auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoEFD, caminhoArquivo,
                       EdtSalvarEmEFD);
@@ -433,13 +454,15 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton12Click() {
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick() {
     guardaFechada(*this, "GIA");
     if (RetiraBrancos(EdtSalvarEmGIA->text()).empty())
-        recusa("Por favor especifique o caminho do arquivo antes de continuar.", MsgKind::Information, EdtSalvarEmGIA);
+        recusa("Por favor especifique o caminho do arquivo antes de continuar.", MsgKind::Information,
+               EdtSalvarEmGIA);
     gravaPendencias(*this);
     const TParametrosGeracao p = parametros(*this, EdtSalvarEmGIA);
     Query& emp = Lista->QryEmpresa;
     const std::string pref =
         emp.active() && !emp.isEmpty() ? RetiraBrancos(emp.fieldByName("VERSAO_PREF").asString()) : "";
-    if (executa(pref == "0210" ? "GIA0210" : "GIA", "GIA", p)) registraGeracao(*this, "GIA", p.CaminhoArquivo);
+    if (executa(pref == "0210" ? "GIA0210" : "GIA", "GIA", p))
+        registraGeracao(*this, "GIA", p.CaminhoArquivo);
 }
 
 namespace {
@@ -452,7 +475,7 @@ void guardasDeclaracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, Ed
         recusa("Por favor especifique o arquivo antes de continuar.", MsgKind::Information, caminho);
 }
 
-}  // namespace
+} // namespace
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMAClick() {
     guardasDeclaracao(*this, "DMA", EdtSalvarEmDma);
@@ -482,11 +505,12 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick() {
         registraGeracao(*this, "PGVAT", p.CaminhoArquivo);
 }
 
-bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, DateTime dataInicial,
-                                                         DateTime dataFinal, const std::string& versaoPGVAT,
+bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa,
+                                                         DateTime dataInicial, DateTime dataFinal,
+                                                         const std::string& versaoPGVAT,
                                                          const std::string& caminhoArquivo) {
-    auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoPGVAT, caminhoArquivo,
-                      EdtSalvarEmPGVAT);
+    auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoPGVAT,
+                      caminhoArquivo, EdtSalvarEmPGVAT);
     if (!p) return false;
     return executa(assessment::TipoGeradorPGVAT(p->Versao), "PGVAT (leiaute " + p->Versao + ")", *p);
 }

@@ -43,7 +43,8 @@ void GravaCarimboGeracao(platform::db::Connection& c, std::int64_t id, const std
 
 // The open production orders that keep a Block K period from being generated, as the message
 // lists them: "id-DD/MM/YYYY" joined by ", ", the tenth followed by " e mais ...".
-std::string OrdensProducaoAbertas(platform::db::Connection& c, int codigoEmpresa, platform::DateTime dataInicial,
-                                  platform::DateTime dataFinal, platform::DateTime hoje);
+std::string OrdensProducaoAbertas(platform::db::Connection& c, int codigoEmpresa,
+                                  platform::DateTime dataInicial, platform::DateTime dataFinal,
+                                  platform::DateTime hoje);
 
-}  // namespace assessment
+} // namespace assessment

@@ -16,17 +16,20 @@ const std::vector<TF_ApuracaoIcmsIPIDetalheBlocoK::Registro>& TF_ApuracaoIcmsIPI
         {"   K255 Industrialização em Terceiros - Insumos Consumidos", true, false, false},
         {"   K260 Reprocessamento/Reparo de Produto/Insumo", false, false, false},
         {"   K265 Reprocessamento/Reparo - Mercadorias Consumidas e/ou Retornadas", false, false, false},
-        {"   K270 Correção de Apontamento dos Registros K210, K220, K230, K250, K260, K291, K292, K301 e K302", false,
-         true, false},
-        {"   K275 Correção de Apontamento e Retorno de Insumos dos Registros K215, K220,K235, K255 e K265", false, false,
-         false},
+        {"   K270 Correção de Apontamento dos Registros K210, K220, K230, K250, K260, K291, K292, K301 e "
+         "K302",
+         false, true, false},
+        {"   K275 Correção de Apontamento e Retorno de Insumos dos Registros K215, K220,K235, K255 e K265",
+         false, false, false},
         {"   K280 Correção de Apontamento - Estoque Escriturado", false, true, false},
         {"   K290 Produção Conjunta - Ordem de Produção", true, true, false},
         {"   K291 Produção Conjunta - Itens Produzidos", true, true, false},
         {"   K292 Produção Conjunta - Insumos Consumidos", true, false, false},
         {"   K300 Produção Conjunta - Industrialização Efetuada por Terceiros", true, true, false},
-        {"   K301 Produção Conjunta - Industrialização Efetuada por Terceiros - Itens Produzidos", true, true, false},
-        {"   K302 Produção Conjunta - Industrialização Efetuada por Terceiros - Insumos  Consumidos", true, false, false},
+        {"   K301 Produção Conjunta - Industrialização Efetuada por Terceiros - Itens Produzidos", true, true,
+         false},
+        {"   K302 Produção Conjunta - Industrialização Efetuada por Terceiros - Insumos  Consumidos", true,
+         false, false},
     };
     return r;
 }

@@ -29,14 +29,21 @@ using platform::db::Query;
 
 namespace {
 
-bool editando(Query& q) { return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert; }
+bool editando(Query& q) {
+    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
+}
 
-std::string sqlApuracao(const std::string& arquivo) { return assessmentSql().text("apuracao/" + arquivo); }
+std::string sqlApuracao(const std::string& arquivo) {
+    return assessmentSql().text("apuracao/" + arquivo);
+}
 
 // The day of a date, without its time.
-DateTime dia(DateTime d) { return DateTime::fromJulian(std::floor(d.julian())); }
+DateTime dia(DateTime d) {
+    return DateTime::fromJulian(std::floor(d.julian()));
+}
 
-Params parametrosFundo(std::int64_t empresa, std::int64_t id, std::int64_t parcial, DateTime ini, DateTime fim) {
+Params parametrosFundo(std::int64_t empresa, std::int64_t id, std::int64_t parcial, DateTime ini,
+                       DateTime fim) {
     Params p;
     p.set("codigo_empresa", Variant(empresa));
     p.set("p_data_inicio", Variant(ini));
@@ -46,30 +53,37 @@ Params parametrosFundo(std::int64_t empresa, std::int64_t id, std::int64_t parci
     return p;
 }
 
-}  // namespace
+} // namespace
 
-void TF_ApuracaoIcmsIPIDetalhe::RecarregaLinhaGravada() { assessment::RecarregaLinhaGravada(linha()); }
-
-void TF_ApuracaoIcmsIPIDetalhe::ExecutaPassoApuracao(const char* arquivo, Params params) {
-    assessment::ExecutaPassoApuracao(linha(), [this] { Grava(); }, sqlApuracao(arquivo), std::move(params));
+void TF_ApuracaoIcmsIPIDetalhe::RecarregaLinhaGravada() {
+    assessment::RecarregaLinhaGravada(linha());
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsFeef(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
-                                                      std::int64_t idCodigoApuracaoParcial, DateTime DataInicial,
-                                                      DateTime DataFinal) {
-    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial, DataFinal);
+void TF_ApuracaoIcmsIPIDetalhe::ExecutaPassoApuracao(const char* arquivo, Params params) {
+    assessment::ExecutaPassoApuracao(
+        linha(), [this] { Grava(); }, sqlApuracao(arquivo), std::move(params));
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsFeef(std::int64_t codigo_empresa,
+                                                      std::int64_t idCodigoApuracaoICMS,
+                                                      std::int64_t idCodigoApuracaoParcial,
+                                                      DateTime DataInicial, DateTime DataFinal) {
+    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial,
+                               DataFinal);
     p.set("p_consolidar_empresa_cnpj", Variant(1));
     ExecutaPassoApuracao("feef", p);
     QryResumo.close();
     QryResumo.open();
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
-                                                       std::int64_t idCodigoApuracaoParcial, DateTime DataInicial,
-                                                       DateTime DataFinal) {
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(std::int64_t codigo_empresa,
+                                                       std::int64_t idCodigoApuracaoICMS,
+                                                       std::int64_t idCodigoApuracaoParcial,
+                                                       DateTime DataInicial, DateTime DataFinal) {
     // The contribution exists from March 2019 on: an earlier period changes nothing.
     if (dia(DataInicial) < DateTime::fromCivil(2019, 3, 1)) return;
-    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial, DataFinal);
+    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial,
+                               DataFinal);
     p.set("p_consolidar_empresa_cnpj", Variant(1));
     ExecutaPassoApuracao("fundersul", p);
     Q_ResumoFundersul.close();
@@ -77,10 +91,13 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(std::int64_t codigo_empre
     TabFUNDERSUL->setTabVisible(!Q_ResumoFundersul.isEmpty());
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(std::int64_t codigo_empresa, std::int64_t idCodigoApuracaoICMS,
-                                                        std::int64_t idCodigoApuracaoParcial, DateTime DataInicial,
-                                                        DateTime DataFinal, const Variant& DataVencimento) {
-    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial, DataFinal);
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(std::int64_t codigo_empresa,
+                                                        std::int64_t idCodigoApuracaoICMS,
+                                                        std::int64_t idCodigoApuracaoParcial,
+                                                        DateTime DataInicial, DateTime DataFinal,
+                                                        const Variant& DataVencimento) {
+    Params p = parametrosFundo(codigo_empresa, idCodigoApuracaoICMS, idCodigoApuracaoParcial, DataInicial,
+                               DataFinal);
     // An empty editor passes the due date the summary computes for the period, never a zero date.
     Variant vencimento = DataVencimento;
     if (vencimento.isNull() || vencimento.asFloat() <= 0) {
@@ -88,17 +105,21 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(std::int64_t codigo_empr
         pv.set("empresa", Variant(codigo_empresa));
         pv.set("data_final", Variant(DataFinal));
         vencimento = linha().connection().selectValue(
-            "SELECT OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:empresa, :data_final) FROM DUAL", pv);
+            "SELECT OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:empresa, :data_final) FROM "
+            "DUAL",
+            pv);
     }
     p.set("p_data_vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
     p.paramByName("p_data_vencimento").setDataType(platform::db::FieldType::DateTime);
     ExecutaPassoApuracao("fundeinfra", p);
     Q_ResumoFundeinfra.close();
-    Q_ResumoFundeinfra.paramByName("id_apuracao_icms").setAsInteger(linha().fieldByName("ID_APURACAO_ICMS").asInt64());
+    Q_ResumoFundeinfra.paramByName("id_apuracao_icms")
+        .setAsInteger(linha().fieldByName("ID_APURACAO_ICMS").asInt64());
     Q_ResumoFundeinfra.paramByName("codigo_empresa").setAsFloat(static_cast<double>(codigo_empresa));
     Q_ResumoFundeinfra.paramByName("data_inicial")
         .setAsDateTime(dtpDataInicial->date() ? *dtpDataInicial->date() : DataInicial);
-    Q_ResumoFundeinfra.paramByName("data_final").setAsDateTime(dtpDataFinal->date() ? *dtpDataFinal->date() : DataFinal);
+    Q_ResumoFundeinfra.paramByName("data_final")
+        .setAsDateTime(dtpDataFinal->date() ? *dtpDataFinal->date() : DataFinal);
     Q_ResumoFundeinfra.open();
     const bool fundeinfra = GeraContribuicaoFundeinfra();
     TabFUNDEINFRA->setTabVisible(fundeinfra);
@@ -126,9 +147,10 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(std::int64_t idCodigoApuracao
     TabFCP->setTabVisible(!Q_ResumoFCP.isEmpty());
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
-                                                  std::int64_t P_IdCodigoApuracaoParcial, DateTime P_DataInicial,
-                                                  DateTime P_DataFinal) {
+void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(std::int64_t P_CodigoEmpresa,
+                                                  std::int64_t P_IdCodigoApuracaoICMS,
+                                                  std::int64_t P_IdCodigoApuracaoParcial,
+                                                  DateTime P_DataInicial, DateTime P_DataFinal) {
     Params p;
     p.set("p_codigo_empresa", Variant(P_CodigoEmpresa));
     p.set("p_data_inicio", Variant(P_DataInicial));
@@ -141,26 +163,32 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(std::int64_t P_CodigoEmpresa, 
     QryResumo.open();
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao, DateTime dataApuracao) {
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao,
+                                                         DateTime dataApuracao) {
     assessment::GravaApuracaoIPI(linha(), QryResumo, idCodigoApuracao, dataApuracao);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::VerificaParametrosDIFAL() {
     Q_DiferencialAliquota.close();
-    Q_DiferencialAliquota.paramByName("id_apuracao_icms").setAsInteger(linha().fieldByName("ID_APURACAO_ICMS").asInt64());
+    Q_DiferencialAliquota.paramByName("id_apuracao_icms")
+        .setAsInteger(linha().fieldByName("ID_APURACAO_ICMS").asInt64());
     Q_DiferencialAliquota.open();
     if (Q_DiferencialAliquota.isEmpty()) return;
     const Variant obrigacao = Q_DiferencialAliquota.fieldByName("ID_TABELA_OBRIGACAO_DIFAL").value();
     const bool semObrigacao = obrigacao.isNull() || obrigacao.asFloat() == 0;
-    const bool semReceita = RetiraBrancos(Q_DiferencialAliquota.fieldByName("CODIGO_RECEITA_DIFAL").asString()).empty();
+    const bool semReceita =
+        RetiraBrancos(Q_DiferencialAliquota.fieldByName("CODIGO_RECEITA_DIFAL").asString()).empty();
     const char* mensagem = nullptr;
     if (semObrigacao && semReceita)
-        mensagem = "Código de Obrigação e Código Receita para o Difal não informados nos Parametros Livros Fiscais! "
-                   "Por favor verifique!.";
+        mensagem =
+            "Código de Obrigação e Código Receita para o Difal não informados nos Parametros Livros Fiscais! "
+            "Por favor verifique!.";
     else if (semObrigacao)
-        mensagem = "Código de Obrigação para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!.";
+        mensagem = "Código de Obrigação para o Difal não informados nos Parametros Livros Fiscais! Por favor "
+                   "verifique!.";
     else if (semReceita)
-        mensagem = "Código Receita para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!.";
+        mensagem =
+            "Código Receita para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!.";
     if (mensagem) messageDlg(mensagem, MsgKind::Warning, Buttons::Ok);
 }
 
@@ -177,13 +205,15 @@ bool contaInconsistencias(Query& r, bool semContingencia, bool soContingencia) {
     return r.connection().selectValue(sqlApuracao("inconsistencias"), p).asInt64() >= 1;
 }
 
-}  // namespace
+} // namespace
 
 bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistencia(const std::string& tipo) {
     return contaInconsistencias(linha(), tipo == "S", false);
 }
 
-bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistenciaContingencia() { return contaInconsistencias(linha(), false, true); }
+bool TF_ApuracaoIcmsIPIDetalhe::ExisteInconsistenciaContingencia() {
+    return contaInconsistencias(linha(), false, true);
+}
 
 void TF_ApuracaoIcmsIPIDetalhe::AtualizaAvisoInconsistencia() {
     const bool existe = linha().active() && !linha().isEmpty() && ExisteInconsistencia("N");
@@ -191,7 +221,8 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaAvisoInconsistencia() {
     btnVisualizarDocInconsistencias->setVisible(existe);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::AtualizarPortariaCAT66(std::int64_t P_CodigoEmpresa, std::int64_t P_IdCodigoApuracaoICMS,
+void TF_ApuracaoIcmsIPIDetalhe::AtualizarPortariaCAT66(std::int64_t P_CodigoEmpresa,
+                                                       std::int64_t P_IdCodigoApuracaoICMS,
                                                        DateTime P_DataInicial, DateTime P_DataFinal,
                                                        const std::string& P_TipoNota) {
     if (emEdicao()) Grava();
@@ -214,8 +245,8 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizarPortariaCAT66(std::int64_t P_CodigoEmpr
 void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
     Query& r = linha();
     if (assessment::ApuracaoFechadaNaLinha(r)) {
-        messageDlg("Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ", MsgKind::Information,
-                   Buttons::Ok);
+        messageDlg("Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ",
+                   MsgKind::Information, Buttons::Ok);
         throw platform::Abort();
     }
     if (emEdicao()) {

@@ -35,7 +35,9 @@ TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe = nullptr;
 
 namespace {
 
-bool editando(Query& q) { return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert; }
+bool editando(Query& q) {
+    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
+}
 
 // Display format "#,0.00" of every numeric column except the keys.
 void formataValores(Query& q) {
@@ -43,7 +45,8 @@ void formataValores(Query& q) {
         auto& f = q.fields(i);
         const std::string n = f.fieldName();
         if (n.rfind("ID_", 0) == 0 || n == "IDX" || n == "CFOP" || n == "UF") continue;
-        if (f.dataType() == platform::db::FieldType::Float || f.dataType() == platform::db::FieldType::Integer)
+        if (f.dataType() == platform::db::FieldType::Float ||
+            f.dataType() == platform::db::FieldType::Integer)
             f.setDisplayFormat("#,0.00");
     }
 }
@@ -58,7 +61,7 @@ bool FechadaNaLinha(Query& r) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(QWidget* owner, TF_ApuracaoIcmsIPI* lista)
     : TF_DetailGrid5(owner, "F_ApuracaoIcmsIPIDetalhe"), Lista(lista) {
@@ -117,15 +120,19 @@ void TF_ApuracaoIcmsIPIDetalhe::LigaConsultas() {
     Q_ResumoDIFAL.beforeOpen = [id](Query& q) { q.paramByName("p_id_apuracao_icms").setAsFloat(id()); };
     Q_ResumoFCP.beforeOpen = [id](Query& q) { q.paramByName("p_id_apuracao_icms").setAsFloat(id()); };
     Q_ResumoFundersul.beforeOpen = [id](Query& q) { q.paramByName("id_apuracao_icms").setAsFloat(id()); };
-    Q_ResumoIcmsST.beforePost = [this](Query& q) { Q_ResumoEstadoBeforePost(q, "ST", "ID_APURACAO_ICMS_ST"); };
-    Q_ResumoDIFAL.beforePost = [this](Query& q) { Q_ResumoEstadoBeforePost(q, "DIFAL", "ID_APURACAO_DIFAL"); };
+    Q_ResumoIcmsST.beforePost = [this](Query& q) {
+        Q_ResumoEstadoBeforePost(q, "ST", "ID_APURACAO_ICMS_ST");
+    };
+    Q_ResumoDIFAL.beforePost = [this](Query& q) {
+        Q_ResumoEstadoBeforePost(q, "DIFAL", "ID_APURACAO_DIFAL");
+    };
     Q_ResumoFCP.beforePost = [this](Query& q) { Q_ResumoEstadoBeforePost(q, "DIFAL", "ID_APURACAO_DIFAL"); };
     Q_ResumoFundersul.afterPost = [](Query& q) {
         q.applyUpdates();
         q.commitUpdates();
     };
-    for (Query* q : {&QryResumo, &Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul, &Q_ResumoFundeinfra,
-                     &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
+    for (Query* q : {&QryResumo, &Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul,
+                     &Q_ResumoFundeinfra, &Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA})
         q->afterOpen = [](Query& d) { formataValores(d); };
 }
 
@@ -133,9 +140,13 @@ TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe() {
     if (F_ApuracaoIcmsIPIDetalhe == this) F_ApuracaoIcmsIPIDetalhe = nullptr;
 }
 
-Query& TF_ApuracaoIcmsIPIDetalhe::linha() { return *Lista->MainTable; }
+Query& TF_ApuracaoIcmsIPIDetalhe::linha() {
+    return *Lista->MainTable;
+}
 
-bool TF_ApuracaoIcmsIPIDetalhe::emEdicao() { return editando(linha()); }
+bool TF_ApuracaoIcmsIPIDetalhe::emEdicao() {
+    return editando(linha());
+}
 
 void TF_ApuracaoIcmsIPIDetalhe::FormCreate() {
     TF_DetailGrid5::FormCreate();
@@ -186,15 +197,15 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
 
     Query& emp = Lista->QryEmpresa;
     const std::string uf = emp.active() && !emp.isEmpty() ? emp.fieldByName("UF").asString() : "";
-    (void)uf;  // the DIME and DMA tabs come with the generators' page
+    (void)uf; // the DIME and DMA tabs come with the generators' page
     const bool aberta = ApuracaoFechada(linha().fieldByName("ID_APURACAO_ICMS").asFloat());
     chkRegistro1400->setEnabled(aberta);
     rdgRegistro1100->setEnabled(aberta);
     chkConsideracao1105_1110->setEnabled(aberta);
     CK_GeraRegistro_c197->setEnabled(chkConsideracao1105_1110->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{CK_SaidaCreditoRegistro_e110, CK_SaidaRegistro_e111,
-                                                      CK_DevolucaoSaidaDebito_e110, CK_DevolucaoSaidaCredito_e110,
-                                                      CK_DevolucaoSaida_e111})
+                                                      CK_DevolucaoSaidaDebito_e110,
+                                                      CK_DevolucaoSaidaCredito_e110, CK_DevolucaoSaida_e111})
         w->setEnabled(CK_GeraRegistro_c197->isEnabled());
     RegraHistoricoDevolucao(false);
     if (ValorConfig("PERMITE_ALT_PERIODO_APURACAO").asString() == "1") {
@@ -229,7 +240,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     Q_EFDClassificacaoEstabelecimento.open();
 
     Query& emp = Lista->QryEmpresa;
-    Variant vigencia = emp.active() && !emp.isEmpty() ? emp.fieldByName("DATA_VIGENCIA_BLOCO_K").value() : Variant();
+    Variant vigencia =
+        emp.active() && !emp.isEmpty() ? emp.fieldByName("DATA_VIGENCIA_BLOCO_K").value() : Variant();
     const auto dataIni = dtpDataInicial->date();
     if (!vigencia.isNull() && dataIni && std::floor(vigencia.asDateTime().julian()) <= dataIni->julian()) {
         if (emEdicao()) r.fieldByName("GERA_BLOCO_K").setValue(Variant(1));
@@ -241,8 +253,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     application().processMessages();
 
     const Variant empresa = r.fieldByName("CODIGO_EMPRESA").value();
-    const Variant di = dtpDataInicial->date() ? Variant(*dtpDataInicial->date()) : r.fieldByName("DATA_INICIAL").value();
-    const Variant df = dtpDataFinal->date() ? Variant(*dtpDataFinal->date()) : r.fieldByName("DATA_FINAL").value();
+    const Variant di =
+        dtpDataInicial->date() ? Variant(*dtpDataInicial->date()) : r.fieldByName("DATA_INICIAL").value();
+    const Variant df =
+        dtpDataFinal->date() ? Variant(*dtpDataFinal->date()) : r.fieldByName("DATA_FINAL").value();
     for (Query* q : {&Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA}) {
         q->close();
         q->paramByName("CODIGO_EMPRESA").setAsInteger(empresa.asInt64());
@@ -255,7 +269,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         q->open();
     }
     Q_ResumoFundeinfra.close();
-    Q_ResumoFundeinfra.paramByName("id_apuracao_icms").setAsFloat(r.fieldByName("ID_APURACAO_ICMS").asFloat());
+    Q_ResumoFundeinfra.paramByName("id_apuracao_icms")
+        .setAsFloat(r.fieldByName("ID_APURACAO_ICMS").asFloat());
     Q_ResumoFundeinfra.paramByName("codigo_empresa").setAsInteger(empresa.asInt64());
     Q_ResumoFundeinfra.paramByName("data_inicial").setAsDateTime(di.asDateTime());
     Q_ResumoFundeinfra.paramByName("data_final").setAsDateTime(df.asDateTime());
@@ -264,7 +279,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         if (!q->isEmpty()) q->edit();
     Q_TabelaObrigacaoIcms.close();
     Q_TabelaObrigacaoIcms.open();
-    for (DBComboBox* combo : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP, RxDBComboBox1})
+    for (DBComboBox* combo :
+         {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP, RxDBComboBox1})
         AtualizaListTabelaObrigacao(combo);
 
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
@@ -277,7 +293,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());
         QryResumo.paramByName("DATA_FINAL").setAsDateTime(df.asDateTime());
         QryResumo.paramByName("CODIGO_EMPRESA").setAsInteger(inserindo ? 0 : empresa.asInt64());
-        QryResumo.paramByName("ID_APURACAO").setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
+        QryResumo.paramByName("ID_APURACAO")
+            .setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
         QryResumo.open();
         AbreApuracaoParcial();
         Panel12->setEnabled(!QryResumo.isEmpty());
@@ -286,29 +303,36 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         pnlFCP->setEnabled(!Q_ResumoFCP.isEmpty());
         const bool aberto = !FechadaNaLinha(r);
         if (Panel12->isEnabled())
-            AtivaDesativaCampos("ICMS", QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberto);
+            AtivaDesativaCampos("ICMS",
+                                QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberto);
         if (Panel23->isEnabled())
-            AtivaDesativaCampos("ST", Q_ResumoIcmsST.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberto);
+            AtivaDesativaCampos("ST",
+                                Q_ResumoIcmsST.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0 && aberto);
         if (Panel179->isEnabled())
-            AtivaDesativaCampos("DIFAL", Q_ResumoDIFAL.fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat() > 0 && aberto);
+            AtivaDesativaCampos("DIFAL",
+                                Q_ResumoDIFAL.fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat() > 0 && aberto);
         if (pnlFCP->isEnabled())
-            AtivaDesativaCampos("FCP", Q_ResumoFCP.fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat() > 0 && aberto);
+            AtivaDesativaCampos("FCP",
+                                Q_ResumoFCP.fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat() > 0 && aberto);
         AtivaDesativaCampos("PARAMETROS", btnReabrir->caption() == "Fechar");
         application().processMessages();
     }
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa) {
-    for (auto& ch : Tipo) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (auto& ch : Tipo)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     QColor cor = colors::scrollBar;
     if (ativa) {
-        const bool imposto = Tipo == "ST" || Tipo == "ICMS" || Tipo == "DIFAL" || Tipo == "FCP" || Tipo == "FUNDERSUL";
+        const bool imposto =
+            Tipo == "ST" || Tipo == "ICMS" || Tipo == "DIFAL" || Tipo == "FCP" || Tipo == "FUNDERSUL";
         cor = imposto ? colors::black : colors::window;
         const QColor texto = !FechadaNaLinha(linha()) ? colors::black : cor;
         for (QWidget* w : std::initializer_list<QWidget*>{
-                 rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt,
-                 ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,
-                 cmbCodigoObrigadoFCP, edtCodigoReceitaFCP, edtDataVencimentoFCP, DBDateEdit1}) {
+                 rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt,
+                 dbeCodigoReceitaSt, ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL,
+                 edtDataVencimentoDIFAL, cmbCodigoObrigadoFCP, edtCodigoReceitaFCP, edtDataVencimentoFCP,
+                 DBDateEdit1}) {
             w->setEnabled(true);
             setFontColor(w, texto);
         }
@@ -323,7 +347,8 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
         rgpAtividade->setEnabled(ativa);
     }
     const bool aberta = ApuracaoFechada(linha().fieldByName("ID_APURACAO_ICMS").asFloat());
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel12, Panel23, Panel179, pnlFCP}) w->setEnabled(aberta);
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel12, Panel23, Panel179, pnlFCP})
+        w->setEnabled(aberta);
     Panel263->setEnabled(true);
 }
 
@@ -339,7 +364,9 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(DBComboBox* comBo) {
     comBo->setItems(textos, valores);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialEnter() { OldDataInicial = linha().fieldByName("DATA_INICIAL").asString(); }
+void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialEnter() {
+    OldDataInicial = linha().fieldByName("DATA_INICIAL").asString();
+}
 
 void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit() {
     OldDataInicial = linha().fieldByName("DATA_INICIAL").asString();
@@ -419,8 +446,10 @@ void TF_ApuracaoIcmsIPIDetalhe::RegraHistoricoDevolucao(bool estornoCreditos) {
     habilitaHistorico();
     // The stored history goes only when the switches no longer ask for it; a closed period's
     // frozen controls keep it (saving that period would otherwise be refused for its lack).
-    const bool pedido = CK_DevolucaoSaidaDebito_e110->isChecked() && CK_DevolucaoSaidaCredito_e110->isChecked();
-    if (!pedido && emEdicao() && !RetiraBrancos(linha().fieldByName("ID_HISTORICO_ICMS").asString()).empty()) {
+    const bool pedido =
+        CK_DevolucaoSaidaDebito_e110->isChecked() && CK_DevolucaoSaidaCredito_e110->isChecked();
+    if (!pedido && emEdicao() &&
+        !RetiraBrancos(linha().fieldByName("ID_HISTORICO_ICMS").asString()).empty()) {
         linha().fieldByName("ID_HISTORICO_ICMS").setValue(Variant());
         if (auto* f = linha().findField("DESCRICAO_HISTORICO_ICMS")) f->setValue(Variant());
     }
@@ -449,7 +478,7 @@ TF_PesquisaGlobal5& pesquisa5() {
     if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
     return *F_PesquisaGlobal5;
 }
-}  // namespace
+} // namespace
 
 void TF_ApuracaoIcmsIPIDetalhe::b_entidadeClick() {
     if (edtEscritorioContabilidade->isEnabled() && edtEscritorioContabilidade->isVisible())
@@ -483,7 +512,8 @@ void TF_ApuracaoIcmsIPIDetalhe::SpB_HistoricoDevolucaoSaidaClick() {
     DBEdt_HistoricoDevolucaoSaidaExit();
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoEstadoBeforePost(Query& q, const std::string& tipo, const char* chave) {
+void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoEstadoBeforePost(Query& q, const std::string& tipo,
+                                                         const char* chave) {
     assessment::GravaPagamentoEstado(q.connection(), tipo, q.fieldByName(chave).asInt64(),
                                      q.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value(),
                                      q.fieldByName("CODIGO_RECEITA_EFD").value(),
@@ -510,11 +540,10 @@ void TF_ApuracaoIcmsIPIDetalhe::DBDateEditFundeinfraExit() {
     if (ReabrirOuFechar() != "Fechar" || !Q_ResumoFundeinfra.active() || Q_ResumoFundeinfra.isEmpty()) return;
     if (Q_ResumoFundeinfra.fieldByName("IDX").asInteger() != 1) return;
     const auto novo = DBDateEditFundeinfra->date();
-    assessment::GravaVencimentoFundeinfra(linha().connection(), linha().fieldByName("ID_APURACAO_ICMS").asInt64(),
-                                          linha().fieldByName("CODIGO_EMPRESA").asInt64(),
-                                          linha().fieldByName("DATA_FINAL").asDateTime(),
-                                          Q_ResumoFundeinfra.fieldByName("DATA_VENCIMENTO").value(),
-                                          novo ? Variant(*novo) : Variant());
+    assessment::GravaVencimentoFundeinfra(
+        linha().connection(), linha().fieldByName("ID_APURACAO_ICMS").asInt64(),
+        linha().fieldByName("CODIGO_EMPRESA").asInt64(), linha().fieldByName("DATA_FINAL").asDateTime(),
+        Q_ResumoFundeinfra.fieldByName("DATA_VENCIMENTO").value(), novo ? Variant(*novo) : Variant());
     if (editando(Q_ResumoFundeinfra)) Q_ResumoFundeinfra.cancel();
     Q_ResumoFundeinfra.close();
     Q_ResumoFundeinfra.open();
@@ -532,14 +561,17 @@ void TF_ApuracaoIcmsIPIDetalhe::B_NovoClick() {
     rgpAtividade->setItemIndex(-1);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::B_GravaClick() { TF_DetailGrid5::B_GravaClick(); }
+void TF_ApuracaoIcmsIPIDetalhe::B_GravaClick() {
+    TF_DetailGrid5::B_GravaClick();
+}
 
 void TF_ApuracaoIcmsIPIDetalhe::FormClose(CloseAction& Action) {
     TF_DetailGrid5::FormClose(Action);
     if (Action == CloseAction::None) return;
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul, &Q_ResumoFundeinfra})
         if (q->active() && editando(*q)) q->cancel();
-    for (Query* q : {&Qr_DebitoPortariaCAT, &Qr_CreditoPortariaCAT, &Qr_DebitoPortariaC197D197, &Qr_CreditoPortariaC197D197})
+    for (Query* q : {&Qr_DebitoPortariaCAT, &Qr_CreditoPortariaCAT, &Qr_DebitoPortariaC197D197,
+                     &Qr_CreditoPortariaC197D197})
         q->close();
 }
 
@@ -559,4 +591,3 @@ void TF_ApuracaoIcmsIPIDetalhe::AbrePortariaCAT66(const std::string& lado) {
     if (!lista.isEmpty() && !ajustes.active()) ajustes.open();
     processando->setVisible(false);
 }
-

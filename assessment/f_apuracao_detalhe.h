@@ -155,14 +155,16 @@ public:
     platform::ui::DBDateEdit* DBDateEditFundeinfra;
 
     // Queries of the window.
-    platform::db::Query QryResumo, Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul, Q_ResumoFundeinfra;
+    platform::db::Query QryResumo, Q_ResumoIcmsST, Q_ResumoDIFAL, Q_ResumoFCP, Q_ResumoFundersul,
+        Q_ResumoFundeinfra;
     platform::db::Query Q_TabelaObrigacaoIcms, Q_EFDClassificacaoEstabelecimento;
     platform::db::Query Q_CFOP_SAIDA, Q_UF_SAIDA, Q_CFOP_ENTRADA, Q_UF_ENTRADA;
-    platform::db::Query Qr_DebitoPortariaCAT, Qr_CreditoPortariaCAT, Qr_DebitoPortariaC197D197, Qr_CreditoPortariaC197D197;
+    platform::db::Query Qr_DebitoPortariaCAT, Qr_CreditoPortariaCAT, Qr_DebitoPortariaC197D197,
+        Qr_CreditoPortariaC197D197;
     platform::db::UpdateSql UPD_ResumoFundersul;
     platform::ui::DataSource *DsResumo, *DsResumoIcmsST, *DsResumoDIFAL, *DsResumoFCP, *DsResumoFundersul,
-        *DsResumoFundeinfra, *DsTabelaObrigacaoIcms, *DsEFDClassificacao, *DsCFOPSaida, *DsUFSaida, *DsCFOPEntrada,
-        *DsUFEntrada, *DsDebitoPortariaCAT, *DsCreditoPortariaCAT, *DsDebitoPortariaC197D197,
+        *DsResumoFundeinfra, *DsTabelaObrigacaoIcms, *DsEFDClassificacao, *DsCFOPSaida, *DsUFSaida,
+        *DsCFOPEntrada, *DsUFEntrada, *DsDebitoPortariaCAT, *DsCreditoPortariaCAT, *DsDebitoPortariaC197D197,
         *DsCreditoPortariaC197D197;
 
     std::string NewDataInicial;
@@ -268,12 +270,14 @@ public:
     platform::ui::Edit *EdtSalvarEmEFD = nullptr, *EdtSalvarEmSintegra = nullptr, *EdtSalvarEmGIA = nullptr,
                        *EdtSalvarEmDma = nullptr, *EdtSalvarEmDIME = nullptr, *EdtSalvarEmPGVAT = nullptr,
                        *edtSalvarEmDIEF = nullptr;
-    platform::ui::SpeedButton *b_diretorioEFD = nullptr, *b_diretorioSintegra = nullptr, *b_diretorioGIA = nullptr,
-                              *b_diretorioDMA = nullptr, *b_diretorioDIME = nullptr, *b_diretorioPGVAT = nullptr,
+    platform::ui::SpeedButton *b_diretorioEFD = nullptr, *b_diretorioSintegra = nullptr,
+                              *b_diretorioGIA = nullptr, *b_diretorioDMA = nullptr,
+                              *b_diretorioDIME = nullptr, *b_diretorioPGVAT = nullptr,
                               *b_DiretorioDIEF = nullptr;
-    platform::ui::SpeedButton *SpeedButton10 = nullptr, *SpeedButton12 = nullptr, *b_GerarArquivoGIA = nullptr,
-                              *b_GerarArquivoDMA = nullptr, *b_GerarArquivoDIME = nullptr,
-                              *b_GerarArquivoPGVAT = nullptr, *b_GerarArquivoDIEF = nullptr;
+    platform::ui::SpeedButton *SpeedButton10 = nullptr, *SpeedButton12 = nullptr,
+                              *b_GerarArquivoGIA = nullptr, *b_GerarArquivoDMA = nullptr,
+                              *b_GerarArquivoDIME = nullptr, *b_GerarArquivoPGVAT = nullptr,
+                              *b_GerarArquivoDIEF = nullptr;
     // The fiscal-inconsistency answers the EFD button asks ("S": other than contingency
     // emissions; contingency emissions not authorised): ExisteInconsistencia and
     // ExisteInconsistenciaContingencia unless replaced (tests).

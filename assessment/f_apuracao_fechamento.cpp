@@ -34,35 +34,40 @@ bool conta(platform::db::Connection& c, const char* arquivo, std::int64_t empres
     return c.selectValue(fechamentoSql().text(arquivo), p).asInt64() > 0;
 }
 
-}  // namespace
+} // namespace
 
-bool ExisteApuracaoAnterior(platform::db::Connection& c, std::int64_t empresa, std::int64_t id, DateTime dataInicial) {
+bool ExisteApuracaoAnterior(platform::db::Connection& c, std::int64_t empresa, std::int64_t id,
+                            DateTime dataInicial) {
     return conta(c, "fechamento/anterior_aberta", empresa, id, "DATA_INICIAL", dataInicial);
 }
 
-bool ExisteApuracaoPosterior(platform::db::Connection& c, std::int64_t empresa, std::int64_t id, DateTime dataFinal) {
+bool ExisteApuracaoPosterior(platform::db::Connection& c, std::int64_t empresa, std::int64_t id,
+                             DateTime dataFinal) {
     return conta(c, "fechamento/posterior_fechada", empresa, id, "DATA_FINAL", dataFinal);
 }
 
 bool ExisteApuracaoAnteriorDataFechamento(platform::db::Connection& c, std::int64_t empresa, std::int64_t id,
                                           DateTime dataInicial, std::optional<DateTime> dataApuracao) {
-    return conta(c, "fechamento/anterior_fechada_depois", empresa, id, "DATA_INICIAL", dataInicial, "DATA_APURACAO",
-                 Variant(dataApuracao.value_or(DateTime::fromCivil(1899, 12, 30))));
+    return conta(c, "fechamento/anterior_fechada_depois", empresa, id, "DATA_INICIAL", dataInicial,
+                 "DATA_APURACAO", Variant(dataApuracao.value_or(DateTime::fromCivil(1899, 12, 30))));
 }
 
-std::optional<std::string> FaltaPagamento(const Variant& obrigacao, const Variant& receita, const Variant& vencimento,
-                                          const std::string& nome, const std::string& uf) {
+std::optional<std::string> FaltaPagamento(const Variant& obrigacao, const Variant& receita,
+                                          const Variant& vencimento, const std::string& nome,
+                                          const std::string& uf) {
     const std::string alvo = uf.empty() ? nome : nome + " (" + uf + ")";
     if (obrigacao.isNull() || obrigacao.asFloat() == 0)
         return "Operação não permitida! Por favor informe o Código Obrigação para o " + alvo + ".";
     if (receita.isNull() || RetiraBrancos(receita.asString()).empty())
         return "Operação não permitida! Por favor informe o Código Receita para o " + alvo + ".";
     if (vencimento.isNull() || vencimento.asDateTime().date() == DateTime::fromCivil(1899, 12, 30))
-        return "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o " + alvo + ".";
+        return "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o " +
+               alvo + ".";
     return std::nullopt;
 }
 
-void GravaCarimboFechamento(platform::db::Connection& c, std::int64_t id, const Variant& usuario, const Variant& data) {
+void GravaCarimboFechamento(platform::db::Connection& c, std::int64_t id, const Variant& usuario,
+                            const Variant& data) {
     for (const char* arquivo : {"fechamento/carimbo_icms", "fechamento/carimbo_ipi"}) {
         platform::db::Params p;
         p.set("USUARIO_FECHAMENTO", usuario);
@@ -72,11 +77,13 @@ void GravaCarimboFechamento(platform::db::Connection& c, std::int64_t id, const 
     }
 }
 
-}  // namespace assessment
+} // namespace assessment
 
 namespace {
 
-bool editando(Query& q) { return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert; }
+bool editando(Query& q) {
+    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
+}
 
 // The summary columns copied into the row at closing.
 struct Copia {
@@ -121,7 +128,7 @@ void verificaEstados(Query& q, const char* valor, const std::string& nome) {
     if (falta) throw platform::Error(*falta);
 }
 
-}  // namespace
+} // namespace
 
 bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnterior(DateTime dataInicial) {
     Query& r = *MainTable;
@@ -139,8 +146,8 @@ bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnteriorDataFechamento() {
     Query& r = *MainTable;
     const Variant apurada = r.fieldByName("DATA_APURACAO").value();
     return assessment::ExisteApuracaoAnteriorDataFechamento(
-        r.connection(), r.fieldByName("CODIGO_EMPRESA").asInt64(), r.fieldByName("ID_APURACAO_ICMS").asInt64(),
-        r.fieldByName("DATA_INICIAL").asDateTime(),
+        r.connection(), r.fieldByName("CODIGO_EMPRESA").asInt64(),
+        r.fieldByName("ID_APURACAO_ICMS").asInt64(), r.fieldByName("DATA_INICIAL").asDateTime(),
         apurada.isNull() ? std::nullopt : std::optional<DateTime>(apurada.asDateTime()));
 }
 
@@ -160,7 +167,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     std::vector<std::pair<std::string, Variant>> antes;
     for (const char* campo : {"USUARIO_FECHAMENTO", "DATA_FECHAMENTO", "ANO", "MES"})
         antes.emplace_back(campo, r.fieldByName(campo).value());
-    for (const auto& t : kTotais) antes.emplace_back(t.apuracao, r.fieldByName(t.apuracao).value());
+    for (const auto& t : kTotais)
+        antes.emplace_back(t.apuracao, r.fieldByName(t.apuracao).value());
 
     // The payment data on screen count: the state summaries being edited are written first, and
     // stay written whatever the checks below decide.
@@ -178,9 +186,11 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             if (ExisteApuracaoAnterior(inicio ? *inicio : r.fieldByName("DATA_INICIAL").asDateTime()))
                 throw platform::Error("Operação não permitida! Existem períodos anteriores em aberto.");
             if (ExisteApuracaoAnteriorDataFechamento())
-                throw platform::Error("Operação não permitida! Por favor apure novamente o período pois existem "
-                                      "lançamentos anteriores fechados após a apuração atual.");
-            if (QryResumo.active() && !QryResumo.isEmpty() && QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0)
+                throw platform::Error(
+                    "Operação não permitida! Por favor apure novamente o período pois existem "
+                    "lançamentos anteriores fechados após a apuração atual.");
+            if (QryResumo.active() && !QryResumo.isEmpty() &&
+                QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat() > 0)
                 if (auto falta = assessment::FaltaPagamento(r.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value(),
                                                             r.fieldByName("CODIGO_RECEITA_EFD").value(),
                                                             r.fieldByName("DATA_VENCIMENTO_RECOLHER").value(),
@@ -205,7 +215,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             }
         } else {
             if (r.fieldByName("DATA_INICIAL").asDateTime().year() < 2012)
-                throw platform::Error("Operação não permitida! Só é possível reabrir a apuração apartir do ano de 2012.");
+                throw platform::Error(
+                    "Operação não permitida! Só é possível reabrir a apuração apartir do ano de 2012.");
             const auto fim = dtpDataFinal->date();
             if (ExisteApuracaoPosterior(fim ? *fim : r.fieldByName("DATA_FINAL").asDateTime()))
                 throw platform::Error(
@@ -214,12 +225,13 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             r.fieldByName("DATA_FECHAMENTO").setValue(Variant());
             r.fieldByName("USUARIO_FECHAMENTO").setValue(Variant());
         }
-        Grava();  // the row with the stamp rows, committed together
+        Grava(); // the row with the stamp rows, committed together
         if (transacaoPropria && c.inTransaction()) c.commit();
     } catch (...) {
         if (c.inTransaction()) c.rollback();
         if (editando(r))
-            for (const auto& [campo, valor] : antes) r.fieldByName(campo).setValue(valor);
+            for (const auto& [campo, valor] : antes)
+                r.fieldByName(campo).setValue(valor);
         throw;
     }
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
@@ -229,7 +241,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     const bool fechada = assessment::ApuracaoFechadaNaLinha(r);
     btnReabrir->setCaption(fechada ? "Reabrir" : "Fechar");
     btnApurar->setEnabled(!fechada);
-    for (QWidget* w : std::initializer_list<QWidget*>{chkRegistro1400, rdgRegistro1100, chkConsideracao1105_1110})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chkRegistro1400, rdgRegistro1100, chkConsideracao1105_1110})
         w->setEnabled(!fechada);
     for (QWidget* w : std::initializer_list<QWidget*>{CK_GeraRegistro_c197, CK_SaidaCreditoRegistro_e110,
                                                       CK_SaidaRegistro_e111, CK_DevolucaoSaidaDebito_e110,

@@ -29,12 +29,14 @@ bool ExisteApuracaoPosterior(platform::db::Connection& c, std::int64_t empresa, 
 // An earlier period closed after `dataApuracao` (this period's last calculation; a period never
 // calculated passes the zero date 30/12/1899, so any earlier closed period counts).
 bool ExisteApuracaoAnteriorDataFechamento(platform::db::Connection& c, std::int64_t empresa, std::int64_t id,
-                                          platform::DateTime dataInicial, std::optional<platform::DateTime> dataApuracao);
+                                          platform::DateTime dataInicial,
+                                          std::optional<platform::DateTime> dataApuracao);
 
 // The payment data a tax that leaves an amount to pay must have before the period closes: the
 // refusal for the current row of a summary, or nothing. `nome` is the tax as messages name it
 // ("ICMS Próprio", "ICMS ST", "DIFAL", "FCP"); `uf` the state, empty for own operations.
-std::optional<std::string> FaltaPagamento(const platform::Variant& obrigacao, const platform::Variant& receita,
+std::optional<std::string> FaltaPagamento(const platform::Variant& obrigacao,
+                                          const platform::Variant& receita,
                                           const platform::Variant& vencimento, const std::string& nome,
                                           const std::string& uf);
 
@@ -43,4 +45,4 @@ std::optional<std::string> FaltaPagamento(const platform::Variant& obrigacao, co
 void GravaCarimboFechamento(platform::db::Connection& c, std::int64_t id, const platform::Variant& usuario,
                             const platform::Variant& data);
 
-}  // namespace assessment
+} // namespace assessment

@@ -20,8 +20,10 @@ using platform::db::Query;
 TF_ApuracaoIcmsIPI* F_ApuracaoIcmsIPI = nullptr;
 
 namespace {
-platform::db::Connection& conexao(Query& q) { return q.connection(); }
-}  // namespace
+platform::db::Connection& conexao(Query& q) {
+    return q.connection();
+}
+} // namespace
 
 TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget* owner) : TF_EntryGrid5(owner, "F_ApuracaoIcmsIPI") {
     setCaption("Apuração ICMS e IPI");
@@ -55,12 +57,13 @@ TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget* owner) : TF_EntryGrid5(owner, "F
         const char* titulo;
         const char* campo;
     };
-    for (const Coluna& c : {Coluna{"cxGrid1DBTableView1ID_APURACAO_ICMS", "Código", "ID_APURACAO_ICMS"},
-                            Coluna{"cxGrid1DBTableView1VERSAO_EFD", "Versão EFD", "VERSAO_EFD"},
-                            Coluna{"cxGrid1DBTableView1DATA_INICIAL", "Data Inicial", "DATA_INICIAL"},
-                            Coluna{"cxGrid1DBTableView1DATA_FINAL", "Data Final", "DATA_FINAL"},
-                            Coluna{"cxGrid1DBTableView1DATA_FECHAMENTO", "Data Fechamento", "DATA_FECHAMENTO"},
-                            Coluna{"cxGrid1DBTableView1USUARIO_FECHAMENTO", "Usuário Fechamento", "USUARIO_FECHAMENTO"}}) {
+    for (const Coluna& c :
+         {Coluna{"cxGrid1DBTableView1ID_APURACAO_ICMS", "Código", "ID_APURACAO_ICMS"},
+          Coluna{"cxGrid1DBTableView1VERSAO_EFD", "Versão EFD", "VERSAO_EFD"},
+          Coluna{"cxGrid1DBTableView1DATA_INICIAL", "Data Inicial", "DATA_INICIAL"},
+          Coluna{"cxGrid1DBTableView1DATA_FINAL", "Data Final", "DATA_FINAL"},
+          Coluna{"cxGrid1DBTableView1DATA_FECHAMENTO", "Data Fechamento", "DATA_FECHAMENTO"},
+          Coluna{"cxGrid1DBTableView1USUARIO_FECHAMENTO", "Usuário Fechamento", "USUARIO_FECHAMENTO"}}) {
         auto* col = cxGrid1->addColumn(c.nome, c.titulo, c.campo, 100);
         col->setHeaderAlignment(TextAlign::Center);
         if (std::string(c.campo) == "VERSAO_EFD") {
@@ -113,8 +116,9 @@ void TF_ApuracaoIcmsIPI::FormShow() {
     if (QryEmpresa.active() && !QryEmpresa.isEmpty())
         cmbEmpresa->setKeyValue(Variant(QryEmpresa.fieldByName("CODIGO_EMPRESA").asInteger()));
     // An empty list says why when groups were left out for want of permission on all their companies.
-    const bool semEmpresas = QryEmpresa.active() && QryEmpresa.isEmpty() &&
-                             MainTable->connection().selectValue(assessment::kSqlGruposNaoPermitidos).asInt64() > 0;
+    const bool semEmpresas =
+        QryEmpresa.active() && QryEmpresa.isEmpty() &&
+        MainTable->connection().selectValue(assessment::kSqlGruposNaoPermitidos).asInt64() > 0;
     lblAvisoEmpresas->setVisible(semEmpresas);
     lblEmpresa->setVisible(!semEmpresas);
     cmbEmpresa->setVisible(!semEmpresas);
@@ -128,7 +132,8 @@ void TF_ApuracaoIcmsIPI::MainTableBeforeOpen(Query& q) {
 void TF_ApuracaoIcmsIPI::QryEmpresaAfterScroll(Query& q) {
     if (!MainTable) return;
     if (MainTable->active() && !q.isEmpty() &&
-        MainTable->paramByName("codigo_empresa").value().asInt64() == q.fieldByName("CODIGO_EMPRESA").asInt64())
+        MainTable->paramByName("codigo_empresa").value().asInt64() ==
+            q.fieldByName("CODIGO_EMPRESA").asInt64())
         return;
     MainTable->close();
     MainTable->open();
@@ -157,9 +162,10 @@ void TF_ApuracaoIcmsIPI::B_LocalizaClick() {
 }
 
 void TF_ApuracaoIcmsIPI::MainTableNewRecord(Query& q) {
-    if (q.state() != platform::db::DataSetState::Insert && q.state() != platform::db::DataSetState::Edit) return;
-    assessment::PreencheNovoPeriodo(conexao(q), q, DsEmpresa->dataSet()->fieldByName("CODIGO_EMPRESA").asInt64(),
-                                    DataServidor());
+    if (q.state() != platform::db::DataSetState::Insert && q.state() != platform::db::DataSetState::Edit)
+        return;
+    assessment::PreencheNovoPeriodo(
+        conexao(q), q, DsEmpresa->dataSet()->fieldByName("CODIGO_EMPRESA").asInt64(), DataServidor());
 }
 
 void TF_ApuracaoIcmsIPI::MainTableBeforePost(Query& q) {
@@ -169,10 +175,12 @@ void TF_ApuracaoIcmsIPI::MainTableBeforePost(Query& q) {
     if (!recusa) return;
     if (F_ApuracaoIcmsIPIDetalhe && recusa->foco == "DBEdt_HistoricoDevolucaoSaida")
         F_ApuracaoIcmsIPIDetalhe->PageControl1->setActivePage(F_ApuracaoIcmsIPIDetalhe->TbsParametros);
-    messageDlg(recusa->mensagem, recusa->tipo == assessment::Recusa::Tipo::Aviso ? MsgKind::Warning : MsgKind::Information,
+    messageDlg(recusa->mensagem,
+               recusa->tipo == assessment::Recusa::Tipo::Aviso ? MsgKind::Warning : MsgKind::Information,
                Buttons::Ok);
     if (F_ApuracaoIcmsIPIDetalhe && !recusa->foco.empty())
-        if (auto* w = F_ApuracaoIcmsIPIDetalhe->find<QWidget>(recusa->foco); w && w->isEnabled() && w->isVisible())
+        if (auto* w = F_ApuracaoIcmsIPIDetalhe->find<QWidget>(recusa->foco);
+            w && w->isEnabled() && w->isVisible())
             w->setFocus();
     throw platform::Abort();
 }

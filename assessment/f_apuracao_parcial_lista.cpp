@@ -155,8 +155,8 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialNewRecord(Query& q) {
     // The partial's calculation generates its automatic lines as its principal's does: the same
     // switches of C197 and E110/E111 and the same return history.
     for (const char* n : {"GERA_REGISTRO_C197", "SAIDA_CREDITO_REGISTRO_E110", "SAIDA_REGISTRO_E111",
-                          "DEVOLUCAO_SAIDA_DEBITO_E110", "DEVOLUCAO_SAIDA_CREDITO_E110", "DEVOLUCAO_SAIDA_E111",
-                          "ID_HISTORICO_ICMS"})
+                          "DEVOLUCAO_SAIDA_DEBITO_E110", "DEVOLUCAO_SAIDA_CREDITO_E110",
+                          "DEVOLUCAO_SAIDA_E111", "ID_HISTORICO_ICMS"})
         q.fieldByName(n).setValue(numero(n));
     q.fieldByName("CODIGO_EMPRESA").setValue(Variant(p.fieldByName("CODIGO_EMPRESA").asInt64()));
 }

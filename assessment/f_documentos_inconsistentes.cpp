@@ -18,7 +18,8 @@ TF_Documentos_Inconsistentes::TF_Documentos_Inconsistentes(QWidget* owner)
     Q_DocumentosInconsistentes.setSql(fechamentoSql().text("relatorio/documentos_inconsistentes"));
     Q_DocumentosInconsistentes.setCachedUpdates(true);
     Q_DocumentosInconsistentes.beforeOpen = [this](Query& q) { Q_DocumentosInconsistentesBeforeOpen(q); };
-    DS_DocumentosInconsistentes = new DataSource(this, "DS_DocumentosInconsistentes", &Q_DocumentosInconsistentes);
+    DS_DocumentosInconsistentes =
+        new DataSource(this, "DS_DocumentosInconsistentes", &Q_DocumentosInconsistentes);
     cxGrid2 = new DBGrid(this, "cxGrid2");
     cxGrid2->setAlign(Align::Client);
     cxGrid2->setDataSource(DS_DocumentosInconsistentes);
@@ -29,12 +30,13 @@ TF_Documentos_Inconsistentes::TF_Documentos_Inconsistentes(QWidget* owner)
         const char* campo;
         int largura;
     };
-    for (const Coluna& c : {Coluna{"Tipo", "TIPO", 40}, Coluna{"Origem", "ORIGEM", 50}, Coluna{"Empresa", "CODIGO_EMPRESA", 60},
-                            Coluna{"Bloco EFD", "BLOCO_EFD", 70}, Coluna{"PDV", "PDV", 40}, Coluna{"Mod", "MODELO", 40},
-                            Coluna{"Esp.", "ESPECIE", 50}, Coluna{"Série", "SERIE", 50},
-                            Coluna{"Documento", "DOCUMENTO", 80}, Coluna{"Modo", "FORMA_EMISSAO", 80},
-                            Coluna{"Emissão", "DATA_EMISSAO", 80}, Coluna{"Saída", "DATA_SAIDA_ENTRADA", 80},
-                            Coluna{"Descrição Inconsistência", "DESCRICAO_INCONSISTENCIA", 360}})
+    for (const Coluna& c :
+         {Coluna{"Tipo", "TIPO", 40}, Coluna{"Origem", "ORIGEM", 50}, Coluna{"Empresa", "CODIGO_EMPRESA", 60},
+          Coluna{"Bloco EFD", "BLOCO_EFD", 70}, Coluna{"PDV", "PDV", 40}, Coluna{"Mod", "MODELO", 40},
+          Coluna{"Esp.", "ESPECIE", 50}, Coluna{"Série", "SERIE", 50}, Coluna{"Documento", "DOCUMENTO", 80},
+          Coluna{"Modo", "FORMA_EMISSAO", 80}, Coluna{"Emissão", "DATA_EMISSAO", 80},
+          Coluna{"Saída", "DATA_SAIDA_ENTRADA", 80},
+          Coluna{"Descrição Inconsistência", "DESCRICAO_INCONSISTENCIA", 360}})
         cxGrid2->addColumn(std::string("DBTVDocInconsistentes") + c.campo, c.titulo, c.campo, c.largura);
     setClientSize(1100, 500);
 }

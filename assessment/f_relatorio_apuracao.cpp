@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "assessment/apuracao_dados.h"
-#include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_arquivos.h"
+#include "assessment/f_apuracao_detalhe.h"
 #include "framework/rotinas.h"
 #include "framework/tf_relatorio_default5.h"
 #include "framework/u_obrix.h"
@@ -35,15 +35,15 @@ void NumeracaoLivro::pagina(int n) {
     }
 }
 
-}  // namespace assessment
+} // namespace assessment
 
 namespace {
 
 // The lines of one register, whatever its tax: the summary's columns by their suffix.
-const char* const kValores[] = {"DEBITO_SAIDAS",   "OUTROS_DEBITOS", "ESTORNOS_CREDITO", "TOTAL_DEBITO",
-                                "CREDITO_ENTRADAS", "OUTROS_CREDITOS", "ESTORNOS_DEBITO", "SUBTOTAL",
-                                "SALDO_CREDOR",    "DEVOLUCAO",      "TOTAL_CREDITO",    "SALDO_DEVEDOR",
-                                "DEDUCOES",        "IMPOSTO_RECOLHER", "SALDO_TRANSPORTAR", "VALOR_GUIA"};
+const char* const kValores[] = {"DEBITO_SAIDAS",    "OUTROS_DEBITOS",   "ESTORNOS_CREDITO",  "TOTAL_DEBITO",
+                                "CREDITO_ENTRADAS", "OUTROS_CREDITOS",  "ESTORNOS_DEBITO",   "SUBTOTAL",
+                                "SALDO_CREDOR",     "DEVOLUCAO",        "TOTAL_CREDITO",     "SALDO_DEVEDOR",
+                                "DEDUCOES",         "IMPOSTO_RECOLHER", "SALDO_TRANSPORTAR", "VALOR_GUIA"};
 
 std::string colunaResumo(const std::string& valor, const std::string& s) {
     if (valor == "DEBITO_SAIDAS") return "VALOR_IMPOSTO_" + s + "_DEBITO";
@@ -61,7 +61,7 @@ std::string colunaResumo(const std::string& valor, const std::string& s) {
     if (valor == "DEDUCOES") return "DEDUCAO_" + s;
     if (valor == "IMPOSTO_RECOLHER") return "IMPOSTO_RECOLHER_" + s;
     if (valor == "SALDO_TRANSPORTAR") return "SALDOCR_TRANS_SEGUINTE_" + s;
-    return "VALOR_IMPOSTO_" + s + "_CREDITO";  // the value of the complementary information
+    return "VALOR_IMPOSTO_" + s + "_CREDITO"; // the value of the complementary information
 }
 
 struct Classe {
@@ -94,7 +94,8 @@ void carrega(rp::MemoryPipeline& p, platform::db::Connection& c, const std::stri
         if (primeiro) p.setFields(camposDe(cur));
         primeiro = false;
         std::vector<Variant> linha;
-        for (int i = 0; i < cur.columnCount(); ++i) linha.push_back(cur.value(i));
+        for (int i = 0; i < cur.columnCount(); ++i)
+            linha.push_back(cur.value(i));
         p.addRow(std::move(linha));
     }
     if (primeiro) p.setFields(camposDe(cur));
@@ -107,28 +108,28 @@ rp::Font negrito(double pt = 8) {
     return f;
 }
 
-constexpr double kLargura = 197;  // A4 less the 6.35 mm margins
-constexpr double kValor = 150;    // left of the amounts column
+constexpr double kLargura = 197; // A4 less the 6.35 mm margins
+constexpr double kValor = 150;   // left of the amounts column
 
-rp::Element& valor(rp::Band& b, const std::string& nome, const std::string& campo, const std::string& pipeline,
-                   double left = kValor, double top = 0) {
+rp::Element& valor(rp::Band& b, const std::string& nome, const std::string& campo,
+                   const std::string& pipeline, double left = kValor, double top = 0) {
     auto& e = b.addField(nome, campo, left, top, kLargura - left, 4, "#,0.00");
     e.pipeline = pipeline;
     e.align = rp::Align::Right;
     return e;
 }
 
-}  // namespace
+} // namespace
 
 struct TF_Apuracao_icms_ipi::Registro {
     std::string titulo;
     bool cfop = false;      // ICMS and IPI: the CFOP summaries
     bool ipi = false;       // IPI columns of the CFOP summaries
-    bool devolucao = false;  // ST: the returns line
+    bool devolucao = false; // ST: the returns line
     bool observacoesSempre = false;
     rp::MemoryPipeline empresa, valores, entradas, saidas;
     rp::MemoryPipeline linhas[5];
-    rp::MemoryPipeline observacoes[4];  // other debits, credit reversals, other credits, debit reversals
+    rp::MemoryPipeline observacoes[4]; // other debits, credit reversals, other credits, debit reversals
     double totaisObservacoes[4] = {0, 0, 0, 0};
     rp::Report report;
 };
@@ -196,7 +197,8 @@ void TF_Apuracao_icms_ipi::dtedtImpressaoExit() {
 }
 
 bool TF_Apuracao_icms_ipi::Valida() {
-    const auto recusa = [](const char* texto, QWidget* foco, MsgKind k = MsgKind::Warning, const char* titulo = "") {
+    const auto recusa = [](const char* texto, QWidget* foco, MsgKind k = MsgKind::Warning,
+                           const char* titulo = "") {
         messageDlg(texto, k, Buttons::Ok, titulo);
         if (foco->isEnabled() && foco->isVisible()) foco->setFocus();
         throw platform::Abort();
@@ -240,10 +242,12 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
             const std::string coluna = colunaResumo(v, sufixo);
             Variant x;
             for (int i = 0; i < cur.columnCount(); ++i)
-                if (cur.columnName(i) == coluna || RetiraBrancos(cur.columnName(i)) == coluna) x = cur.value(i);
+                if (cur.columnName(i) == coluna || RetiraBrancos(cur.columnName(i)) == coluna)
+                    x = cur.value(i);
             linha.push_back(x.isNull() ? Variant(0.0) : x);
         }
-        for (const char* extra : {"PERIODO", "DATA_IMPRESSAO", "NUMERO"}) campos.emplace_back(extra);
+        for (const char* extra : {"PERIODO", "DATA_IMPRESSAO", "NUMERO"})
+            campos.emplace_back(extra);
         linha.emplace_back(periodo);
         linha.emplace_back(platform::formatDate(impressao, "DD/MM/YYYY"));
         linha.emplace_back(static_cast<std::int64_t>(id));
@@ -253,7 +257,8 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
         r->empresa.setFields(dadosEmpresa.fields());
         if (!dadosEmpresa.eof()) {
             std::vector<Variant> e;
-            for (int i = 0; i < static_cast<int>(dadosEmpresa.fields().size()); ++i) e.push_back(dadosEmpresa.value(i));
+            for (int i = 0; i < static_cast<int>(dadosEmpresa.fields().size()); ++i)
+                e.push_back(dadosEmpresa.value(i));
             r->empresa.addRow(e);
         }
         return r;
@@ -302,7 +307,8 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
             if (!(ipi ? chkIPI : chkICMS)->isChecked()) continue;
             auto cur = c.openCursor(assessment::kSqlQryResumo, p);
             if (!cur.next()) continue;
-            auto r = novo(ipi ? "Registro de Apuração do IPI" : "Registro de Apuração do ICMS", cur, ipi ? "IPI" : "ICMS");
+            auto r = novo(ipi ? "Registro de Apuração do IPI" : "Registro de Apuração do ICMS", cur,
+                          ipi ? "IPI" : "ICMS");
             r->ipi = ipi;
             linhas(*r, ipi ? "relatorio/linhas_ipi" : "relatorio/linhas_icms", "ID_APURACAO", id);
             for (int k = 0; k < 4; ++k) {
@@ -311,8 +317,8 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
                 pk.set("TIPO", Variant(std::string(kClasses[k].tipo)));
                 pk.set("ESTORNO", Variant(kClasses[k].estorno));
                 pk.set("CLASSE", Variant(std::string(kClasses[k].codigo)));
-                carrega(r->observacoes[k], c, fechamentoSql().text(ipi ? "relatorio/linhas_ipi" : "relatorio/linhas_icms"),
-                        pk);
+                carrega(r->observacoes[k], c,
+                        fechamentoSql().text(ipi ? "relatorio/linhas_ipi" : "relatorio/linhas_icms"), pk);
                 r->valores.first();
                 r->totaisObservacoes[k] = r->valores.fieldValue(kClasses[k].valor).asFloat();
             }
@@ -351,10 +357,10 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
 namespace {
 
 // Builds one register's layout over its pipelines.
-void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valores, rp::MemoryPipeline* entradas,
-           rp::MemoryPipeline* saidas, bool ipi, rp::MemoryPipeline* linhas, bool devolucao,
-           rp::MemoryPipeline* observacoes, const double* totaisObservacoes, bool observacoesSempre,
-           const std::string& titulo) {
+void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valores,
+           rp::MemoryPipeline* entradas, rp::MemoryPipeline* saidas, bool ipi, rp::MemoryPipeline* linhas,
+           bool devolucao, rp::MemoryPipeline* observacoes, const double* totaisObservacoes,
+           bool observacoesSempre, const std::string& titulo) {
     r.title = titulo;
     r.page.marginTop = r.page.marginBottom = r.page.marginLeft = r.page.marginRight = 6.35;
     r.setPipeline(&valores, "valores");
@@ -371,7 +377,8 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
     h.addText("lbCnpj", "CNPJ:", 0, 13, 22, 4).font = negrito();
     h.addField("CGC", "CGC", 22, 13, 50, 4, "99.999.999/9999-99;0;_").pipeline = "empresa";
     h.addText("lbIE", "Inscrição Estadual:", 75, 13, 32, 4).font = negrito();
-    h.addField("INSCRICAO_ESTADUAL", "INSCRICAO_ESTADUAL", 107, 13, 40, 4, "999.999.999.999;0;_").pipeline = "empresa";
+    h.addField("INSCRICAO_ESTADUAL", "INSCRICAO_ESTADUAL", 107, 13, 40, 4, "999.999.999.999;0;_").pipeline =
+        "empresa";
     h.addText("lbFolha", "Folha:", 150, 13, 14, 4).font = negrito();
     h.addText("vlFolha", "", 164, 13, 33, 4).align = rp::Align::Right;
     h.addText("lbPeriodo", "Período:", 0, 18, 22, 4).font = negrito();
@@ -392,15 +399,21 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         const char* titulo;
         const char* campo;
     };
-    const std::vector<Coluna> colunasIcms = {{"VALOR CONTÁBIL", "VALOR_CONTABIL"}, {"BASE DE CÁLCULO", "BASE_CALCULO"},
-                                             {"IMPOSTO", "VALOR"},                 {"ISENTAS", "VALOR_ISENTAS"},
-                                             {"OUTRAS", "VALOR_OUTRAS"},           {"IPI", "VALOR_IPI"},
-                                             {"Substituição", "VALOR_ST"},         {"Difal", "VALOR_DIFAL"}};
-    const std::vector<Coluna> colunasIpi = {{"VALOR CONTÁBIL", "VALOR_CONTABIL"}, {"BASE DE CÁLCULO", "BASE_CALCULO_IPI"},
-                                            {"IMPOSTO", "VALOR_IPI"},             {"ISENTAS", "VALOR_ISENTAS_IPI"},
+    const std::vector<Coluna> colunasIcms = {{"VALOR CONTÁBIL", "VALOR_CONTABIL"},
+                                             {"BASE DE CÁLCULO", "BASE_CALCULO"},
+                                             {"IMPOSTO", "VALOR"},
+                                             {"ISENTAS", "VALOR_ISENTAS"},
+                                             {"OUTRAS", "VALOR_OUTRAS"},
+                                             {"IPI", "VALOR_IPI"},
+                                             {"Substituição", "VALOR_ST"},
+                                             {"Difal", "VALOR_DIFAL"}};
+    const std::vector<Coluna> colunasIpi = {{"VALOR CONTÁBIL", "VALOR_CONTABIL"},
+                                            {"BASE DE CÁLCULO", "BASE_CALCULO_IPI"},
+                                            {"IMPOSTO", "VALOR_IPI"},
+                                            {"ISENTAS", "VALOR_ISENTAS_IPI"},
                                             {"OUTRAS", "VALOR_OUTRAS_IPI"}};
     const auto& colunas = ipi ? colunasIpi : colunasIcms;
-    constexpr double kCodigo = 36;  // the CFOP and the subtotal captions
+    constexpr double kCodigo = 36; // the CFOP and the subtotal captions
     const double largura = (kLargura - kCodigo) / static_cast<double>(colunas.size());
     for (int lado = 0; lado < 2; ++lado) {
         rp::MemoryPipeline* p = lado == 0 ? entradas : saidas;
@@ -466,7 +479,8 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
 
     // A band of the values pipeline with captions and amounts.
     int n = 0;
-    auto bloco = [&](const std::vector<std::pair<std::string, std::string>>& linhasBloco, const char* cabecalho) {
+    auto bloco = [&](const std::vector<std::pair<std::string, std::string>>& linhasBloco,
+                     const char* cabecalho) {
         const std::string nome = "bloco" + std::to_string(++n);
         rp::Section& s = r.addSection(nome, "");
         const double alt = (cabecalho ? 7 : 0) + 4.5 * static_cast<double>(linhasBloco.size());
@@ -521,7 +535,8 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         rp::Band& b = s.detail(22);
         b.addText("compT", "INFORMAÇÕES COMPLEMENTARES", 0, 1, 120, 5).font = negrito(9);
         const char* cab[] = {"Número", "Data", "Valor", "Orgão Arrecadador", "Data Entrega", "Local Entrega"};
-        for (int i = 0; i < 6; ++i) b.addText(fmt::format("compH{}", i), cab[i], 52 + 24.2 * i, 7, 24, 4).font = negrito(7);
+        for (int i = 0; i < 6; ++i)
+            b.addText(fmt::format("compH{}", i), cab[i], 52 + 24.2 * i, 7, 24, 4).font = negrito(7);
         const char* guias[] = {"Guia de Recolhimento (GA)", "Guia de Informação (DMA)"};
         for (int g = 0; g < 2; ++g) {
             const double y = 12 + 5 * g;
@@ -536,13 +551,14 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
 
     // Observations: the lines of the four classes with their legal basis.
     bool algum = observacoesSempre;
-    for (int k = 0; k < 4; ++k) algum = algum || totaisObservacoes[k] != 0;
+    for (int k = 0; k < 4; ++k)
+        algum = algum || totaisObservacoes[k] != 0;
     if (!algum) return;
     {
         rp::Section& s = r.addSection("observacoes", "");
         s.detail(7).addText("obsT", "OBSERVAÇÕES", 0, 1, 120, 5).font = negrito(9);
     }
-    const int ordem[] = {0, 2, 1, 3};  // other debits, other credits, credit reversals, debit reversals
+    const int ordem[] = {0, 2, 1, 3}; // other debits, other credits, credit reversals, debit reversals
     for (int k : ordem) {
         if (!observacoesSempre && totaisObservacoes[k] == 0) continue;
         const std::string nome = std::string("obs") + kClasses[k].codigo;
@@ -552,7 +568,8 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         rp::Group& g = s.addGroup(nome + "G", "", 5, 5);
         g.header->addText(nome + "T", kClasses[k].titulo, 0, 0, 120, 4).font = negrito();
         g.footer->addText(nome + "TT", "Total", 4, 0, 100, 4).font = negrito();
-        auto& soma = g.footer->addCalc(nome + "S", rp::CalcKind::Sum, "VALOR", kValor, 0, kLargura - kValor, 4, "#,0.00");
+        auto& soma = g.footer->addCalc(nome + "S", rp::CalcKind::Sum, "VALOR", kValor, 0, kLargura - kValor,
+                                       4, "#,0.00");
         soma.align = rp::Align::Right;
         rp::Band& d = s.detail(4);
         d.addField(nome + "D", "DESCRICAO", 4, 0, 100, 4);
@@ -574,7 +591,7 @@ int configuracaoLivro(const char* coluna) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void TF_Apuracao_icms_ipi::Percorre(const std::function<void(platform::report::Report&)>& usa) {
     auto registros = MontaRegistros();
@@ -612,7 +629,8 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender) {
     if (Sender == B_Exportar) {
         const std::string caminho = RetiraBrancos(edtArquivoPDF->text());
         if (caminho.empty()) {
-            messageDlg("Por favor especifique o arquivo antes de continuar.", MsgKind::Information, Buttons::Ok);
+            messageDlg("Por favor especifique o arquivo antes de continuar.", MsgKind::Information,
+                       Buttons::Ok);
             if (edtArquivoPDF->isEnabled() && edtArquivoPDF->isVisible()) edtArquivoPDF->setFocus();
             throw platform::Abort();
         }
@@ -638,7 +656,8 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender) {
         }
     });
     if (registros == 0) {
-        messageDlg("Nenhum registro para o período.", MsgKind::Information, Buttons::Ok, ".:: Informação ::.");
+        messageDlg("Nenhum registro para o período.", MsgKind::Information, Buttons::Ok,
+                   ".:: Informação ::.");
         if (NumLivro->isEnabled() && NumLivro->isVisible()) NumLivro->setFocus();
         throw platform::Abort();
     }

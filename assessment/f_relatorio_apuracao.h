@@ -22,9 +22,9 @@ namespace assessment {
 // Book and page numbering of the registers: the page header of page n (1-based, within one
 // register) shows `livro` and `folha`.
 struct NumeracaoLivro {
-    int paginasPorLivro = 0;     // 0: no limit
-    int paginaInicialLivro = 0;  // first page of a new book
-    int folhaInicioRel = 0;      // first page of the register about to print
+    int paginasPorLivro = 0;    // 0: no limit
+    int paginaInicialLivro = 0; // first page of a new book
+    int folhaInicioRel = 0;     // first page of the register about to print
     int livroRel = 0;
     int livro = 0, folha = 0;
     void inicioRegistro() { livro = folha = 0; }
@@ -36,7 +36,7 @@ struct NumeracaoLivro {
     }
 };
 
-}  // namespace assessment
+} // namespace assessment
 
 class TF_Apuracao_icms_ipi : public TF_Print_Form5 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "erpdb/demo.h"
-#include "erpdb/demo_internal.h"
 #include "erpdb/demo_efd_blocos.h"
+#include "erpdb/demo_internal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <vector>
@@ -40,30 +40,39 @@ using platform::Variant;
 using platform::db::Connection;
 using platform::db::Params;
 
-void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_apuracao.cpp
-void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_fechamento.cpp
-void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);    // demo_parciais.cpp
+void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_apuracao.cpp
+void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_fechamento.cpp
+void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_parciais.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
-void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_sintegra.cpp
+void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
-void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);  // demo_taxbooks.cpp
-void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_efd_cd.cpp
+void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);                // demo_taxbooks.cpp
+void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_cd.cpp
 
 namespace demo {
 
 const std::vector<City>& cities() {
     static const std::vector<City> c = {
-        {"SP", "São Paulo", "3550308", "04571-010", "Avenida Engenheiro Luís Carlos Berrini", "11"},     {"SP", "Campinas", "3509502", "13010-111", "Rua Barão de Jaguara", "19"},
-        {"MS", "Campo Grande", "5002704", "79002-000", "Avenida Afonso Pena", "67"},  {"MS", "Dourados", "5003702", "79800-000", "Rua Marcelino Pires", "67"},
-        {"MT", "Cuiabá", "5103403", "78005-000", "Avenida Getúlio Vargas", "65"},        {"MT", "Rondonópolis", "5107602", "78700-000", "Avenida Amazonas", "66"},
-        {"SC", "Joinville", "4209102", "89201-000", "Rua do Príncipe", "47"},     {"SC", "Florianópolis", "4205407", "88010-000", "Rua Felipe Schmidt", "48"},
-        {"BA", "Salvador", "2927408", "40010-000", "Avenida da França", "71"},      {"BA", "Feira de Santana", "2910800", "44001-000", "Avenida Getúlio Vargas", "75"},
-        {"PA", "Belém", "1501402", "66010-000", "Avenida Presidente Vargas", "91"},         {"PA", "Santarém", "1506807", "68005-000", "Avenida Tapajós", "93"},
-        {"RJ", "Rio de Janeiro", "3304557", "20010-000", "Rua Primeiro de Março", "21"}, {"MG", "Belo Horizonte", "3106200", "30110-000", "Avenida Afonso Pena", "31"},
-        {"PR", "Curitiba", "4106902", "80010-000", "Rua XV de Novembro", "41"},      {"RS", "Porto Alegre", "4314902", "90010-000", "Rua dos Andradas", "51"},
-        {"GO", "Goiânia", "5208707", "74003-010", "Avenida Goiás", "62"},       {"PE", "Recife", "2611606", "50010-000", "Avenida Rio Branco", "81"},
+        {"SP", "São Paulo", "3550308", "04571-010", "Avenida Engenheiro Luís Carlos Berrini", "11"},
+        {"SP", "Campinas", "3509502", "13010-111", "Rua Barão de Jaguara", "19"},
+        {"MS", "Campo Grande", "5002704", "79002-000", "Avenida Afonso Pena", "67"},
+        {"MS", "Dourados", "5003702", "79800-000", "Rua Marcelino Pires", "67"},
+        {"MT", "Cuiabá", "5103403", "78005-000", "Avenida Getúlio Vargas", "65"},
+        {"MT", "Rondonópolis", "5107602", "78700-000", "Avenida Amazonas", "66"},
+        {"SC", "Joinville", "4209102", "89201-000", "Rua do Príncipe", "47"},
+        {"SC", "Florianópolis", "4205407", "88010-000", "Rua Felipe Schmidt", "48"},
+        {"BA", "Salvador", "2927408", "40010-000", "Avenida da França", "71"},
+        {"BA", "Feira de Santana", "2910800", "44001-000", "Avenida Getúlio Vargas", "75"},
+        {"PA", "Belém", "1501402", "66010-000", "Avenida Presidente Vargas", "91"},
+        {"PA", "Santarém", "1506807", "68005-000", "Avenida Tapajós", "93"},
+        {"RJ", "Rio de Janeiro", "3304557", "20010-000", "Rua Primeiro de Março", "21"},
+        {"MG", "Belo Horizonte", "3106200", "30110-000", "Avenida Afonso Pena", "31"},
+        {"PR", "Curitiba", "4106902", "80010-000", "Rua XV de Novembro", "41"},
+        {"RS", "Porto Alegre", "4314902", "90010-000", "Rua dos Andradas", "51"},
+        {"GO", "Goiânia", "5208707", "74003-010", "Avenida Goiás", "62"},
+        {"PE", "Recife", "2611606", "50010-000", "Avenida Rio Branco", "81"},
         {"DF", "Brasília", "5300108", "70040-000", "Setor Bancário Sul", "61"}};
     return c;
 }
@@ -102,17 +111,21 @@ std::string cnpjWithDigits(const std::string& base8, const std::string& branch4)
     return b + text::cnpjCheckDigits(b);
 }
 
-std::string cpfFromDigits(const std::string& base9) { return base9 + text::cpfCheckDigits(base9); }
+std::string cpfFromDigits(const std::string& base9) {
+    return base9 + text::cpfCheckDigits(base9);
+}
 
 double internalRate(const std::string& uf) {
-    static const std::map<std::string, double> r = {{"SP", 18},   {"MS", 17}, {"MT", 17}, {"SC", 17}, {"BA", 20.5},
-                                                    {"PA", 19},   {"RJ", 20}, {"MG", 18}, {"PR", 19.5},
-                                                    {"RS", 17},   {"GO", 19}, {"PE", 20.5}, {"DF", 20}};
+    static const std::map<std::string, double> r = {
+        {"SP", 18}, {"MS", 17},   {"MT", 17}, {"SC", 17}, {"BA", 20.5}, {"PA", 19}, {"RJ", 20},
+        {"MG", 18}, {"PR", 19.5}, {"RS", 17}, {"GO", 19}, {"PE", 20.5}, {"DF", 20}};
     auto it = r.find(uf);
     return it == r.end() ? 18 : it->second;
 }
 
-double fcpRate(const std::string& uf) { return uf == "RJ" ? 2 : (uf == "PE" || uf == "BA") ? 1 : 0; }
+double fcpRate(const std::string& uf) {
+    return uf == "RJ" ? 2 : (uf == "PE" || uf == "BA") ? 1 : 0;
+}
 
 bool southSoutheast(const std::string& uf) {
     return uf == "SP" || uf == "RJ" || uf == "MG" || uf == "PR" || uf == "RS" || uf == "SC";
@@ -135,23 +148,26 @@ void insereTabela(Connection& conn, const std::string& tabela, const std::vector
     const std::string sql = "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + valores + ")";
     for (const auto& linha : linhas) {
         if (linha.size() != colunas.size())
-            throw platform::Error("Linha de " + tabela + " com " + std::to_string(linha.size()) + " valores para " +
-                                  std::to_string(colunas.size()) + " colunas.");
+            throw platform::Error("Linha de " + tabela + " com " + std::to_string(linha.size()) +
+                                  " valores para " + std::to_string(colunas.size()) + " colunas.");
         Params p;
-        for (std::size_t k = 0; k < colunas.size(); ++k) p.set(colunas[k], linha[k]);
+        for (std::size_t k = 0; k < colunas.size(); ++k)
+            p.set(colunas[k], linha[k]);
         conn.execute(sql, p);
     }
 }
 
-}  // namespace demo
+} // namespace demo
 
 DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
     const auto started = std::chrono::steady_clock::now();
-    if (o.documents < 0 || o.documents > 10000000) throw platform::Error("Número de documentos fora do intervalo.");
+    if (o.documents < 0 || o.documents > 10000000)
+        throw platform::Error("Número de documentos fora do intervalo.");
     if (o.year < 2009 || o.year > 2100 || o.month < 1 || o.month > 12)
         throw platform::Error("Mês de demonstração inválido: escolha um mês de 2009-01 a 2100-12.");
     if (conn.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA").asInt64() > 0)
-        throw platform::Error("A base de dados já contém empresas; os dados de demonstração exigem uma base vazia.");
+        throw platform::Error(
+            "A base de dados já contém empresas; os dados de demonstração exigem uma base vazia.");
 
     DemoSummary sum;
     conn.startTransaction();
@@ -216,14 +232,18 @@ class FolderLock {
 public:
     explicit FolderLock(const std::string& directory) {
         fd_ = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) throw platform::Error("Não foi possível abrir a pasta " + directory + ": " + std::strerror(errno));
+        if (fd_ < 0)
+            throw platform::Error("Não foi possível abrir a pasta " + directory + ": " +
+                                  std::strerror(errno));
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             ::close(fd_);
             if (err == EWOULDBLOCK)
-                throw platform::Error("A pasta " + directory +
-                                      " está ocupada: outra execução do erpdb-demo está criando a base nela.");
-            throw platform::Error("Não foi possível bloquear a pasta " + directory + ": " + std::strerror(err));
+                throw platform::Error(
+                    "A pasta " + directory +
+                    " está ocupada: outra execução do erpdb-demo está criando a base nela.");
+            throw platform::Error("Não foi possível bloquear a pasta " + directory + ": " +
+                                  std::strerror(err));
         }
     }
     ~FolderLock() { ::close(fd_); }
@@ -234,13 +254,14 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace
+} // namespace
 
 std::string describeDemo(const std::string& directory, const DemoOptions& o, const DemoSummary& s) {
-    return fmt::format("Base de demonstração criada em {}: {} empresas, {} participantes, {} itens, {} documentos com "
-                       "{} itens em {:02d}/{} ({:.1f} s).",
-                       directory, s.companies, s.participants, s.items, s.documents, s.documentItems, o.month, o.year,
-                       s.seconds);
+    return fmt::format(
+        "Base de demonstração criada em {}: {} empresas, {} participantes, {} itens, {} documentos com "
+        "{} itens em {:02d}/{} ({:.1f} s).",
+        directory, s.companies, s.participants, s.items, s.documents, s.documentItems, o.month, o.year,
+        s.seconds);
 }
 
 std::string errorWithCause(const std::exception& error) {
@@ -271,19 +292,21 @@ DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& 
     if (ec) throw platform::Error("Não foi possível criar a pasta " + directory + ": " + ec.message());
     const FolderLock lock(directory);
     switch (demoFolderState(directory)) {
-        case DemoFolderState::Complete:
-            throw platform::Error("A pasta " + directory +
-                                  " já contém a base de demonstração; para criá-la de novo, apague a pasta.");
-        case DemoFolderState::OtherDatabase:
-            throw platform::Error("A pasta " + directory +
-                                  " já contém uma base de dados; escolha uma pasta vazia para a base de demonstração.");
-        case DemoFolderState::Incomplete:
-            if (say)
-                say("A base de demonstração em " + directory +
-                    " ficou incompleta (uma geração anterior não terminou): ela é criada de novo.");
-            removeDatabaseFiles(directory);
-            break;
-        case DemoFolderState::Empty: break;
+    case DemoFolderState::Complete:
+        throw platform::Error("A pasta " + directory +
+                              " já contém a base de demonstração; para criá-la de novo, apague a pasta.");
+    case DemoFolderState::OtherDatabase:
+        throw platform::Error(
+            "A pasta " + directory +
+            " já contém uma base de dados; escolha uma pasta vazia para a base de demonstração.");
+    case DemoFolderState::Incomplete:
+        if (say)
+            say("A base de demonstração em " + directory +
+                " ficou incompleta (uma geração anterior não terminou): ela é criada de novo.");
+        removeDatabaseFiles(directory);
+        break;
+    case DemoFolderState::Empty:
+        break;
     }
     // Incomplete until the data is committed: a run killed on the way leaves it marked so.
     writeStatus(directory, "incomplete");
@@ -301,4 +324,4 @@ DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& 
     }
 }
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -20,7 +20,7 @@ struct DemoOptions {
     // a tenth for each other company. The default gives about 500 per company.
     int documents = 3500;
     std::uint64_t seed = 20241101;
-    int year = 2024;  // the month of the documents (any month from 2009 on)
+    int year = 2024; // the month of the documents (any month from 2009 on)
     int month = 11;
 };
 
@@ -41,10 +41,10 @@ DemoSummary generateDemo(platform::db::Connection& connection, const DemoOptions
 // far the generation came: "incomplete" from before the schema is made until the data is
 // committed, "complete" after. A database without that file is no demo of this tool.
 enum class DemoFolderState {
-    Empty,          // no database in it
-    Incomplete,     // a generation that did not finish (killed, disk full, failed)
-    Complete,       // a finished demo database
-    OtherDatabase,  // a database this tool did not make, or made before the status file
+    Empty,         // no database in it
+    Incomplete,    // a generation that did not finish (killed, disk full, failed)
+    Complete,      // a finished demo database
+    OtherDatabase, // a database this tool did not make, or made before the status file
 };
 DemoFolderState demoFolderState(const std::string& directory);
 
@@ -57,7 +57,8 @@ DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& 
                                const std::function<void(const std::string&)>& say = {});
 
 // The one line that tells what a generation made ("Base de demonstração criada em ...").
-std::string describeDemo(const std::string& directory, const DemoOptions& options, const DemoSummary& summary);
+std::string describeDemo(const std::string& directory, const DemoOptions& options,
+                         const DemoSummary& summary);
 
 // The text of an error for a tool's user: its message and, for a database error, the engine's
 // own cause (the path it could not open, "disk is full"), which the message alone leaves out.
@@ -66,4 +67,4 @@ std::string errorWithCause(const std::exception& error);
 // The demo companies' codes: 1 and 2 the São Paulo establishment group, then MS, MT, SC, BA, PA.
 inline constexpr int kDemoCompanies[] = {1, 2, 3, 4, 5, 6, 7};
 
-}  // namespace erpdb
+} // namespace erpdb

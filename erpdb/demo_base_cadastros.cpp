@@ -67,23 +67,28 @@ void insereItens(DemoBase& b) {
         items.push_back(ItemInfo{code, d.origem, d.preco, d.ncm});
         Params p;
         p.set("m", code);
-        p.set("g", genreIds.count(std::string(d.ncm).substr(0, 2)) ? Variant(genreIds[std::string(d.ncm).substr(0, 2)]) : Variant());
+        p.set("g", genreIds.count(std::string(d.ncm).substr(0, 2))
+                       ? Variant(genreIds[std::string(d.ncm).substr(0, 2)])
+                       : Variant());
         p.set("a", 18.0);
-        b.exec("UPDATE OBRIX_MAT.MATERIAL SET ID_GENERO_ITEM = :g, ALIQUOTA_ICMS_INTERNA = :a WHERE CODIGO_MATERIAL = :m", p);
+        b.exec("UPDATE OBRIX_MAT.MATERIAL SET ID_GENERO_ITEM = :g, ALIQUOTA_ICMS_INTERNA = :a WHERE "
+               "CODIGO_MATERIAL = :m",
+               p);
     }
     // Unit conversions: the unit a material is also traded in, and its factor.
     static const std::pair<int, std::pair<const char*, double>> conversions[] = {
-        {0, {"UN", 1.0 / 24}}, {1, {"UN", 1.0 / 20}}, {3, {"KG", 0.2}}, {6, {"SC", 0.06}}, {7, {"SC", 0.06}},
-        {10, {"UN", 1.0 / 6}}, {11, {"UN", 1.0 / 12}}, {14, {"SC", 50}}, {15, {"SC", 50}}, {18, {"CX", 20}}};
+        {0, {"UN", 1.0 / 24}}, {1, {"UN", 1.0 / 20}},  {3, {"KG", 0.2}}, {6, {"SC", 0.06}}, {7, {"SC", 0.06}},
+        {10, {"UN", 1.0 / 6}}, {11, {"UN", 1.0 / 12}}, {14, {"SC", 50}}, {15, {"SC", 50}},  {18, {"CX", 20}}};
     for (const auto& [idx, conv] : conversions) {
         Params p;
         p.set("m", items[static_cast<std::size_t>(idx)].codigo);
         p.set("u", conv.first);
         p.set("f", conv.second);
-        b.exec("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (:m, :u, :f)", p);
+        b.exec("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (:m, "
+               ":u, :f)",
+               p);
     }
     b.sum.items = static_cast<int>(items.size());
-
 }
 
 void insereEmpresas(DemoBase& b) {
@@ -95,28 +100,34 @@ void insereEmpresas(DemoBase& b) {
     {
         std::string spCnpj = cnpjWithDigits("43215678", "0001");
         std::string spIe = stateRegistration(rng, "SP");
-        auto add = [&](int code, const char* razao, const char* fantasia, const std::string& uf, std::string cnpj,
-                       std::string ie, const char* perfil, std::vector<int> prods, std::vector<int> mats, double ipi,
-                       bool st) {
+        auto add = [&](int code, const char* razao, const char* fantasia, const std::string& uf,
+                       std::string cnpj, std::string ie, const char* perfil, std::vector<int> prods,
+                       std::vector<int> mats, double ipi, bool st) {
             DemoCompany c{code, razao, fantasia, uf, std::move(cnpj), std::move(ie), perfil, {}, {}, ipi, st};
-            for (int i : prods) c.products.push_back(items[static_cast<std::size_t>(i)].codigo);
-            for (int i : mats) c.materials.push_back(items[static_cast<std::size_t>(i)].codigo);
+            for (int i : prods)
+                c.products.push_back(items[static_cast<std::size_t>(i)].codigo);
+            for (int i : mats)
+                c.materials.push_back(items[static_cast<std::size_t>(i)].codigo);
             companies.push_back(std::move(c));
         };
         add(1, "Aurora Alimentos Industriais Ltda", "Aurora Alimentos", "SP", spCnpj, spIe, "A", {0, 1, 2, 3},
             {14, 15, 16, 17, 18, 20, 21, 22}, 0, false);
-        add(2, "Aurora Alimentos Industriais Ltda - Faturamento", "Aurora Faturamento", "SP", spCnpj, spIe, "A",
-            {0, 1, 2, 3}, {16, 17, 20}, 0, false);
-        add(3, "Pantanal Carnes e Derivados Ltda", "Pantanal Carnes", "MS", cnpjWithDigits("27654321", "0001"),
-            stateRegistration(rng, "MS"), "A", {4, 5}, {16, 17, 21, 23}, 0, false);
-        add(4, "Cerrado Grãos e Insumos Agrícolas Ltda", "Cerrado Grãos", "MT", cnpjWithDigits("31987654", "0001"),
-            stateRegistration(rng, "MT"), "B", {6, 7}, {20, 21, 23}, 0, false);
+        add(2, "Aurora Alimentos Industriais Ltda - Faturamento", "Aurora Faturamento", "SP", spCnpj, spIe,
+            "A", {0, 1, 2, 3}, {16, 17, 20}, 0, false);
+        add(3, "Pantanal Carnes e Derivados Ltda", "Pantanal Carnes", "MS",
+            cnpjWithDigits("27654321", "0001"), stateRegistration(rng, "MS"), "A", {4, 5}, {16, 17, 21, 23},
+            0, false);
+        add(4, "Cerrado Grãos e Insumos Agrícolas Ltda", "Cerrado Grãos", "MT",
+            cnpjWithDigits("31987654", "0001"), stateRegistration(rng, "MT"), "B", {6, 7}, {20, 21, 23}, 0,
+            false);
         add(5, "Litoral Sul Têxtil S.A.", "Litoral Sul", "SC", cnpjWithDigits("45678123", "0001"),
             stateRegistration(rng, "SC"), "A", {8, 9}, {19, 16, 20, 22}, 0, false);
-        add(6, "Recôncavo Bebidas e Distribuição Ltda", "Recôncavo Bebidas", "BA", cnpjWithDigits("13579246", "0001"),
-            stateRegistration(rng, "BA"), "A", {10, 11}, {15, 16, 17, 20}, 4, true);
-        add(7, "Tapajós Máquinas e Equipamentos Ltda", "Tapajós Máquinas", "PA", cnpjWithDigits("24681357", "0001"),
-            stateRegistration(rng, "PA"), "A", {12, 13}, {23, 20, 21}, 5, false);
+        add(6, "Recôncavo Bebidas e Distribuição Ltda", "Recôncavo Bebidas", "BA",
+            cnpjWithDigits("13579246", "0001"), stateRegistration(rng, "BA"), "A", {10, 11}, {15, 16, 17, 20},
+            4, true);
+        add(7, "Tapajós Máquinas e Equipamentos Ltda", "Tapajós Máquinas", "PA",
+            cnpjWithDigits("24681357", "0001"), stateRegistration(rng, "PA"), "A", {12, 13}, {23, 20, 21}, 5,
+            false);
     }
     std::string groupPhone;
     for (const auto& c : companies) {
@@ -146,14 +157,18 @@ void insereEmpresas(DemoBase& b) {
         p.set("ie", text::formataRgInscricao(c.ie, "J", c.uf));
         p.set("bk", DateTime::fromCivil(2017, 1, 1));
         p.set("versao", c.uf == "SP" ? std::string("2.00") : std::string("1.00"));
-        b.exec("UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = :ie, DATA_VIGENCIA_BLOCO_K = :bk, VERSAO_PREF = :versao, "
-             "RAMO_ATIVIDADE = 'IND', GERA_BLOCO_1400 = DECODE(UF, 'SP', 1, 0) WHERE CODIGO_EMPRESA = :e", p);
+        b.exec("UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = :ie, DATA_VIGENCIA_BLOCO_K = :bk, "
+               "VERSAO_PREF = :versao, "
+               "RAMO_ATIVIDADE = 'IND', GERA_BLOCO_1400 = DECODE(UF, 'SP', 1, 0) WHERE CODIGO_EMPRESA = :e",
+               p);
         Params q;
         q.set("id", c.codigo);
         q.set("e", c.codigo);
-        b.exec("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, ABREVIACAO_ENTRADA, "
-             "EXIBIR_IPI_OBSERVACOES, ABREVIACAO_SAIDA, CALCULA_FEEF, GERA_ESTORNO_CONSUMO_PROPRIO, "
-             "GERA_EST_SAIDAS_BENEFICIADAS) VALUES (:id, :e, 0, 0, 0, 0, 0, 0)", q);
+        b.exec(
+            "INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, ABREVIACAO_ENTRADA, "
+            "EXIBIR_IPI_OBSERVACOES, ABREVIACAO_SAIDA, CALCULA_FEEF, GERA_ESTORNO_CONSUMO_PROPRIO, "
+            "GERA_EST_SAIDAS_BENEFICIADAS) VALUES (:id, :e, 0, 0, 0, 0, 0, 0)",
+            q);
     }
     sum.companies = static_cast<int>(companies.size());
     {
@@ -161,9 +176,9 @@ void insereEmpresas(DemoBase& b) {
         Params p;
         p.set("ie", stateRegistration(rng, "PE"));
         b.exec("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, "
-             "INSCRICAO_ESTADUAL) VALUES (1, 6, 'PE', :ie)", p);
+               "INSCRICAO_ESTADUAL) VALUES (1, 6, 'PE', :ie)",
+               p);
     }
-
 }
 
 void insereParticipantes(DemoBase& b) {
@@ -172,15 +187,28 @@ void insereParticipantes(DemoBase& b) {
     auto& parts = b.parts;
     auto& utilities = b.utilities;
     const auto& companies = b.companies;
-    static const char* legalNames[] = {
-        "Distribuidora Paulista de Alimentos Ltda", "Mercado Bom Preço Comércio Ltda", "Atacadão Central de Cereais Ltda",
-        "Frigorífico Vale do Ivinhema Ltda", "Casa de Carnes Pantaneira Ltda", "Agropecuária Três Lagoas S.A.",
-        "Cooperativa Agrícola do Planalto", "Armazéns Gerais Rondon Ltda", "Confecções Vale Europeu Ltda",
-        "Malharia Catarinense Ltda", "Supermercados Baía de Todos os Santos Ltda", "Empório Soteropolitano Ltda",
-        "Comercial Amazônia Peças Ltda", "Agroindústria Rio Tapajós Ltda", "Rede Carioca de Varejo S.A.",
-        "Mineira Embalagens Industriais Ltda", "Moinho Paranaense de Trigo Ltda", "Gaúcha Distribuição de Bebidas Ltda",
-        "Goiás Implementos Agrícolas Ltda", "Pernambuco Atacado de Alimentos Ltda", "Brasília Comercial Atacadista Ltda",
-        "Papelaria e Suprimentos Campinas Ltda"};
+    static const char* legalNames[] = {"Distribuidora Paulista de Alimentos Ltda",
+                                       "Mercado Bom Preço Comércio Ltda",
+                                       "Atacadão Central de Cereais Ltda",
+                                       "Frigorífico Vale do Ivinhema Ltda",
+                                       "Casa de Carnes Pantaneira Ltda",
+                                       "Agropecuária Três Lagoas S.A.",
+                                       "Cooperativa Agrícola do Planalto",
+                                       "Armazéns Gerais Rondon Ltda",
+                                       "Confecções Vale Europeu Ltda",
+                                       "Malharia Catarinense Ltda",
+                                       "Supermercados Baía de Todos os Santos Ltda",
+                                       "Empório Soteropolitano Ltda",
+                                       "Comercial Amazônia Peças Ltda",
+                                       "Agroindústria Rio Tapajós Ltda",
+                                       "Rede Carioca de Varejo S.A.",
+                                       "Mineira Embalagens Industriais Ltda",
+                                       "Moinho Paranaense de Trigo Ltda",
+                                       "Gaúcha Distribuição de Bebidas Ltda",
+                                       "Goiás Implementos Agrícolas Ltda",
+                                       "Pernambuco Atacado de Alimentos Ltda",
+                                       "Brasília Comercial Atacadista Ltda",
+                                       "Papelaria e Suprimentos Campinas Ltda"};
     static const char* legalStates[] = {"SP", "SP", "SP", "MS", "MS", "MS", "MT", "MT", "SC", "SC", "BA",
                                         "BA", "PA", "PA", "RJ", "MG", "PR", "RS", "GO", "PE", "DF", "SP"};
     for (std::size_t k = 0; k < std::size(legalNames); ++k) {
@@ -199,10 +227,11 @@ void insereParticipantes(DemoBase& b) {
         s.numero = std::to_string(rng.range(10, 2999));
         parts.push_back({w.participant(s), uf, "J"});
     }
-    static const char* personNames[] = {"Maria Aparecida Souza", "João Carlos Pereira", "Ana Beatriz Lima",
-                                        "José Roberto Almeida", "Francisca das Chagas Rocha", "Antônio Marcos Ribeiro",
-                                        "Luana Ferreira Gomes", "Paulo Henrique Castro", "Juliana Martins Barros",
-                                        "Raimundo Nonato Silva"};
+    static const char* personNames[] = {"Maria Aparecida Souza",      "João Carlos Pereira",
+                                        "Ana Beatriz Lima",           "José Roberto Almeida",
+                                        "Francisca das Chagas Rocha", "Antônio Marcos Ribeiro",
+                                        "Luana Ferreira Gomes",       "Paulo Henrique Castro",
+                                        "Juliana Martins Barros",     "Raimundo Nonato Silva"};
     static const char* personStates[] = {"SP", "RJ", "MG", "PR", "PE", "GO", "RS", "DF", "BA", "PA"};
     for (std::size_t k = 0; k < std::size(personNames); ++k) {
         const City& city = cityOf(personStates[k]);
@@ -250,9 +279,9 @@ void insereParticipantes(DemoBase& b) {
                                                       : "Distribuidora de Energia Horizonte S.A.",
                                          c.uf);
     b.officeId = addService("Escritório Contábil Exatidão Ltda", "SP");
-    b.exec("INSERT INTO OBRIX_MAT.FORNECEDOR (ID_ENTIDADE, SITUACAO) SELECT ID_ENTIDADE, 'A' FROM OBRIX_VEN.ENTIDADE");
+    b.exec("INSERT INTO OBRIX_MAT.FORNECEDOR (ID_ENTIDADE, SITUACAO) SELECT ID_ENTIDADE, 'A' FROM "
+           "OBRIX_VEN.ENTIDADE");
     b.sum.participants = static_cast<int>(parts.size() + 2 + utilities.size());
-
 }
 
-}  // namespace erpdb::demo
+} // namespace erpdb::demo

@@ -26,9 +26,10 @@ namespace {
 void lancaSemCredito(DemoBase& b, std::int64_t nota) {
     Params p;
     p.set("nf", nota);
-    b.exec("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_ICMS_OUTRAS = NVL(VALOR_ICMS_OUTRAS, 0) + BASE_CALCULO_ICMS, "
-           "BASE_CALCULO_ICMS = 0, ALIQUOTA_ICMS = 0, VALOR_ICMS = 0 WHERE ID_NOTA_FISCAL = :nf",
-           p);
+    b.exec(
+        "UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_ICMS_OUTRAS = NVL(VALOR_ICMS_OUTRAS, 0) + BASE_CALCULO_ICMS, "
+        "BASE_CALCULO_ICMS = 0, ALIQUOTA_ICMS = 0, VALOR_ICMS = 0 WHERE ID_NOTA_FISCAL = :nf",
+        p);
 }
 
 // An item of a sale or purchase: up to `maxQuantity` units at the item's price give or take
@@ -44,7 +45,7 @@ DocumentItemSpec itemTraded(Rng& rng, const ItemInfo& info, int maxQuantity, int
     return it;
 }
 
-}  // namespace
+} // namespace
 
 void insereApuracoes(DemoBase& b) {
     auto& w = b.w;
@@ -67,11 +68,10 @@ void insereApuracoes(DemoBase& b) {
         // As a user leaves the period after saving it: block K on (it is mandatory from the
         // company's date, 2017, on), and with both return adjustments of E110 on, their history.
         b.exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = :esc, EFD_CLAS_ESTAB_IND = "
-             "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11 "
-             "WHERE ID_APURACAO_ICMS = :id",
-             p);
+               "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11 "
+               "WHERE ID_APURACAO_ICMS = :id",
+               p);
     }
-
 }
 
 // A forklift bought for the plant: its ICMS is credited through the CIAP, 1/48 a month, not in
@@ -110,27 +110,33 @@ void insereAtivoImobilizado(DemoBase& b, const DemoCompany& c, std::int64_t forn
     p.set("icms", icms);
     p.set("parcela", platform::roundHalfAway(icms / 48, 2));
     b.exec("INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO, ATIVO, "
-         "DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', "
-         "'DD/MM/YYYY'))", p);
+           "DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', "
+           "'DD/MM/YYYY'))",
+           p);
     b.exec("INSERT INTO OBRIX_FIS.CATEGORIA_BEM (ID_CATEGORIA_BEM, DESCRICAO, ID_CONTA_AQUISICAO) "
-         "VALUES (1, 'Máquinas e equipamentos', 7)", p);
+           "VALUES (1, 'Máquinas e equipamentos', 7)",
+           p);
     b.exec("INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, ID_CATEGORIA_BEM, "
-         "ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR) "
-         "SELECT 1, :e, 'IMB-000157', 'Empilhadeira elétrica 2,5 t', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, "
-         "'Galpão de expedição', 10, :d, I.QUANTIDADE * I.VALOR_UNITARIO FROM OBRIX_MAT.ITEM_ENTRADA I "
-         "JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA = I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf", p);
+           "ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR) "
+           "SELECT 1, :e, 'IMB-000157', 'Empilhadeira elétrica 2,5 t', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, "
+           "'Galpão de expedição', 10, :d, I.QUANTIDADE * I.VALOR_UNITARIO FROM OBRIX_MAT.ITEM_ENTRADA I "
+           "JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA = I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf",
+           p);
     b.exec("INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
-         "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, :parcela, :icms, 1)", p);
+           "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, :parcela, :icms, 1)",
+           p);
     // The product's description changed during the month (EFD 0205).
     Params h;
     h.set("chave", std::to_string(c.products.front()));
     h.set("d", dayDate(std::min(days, 10)));
     b.exec("INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, "
-         "VALOR_NOVO, DATA, USUARIO) VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', :chave, "
-         "'Biscoito recheado de chocolate 130 g', 'Biscoito recheado de chocolate 140 g', :d, 'CADASTRO')", h);
-    b.exec("INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, CODIGO_EMPRESA, "
-         "COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (1, 1, '01', '55', '1', "
-         "'Autorização FS-DA 2009/000157')");
+           "VALOR_NOVO, DATA, USUARIO) VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', :chave, "
+           "'Biscoito recheado de chocolate 130 g', 'Biscoito recheado de chocolate 140 g', :d, 'CADASTRO')",
+           h);
+    b.exec(
+        "INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, CODIGO_EMPRESA, "
+        "COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (1, 1, '01', '55', '1', "
+        "'Autorização FS-DA 2009/000157')");
 }
 
 // The freight (CT-e) and the electricity bill of a company's month.
@@ -168,8 +174,10 @@ void insereFretesEEnergia(DemoBase& b, const DemoCompany& c, int count, DateTime
         p.set("cidade", std::string(cityOf("SP").ibge));
         p.set("dest", std::string(cityOf(c.uf).ibge));
         p.set("id", conn.selectValue("SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL"));
-        b.exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET MUNICIPIO_ORIGEM_FRETE = :cidade, MUNICIPIO_DESTINO_FRETE = :dest "
-             "WHERE ID_NOTA_FISCAL = :id", p);
+        b.exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET MUNICIPIO_ORIGEM_FRETE = :cidade, MUNICIPIO_DESTINO_FRETE = "
+               ":dest "
+               "WHERE ID_NOTA_FISCAL = :id",
+               p);
         ++sum.documents;
         ++sum.documentItems;
     }
@@ -242,13 +250,14 @@ void insereDocumentos(DemoBase& b) {
             int n = 1 + static_cast<int>(rng.raw() % 4);
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.products[rng.raw() % c.products.size()]);
-                DocumentItemSpec it = itemTraded(rng, info, info.preco > 1000 ? 2 : 120, cfop,
-                                               interstate ? interstateRate(c.uf, destUf, info.origem) : rate);
-                if (c.uf == "MS" && !interstate) {  // basic-basket reduction of the base
+                DocumentItemSpec it =
+                    itemTraded(rng, info, info.preco > 1000 ? 2 : 120, cfop,
+                               interstate ? interstateRate(c.uf, destUf, info.origem) : rate);
+                if (c.uf == "MS" && !interstate) { // basic-basket reduction of the base
                     it.cstIcms = std::to_string(info.origem) + "20";
                     it.reducaoBase = 41.18;
                 }
-                if (c.uf == "MT" && !interstate && !consumer) {  // deferred internal grain sales
+                if (c.uf == "MT" && !interstate && !consumer) { // deferred internal grain sales
                     it.cstIcms = std::to_string(info.origem) + "51";
                 }
                 if (st && !interstate) {
@@ -264,7 +273,7 @@ void insereDocumentos(DemoBase& b) {
                     it.aliquotaDifalDestino = internalRate(destUf);
                     it.aliquotaFcp = fcpRate(destUf);
                 }
-                if (cfop / 1000 == 7) {  // exports are outside the ICMS
+                if (cfop / 1000 == 7) { // exports are outside the ICMS
                     it.cstIcms = std::to_string(info.origem) + "41";
                     it.aliquotaIcms = 0;
                     it.cstIpi = it.cstIpi.empty() ? "" : "53";
@@ -278,13 +287,18 @@ void insereDocumentos(DemoBase& b) {
             }
             return its;
         };
-        auto purchaseItems = [&](bool interstate, const std::string& fromUf, int cfop, bool simples, bool useConsumption) {
+        auto purchaseItems = [&](bool interstate, const std::string& fromUf, int cfop, bool simples,
+                                 bool useConsumption) {
             std::vector<DocumentItemSpec> its;
             int n = 1 + static_cast<int>(rng.raw() % 3);
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.materials[rng.raw() % c.materials.size()]);
-                DocumentItemSpec it = itemTraded(rng, info, info.preco > 10000 ? 1 : info.preco > 100 ? 10 : 2000, cfop,
-                                               interstate ? interstateRate(fromUf, c.uf, info.origem) : rate);
+                DocumentItemSpec it =
+                    itemTraded(rng, info,
+                               info.preco > 10000 ? 1
+                               : info.preco > 100 ? 10
+                                                  : 2000,
+                               cfop, interstate ? interstateRate(fromUf, c.uf, info.origem) : rate);
                 if (simples) {
                     it.csosn = "101";
                     it.aliquotaIcms = 0;
@@ -305,23 +319,23 @@ void insereDocumentos(DemoBase& b) {
         for (int k = 0; k < count; ++k) {
             DocumentSpec d;
             d.empresa = c.codigo;
-            bool semCredito = false;  // use and consumption: no ICMS credit
+            bool semCredito = false; // use and consumption: no ICMS credit
             const int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
             d.emissao = dayDate(day);
             const double r = rng.unit();
             bool outgoing = true;
-            if (r < 0.38) {  // internal sale to a company
+            if (r < 0.38) { // internal sale to a company
                 d.participante = rng.pick(localJ.empty() ? remoteJ : localJ);
                 d.itens = saleItems(false, c.uf, false, c.st, c.st ? 5401 : 5101);
-            } else if (r < 0.56) {  // interstate sale to a company
+            } else if (r < 0.56) { // interstate sale to a company
                 d.participante = rng.pick(remoteJ);
                 std::string uf = ufOf(d.participante);
                 d.itens = saleItems(true, uf, false, false, 6101);
-            } else if (r < 0.60) {  // interstate sale to a consumer (DIFAL)
+            } else if (r < 0.60) { // interstate sale to a consumer (DIFAL)
                 d.participante = rng.pick(remoteF);
                 std::string uf = ufOf(d.participante);
                 d.itens = saleItems(true, uf, true, false, 6107);
-            } else if (r < 0.66) {  // consumer sale inside the state
+            } else if (r < 0.66) { // consumer sale inside the state
                 d.participante = rng.pick(localF.empty() ? remoteF : localF);
                 if (nfceEra && !localF.empty()) {
                     d.modelo = "65";
@@ -329,10 +343,10 @@ void insereDocumentos(DemoBase& b) {
                 }
                 d.itens = saleItems(false, c.uf, true, false, 5101);
                 if (localF.empty()) d.itens = saleItems(true, ufOf(d.participante), true, false, 6107);
-            } else if (r < 0.67) {  // export
+            } else if (r < 0.67) { // export
                 d.participante = foreignId;
                 d.itens = saleItems(false, "EX", false, false, 7101);
-            } else if (r < 0.70) {  // return of a purchase
+            } else if (r < 0.70) { // return of a purchase
                 if (!lastIn.empty()) {
                     const Issued& ref = lastIn[rng.raw() % lastIn.size()];
                     d.participante = ref.participante;
@@ -353,7 +367,7 @@ void insereDocumentos(DemoBase& b) {
                 d.saida = false;
                 const int dEntry = std::min(days, day + static_cast<int>(rng.raw() % 3));
                 d.entradaSaida = dayDate(dEntry);
-                if (r < 0.88) {  // purchase
+                if (r < 0.88) { // purchase
                     bool interstate = rng.unit() < 0.45;
                     d.participante = rng.pick(interstate ? remoteJ : (localJ.empty() ? remoteJ : localJ));
                     std::string uf = ufOf(d.participante);
@@ -361,16 +375,18 @@ void insereDocumentos(DemoBase& b) {
                     bool simples = rng.unit() < 0.12;
                     d.itens = purchaseItems(interstate, uf, interstate ? 2101 : 1101, simples, false);
                     if (simples)
-                        d.observacoes = "Documento emitido por ME ou EPP optante pelo Simples Nacional. Permite o "
-                                        "aproveitamento do crédito de ICMS.";
-                } else if (r < 0.92) {  // use and consumption from another state
+                        d.observacoes =
+                            "Documento emitido por ME ou EPP optante pelo Simples Nacional. Permite o "
+                            "aproveitamento do crédito de ICMS.";
+                } else if (r < 0.92) { // use and consumption from another state
                     d.participante = rng.pick(remoteJ);
                     std::string uf = ufOf(d.participante);
                     d.itens = purchaseItems(true, uf, 2556, false, true);
-                    for (auto& it : d.itens) it.material = items[20].codigo;  // office paper
+                    for (auto& it : d.itens)
+                        it.material = items[20].codigo; // office paper
                     d.observacoesLivro = {"Dif. Aliquota no vr de uso e consumo - recolhimento no período"};
-                semCredito = true;
-                } else if (r < 0.95) {  // import
+                    semCredito = true;
+                } else if (r < 0.95) { // import
                     d.participante = foreignId;
                     d.itens = purchaseItems(false, c.uf, 3101, false, false);
                     for (auto& it : d.itens) {
@@ -379,7 +395,7 @@ void insereDocumentos(DemoBase& b) {
                     }
                     d.emitente = 0;
                     d.origem = "ES";
-                } else if (!lastOut.empty()) {  // a customer returns a sale
+                } else if (!lastOut.empty()) { // a customer returns a sale
                     const Issued& ref = lastOut[rng.raw() % lastOut.size()];
                     d.participante = ref.participante;
                     d.devolveNota = ref.id;
@@ -390,7 +406,7 @@ void insereDocumentos(DemoBase& b) {
                     it.aliquotaFcp = 0;
                     d.itens = {it};
                     d.origem = "DS";
-                    for (const auto& pt : parts)  // a person's return comes in on the company's own document
+                    for (const auto& pt : parts) // a person's return comes in on the company's own document
                         if (pt.id == d.participante && pt.tipo == "F") d.emitente = 0;
                 } else {
                     d.participante = rng.pick(localJ.empty() ? remoteJ : localJ);
@@ -399,9 +415,12 @@ void insereDocumentos(DemoBase& b) {
             }
             if (outgoing) {
                 double s = rng.unit();
-                if (s < 0.02) d.situacaoNfe = "C";
-                else if (s < 0.025) d.situacaoNfe = "G";
-                else if (s < 0.035 && d.modelo == "55") d.formaEmissao = 5;  // issued in contingency (FS-DA)
+                if (s < 0.02)
+                    d.situacaoNfe = "C";
+                else if (s < 0.025)
+                    d.situacaoNfe = "G";
+                else if (s < 0.035 && d.modelo == "55")
+                    d.formaEmissao = 5; // issued in contingency (FS-DA)
             }
             if (rng.unit() < 0.08 && d.observacoes.empty())
                 d.observacoes = fmt::format("Pedido {} - entrega programada.", rng.range(10000, 99999));
@@ -428,11 +447,13 @@ void insereEstoque(DemoBase& b) {
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
     {
         std::int64_t next = conn.selectValue("SELECT NVL(MAX(ID_CONTA_CORRENTE_ESTOQUE), 0) + 1 FROM "
-                                             "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE").asInt64();
+                                             "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE")
+                                .asInt64();
         for (const auto& c : b.companies) {
             Params q;
             q.set("e", c.codigo);
-            auto alm = conn.selectValue("SELECT MIN(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = :e", q);
+            auto alm = conn.selectValue(
+                "SELECT MIN(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = :e", q);
             if (alm.isNull()) continue;
             std::vector<std::int64_t> stocked = c.products;
             stocked.insert(stocked.end(), c.materials.begin(), c.materials.end());
@@ -449,16 +470,20 @@ void insereEstoque(DemoBase& b) {
                 p.set("d", first - 1.0);
                 p.set("q", qty);
                 p.set("v", platform::roundHalfAway(qty * info.preco * 0.6, 2));
-                b.exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
-                     "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, ORIGEM) "
-                     "VALUES (:id, :e, :alm, :m, :d, 'E', :q, :v, 'SI')", p);
+                b.exec(
+                    "INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, "
+                    "CODIGO_EMPRESA, "
+                    "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, ORIGEM) "
+                    "VALUES (:id, :e, :alm, :m, :d, 'E', :q, :v, 'SI')",
+                    p);
             }
         }
         b.exec("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE, PESO) "
-             "SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)), "
-             "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
-             "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");
+               "SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SUM(DECODE(OPERACAO, 'E', QUANTIDADE, "
+               "-QUANTIDADE)), "
+               "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
+               "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");
     }
 }
 
-}  // namespace erpdb::demo
+} // namespace erpdb::demo

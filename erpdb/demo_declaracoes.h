@@ -24,18 +24,19 @@ int empresaDe(platform::db::Connection& conn, const std::string& uf);
 std::int64_t apuracaoDe(platform::db::Connection& conn, int empresa, const DemoOptions& o);
 // An adjustment line of the assessment (its history, debit "D" or credit "C", made for it).
 void ajuste(platform::db::Connection& conn, std::int64_t apuracao, const std::string& tipo,
-            const std::string& descricao, const std::string& fundamentacao, double valor, const std::string& observacao);
+            const std::string& descricao, const std::string& fundamentacao, double valor,
+            const std::string& observacao);
 // Fills the assessment's totals from its documents (own ICMS of the valid documents) and
 // closes the period, as a tax user hands over a closed month; leaves a closed one as it is.
 void fechaApuracao(platform::db::Connection& conn, std::int64_t apuracao);
 // The next value of the sequence above every key the table already holds (rows written with
 // keys of their own do not collide with the sequence's later values).
-std::int64_t proximaChave(platform::db::Connection& conn, const std::string& sequencia, const std::string& tabela,
-                          const std::string& coluna);
+std::int64_t proximaChave(platform::db::Connection& conn, const std::string& sequencia,
+                          const std::string& tabela, const std::string& coluna);
 // The accountant of the company's fiscal-year configuration of the demo year (the row is
 // created when the year has none).
 void contador(platform::db::Connection& conn, int empresa, const DemoOptions& o, const std::string& nome,
               const std::string& cpf, const std::string& crc, const std::string& uf);
-}  // namespace demo_declaracoes
+} // namespace demo_declaracoes
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -42,7 +42,8 @@ void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum)
         p.set("ini", first);
         p.set("fim", last);
         auto cur = conn.openCursor(
-            "SELECT N.ID_NOTA_FISCAL, N.SERIE, N.DOCUMENTO, N.DATA_EMISSAO, OBRIX.SO_NUMERO(E.CGC) FROM OBRIX_NFE.NOTA_FISCAL "
+            "SELECT N.ID_NOTA_FISCAL, N.SERIE, N.DOCUMENTO, N.DATA_EMISSAO, OBRIX.SO_NUMERO(E.CGC) FROM "
+            "OBRIX_NFE.NOTA_FISCAL "
             "N "
             "JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.CODIGO_EMPRESA IN (1, "
             "2) "
@@ -96,7 +97,8 @@ void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum)
         "(SELECT P.CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL))");
     if (material == 0) return;
     const std::string cnpj =
-        conn.selectValue("SELECT OBRIX.SO_NUMERO(CGC) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e", e).asString();
+        conn.selectValue("SELECT OBRIX.SO_NUMERO(CGC) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e", e)
+            .asString();
     DataWriter w(conn);
     const struct {
         const char* numero;

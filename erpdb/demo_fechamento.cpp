@@ -7,13 +7,13 @@
 namespace erpdb {
 
 void demoFechamento(platform::db::Connection& conn, const DemoOptions&, DemoSummary&) {
-    conn.execute(
-        "UPDATE OBRIX_FIS.APURACAO_ICMS"
-        "   SET ID_TABELA_OBRIGACAO_ICMS = (SELECT MIN(T.ID_TABELA_OBRIGACAO_ICMS) FROM OBRIX_FIS.TABELA_OBRIGACAO_ICMS T"
-        "                                    WHERE T.CODIGO_OBRIGACAO = '000'),"
-        "       CODIGO_RECEITA_EFD = '100013',"
-        "       DATA_VENCIMENTO_RECOLHER = ADD_MONTHS(TRUNC(DATA_INICIAL, 'MM'), 1) + 8"
-        " WHERE TIPO = 'P' AND ID_TABELA_OBRIGACAO_ICMS IS NULL AND CODIGO_RECEITA_EFD IS NULL");
+    conn.execute("UPDATE OBRIX_FIS.APURACAO_ICMS"
+                 "   SET ID_TABELA_OBRIGACAO_ICMS = (SELECT MIN(T.ID_TABELA_OBRIGACAO_ICMS) FROM "
+                 "OBRIX_FIS.TABELA_OBRIGACAO_ICMS T"
+                 "                                    WHERE T.CODIGO_OBRIGACAO = '000'),"
+                 "       CODIGO_RECEITA_EFD = '100013',"
+                 "       DATA_VENCIMENTO_RECOLHER = ADD_MONTHS(TRUNC(DATA_INICIAL, 'MM'), 1) + 8"
+                 " WHERE TIPO = 'P' AND ID_TABELA_OBRIGACAO_ICMS IS NULL AND CODIGO_RECEITA_EFD IS NULL");
 }
 
-}  // namespace erpdb
+} // namespace erpdb

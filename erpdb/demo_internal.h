@@ -22,15 +22,17 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : gen_(seed) {}
     std::uint64_t raw() { return gen_(); }
-    int range(int lo, int hi) { return lo + static_cast<int>(raw() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    int range(int lo, int hi) {
+        return lo + static_cast<int>(raw() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
     double unit() { return static_cast<double>(raw() >> 11) * (1.0 / 9007199254740992.0); }
-    template <class T>
-    const T& pick(const std::vector<T>& v) {
+    template <class T> const T& pick(const std::vector<T>& v) {
         return v[static_cast<std::size_t>(raw() % v.size())];
     }
     std::string digits(int n) {
         std::string s;
-        for (int i = 0; i < n; ++i) s += static_cast<char>('0' + raw() % 10);
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>('0' + raw() % 10);
         return s;
     }
 
@@ -55,16 +57,17 @@ double interstateRate(const std::string& from, const std::string& to, int origem
 
 // Inserts the rows of one reference table: the column names, then each row's values in that
 // order. Every reference table of the demo goes through it.
-void insereTabela(platform::db::Connection& conn, const std::string& tabela, const std::vector<std::string>& colunas,
+void insereTabela(platform::db::Connection& conn, const std::string& tabela,
+                  const std::vector<std::string>& colunas,
                   const std::vector<std::vector<platform::Variant>>& linhas);
 
 struct DemoCompany {
     int codigo;
     std::string razao, fantasia, uf, cnpj, ie, perfil;
-    std::vector<std::int64_t> products;   // materials sold
-    std::vector<std::int64_t> materials;  // materials bought
-    double ipi = 0;                       // IPI rate of its products
-    bool st = false;                      // sells goods under ICMS-ST
+    std::vector<std::int64_t> products;  // materials sold
+    std::vector<std::int64_t> materials; // materials bought
+    double ipi = 0;                      // IPI rate of its products
+    bool st = false;                     // sells goods under ICMS-ST
 };
 
 struct ItemInfo {
@@ -87,7 +90,8 @@ struct Part {
 
 // What the base demo's pieces share.
 struct DemoBase {
-    DemoBase(platform::db::Connection& c, const DemoOptions& options) : conn(c), o(options), rng(options.seed), w(c) {}
+    DemoBase(platform::db::Connection& c, const DemoOptions& options)
+        : conn(c), o(options), rng(options.seed), w(c) {}
     platform::db::Connection& conn;
     const DemoOptions& o;
     Rng rng;
@@ -98,7 +102,7 @@ struct DemoBase {
     std::vector<DemoCompany> companies;
     std::vector<Part> parts;
     std::int64_t foreignId = 0, carrierId = 0, officeId = 0;
-    std::map<std::string, std::int64_t> utilities;  // the electricity distributor of each company's state
+    std::map<std::string, std::int64_t> utilities; // the electricity distributor of each company's state
 
     void exec(const std::string& sql, platform::db::Params p = {}) { conn.execute(sql, p); }
     const ItemInfo& itemOf(std::int64_t code) const {
@@ -109,12 +113,12 @@ struct DemoBase {
 };
 
 // The pieces, in the order generateDemo calls them.
-void insereReferencias(DemoBase& b);   // demo_base_referencias.cpp
-void insereItens(DemoBase& b);         // demo_base_cadastros.cpp
+void insereReferencias(DemoBase& b); // demo_base_referencias.cpp
+void insereItens(DemoBase& b);       // demo_base_cadastros.cpp
 void insereEmpresas(DemoBase& b);
 void insereParticipantes(DemoBase& b);
-void insereApuracoes(DemoBase& b);     // demo_base_documentos.cpp
+void insereApuracoes(DemoBase& b); // demo_base_documentos.cpp
 void insereDocumentos(DemoBase& b);
 void insereEstoque(DemoBase& b);
 
-}  // namespace erpdb::demo
+} // namespace erpdb::demo

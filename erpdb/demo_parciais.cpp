@@ -1,7 +1,7 @@
 // The demo rows of the partial assessments: the demo month of the São Paulo group's first
 // company gets a partial assessment of its second half (16th to the last day), linked to the
-// month's assessment, with the accountant and the options of the month and the payment data of its own ICMS, as
-// a user leaves it after saving it in the partial window (not yet calculated).
+// month's assessment, with the accountant and the options of the month and the payment data of its own ICMS,
+// as a user leaves it after saving it in the partial window (not yet calculated).
 #include "erpdb/demo.h"
 #include "platform/core/datetime.h"
 #include "platform/db/connection.h"

@@ -17,4 +17,4 @@ void generateDemoPgvat(Connection& conn, const DemoOptions& o) {
            "Crédito presumido do mês");
 }
 
-}  // namespace erpdb
+} // namespace erpdb

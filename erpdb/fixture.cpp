@@ -20,7 +20,9 @@ using platform::db::Params;
 
 namespace {
 
-double r2(double v) { return platform::roundHalfAway(v, 2); }
+double r2(double v) {
+    return platform::roundHalfAway(v, 2);
+}
 
 const std::map<std::string, std::string>& ufIbgeCodes() {
     static const std::map<std::string, std::string> m = {
@@ -31,7 +33,9 @@ const std::map<std::string, std::string>& ufIbgeCodes() {
     return m;
 }
 
-std::string formattedCnpj(const std::string& digits) { return text::formataCnpj(digits); }
+std::string formattedCnpj(const std::string& digits) {
+    return text::formataCnpj(digits);
+}
 
 // A valid CNPJ (14 digits) made from a number.
 std::string cnpjFrom(std::int64_t n) {
@@ -47,8 +51,8 @@ std::string cpfFrom(std::int64_t n) {
 
 std::string registroFromModel(const std::string& modelo, bool saida) {
     if (modelo == "06" || modelo == "28" || modelo == "29" || modelo == "66") return "C500";
-    if (modelo == "07" || modelo == "08" || modelo == "8B" || modelo == "09" || modelo == "10" || modelo == "11" ||
-        modelo == "26" || modelo == "27" || modelo == "57" || modelo == "67")
+    if (modelo == "07" || modelo == "08" || modelo == "8B" || modelo == "09" || modelo == "10" ||
+        modelo == "11" || modelo == "26" || modelo == "27" || modelo == "57" || modelo == "67")
         return "D100";
     if (modelo == "21" || modelo == "22") return "D500";
     if (modelo == "59") return "C800";
@@ -57,9 +61,11 @@ std::string registroFromModel(const std::string& modelo, bool saida) {
     return "C100";
 }
 
-bool electronicModel(const std::string& m) { return m == "55" || m == "65" || m == "57" || m == "67" || m == "66" || m == "59"; }
+bool electronicModel(const std::string& m) {
+    return m == "55" || m == "65" || m == "57" || m == "67" || m == "66" || m == "59";
+}
 
-}  // namespace
+} // namespace
 
 ItemTaxes computeTaxes(const DocumentItemSpec& it) {
     ItemTaxes t;
@@ -107,10 +113,12 @@ ItemTaxes computeTaxes(const DocumentItemSpec& it) {
     return t;
 }
 
-std::string accessKey(const std::string& ufIbge, int year, int month, const std::string& cnpj, const std::string& modelo,
-                      int serie, std::int64_t numero, int tipoEmissao, std::int64_t codigoNumerico) {
-    std::string k = fmt::format("{}{:02d}{:02d}{}{}{:03d}{:09d}{:01d}{:08d}", ufIbge, year % 100, month, cnpj, modelo,
-                                serie % 1000, numero % 1000000000, tipoEmissao, codigoNumerico % 100000000);
+std::string accessKey(const std::string& ufIbge, int year, int month, const std::string& cnpj,
+                      const std::string& modelo, int serie, std::int64_t numero, int tipoEmissao,
+                      std::int64_t codigoNumerico) {
+    std::string k =
+        fmt::format("{}{:02d}{:02d}{}{}{:03d}{:09d}{:01d}{:08d}", ufIbge, year % 100, month, cnpj, modelo,
+                    serie % 1000, numero % 1000000000, tipoEmissao, codigoNumerico % 100000000);
     int sum = 0, w = 2;
     for (auto i = k.size(); i-- > 0;) {
         sum += (k[i] - '0') * w;
@@ -133,9 +141,9 @@ struct CompanyInfo {
 };
 
 struct DataWriter::Impl {
-    std::int64_t nextCompany = 1, nextEntity = 1, nextMaterial = 1, nextProduct = 1, nextNota = 1, nextItem = 1,
-                 nextEntrada = 1, nextItemEntrada = 1, nextSaida = 1, nextItemSaida = 1, nextObs = 1, nextCity = 1,
-                 nextStock = 1, nextWarehouse = 1;
+    std::int64_t nextCompany = 1, nextEntity = 1, nextMaterial = 1, nextProduct = 1, nextNota = 1,
+                 nextItem = 1, nextEntrada = 1, nextItemEntrada = 1, nextSaida = 1, nextItemSaida = 1,
+                 nextObs = 1, nextCity = 1, nextStock = 1, nextWarehouse = 1;
     std::map<std::tuple<int, std::string, std::string>, std::int64_t> numbers;
     std::map<std::int64_t, MaterialInfo> materials;
     std::map<int, CompanyInfo> companies;
@@ -151,7 +159,7 @@ std::int64_t nextKey(Connection& c, const char* sql) {
     return v.isNull() ? 1 : v.asInt64() + 1;
 }
 
-}  // namespace
+} // namespace
 
 DataWriter::DataWriter(Connection& connection) : conn_(connection), impl_(std::make_unique<Impl>()) {
     auto& i = *impl_;
@@ -167,7 +175,8 @@ DataWriter::DataWriter(Connection& connection) : conn_(connection), impl_(std::m
     i.nextItemSaida = nextKey(conn_, "SELECT MAX(SEQUENCIAL_ITEM_SAIDA) FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO");
     i.nextObs = nextKey(conn_, "SELECT MAX(ID_OBSERVACAO_LIVRO) FROM OBRIX_FIS.OBSERVACAO_LIVRO");
     i.nextCity = nextKey(conn_, "SELECT MAX(ID_CIDADE) FROM OBRIX_FIN.CIDADE");
-    i.nextStock = nextKey(conn_, "SELECT MAX(ID_CONTA_CORRENTE_ESTOQUE) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
+    i.nextStock =
+        nextKey(conn_, "SELECT MAX(ID_CONTA_CORRENTE_ESTOQUE) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
     i.nextWarehouse = nextKey(conn_, "SELECT MAX(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO");
 }
 
@@ -183,7 +192,8 @@ std::int64_t DataWriter::city(const std::string& cep, const std::string& name, c
     if (!existing.isNull()) return i.ceps[cep] = existing.asInt64();
     Params q;
     q.set("ibge", ibge);
-    auto cityId = conn_.selectValue("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge", q);
+    auto cityId = conn_.selectValue(
+        "SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge", q);
     std::int64_t id;
     if (cityId.isNull()) {
         id = i.nextCity++;
@@ -192,7 +202,9 @@ std::int64_t DataWriter::city(const std::string& cep, const std::string& name, c
         c.set("nome", name);
         c.set("uf", uf);
         c.set("ibge", ibge);
-        conn_.execute("INSERT INTO OBRIX_FIN.CIDADE (ID_CIDADE, NOME, UF, CODIGO_MUNICIPIO_IBGE) VALUES (:id, :nome, :uf, :ibge)", c);
+        conn_.execute("INSERT INTO OBRIX_FIN.CIDADE (ID_CIDADE, NOME, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+                      "(:id, :nome, :uf, :ibge)",
+                      c);
     } else {
         id = cityId.asInt64();
     }
@@ -206,7 +218,8 @@ void DataWriter::unit(const std::string& code, const std::string& description) {
     if (i.units.count(code)) return;
     Params p;
     p.set("u", code);
-    if (conn_.selectValue("SELECT COUNT(*) FROM OBRIX_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :u", p).asInt64() == 0) {
+    if (conn_.selectValue("SELECT COUNT(*) FROM OBRIX_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :u", p)
+            .asInt64() == 0) {
         p.set("d", description.empty() ? code : description);
         conn_.execute("INSERT INTO OBRIX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES (:u, :d)", p);
     }
@@ -234,16 +247,22 @@ int DataWriter::company(const CompanySpec& s) {
     p.set("num", s.numero);
     p.set("bairro", s.bairro);
     p.set("fone", s.telefone);
-    p.set("email", "fiscal@" + text::tiraAcento(p.paramByName("fantasia").asString().substr(0, p.paramByName("fantasia").asString().find(' '))) + ".com.br");
+    p.set("email", "fiscal@" +
+                       text::tiraAcento(p.paramByName("fantasia")
+                                            .asString()
+                                            .substr(0, p.paramByName("fantasia").asString().find(' '))) +
+                       ".com.br");
     p.set("c197", s.gerarRegistroC197);
     p.set("d197", s.gerarRegistroD197);
-    conn_.execute(
-        "INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, FANTASIA, TIPO_PESSOA, CGC, CNPJ_EMPRESA, "
-        "INSCRICAO_ESTADUAL, UF, CEP, LOGRADOURO, NUMERO, BAIRRO, TELEFONE, E_MAIL, PERFIL_EFD, RAMO_ATIVIDADE, "
-        "GERAR_REGISTRO_C197, GERAR_REGISTRO_D197) VALUES (:codigo, :razao, :fantasia, :tipo, :cgc, :cgc, :ie, :uf, "
-        ":cep, :log, :num, :bairro, :fone, LOWER(:email), :perfil, 'IND', "
-        ":c197, :d197)",
-        p);
+    conn_.execute("INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, FANTASIA, TIPO_PESSOA, CGC, "
+                  "CNPJ_EMPRESA, "
+                  "INSCRICAO_ESTADUAL, UF, CEP, LOGRADOURO, NUMERO, BAIRRO, TELEFONE, E_MAIL, PERFIL_EFD, "
+                  "RAMO_ATIVIDADE, "
+                  "GERAR_REGISTRO_C197, GERAR_REGISTRO_D197) VALUES (:codigo, :razao, :fantasia, :tipo, "
+                  ":cgc, :cgc, :ie, :uf, "
+                  ":cep, :log, :num, :bairro, :fone, LOWER(:email), :perfil, 'IND', "
+                  ":c197, :d197)",
+                  p);
     i.companies[code] = CompanyInfo{s.uf, digits};
     return code;
 }
@@ -262,7 +281,8 @@ std::int64_t DataWriter::participant(const ParticipantSpec& s) {
     p.set("nome", s.nome);
     p.set("tipo", s.tipo);
     p.set("doc", doc);
-    p.set("ie", s.inscricaoEstadual.empty() ? (s.tipo == "J" ? std::string("ISENTO") : std::string()) : s.inscricaoEstadual);
+    p.set("ie", s.inscricaoEstadual.empty() ? (s.tipo == "J" ? std::string("ISENTO") : std::string())
+                                            : s.inscricaoEstadual);
     p.set("cep", s.tipo == "E" ? std::string() : s.cep);
     p.set("cidade", cidade > 0 ? Variant(cidade) : Variant());
     p.set("uf", s.tipo == "E" ? std::string("EX") : s.uf);
@@ -270,11 +290,12 @@ std::int64_t DataWriter::participant(const ParticipantSpec& s) {
     p.set("num", s.numero);
     p.set("bairro", s.bairro);
     p.set("pais", s.codigoPais);
-    conn_.execute(
-        "INSERT INTO OBRIX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, TIPO, CPF_CNPJ, INSCRICAO_ESTADUAL, "
-        "CEP, ID_CIDADE, UF, LOGRADOURO, NUMERO, BAIRRO, CODIGO_PAIS, SITUACAO) VALUES (:id, :codigo, :nome, :nome, "
-        ":tipo, :doc, :ie, :cep, :cidade, :uf, :log, :num, :bairro, :pais, 'A')",
-        p);
+    conn_.execute("INSERT INTO OBRIX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, TIPO, "
+                  "CPF_CNPJ, INSCRICAO_ESTADUAL, "
+                  "CEP, ID_CIDADE, UF, LOGRADOURO, NUMERO, BAIRRO, CODIGO_PAIS, SITUACAO) VALUES (:id, "
+                  ":codigo, :nome, :nome, "
+                  ":tipo, :doc, :ie, :cep, :cidade, :uf, :log, :num, :bairro, :pais, 'A')",
+                  p);
     return id;
 }
 
@@ -293,7 +314,8 @@ std::int64_t DataWriter::item(const ItemSpec& s) {
     p.set("cest", s.cest);
     p.set("origem", s.origem);
     conn_.execute(
-        "INSERT INTO OBRIX_MAT.MATERIAL (CODIGO_MATERIAL, NOME, UNIDADE_MEDIDA, TIPO_MATERIAL, CODIGO_TIPO_EFD, NCM, "
+        "INSERT INTO OBRIX_MAT.MATERIAL (CODIGO_MATERIAL, NOME, UNIDADE_MEDIDA, TIPO_MATERIAL, "
+        "CODIGO_TIPO_EFD, NCM, "
         "CODIGO_CEST, ORIGEM, SITUACAO) VALUES (:codigo, :nome, :un, :tipo, :efd, :ncm, :cest, :origem, 'A')",
         p);
     MaterialInfo info{s.nome, s.unidade, s.ncm, s.cest, {}, 0};
@@ -306,11 +328,12 @@ std::int64_t DataWriter::item(const ItemSpec& s) {
         q.set("material", code);
         q.set("descricao", s.nome);
         q.set("un", s.unidade);
-        conn_.execute(
-            "INSERT INTO OBRIX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, PRINCIPAL, DESCRICAO, "
-            "DESCRICAO_FATURAMENTO, UNIDADE_MEDIDA, SITUACAO) VALUES (:seq, :codigo, :material, 1, :descricao, "
-            ":descricao, :un, 'A')",
-            q);
+        conn_.execute("INSERT INTO OBRIX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, "
+                      "PRINCIPAL, DESCRICAO, "
+                      "DESCRICAO_FATURAMENTO, UNIDADE_MEDIDA, SITUACAO) VALUES (:seq, :codigo, :material, 1, "
+                      ":descricao, "
+                      ":descricao, :un, 'A')",
+                      q);
     }
     i.materials[code] = info;
     return code;
@@ -324,13 +347,17 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         p.set("e", s.empresa);
         auto cur = conn_.openCursor("SELECT UF, CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e", p);
         if (!cur.next()) throw platform::Error(fmt::format("Empresa {} não cadastrada.", s.empresa));
-        company = i.companies.emplace(s.empresa, CompanyInfo{cur.value(0).asString(), text::soNumero(cur.value(1).asString())}).first;
+        company = i.companies
+                      .emplace(s.empresa,
+                               CompanyInfo{cur.value(0).asString(), text::soNumero(cur.value(1).asString())})
+                      .first;
     }
     const std::int64_t id = i.nextNota++;
     const int emitente = s.emitente ? *s.emitente : (s.saida ? 0 : 1);
     std::string numero = s.documento;
-    if (numero.empty()) numero = std::to_string(++i.numbers[{s.empresa * 2 + (s.saida ? 1 : 0), s.modelo, s.serie}]);
-    const std::string codSit = !s.codSit.empty() ? s.codSit
+    if (numero.empty())
+        numero = std::to_string(++i.numbers[{s.empresa * 2 + (s.saida ? 1 : 0), s.modelo, s.serie}]);
+    const std::string codSit = !s.codSit.empty()      ? s.codSit
                                : s.situacaoNfe == "C" ? "02"
                                : s.situacaoNfe == "G" ? "04"
                                                       : "00";
@@ -374,7 +401,9 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     h.set("tipo", s.saida ? 1 : 0);
     h.set("emitente", emitente);
     h.set("entidade", s.participante > 0 ? Variant(s.participante) : Variant());
-    h.set("especie", s.modelo == "57" ? std::string("CTE") : s.modelo == "65" ? std::string("NFCE") : std::string("NFE"));
+    h.set("especie", s.modelo == "57"   ? std::string("CTE")
+                     : s.modelo == "65" ? std::string("NFCE")
+                                        : std::string("NFE"));
     h.set("modelo", s.modelo);
     h.set("serie", s.serie);
     h.set("documento", numero);
@@ -396,15 +425,20 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     h.set("ligacao", s.codigoTipoLigacao > 0 ? Variant(s.codigoTipoLigacao) : Variant());
     h.set("tensao", s.codigoGrupoTensao > 0 ? Variant(s.codigoGrupoTensao) : Variant());
     h.set("cancel", voided ? Variant(s.emissao) : Variant());
-    conn_.execute(
-        "INSERT INTO OBRIX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, EMITENTE, ID_ENTIDADE, ESPECIE, "
-        "MODELO, SERIE, DOCUMENTO, CHAVE_ACESSO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, SITUACAO_NFE, COD_SIT, REGISTRO_EFD, "
-        "MODALIDADE_FRETE, CODIGO_FORMA_EMISSAO, VALOR_TOTAL, TOTAL_PRODUTOS, VLR_ICMS_INTER_UF_DESTINO_TOT, VR_ICMS_INTER_UF_REM_TOT, "
-        "VLR_COMBATE_POBREZA_TOT, ALIQ_ICMS_INTERNA_UF_DESTINO, OBSERVACOES, CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, "
-        "DATA_CANCELAMENTO) VALUES (:id, :empresa, :tipo, :emitente, :entidade, :especie, :modelo, :serie, :documento, "
-        ":chave, :emissao, :entrada, :situacao, :codsit, :registro, :frete, :forma, :total, :produtos, :difal, :rem, :fcp, "
-        ":aliqdest, :obs, :ligacao, :tensao, :cancel)",
-        h);
+    conn_.execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, "
+                  "EMITENTE, ID_ENTIDADE, ESPECIE, "
+                  "MODELO, SERIE, DOCUMENTO, CHAVE_ACESSO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, SITUACAO_NFE, "
+                  "COD_SIT, REGISTRO_EFD, "
+                  "MODALIDADE_FRETE, CODIGO_FORMA_EMISSAO, VALOR_TOTAL, TOTAL_PRODUTOS, "
+                  "VLR_ICMS_INTER_UF_DESTINO_TOT, VR_ICMS_INTER_UF_REM_TOT, "
+                  "VLR_COMBATE_POBREZA_TOT, ALIQ_ICMS_INTERNA_UF_DESTINO, OBSERVACOES, CODIGO_TIPO_LIGACAO, "
+                  "CODIGO_GRUPO_TENSAO, "
+                  "DATA_CANCELAMENTO) VALUES (:id, :empresa, :tipo, :emitente, :entidade, :especie, :modelo, "
+                  ":serie, :documento, "
+                  ":chave, :emissao, :entrada, :situacao, :codsit, :registro, :frete, :forma, :total, "
+                  ":produtos, :difal, :rem, :fcp, "
+                  ":aliqdest, :obs, :ligacao, :tensao, :cancel)",
+                  h);
 
     std::int64_t business = 0;
     Params b;
@@ -414,19 +448,19 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         business = i.nextSaida++;
         b.set("seq", business);
         b.set("origem", s.origem.empty() ? std::string("V") : s.origem);
-        conn_.execute(
-            "INSERT INTO OBRIX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL, CODIGO_EMPRESA, ORIGEM) "
-            "VALUES (:seq, :id, :empresa, :origem)",
-            b);
+        conn_.execute("INSERT INTO OBRIX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL, "
+                      "CODIGO_EMPRESA, ORIGEM) "
+                      "VALUES (:seq, :id, :empresa, :origem)",
+                      b);
     } else {
         business = i.nextEntrada++;
         b.set("seq", business);
         b.set("origem", s.origem.empty() ? std::string("FE") : s.origem);
         b.set("entrada", entradaSaida);
-        conn_.execute(
-            "INSERT INTO OBRIX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ID_NOTA_FISCAL, CODIGO_EMPRESA, ORIGEM, "
-            "DATA_ENTRADA) VALUES (:seq, :id, :empresa, :origem, :entrada)",
-            b);
+        conn_.execute("INSERT INTO OBRIX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ID_NOTA_FISCAL, "
+                      "CODIGO_EMPRESA, ORIGEM, "
+                      "DATA_ENTRADA) VALUES (:seq, :id, :empresa, :origem, :entrada)",
+                      b);
     }
 
     int n = 0;
@@ -441,8 +475,12 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         p.set("num", ++n);
         p.set("material", it.material > 0 ? Variant(it.material) : Variant());
         p.set("produto", !it.produto.empty() ? it.produto : row.mat.produto);
-        p.set("descricao", !it.descricao.empty() ? it.descricao : row.mat.nome.empty() ? std::string("Item") : row.mat.nome);
-        p.set("un", !it.unidade.empty() ? it.unidade : row.mat.unidade.empty() ? std::string("UN") : row.mat.unidade);
+        p.set("descricao", !it.descricao.empty()  ? it.descricao
+                           : row.mat.nome.empty() ? std::string("Item")
+                                                  : row.mat.nome);
+        p.set("un", !it.unidade.empty()       ? it.unidade
+                    : row.mat.unidade.empty() ? std::string("UN")
+                                              : row.mat.unidade);
         p.set("qtd", it.quantidade);
         p.set("unit", it.valorUnitario);
         p.set("total", t.total);
@@ -488,19 +526,30 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         p.set("conta", it.codigoContaContabil);
         p.set("gera", it.geraRegistroItem);
         conn_.execute(
-            "INSERT INTO OBRIX_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, TIPO_DOCUMENTO, NUMERO_ITEM, CODIGO_MATERIAL, "
-            "CODIGO_PRODUTO, DESCRICAO, UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, TOTAL_ITEM, VALOR_DESCONTO, "
-            "VALOR_FRETE, VALOR_CONTABIL, CFOP, CST_ICMS, CSOSN, NCM, CODIGO_CEST, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
-            "VALOR_ICMS, VALOR_REDUCAO_BASE_CALCULO, VALOR_ICMS_ISENTAS, VALOR_ICMS_OUTRAS, BASE_CALCULO_ICMS_ST, "
-            "ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, CST_IPI, BASE_CALCULO_IPI, ALIQUOTA_IPI, VLR_IPI_ITEM, CST_PIS, "
-            "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS, CST_COFINS, BASE_CALCULO_COFINS, ALIQUOTA_COFINS, VALOR_COFINS, "
+            "INSERT INTO OBRIX_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, TIPO_DOCUMENTO, NUMERO_ITEM, "
+            "CODIGO_MATERIAL, "
+            "CODIGO_PRODUTO, DESCRICAO, UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, TOTAL_ITEM, "
+            "VALOR_DESCONTO, "
+            "VALOR_FRETE, VALOR_CONTABIL, CFOP, CST_ICMS, CSOSN, NCM, CODIGO_CEST, BASE_CALCULO_ICMS, "
+            "ALIQUOTA_ICMS, "
+            "VALOR_ICMS, VALOR_REDUCAO_BASE_CALCULO, VALOR_ICMS_ISENTAS, VALOR_ICMS_OUTRAS, "
+            "BASE_CALCULO_ICMS_ST, "
+            "ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, CST_IPI, BASE_CALCULO_IPI, ALIQUOTA_IPI, VLR_IPI_ITEM, "
+            "CST_PIS, "
+            "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS, CST_COFINS, BASE_CALCULO_COFINS, ALIQUOTA_COFINS, "
+            "VALOR_COFINS, "
             "BASE_DIFERENCIAL_ALIQUOTA, DIFERENCIAL_ALIQUOTA_ICMS, VALOR_ICMS_DIFERENCIAL, COD_AJUSTE_DIFAL, "
-            "BASE_ICMS_UF_DESTINO, ALIQ_ICMS_INTERNA_UF_DESTINO, ALIQ_ICMS_INTERESTADUAL, VLR_ICMS_INTER_UF_DESTINO, "
+            "BASE_ICMS_UF_DESTINO, ALIQ_ICMS_INTERNA_UF_DESTINO, ALIQ_ICMS_INTERESTADUAL, "
+            "VLR_ICMS_INTER_UF_DESTINO, "
             "VR_ICMS_INTER_UF_REM, ALIQUOTA_COMBATE_POBREZA, VALOR_COMBATE_POBREZA, CODIGO_CONTA_CONTABIL, "
-            "GERAREGISTROITEM) VALUES (:id, :nota, :tipo, :num, :material, :produto, :descricao, :un, :qtd, :unit, "
-            ":total, :desc, :frete, :contabil, :cfop, :cst, :csosn, :ncm, :cest, :bicms, :aicms, :vicms, :red, "
-            ":isentas, :outras, :bst, :ast, :vst, :cstipi, :bipi, :aipi, :vipi, :cstpis, :bpis, :apis, :vpis, :cstcof, "
-            ":bcof, :acof, :vcof, :bdif, :adif, :vdif, :ajdif, :budest, :audest, :ainter, :vudest, 0, :afcp, :vfcp, "
+            "GERAREGISTROITEM) VALUES (:id, :nota, :tipo, :num, :material, :produto, :descricao, :un, :qtd, "
+            ":unit, "
+            ":total, :desc, :frete, :contabil, :cfop, :cst, :csosn, :ncm, :cest, :bicms, :aicms, :vicms, "
+            ":red, "
+            ":isentas, :outras, :bst, :ast, :vst, :cstipi, :bipi, :aipi, :vipi, :cstpis, :bpis, :apis, "
+            ":vpis, :cstcof, "
+            ":bcof, :acof, :vcof, :bdif, :adif, :vdif, :ajdif, :budest, :audest, :ainter, :vudest, 0, :afcp, "
+            ":vfcp, "
             ":conta, :gera)",
             p);
         Params q;
@@ -513,20 +562,22 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
             businessItem = i.nextItemSaida++;
             q.set("seq", businessItem);
             q.set("produto", row.mat.produtoSeq > 0 ? Variant(row.mat.produtoSeq) : Variant());
-            conn_.execute(
-                "INSERT INTO OBRIX_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, ID_ITEM_NOTA, "
-                "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (:seq, :nota, :item, :produto, :qtd, :unit)",
-                q);
+            conn_.execute("INSERT INTO OBRIX_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+                          "SEQUENCIAL_NOTA_SAIDA, ID_ITEM_NOTA, "
+                          "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (:seq, :nota, :item, "
+                          ":produto, :qtd, :unit)",
+                          q);
         } else {
             businessItem = i.nextItemEntrada++;
             q.set("seq", businessItem);
             q.set("material", it.material > 0 ? Variant(it.material) : Variant());
             q.set("ajdif", it.codigoAjusteDifal);
-            conn_.execute(
-                "INSERT INTO OBRIX_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, ID_ITEM_NOTA, "
-                "CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, COD_AJUSTE_DIFAL) VALUES (:seq, :nota, :item, :material, "
-                ":qtd, :unit, :ajdif)",
-                q);
+            conn_.execute("INSERT INTO OBRIX_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, "
+                          "SEQUENCIAL_NOTA_ENTRADA, ID_ITEM_NOTA, "
+                          "CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, COD_AJUSTE_DIFAL) VALUES (:seq, "
+                          ":nota, :item, :material, "
+                          ":qtd, :unit, :ajdif)",
+                          q);
         }
         if (writeStock_ && !voided && it.material > 0) {
             auto wh = i.warehouses.find(s.empresa);
@@ -535,10 +586,10 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
                 Params w;
                 w.set("codigo", code);
                 w.set("empresa", s.empresa);
-                conn_.execute(
-                    "INSERT INTO OBRIX_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, DESCRICAO, TERCEIROS) "
-                    "VALUES (:codigo, :empresa, 'Almoxarifado Central', 0)",
-                    w);
+                conn_.execute("INSERT INTO OBRIX_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, "
+                              "DESCRICAO, TERCEIROS) "
+                              "VALUES (:codigo, :empresa, 'Almoxarifado Central', 0)",
+                              w);
                 wh = i.warehouses.emplace(s.empresa, code).first;
             }
             Params m;
@@ -554,8 +605,10 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
             m.set("is", s.saida ? Variant(businessItem) : Variant());
             conn_.execute(
                 "INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
-                "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, SEQUENCIAL_ITEM_ENTRADA, "
-                "SEQUENCIAL_ITEM_SAIDA) VALUES (:id, :empresa, :alm, :material, :data, :op, :qtd, :valor, :ie, :is)",
+                "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, "
+                "SEQUENCIAL_ITEM_ENTRADA, "
+                "SEQUENCIAL_ITEM_SAIDA) VALUES (:id, :empresa, :alm, :material, :data, :op, :qtd, :valor, "
+                ":ie, :is)",
                 m);
         }
     }
@@ -565,16 +618,18 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         o.set("id", i.nextObs++);
         o.set("nota", id);
         o.set("d", obs);
-        conn_.execute("INSERT INTO OBRIX_FIS.OBSERVACAO_LIVRO (ID_OBSERVACAO_LIVRO, ID_NOTA_FISCAL, DESCRICAO) VALUES (:id, :nota, :d)", o);
+        conn_.execute("INSERT INTO OBRIX_FIS.OBSERVACAO_LIVRO (ID_OBSERVACAO_LIVRO, ID_NOTA_FISCAL, "
+                      "DESCRICAO) VALUES (:id, :nota, :d)",
+                      o);
     }
     if (s.devolveNota > 0) {
         Params d;
         d.set("dev", id);
         d.set("ref", s.devolveNota);
-        conn_.execute(
-            "INSERT INTO OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO (ID_NOTA_FISCAL_DEVOLUCAO, ID_NOTA_FISCAL_REFERENCIADA) "
-            "VALUES (:dev, :ref)",
-            d);
+        conn_.execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO (ID_NOTA_FISCAL_DEVOLUCAO, "
+                      "ID_NOTA_FISCAL_REFERENCIADA) "
+                      "VALUES (:dev, :ref)",
+                      d);
     }
     return id;
 }
@@ -598,16 +653,20 @@ std::int64_t DataWriter::assessment(const AssessmentSpec& s) {
     p.set("usuario", s.fechada ? Variant(std::string("OBRIX")) : Variant());
     p.set("data", s.fechada ? Variant(last + 5) : Variant());
     conn_.execute(
-        "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL, DATA_FINAL, ANO, MES, "
-        "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, USUARIO_FECHAMENTO, "
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL, "
+        "DATA_FINAL, ANO, MES, "
+        "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, "
+        "USUARIO_FECHAMENTO, "
         "DATA_FECHAMENTO) VALUES (:id, :empresa, :tipo, :ini, :fim, :ano, :mes, 0, :ativ, :nome, :cpf, :crc, "
         ":usuario, :data)",
         p);
-    conn_.execute(
-        "INSERT INTO OBRIX_FIS.APURACAO_IPI (ID_APURACAO_IPI, CODIGO_EMPRESA, ANO, MES, DATA_INICIAL, DATA_FINAL, "
-        "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, USUARIO_FECHAMENTO, "
-        "DATA_FECHAMENTO) VALUES (:id, :empresa, :ano, :mes, :ini, :fim, 0, :ativ, :nome, :cpf, :crc, :usuario, :data)",
-        p);
+    conn_.execute("INSERT INTO OBRIX_FIS.APURACAO_IPI (ID_APURACAO_IPI, CODIGO_EMPRESA, ANO, MES, "
+                  "DATA_INICIAL, DATA_FINAL, "
+                  "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, "
+                  "USUARIO_FECHAMENTO, "
+                  "DATA_FECHAMENTO) VALUES (:id, :empresa, :ano, :mes, :ini, :fim, 0, :ativ, :nome, :cpf, "
+                  ":crc, :usuario, :data)",
+                  p);
     return id;
 }
 
@@ -617,4 +676,4 @@ Fixture::Fixture() : conn_(openMemoryDatabase()), writer_(std::make_unique<DataW
 
 Fixture::~Fixture() = default;
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -27,7 +27,7 @@ namespace {
 struct Failure {
     int code;
     std::string text;
-    int remaining;  // < 0: always
+    int remaining; // < 0: always
 };
 
 struct State {
@@ -43,7 +43,7 @@ State& state() {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 // --- Journal and failures ---------------------------------------------------------------
 
@@ -86,7 +86,7 @@ void clear() {
     s.total = 0;
 }
 
-}  // namespace journal
+} // namespace journal
 
 void failPackage(std::string_view name, int oraCode, std::string text, int times) {
     auto& s = state();
@@ -118,17 +118,19 @@ void enterCall(std::string_view name, const std::vector<Variant>& args) {
         }
     }
     if (fail) {
-        if (fail->code >= 20000 && fail->code <= 20999) platform::db::raiseApplicationError(fail->code, fail->text);
+        if (fail->code >= 20000 && fail->code <= 20999)
+            platform::db::raiseApplicationError(fail->code, fail->text);
         throw platform::db::DatabaseError(fail->code, fail->text);
     }
 }
 
 void addFunction(Registry& r, std::string_view name, int minArgs, int maxArgs, platform::db::ScalarFn fn) {
     std::string key = platform::text::upperAscii(name);
-    r.registerFunction(key, minArgs, maxArgs, [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
-        enterCall(key, a);
-        return fn(c, a);
-    });
+    r.registerFunction(key, minArgs, maxArgs,
+                       [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
+                           enterCall(key, a);
+                           return fn(c, a);
+                       });
 }
 
 void addProcedure(Registry& r, std::string_view name, std::vector<platform::db::ArgSpec> args,
@@ -140,8 +142,8 @@ void addProcedure(Registry& r, std::string_view name, std::vector<platform::db::
     });
 }
 
-void addTableFunction(Registry& r, std::string_view name, int argCount, std::vector<platform::db::TableColumn> columns,
-                      platform::db::TableFn fn) {
+void addTableFunction(Registry& r, std::string_view name, int argCount,
+                      std::vector<platform::db::TableColumn> columns, platform::db::TableFn fn) {
     std::string key = platform::text::upperAscii(name);
     r.registerTableFunction(key, argCount, std::move(columns),
                             [key, fn = std::move(fn)](CallContext& c, const std::vector<Variant>& a) {
@@ -150,7 +152,7 @@ void addTableFunction(Registry& r, std::string_view name, int argCount, std::vec
                             });
 }
 
-}  // namespace detail
+} // namespace detail
 
 // --- Error texts ------------------------------------------------------------------------
 
@@ -164,7 +166,7 @@ std::string quotedColumn(const std::string& raw) {
     return {};
 }
 
-}  // namespace
+} // namespace
 
 std::string mensagemErro(std::string_view rawError) {
     std::string raw(rawError);
@@ -189,8 +191,8 @@ std::string mensagemErro(std::string_view rawError) {
         std::smatch s;
         std::string what = column.empty() ? "um dos campos" : "o campo " + column;
         if (std::regex_search(raw, s, sizes))
-            return "O valor informado é grande demais para " + what + " (tamanho " + s[1].str() + ", máximo " +
-                   s[2].str() + ").";
+            return "O valor informado é grande demais para " + what + " (tamanho " + s[1].str() +
+                   ", máximo " + s[2].str() + ").";
         return "O valor informado é grande demais para " + what + ".";
     }
     case 54:
@@ -204,7 +206,8 @@ std::string mensagemErro(std::string_view rawError) {
         if (rest.starts_with(":")) rest.erase(0, 1);
         if (rest.starts_with(" ")) rest.erase(0, 1);
         if (auto next = rest.find("ORA-"); next != std::string::npos) rest.erase(next);
-        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+        while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' '))
+            rest.pop_back();
         return rest;
     }
     return raw;
@@ -238,7 +241,7 @@ Variant textArg(const std::vector<Variant>& a, std::size_t i, std::string (*fn)(
     return Variant(std::move(r));
 }
 
-}  // namespace
+} // namespace
 
 void setRoutine(Connection& connection, std::string_view routine) {
     if (routine.empty())
@@ -257,15 +260,17 @@ void registerPackages(Registry& r) {
     using platform::db::ArgSpec;
 
     // OBRIX.PKG_OBRIX
-    addProcedure(r, "OBRIX.PKG_OBRIX.SET_EMPRESA", {ArgSpec{"empresa", platform::db::ArgMode::In, false, {}}}, [](CallContext& c, ProcedureCall& call) {
-        const Variant& v = call.arg(0);
-        if (v.isNull())
-            c.connection().clearSessionValue(kSessionCompany);
-        else
-            c.connection().setSessionValue(kSessionCompany, Variant(v.asInt64()));
+    addProcedure(r, "OBRIX.PKG_OBRIX.SET_EMPRESA", {ArgSpec{"empresa", platform::db::ArgMode::In, false, {}}},
+                 [](CallContext& c, ProcedureCall& call) {
+                     const Variant& v = call.arg(0);
+                     if (v.isNull())
+                         c.connection().clearSessionValue(kSessionCompany);
+                     else
+                         c.connection().setSessionValue(kSessionCompany, Variant(v.asInt64()));
+                 });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_EMPRESA", 0, 0, [](CallContext& c, const std::vector<Variant>&) {
+        return c.connection().sessionValue(kSessionCompany);
     });
-    addFunction(r, "OBRIX.PKG_OBRIX.GET_EMPRESA", 0, 0,
-                [](CallContext& c, const std::vector<Variant>&) { return c.connection().sessionValue(kSessionCompany); });
     addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_INSERT", 0, 0,
                 [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_INSERT"); });
     addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_UPDATE", 0, 0,
@@ -289,10 +294,12 @@ void registerPackages(Registry& r) {
     });
 
     // Text functions
-    addFunction(r, "OBRIX.RETIRA_ESPACOS", 1, 1,
-                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::retiraEspacos); });
-    addFunction(r, "OBRIX.RETIRA_ESPACOS_ENTER", 1, 1,
-                [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::retiraEspacosEnter); });
+    addFunction(r, "OBRIX.RETIRA_ESPACOS", 1, 1, [](CallContext&, const std::vector<Variant>& a) {
+        return textArg(a, 0, text::retiraEspacos);
+    });
+    addFunction(r, "OBRIX.RETIRA_ESPACOS_ENTER", 1, 1, [](CallContext&, const std::vector<Variant>& a) {
+        return textArg(a, 0, text::retiraEspacosEnter);
+    });
     addFunction(r, "OBRIX.TIRA_ACENTO", 1, 1,
                 [](CallContext&, const std::vector<Variant>& a) { return textArg(a, 0, text::tiraAcento); });
     addFunction(r, "OBRIX.SO_NUMERO", 1, 1,
@@ -326,13 +333,14 @@ void registerPackages(Registry& r) {
         Connection& conn = c.connection();
         Params p;
         p.set("usuario", conn.user());
-        auto rows = conn.selectValue("SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario", p);
+        auto rows =
+            conn.selectValue("SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario", p);
         if (rows.asInt64() == 0) return Variant(static_cast<std::int64_t>(1));
         p.set("empresa", a[0].asInt64());
-        auto ok = conn.selectValue(
-            "SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario AND CODIGO_EMPRESA = :empresa "
-            "AND PERMITIDO = 1",
-            p);
+        auto ok = conn.selectValue("SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario AND "
+                                   "CODIGO_EMPRESA = :empresa "
+                                   "AND PERMITIDO = 1",
+                                   p);
         return Variant(static_cast<std::int64_t>(ok.asInt64() > 0 ? 1 : 0));
     });
 
@@ -343,25 +351,25 @@ void registerPackages(Registry& r) {
                      Params p;
                      p.set("usuario", conn.user());
                      conn.execute("DELETE FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO");
-                     conn.execute(
-                         "INSERT INTO OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                         "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                         "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                         "FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario",
-                         p);
+                     conn.execute("INSERT INTO OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                  "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                                  "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
+                                  "FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario",
+                                  p);
                  });
     addProcedure(r, "OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", {},
                  [](CallContext& c, ProcedureCall&) {
                      Connection& conn = c.connection();
                      Params p;
                      p.set("usuario", conn.user());
-                     conn.execute("DELETE FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario", p);
+                     conn.execute(
+                         "DELETE FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario", p);
                  });
 
     detail::registerStockPackages(r);
     detail::registerApuracaoPackages(r);
-    detail::registerFechamentoPackages(r);  // packages_fechamento.cpp
-    detail::registerEfdCdPackages(r);       // packages_efd_cd.cpp
+    detail::registerFechamentoPackages(r); // packages_fechamento.cpp
+    detail::registerEfdCdPackages(r);      // packages_efd_cd.cpp
 }
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -40,8 +40,8 @@
 namespace erpdb {
 
 // Session value keys used by the packages (Connection::sessionValue).
-inline constexpr const char* kSessionCompany = "EMPRESA";  // OBRIX.PKG_OBRIX.SET_EMPRESA
-inline constexpr const char* kSessionRoutine = "ROTINA";   // the window/routine the rights answer for
+inline constexpr const char* kSessionCompany = "EMPRESA"; // OBRIX.PKG_OBRIX.SET_EMPRESA
+inline constexpr const char* kSessionRoutine = "ROTINA";  // the window/routine the rights answer for
 
 // Registers every package of the stand-in (idempotent; a second call replaces the callables).
 void registerPackages(platform::db::Registry& registry = platform::db::Registry::global());
@@ -56,19 +56,19 @@ std::string mensagemErro(std::string_view rawError);
 // --- Journal of package calls -------------------------------------------------------------
 
 struct PackageCall {
-    std::string name;                     // qualified, upper case: "OBRIX.PKG_OBRIX.SET_EMPRESA"
-    std::vector<platform::Variant> args;  // as received (OUT arguments as passed in)
+    std::string name;                    // qualified, upper case: "OBRIX.PKG_OBRIX.SET_EMPRESA"
+    std::vector<platform::Variant> args; // as received (OUT arguments as passed in)
 };
 
 namespace journal {
 // The recorded calls in call order. At most kCapacity are kept; count() still counts them all.
 inline constexpr std::size_t kCapacity = 100000;
 std::vector<PackageCall> calls();
-std::vector<PackageCall> callsOf(std::string_view name);  // name without regard to case
-std::size_t count(std::string_view name);                 // every call of that name since clear()
+std::vector<PackageCall> callsOf(std::string_view name); // name without regard to case
+std::size_t count(std::string_view name);                // every call of that name since clear()
 std::size_t total();
 void clear();
-}  // namespace journal
+} // namespace journal
 
 // --- Failures on demand ------------------------------------------------------------------
 
@@ -77,4 +77,4 @@ void clear();
 void failPackage(std::string_view name, int oraCode, std::string text, int times = -1);
 void clearPackageFailures();
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -26,9 +26,13 @@ std::string versaoEfdFiscal(const DateTime& data) {
     return fmt::format("{:03d}", ano - 2006);
 }
 
-std::string versaoPgvat(const DateTime&) { return "01"; }
+std::string versaoPgvat(const DateTime&) {
+    return "01";
+}
 
-std::string versaoDief(const DateTime& data) { return fmt::format("DIEF{:04d}", std::max(data.year(), 2009)); }
+std::string versaoDief(const DateTime& data) {
+    return fmt::format("DIEF{:04d}", std::max(data.year(), 2009));
+}
 
 DateTime vencimentoFundeinfra(int diaParametro, const DateTime& dataFinal) {
     const auto civil = dataFinal.civil();
@@ -64,12 +68,13 @@ void registerApuracaoPackages(Registry& r) {
                     Params p;
                     p.set("empresa", a[0].asInt64());
                     Variant venc = c.connection().selectValue(
-                        "SELECT DATA_VENCIMENTO FROM OBRIX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa", p);
+                        "SELECT DATA_VENCIMENTO FROM OBRIX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa",
+                        p);
                     int dia = venc.isNull() ? 0 : venc.asDateTime().civil().day;
                     return Variant(vencimentoFundeinfra(dia, a[1].asDateTime()));
                 });
     registerApuracaoCalculoPackages(r);
 }
 
-}  // namespace detail
-}  // namespace erpdb
+} // namespace detail
+} // namespace erpdb

@@ -42,6 +42,6 @@ namespace detail {
 void registerApuracaoPackages(platform::db::Registry& r);
 // The computing procedures and the inconsistency table function (packages_apuracao_calculo.cpp).
 void registerApuracaoCalculoPackages(platform::db::Registry& r);
-}
+} // namespace detail
 
-}  // namespace erpdb
+} // namespace erpdb

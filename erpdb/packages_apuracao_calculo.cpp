@@ -47,22 +47,26 @@ namespace {
 
 // The companies whose documents a calculation reads: the company alone, or (:consolidar <> 0) the
 // companies that share its trimmed CNPJ and state registration.
-#define OBX_GRUPO                                                                                       \
-    "(SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2 "                        \
-    "WHERE G1.CODIGO_EMPRESA = :empresa AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA) " \
-    "OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC) "                                             \
+#define OBX_GRUPO                                                                                            \
+    "(SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2 "                             \
+    "WHERE G1.CODIGO_EMPRESA = :empresa AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA) "   \
+    "OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC) "                                                  \
     "AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))"
-#define OBX_SAIDAS_PERIODO                                                                              \
-    " S.CODIGO_EMPRESA IN " OBX_GRUPO " AND S.DATA_EMISSAO BETWEEN :ini AND :fim"                       \
+#define OBX_SAIDAS_PERIODO                                                                                   \
+    " S.CODIGO_EMPRESA IN " OBX_GRUPO " AND S.DATA_EMISSAO BETWEEN :ini AND :fim"                            \
     " AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
-#define OBX_ENTRADAS_PERIODO                                                                            \
-    " N.CODIGO_EMPRESA IN " OBX_GRUPO " AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim"                 \
+#define OBX_ENTRADAS_PERIODO                                                                                 \
+    " N.CODIGO_EMPRESA IN " OBX_GRUPO " AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim"                      \
     " AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
 // Incoming returns of sales (the company's own sales coming back).
 #define OBX_CFOP_DEVOLUCAO_VENDA "(1201, 1202, 1410, 1411, 2201, 2202, 2410, 2411)"
 
-double money(double v) { return platform::roundHalfAway(v, 2); }
-double num(const Variant& v) { return v.isNull() ? 0.0 : v.asFloat(); }
+double money(double v) {
+    return platform::roundHalfAway(v, 2);
+}
+double num(const Variant& v) {
+    return v.isNull() ? 0.0 : v.asFloat();
+}
 
 // The assessment a procedure works on.
 struct Periodo {
@@ -74,9 +78,11 @@ struct Periodo {
 Periodo periodoDe(Connection& c, std::int64_t id) {
     Params p;
     p.set("id", id);
-    auto cur = c.openCursor(
-        "SELECT CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p);
-    if (!cur.next()) platform::db::raiseApplicationError(20101, "Apuração " + std::to_string(id) + " não encontrada.");
+    auto cur = c.openCursor("SELECT CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL FROM OBRIX_FIS.APURACAO_ICMS "
+                            "WHERE ID_APURACAO_ICMS = :id",
+                            p);
+    if (!cur.next())
+        platform::db::raiseApplicationError(20101, "Apuração " + std::to_string(id) + " não encontrada.");
     return Periodo{id, cur.value(0).asInt64(), cur.value(1).asDateTime(), cur.value(2).asDateTime()};
 }
 
@@ -107,7 +113,7 @@ struct GrupoSaida {
     std::int64_t empresa = 0;
     Variant historicoPresumido, codigoPresumido, uf, ufEmpresa, categoria;
     double presumido = 0, desoneracao = 0, fundersul = 0, contabil = 0, icms = 0, st = 0, difal = 0, fcp = 0;
-    std::int64_t comSt = 0, comDifal = 0;  // items with ST, items with DIFAL or FCP
+    std::int64_t comSt = 0, comDifal = 0; // items with ST, items with DIFAL or FCP
 };
 // Incoming items of one origin state, company state and return-of-sales flag.
 struct GrupoEntrada {
@@ -123,10 +129,10 @@ struct Documentos {
 
 // Each session's last reading and what tells whether it still holds.
 struct Leitura {
-    std::uint64_t alteracoes = 0;  // changes of this session that may touch documents (and rollbacks)
+    std::uint64_t alteracoes = 0; // changes of this session that may touch documents (and rollbacks)
     bool valida = false;
     std::uint64_t lidaEm = 0;
-    std::vector<std::int64_t> versoes;  // data versions of the document schemas when read
+    std::vector<std::int64_t> versoes; // data versions of the document schemas when read
     std::int64_t empresa = 0;
     double inicio = 0, fim = 0;
     int consolidar = 0;
@@ -145,7 +151,9 @@ void aoAlterar(void* leitura, int, const char* schema, const char* tabela, sqlit
     if (!naoAlteraDocumentos(schema, tabela)) ++static_cast<Leitura*>(leitura)->alteracoes;
 }
 
-void aoDesfazer(void* leitura) { ++static_cast<Leitura*>(leitura)->alteracoes; }
+void aoDesfazer(void* leitura) {
+    ++static_cast<Leitura*>(leitura)->alteracoes;
+}
 
 // The commits other sessions made to the schemas the document views read.
 std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
@@ -154,7 +162,8 @@ std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
         sqlite3_stmt* st = nullptr;
         const std::string sql = std::string("PRAGMA ") + schema + ".data_version";
         std::int64_t n = -1;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             n = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
         v.push_back(n);
@@ -162,8 +171,8 @@ std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
     return v;
 }
 
-const Documentos& documentosDoPeriodo(Connection& c, std::int64_t empresa, const DateTime& ini, const DateTime& fim,
-                                      int consolidar) {
+const Documentos& documentosDoPeriodo(Connection& c, std::int64_t empresa, const DateTime& ini,
+                                      const DateTime& fim, int consolidar) {
     static std::map<sqlite3*, Leitura> leituras;
     sqlite3* db = c.sqliteHandle();
     Leitura& l = leituras[db];
@@ -175,43 +184,50 @@ const Documentos& documentosDoPeriodo(Connection& c, std::int64_t empresa, const
     sqlite3_rollback_hook(db, aoDesfazer, &l);
     const auto versoes = versoesDosDocumentos(db);
     const double dIni = ini.julian(), dFim = fim.julian();
-    if (l.valida && l.lidaEm == l.alteracoes && l.versoes == versoes && l.empresa == empresa && l.inicio == dIni &&
-        l.fim == dFim && l.consolidar == consolidar)
+    if (l.valida && l.lidaEm == l.alteracoes && l.versoes == versoes && l.empresa == empresa &&
+        l.inicio == dIni && l.fim == dFim && l.consolidar == consolidar)
         return l.documentos;
 
     Params p = periodoParams(empresa, ini, fim, consolidar);
     Documentos d;
     {
         auto cur = c.openCursor(
-            "SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF, S.UF_EMPRESA,"
-            "       S.SEQUENCIAL_CATEGORIA_PEDIDO, SUM(S.VALOR_CREDITO_PRESUMIDO), SUM(S.VALOR_DESONERACAO_ICMS),"
+            "SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF, "
+            "S.UF_EMPRESA,"
+            "       S.SEQUENCIAL_CATEGORIA_PEDIDO, SUM(S.VALOR_CREDITO_PRESUMIDO), "
+            "SUM(S.VALOR_DESONERACAO_ICMS),"
             "       SUM(S.VALOR_FUNDERSUL), SUM(S.VALOR_CONTABIL), SUM(S.VALOR_ICMS), SUM(S.VALOR_ICMS_ST),"
             "       SUM(S.VLR_ICMS_INTER_UF_DESTINO), SUM(S.VALOR_COMBATE_POBREZA),"
             "       SUM(CASE WHEN NVL(S.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END),"
-            "       SUM(CASE WHEN NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, 0) <> 0"
+            "       SUM(CASE WHEN NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, "
+            "0) <> 0"
             "                THEN 1 ELSE 0 END)"
             "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO
-            " GROUP BY S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF,"
+            " GROUP BY S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, "
+            "S.UF,"
             "          S.UF_EMPRESA, S.SEQUENCIAL_CATEGORIA_PEDIDO",
             p);
         while (cur.next())
-            d.saidas.push_back(GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3), cur.value(4),
-                                          cur.value(5), num(cur.value(6)), num(cur.value(7)), num(cur.value(8)),
-                                          num(cur.value(9)), num(cur.value(10)), num(cur.value(11)), num(cur.value(12)),
-                                          num(cur.value(13)), cur.value(14).asInt64(), cur.value(15).asInt64()});
+            d.saidas.push_back(GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3),
+                                          cur.value(4), cur.value(5), num(cur.value(6)), num(cur.value(7)),
+                                          num(cur.value(8)), num(cur.value(9)), num(cur.value(10)),
+                                          num(cur.value(11)), num(cur.value(12)), num(cur.value(13)),
+                                          cur.value(14).asInt64(), cur.value(15).asInt64()});
     }
     {
-        auto cur = c.openCursor(
-            "SELECT N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " THEN 1 ELSE 0 END,"
-            "       SUM(N.VALOR_ICMS), SUM(N.VALOR_ICMS_ST), SUM(N.VLR_ICMS_INTER_UF_DESTINO), SUM(N.VALOR_COMBATE_POBREZA),"
-            "       SUM(CASE WHEN NVL(N.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END)"
-            "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO
-            " GROUP BY N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA " THEN 1 ELSE 0 END",
-            p);
+        auto cur = c.openCursor("SELECT N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA
+                                " THEN 1 ELSE 0 END,"
+                                "       SUM(N.VALOR_ICMS), SUM(N.VALOR_ICMS_ST), "
+                                "SUM(N.VLR_ICMS_INTER_UF_DESTINO), SUM(N.VALOR_COMBATE_POBREZA),"
+                                "       SUM(CASE WHEN NVL(N.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END)"
+                                "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO
+                                " GROUP BY N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA
+                                " THEN 1 ELSE 0 END",
+                                p);
         while (cur.next())
-            d.entradas.push_back(GrupoEntrada{cur.value(0), cur.value(1), cur.value(2).asInteger() == 1, num(cur.value(3)),
-                                              num(cur.value(4)), num(cur.value(5)), num(cur.value(6)),
-                                              cur.value(7).asInt64()});
+            d.entradas.push_back(GrupoEntrada{cur.value(0), cur.value(1), cur.value(2).asInteger() == 1,
+                                              num(cur.value(3)), num(cur.value(4)), num(cur.value(5)),
+                                              num(cur.value(6)), cur.value(7).asInt64()});
     }
     l.documentos = std::move(d);
     l.valida = true;
@@ -250,27 +266,32 @@ struct Linha {
     std::string tipoAjuste{};
     double valor = 0;
     std::string observacao{};
-    Variant vencimento{};       // DATA_VENCIMENTO
-    Variant origemParcial{};    // ID_APURACAO_ICMS_ITEM_PARCIAL (copies of a partial's line)
+    Variant vencimento{};    // DATA_VENCIMENTO
+    Variant origemParcial{}; // ID_APURACAO_ICMS_ITEM_PARCIAL (copies of a partial's line)
 };
 
 // Replaces the generated lines (AUTOMATICO 1) of one origin of an assessment by `linhas`: a line
 // that is generated again keeps its key and its due date (unless the new one brings its own);
 // generated lines no longer produced go; hand-entered lines are never touched. `copias` selects
 // the copies of a partial's lines instead of the assessment's own lines.
-void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string& origem, const std::vector<Linha>& linhas,
-                      bool copias = false) {
+void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string& origem,
+                      const std::vector<Linha>& linhas, bool copias = false) {
     Params p;
     p.set("id", idApuracao);
     p.set("origem", origem);
-    const std::string filtro = std::string(" WHERE ID_APURACAO_ICMS = :id AND NVL(AUTOMATICO, 0) = 1 AND NVL(ORIGEM, 'M') = :origem") +
-                               (copias ? " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NOT NULL"
-                                       : " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL");
+    const std::string filtro =
+        std::string(
+            " WHERE ID_APURACAO_ICMS = :id AND NVL(AUTOMATICO, 0) = 1 AND NVL(ORIGEM, 'M') = :origem") +
+        (copias ? " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NOT NULL"
+                : " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL");
     using Chave = std::tuple<std::int64_t, std::string, std::string, std::int64_t>;
     std::map<Chave, std::int64_t> existentes;
     {
-        auto cur = c.openCursor("SELECT ID_APURACAO_ICMS_ITEM, ID_HISTORICO_ICMS, NVL(CODIGO_AJUSTE, ' '), NVL(TIPO_AJUSTE, ' '),"
-                                " NVL(ID_APURACAO_ICMS_ITEM_PARCIAL, 0) FROM OBRIX_FIS.APURACAO_ICMS_ITEM" + filtro, p);
+        auto cur = c.openCursor(
+            "SELECT ID_APURACAO_ICMS_ITEM, ID_HISTORICO_ICMS, NVL(CODIGO_AJUSTE, ' '), NVL(TIPO_AJUSTE, ' '),"
+            " NVL(ID_APURACAO_ICMS_ITEM_PARCIAL, 0) FROM OBRIX_FIS.APURACAO_ICMS_ITEM" +
+                filtro,
+            p);
         while (cur.next())
             existentes.emplace(Chave{cur.value(1).asInt64(), cur.value(2).asString(), cur.value(3).asString(),
                                      cur.value(4).asInt64()},
@@ -278,7 +299,8 @@ void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string&
     }
     std::set<std::int64_t> mantidas;
     for (const auto& l : linhas) {
-        const Chave k{l.historico, l.codigoAjuste.empty() ? " " : l.codigoAjuste, l.tipoAjuste.empty() ? " " : l.tipoAjuste,
+        const Chave k{l.historico, l.codigoAjuste.empty() ? " " : l.codigoAjuste,
+                      l.tipoAjuste.empty() ? " " : l.tipoAjuste,
                       l.origemParcial.isNull() ? 0 : l.origemParcial.asInt64()};
         Params q;
         q.set("valor", money(l.valor));
@@ -288,8 +310,10 @@ void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string&
         if (it != existentes.end() && !mantidas.count(it->second)) {
             mantidas.insert(it->second);
             q.set("item", it->second);
-            c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET VALOR = :valor, OBSERVACAO = NVL(:obs, OBSERVACAO),"
-                      " DATA_VENCIMENTO = NVL(:venc, DATA_VENCIMENTO) WHERE ID_APURACAO_ICMS_ITEM = :item", q);
+            c.execute(
+                "UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET VALOR = :valor, OBSERVACAO = NVL(:obs, OBSERVACAO),"
+                " DATA_VENCIMENTO = NVL(:venc, DATA_VENCIMENTO) WHERE ID_APURACAO_ICMS_ITEM = :item",
+                q);
             continue;
         }
         const std::int64_t item = proximo(c, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM");
@@ -301,8 +325,10 @@ void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string&
         q.set("tipo", l.tipoAjuste.empty() ? Variant() : Variant(l.tipoAjuste));
         q.set("origem", origem);
         q.set("parcial", l.origemParcial.isNull() ? Variant() : Variant(l.origemParcial.asInt64()));
-        c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, VALOR,"
-                  " OBSERVACAO, CODIGO_AJUSTE, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL, AUTOMATICO, DATA_VENCIMENTO, TIPO_AJUSTE)"
+        c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+                  "ID_HISTORICO_ICMS, VALOR,"
+                  " OBSERVACAO, CODIGO_AJUSTE, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL, AUTOMATICO, "
+                  "DATA_VENCIMENTO, TIPO_AJUSTE)"
                   " VALUES (:item, :id, :hist, :valor, :obs, :cod, :origem, :parcial, 1, :venc, :tipo)",
                   q);
     }
@@ -350,18 +376,22 @@ void apurarFeef(CallContext& cc, ProcedureCall& call) {
     const Chamada k = chamada(call, "codigo_empresa", "p_data_inicio", "p_data_fim");
     Params pe;
     pe.set("empresa", k.empresa);
-    auto par = c.openCursor("SELECT NVL(CALCULA_FEEF, 0), NVL(PERCENTUAL_FEEF, 0), COMPETENCIA_INICIO_FEEF, ID_HISTORICO_ICMS"
-                            " FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa ORDER BY ID_PARAMETRO_LIVRO",
-                            pe);
+    auto par = c.openCursor(
+        "SELECT NVL(CALCULA_FEEF, 0), NVL(PERCENTUAL_FEEF, 0), COMPETENCIA_INICIO_FEEF, ID_HISTORICO_ICMS"
+        " FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa ORDER BY ID_PARAMETRO_LIVRO",
+        pe);
     std::vector<Linha> linhas;
     if (par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 && !par.value(3).isNull() &&
-        (par.value(2).isNull() || std::floor(par.value(2).asDateTime().julian()) <= std::floor(k.inicio.julian()))) {
+        (par.value(2).isNull() ||
+         std::floor(par.value(2).asDateTime().julian()) <= std::floor(k.inicio.julian()))) {
         double beneficio = 0;
         for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas)
             beneficio += g.presumido + g.desoneracao;
         const double valor = money(beneficio * num(par.value(1)) / 100);
         if (valor > 0)
-            linhas.push_back(Linha{.historico = par.value(3).asInt64(), .tipoAjuste = "EP", .valor = valor,
+            linhas.push_back(Linha{.historico = par.value(3).asInt64(),
+                                   .tipoAjuste = "EP",
+                                   .valor = valor,
                                    .observacao = "Fundo Estadual de Equilíbrio Fiscal - FEEF"});
     }
     sincronizaLinhas(c, k.alvo(), "F", linhas);
@@ -377,15 +407,17 @@ void apurarFundersul(CallContext& cc, ProcedureCall& call) {
     Params pe;
     pe.set("empresa", k.empresa);
     const Variant historico = c.selectValue(
-        "SELECT MAX(ID_HISTORICO_FUNDERSUL) FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa", pe);
+        "SELECT MAX(ID_HISTORICO_FUNDERSUL) FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa",
+        pe);
     std::vector<Linha> linhas;
     if (!historico.isNull()) {
         double soma = 0;
-        for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas) soma += g.fundersul;
+        for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas)
+            soma += g.fundersul;
         const double valor = money(soma);
         if (valor > 0)
-            linhas.push_back(Linha{.historico = historico.asInt64(), .valor = valor,
-                                   .observacao = "Contribuição ao FUNDERSUL"});
+            linhas.push_back(Linha{
+                .historico = historico.asInt64(), .valor = valor, .observacao = "Contribuição ao FUNDERSUL"});
     }
     sincronizaLinhas(c, k.alvo(), "U", linhas);
 }
@@ -403,8 +435,11 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
         platform::db::raiseApplicationError(20102, "Data de vencimento do FUNDEINFRA inválida.");
     Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
     std::vector<Linha> linhas;
-    if (c.selectValue("SELECT COUNT(*) FROM OBRIX_VEN.PARAMETROS PV WHERE PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1"
-                      " AND PV.CODIGO_EMPRESA IN " OBX_GRUPO, p).asInt64() == 0) {
+    if (c.selectValue(
+             "SELECT COUNT(*) FROM OBRIX_VEN.PARAMETROS PV WHERE PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1"
+             " AND PV.CODIGO_EMPRESA IN " OBX_GRUPO,
+             p)
+            .asInt64() == 0) {
         sincronizaLinhas(c, k.alvo(), "I", linhas);
         return;
     }
@@ -412,18 +447,19 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
     // of their company's state, per history and code, at the rate of the company's parameters.
     struct Soma {
         double contabil = 0;
-        Variant aliquota;  // the highest rate of the parameters that took part
+        Variant aliquota; // the highest rate of the parameters that took part
     };
     std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, Soma> somas;
     const Documentos& docs = documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar);
-    auto cur = c.openCursor(
-        "SELECT K.SEQUENCIAL_CATEGORIA_PEDIDO, E.CODIGO_EMPRESA, K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL,"
-        "       PV.ALIQUOTA_FUNDEINFRA"
-        "  FROM OBRIX_VEN.CATEGORIA_AJUSTES_EFD K, OBRIX_FIS.EMPRESA E, OBRIX_VEN.PARAMETROS PV"
-        " WHERE E.CODIGO_EMPRESA IN " OBX_GRUPO
-        "   AND K.FINALIDADE = 'FI' AND K.UF = E.UF AND K.ID_HISTORICO_ICMS IS NOT NULL"
-        "   AND PV.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1",
-        p);
+    auto cur =
+        c.openCursor("SELECT K.SEQUENCIAL_CATEGORIA_PEDIDO, E.CODIGO_EMPRESA, K.ID_HISTORICO_ICMS, "
+                     "K.CODIGO_AJUSTE_DOC_FISCAL,"
+                     "       PV.ALIQUOTA_FUNDEINFRA"
+                     "  FROM OBRIX_VEN.CATEGORIA_AJUSTES_EFD K, OBRIX_FIS.EMPRESA E, OBRIX_VEN.PARAMETROS PV"
+                     " WHERE E.CODIGO_EMPRESA IN " OBX_GRUPO
+                     "   AND K.FINALIDADE = 'FI' AND K.UF = E.UF AND K.ID_HISTORICO_ICMS IS NOT NULL"
+                     "   AND PV.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1",
+                     p);
     while (cur.next()) {
         if (cur.value(0).isNull()) continue;
         const std::int64_t categoria = cur.value(0).asInt64(), empresa = cur.value(1).asInt64();
@@ -431,15 +467,19 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
             if (g.empresa != empresa || g.categoria.isNull() || g.categoria.asInt64() != categoria) continue;
             Soma& soma = somas[{ChaveOrdenada{cur.value(2)}, ChaveOrdenada{cur.value(3)}}];
             soma.contabil += g.contabil;
-            if (!cur.value(4).isNull() && (soma.aliquota.isNull() || cur.value(4).asFloat() > soma.aliquota.asFloat()))
+            if (!cur.value(4).isNull() &&
+                (soma.aliquota.isNull() || cur.value(4).asFloat() > soma.aliquota.asFloat()))
                 soma.aliquota = cur.value(4);
         }
     }
     for (const auto& [chave, soma] : somas) {
-        const double valor = money(soma.contabil * (soma.aliquota.isNull() ? 1.65 : soma.aliquota.asFloat()) / 100);
+        const double valor =
+            money(soma.contabil * (soma.aliquota.isNull() ? 1.65 : soma.aliquota.asFloat()) / 100);
         if (valor <= 0) continue;
-        linhas.push_back(Linha{.historico = chave.first.v.asInt64(), .codigoAjuste = chave.second.v.asString(),
-                               .valor = valor, .observacao = "Contribuição ao FUNDEINFRA",
+        linhas.push_back(Linha{.historico = chave.first.v.asInt64(),
+                               .codigoAjuste = chave.second.v.asString(),
+                               .valor = valor,
+                               .observacao = "Contribuição ao FUNDEINFRA",
                                .vencimento = vencimento});
     }
     sincronizaLinhas(c, k.alvo(), "I", linhas);
@@ -461,7 +501,9 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
                             " NVL(DEVOLUCAO_SAIDA_CREDITO_E110, 0), ID_HISTORICO_ICMS"
                             " FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id",
                             pa);
-    if (!row.next()) platform::db::raiseApplicationError(20101, "Apuração " + std::to_string(k.alvo()) + " não encontrada.");
+    if (!row.next())
+        platform::db::raiseApplicationError(20101,
+                                            "Apuração " + std::to_string(k.alvo()) + " não encontrada.");
     const bool creditoPresumido = row.value(0).asInteger() == 1;
     const bool devolucaoDebito = row.value(1).asInteger() == 1;
     const bool devolucaoEstorno = row.value(2).asInteger() == 1;
@@ -476,19 +518,24 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
         std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, double> presumidos;
         for (const auto& g : docs.saidas) {
             icmsSaidas += g.icms;
-            presumidos[{ChaveOrdenada{g.historicoPresumido}, ChaveOrdenada{g.codigoPresumido}}] += g.presumido;
+            presumidos[{ChaveOrdenada{g.historicoPresumido}, ChaveOrdenada{g.codigoPresumido}}] +=
+                g.presumido;
         }
         for (const auto& [chave, presumido] : presumidos) {
             const Variant& historico = chave.first.v;
             if (!creditoPresumido || historico.isNull() || presumido <= 0) continue;
             Params ph;
             ph.set("h", historico.asInt64());
-            if (c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :h AND TIPO = 'C'"
+            if (c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :h "
+                              "AND TIPO = 'C'"
                               " AND NVL(ESTORNO, 0) = 0",
-                              ph).asInt64() == 0)
+                              ph)
+                    .asInt64() == 0)
                 continue;
-            linhas.push_back(Linha{.historico = historico.asInt64(), .codigoAjuste = chave.second.v.asString(),
-                                   .tipoAjuste = "CP", .valor = presumido,
+            linhas.push_back(Linha{.historico = historico.asInt64(),
+                                   .codigoAjuste = chave.second.v.asString(),
+                                   .tipoAjuste = "CP",
+                                   .valor = presumido,
                                    .observacao = "Crédito presumido das saídas do período"});
         }
     }
@@ -505,12 +552,15 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
             historico = historicoDevolucao;
             tipo = "DI";
         } else if (devolucaoEstorno) {
-            historico = c.selectValue("SELECT MIN(ID_HISTORICO_ICMS) FROM OBRIX_FIS.HISTORICO_ICMS"
-                                      " WHERE TIPO = 'C' AND NVL(ESTORNO, 0) = 1 AND NVL(EXTRA_APURACAO, 0) = 0");
+            historico =
+                c.selectValue("SELECT MIN(ID_HISTORICO_ICMS) FROM OBRIX_FIS.HISTORICO_ICMS"
+                              " WHERE TIPO = 'C' AND NVL(ESTORNO, 0) = 1 AND NVL(EXTRA_APURACAO, 0) = 0");
             tipo = "EC";
         }
         if (devolucoes > 0 && !historico.isNull())
-            linhas.push_back(Linha{.historico = historico.asInt64(), .tipoAjuste = tipo, .valor = devolucoes,
+            linhas.push_back(Linha{.historico = historico.asInt64(),
+                                   .tipoAjuste = tipo,
+                                   .valor = devolucoes,
                                    .observacao = "ICMS das devoluções de vendas do período"});
     }
     sincronizaLinhas(c, k.alvo(), "A", linhas);
@@ -519,7 +569,8 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
     pt.set("id", k.alvo());
     pt.set("saida", money(icmsSaidas));
     pt.set("entrada", money(icmsEntradas));
-    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada WHERE ID_APURACAO_ICMS = :id",
+    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada WHERE "
+              "ID_APURACAO_ICMS = :id",
               pt);
 
     if (k.parcial != 0) {
@@ -527,11 +578,12 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
         Params pp;
         pp.set("parcial", k.parcial);
         std::map<std::string, std::vector<Linha>> copias;
-        auto cur = c.openCursor("SELECT ID_APURACAO_ICMS_ITEM, ID_HISTORICO_ICMS, CODIGO_AJUSTE, TIPO_AJUSTE, VALOR, OBSERVACAO,"
-                                " DATA_VENCIMENTO, NVL(ORIGEM, 'M') FROM OBRIX_FIS.APURACAO_ICMS_ITEM"
-                                " WHERE ID_APURACAO_ICMS = :parcial AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL"
-                                " ORDER BY ID_APURACAO_ICMS_ITEM",
-                                pp);
+        auto cur = c.openCursor(
+            "SELECT ID_APURACAO_ICMS_ITEM, ID_HISTORICO_ICMS, CODIGO_AJUSTE, TIPO_AJUSTE, VALOR, OBSERVACAO,"
+            " DATA_VENCIMENTO, NVL(ORIGEM, 'M') FROM OBRIX_FIS.APURACAO_ICMS_ITEM"
+            " WHERE ID_APURACAO_ICMS = :parcial AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL"
+            " ORDER BY ID_APURACAO_ICMS_ITEM",
+            pp);
         while (cur.next())
             copias[cur.value(7).asString()].push_back(Linha{.historico = cur.value(1).asInt64(),
                                                             .codigoAjuste = cur.value(2).asString(),
@@ -553,21 +605,28 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
                 Params q;
                 q.set("principal", k.principal);
                 q.set("fonte", l.origemParcial.asInt64());
-                const Variant existente = c.selectValue(
-                    "SELECT MIN(ID_APURACAO_ICMS_ITEM) FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :principal"
-                    " AND ID_APURACAO_ICMS_ITEM_PARCIAL = :fonte",
-                    q);
+                const Variant existente =
+                    c.selectValue("SELECT MIN(ID_APURACAO_ICMS_ITEM) FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE "
+                                  "ID_APURACAO_ICMS = :principal"
+                                  " AND ID_APURACAO_ICMS_ITEM_PARCIAL = :fonte",
+                                  q);
                 q.set("valor", money(l.valor));
                 if (!existente.isNull()) {
                     q.set("item", existente.asInt64());
-                    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET VALOR = :valor WHERE ID_APURACAO_ICMS_ITEM = :item", q);
+                    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET VALOR = :valor WHERE "
+                              "ID_APURACAO_ICMS_ITEM = :item",
+                              q);
                     continue;
                 }
                 q.set("item", proximo(c, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM"));
-                c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS,"
-                          " VALOR, OBSERVACAO, CODIGO_AJUSTE, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL, AUTOMATICO, DATA_VENCIMENTO,"
-                          " TIPO_AJUSTE) SELECT :item, :principal, ID_HISTORICO_ICMS, :valor, OBSERVACAO, CODIGO_AJUSTE, ORIGEM,"
-                          " ID_APURACAO_ICMS_ITEM, 1, DATA_VENCIMENTO, TIPO_AJUSTE FROM OBRIX_FIS.APURACAO_ICMS_ITEM"
+                c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, "
+                          "ID_APURACAO_ICMS, ID_HISTORICO_ICMS,"
+                          " VALOR, OBSERVACAO, CODIGO_AJUSTE, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL, "
+                          "AUTOMATICO, DATA_VENCIMENTO,"
+                          " TIPO_AJUSTE) SELECT :item, :principal, ID_HISTORICO_ICMS, :valor, OBSERVACAO, "
+                          "CODIGO_AJUSTE, ORIGEM,"
+                          " ID_APURACAO_ICMS_ITEM, 1, DATA_VENCIMENTO, TIPO_AJUSTE FROM "
+                          "OBRIX_FIS.APURACAO_ICMS_ITEM"
                           " WHERE ID_APURACAO_ICMS_ITEM = :fonte",
                           q);
             }
@@ -608,21 +667,26 @@ Saldos saldos(const Estado& e, double outD, double estC, double outC, double est
 }
 
 // The adjustment lines of a state row by class (history type and reversal).
-Saldos saldosComLinhas(Connection& c, const char* tabelaItens, const char* chave, std::int64_t id, const Estado& e) {
+Saldos saldosComLinhas(Connection& c, const char* tabelaItens, const char* chave, std::int64_t id,
+                       const Estado& e) {
     Params p;
     p.set("id", id);
-    const std::string sql = std::string("SELECT H.TIPO, NVL(H.ESTORNO, 0), SUM(I.VALOR) FROM ") + tabelaItens +
-                            " I, OBRIX_FIS.HISTORICO_ICMS H WHERE H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS AND I." + chave +
-                            " = :id GROUP BY H.TIPO, NVL(H.ESTORNO, 0)";
+    const std::string sql =
+        std::string("SELECT H.TIPO, NVL(H.ESTORNO, 0), SUM(I.VALOR) FROM ") + tabelaItens +
+        " I, OBRIX_FIS.HISTORICO_ICMS H WHERE H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS AND I." + chave +
+        " = :id GROUP BY H.TIPO, NVL(H.ESTORNO, 0)";
     double outD = 0, estC = 0, outC = 0, estD = 0, ded = 0;
     auto cur = c.openCursor(sql, p);
     while (cur.next()) {
         const std::string tipo = cur.value(0).asString();
         const bool estorno = cur.value(1).asInteger() == 1;
         const double v = num(cur.value(2));
-        if (tipo == "D") (estorno ? estD : outD) += v;
-        else if (tipo == "C") (estorno ? estC : outC) += v;
-        else if (tipo == "E" && !estorno) ded += v;
+        if (tipo == "D")
+            (estorno ? estD : outD) += v;
+        else if (tipo == "C")
+            (estorno ? estC : outC) += v;
+        else if (tipo == "E" && !estorno)
+            ded += v;
     }
     return saldos(e, outD, estC, outC, estD, ded);
 }
@@ -660,29 +724,36 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
             if (g.comSt > 0) debitos[ufOuDaEmpresa(g.uf, g.ufEmpresa)] += g.st;
         for (const auto& g : docs.entradas)
             if (g.devolucao && g.comSt > 0) devolucoes[ufOuDaEmpresa(g.uf, g.ufEmpresa)] += g.st;
-        for (const auto& [uf, v] : debitos) estados[uf].debito = money(v);
-        for (const auto& [uf, v] : devolucoes) estados[uf].devolucao = money(v);
+        for (const auto& [uf, v] : debitos)
+            estados[uf].debito = money(v);
+        for (const auto& [uf, v] : devolucoes)
+            estados[uf].devolucao = money(v);
     }
     const Variant anterior = periodoAnterior(c, per);
     if (!anterior.isNull()) {
         Params pa;
         pa.set("id", anterior.asInt64());
-        auto cur = c.openCursor("SELECT UF, SUM(NVL(SALDO_CREDOR_TRANSPORTAR, 0)) FROM OBRIX_FIS.APURACAO_ICMS_ST"
-                                " WHERE ID_APURACAO_ICMS = :id GROUP BY UF",
-                                pa);
+        auto cur =
+            c.openCursor("SELECT UF, SUM(NVL(SALDO_CREDOR_TRANSPORTAR, 0)) FROM OBRIX_FIS.APURACAO_ICMS_ST"
+                         " WHERE ID_APURACAO_ICMS = :id GROUP BY UF",
+                         pa);
         while (cur.next())
-            if (num(cur.value(1)) > 0) estados[cur.value(0).asString()].saldoAnterior = money(num(cur.value(1)));
+            if (num(cur.value(1)) > 0)
+                estados[cur.value(0).asString()].saldoAnterior = money(num(cur.value(1)));
     }
     Params pi;
     pi.set("id", per.id);
     std::map<std::string, std::int64_t> linhas;
     {
-        auto cur = c.openCursor("SELECT UF, ID_APURACAO_ICMS_ST FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = :id"
-                                " ORDER BY ID_APURACAO_ICMS_ST",
-                                pi);
-        while (cur.next()) linhas.emplace(cur.value(0).asString(), cur.value(1).asInt64());
+        auto cur = c.openCursor(
+            "SELECT UF, ID_APURACAO_ICMS_ST FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = :id"
+            " ORDER BY ID_APURACAO_ICMS_ST",
+            pi);
+        while (cur.next())
+            linhas.emplace(cur.value(0).asString(), cur.value(1).asInt64());
     }
-    for (const auto& [uf, id] : linhas) estados.try_emplace(uf);
+    for (const auto& [uf, id] : linhas)
+        estados.try_emplace(uf);
     for (const auto& [uf, e] : estados) {
         std::int64_t id;
         if (auto it = linhas.find(uf); it != linhas.end()) {
@@ -693,17 +764,22 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
             q.set("st", id);
             q.set("id", per.id);
             q.set("uf", uf);
-            c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (:st, :id, :uf)", q);
+            c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) "
+                      "VALUES (:st, :id, :uf)",
+                      q);
         }
         const Saldos s = saldosComLinhas(c, "OBRIX_FIS.APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST", id, e);
         Params q;
         q.set("st", id);
         const bool vazio = e.debito == 0 && e.credito == 0 && e.devolucao == 0 && e.saldoAnterior == 0;
-        if (vazio && c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ST S WHERE S.ID_APURACAO_ICMS_ST = :st"
-                                   " AND (S.ID_TABELA_OBRIGACAO_ICMS IS NOT NULL OR S.CODIGO_RECEITA_EFD IS NOT NULL"
-                                   " OR S.DATA_VENCIMENTO_RECOLHER IS NOT NULL OR EXISTS (SELECT 1 FROM"
-                                   " OBRIX_FIS.APURACAO_ICMS_ST_ITEM I WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST))",
-                                   q).asInt64() == 0) {
+        if (vazio &&
+            c.selectValue(
+                 "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ST S WHERE S.ID_APURACAO_ICMS_ST = :st"
+                 " AND (S.ID_TABELA_OBRIGACAO_ICMS IS NOT NULL OR S.CODIGO_RECEITA_EFD IS NOT NULL"
+                 " OR S.DATA_VENCIMENTO_RECOLHER IS NOT NULL OR EXISTS (SELECT 1 FROM"
+                 " OBRIX_FIS.APURACAO_ICMS_ST_ITEM I WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST))",
+                 q)
+                    .asInt64() == 0) {
             c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = :st", q);
             continue;
         }
@@ -721,12 +797,15 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
         q.set("sd", s.saldoDevedor);
         q.set("ir", s.impostoRecolher);
         q.set("sc", s.saldoCredor);
-        c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS_ST SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada,"
-                  " VALOR_DEVOLUCAO_ICMS_ST = :devolucao, SALDO_CREDOR_PERIODO_ANTERIOR = :anterior, TOTAL_DEBITO = :td,"
-                  " TOTAL_CREDITO = :tc, OUTRO_DEBITO = :od, OUTRO_CREDITO = :oc, ESTORNO_CREDITO = :ec, ESTORNO_DEBITO = :ed,"
-                  " DEDUCAO = :ded, SALDO_DEVEDOR = :sd, IMPOSTO_RECOLHER = :ir, SALDO_CREDOR_TRANSPORTAR = :sc"
-                  " WHERE ID_APURACAO_ICMS_ST = :st",
-                  q);
+        c.execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS_ST SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada,"
+            " VALOR_DEVOLUCAO_ICMS_ST = :devolucao, SALDO_CREDOR_PERIODO_ANTERIOR = :anterior, TOTAL_DEBITO "
+            "= :td,"
+            " TOTAL_CREDITO = :tc, OUTRO_DEBITO = :od, OUTRO_CREDITO = :oc, ESTORNO_CREDITO = :ec, "
+            "ESTORNO_DEBITO = :ed,"
+            " DEDUCAO = :ded, SALDO_DEVEDOR = :sd, IMPOSTO_RECOLHER = :ir, SALDO_CREDOR_TRANSPORTAR = :sc"
+            " WHERE ID_APURACAO_ICMS_ST = :st",
+            q);
     }
 }
 
@@ -742,7 +821,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
     if (call.arg("p_id_apuracao_icms").isNull())
         platform::db::raiseApplicationError(20100, "Parâmetro p_id_apuracao_icms não informado.");
     const Periodo per = periodoDe(c, call.arg("p_id_apuracao_icms").asInt64());
-    using Chave = std::pair<std::string, std::string>;  // origin, state
+    using Chave = std::pair<std::string, std::string>; // origin, state
     std::map<Chave, Estado> estados;
     {
         // The interstate items with DIFAL or FCP per state; the returns of those sales.
@@ -773,23 +852,28 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
     if (!anterior.isNull()) {
         Params pa;
         pa.set("id", anterior.asInt64());
-        auto cur = c.openCursor("SELECT ORIGEM, UF, SUM(NVL(SALDO_CREDOR_TRANSPORTAR, 0)) FROM OBRIX_FIS.APURACAO_DIFAL"
-                                " WHERE ID_APURACAO_ICMS = :id GROUP BY ORIGEM, UF",
-                                pa);
+        auto cur = c.openCursor(
+            "SELECT ORIGEM, UF, SUM(NVL(SALDO_CREDOR_TRANSPORTAR, 0)) FROM OBRIX_FIS.APURACAO_DIFAL"
+            " WHERE ID_APURACAO_ICMS = :id GROUP BY ORIGEM, UF",
+            pa);
         while (cur.next())
             if (num(cur.value(2)) > 0)
-                estados[{cur.value(0).asString(), cur.value(1).asString()}].saldoAnterior = money(num(cur.value(2)));
+                estados[{cur.value(0).asString(), cur.value(1).asString()}].saldoAnterior =
+                    money(num(cur.value(2)));
     }
     Params pi;
     pi.set("id", per.id);
     std::map<Chave, std::int64_t> linhas;
     {
-        auto cur = c.openCursor("SELECT ORIGEM, UF, ID_APURACAO_DIFAL FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS = :id"
-                                " ORDER BY ID_APURACAO_DIFAL",
-                                pi);
-        while (cur.next()) linhas.emplace(Chave{cur.value(0).asString(), cur.value(1).asString()}, cur.value(2).asInt64());
+        auto cur = c.openCursor(
+            "SELECT ORIGEM, UF, ID_APURACAO_DIFAL FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS = :id"
+            " ORDER BY ID_APURACAO_DIFAL",
+            pi);
+        while (cur.next())
+            linhas.emplace(Chave{cur.value(0).asString(), cur.value(1).asString()}, cur.value(2).asInt64());
     }
-    for (const auto& [k, id] : linhas) estados.try_emplace(k);
+    for (const auto& [k, id] : linhas)
+        estados.try_emplace(k);
     for (const auto& [k, e] : estados) {
         std::int64_t id;
         if (auto it = linhas.find(k); it != linhas.end()) {
@@ -804,7 +888,8 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
             q.set("empresa", per.empresa);
             q.set("ini", per.inicio);
             q.set("fim", per.fim);
-            c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, CODIGO_EMPRESA,"
+            c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, "
+                      "UF, CODIGO_EMPRESA,"
                       " DATA_INICIAL, DATA_FINAL) VALUES (:difal, :id, :origem, :uf, :empresa, :ini, :fim)",
                       q);
         }
@@ -812,11 +897,14 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
         Params q;
         q.set("difal", id);
         const bool vazio = e.debito == 0 && e.credito == 0 && e.devolucao == 0 && e.saldoAnterior == 0;
-        if (vazio && c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_DIFAL D WHERE D.ID_APURACAO_DIFAL = :difal"
-                                   " AND (D.ID_TABELA_OBRIGACAO_ICMS IS NOT NULL OR D.CODIGO_RECEITA_EFD IS NOT NULL"
-                                   " OR D.DATA_VENCIMENTO_RECOLHER IS NOT NULL OR EXISTS (SELECT 1 FROM"
-                                   " OBRIX_FIS.APURACAO_DIFAL_ITEM I WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL))",
-                                   q).asInt64() == 0) {
+        if (vazio &&
+            c.selectValue(
+                 "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_DIFAL D WHERE D.ID_APURACAO_DIFAL = :difal"
+                 " AND (D.ID_TABELA_OBRIGACAO_ICMS IS NOT NULL OR D.CODIGO_RECEITA_EFD IS NOT NULL"
+                 " OR D.DATA_VENCIMENTO_RECOLHER IS NOT NULL OR EXISTS (SELECT 1 FROM"
+                 " OBRIX_FIS.APURACAO_DIFAL_ITEM I WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL))",
+                 q)
+                    .asInt64() == 0) {
             c.execute("DELETE FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = :difal", q);
             continue;
         }
@@ -836,9 +924,12 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
         // Positive: the tax to pay; otherwise the credit carried, negative (as the summaries read it).
         q.set("ir", s.impostoRecolher > 0 ? s.impostoRecolher : -s.saldoCredor);
         q.set("sc", s.saldoCredor);
-        c.execute("UPDATE OBRIX_FIS.APURACAO_DIFAL SET VALOR_SAIDA_DIFAL = :sd, VALOR_ENTRADA_DIFAL = 0, VALOR_SAIDA_FCP = :sf,"
-                  " VALOR_ENTRADA_FCP = 0, VALOR_DEVOLUCAO_DIFAL = :devolucao, SALDO_CREDOR_PERIODO_ANTERIOR = :anterior,"
-                  " TOTAL_DEBITO = :td, TOTAL_CREDITO = :tc, OUTRO_DEBITO = :od, OUTRO_CREDITO = :oc, ESTORNO_CREDITO = :ec,"
+        c.execute("UPDATE OBRIX_FIS.APURACAO_DIFAL SET VALOR_SAIDA_DIFAL = :sd, VALOR_ENTRADA_DIFAL = 0, "
+                  "VALOR_SAIDA_FCP = :sf,"
+                  " VALOR_ENTRADA_FCP = 0, VALOR_DEVOLUCAO_DIFAL = :devolucao, SALDO_CREDOR_PERIODO_ANTERIOR "
+                  "= :anterior,"
+                  " TOTAL_DEBITO = :td, TOTAL_CREDITO = :tc, OUTRO_DEBITO = :od, OUTRO_CREDITO = :oc, "
+                  "ESTORNO_CREDITO = :ec,"
                   " ESTORNO_DEBITO = :ed, DEDUCAO = :ded, SALDO_DEVEDOR = :saldo, IMPOSTO_RECOLHER = :ir,"
                   " SALDO_CREDOR_TRANSPORTAR = :sc WHERE ID_APURACAO_DIFAL = :difal",
                   q);
@@ -850,30 +941,39 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
 // 67) without a valid access key, an emission in contingency, an item without CFOP or without
 // CST/CSOSN, a status that contradicts the document's situation code (cancelled or denied
 // under a regular code, or a regular document under a cancellation or denial code).
-#define OBX_COLUNAS_INCONSISTENCIA(v)                                                                  \
-    v ".ID_NOTA_FISCAL, " v ".ORIGEM, " v ".CODIGO_EMPRESA, " v ".REGISTRO_EFD, " v ".MODELO, " v ".ESPECIE, " v \
-    ".SERIE, " v ".DOCUMENTO, " v ".CODIGO_FORMA_EMISSAO, " v ".DATA_EMISSAO, " v ".DATA_SAIDA_ENTRADA, " v      \
-    ".SITUACAO_NFE, " v ".COD_SIT, " v ".CHAVE_ACESSO, " v ".CFOP, " v ".CST_ICMS, " v ".CSOSN, " v ".EMITENTE"
+#define OBX_COLUNAS_INCONSISTENCIA(v)                                                                        \
+    v ".ID_NOTA_FISCAL, " v ".ORIGEM, " v ".CODIGO_EMPRESA, " v ".REGISTRO_EFD, " v ".MODELO, " v            \
+      ".ESPECIE, " v ".SERIE, " v ".DOCUMENTO, " v ".CODIGO_FORMA_EMISSAO, " v ".DATA_EMISSAO, " v           \
+      ".DATA_SAIDA_ENTRADA, " v ".SITUACAO_NFE, " v ".COD_SIT, " v ".CHAVE_ACESSO, " v ".CFOP, " v           \
+      ".CST_ICMS, " v ".CSOSN, " v ".EMITENTE"
 platform::db::TableRows inconsistencias(CallContext& cc, const std::vector<Variant>& a) {
     if (a.size() < 3 || a[0].isNull() || a[1].isNull() || a[2].isNull()) return {};
     Connection& c = cc.connection();
     const int consolidar = a.size() > 3 && !a[3].isNull() ? a[3].asInteger() : 1;
     Params p = periodoParams(a[0].asInt64(), a[1].asDateTime(), a[2].asDateTime(), consolidar);
     static const char* const kSql =
-        "SELECT V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, V.ESPECIE, V.SERIE, V.DOCUMENTO,"
-        "       DECODE(NVL(V.CODIGO_FORMA_EMISSAO, 1), 1, 'Normal', 3, 'SCAN', 4, 'DPEC', 5, 'FS-DA', 'Contigencia'),"
+        "SELECT V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, V.ESPECIE, V.SERIE, "
+        "V.DOCUMENTO,"
+        "       DECODE(NVL(V.CODIGO_FORMA_EMISSAO, 1), 1, 'Normal', 3, 'SCAN', 4, 'DPEC', 5, 'FS-DA', "
+        "'Contigencia'),"
         "       V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, NVL(V.SITUACAO_NFE, 'A'), V.COD_SIT, V.CHAVE_ACESSO,"
         "       SUM(CASE WHEN NVL(V.CFOP, 0) = 0 THEN 1 ELSE 0 END),"
-        "       SUM(CASE WHEN TRIM(V.CST_ICMS) IS NULL AND TRIM(V.CSOSN) IS NULL THEN 1 ELSE 0 END), V.EMITENTE"
-        "  FROM (SELECT 'S' TIPO, " OBX_COLUNAS_INCONSISTENCIA("S") " FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
-        "         WHERE S.CODIGO_EMPRESA IN " OBX_GRUPO " AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
-        "        UNION ALL"
-        "        SELECT 'E' TIPO, " OBX_COLUNAS_INCONSISTENCIA("N") " FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N"
-        "         WHERE N.CODIGO_EMPRESA IN " OBX_GRUPO " AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim) V"
-        " GROUP BY V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, V.ESPECIE, V.SERIE, V.DOCUMENTO,"
-        "          V.CODIGO_FORMA_EMISSAO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.SITUACAO_NFE, V.COD_SIT,"
-        "          V.CHAVE_ACESSO, V.EMITENTE, V.ID_NOTA_FISCAL"
-        " ORDER BY V.DATA_EMISSAO, V.TIPO, V.DOCUMENTO";
+        "       SUM(CASE WHEN TRIM(V.CST_ICMS) IS NULL AND TRIM(V.CSOSN) IS NULL THEN 1 ELSE 0 END), "
+        "V.EMITENTE"
+        "  FROM (SELECT 'S' TIPO, " OBX_COLUNAS_INCONSISTENCIA(
+            "S") " FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
+                 "         WHERE S.CODIGO_EMPRESA IN " OBX_GRUPO " AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
+                 "        UNION ALL"
+                 "        SELECT 'E' TIPO, " OBX_COLUNAS_INCONSISTENCIA(
+                     "N") " FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N"
+                          "         WHERE N.CODIGO_EMPRESA IN " OBX_GRUPO
+                          " AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim) V"
+                          " GROUP BY V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, "
+                          "V.ESPECIE, V.SERIE, V.DOCUMENTO,"
+                          "          V.CODIGO_FORMA_EMISSAO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, "
+                          "V.SITUACAO_NFE, V.COD_SIT,"
+                          "          V.CHAVE_ACESSO, V.EMITENTE, V.ID_NOTA_FISCAL"
+                          " ORDER BY V.DATA_EMISSAO, V.TIPO, V.DOCUMENTO";
     platform::db::TableRows rows;
     auto cur = c.openCursor(kSql, p);
     while (cur.next()) {
@@ -892,11 +992,12 @@ platform::db::TableRows inconsistencias(CallContext& cc, const std::vector<Varia
         const bool cancelado = situacao == "C" || situacao == "G";
         const bool codigoCancelado = codSit == "02" || codSit == "03" || codSit == "04" || codSit == "05";
         if (cancelado != codigoCancelado)
-            achados.push_back("Situação do documento (" + situacao + ") diverge do código de situação " + codSit);
+            achados.push_back("Situação do documento (" + situacao + ") diverge do código de situação " +
+                              codSit);
         for (const auto& d : achados)
-            rows.push_back({cur.value(0), cur.value(1), cur.value(2), cur.value(3), Variant(), cur.value(4), cur.value(5),
-                            cur.value(6), cur.value(7), Variant(forma), cur.value(9), cur.value(10), Variant(situacao),
-                            Variant(d), Variant("ICMS/IPI")});
+            rows.push_back({cur.value(0), cur.value(1), cur.value(2), cur.value(3), Variant(), cur.value(4),
+                            cur.value(5), cur.value(6), cur.value(7), Variant(forma), cur.value(9),
+                            cur.value(10), Variant(situacao), Variant(d), Variant("ICMS/IPI")});
     }
     return rows;
 }
@@ -915,24 +1016,34 @@ void atualizaPortariaCat66(CallContext& cc, ProcedureCall& call) {
     Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
     p.set("id", k.principal);
     const char* const visao = lado == "S" ? "OBRIX_FIS.V_NOTA_SAIDA_ICMS" : "OBRIX_FIS.V_NOTA_ENTRADA_ICMS";
-    c.execute(std::string("DELETE FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE WHERE ID_APURACAO_ICMS = :id AND ID_NOTA_FISCAL IN"
-                          " (SELECT V.ID_NOTA_FISCAL FROM ") + visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO ")",
-              p);
+    c.execute(
+        std::string(
+            "DELETE FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE WHERE ID_APURACAO_ICMS = :id AND ID_NOTA_FISCAL IN"
+            " (SELECT V.ID_NOTA_FISCAL FROM ") +
+            visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO ")",
+        p);
     // The GIA half reads the issue date for exits and counts no cancelled document; the EFD half
     // reads the entry/exit date and leaves out situation codes 02 to 05.
     const std::string dataGia = lado == "S" ? "DATA_EMISSAO" : "DATA_SAIDA_ENTRADA";
     const std::string sql =
-        std::string("SELECT X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ, SUM(X.BASE_EFD), SUM(X.ICMS_EFD) - SUM(X.ICMS_GIA) FROM (") +
-        "SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0') CST, TRUNC(V.CFOP) CFOP, NVL(V.ALIQUOTA_ICMS, 0) ALIQ,"
-        " 0 BASE_EFD, 0 ICMS_EFD, NVL(V.VALOR_ICMS, 0) ICMS_GIA FROM " + visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO
-        " AND V." + dataGia + " BETWEEN :ini AND :fim AND V.CFOP IS NOT NULL AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
-        " UNION ALL SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0'), TRUNC(V.CFOP), NVL(V.ALIQUOTA_ICMS, 0),"
-        " NVL(V.BASE_CALCULO_ICMS, 0), NVL(V.VALOR_ICMS, 0), 0 FROM " + visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO
-        " AND V.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim AND NVL(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')) X"
-        " GROUP BY X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ HAVING ABS(SUM(X.ICMS_EFD) - SUM(X.ICMS_GIA)) >= 0.005"
+        std::string("SELECT X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ, SUM(X.BASE_EFD), SUM(X.ICMS_EFD) - "
+                    "SUM(X.ICMS_GIA) FROM (") +
+        "SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0') CST, TRUNC(V.CFOP) CFOP, "
+        "NVL(V.ALIQUOTA_ICMS, 0) ALIQ,"
+        " 0 BASE_EFD, 0 ICMS_EFD, NVL(V.VALOR_ICMS, 0) ICMS_GIA FROM " +
+        visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO " AND V." + dataGia +
+        " BETWEEN :ini AND :fim AND V.CFOP IS NOT NULL AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
+        " UNION ALL SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0'), TRUNC(V.CFOP), "
+        "NVL(V.ALIQUOTA_ICMS, 0),"
+        " NVL(V.BASE_CALCULO_ICMS, 0), NVL(V.VALOR_ICMS, 0), 0 FROM " +
+        visao +
+        " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO " AND V.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim AND "
+        "NVL(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')) X"
+        " GROUP BY X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ HAVING ABS(SUM(X.ICMS_EFD) - SUM(X.ICMS_GIA)) >= "
+        "0.005"
         " ORDER BY X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ";
     auto cur = c.openCursor(sql, p);
-        while (cur.next()) {
+    while (cur.next()) {
         Params q;
         q.set("aj", proximo(c, "OBRIX_NFE.SQ_NOTA_FISCAL_AJUSTE"));
         q.set("id", k.principal);
@@ -943,48 +1054,67 @@ void atualizaPortariaCat66(CallContext& cc, ProcedureCall& call) {
         q.set("base", money(num(cur.value(4))));
         q.set("icms", money(num(cur.value(5))));
         q.set("tipo", lado == "S" ? "D" : "C");
-        c.execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_APURACAO_ICMS, ID_NOTA_FISCAL, CFOP, CST,"
-                  " TIPO_AJUSTE, DECRICAO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, VALOR_ICMS, OUTROS_VALORES)"
-                  " VALUES (:aj, :id, :nf, :cfop, :cst, :tipo, 'Portaria CAT 66/2018', :aliq, :base, :icms, 0)",
-                  q);
+        c.execute(
+            "INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_APURACAO_ICMS, "
+            "ID_NOTA_FISCAL, CFOP, CST,"
+            " TIPO_AJUSTE, DECRICAO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, VALOR_ICMS, OUTROS_VALORES)"
+            " VALUES (:aj, :id, :nf, :cfop, :cst, :tipo, 'Portaria CAT 66/2018', :aliq, :base, :icms, 0)",
+            q);
     }
 }
 
 std::vector<ArgSpec> argsFundo(bool consolidar, bool vencimento) {
     std::vector<ArgSpec> a{ArgSpec{"codigo_empresa"}, ArgSpec{"p_data_inicio"}, ArgSpec{"p_data_fim"},
-                           ArgSpec{"p_id_apuracao_icms"}, ArgSpec{"p_id_apuracao_parcial", ArgMode::In, true, Variant(0)}};
+                           ArgSpec{"p_id_apuracao_icms"},
+                           ArgSpec{"p_id_apuracao_parcial", ArgMode::In, true, Variant(0)}};
     if (consolidar) a.push_back(ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)});
     if (vencimento) a.push_back(ArgSpec{"p_data_vencimento", ArgMode::In, true, Variant()});
     return a;
 }
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
 void registerApuracaoCalculoPackages(Registry& r) {
     addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FEEF", argsFundo(true, false), apurarFeef);
     addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL", argsFundo(true, false), apurarFundersul);
-    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA", argsFundo(false, true), apurarFundeinfra);
+    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA", argsFundo(false, true),
+                 apurarFundeinfra);
     addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS",
-                 {ArgSpec{"p_codigo_empresa"}, ArgSpec{"p_data_inicio"}, ArgSpec{"p_data_final"}, ArgSpec{"p_id_apuracao_icms"},
+                 {ArgSpec{"p_codigo_empresa"}, ArgSpec{"p_data_inicio"}, ArgSpec{"p_data_final"},
+                  ArgSpec{"p_id_apuracao_icms"},
                   ArgSpec{"p_id_apuracao_parcial", ArgMode::In, true, Variant(0)},
                   ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)}},
                  gerarApuracaoIcms);
     addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.ATUALIZA_PORTARIA_CAT66",
                  {ArgSpec{"p_codigo_empresa"}, ArgSpec{"p_id_apuracao_icms"}, ArgSpec{"p_data_inicial"},
-                  ArgSpec{"p_data_final"}, ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)},
+                  ArgSpec{"p_data_final"},
+                  ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)},
                   ArgSpec{"p_tipo_nota"}},
                  atualizaPortariaCat66);
-    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST", {ArgSpec{"p_id_apuracao_icms"}}, apurarIcmsSt);
-    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL", {ArgSpec{"p_id_apuracao_icms"}}, apurarDifal);
+    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST", {ArgSpec{"p_id_apuracao_icms"}},
+                 apurarIcmsSt);
+    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL", {ArgSpec{"p_id_apuracao_icms"}},
+                 apurarDifal);
     addTableFunction(r, "OBRIX_FIS.PKG_INCONSISTENCIA_FISCAL.PPL_INCONSISTENCIA_FISCAL", 4,
-                     {{"TIPO"}, {"ORIGEM"}, {"CODIGO_EMPRESA", FieldType::Integer}, {"BLOCO_EFD"}, {"PDV"}, {"MODELO"},
-                      {"ESPECIE"}, {"SERIE"}, {"DOCUMENTO"}, {"FORMA_EMISSAO"}, {"DATA_EMISSAO", FieldType::DateTime},
-                      {"DATA_SAIDA_ENTRADA", FieldType::DateTime}, {"SITUACAO"}, {"DESCRICAO_INCONSISTENCIA"},
+                     {{"TIPO"},
+                      {"ORIGEM"},
+                      {"CODIGO_EMPRESA", FieldType::Integer},
+                      {"BLOCO_EFD"},
+                      {"PDV"},
+                      {"MODELO"},
+                      {"ESPECIE"},
+                      {"SERIE"},
+                      {"DOCUMENTO"},
+                      {"FORMA_EMISSAO"},
+                      {"DATA_EMISSAO", FieldType::DateTime},
+                      {"DATA_SAIDA_ENTRADA", FieldType::DateTime},
+                      {"SITUACAO"},
+                      {"DESCRICAO_INCONSISTENCIA"},
                       {"APURACAO"}},
                      inconsistencias);
 }
 
-}  // namespace detail
-}  // namespace erpdb
+} // namespace detail
+} // namespace erpdb

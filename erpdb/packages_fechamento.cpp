@@ -28,7 +28,9 @@ namespace {
 
 constexpr const char* kItens = "(SELECT C.NUMERO FROM OBRIX.CLAUSULA_IN C WHERE C.CHAVE = 99)";
 
-bool ligado(const Variant& v) { return !v.isNull() && v.asFloat() == 1; }
+bool ligado(const Variant& v) {
+    return !v.isNull() && v.asFloat() == 1;
+}
 
 Variant codigo(const Variant& v) {
     std::string s = v.isNull() ? "" : v.asString();
@@ -37,7 +39,9 @@ Variant codigo(const Variant& v) {
     return s.empty() ? Variant() : Variant(s);
 }
 
-Variant numeroOuNulo(const Variant& v) { return v.isNull() || v.asFloat() == 0 ? Variant() : Variant(v.asFloat()); }
+Variant numeroOuNulo(const Variant& v) {
+    return v.isNull() || v.asFloat() == 0 ? Variant() : Variant(v.asFloat());
+}
 
 void alteraCredPresumidoOutorgado(CallContext& cc, ProcedureCall& call) {
     auto& c = cc.connection();
@@ -48,12 +52,13 @@ void alteraCredPresumidoOutorgado(CallContext& cc, ProcedureCall& call) {
         const char* flag;
         const char* valor;
         const char* coluna;
-        bool negocio;  // also on the item's business row
+        bool negocio; // also on the item's business row
         Variant (*forma)(const Variant&);
     };
     const Coluna colunas[] = {
         {"p_atualiza_cod_ajuste_doc", "p_cod_ajuste_doc", "COD_AJUSTE_CREDITO_PRESUMIDO", true, codigo},
-        {"p_atualiza_cod_ajuste_apura", "p_cod_ajuste_apuracao", "COD_AJUSTE_PRESUMIDO_APURACAO", true, codigo},
+        {"p_atualiza_cod_ajuste_apura", "p_cod_ajuste_apuracao", "COD_AJUSTE_PRESUMIDO_APURACAO", true,
+         codigo},
         {"p_atualiza_historico", "p_codigo_historico", "ID_HISTORICO_CRED_PRESUMIDO", true, numeroOuNulo},
         {"p_atualiza_aliquota", "p_aliquota", "ALIQUOTA_CREDITO_PRESUMIDO", false, numeroOuNulo},
     };
@@ -63,26 +68,35 @@ void alteraCredPresumidoOutorgado(CallContext& cc, ProcedureCall& call) {
         if (!ligado(call.arg(k.flag))) continue;
         Params p;
         p.set("valor", k.forma(call.arg(k.valor)));
-        c.execute(std::string("UPDATE OBRIX_NFE.ITEM_NOTA SET ") + k.coluna + " = :valor WHERE ID_ITEM_NOTA IN " + kItens, p);
+        c.execute(std::string("UPDATE OBRIX_NFE.ITEM_NOTA SET ") + k.coluna +
+                      " = :valor WHERE ID_ITEM_NOTA IN " + kItens,
+                  p);
         if (!k.negocio) continue;
         for (const char* t : negocios)
-            if (t) c.execute(std::string("UPDATE ") + t + " SET " + k.coluna + " = :valor WHERE ID_ITEM_NOTA IN " + kItens, p);
+            if (t)
+                c.execute(std::string("UPDATE ") + t + " SET " + k.coluna +
+                              " = :valor WHERE ID_ITEM_NOTA IN " + kItens,
+                          p);
     }
     if (ligado(call.arg("p_atualiza_base_valor")))
-        c.execute(std::string("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CREDITO_PRESUMIDO = NVL(BASE_CALCULO_ICMS, 0),"
-                              " VALOR_CREDITO_PRESUMIDO = ROUND(NVL(BASE_CALCULO_ICMS, 0) * NVL(ALIQUOTA_CREDITO_PRESUMIDO, 0)"
-                              " / 100, 2) WHERE ID_ITEM_NOTA IN ") + kItens);
+        c.execute(
+            std::string("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CREDITO_PRESUMIDO = NVL(BASE_CALCULO_ICMS, 0),"
+                        " VALOR_CREDITO_PRESUMIDO = ROUND(NVL(BASE_CALCULO_ICMS, 0) * "
+                        "NVL(ALIQUOTA_CREDITO_PRESUMIDO, 0)"
+                        " / 100, 2) WHERE ID_ITEM_NOTA IN ") +
+            kItens);
 }
 
-}  // namespace
+} // namespace
 
 void registerFechamentoPackages(platform::db::Registry& r) {
     addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS.ALTERA_CREDPRESUMIDO_OUTORGADO",
-                 {ArgSpec{"p_atualiza_cod_ajuste_doc"}, ArgSpec{"p_cod_ajuste_doc"}, ArgSpec{"p_atualiza_cod_ajuste_apura"},
-                  ArgSpec{"p_cod_ajuste_apuracao"}, ArgSpec{"p_atualiza_historico"}, ArgSpec{"p_codigo_historico"},
+                 {ArgSpec{"p_atualiza_cod_ajuste_doc"}, ArgSpec{"p_cod_ajuste_doc"},
+                  ArgSpec{"p_atualiza_cod_ajuste_apura"}, ArgSpec{"p_cod_ajuste_apuracao"},
+                  ArgSpec{"p_atualiza_historico"}, ArgSpec{"p_codigo_historico"},
                   ArgSpec{"p_atualiza_aliquota"}, ArgSpec{"p_aliquota"}, ArgSpec{"p_atualiza_base_valor"},
                   ArgSpec{"tipo"}},
                  alteraCredPresumidoOutorgado);
 }
 
-}  // namespace erpdb::detail
+} // namespace erpdb::detail

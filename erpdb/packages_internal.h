@@ -17,6 +17,6 @@ void addTableFunction(platform::db::Registry& r, std::string_view name, int argC
                       std::vector<platform::db::TableColumn> columns, platform::db::TableFn fn);
 
 void registerStockPackages(platform::db::Registry& r);
-void registerEfdCdPackages(platform::db::Registry& r);  // packages_efd_cd.cpp
+void registerEfdCdPackages(platform::db::Registry& r); // packages_efd_cd.cpp
 
-}  // namespace erpdb::detail
+} // namespace erpdb::detail

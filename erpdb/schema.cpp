@@ -23,8 +23,7 @@ SchemaVersionError::SchemaVersionError(int databaseVersion, int programVersion)
           "A base de dados está na versão de esquema {} e este programa conhece apenas até a versão {}. "
           "Atualize o programa antes de abrir esta base.",
           databaseVersion, programVersion)),
-      databaseVersion_(databaseVersion),
-      programVersion_(programVersion) {}
+      databaseVersion_(databaseVersion), programVersion_(programVersion) {}
 
 namespace {
 
@@ -32,7 +31,8 @@ namespace {
 std::string_view stripLead(std::string_view s) {
     for (;;) {
         std::size_t i = 0;
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
         s.remove_prefix(i);
         if (s.starts_with("--")) {
             auto nl = s.find('\n');
@@ -51,10 +51,12 @@ std::vector<std::string> headWords(std::string_view s, std::size_t count) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < s.size() && words.size() < count) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
         if (i >= s.size() || s[i] == '(') break;
         std::size_t j = i;
-        while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != '(') ++j;
+        while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != '(')
+            ++j;
         words.push_back(platform::text::upperAscii(s.substr(i, j - i)));
         i = j;
     }
@@ -76,7 +78,11 @@ std::vector<std::string> parenElements(std::string_view s) {
             if (c == '\'') inText = false;
             continue;
         }
-        if (c == '\'') { inText = true; cur += c; continue; }
+        if (c == '\'') {
+            inText = true;
+            cur += c;
+            continue;
+        }
         if (c == '(') ++depth;
         if (c == ')') {
             if (depth == 0) break;
@@ -168,7 +174,8 @@ void applyStatement(Connection& c, const std::string& stmt) {
             c.execute(std::string(body));
             return;
         }
-        for (const auto& el : missing) c.execute("ALTER TABLE " + name + " ADD (" + addableColumn(el) + ")");
+        for (const auto& el : missing)
+            c.execute("ALTER TABLE " + name + " ADD (" + addableColumn(el) + ")");
         return;
     }
     if (is({"CREATE", "SEQUENCE"}) || is({"CREATE", "INDEX"}) || is({"CREATE", "UNIQUE", "INDEX"})) {
@@ -182,7 +189,7 @@ void applyStatement(Connection& c, const std::string& stmt) {
     c.execute(std::string(body));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -201,18 +208,21 @@ std::optional<int> versionRow(Connection& connection) {
 // The digest kept with the version; empty when the row (or an older table) has none.
 std::string storedDigest(Connection& connection) {
     try {
-        return connection.selectValue("SELECT HASH_ARQUIVOS FROM OBRIX.VERSAO_SCHEMA WHERE ID_VERSAO = 1").asString();
+        return connection.selectValue("SELECT HASH_ARQUIVOS FROM OBRIX.VERSAO_SCHEMA WHERE ID_VERSAO = 1")
+            .asString();
     } catch (const DatabaseError&) {
         return {};
     }
 }
 
-}  // namespace
+} // namespace
 
-int storedSchemaVersion(Connection& connection) { return versionRow(connection).value_or(0); }
+int storedSchemaVersion(Connection& connection) {
+    return versionRow(connection).value_or(0);
+}
 
 std::string schemaDigest() {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
     for (const auto& f : schemaFiles())
         for (const char* p = f.text; *p; ++p) {
             h ^= static_cast<unsigned char>(*p);
@@ -231,7 +241,8 @@ SchemaAction applySchema(Connection& connection) {
     connection.startTransaction();
     try {
         for (const auto& file : schemaFiles())
-            for (const auto& stmt : platform::db::splitScript(file.text)) applyStatement(connection, stmt);
+            for (const auto& stmt : platform::db::splitScript(file.text))
+                applyStatement(connection, stmt);
         platform::db::Params p;
         p.set("versao", kSchemaVersion);
         p.set("programa", std::string("erpdb"));
@@ -268,7 +279,8 @@ void prepareSession(Connection& connection) {
         int rc = sqlite3_exec(connection.sqliteHandle(), sql.c_str(), nullptr, nullptr, &err);
         std::string msg = err ? err : "";
         sqlite3_free(err);
-        if (rc != SQLITE_OK) throw platform::Error("Não foi possível preparar a sessão da base de dados: " + msg);
+        if (rc != SQLITE_OK)
+            throw platform::Error("Não foi possível preparar a sessão da base de dados: " + msg);
     }
 }
 
@@ -288,4 +300,4 @@ std::unique_ptr<Connection> openMemoryDatabase() {
     return c;
 }
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -23,8 +23,8 @@ namespace erpdb {
 inline constexpr int kSchemaVersion = 4;
 
 struct SchemaFile {
-    const char* name;  // "obrix.sql"
-    const char* text;  // the file's SQL
+    const char* name; // "obrix.sql"
+    const char* text; // the file's SQL
 };
 
 // The schema files in the order they are applied (OBRIX first, OBRIX_FIS last: its views
@@ -70,4 +70,4 @@ std::unique_ptr<platform::db::Connection> openDatabase(const std::string& direct
 // prepared.
 std::unique_ptr<platform::db::Connection> openMemoryDatabase();
 
-}  // namespace erpdb
+} // namespace erpdb

@@ -12,26 +12,29 @@ namespace {
 
 // Plain letter of an accented Latin-1 letter (U+00C0..U+00FF), 0 when none.
 char plainLatin1(char32_t cp) {
-    static const char* map =
-        "AAAAAAACEEEEIIII"   // C0-CF
-        "DNOOOOO*OUUUUYTs"   // D0-DF
-        "aaaaaaaceeeeiiii"   // E0-EF
-        "dnooooo/ouuuuyty";  // F0-FF
+    static const char* map = "AAAAAAACEEEEIIII"  // C0-CF
+                             "DNOOOOO*OUUUUYTs"  // D0-DF
+                             "aaaaaaaceeeeiiii"  // E0-EF
+                             "dnooooo/ouuuuyty"; // F0-FF
     if (cp >= 0xC0 && cp <= 0xFF) {
         char c = map[cp - 0xC0];
         return (c == '*' || c == '/') ? 0 : c;
     }
-    if (cp == 0xAA) return 'a';  // ª
-    if (cp == 0xBA) return 'o';  // º
+    if (cp == 0xAA) return 'a'; // ª
+    if (cp == 0xBA) return 'o'; // º
     return 0;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -61,7 +64,7 @@ int mod11Digit(std::string_view digits, int firstWeight, int maxWeight) {
     return r < 2 ? 0 : 11 - r;
 }
 
-}  // namespace
+} // namespace
 
 std::string tiraAcento(std::string_view s) {
     std::string out;
@@ -125,7 +128,8 @@ std::string formataCnpj(std::string_view s) {
     return t;
 }
 
-std::string formataRgInscricao(std::string_view registration, std::string_view tipoPessoa, std::string_view uf) {
+std::string formataRgInscricao(std::string_view registration, std::string_view tipoPessoa,
+                               std::string_view uf) {
     std::string t = trim(registration);
     if (tipoPessoa != "J") return t;
     std::string d = soNumero(t);
@@ -142,9 +146,9 @@ std::string formataRgInscricao(std::string_view registration, std::string_view t
 }
 
 std::string formataLogradouro(std::string_view address, std::string_view part) {
-    static const std::array<std::string_view, 14> types = {"RUA", "R.", "AV", "AV.", "AVENIDA", "ROD",
-                                                          "ROD.", "RODOVIA", "ESTRADA", "EST.", "TRAVESSA",
-                                                          "ALAMEDA", "PRACA", "LARGO"};
+    static const std::array<std::string_view, 14> types = {
+        "RUA",     "R.",      "AV",   "AV.",      "AVENIDA", "ROD",   "ROD.",
+        "RODOVIA", "ESTRADA", "EST.", "TRAVESSA", "ALAMEDA", "PRACA", "LARGO"};
     std::string a = retiraEspacos(address);
     std::string number;
     if (auto comma = a.find(','); comma != std::string::npos) {
@@ -155,7 +159,8 @@ std::string formataLogradouro(std::string_view address, std::string_view part) {
     if (auto sp = a.find(' '); sp != std::string::npos) {
         std::string first = a.substr(0, sp);
         std::string up;
-        for (char c : tiraAcento(first)) up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : tiraAcento(first))
+            up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         for (auto t : types)
             if (up == t) {
                 type = first;
@@ -197,4 +202,4 @@ bool isValidCpf(std::string_view s) {
     return cpfCheckDigits(d.substr(0, 9)) == d.substr(9);
 }
 
-}  // namespace erpdb::text
+} // namespace erpdb::text

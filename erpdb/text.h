@@ -25,7 +25,8 @@ std::string formataCnpj(std::string_view s);
 // (SP "999.999.999.999", MS "99.999.999-9", MT "9999999999-9", SC "999.999.999", BA
 // "999999-99"/"9999999-99", PA "99-999999-9"; other states as digits); "ISENTO", a natural
 // person's document and a registration that does not fit the mask are returned trimmed.
-std::string formataRgInscricao(std::string_view registration, std::string_view tipoPessoa, std::string_view uf);
+std::string formataRgInscricao(std::string_view registration, std::string_view tipoPessoa,
+                               std::string_view uf);
 // OBRIX_FIS.FORMATA_LOGRADOURO: part "T" the street type ("RUA", "AV"...; empty when the
 // address does not start with one), "L" the street name (without type and number), "N" the
 // number (the digits after the comma, or "SN").
@@ -39,4 +40,4 @@ std::string cpfCheckDigits(std::string_view base9);
 bool isValidCnpj(std::string_view s);
 bool isValidCpf(std::string_view s);
 
-}  // namespace erpdb::text
+} // namespace erpdb::text

@@ -11,7 +11,8 @@ namespace {
 
 std::string chaveParametro(std::string_view nome) {
     std::string k(nome);
-    std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(k.begin(), k.end(), k.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return k;
 }
 
@@ -27,7 +28,7 @@ std::map<const platform::db::Query*, Ocultos>& ocultos() {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 std::string AtivaTagsTexto(std::string_view sql, const std::vector<std::string>& tags, bool Ativar) {
     std::string s(sql);
@@ -81,7 +82,8 @@ void AtivaTagsSQL(platform::db::Query& query, const std::vector<std::string>& ta
     agora.texto = query.sql().text();
     // A value bound now wins over one kept from an earlier deactivation.
     platform::db::Params origens;
-    for (auto& [k, p] : anteriores.parametros) origens.add(p.name()) = p;
+    for (auto& [k, p] : anteriores.parametros)
+        origens.add(p.name()) = p;
     for (auto& [k, p] : atuais)
         if (p.bound()) origens.add(p.name()) = p;
     platform::db::assignParams(query, origens);

@@ -74,7 +74,9 @@ SpeedButton* CriaBotao(ToolBar* barra, std::string_view nome, std::string_view c
     return b;
 }
 
-void CriaDivisor(ToolBar* barra, std::string_view nome) { barra->addSeparator(nome); }
+void CriaDivisor(ToolBar* barra, std::string_view nome) {
+    barra->addSeparator(nome);
+}
 
 Direitos CarregaDireitos() {
     // A query of its own, freed also when reading fails; the error reaches the caller.
@@ -135,7 +137,8 @@ void OrdenaPorCampo(platform::db::Query& query, std::string_view campo, bool whe
     const bool achou = marca > 0;
     // Changing the text keeps the parameter values by name.
     if (achou) {
-        while (sql.count() > marca) sql.remove(sql.count() - 1);
+        while (sql.count() > marca)
+            sql.remove(sql.count() - 1);
     }
     if (!achou && !(whereSoQuandoAusente && temWhere)) sql.add(kMarcaWhere);
     sql.add(kMarcaOrderBy);
@@ -143,9 +146,13 @@ void OrdenaPorCampo(platform::db::Query& query, std::string_view campo, bool whe
     query.open();
 }
 
-TPrintDialog::TPrintDialog(QObject* owner, std::string_view name) : QObject(owner) { setObjectName(qs(name)); }
+TPrintDialog::TPrintDialog(QObject* owner, std::string_view name) : QObject(owner) {
+    setObjectName(qs(name));
+}
 
-bool TPrintDialog::Execute() { return dialogs().print(options); }
+bool TPrintDialog::Execute() {
+    return dialogs().print(options);
+}
 
 Congelamento ModoCongelamento(const QObject* c) {
     if (!c) return Congelamento::Nenhum;
@@ -207,4 +214,4 @@ void DefineHabilitado(QObject* c, bool valor) {
     if (auto* w = qobject_cast<QWidget*>(c)) return w->setEnabled(valor);
 }
 
-}  // namespace basewindows
+} // namespace basewindows

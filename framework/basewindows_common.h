@@ -31,8 +31,7 @@ struct BarraFerramentas {
 BarraFerramentas CriaBarraFerramentas(platform::ui::Form* form);
 // Builds the top frame of `janela` and keeps its parts in the window's members of the
 // same names.
-template <class Janela>
-void MontaBarraFerramentas(Janela& janela) {
+template <class Janela> void MontaBarraFerramentas(Janela& janela) {
     const BarraFerramentas barra = CriaBarraFerramentas(&janela);
     janela.Panel_ToolBar = barra.Panel_ToolBar;
     janela.Panel_TopToolBar = barra.Panel_TopToolBar;
@@ -42,8 +41,8 @@ void MontaBarraFerramentas(Janela& janela) {
 }
 
 // A flat toolbar button 65 x 26: bold navy 8-point caption with its accelerator, a hint.
-platform::ui::SpeedButton* CriaBotao(platform::ui::ToolBar* barra, std::string_view nome, std::string_view caption,
-                                     std::string_view hint, bool visivel = true);
+platform::ui::SpeedButton* CriaBotao(platform::ui::ToolBar* barra, std::string_view nome,
+                                     std::string_view caption, std::string_view hint, bool visivel = true);
 // A divider in the tool bar.
 void CriaDivisor(platform::ui::ToolBar* barra, std::string_view nome = {});
 
@@ -94,9 +93,9 @@ public:
 // The data-aware input controls and grids of a window, and how each one is frozen by a
 // read-only view.
 enum class Congelamento {
-    Nenhum,      // not an input control
-    Desabilita,  // buttons, menu items and inputs without a read-only mode are disabled
-    SomenteLeitura,  // grids and editable controls are made read-only
+    Nenhum,         // not an input control
+    Desabilita,     // buttons, menu items and inputs without a read-only mode are disabled
+    SomenteLeitura, // grids and editable controls are made read-only
 };
 Congelamento ModoCongelamento(const QObject* componente);
 bool SomenteLeitura(const QObject* componente);
@@ -104,4 +103,4 @@ void DefineSomenteLeitura(QObject* componente, bool valor);
 bool Habilitado(const QObject* componente);
 void DefineHabilitado(QObject* componente, bool valor);
 
-}  // namespace basewindows
+} // namespace basewindows

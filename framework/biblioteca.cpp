@@ -27,8 +27,7 @@ namespace {
 ui::ExceptionHandler tratadorAnterior;
 bool tratadorInstalado = false;
 
-template <class T>
-void libera(T*& global) {
+template <class T> void libera(T*& global) {
     T* objeto = global;
     global = nullptr;
     if (objeto == nullptr) return;
@@ -46,7 +45,7 @@ int idiomaDe(const std::string& texto) {
     return (valor >= 1 && valor <= 3) ? valor : 1;
 }
 
-}  // namespace
+} // namespace
 
 TAplicacaoBiblioteca& TAplicacaoBiblioteca::instancia() {
     static TAplicacaoBiblioteca aplicacao;
@@ -62,7 +61,9 @@ QWidget* TAplicacaoBiblioteca::garanteJanela() {
     return janela_;
 }
 
-void TAplicacaoBiblioteca::possui(QObject* objeto) { possuidos_.push_back(objeto); }
+void TAplicacaoBiblioteca::possui(QObject* objeto) {
+    possuidos_.push_back(objeto);
+}
 
 void TAplicacaoBiblioteca::liberaPossuidos() {
     // Without the application (the process is ending) nothing can be freed safely.
@@ -86,7 +87,7 @@ bool RelogioDiferente(platform::DateTime servidor, platform::DateTime local) {
 }
 
 void IniciaBiblioteca() {
-    ui::application();  // the host's application object
+    ui::application(); // the host's application object
     TAplicacaoBiblioteca& app = TAplicacaoBiblioteca::instancia();
     F_PesquisaGlobal = ui::Form::create<TF_PesquisaGlobal>();
     app.possui(F_PesquisaGlobal);
@@ -158,8 +159,8 @@ void ExibeJanelaPrincipal(ui::Form* janela, bool modal, const std::function<void
     const platform::DateTime local = RelogioLocal();
     if (modal) {
         if (RelogioDiferente(servidor, local))
-            ui::messageDlg("Data/hora do servidor é muito diferente do computador local.", ui::MsgKind::Warning,
-                           ui::Buttons::Ok);
+            ui::messageDlg("Data/hora do servidor é muito diferente do computador local.",
+                           ui::MsgKind::Warning, ui::Buttons::Ok);
         else
             janela->showModal();
     } else {

@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/ui/application.h"
 #include "platform/core/text.h"
+#include "platform/ui/application.h"
 
-namespace {
-
-}  // namespace
+namespace {} // namespace
 
 std::string Configuracao::caminhoArquivo() {
     if (const char* env = std::getenv("OBRIX_CONFIG"); env != nullptr && *env != '\0') return env;
@@ -25,7 +23,8 @@ Configuracao Configuracao::leArquivo(const std::string& caminho) {
         if (l.empty() || l.front() == '#') continue;
         const std::size_t igual = l.find('=');
         if (igual == std::string_view::npos) continue;
-        c.valores_[platform::text::upper(platform::text::trim(l.substr(0, igual)))] = std::string(platform::text::trim(l.substr(igual + 1)));
+        c.valores_[platform::text::upper(platform::text::trim(l.substr(0, igual)))] =
+            std::string(platform::text::trim(l.substr(igual + 1)));
     }
     return c;
 }
@@ -40,4 +39,6 @@ std::string Configuracao::valor(std::string_view chave) const {
     return it == valores_.end() ? std::string() : it->second;
 }
 
-bool Configuracao::contem(std::string_view chave) const { return valores_.count(platform::text::upper(platform::text::trim(chave))) > 0; }
+bool Configuracao::contem(std::string_view chave) const {
+    return valores_.count(platform::text::upper(platform::text::trim(chave))) > 0;
+}

@@ -25,5 +25,5 @@ public:
     bool contem(std::string_view chave) const;
 
 private:
-    std::map<std::string, std::string> valores_;  // keys upper case
+    std::map<std::string, std::string> valores_; // keys upper case
 };

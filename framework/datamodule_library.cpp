@@ -25,7 +25,7 @@ bool senhaPapelValida(const std::string& senha) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -51,7 +51,7 @@ platform::ui::StyleRepository* criaRepositorioEstilos(QObject* dono) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner) {
     setObjectName("DataModule_Library");
@@ -73,15 +73,12 @@ TDataModule_Library::~TDataModule_Library() {
 
 std::vector<std::string> TDataModule_Library::ParametrosProjeto() {
     std::vector<std::string> p = {
-        "NET PROTOCOL=TNS",       "OPEN MODE=READ/WRITE",
-        "SCHEMA CACHE SIZE=8",    "LANGDRIVER=BLLT1PT0",
-        "SQLQRYMODE=SERVER",      "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
-        "SCHEMA CACHE TIME=-1",   "MAX ROWS=-1",
-        "BATCH COUNT=200",        "ENABLE SCHEMA CACHE=FALSE",
-        "SCHEMA CACHE DIR=",      "ENABLE BCD=FALSE",
-        "ENABLE INTEGERS=FALSE",  "LIST SYNONYMS=NONE",
-        "ROWSET SIZE=20",         "BLOBS TO CACHE=6144",
-        "BLOB SIZE=8192",         "DEFAULT COMPANY=1",
+        "NET PROTOCOL=TNS",          "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8",
+        "LANGDRIVER=BLLT1PT0",       "SQLQRYMODE=SERVER",    "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+        "SCHEMA CACHE TIME=-1",      "MAX ROWS=-1",          "BATCH COUNT=200",
+        "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=",    "ENABLE BCD=FALSE",
+        "ENABLE INTEGERS=FALSE",     "LIST SYNONYMS=NONE",   "ROWSET SIZE=20",
+        "BLOBS TO CACHE=6144",       "BLOB SIZE=8192",       "DEFAULT COMPANY=1",
     };
     const Configuracao& cfg = Configuracao::instalacao();
     for (const char* chave : {"SERVER NAME", "USER NAME", "PASSWORD"})
@@ -91,7 +88,8 @@ std::vector<std::string> TDataModule_Library::ParametrosProjeto() {
 
 void TDataModule_Library::DataModuleCreate(QObject* Sender) {
     (void)Sender;
-    const std::string caminho = platform::ui::ss(platform::ui::application().exeDir()) + "traducaodevexpress.ini";
+    const std::string caminho =
+        platform::ui::ss(platform::ui::application().exeDir()) + "traducaodevexpress.ini";
     if (!QFileInfo::exists(platform::ui::qs(caminho))) return;
     if (platform::ui::loadGridTexts(caminho, 1)) cxLocalizerAtivo = true;
 }
@@ -107,7 +105,8 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Database& Sender) 
         q.execSql();
     } catch (const platform::db::DatabaseError& e) {
         std::string texto = e.text();
-        for (std::size_t p; (p = texto.find(senha)) != std::string::npos;) texto.replace(p, senha.size(), "****");
+        for (std::size_t p; (p = texto.find(senha)) != std::string::npos;)
+            texto.replace(p, senha.size(), "****");
         throw platform::db::DatabaseError(e.code(), "SET ROLE OBRIX_USER: " + texto);
     }
     q.sql().clear();

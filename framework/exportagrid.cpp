@@ -88,19 +88,24 @@ void exporta(ui::DBGrid* grid, const std::string& arquivo, Formato formato) {
     const int linhas = grid->rowCount();
     const bool totais = temTotais(grid, colunas);
     if (formato == Formato::Xls && (linhas + 1 + (totais ? 1 : 0) > 65536 || colunas.size() > 256))
-        throw platform::Error("O grid tem mais linhas ou colunas do que o formato XLS comporta; exporte em XLSX.");
-    platform::office::Workbook livro(arquivo, formato == Formato::Xls ? platform::office::SpreadsheetFormat::Xls
-                                                                       : platform::office::SpreadsheetFormat::Xlsx);
+        throw platform::Error(
+            "O grid tem mais linhas ou colunas do que o formato XLS comporta; exporte em XLSX.");
+    platform::office::Workbook livro(arquivo, formato == Formato::Xls
+                                                  ? platform::office::SpreadsheetFormat::Xls
+                                                  : platform::office::SpreadsheetFormat::Xlsx);
     platform::office::Sheet& folha = livro.addSheet("Planilha1");
     std::vector<std::string> titulos;
-    for (const ui::GridColumn* c : colunas) titulos.push_back(c->caption());
+    for (const ui::GridColumn* c : colunas)
+        titulos.push_back(c->caption());
     folha.writeHeader(0, titulos);
     for (size_t j = 0; j < colunas.size(); ++j) {
-        const double largura = std::max<double>(static_cast<double>(titulos[j].size()) + 2, colunas[j]->width() / 7.0);
+        const double largura =
+            std::max<double>(static_cast<double>(titulos[j].size()) + 2, colunas[j]->width() / 7.0);
         folha.setColumnWidth(static_cast<int>(j), std::min(largura, 80.0));
     }
     std::vector<std::string> formatos;
-    for (const ui::GridColumn* c : colunas) formatos.push_back(formatoExibicao(c));
+    for (const ui::GridColumn* c : colunas)
+        formatos.push_back(formatoExibicao(c));
     for (int r = 1; r <= linhas; ++r) {
         for (size_t j = 0; j < colunas.size(); ++j) {
             const ui::GridColumn* c = colunas[j];
@@ -108,20 +113,23 @@ void exporta(ui::DBGrid* grid, const std::string& arquivo, Formato formato) {
             const platform::Variant v = grid->valueAt(r, c);
             const int col = static_cast<int>(j);
             if (v.isNull()) continue;
-            if (v.isDate()) folha.writeDate(r, col, v.asDateTime(), formatoData(c, v.asDateTime()));
-            else if (v.type() == platform::VarType::Boolean) folha.writeBoolean(r, col, v.asBoolean());
+            if (v.isDate())
+                folha.writeDate(r, col, v.asDateTime(), formatoData(c, v.asDateTime()));
+            else if (v.type() == platform::VarType::Boolean)
+                folha.writeBoolean(r, col, v.asBoolean());
             // Amounts as the grid shows them: rounded to their decimals, never with binary noise.
             else if (v.isNumeric())
                 folha.writeNumber(r, col, platform::roundToFormat(mascara, v.asFloat()),
                                   formatoNumero(mascara));
-            else folha.writeText(r, col, v.asString());
+            else
+                folha.writeText(r, col, v.asString());
         }
     }
     if (totais) escreveTotais(grid, folha, linhas + 1, colunas);
     livro.close();
 }
 
-}  // namespace
+} // namespace
 
 std::string EscolheArquivoExcel() {
     ui::FileDialogRequest pedido;
@@ -135,8 +143,8 @@ std::string EscolheArquivoExcel() {
     if (std::filesystem::path(arquivo).extension().empty()) arquivo += ".xlsx";
     std::error_code erro;
     if (std::filesystem::exists(arquivo, erro)) {
-        if (ui::messageDlg("Arquivo já existe. Deseja substituí-lo?", ui::MsgKind::Confirmation, ui::Buttons::YesNo) !=
-            ui::mrYes)
+        if (ui::messageDlg("Arquivo já existe. Deseja substituí-lo?", ui::MsgKind::Confirmation,
+                           ui::Buttons::YesNo) != ui::mrYes)
             return {};
     }
     return arquivo;

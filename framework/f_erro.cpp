@@ -63,12 +63,15 @@ TF_Erro::TF_Erro(QWidget* owner) : Form(owner, "F_Erro") {
     PopupMenu1->attachTo(Memo1);
 }
 
-void TF_Erro::SpeedButton1Click() { setModalResult(ui::mrOk); }
+void TF_Erro::SpeedButton1Click() {
+    setModalResult(ui::mrOk);
+}
 
 std::string TF_Erro::InformacoesTecnicas() const {
     // The memo's lines, each ended by CR LF, as the memo's text reads.
     std::string memo;
-    for (const std::string& linha : Memo1->lines()) memo.append(linha).append("\r\n");
+    for (const std::string& linha : Memo1->lines())
+        memo.append(linha).append("\r\n");
     std::string texto;
     texto.append("****** Mensagem Exibida ******").append("\r\n");
     texto.append(memo).append("\r\n");
@@ -78,7 +81,9 @@ std::string TF_Erro::InformacoesTecnicas() const {
     return texto;
 }
 
-void TF_Erro::Copiarinformaestcnicas1Click() { ui::setClipboardText(InformacoesTecnicas()); }
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    ui::setClipboardText(InformacoesTecnicas());
+}
 
 void TF_Erro::exibe() noexcept {
     try {
@@ -126,7 +131,8 @@ void TF_Erro::processaContabilizacao(const std::string& mensagem) noexcept {
     }
     std::string falha;
     try {
-        F_ProcessarContabilizacaoInconsistencia = ui::Form::create<TF_ProcessarContabilizacaoInconsistencia>();
+        F_ProcessarContabilizacaoInconsistencia =
+            ui::Form::create<TF_ProcessarContabilizacaoInconsistencia>();
         F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->close();
         F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->open();
         if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->isEmpty())

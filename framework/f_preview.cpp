@@ -21,7 +21,7 @@ namespace report = platform::report;
 TF_Preview* F_Preview = nullptr;
 
 namespace {
-constexpr int kDeadSpace = 30;  // grey space around the page, pixels
+constexpr int kDeadSpace = 30; // grey space around the page, pixels
 }
 
 // ---------------------------------------------------------------- viewer
@@ -167,8 +167,8 @@ TF_Preview::TF_Preview(QWidget* owner, std::string_view name) : Form(owner, name
     Label2 = new Label(ToolBar1, "Label2", "Zoom");
     ToolBar1->addControl(Label2);
     AdrockComboBox1 = new ComboBox(ToolBar1, "AdrockComboBox1", ComboStyle::DropDownList);
-    AdrockComboBox1->setItems({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%",
-                               "100%", "150%"});
+    AdrockComboBox1->setItems({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%",
+                               "75%", "100%", "150%"});
     AdrockComboBox1->setHint("Zoom");
     ToolBar1->addControl(AdrockComboBox1);
 
@@ -247,17 +247,22 @@ void TF_Preview::NumEdit1Enter() {
     }
 }
 
-void TF_Preview::NumEdit1Exit() { ppViewer1->GotoPage(static_cast<int>(NumEdit1->Value())); }
+void TF_Preview::NumEdit1Exit() {
+    ppViewer1->GotoPage(static_cast<int>(NumEdit1->Value()));
+}
 
 void TF_Preview::NumEdit1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     QScrollBar* v = ppViewer1->verticalScrollBar();
     QScrollBar* h = ppViewer1->horizontalScrollBar();
     const int vInc = std::max(1, v->singleStep());
     const int hInc = std::max(1, h->singleStep());
-    const bool ctrlOnly = (Shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    const bool ctrlOnly =
+        (Shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
     switch (Key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: NumEdit1Exit(); break;
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
     case Qt::Key_PageUp:
         if (v->value() != 0) {
             v->setValue(v->value() - 10 * vInc);
@@ -288,24 +293,47 @@ void TF_Preview::NumEdit1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
         else
             v->setValue(0);
         break;
-    case Qt::Key_Left: h->setValue(h->value() - hInc); break;
-    case Qt::Key_Right: h->setValue(h->value() + hInc); break;
-    case Qt::Key_Up: v->setValue(v->value() - vInc); break;
-    case Qt::Key_Down: v->setValue(v->value() + vInc); break;
-    default: break;
+    case Qt::Key_Left:
+        h->setValue(h->value() - hInc);
+        break;
+    case Qt::Key_Right:
+        h->setValue(h->value() + hInc);
+        break;
+    case Qt::Key_Up:
+        v->setValue(v->value() - vInc);
+        break;
+    case Qt::Key_Down:
+        v->setValue(v->value() + vInc);
+        break;
+    default:
+        break;
     }
 }
 
-void TF_Preview::ppViewer1PageChange() { NumEdit1->setValue(ppViewer1->AbsolutePageNo()); }
+void TF_Preview::ppViewer1PageChange() {
+    NumEdit1->setValue(ppViewer1->AbsolutePageNo());
+}
 
-void TF_Preview::ppViewer1StatusChange() { L_Status->setCaption(ppViewer1->Status()); }
+void TF_Preview::ppViewer1StatusChange() {
+    L_Status->setCaption(ppViewer1->Status());
+}
 
-void TF_Preview::SpeedButton3Click() { ppViewer1->FirstPage(); }
-void TF_Preview::SpeedButton4Click() { ppViewer1->PriorPage(); }
-void TF_Preview::SpeedButton5Click() { ppViewer1->NextPage(); }
-void TF_Preview::SpeedButton6Click() { ppViewer1->LastPage(); }
+void TF_Preview::SpeedButton3Click() {
+    ppViewer1->FirstPage();
+}
+void TF_Preview::SpeedButton4Click() {
+    ppViewer1->PriorPage();
+}
+void TF_Preview::SpeedButton5Click() {
+    ppViewer1->NextPage();
+}
+void TF_Preview::SpeedButton6Click() {
+    ppViewer1->LastPage();
+}
 
-void TF_Preview::B_ImprimeClick() { ppViewer1->Print(); }
+void TF_Preview::B_ImprimeClick() {
+    ppViewer1->Print();
+}
 
 void TF_Preview::B_SalvaPDFClick() {
     if (!ppViewer1->Document()) return;
@@ -317,14 +345,16 @@ void TF_Preview::B_SalvaPDFClick() {
     if (!path || path->empty()) return;
     std::error_code ec;
     if (std::filesystem::exists(*path, ec) &&
-        messageDlg("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?", MsgKind::Warning,
-                   Buttons::YesNo) != mrYes)
+        messageDlg("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?",
+                   MsgKind::Warning, Buttons::YesNo) != mrYes)
         return;
     ppViewer1->SavePdf(*path);
     messageDlg("Relatório exportado com sucesso", MsgKind::Information, Buttons::Ok);
 }
 
-void TF_Preview::B_SairClick() { close(); }
+void TF_Preview::B_SairClick() {
+    close();
+}
 
 void TF_Preview::AdrockComboBox1Change() {
     static const int percentages[] = {0, 0, 100, 10, 25, 50, 75, 100, 150};
@@ -338,7 +368,15 @@ void TF_Preview::AdrockComboBox1Change() {
     NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::Imprime1Click() { B_Imprime->click(); }
-void TF_Preview::Sair1Click() { B_Sair->click(); }
-void TF_Preview::Irparapgina1Click() { NumEdit1->setFocus(Qt::OtherFocusReason); }
-void TF_Preview::Zoom1Click() { AdrockComboBox1->setFocus(Qt::OtherFocusReason); }
+void TF_Preview::Imprime1Click() {
+    B_Imprime->click();
+}
+void TF_Preview::Sair1Click() {
+    B_Sair->click();
+}
+void TF_Preview::Irparapgina1Click() {
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+void TF_Preview::Zoom1Click() {
+    AdrockComboBox1->setFocus(Qt::OtherFocusReason);
+}

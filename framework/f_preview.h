@@ -43,9 +43,9 @@ public:
     int Generations() const { return generations_; }
     const platform::report::Document* Document() const { return doc_ ? &*doc_ : nullptr; }
 
-    int AbsolutePageNo() const { return page_; }  // 1-based; 0 before the pages exist
+    int AbsolutePageNo() const { return page_; } // 1-based; 0 before the pages exist
     int PageCount() const { return doc_ ? doc_->pageCount() : 0; }
-    void GotoPage(int absolutePageNo);            // clamped to the pages there are
+    void GotoPage(int absolutePageNo); // clamped to the pages there are
     void FirstPage() { GotoPage(1); }
     void PriorPage() { GotoPage(page_ - 1); }
     void NextPage() { GotoPage(page_ + 1); }
@@ -54,7 +54,7 @@ public:
     TppZoomSetting ZoomSetting() const { return zoomSetting_; }
     void setZoomSetting(TppZoomSetting z);
     int ZoomPercentage() const { return zoomPercentage_; }
-    void setZoomPercentage(int percent);  // also switches the setting to a percentage
+    void setZoomPercentage(int percent); // also switches the setting to a percentage
     // The dots per inch the current page is drawn at (96 = 100 %).
     double Dpi() const;
 
@@ -96,13 +96,13 @@ public:
     platform::ui::SpeedButton* B_Sair;
     platform::ui::SpeedButton* B_Imprime;
     platform::ui::SpeedButton* B_SalvaPDF;
-    platform::ui::Label* Label1;  // "Paginação"
+    platform::ui::Label* Label1; // "Paginação"
     platform::ui::SpeedButton* SpeedButton3;
     platform::ui::SpeedButton* SpeedButton4;
     platform::ui::SpeedButton* SpeedButton5;
     platform::ui::SpeedButton* SpeedButton6;
     TNumEdit* NumEdit1;
-    platform::ui::Label* Label2;  // "Zoom"
+    platform::ui::Label* Label2; // "Zoom"
     platform::ui::ComboBox* AdrockComboBox1;
     TppViewer* ppViewer1;
     platform::ui::Panel* Panel1;

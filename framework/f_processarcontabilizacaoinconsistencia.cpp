@@ -82,7 +82,8 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
     const double largura = r.page.printableWidth();
 
     rp::Band& cabecalho = r.pageHeader(30);
-    rp::Element& titulo = cabecalho.addText("ppLabelTitulo", "Relação Inconsistências Contabilização", 0, 2, 120, 6);
+    rp::Element& titulo =
+        cabecalho.addText("ppLabelTitulo", "Relação Inconsistências Contabilização", 0, 2, 120, 6);
     titulo.font.pointSize = 12;
     titulo.font.bold = true;
     titulo.align = rp::Align::Right;
@@ -98,12 +99,15 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
         rp::Align alinhamento;
     };
     const Coluna colunas[] = {
-        {"Empresa", "CODIGO_EMPRESA", 0, 16, rp::Align::Right}, {"Data", "DATA", 18, 20, rp::Align::Left},
-        {"Chave", "CHAVE", 40, 22, rp::Align::Right},           {"Espécie", "ESPECIE", 64, 18, rp::Align::Left},
+        {"Empresa", "CODIGO_EMPRESA", 0, 16, rp::Align::Right},
+        {"Data", "DATA", 18, 20, rp::Align::Left},
+        {"Chave", "CHAVE", 40, 22, rp::Align::Right},
+        {"Espécie", "ESPECIE", 64, 18, rp::Align::Left},
         {"Documento", "DOCUMENTO", 84, 26, rp::Align::Left},
     };
     for (const Coluna& c : colunas) {
-        rp::Element& t = cabecalho.addText(std::string("ppTitulo") + c.campo, c.titulo, c.esquerda, 24, c.largura, 4);
+        rp::Element& t =
+            cabecalho.addText(std::string("ppTitulo") + c.campo, c.titulo, c.esquerda, 24, c.largura, 4);
         t.font.bold = true;
         t.align = c.alinhamento;
     }
@@ -112,8 +116,10 @@ void TF_ProcessarContabilizacaoInconsistencia::montaRelatorio() {
 
     rp::Band& detalhe = r.mainSection().detail(5);
     for (const Coluna& c : colunas)
-        detalhe.addField(std::string("ppDB") + c.campo, c.campo, c.esquerda, 0.5, c.largura, 4).align = c.alinhamento;
-    rp::Element& descricao = detalhe.addMemo("ppDBMemoDESCRICAO_ERRO", "DESCRICAO_ERRO", 112, 0.5, largura - 112, 4);
+        detalhe.addField(std::string("ppDB") + c.campo, c.campo, c.esquerda, 0.5, c.largura, 4).align =
+            c.alinhamento;
+    rp::Element& descricao =
+        detalhe.addMemo("ppDBMemoDESCRICAO_ERRO", "DESCRICAO_ERRO", 112, 0.5, largura - 112, 4);
     descricao.stretch = true;
 
     rp::Band& rodape = r.pageFooter(10);
@@ -131,11 +137,13 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     TF_Single_Form5::FormCreate();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().asFloat());
     const std::string mascara = "DD/MM/YYYY";
-    sPeriodoContabil = platform::formatDate(DataServidor(), mascara) + " a " +
-                       platform::formatDate(DataServidor(), mascara);
+    sPeriodoContabil =
+        platform::formatDate(DataServidor(), mascara) + " a " + platform::formatDate(DataServidor(), mascara);
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormShow() { TF_Single_Form5::FormShow(); }
+void TF_ProcessarContabilizacaoInconsistencia::FormShow() {
+    TF_Single_Form5::FormShow();
+}
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
     Relatorio->element("pplbEmpresa").text = sEmpresaContabil;

@@ -7,9 +7,11 @@ std::map<std::string, TGerador>& geradores() {
     static std::map<std::string, TGerador> mapa;
     return mapa;
 }
-}  // namespace
+} // namespace
 
-void RegistraGerador(const std::string& tipo, TGerador gerador) { geradores()[tipo] = std::move(gerador); }
+void RegistraGerador(const std::string& tipo, TGerador gerador) {
+    geradores()[tipo] = std::move(gerador);
+}
 
 const TGerador* ProcuraGerador(const std::string& tipo) {
     auto& mapa = geradores();
@@ -17,4 +19,6 @@ const TGerador* ProcuraGerador(const std::string& tipo) {
     return it == mapa.end() ? nullptr : &it->second;
 }
 
-void LimpaGeradores() { geradores().clear(); }
+void LimpaGeradores() {
+    geradores().clear();
+}

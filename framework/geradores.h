@@ -22,16 +22,16 @@
 class QWidget;
 
 struct TParametrosGeracao {
-    QWidget* Owner = nullptr;       // the detail window
+    QWidget* Owner = nullptr; // the detail window
     int IdApuracaoIcms = 0;
     int CodigoEmpresa = 0;
-    int GeraBloco1010 = 0;          // gera_bloco_1010_efd_fiscal
+    int GeraBloco1010 = 0; // gera_bloco_1010_efd_fiscal
     platform::DateTime DataInicial;
     platform::DateTime DataFinal;
-    std::string Versao;             // VERSAO_EFD for the EFD, VERSAO_PGVAT for PGVAT
-    std::string CaminhoArquivo;     // the tab's path, trimmed
-    platform::Variant ContaContabil;  // codigo_conta_contabil, Null when empty
-    std::string UfEmpresa;          // the company's state
+    std::string Versao;              // VERSAO_EFD for the EFD, VERSAO_PGVAT for PGVAT
+    std::string CaminhoArquivo;      // the tab's path, trimmed
+    platform::Variant ContaContabil; // codigo_conta_contabil, Null when empty
+    std::string UfEmpresa;           // the company's state
 };
 
 enum class TResultadoGeracao { NaoGerado, Gerado };

@@ -32,26 +32,28 @@ void TMapaJSON::clear() {
 namespace {
 
 struct Coluna {
-    const char* coluna;  // data-set column, "" when none
-    const char* campo;   // JSON field
+    const char* coluna; // data-set column, "" when none
+    const char* campo;  // JSON field
     TJSONTipoCampo tipo = tpString;
 };
 
 // Entries keyed by the data-set column.
 TMapaJSON* mapaPorColuna(std::initializer_list<Coluna> colunas) {
     auto* mapa = new TMapaJSON;
-    for (const Coluna& c : colunas) mapa->add(c.coluna, std::make_unique<TDeDadosParaJSON>(c.coluna, c.tipo, c.campo));
+    for (const Coluna& c : colunas)
+        mapa->add(c.coluna, std::make_unique<TDeDadosParaJSON>(c.coluna, c.tipo, c.campo));
     return mapa;
 }
 
 struct Campo {
-    const char* nome;  // JSON field: the key; column and field of the object stay empty
+    const char* nome; // JSON field: the key; column and field of the object stay empty
     TJSONTipoCampo tipo = tpString;
 };
 
 TMapaJSON* mapaPorCampo(std::initializer_list<Campo> campos) {
     auto* mapa = new TMapaJSON;
-    for (const Campo& c : campos) mapa->add(c.nome, std::make_unique<TDeDadosParaJSON>("", c.tipo, ""));
+    for (const Campo& c : campos)
+        mapa->add(c.nome, std::make_unique<TDeDadosParaJSON>("", c.tipo, ""));
     return mapa;
 }
 
@@ -62,7 +64,7 @@ void libera(TMapaJSON*& mapa) {
     mapa = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void InicializaMapasJSON() {
     FinalizaMapasJSON();
@@ -185,4 +187,4 @@ struct UnidadeMapasJSON {
     UnidadeMapasJSON() { InicializaMapasJSON(); }
     ~UnidadeMapasJSON() { FinalizaMapasJSON(); }
 } unidadeMapasJSON;
-}  // namespace
+} // namespace

@@ -13,9 +13,9 @@ enum TJSONTipoCampo { tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateT
 // One column of the data set and its field in the JSON body (either may be empty).
 class TDeDadosParaJSON {
 public:
-    TDeDadosParaJSON(std::string ANomeColunaDataSet, TJSONTipoCampo ATipoDoCampoJSon, std::string ANomeColunaAPI)
-        : NomeColunaDataSet_(std::move(ANomeColunaDataSet)),
-          NomeColunaAPI_(std::move(ANomeColunaAPI)),
+    TDeDadosParaJSON(std::string ANomeColunaDataSet, TJSONTipoCampo ATipoDoCampoJSon,
+                     std::string ANomeColunaAPI)
+        : NomeColunaDataSet_(std::move(ANomeColunaDataSet)), NomeColunaAPI_(std::move(ANomeColunaAPI)),
           TipoDoCampoJSON_(ATipoDoCampoJSon) {}
 
     const std::string& NomeColunaDataSet() const { return NomeColunaDataSet_; }
@@ -48,11 +48,11 @@ private:
 };
 
 // The five maps; nothing while the unit is not initialised.
-extern TMapaJSON* MapaTitulo;     // 58 entries: data-set column -> JSON field
-extern TMapaJSON* MapaImpressao;  // 1 entry
-extern TMapaJSON* MapaCedente;    // 11 entries, key = JSON field
-extern TMapaJSON* MapaConta;      // 10 entries, key = JSON field
-extern TMapaJSON* MapaConvenio;   // 15 entries, key = JSON field
+extern TMapaJSON* MapaTitulo;    // 58 entries: data-set column -> JSON field
+extern TMapaJSON* MapaImpressao; // 1 entry
+extern TMapaJSON* MapaCedente;   // 11 entries, key = JSON field
+extern TMapaJSON* MapaConta;     // 10 entries, key = JSON field
+extern TMapaJSON* MapaConvenio;  // 15 entries, key = JSON field
 
 // Builds the maps (run at unit initialisation; a second call rebuilds them).
 void InicializaMapasJSON();

@@ -21,7 +21,9 @@ constexpr char16_t kCtrlC = 3;
 constexpr char16_t kCtrlV = 22;
 constexpr char16_t kCtrlX = 24;
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The character a key event types, with Ctrl+letter as its control character.
 char16_t charOf(const QKeyEvent* e) {
@@ -32,21 +34,26 @@ char16_t charOf(const QKeyEvent* e) {
 
 Qt::Alignment qtAlignment(TNumEdit::TAlignment a) {
     switch (a) {
-    case TNumEdit::TAlignment::taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
-    case TNumEdit::TAlignment::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TNumEdit::TAlignment::taRightJustify: break;
+    case TNumEdit::TAlignment::taLeftJustify:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case TNumEdit::TAlignment::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TNumEdit::TAlignment::taRightJustify:
+        break;
     }
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
-}  // namespace
+} // namespace
 
 TNumEdit::TNumEdit(QWidget* parent, std::string_view name) : Edit(parent, name) {
     QLineEdit::setAlignment(qtAlignment(FAlignment));
     QLineEdit::setText(QString::fromStdString(FixedText(0)));
 }
 
-char TNumEdit::DecimalSeparator() { return platform::defaultNls().decimalSep; }
+char TNumEdit::DecimalSeparator() {
+    return platform::defaultNls().decimalSep;
+}
 
 double TNumEdit::ParseText(std::string_view text, char decimalSep) {
     std::string kept = "0";
@@ -65,11 +72,13 @@ double TNumEdit::ParseText(std::string_view text, char decimalSep) {
     return v == 0 ? 0.0 : v;
 }
 
-double TNumEdit::Value() const { return ParseText(text(), DecimalSeparator()); }
+double TNumEdit::Value() const {
+    return ParseText(text(), DecimalSeparator());
+}
 
 std::string TNumEdit::FixedText(double v) const {
     double r = platform::roundHalfAway(v, FDecimals);
-    if (r == 0) r = 0;  // no "-0,00"
+    if (r == 0) r = 0; // no "-0,00"
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", FDecimals, r);
     std::string s = buf;
@@ -143,8 +152,8 @@ bool TNumEdit::RangeOk() const {
 void TNumEdit::KeyPress(char16_t& Key) {
     const char16_t ds = static_cast<unsigned char>(DecimalSeparator());
     if (Key == u',' || Key == u'.') Key = ds;
-    const bool allowed =
-        isDigit(Key) || Key == ds || Key == u'-' || Key == kBackspace || Key == kCtrlC || Key == kCtrlV || Key == kCtrlX;
+    const bool allowed = isDigit(Key) || Key == ds || Key == u'-' || Key == kBackspace || Key == kCtrlC ||
+                         Key == kCtrlV || Key == kCtrlX;
     if (!allowed) {
         Beep();
         Key = 0;
@@ -168,7 +177,7 @@ void TNumEdit::KeyPress(char16_t& Key) {
     }
 
     if (Key == u'-') {
-        if (allSelected) return;  // replaces the text
+        if (allSelected) return; // replaces the text
         const double v = Value();
         const int fromEnd = static_cast<int>(t.length()) - caret;
         Key = 0;
@@ -246,7 +255,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* e) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    insert(QString(QChar(ch)));  // the key as filtered ("." typed gives the decimal separator)
+    insert(QString(QChar(ch))); // the key as filtered ("." typed gives the decimal separator)
     e->accept();
 }
 
@@ -259,7 +268,7 @@ void TNumEdit::focusInEvent(QFocusEvent* e) {
 
 void TNumEdit::mousePressEvent(QMouseEvent* e) {
     Edit::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && focusedByMouse_) selectAll();  // the first click selects all
+    if (e->button() == Qt::LeftButton && focusedByMouse_) selectAll(); // the first click selects all
     focusedByMouse_ = false;
 }
 
@@ -271,7 +280,7 @@ void TNumEdit::doExit() {
             Beep();
         selectAll();
         setFocus(Qt::OtherFocusReason);
-        return;  // no OnExit
+        return; // no OnExit
     }
     update();
     Edit::doExit();

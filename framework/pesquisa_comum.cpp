@@ -38,9 +38,12 @@ std::string colunaEntreAspas(std::string_view coluna) {
 
 std::string expressaoColuna(std::string_view coluna, Caixa caixa) {
     switch (caixa) {
-    case Caixa::Maiusculas: return "Upper(" + colunaEntreAspas(coluna) + ")";
-    case Caixa::Minusculas: return "Lower(" + colunaEntreAspas(coluna) + ")";
-    case Caixa::Identico: break;
+    case Caixa::Maiusculas:
+        return "Upper(" + colunaEntreAspas(coluna) + ")";
+    case Caixa::Minusculas:
+        return "Lower(" + colunaEntreAspas(coluna) + ")";
+    case Caixa::Identico:
+        break;
     }
     return colunaEntreAspas(coluna);
 }
@@ -49,9 +52,12 @@ std::string textoNaCaixa(const std::string& texto, Caixa caixa) {
     // The database's Upper/Lower change accented letters too, so the text does the same:
     // "ação" finds "AÇÃO".
     switch (caixa) {
-    case Caixa::Maiusculas: return ui::ss(ui::qs(texto).toUpper());
-    case Caixa::Minusculas: return ui::ss(ui::qs(texto).toLower());
-    case Caixa::Identico: break;
+    case Caixa::Maiusculas:
+        return ui::ss(ui::qs(texto).toUpper());
+    case Caixa::Minusculas:
+        return ui::ss(ui::qs(texto).toLower());
+    case Caixa::Identico:
+        break;
     }
     return texto;
 }
@@ -62,7 +68,7 @@ int ultimaLinhaCom(const db::SqlLines& sql, std::string_view marca) {
         if (sql[i].find(marca) != std::string::npos) return i;
     return -1;
 }
-}  // namespace
+} // namespace
 
 void aplicaCondicao(db::Query& query, const std::string& expressao, const Comparacao& comparacao) {
     std::vector<std::string> linhas = query.sql().lines();
@@ -93,7 +99,8 @@ void aplicaOrdem(db::Query& query, std::string_view coluna) {
 
 void liberaComponentes(QObject* janela) {
     std::vector<QPointer<QObject>> filhos;
-    for (QObject* c : janela->children()) filhos.emplace_back(c);
+    for (QObject* c : janela->children())
+        filhos.emplace_back(c);
     for (auto& c : filhos)
         if (c) delete c.data();
 }
@@ -121,7 +128,7 @@ void removeItens(ui::ComboBox& lista, std::string_view texto) {
         if (platform::text::iequals(ui::ss(lista.itemText(i)), texto)) lista.removeItem(i);
 }
 
-}  // namespace pesquisa
+} // namespace pesquisa
 
 // ---- TF_PesquisaComum ----
 
@@ -135,9 +142,10 @@ ui::KeyPressEvent enterExecuta(ui::Event acao) {
         }
     };
 }
-}  // namespace
+} // namespace
 
-TF_PesquisaComum::TF_PesquisaComum(QWidget* owner, std::string_view nome, int largura, int altura, int alturaPainel)
+TF_PesquisaComum::TF_PesquisaComum(QWidget* owner, std::string_view nome, int largura, int altura,
+                                   int alturaPainel)
     : Form(owner, nome) {
     setCaption("Pesquisa ");
     setClientSize(largura, altura);
@@ -159,7 +167,9 @@ TF_PesquisaComum::TF_PesquisaComum(QWidget* owner, std::string_view nome, int la
     Panel1->setFixedHeight(alturaPainel);
 }
 
-TF_PesquisaComum::~TF_PesquisaComum() { pesquisa::liberaComponentes(this); }
+TF_PesquisaComum::~TF_PesquisaComum() {
+    pesquisa::liberaComponentes(this);
+}
 
 void TF_PesquisaComum::criaCampoPesquisa(int x, int largura, ui::Event localizar) {
     Word_Search = new ui::Edit(Panel1, "Word_Search");
@@ -194,9 +204,9 @@ ui::DBGrid* TF_PesquisaComum::criaGradeDados(std::string_view nome, ui::Event du
     return grade_;
 }
 
-TF_PesquisaComum::ItensMenu TF_PesquisaComum::criaMenus(std::string_view nomeBusca, std::string_view legendaBusca,
-                                                        ui::Event busca, std::string_view nomeLocalizar,
-                                                        ui::Event localizar) {
+TF_PesquisaComum::ItensMenu TF_PesquisaComum::criaMenus(std::string_view nomeBusca,
+                                                        std::string_view legendaBusca, ui::Event busca,
+                                                        std::string_view nomeLocalizar, ui::Event localizar) {
     ItensMenu itens{};
     PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
     OK1 = PopupMenu1->add("OK1", "OK");
@@ -224,9 +234,13 @@ void TF_PesquisaComum::focaGrade() {
     if (grade_->canFocus()) grade_->setFocus();
 }
 
-void TF_PesquisaComum::B_OKClick() { setModalResult(ui::mrOk); }
+void TF_PesquisaComum::B_OKClick() {
+    setModalResult(ui::mrOk);
+}
 
-void TF_PesquisaComum::B_CancelaClick() { setModalResult(ui::mrCancel); }
+void TF_PesquisaComum::B_CancelaClick() {
+    setModalResult(ui::mrCancel);
+}
 
 // ---- TF_PesquisaColunas ----
 
@@ -234,7 +248,8 @@ std::string TF_PesquisaColunas::Predicado(const std::string& operador, const std
     return pesquisa::predicado(operador, valor).texto;
 }
 
-void TF_PesquisaColunas::criaBarra(const Barra& barra, ui::Event busca, ui::Event localizar, ui::Event mudou) {
+void TF_PesquisaColunas::criaBarra(const Barra& barra, ui::Event busca, ui::Event localizar,
+                                   ui::Event mudou) {
     ComboBox1 = new ui::ComboBox(Panel1, "ComboBox1");
     ComboBox1->setBounds(barra.colunaX, 6, barra.colunaLargura, 22);
     ComboBox2 = new ui::ComboBox(Panel1, "ComboBox2");
@@ -259,7 +274,7 @@ void TF_PesquisaColunas::criaBarra(const Barra& barra, ui::Event busca, ui::Even
 }
 
 TF_PesquisaColunas::Condicao TF_PesquisaColunas::condicaoDaBarra() const {
-    const pesquisa::Caixa caixa = RadioMinuscula->checked() ? pesquisa::Caixa::Minusculas
+    const pesquisa::Caixa caixa = RadioMinuscula->checked()  ? pesquisa::Caixa::Minusculas
                                   : RadioIdentico->checked() ? pesquisa::Caixa::Identico
                                                              : pesquisa::Caixa::Maiusculas;
     const std::string coluna = ComboBox1->itemIndex() >= 0 ? ComboBox1->text() : std::string();
@@ -275,7 +290,8 @@ void TF_PesquisaColunas::aplicaBarra() {
 }
 
 platform::Variant TF_PesquisaColunas::abreLista(const std::string& SQL, int ResultField, int DefaultField,
-                                                int DefaultOperator, pgStyle Style, const std::string& ordem) {
+                                                int DefaultOperator, pgStyle Style,
+                                                const std::string& ordem) {
     pesquisa::FechaAoSair fecha{Query};
 
     Query->close();
@@ -310,8 +326,10 @@ void TF_PesquisaColunas::ordenaPelaColuna(ui::GridColumn& coluna) {
 
 void TF_PesquisaColunas::concluiBusca() {
     const int linhas = Query->recordCount();
-    if (linhas == 1) B_OK->click();
-    else if (linhas >= 2) Query->first();
+    if (linhas == 1)
+        B_OK->click();
+    else if (linhas >= 2)
+        Query->first();
 }
 
 void TF_PesquisaColunas::focaAoMostrar() {

@@ -30,8 +30,8 @@ inline constexpr const char* kParametro = "VALOR_PESQUISA";
 
 // The comparison part of a search condition and the value bound to it.
 struct Comparacao {
-    std::string texto;  // "LIKE :VALOR_PESQUISA " or "<= :VALOR_PESQUISA "
-    std::string valor;  // "%text%", "text%", "%text" or the text
+    std::string texto; // "LIKE :VALOR_PESQUISA " or "<= :VALOR_PESQUISA "
+    std::string valor; // "%text%", "text%", "%text" or the text
 };
 // "Contendo", "Iniciado", "Finalizado" or a comparison operator (=, <, <=, >, >=, <>); the
 // value is trimmed first.
@@ -64,7 +64,6 @@ platform::Variant valorCampo(platform::db::Query& query, int indice);
 // window holds as members still exist; a window's destructor calls it first.
 void liberaComponentes(QObject* janela);
 
-
 // Chooses item `posicao` (from 1) of a list, or none when it is out of range.
 void escolhePosicao(platform::ui::ComboBox& lista, int posicao);
 // Removes the items equal to `texto` (letter case aside).
@@ -81,7 +80,7 @@ struct ReabilitaAoSair {
     ~ReabilitaAoSair() { q->enableControls(); }
 };
 
-}  // namespace pesquisa
+} // namespace pesquisa
 
 // The window every lookup dialog is: tool bar with OK, Cancela and the hidden Tabela, the
 // search panel, the query on "Data_Base" with its data source, a read-only grid where
@@ -124,8 +123,8 @@ protected:
     platform::ui::DBGrid* criaGradeDados(std::string_view nome, platform::ui::Event duploClique,
                                          std::function<void(platform::ui::GridColumn&)> cliqueTitulo);
     struct ItensMenu {
-        platform::ui::MenuItem* busca;      // grid menu: search (F3)
-        platform::ui::MenuItem* localizar;  // search field menu: Localizar
+        platform::ui::MenuItem* busca;     // grid menu: search (F3)
+        platform::ui::MenuItem* localizar; // search field menu: Localizar
     };
     // The two pop-up menus, after the search field and the grid.
     ItensMenu criaMenus(std::string_view nomeBusca, std::string_view legendaBusca, platform::ui::Event busca,
@@ -185,8 +184,8 @@ protected:
 
     // Shows "SELECT * FROM (SQL)" [ordered by `ordem`] with the bar shown or hidden by
     // `Style`, and returns column `ResultField` (from 1) of the chosen row, or Null.
-    platform::Variant abreLista(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                pgStyle Style, const std::string& ordem);
+    platform::Variant abreLista(const std::string& SQL, int ResultField, int DefaultField,
+                                int DefaultOperator, pgStyle Style, const std::string& ordem);
     // After abreLista has set the bar up, before the window shows.
     virtual void barraPreparada(bool /*comBusca*/) {}
 

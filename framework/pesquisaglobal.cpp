@@ -13,7 +13,8 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_PesquisaComum(owner, "F_PesquisaGlobal", 426, 336, 60) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
+    : TF_PesquisaComum(owner, "F_PesquisaGlobal", 426, 336, 60) {
     criaCampoPesquisa(6, 310, [this] { Localizar1Click(); });
     Word_Search->setText("%");
     B_Pesquisa = new ui::SpeedButton(Panel1, "B_Pesquisa", "&Pesquisar");
@@ -31,18 +32,20 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TF_PesquisaComum(owner, "
 
     criaQuery();
 
-    DBGrid1 = criaGradeDados("DBGrid1", [this] { DBGrid1DblClick(); },
-                             [this](ui::GridColumn& c) { DBGrid1TitleClick(c); });
+    DBGrid1 = criaGradeDados(
+        "DBGrid1", [this] { DBGrid1DblClick(); }, [this](ui::GridColumn& c) { DBGrid1TitleClick(c); });
 
-    const ItensMenu itens = criaMenus("Pesquisar1", "&Pesquisar", [this] { B_PesquisaClick(); }, "Localizar1",
-                                      [this] { Localizar1Click(); });
+    const ItensMenu itens = criaMenus(
+        "Pesquisar1", "&Pesquisar", [this] { B_PesquisaClick(); }, "Localizar1",
+        [this] { Localizar1Click(); });
     Pesquisar1 = itens.busca;
     Localizar1 = itens.localizar;
 }
 
 std::string TF_PesquisaGlobal::PadraoPesquisa() const {
     // Capitals with their accents, as the statements compare Upper(column).
-    const std::string texto = pesquisa::textoNaCaixa(std::string(platform::text::trim(Word_Search->text())), pesquisa::Caixa::Maiusculas);
+    const std::string texto = pesquisa::textoNaCaixa(std::string(platform::text::trim(Word_Search->text())),
+                                                     pesquisa::Caixa::Maiusculas);
     if (RadioButton2->checked()) return texto + "%";
     if (RadioButton3->checked()) return "%" + texto;
     return "%" + texto + "%";
@@ -54,7 +57,8 @@ platform::Variant TF_PesquisaGlobal::Open() {
     DBGrid1->clearColumns();
     platform::Variant resultado;
     if (showModal() == ui::mrOk && Query->active() && !Query->isEmpty()) {
-        for (int i = 0; i < Query->fieldCount(); ++i) resultados_.push_back(pesquisa::valorCampo(*Query, i));
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            resultados_.push_back(pesquisa::valorCampo(*Query, i));
         resultado = pesquisa::valorCampo(*Query, ResultField - 1);
     }
     return resultado;
@@ -81,7 +85,9 @@ void TF_PesquisaGlobal::FormShow() {
     abreQuery();
 }
 
-void TF_PesquisaGlobal::DBGrid1DblClick() { B_OKClick(); }
+void TF_PesquisaGlobal::DBGrid1DblClick() {
+    B_OKClick();
+}
 
 void TF_PesquisaGlobal::Localizar1Click() {
     B_PesquisaClick();
@@ -98,21 +104,26 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
 
 namespace {
 std::string semQuebraFinal(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
     return s;
 }
-}  // namespace
+} // namespace
 
 std::string TF_PesquisaGlobal::OrdenaPorColuna(const std::string& sql, const std::string& campo) {
     const std::string minusculo = platform::text::lowerAscii(sql);
     const size_t a = minusculo.find("where");
     const size_t b = minusculo.find("order by");
-    const std::string base = a != std::string::npos ? sql.substr(0, a) : b != std::string::npos ? sql.substr(0, b) : sql;
+    const std::string base = a != std::string::npos   ? sql.substr(0, a)
+                             : b != std::string::npos ? sql.substr(0, b)
+                                                      : sql;
     std::string condicao;
     if (a != std::string::npos) {
         const size_t inicio = a + 5;
-        if (b != std::string::npos && b > inicio) condicao = sql.substr(inicio, b - inicio);
-        else if (b == std::string::npos) condicao = semQuebraFinal(sql.substr(inicio));
+        if (b != std::string::npos && b > inicio)
+            condicao = sql.substr(inicio, b - inicio);
+        else if (b == std::string::npos)
+            condicao = semQuebraFinal(sql.substr(inicio));
     }
     std::string ordemAnterior;
     if (b != std::string::npos) ordemAnterior = semQuebraFinal(sql.substr(b + 8));
@@ -120,7 +131,8 @@ std::string TF_PesquisaGlobal::OrdenaPorColuna(const std::string& sql, const std
 
     // The base loses its trailing blanks, so repeated clicks do not pile them up.
     std::string novo = base;
-    while (!novo.empty() && (novo.back() == ' ' || novo.back() == '\n' || novo.back() == '\r' || novo.back() == '\t'))
+    while (!novo.empty() &&
+           (novo.back() == ' ' || novo.back() == '\n' || novo.back() == '\r' || novo.back() == '\t'))
         novo.pop_back();
     condicao = std::string(platform::text::trim(condicao));
     if (!condicao.empty()) novo += " where " + condicao;

@@ -26,9 +26,9 @@ public:
     bool WordSearch = false;
 
     platform::ui::Label* Label1;
-    platform::ui::RadioButton* RadioButton1;  // "Conteúdo"
-    platform::ui::RadioButton* RadioButton2;  // "Iniciado por"
-    platform::ui::RadioButton* RadioButton3;  // "Finalizado por"
+    platform::ui::RadioButton* RadioButton1; // "Conteúdo"
+    platform::ui::RadioButton* RadioButton2; // "Iniciado por"
+    platform::ui::RadioButton* RadioButton3; // "Finalizado por"
     platform::ui::SpeedButton* B_Pesquisa;
     platform::ui::DBGrid* DBGrid1;
     // PopupMenu1 (grid): OK, Pesquisar, Cancela; PopupMenu2 (search field): Localizar.

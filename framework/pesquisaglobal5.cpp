@@ -1,27 +1,38 @@
 #include "framework/pesquisaglobal5.h"
 
-#include "platform/ui/application.h"
 #include "platform/core/text.h"
+#include "platform/ui/application.h"
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace ui = platform::ui;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TF_PesquisaColunas(owner, "F_PesquisaGlobal5", 540, 438, 62) {
-    criaBarra({.colunaX = 6, .colunaLargura = 150, .operadorX = 160, .operadorLargura = 90,
-               .campoX = 254, .campoLargura = 190, .botaoX = 450, .botaoLargura = 84,
-               .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
-               .nomeBotao = "B_Localiza", .legendaBotao = "&Localizar", .localiza = true},
-              [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
+    : TF_PesquisaColunas(owner, "F_PesquisaGlobal5", 540, 438, 62) {
+    criaBarra(
+        {.colunaX = 6,
+         .colunaLargura = 150,
+         .operadorX = 160,
+         .operadorLargura = 90,
+         .campoX = 254,
+         .campoLargura = 190,
+         .botaoX = 450,
+         .botaoLargura = 84,
+         .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+         .nomeBotao = "B_Localiza",
+         .legendaBotao = "&Localizar",
+         .localiza = true},
+        [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
     B_Localiza = botaoBusca_;
 
     criaQuery();
 
-    DBGrid1 = criaGradeDados("DBGrid1", [this] { DBGrid1DblClick(); },
-                             [this](ui::GridColumn& c) { DBGrid1TitleClick(c); });
+    DBGrid1 = criaGradeDados(
+        "DBGrid1", [this] { DBGrid1DblClick(); }, [this](ui::GridColumn& c) { DBGrid1TitleClick(c); });
 
-    const ItensMenu itens = criaMenus("Localizar1", "&Localizar", [this] { B_LocalizaClick(); }, "Localizar2",
-                                      [this] { Localizar2Click(); });
+    const ItensMenu itens = criaMenus(
+        "Localizar1", "&Localizar", [this] { B_LocalizaClick(); }, "Localizar2",
+        [this] { Localizar2Click(); });
     Localizar1 = itemBusca_ = itens.busca;
     Localizar2 = itens.localizar;
 }
@@ -35,9 +46,11 @@ void TF_PesquisaGlobal5::abreQuery() {
 }
 
 platform::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                          int DefaultOperator, pgStyle Style, const std::string& OrderField) {
+                                           int DefaultOperator, pgStyle Style,
+                                           const std::string& OrderField) {
     focoPesquisa_ = false;
-    return abreLista(SQL, ResultField, DefaultField, DefaultOperator, Style, std::string(platform::text::trim(OrderField)));
+    return abreLista(SQL, ResultField, DefaultField, DefaultOperator, Style,
+                     std::string(platform::text::trim(OrderField)));
 }
 
 void TF_PesquisaGlobal5::barraPreparada(bool comBusca) {
@@ -50,9 +63,13 @@ void TF_PesquisaGlobal5::FormShow() {
     focaAoMostrar();
 }
 
-void TF_PesquisaGlobal5::DBGrid1DblClick() { B_OKClick(); }
+void TF_PesquisaGlobal5::DBGrid1DblClick() {
+    B_OKClick();
+}
 
-void TF_PesquisaGlobal5::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().empty()); }
+void TF_PesquisaGlobal5::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().empty());
+}
 
 void TF_PesquisaGlobal5::Localizar2Click() {
     B_LocalizaClick();
@@ -60,10 +77,12 @@ void TF_PesquisaGlobal5::Localizar2Click() {
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
-    if (!Localizar1->isEnabled()) return;  // list only: no search
+    if (!Localizar1->isEnabled()) return; // list only: no search
     ui::CursorGuard ampulheta;
     aplicaBarra();
     concluiBusca();
 }
 
-void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::GridColumn& coluna) { ordenaPelaColuna(coluna); }
+void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::GridColumn& coluna) {
+    ordenaPelaColuna(coluna);
+}

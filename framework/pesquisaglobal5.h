@@ -5,7 +5,8 @@
 // title and confirms with OK, Enter or a double click. One instance, F_PesquisaGlobal5,
 // lives from load to LibExit and serves every lookup.
 //
-//   Variant codigo = F_PesquisaGlobal5->Open("SELECT CODIGO, DESCRICAO FROM OBRIX_FIS.X", 1, 2, 3, pgWordSearch);
+//   Variant codigo = F_PesquisaGlobal5->Open("SELECT CODIGO, DESCRICAO FROM OBRIX_FIS.X", 1, 2, 3,
+//   pgWordSearch);
 //
 // The search text is always bound as a parameter of the statement, never written into it.
 #include <string>

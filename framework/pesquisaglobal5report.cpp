@@ -12,16 +12,25 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 
 namespace {
-constexpr int kColunasGrid = 10;  // the check column and nine data columns
+constexpr int kColunasGrid = 10; // the check column and nine data columns
 }
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     : TF_PesquisaColunas(owner, "F_PesquisaGlobal5Report", 526, 380, 62) {
-    criaBarra({.colunaX = 6, .colunaLargura = 140, .operadorX = 150, .operadorLargura = 84,
-               .campoX = 238, .campoLargura = 190, .botaoX = 434, .botaoLargura = 84,
-               .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
-               .nomeBotao = "B_Localiza", .legendaBotao = "&Localizar", .localiza = true},
-              [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
+    criaBarra(
+        {.colunaX = 6,
+         .colunaLargura = 140,
+         .operadorX = 150,
+         .operadorLargura = 84,
+         .campoX = 238,
+         .campoLargura = 190,
+         .botaoX = 434,
+         .botaoLargura = 84,
+         .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+         .nomeBotao = "B_Localiza",
+         .legendaBotao = "&Localizar",
+         .localiza = true},
+        [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
     B_Localiza = botaoBusca_;
 
     pnlAtivo = new ui::Panel(this, "pnlAtivo");
@@ -63,19 +72,26 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     grdAtivo->setVisible(false);
     cxGrid1->setDataSource(DataSource1);
     cxGrid1->onDblClick = [this] { cxGrid1DblClick(); };
-    cxGrid1->onCustomDrawCell = [this](const ui::GridCell& c, ui::CellStyle& s) { cxGrid1CustomDrawCell(c, s); };
+    cxGrid1->onCustomDrawCell = [this](const ui::GridCell& c, ui::CellStyle& s) {
+        cxGrid1CustomDrawCell(c, s);
+    };
 
-    const ItensMenu itens = criaMenus("Localizar1", "&Localizar", [this] { B_LocalizaClick(); }, "Localizar2",
-                                      [this] { Localizar2Click(); });
+    const ItensMenu itens = criaMenus(
+        "Localizar1", "&Localizar", [this] { B_LocalizaClick(); }, "Localizar2",
+        [this] { Localizar2Click(); });
     Localizar1 = itemBusca_ = itens.busca;
     Localizar2 = itens.localizar;
 
     ResetaParametros();
 }
 
-TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() { pesquisa::liberaComponentes(this); }
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
+    pesquisa::liberaComponentes(this);
+}
 
-void TF_PesquisaGlobal5Report::ResetaParametros() { parametrosPesquisa = TParametrosPesquisa{}; }
+void TF_PesquisaGlobal5Report::ResetaParametros() {
+    parametrosPesquisa = TParametrosPesquisa{};
+}
 
 ui::GridColumn* TF_PesquisaGlobal5Report::coluna(int i) const {
     return i == 0 ? grdColunSelecionado : grdColunas.at(static_cast<size_t>(i - 1));
@@ -96,7 +112,8 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         grdColunSelecionado->setVisible(multipla_);
 
         std::string& campoAtivo = parametrosPesquisa.nomeCampoAtivo;
-        if (campoAtivo.empty() && ui::qs(parametrosPesquisa.Sql).toUpper().contains("ATIVO")) campoAtivo = "ATIVO";
+        if (campoAtivo.empty() && ui::qs(parametrosPesquisa.Sql).toUpper().contains("ATIVO"))
+            campoAtivo = "ATIVO";
         ativoVisivel_ = !campoAtivo.empty();
         pnlAtivo->setVisible(ativoVisivel_);
         grdAtivo->setFieldName(ativoVisivel_ ? campoAtivo : std::string());
@@ -120,16 +137,19 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         if (ativoVisivel_) pesquisa::removeItens(*ComboBox1, campoAtivo);
         const int n = ComboBox1->count();
         const int primeiraOculta = multipla_ ? n : n + 1;
-        for (int i = 1; i < kColunasGrid; ++i) coluna(i)->setVisible(i < primeiraOculta);
+        for (int i = 1; i < kColunasGrid; ++i)
+            coluna(i)->setVisible(i < primeiraOculta);
         if (multipla_) grdColunSelecionado->setCaption("");
         if (n > 3) {
             cxGrid1->setFitColumnsToWidth(false);
-            for (ui::GridColumn* c : cxGrid1->visibleColumns()) cxGrid1->bestFit(c);
+            for (ui::GridColumn* c : cxGrid1->visibleColumns())
+                cxGrid1->bestFit(c);
         } else {
             cxGrid1->setFitColumnsToWidth(true);
         }
         pesquisa::removeItens(*ComboBox1, "SEL");
-        const int campoPadrao = parametrosPesquisa.DefaultField.isNull() ? 0 : parametrosPesquisa.DefaultField.asInteger();
+        const int campoPadrao =
+            parametrosPesquisa.DefaultField.isNull() ? 0 : parametrosPesquisa.DefaultField.asInteger();
         const int operadorPadrao =
             parametrosPesquisa.DefaultOperator.isNull() ? 0 : parametrosPesquisa.DefaultOperator.asInteger();
         pesquisa::escolhePosicao(*ComboBox1, campoPadrao);
@@ -137,7 +157,8 @@ std::unique_ptr<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         focoPesquisa_ = true;
 
         if (showModal() == ui::mrOk) {
-            const int resultado = parametrosPesquisa.ResultField.isNull() ? 1 : parametrosPesquisa.ResultField.asInteger();
+            const int resultado =
+                parametrosPesquisa.ResultField.isNull() ? 1 : parametrosPesquisa.ResultField.asInteger();
             auto escolhidos = std::make_unique<std::vector<std::string>>();
             if (Query->active() && !Query->isEmpty()) {
                 if (multipla_ && Query->recordCount() == 1) {
@@ -186,7 +207,9 @@ void TF_PesquisaGlobal5Report::FormClose(ui::CloseAction& action) {
     if (modalResult() != ui::mrOk) ResetaParametros();
 }
 
-void TF_PesquisaGlobal5Report::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().empty()); }
+void TF_PesquisaGlobal5Report::Word_SearchChange() {
+    B_Localiza->setEnabled(!Word_Search->text().empty());
+}
 
 void TF_PesquisaGlobal5Report::Localizar2Click() {
     B_LocalizaClick();
@@ -200,7 +223,8 @@ void TF_PesquisaGlobal5Report::chkAtivosClick() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (ativoVisivel_ && !chkAtivos->checked() && !chkInativos->checked()) {
-        ui::messageDlg("Informe uma das situações, \"Ativo\" ou \"Inativo\" !", ui::MsgKind::Information, ui::Buttons::Ok);
+        ui::messageDlg("Informe uma das situações, \"Ativo\" ou \"Inativo\" !", ui::MsgKind::Information,
+                       ui::Buttons::Ok);
         return;
     }
     ui::CursorGuard ampulheta;
@@ -209,8 +233,10 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     pesquisa::aplicaCondicao(*Query, condicao.expressao, condicao.comparacao);
     if (ativoVisivel_) {
         const std::string campo = parametrosPesquisa.nomeCampoAtivo;
-        if (chkAtivos->checked() && !chkInativos->checked()) Query->sql().add(" AND " + campo + " = 1 ");
-        else if (chkInativos->checked() && !chkAtivos->checked()) Query->sql().add(" AND " + campo + " = 0 ");
+        if (chkAtivos->checked() && !chkInativos->checked())
+            Query->sql().add(" AND " + campo + " = 1 ");
+        else if (chkInativos->checked() && !chkAtivos->checked())
+            Query->sql().add(" AND " + campo + " = 0 ");
         Query->paramByName(pesquisa::kParametro).setAsString(condicao.comparacao.valor);
     }
     Query->open();
@@ -232,18 +258,26 @@ void TF_PesquisaGlobal5Report::marca(Marca como) {
     pesquisa::ReabilitaAoSair reabilita{Query};
     db::Field& sel = Query->fieldByName("SEL");
     for (Query->first(); !Query->eof(); Query->next()) {
-        const bool marcado = como == Marca::Todos ? true : como == Marca::Nenhum ? false : sel.asString() != "1";
+        const bool marcado = como == Marca::Todos    ? true
+                             : como == Marca::Nenhum ? false
+                                                     : sel.asString() != "1";
         sel.setAsString(marcado ? "1" : "0");
         Query->post();
     }
     if (Query->bookmarkValid(atual)) Query->gotoBookmark(atual);
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() { marca(Marca::Todos); }
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {
+    marca(Marca::Todos);
+}
 
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() { marca(Marca::Nenhum); }
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() {
+    marca(Marca::Nenhum);
+}
 
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() { marca(Marca::Inverte); }
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() {
+    marca(Marca::Inverte);
+}
 
 void TF_PesquisaGlobal5Report::cxGrid1CustomDrawCell(const ui::GridCell& celula, ui::CellStyle& estilo) {
     if (estilo.selected) {

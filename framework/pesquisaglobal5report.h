@@ -18,7 +18,7 @@ struct TParametrosPesquisa {
     platform::Variant ResultField = 1;
     platform::Variant DefaultField = 2;
     platform::Variant DefaultOperator = 3;
-    std::string nomeCampoAtivo;  // name of the active-flag column
+    std::string nomeCampoAtivo; // name of the active-flag column
     pgStyle Style = pgWordSearch;
     bool utilizaMultiplasSelecao = false;
 };
@@ -47,9 +47,9 @@ public:
     platform::ui::SpeedButton* b_DesmarcarTodos;
     platform::ui::SpeedButton* b_InverterSelecao;
     platform::ui::DBGrid* cxGrid1;
-    platform::ui::GridColumn* grdColunSelecionado;  // the check column (SEL)
-    std::vector<platform::ui::GridColumn*> grdColunas;  // the nine data columns
-    platform::ui::GridColumn* grdAtivo;               // the active flag, hidden
+    platform::ui::GridColumn* grdColunSelecionado;     // the check column (SEL)
+    std::vector<platform::ui::GridColumn*> grdColunas; // the nine data columns
+    platform::ui::GridColumn* grdAtivo;                // the active flag, hidden
     // PopupMenu1 (grid): OK, Localizar, Cancela; PopupMenu2 (search field): Localizar.
     platform::ui::MenuItem* Localizar1;
     platform::ui::MenuItem* Localizar2;

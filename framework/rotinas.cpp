@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "platform/core/datetime.h"
-#include "platform/core/text.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 
 const std::array<std::string_view, 38> LetrasAcentuadas = {
@@ -16,13 +16,13 @@ const std::array<std::string_view, 38> LetrasSemAcento = {
     "o", "o", "o", "o", "O", "O", "O", "O", "O", "u", "u", "u", "U", "U", "U", "c", "C", "n", "N"};
 
 const std::array<std::string_view, 48> CaracteresEspeciais = {
-    "<", ">", "!", "@", "#", "$", "%", "¨", "&", "*", "(", ")", "_", "+", "=", "{",
+    "<", ">", "!", "@", "#", "$", "%", "¨", "&", "*",  "(", ")", "_", "+", "=", "{",
     "}", "[", "]", "?", ";", ":", ",", "|", "*", "\"", "~", "^", "´", "`", "¨", "æ",
-    "Æ", "ø", "£", "Ø", "ƒ", "ª", "º", "¿", "®", "½", "¼", "ß", "µ", "þ", "ý", "Ý"};
+    "Æ", "ø", "£", "Ø", "ƒ", "ª", "º", "¿", "®", "½",  "¼", "ß", "µ", "þ", "ý", "Ý"};
 
-const std::array<std::string_view, 12> NomesMeses = {"Janeiro", "Fevereiro", "Março",    "Abril",
-                                                      "Maio",    "Junho",     "Julho",    "Agosto",
-                                                      "Setembro", "Outubro",  "Novembro", "Dezembro"};
+const std::array<std::string_view, 12> NomesMeses = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                                     "Maio",     "Junho",     "Julho",    "Agosto",
+                                                     "Setembro", "Outubro",   "Novembro", "Dezembro"};
 
 namespace {
 
@@ -31,21 +31,25 @@ int comprimento(std::string_view texto) {
     return static_cast<int>(platform::text::length(texto));
 }
 
-}  // namespace
+} // namespace
 
 std::string RetiraBrancosDireita(std::string_view texto) {
     std::size_t fim = texto.size();
-    while (fim > 0 && texto[fim - 1] == ' ') --fim;
+    while (fim > 0 && texto[fim - 1] == ' ')
+        --fim;
     return std::string(texto.substr(0, fim));
 }
 
 std::string RetiraBrancosEsquerda(std::string_view texto) {
     std::size_t inicio = 0;
-    while (inicio < texto.size() && texto[inicio] == ' ') ++inicio;
+    while (inicio < texto.size() && texto[inicio] == ' ')
+        ++inicio;
     return std::string(texto.substr(inicio));
 }
 
-std::string RetiraBrancos(std::string_view texto) { return RetiraBrancosEsquerda(RetiraBrancosDireita(texto)); }
+std::string RetiraBrancos(std::string_view texto) {
+    return RetiraBrancosEsquerda(RetiraBrancosDireita(texto));
+}
 
 std::string CompletaBrancos(std::string_view texto, int largura) {
     std::string resultado = RetiraBrancos(texto);
@@ -58,7 +62,8 @@ std::string ReplicaCaractere(std::string_view caractere, int quantidade) {
     std::string resultado;
     if (quantidade <= 0) return resultado;
     resultado.reserve(caractere.size() * static_cast<std::size_t>(quantidade));
-    for (int i = 0; i < quantidade; ++i) resultado.append(caractere);
+    for (int i = 0; i < quantidade; ++i)
+        resultado.append(caractere);
     return resultado;
 }
 
@@ -66,7 +71,9 @@ std::string ReplicaCaractere(char caractere, int quantidade) {
     return quantidade <= 0 ? std::string() : std::string(static_cast<std::size_t>(quantidade), caractere);
 }
 
-std::string Espacos(int quantidade) { return ReplicaCaractere(' ', quantidade); }
+std::string Espacos(int quantidade) {
+    return ReplicaCaractere(' ', quantidade);
+}
 
 void DecodificaDataHora(platform::DateTime data, std::uint16_t& ano, std::uint16_t& mes, std::uint16_t& dia,
                         std::uint16_t& hora, std::uint16_t& minuto, std::uint16_t& segundo,
@@ -127,7 +134,7 @@ void gravaValor(platform::TextFileWriter& arquivo, std::string_view valor, std::
     arquivo.write(aparar ? platform::text::trim(limpo) : std::string_view(limpo));
 }
 
-}  // namespace
+} // namespace
 
 void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_view separador,
                         platform::TextFileWriter& arquivo, int modo) {

@@ -59,4 +59,3 @@ platform::Variant NvlVariant(const platform::Variant& valor, const platform::Var
 // - the line ends with CR LF. A failed write raises platform::IoError.
 void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_view separador,
                         platform::TextFileWriter& arquivo, int modo);
-

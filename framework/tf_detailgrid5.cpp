@@ -23,8 +23,7 @@ bool Editando(const Query* q) {
 }
 
 // Shows `janela` modally and runs `depois` once it closes, whether normally or by an exception.
-template <class Depois>
-void ModalEDepois(Form& janela, Depois&& depois) {
+template <class Depois> void ModalEDepois(Form& janela, Depois&& depois) {
     try {
         janela.showModal();
     } catch (...) {
@@ -34,7 +33,7 @@ void ModalEDepois(Form& janela, Depois&& depois) {
     depois();
 }
 
-}  // namespace
+} // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* owner, std::string_view name) : Form(owner, name) {
     basewindows::MontaBarraFerramentas(*this);
@@ -102,7 +101,7 @@ std::optional<platform::db::Transaction> transacaoPropria(platform::db::Connecti
     return t;
 }
 
-}  // namespace
+} // namespace
 
 // ---- rights ----
 
@@ -149,7 +148,8 @@ ModalResult TF_DetailGrid5::ExcluiRegistro(Query* MTable, bool Pergunta, ModalRe
     // An editor created only for the deletion reads the rights here as well.
     CarregaDireitos();
     if (NO_Delete) Recusa("IDS_4");
-    if (Pergunta) Retorno = messageDlg(siLang_F_DetailGrid5->getText("IDS_0"), MsgKind::Confirmation, Buttons::YesNo);
+    if (Pergunta)
+        Retorno = messageDlg(siLang_F_DetailGrid5->getText("IDS_0"), MsgKind::Confirmation, Buttons::YesNo);
     if (Retorno != mrYes) return Retorno;
     // One transaction for the delete and the window's commit hook, rolled back on any error;
     // inside a caller's transaction the commit stays the caller's.
@@ -187,9 +187,13 @@ void TF_DetailGrid5::ConsultaRegistro(Query* MTable) {
 
 // ---- routines ----
 
-void TF_DetailGrid5::Novo() { MainTable->insert(); }
+void TF_DetailGrid5::Novo() {
+    MainTable->insert();
+}
 
-void TF_DetailGrid5::Altera() { MainTable->edit(); }
+void TF_DetailGrid5::Altera() {
+    MainTable->edit();
+}
 
 void TF_DetailGrid5::Grava() {
     if (MainTable->state() == DataSetState::Insert && NO_Insert) Recusa("IDS_2");
@@ -201,7 +205,7 @@ void TF_DetailGrid5::Grava() {
         OnCommit(false);
         if (transacao) transacao->commit();
     } catch (...) {
-        transacao.reset();  // rolled back
+        transacao.reset(); // rolled back
         // The row goes back to edit state with its changes; the updates stay pending.
         if (MainTable->state() == DataSetState::Browse && !MainTable->isEmpty()) {
             try {
@@ -288,8 +292,10 @@ void TF_DetailGrid5::ConstroiVisaoSomenteLeitura() {
             s.Enabled = basewindows::Habilitado(c);
             s.ReadOnly = basewindows::SomenteLeitura(c);
         }
-        if (modo == basewindows::Congelamento::Desabilita) basewindows::DefineHabilitado(c, false);
-        else basewindows::DefineSomenteLeitura(c, true);
+        if (modo == basewindows::Congelamento::Desabilita)
+            basewindows::DefineHabilitado(c, false);
+        else
+            basewindows::DefineSomenteLeitura(c, true);
     }
 }
 
@@ -303,9 +309,14 @@ void TF_DetailGrid5::RestauraObjetos() {
         QObject* c = s.SavedObject;
         if (!c) continue;
         switch (basewindows::ModoCongelamento(c)) {
-        case basewindows::Congelamento::Desabilita: basewindows::DefineHabilitado(c, s.Enabled); break;
-        case basewindows::Congelamento::SomenteLeitura: basewindows::DefineSomenteLeitura(c, s.ReadOnly); break;
-        case basewindows::Congelamento::Nenhum: break;
+        case basewindows::Congelamento::Desabilita:
+            basewindows::DefineHabilitado(c, s.Enabled);
+            break;
+        case basewindows::Congelamento::SomenteLeitura:
+            basewindows::DefineSomenteLeitura(c, s.ReadOnly);
+            break;
+        case basewindows::Congelamento::Nenhum:
+            break;
         }
     }
 }
@@ -332,13 +343,21 @@ void TF_DetailGrid5::FormClose(CloseAction& Action) {
     if (!MainTable->cachedUpdates()) return;
     if (!MainTable->updatesPending() && !RegistroAlterado(MainTable)) return;
     switch (messageDlg(siLang_F_DetailGrid5->getText("IDS_1"), MsgKind::Confirmation, Buttons::YesNoCancel)) {
-    case mrYes: Grava(); break;  // an error keeps the window open
-    case mrNo: Cancela(); break;
-    default: Action = CloseAction::None; break;
+    case mrYes:
+        Grava();
+        break; // an error keeps the window open
+    case mrNo:
+        Cancela();
+        break;
+    default:
+        Action = CloseAction::None;
+        break;
     }
 }
 
-void TF_DetailGrid5::FormKeyPress(char16_t& Key) { navigateOnEnter(Key, true); }
+void TF_DetailGrid5::FormKeyPress(char16_t& Key) {
+    navigateOnEnter(Key, true);
+}
 
 void TF_DetailGrid5::B_NovoClick() {
     // "Gravar e inserir": without the insert right nothing is saved either.
@@ -355,10 +374,18 @@ void TF_DetailGrid5::B_GravaClick() {
     close();
 }
 
-void TF_DetailGrid5::B_SairClick() { close(); }
-void TF_DetailGrid5::Novo1Click() { B_Novo->click(); }
-void TF_DetailGrid5::Grava1Click() { B_Grava->click(); }
-void TF_DetailGrid5::Sair1Click() { B_Sair->click(); }
+void TF_DetailGrid5::B_SairClick() {
+    close();
+}
+void TF_DetailGrid5::Novo1Click() {
+    B_Novo->click();
+}
+void TF_DetailGrid5::Grava1Click() {
+    B_Grava->click();
+}
+void TF_DetailGrid5::Sair1Click() {
+    B_Sair->click();
+}
 
 void TF_DetailGrid5::CliqueTitulo(GridColumn& Column) {
     Query* q = Column.grid() ? Column.grid()->dataSet() : nullptr;

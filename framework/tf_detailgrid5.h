@@ -30,7 +30,7 @@ struct TSavedObject {
     std::string SavedClass;
     bool Enabled = false;
     bool ReadOnly = false;
-    platform::ui::Event OnShow;  // slot 0: the form's own show handler
+    platform::ui::Event OnShow; // slot 0: the form's own show handler
     platform::ui::Event OnEnter, OnExit;
     platform::ui::KeyEvent OnKeyDown;
 };

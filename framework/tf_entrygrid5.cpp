@@ -16,11 +16,11 @@ namespace {
 // The criteria rows open empty; the blanks of each literal fix the column's width.
 std::string SqlCriterios() {
     return "SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
-           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" + std::string(40, ' ') +
-           "' VALOR2 FROM DUAL WHERE 1 = 0";
+           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
+           std::string(40, ' ') + "' VALOR2 FROM DUAL WHERE 1 = 0";
 }
 
-}  // namespace
+} // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner, name) {
     basewindows::MontaBarraFerramentas(*this);
@@ -33,7 +33,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
     B_Exclui = CriaBotao(ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
     CriaDivisor(ToolBar1, "ToolButton2");
     B_Localiza = CriaBotao(ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
-    B_Pesquisa_Principal = CriaBotao(ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", false);
+    B_Pesquisa_Principal =
+        CriaBotao(ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", false);
     B_Filtro = CriaBotao(ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
     B_Print = CriaBotao(ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     CriaDivisor(ToolBar1, "ToolButton3");
@@ -43,7 +44,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
         VerificaDireito(basewindows::Acao::Inclusao);
         B_NovoClick();
     };
-    B_Altera->onClick = [this] { B_AlteraClick(); };  // the editor opens read-only without the right
+    B_Altera->onClick = [this] { B_AlteraClick(); }; // the editor opens read-only without the right
     B_Exclui->onClick = [this] {
         VerificaDireito(basewindows::Acao::Exclusao);
         B_ExcluiClick();
@@ -108,11 +109,14 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
     siLang_F_EntryGrid5 = new Translation(this, "siLang_F_EntryGrid5");
     siLang_F_EntryGrid5->addString("IDS_0", "Listagem ", "Listado ", "Listing ");
     siLang_F_EntryGrid5->addString("IDS_1", "Usuário sem permissão para incluir registros.",
-                                   "Usuario sin permiso para incluir registros.", "User not allowed to insert records.");
+                                   "Usuario sin permiso para incluir registros.",
+                                   "User not allowed to insert records.");
     siLang_F_EntryGrid5->addString("IDS_2", "Usuário sem permissão para alterar registros.",
-                                   "Usuario sin permiso para modificar registros.", "User not allowed to change records.");
+                                   "Usuario sin permiso para modificar registros.",
+                                   "User not allowed to change records.");
     siLang_F_EntryGrid5->addString("IDS_3", "Usuário sem permissão para excluir registros.",
-                                   "Usuario sin permiso para borrar registros.", "User not allowed to delete records.");
+                                   "Usuario sin permiso para borrar registros.",
+                                   "User not allowed to delete records.");
 
     setPosition(FormPosition::ScreenCenter);
     setFontColor(this, colors::black);
@@ -139,7 +143,9 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes() {
     Imprime1->setEnabled(Habilitado(B_Print));
 }
 
-void TF_EntryGrid5::FormCreate() { LogAuditoriaAtivo = true; }
+void TF_EntryGrid5::FormCreate() {
+    LogAuditoriaAtivo = true;
+}
 
 void TF_EntryGrid5::FormShow() {
     NomeFormAtual = name();
@@ -154,7 +160,9 @@ void TF_EntryGrid5::FormShow() {
     Ativa_Desativa_Botoes();
 }
 
-void TF_EntryGrid5::FormActivate() { basewindows::DefineRotina(basewindows::RotinaDe(*this)); }
+void TF_EntryGrid5::FormActivate() {
+    basewindows::DefineRotina(basewindows::RotinaDe(*this));
+}
 
 void TF_EntryGrid5::VerificaDireito(basewindows::Acao acao) {
     const auto d = basewindows::DireitosDe(*this);
@@ -163,7 +171,9 @@ void TF_EntryGrid5::VerificaDireito(basewindows::Acao acao) {
     NO_Delete = d.NO_Delete;
     if (!basewindows::Negado(d, acao)) return;
     Ativa_Desativa_Botoes();
-    const char* ids = acao == basewindows::Acao::Inclusao ? "IDS_1" : acao == basewindows::Acao::Alteracao ? "IDS_2" : "IDS_3";
+    const char* ids = acao == basewindows::Acao::Inclusao    ? "IDS_1"
+                      : acao == basewindows::Acao::Alteracao ? "IDS_2"
+                                                             : "IDS_3";
     messageDlg(siLang_F_EntryGrid5->getText(ids), MsgKind::Warning, Buttons::Ok);
     platform::abortSilently();
 }
@@ -173,11 +183,17 @@ void TF_EntryGrid5::FormClose(CloseAction& Action) {
     Q_Criterio_Filtro2->close();
 }
 
-void TF_EntryGrid5::FormDestroy() { MainTable->close(); }
+void TF_EntryGrid5::FormDestroy() {
+    MainTable->close();
+}
 
-void TF_EntryGrid5::FormKeyPress(char16_t& Key) { navigateOnEnter(Key, false); }
+void TF_EntryGrid5::FormKeyPress(char16_t& Key) {
+    navigateOnEnter(Key, false);
+}
 
-void TF_EntryGrid5::B_LocalizaClick() { setActiveControl(nullptr); }
+void TF_EntryGrid5::B_LocalizaClick() {
+    setActiveControl(nullptr);
+}
 
 void TF_EntryGrid5::CopiaCriterios(Query& destino, Query& origem) {
     destino.close();
@@ -187,7 +203,8 @@ void TF_EntryGrid5::CopiaCriterios(Query& destino, Query& origem) {
     while (!origem.eof()) {
         destino.append();
         const int n = std::min(origem.fieldCount(), destino.fieldCount());
-        for (int i = 0; i < n; ++i) destino.fields(i).setValue(origem.fields(i).asVariant());
+        for (int i = 0; i < n; ++i)
+            destino.fields(i).setValue(origem.fields(i).asVariant());
         origem.next();
         destino.post();
     }
@@ -227,17 +244,37 @@ void TF_EntryGrid5::B_PrintClick() {
     ImprimeListagem(*this, fonte, *grade, siLang_F_EntryGrid5->getText("IDS_0") + caption());
 }
 
-void TF_EntryGrid5::B_SairClick() { close(); }
-void TF_EntryGrid5::Novo1Click() { B_Novo->click(); }
-void TF_EntryGrid5::Altera1Click() { B_Altera->click(); }
-void TF_EntryGrid5::Exclui1Click() { B_Exclui->click(); }
-void TF_EntryGrid5::Filtro1Click() { B_Filtro->click(); }
-void TF_EntryGrid5::Imprime1Click() { B_Print->click(); }
-void TF_EntryGrid5::Sair1Click() { B_Sair->click(); }
+void TF_EntryGrid5::B_SairClick() {
+    close();
+}
+void TF_EntryGrid5::Novo1Click() {
+    B_Novo->click();
+}
+void TF_EntryGrid5::Altera1Click() {
+    B_Altera->click();
+}
+void TF_EntryGrid5::Exclui1Click() {
+    B_Exclui->click();
+}
+void TF_EntryGrid5::Filtro1Click() {
+    B_Filtro->click();
+}
+void TF_EntryGrid5::Imprime1Click() {
+    B_Print->click();
+}
+void TF_EntryGrid5::Sair1Click() {
+    B_Sair->click();
+}
 
-void TF_EntryGrid5::MainTableAfterOpen(Query&) { Ativa_Desativa_Botoes(); }
-void TF_EntryGrid5::MainTableAfterPost(Query&) { Ativa_Desativa_Botoes(); }
-void TF_EntryGrid5::MainTableAfterDelete(Query&) { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterOpen(Query&) {
+    Ativa_Desativa_Botoes();
+}
+void TF_EntryGrid5::MainTableAfterPost(Query&) {
+    Ativa_Desativa_Botoes();
+}
+void TF_EntryGrid5::MainTableAfterDelete(Query&) {
+    Ativa_Desativa_Botoes();
+}
 
 void TF_EntryGrid5::CliqueTitulo(GridColumn& Column) {
     Query* q = Column.grid() ? Column.grid()->dataSet() : nullptr;
@@ -246,7 +283,7 @@ void TF_EntryGrid5::CliqueTitulo(GridColumn& Column) {
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(DBGrid* pGrid, GridColumn* Column) {
-    (void)Column;  // the focused column of the view decides
+    (void)Column; // the focused column of the view decides
     if (!pGrid) return;
     auto* view = find<DBGrid>(pGrid->name());
     if (!view) return;

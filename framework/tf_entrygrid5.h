@@ -7,9 +7,10 @@
 //     class TF_Historicos : public TF_EntryGrid5 {
 //         void FormCreate() override { TF_EntryGrid5::FormCreate(); ... editor = Form::create<...>(this); }
 //         void B_NovoClick() override { editor->NovoRegistro(MainTable); B_Localiza->click(); }
-//         void B_AlteraClick() override { TF_EntryGrid5::B_AlteraClick(); editor->AlteraRegistro(MainTable); }
-//         void B_ExcluiClick() override { TF_EntryGrid5::B_ExcluiClick(); editor->ExcluiRegistro(MainTable); }
-//         void B_LocalizaClick() override { TF_EntryGrid5::B_LocalizaClick(); MainTable->close(); MainTable->open(); }
+//         void B_AlteraClick() override { TF_EntryGrid5::B_AlteraClick(); editor->AlteraRegistro(MainTable);
+//         } void B_ExcluiClick() override { TF_EntryGrid5::B_ExcluiClick();
+//         editor->ExcluiRegistro(MainTable); } void B_LocalizaClick() override {
+//         TF_EntryGrid5::B_LocalizaClick(); MainTable->close(); MainTable->open(); }
 //     };
 //
 // The buttons follow the user's rights (OBRIX.PKG_OBRIX) and whether MainTable has a row;

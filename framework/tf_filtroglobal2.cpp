@@ -6,9 +6,9 @@
 
 #include "framework/basewindows_common.h"
 #include "platform/core/datetime.h"
-#include "platform/core/text.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/params.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -31,10 +31,12 @@ struct Operador {
 };
 
 const Operador kOperadores[] = {
-    {"CONTENDO", "LIKE", Valor::Contem},   {"DENTRO", "IN", Valor::Lista},         {"DIFERENTE", "<>", Valor::Um},
-    {"ENTRE", "BETWEEN", Valor::Entre},    {"FINALIZADO", "LIKE", Valor::Fim},     {"IGUAL", "=", Valor::Um},
-    {"INICIADO", "LIKE", Valor::Inicio},   {"MAIOR", ">", Valor::Um},              {"MAIOR IGUAL", ">=", Valor::Um},
-    {"MENOR", "<", Valor::Um},             {"MENOR IGUAL", "<=", Valor::Um},       {"NULO", "IS NULL", Valor::Nenhum},
+    {"CONTENDO", "LIKE", Valor::Contem}, {"DENTRO", "IN", Valor::Lista},
+    {"DIFERENTE", "<>", Valor::Um},      {"ENTRE", "BETWEEN", Valor::Entre},
+    {"FINALIZADO", "LIKE", Valor::Fim},  {"IGUAL", "=", Valor::Um},
+    {"INICIADO", "LIKE", Valor::Inicio}, {"MAIOR", ">", Valor::Um},
+    {"MAIOR IGUAL", ">=", Valor::Um},    {"MENOR", "<", Valor::Um},
+    {"MENOR IGUAL", "<=", Valor::Um},    {"NULO", "IS NULL", Valor::Nenhum},
 };
 
 const Operador* achaOperador(const std::string& nome) {
@@ -59,31 +61,35 @@ Variant valorTipado(const std::string& texto, FieldType tipo, bool like) {
             if (std::optional<double> v = platform::textToFloat(texto)) return Variant(*v);
         }
         return Variant(texto);
-    default: return Variant(texto);
+    default:
+        return Variant(texto);
     }
 }
 
-}  // namespace
+} // namespace
 
 DataInvalida::DataInvalida() : platform::Error("Data Inválida!\n\rFormato válido : DD/MM/AAAA") {}
 
 const std::vector<std::string>& Operadores() {
     static const std::vector<std::string> nomes = [] {
         std::vector<std::string> v;
-        for (const Operador& o : kOperadores) v.emplace_back(o.nome);
+        for (const Operador& o : kOperadores)
+            v.emplace_back(o.nome);
         return v;
     }();
     return nomes;
 }
 
 FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector<Criterio>& criterios,
-                          const std::vector<CampoFiltro>& campos, const std::vector<std::string>& nomesOcupados) {
+                          const std::vector<CampoFiltro>& campos,
+                          const std::vector<std::string>& nomesOcupados) {
     FiltroMontado m;
     m.linhas = sql;
     int w = -1, o = -1;
     for (int i = 0; i < static_cast<int>(m.linhas.size()); ++i) {
         if (m.linhas[static_cast<std::size_t>(i)].find(basewindows::kMarcaWhere) != std::string::npos) w = i;
-        if (m.linhas[static_cast<std::size_t>(i)].find(basewindows::kMarcaOrderBy) != std::string::npos) o = i;
+        if (m.linhas[static_cast<std::size_t>(i)].find(basewindows::kMarcaOrderBy) != std::string::npos)
+            o = i;
     }
     // A marker on the first line counts as absent.
     if (o > 0) {
@@ -93,11 +99,13 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
     if (w > 0 && w < static_cast<int>(m.linhas.size())) m.linhas.erase(m.linhas.begin() + w, m.linhas.end());
 
     std::set<std::string> ocupados;
-    for (const std::string& n : nomesOcupados) ocupados.insert(platform::text::upper(n));
+    for (const std::string& n : nomesOcupados)
+        ocupados.insert(platform::text::upper(n));
     int sequencia = 0;
     auto novoParametro = [&](Variant valor) {
         std::string nome;
-        do nome = "FILTRO_" + std::to_string(++sequencia);
+        do
+            nome = "FILTRO_" + std::to_string(++sequencia);
         while (ocupados.count(nome));
         m.parametros.push_back({nome, std::move(valor)});
         return ":" + nome;
@@ -109,9 +117,12 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
         const auto campo = std::find_if(campos.begin(), campos.end(), [&](const CampoFiltro& f) {
             return platform::text::upper(f.nome) == platform::text::upper(nomeCampo);
         });
-        if (campo == campos.end()) throw platform::Error("Campo desconhecido no critério de seleção: " + nomeCampo);
+        if (campo == campos.end())
+            throw platform::Error("Campo desconhecido no critério de seleção: " + nomeCampo);
         const Operador* op = achaOperador(platform::text::upper(platform::text::trim(c.operador)));
-        if (!op) throw platform::Error("Operador desconhecido no critério de seleção: " + std::string(platform::text::trim(c.operador)));
+        if (!op)
+            throw platform::Error("Operador desconhecido no critério de seleção: " +
+                                  std::string(platform::text::trim(c.operador)));
         std::string conector;
         if (k == 0) {
             m.linhas.emplace_back(basewindows::kMarcaWhere);
@@ -123,19 +134,29 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
             else if (con == "OU")
                 conector = "OR";
             else
-                throw platform::Error("Conector desconhecido no critério de seleção: " + std::string(platform::text::trim(c.conector)));
+                throw platform::Error("Conector desconhecido no critério de seleção: " +
+                                      std::string(platform::text::trim(c.conector)));
         }
         const bool like = std::string_view(op->sql) == "LIKE";
         const std::string v1(platform::text::trim(c.valor1));
         std::string valor;
         switch (op->valor) {
-        case Valor::Um: valor = novoParametro(valorTipado(v1, campo->tipo, false)); break;
-        case Valor::Inicio: valor = novoParametro(valorTipado(v1 + "%", campo->tipo, like)); break;
-        case Valor::Fim: valor = novoParametro(valorTipado("%" + v1, campo->tipo, like)); break;
-        case Valor::Contem: valor = novoParametro(valorTipado("%" + v1 + "%", campo->tipo, like)); break;
+        case Valor::Um:
+            valor = novoParametro(valorTipado(v1, campo->tipo, false));
+            break;
+        case Valor::Inicio:
+            valor = novoParametro(valorTipado(v1 + "%", campo->tipo, like));
+            break;
+        case Valor::Fim:
+            valor = novoParametro(valorTipado("%" + v1, campo->tipo, like));
+            break;
+        case Valor::Contem:
+            valor = novoParametro(valorTipado("%" + v1 + "%", campo->tipo, like));
+            break;
         case Valor::Entre:
             valor = novoParametro(valorTipado(v1, campo->tipo, false));
-            valor += " AND " + novoParametro(valorTipado(std::string(platform::text::trim(c.valor2)), campo->tipo, false));
+            valor += " AND " + novoParametro(valorTipado(std::string(platform::text::trim(c.valor2)),
+                                                         campo->tipo, false));
             break;
         case Valor::Lista: {
             std::string lista;
@@ -152,14 +173,16 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
             valor = "(" + lista + ")";
             break;
         }
-        case Valor::Nenhum: break;
+        case Valor::Nenhum:
+            break;
         }
-        m.linhas.push_back(conector + "  " + basewindows::NomeEntreAspas(nomeCampo) + " " + op->sql + " " + valor);
+        m.linhas.push_back(conector + "  " + basewindows::NomeEntreAspas(nomeCampo) + " " + op->sql + " " +
+                           valor);
     }
     return m;
 }
 
-}  // namespace filtro
+} // namespace filtro
 
 // ---------------------------------------------------------------- dialog
 
@@ -167,11 +190,11 @@ namespace {
 
 std::string SqlCriterios() {
     return "SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
-           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" + std::string(40, ' ') +
-           "' VALOR2 FROM DUAL WHERE 1 = 0";
+           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
+           std::string(40, ' ') + "' VALOR2 FROM DUAL WHERE 1 = 0";
 }
 
-}  // namespace
+} // namespace
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form(owner, name) {
     setCaption("Filtro");
@@ -282,7 +305,9 @@ void TF_FiltroGlobal2::B_OK1Click() {
     setModalResult(mrOk);
 }
 
-void TF_FiltroGlobal2::B_Cancela1Click() { setModalResult(mrCancel); }
+void TF_FiltroGlobal2::B_Cancela1Click() {
+    setModalResult(mrCancel);
+}
 
 void TF_FiltroGlobal2::Q_CriterioAfterInsert(Query& DataSet) {
     DataSet.fieldByName("CONECTOR").setAsString("E");
@@ -311,7 +336,9 @@ void TF_FiltroGlobal2::DBComboBox2Change() {
     DBEdit2Click();
 }
 
-void TF_FiltroGlobal2::FormKeyPress(char16_t& Key) { navigateOnEnter(Key, true); }
+void TF_FiltroGlobal2::FormKeyPress(char16_t& Key) {
+    navigateOnEnter(Key, true);
+}
 
 std::vector<filtro::Criterio> TF_FiltroGlobal2::LeCriterios() {
     std::vector<filtro::Criterio> out;
@@ -321,9 +348,10 @@ std::vector<filtro::Criterio> TF_FiltroGlobal2::LeCriterios() {
         Q_Criterio->post();
     Q_Criterio->first();
     while (!Q_Criterio->eof()) {
-        out.push_back({Q_Criterio->fieldByName("CONECTOR").asString(), Q_Criterio->fieldByName("CAMPO").asString(),
-                       Q_Criterio->fieldByName("OPERADOR").asString(), Q_Criterio->fieldByName("VALOR1").asString(),
-                       Q_Criterio->fieldByName("VALOR2").asString()});
+        out.push_back(
+            {Q_Criterio->fieldByName("CONECTOR").asString(), Q_Criterio->fieldByName("CAMPO").asString(),
+             Q_Criterio->fieldByName("OPERADOR").asString(), Q_Criterio->fieldByName("VALOR1").asString(),
+             Q_Criterio->fieldByName("VALOR2").asString()});
         Q_Criterio->next();
     }
     return out;
@@ -332,8 +360,10 @@ std::vector<filtro::Criterio> TF_FiltroGlobal2::LeCriterios() {
 bool TF_FiltroGlobal2::ValidaSQLFiltro(Query& Query, const std::vector<filtro::Parametro>& parametros) {
     Query.sql().add(Q_Criterio->active() && !Q_Criterio->isEmpty() ? "AND 1 = 0" : "WHERE 1 = 0");
     for (std::size_t i = 0; i < ParametersValues.size() && i < nomesParametros_.size(); ++i)
-        if (platform::db::Param* p = Query.params().findParam(nomesParametros_[i])) p->setValue(ParametersValues[i]);
-    for (const filtro::Parametro& p : parametros) Query.paramByName(p.nome).setValue(p.valor);
+        if (platform::db::Param* p = Query.params().findParam(nomesParametros_[i]))
+            p->setValue(ParametersValues[i]);
+    for (const filtro::Parametro& p : parametros)
+        Query.paramByName(p.nome).setValue(p.valor);
     try {
         Query.open();
     } catch (...) {
@@ -403,7 +433,8 @@ void TF_FiltroGlobal2::Filtro(Query& MTable) {
         MTable.sql().assign(linhas);
         platform::db::assignParams(MTable, proprios);
         if (comFiltro)
-            for (const filtro::Parametro& p : montado.parametros) MTable.paramByName(p.nome).setValue(p.valor);
+            for (const filtro::Parametro& p : montado.parametros)
+                MTable.paramByName(p.nome).setValue(p.valor);
     };
     std::vector<std::string> completo = montado.linhas;
     completo.insert(completo.end(), montado.ordenacao.begin(), montado.ordenacao.end());
@@ -427,4 +458,3 @@ void InstalaFiltroGlobal2() {
         return Form::create<TF_FiltroGlobal2>(&owner);
     };
 }
-

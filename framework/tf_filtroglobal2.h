@@ -26,9 +26,9 @@ namespace filtro {
 
 // One criteria row as typed.
 struct Criterio {
-    std::string conector;  // "E" or "OU" (ignored on the first row)
+    std::string conector; // "E" or "OU" (ignored on the first row)
     std::string campo;
-    std::string operador;  // "IGUAL", "DIFERENTE", ..., "NULO"
+    std::string operador; // "IGUAL", "DIFERENTE", ..., "NULO"
     std::string valor1;
     std::string valor2;
 };
@@ -68,9 +68,10 @@ const std::vector<std::string>& Operadores();
 // Raises platform::Abort after the date message for a value that a date field cannot
 // take, and platform::Error for a row whose field or operator is unknown.
 FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector<Criterio>& criterios,
-                          const std::vector<CampoFiltro>& campos, const std::vector<std::string>& nomesOcupados);
+                          const std::vector<CampoFiltro>& campos,
+                          const std::vector<std::string>& nomesOcupados);
 
-}  // namespace filtro
+} // namespace filtro
 
 class TF_FiltroGlobal2 : public platform::ui::Form, public IFiltroGlobal2 {
     Q_OBJECT
@@ -87,11 +88,11 @@ public:
     platform::ui::DBNavigator* DBNavigator1;
     platform::ui::DBGrid* DBCtrlGrid1;
     platform::ui::Panel* Panel_Criterio;
-    platform::ui::DBComboBox* DBComboBox3;  // CONECTOR
-    platform::ui::DBComboBox* DBComboBox1;  // CAMPO
-    platform::ui::DBComboBox* DBComboBox2;  // OPERADOR
-    platform::ui::DBEdit* DBEdit1;          // VALOR1
-    platform::ui::DBEdit* DBEdit2;          // VALOR2
+    platform::ui::DBComboBox* DBComboBox3; // CONECTOR
+    platform::ui::DBComboBox* DBComboBox1; // CAMPO
+    platform::ui::DBComboBox* DBComboBox2; // OPERADOR
+    platform::ui::DBEdit* DBEdit1;         // VALOR1
+    platform::ui::DBEdit* DBEdit2;         // VALOR2
     platform::db::Query* Q_Criterio;
     platform::db::UpdateSql* Upd_Criterio;
     platform::ui::DataSource* DS_Criterio;

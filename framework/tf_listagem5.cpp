@@ -9,17 +9,24 @@ namespace {
 
 report::ColumnType tipoRelatorio(platform::db::FieldType t) {
     switch (t) {
-    case platform::db::FieldType::Integer: return report::ColumnType::Integer;
-    case platform::db::FieldType::Float: return report::ColumnType::Float;
-    case platform::db::FieldType::DateTime: return report::ColumnType::DateTime;
-    case platform::db::FieldType::Memo: return report::ColumnType::Memo;
-    case platform::db::FieldType::Boolean: return report::ColumnType::Boolean;
-    case platform::db::FieldType::String: return report::ColumnType::String;
-    default: return report::ColumnType::Unknown;
+    case platform::db::FieldType::Integer:
+        return report::ColumnType::Integer;
+    case platform::db::FieldType::Float:
+        return report::ColumnType::Float;
+    case platform::db::FieldType::DateTime:
+        return report::ColumnType::DateTime;
+    case platform::db::FieldType::Memo:
+        return report::ColumnType::Memo;
+    case platform::db::FieldType::Boolean:
+        return report::ColumnType::Boolean;
+    case platform::db::FieldType::String:
+        return report::ColumnType::String;
+    default:
+        return report::ColumnType::Unknown;
     }
 }
 
-}  // namespace
+} // namespace
 
 TF_Listagem5::TF_Listagem5() : TF_Relatorio_Default5(listagem.report()) {}
 
@@ -28,9 +35,10 @@ TF_Listagem5::~TF_Listagem5() = default;
 int TF_Listagem5::CriaRelatorio(platform::ui::DBGrid& Grid, FonteListagem fonte) {
     platform::db::Query* q = Grid.dataSet();
     if (!q) return 0;
-    const report::ListingSource origem = fonte == FonteListagem::Grid       ? report::ListingSource::DataGrid
-                                         : fonte == FonteListagem::cxGridTV ? report::ListingSource::TableView
-                                                                            : report::ListingSource::BandedView;
+    const report::ListingSource origem = fonte == FonteListagem::Grid ? report::ListingSource::DataGrid
+                                         : fonte == FonteListagem::cxGridTV
+                                             ? report::ListingSource::TableView
+                                             : report::ListingSource::BandedView;
     std::vector<report::ListingColumn> colunas;
     for (int i = 0; i < Grid.columnCount(); ++i) {
         const platform::ui::GridColumn* c = Grid.column(i);

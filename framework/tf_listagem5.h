@@ -20,7 +20,7 @@ namespace detail_listagem {
 struct Quadro {
     platform::report::Listing listagem;
 };
-}  // namespace detail_listagem
+} // namespace detail_listagem
 
 class TF_Listagem5 : private detail_listagem::Quadro, public TF_Relatorio_Default5 {
 public:

@@ -26,7 +26,8 @@ TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
 namespace {
 
-const char* const kSobrescrever = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+const char* const kSobrescrever =
+    "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 const char* const kExportado = "Relatório exportado com sucesso";
 
 // Characters of a UTF-8 text (the widths of a sheet's columns are in characters).
@@ -66,14 +67,17 @@ void escreveCelula(platform::office::Sheet& planilha, int linha, int coluna, Fie
     if (campo.isNull()) return;
     switch (campo.dataType()) {
     case FieldType::Integer:
-    case FieldType::Float: planilha.writeNumber(linha, coluna, campo.asFloat()); return;
+    case FieldType::Float:
+        planilha.writeNumber(linha, coluna, campo.asFloat());
+        return;
     case FieldType::DateTime: {
         const platform::DateTime d = campo.asDateTime();
         const bool comHora = d.date() != d;
         planilha.writeDate(linha, coluna, d, comHora ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy");
         return;
     }
-    default: break;
+    default:
+        break;
     }
     const std::string texto = campo.asString();
     if (std::optional<double> v = valorNumericoDeTexto(texto)) {
@@ -85,7 +89,7 @@ void escreveCelula(platform::office::Sheet& planilha, int linha, int coluna, Fie
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- TF_Print_Form5
 
@@ -98,7 +102,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, std::string_view name) : Form(own
 
     basewindows::MontaBarraFerramentas(*this);
 
-    B_Visualiza = basewindows::CriaBotao(ToolBar1, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo");
+    B_Visualiza =
+        basewindows::CriaBotao(ToolBar1, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo");
     B_Imprime = basewindows::CriaBotao(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório");
     B_Exportar = basewindows::CriaBotao(ToolBar1, "B_Exportar", "E&xportar", "Exportar", false);
     B_Envia = basewindows::CriaBotao(ToolBar1, "B_Envia", "&Envia", "Enviar E-mail", false);
@@ -139,12 +144,20 @@ void TF_Print_Form5::ExecutaGuardado(const Event& handler) {
     if (handler) handler();
 }
 
-void TF_Print_Form5::ExecutaVisualizaFilho() { ExecutaGuardado(EventoVisualizaFilho); }
-void TF_Print_Form5::ExecutaImprimeFilho() { ExecutaGuardado(EventoImprimeFilho); }
+void TF_Print_Form5::ExecutaVisualizaFilho() {
+    ExecutaGuardado(EventoVisualizaFilho);
+}
+void TF_Print_Form5::ExecutaImprimeFilho() {
+    ExecutaGuardado(EventoImprimeFilho);
+}
 
-void TF_Print_Form5::B_ConfiguraClick() { PrintDialog1->Execute(); }
+void TF_Print_Form5::B_ConfiguraClick() {
+    PrintDialog1->Execute();
+}
 
-void TF_Print_Form5::FormKeyPress(char16_t& Key) { navigateOnEnter(Key, true); }
+void TF_Print_Form5::FormKeyPress(char16_t& Key) {
+    navigateOnEnter(Key, true);
+}
 
 void TF_Print_Form5::Preview(QObject* Sender, platform::report::Report& Report) {
     (void)Sender;
@@ -162,8 +175,8 @@ void TF_Print_Form5::exportar_excel(Query& Q_Registro, const std::string& caminh
     if (recusaSobrescrever(caminho)) return;
     platform::office::Workbook pasta(caminho);
     platform::office::Sheet& planilha = pasta.addSheet("Plan1");
-    const int colunas =
-        NumeroTotalColunas > 0 ? std::min(NumeroTotalColunas, Q_Registro.fieldCount()) : Q_Registro.fieldCount();
+    const int colunas = NumeroTotalColunas > 0 ? std::min(NumeroTotalColunas, Q_Registro.fieldCount())
+                                               : Q_Registro.fieldCount();
     std::vector<int> larguras(static_cast<std::size_t>(colunas), 8);
     {
         CursorGuard espera(Cursor::SqlWait);
@@ -183,13 +196,15 @@ void TF_Print_Form5::exportar_excel(Query& Q_Registro, const std::string& caminh
             for (int c = 0; c < colunas; ++c) {
                 Field& campo = Q_Registro.fields(c);
                 int& w = larguras[static_cast<std::size_t>(c)];
-                if (!campo.isNull() && w < comprimento(campo.asString())) w = comprimento(campo.asString()) + 10;
+                if (!campo.isNull() && w < comprimento(campo.asString()))
+                    w = comprimento(campo.asString()) + 10;
                 escreveCelula(planilha, linha, c, campo);
             }
             Q_Registro.next();
             ++linha;
         }
-        for (int c = 0; c < colunas; ++c) planilha.setColumnWidth(c, larguras[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < colunas; ++c)
+            planilha.setColumnWidth(c, larguras[static_cast<std::size_t>(c)]);
     }
     pasta.close();
     messageDlg(kExportado, MsgKind::Information, Buttons::Ok);
@@ -207,12 +222,13 @@ void TF_Print_Form5::exportar_excel2(Query& Q_Registro, const std::string& camin
         messageDlg(e.what(), MsgKind::Warning, Buttons::Ok);
         return;
     } catch (const std::exception&) {
-        messageDlg("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.",
-                   MsgKind::Information, Buttons::Ok);
+        messageDlg(
+            "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.",
+            MsgKind::Information, Buttons::Ok);
         return;
     }
-    if (messageDlg("Exportação concluída! \r\nDeseja visualizar a planilha?", MsgKind::Confirmation, Buttons::YesNo,
-                   ".:: Processo Concluído ::.") == mrYes)
+    if (messageDlg("Exportação concluída! \r\nDeseja visualizar a planilha?", MsgKind::Confirmation,
+                   Buttons::YesNo, ".:: Processo Concluído ::.") == mrYes)
         AbreArquivoPlanilha(caminho);
 }
 
@@ -245,7 +261,8 @@ void TF_Print_Form5::AbreArquivoPlanilha(const std::string& arquivo) {
     try {
         platform::office::openInOfficeProgram(arquivo);
     } catch (const std::exception&) {
-        messageDlg("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares "
+        messageDlg("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes "
+                   "softwares "
                    "estão instalado!",
                    MsgKind::Warning, Buttons::Ok, ".:: Advertência ::.");
     }
@@ -253,7 +270,8 @@ void TF_Print_Form5::AbreArquivoPlanilha(const std::string& arquivo) {
 
 // ---------------------------------------------------------------- TF_RelatorioExportar
 
-TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner, std::string_view name) : TF_Consult_Form5(owner, name) {
+TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner, std::string_view name)
+    : TF_Consult_Form5(owner, name) {
     setCaption("Exportar");
     B_Localiza->setCaption("&Salvar");
     B_Localiza->setHint("Salvar");
@@ -306,8 +324,8 @@ void TF_RelatorioExportar::B_LocalizaClick() {
     TF_Consult_Form5::B_LocalizaClick();
     const std::string destino = caminho->text();
     if (destino.empty()) {
-        messageDlg("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!", MsgKind::Information,
-                   Buttons::Ok);
+        messageDlg("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!",
+                   MsgKind::Information, Buttons::Ok);
         caminho->setFocus();
         return;
     }

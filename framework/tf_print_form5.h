@@ -34,8 +34,8 @@ public:
 
     platform::ui::SpeedButton* B_Visualiza;
     platform::ui::SpeedButton* B_Imprime;
-    platform::ui::SpeedButton* B_Exportar;  // hidden
-    platform::ui::SpeedButton* B_Envia;     // hidden
+    platform::ui::SpeedButton* B_Exportar; // hidden
+    platform::ui::SpeedButton* B_Envia;    // hidden
     platform::ui::SpeedButton* B_Sair;
     basewindows::TPrintDialog* PrintDialog1;
     platform::ui::Translation* siLang_F_Print_Form5;
@@ -96,9 +96,9 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
 public:
     explicit TF_RelatorioExportar(QWidget* owner = nullptr, std::string_view name = "F_RelatorioExportar");
 
-    platform::ui::Label* Label1;  // "Formato"
+    platform::ui::Label* Label1; // "Formato"
     platform::ui::ComboBox* cxComboFormaExportar;
-    platform::ui::Label* Label2;  // "Caminho"
+    platform::ui::Label* Label2; // "Caminho"
     platform::ui::Edit* caminho;
     platform::ui::SpeedButton* b_arquivo;
     platform::ui::FileDialogRequest SaveDialog1;

@@ -10,7 +10,9 @@
 
 using namespace platform::report;
 
-std::string LegendaRodape() { return Configuracao::instalacao().valor("FOOTER CAPTION"); }
+std::string LegendaRodape() {
+    return Configuracao::instalacao().valor("FOOTER CAPTION");
+}
 
 TF_Relatorio_Default5::TF_Relatorio_Default5()
     : proprio_(std::make_unique<platform::report::Report>()), report_(proprio_.get()) {
@@ -19,7 +21,9 @@ TF_Relatorio_Default5::TF_Relatorio_Default5()
     LigaEventos();
 }
 
-TF_Relatorio_Default5::TF_Relatorio_Default5(platform::report::Report& frame) : report_(&frame) { LigaEventos(); }
+TF_Relatorio_Default5::TF_Relatorio_Default5(platform::report::Report& frame) : report_(&frame) {
+    LigaEventos();
+}
 
 TF_Relatorio_Default5::~TF_Relatorio_Default5() = default;
 
@@ -30,8 +34,12 @@ void TF_Relatorio_Default5::LigaEventos() {
         header->beforePrint = [this](PrintContext&) { QRBand2BeforePrint(); };
 }
 
-void TF_Relatorio_Default5::QuickRepBeforePrint() { CarregaLogotipo(); }
-void TF_Relatorio_Default5::QRBand2BeforePrint() { CarregaLogotipo(); }
+void TF_Relatorio_Default5::QuickRepBeforePrint() {
+    CarregaLogotipo();
+}
+void TF_Relatorio_Default5::QRBand2BeforePrint() {
+    CarregaLogotipo();
+}
 
 void TF_Relatorio_Default5::CarregaLogotipo() {
     try {

@@ -20,14 +20,26 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner, std::string_view name) : TF_Glo
     setFontColor(this, colors::black);
 }
 
-void TF_Single_Form5::FormCreate() { application().processMessages(); }
+void TF_Single_Form5::FormCreate() {
+    application().processMessages();
+}
 
-void TF_Single_Form5::FormShow() { NomeFormAtual = name(); }
+void TF_Single_Form5::FormShow() {
+    NomeFormAtual = name();
+}
 
-void TF_Single_Form5::FormDestroy() { NomeFormAtual.clear(); }
+void TF_Single_Form5::FormDestroy() {
+    NomeFormAtual.clear();
+}
 
-void TF_Single_Form5::FormKeyPress(char16_t& Key) { navigateOnEnter(Key, true); }
+void TF_Single_Form5::FormKeyPress(char16_t& Key) {
+    navigateOnEnter(Key, true);
+}
 
-void TF_Single_Form5::B_SairClick() { close(); }
+void TF_Single_Form5::B_SairClick() {
+    close();
+}
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click() {
+    B_Sair->click();
+}

@@ -17,8 +17,8 @@ public:
     platform::ui::ToolBar* ToolBar1;
     platform::ui::Bevel* Bevel_Panel;
     platform::ui::Panel* Panel_Separator_1;
-    platform::ui::SpeedButton* SpeedButton2;  // "&OK"
-    platform::ui::SpeedButton* SpeedButton1;  // "&Cancela"
+    platform::ui::SpeedButton* SpeedButton2; // "&OK"
+    platform::ui::SpeedButton* SpeedButton1; // "&Cancela"
 
     // Clear the active control (a pending edit writes its value), then close with OK /
     // Cancel.

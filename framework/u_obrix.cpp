@@ -26,9 +26,9 @@ constinit std::string NomeFormAtual;
 constinit std::string CaminhoAplicacao;
 constinit std::string ShortDateFormat = "dd/mm/yyyy";
 
-const std::array<std::string_view, 12> MesesAno = {"Janeiro", "Fevereiro", "Março",    "Abril",
-                                                   "Maio",    "Junho",     "Julho",    "Agosto",
-                                                   "Setembro", "Outubro",  "Novembro", "Dezembro"};
+const std::array<std::string_view, 12> MesesAno = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                                   "Maio",     "Junho",     "Julho",    "Agosto",
+                                                   "Setembro", "Outubro",   "Novembro", "Dezembro"};
 const std::array<std::string_view, 3> TiposMovimento = {"Expedição", "Receção", "Devolução"};
 
 namespace {
@@ -36,7 +36,6 @@ namespace {
 using platform::Variant;
 using platform::VarType;
 using platform::db::Query;
-
 
 // A name the program passes for splicing into a statement: letters, digits, "_", "$", "#"
 // and dots between name parts.
@@ -54,7 +53,8 @@ bool nomeSimples(std::string_view s) {
 // The short date format as an Oracle-style mask for platform::formatDate.
 std::string mascaraData() {
     std::string m;
-    for (char c : ShortDateFormat) m += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : ShortDateFormat)
+        m += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return m;
 }
 
@@ -64,11 +64,12 @@ std::unique_ptr<Query> novaQuery() {
     return q;
 }
 
-}  // namespace
+} // namespace
 
 std::string TextoValor(const Variant& valor) {
     switch (valor.type()) {
-    case VarType::Null: return {};
+    case VarType::Null:
+        return {};
     case VarType::Date: {
         const platform::DateTime d = valor.asDateTime();
         std::string texto = platform::formatDate(d, mascaraData());
@@ -80,8 +81,10 @@ std::string TextoValor(const Variant& valor) {
     }
     case VarType::Single:
     case VarType::Double:
-    case VarType::Currency: return platform::floatToText(valor.asFloat());
-    default: return valor.asString();
+    case VarType::Currency:
+        return platform::floatToText(valor.asFloat());
+    default:
+        return valor.asString();
     }
 }
 
@@ -116,7 +119,8 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
         if (q->eof() || q->fields(0).isNull()) return nullptr;
         const std::string bytes = q->fields(0).asString();
         auto imagem = std::make_unique<QImage>();
-        if (!imagem->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+        if (!imagem->loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                  static_cast<int>(bytes.size())))
             return nullptr;
         return imagem;
     } catch (...) {
@@ -124,7 +128,9 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
     }
 }
 
-std::string NormalizaUsuario(std::string_view usuario) { return platform::text::upper(platform::text::trim(usuario)); }
+std::string NormalizaUsuario(std::string_view usuario) {
+    return platform::text::upper(platform::text::trim(usuario));
+}
 
 std::string UsuarioAtual() {
     auto q = novaQuery();
@@ -137,7 +143,12 @@ Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::strin
                    std::string_view condicao, const Variant& valorChave) {
     auto q = novaQuery();
     std::string linha = "SELECT ";
-    linha.append(colunas).append(" FROM ").append(tabela).append(" WHERE ").append(colunaChave).append(" = :1");
+    linha.append(colunas)
+        .append(" FROM ")
+        .append(tabela)
+        .append(" WHERE ")
+        .append(colunaChave)
+        .append(" = :1");
     q->sql().add(linha);
     if (!condicao.empty()) q->sql().add("AND (" + std::string(condicao) + ")");
     q->paramByName("1").setAsString(TextoValor(valorChave));
@@ -250,14 +261,21 @@ void InsereClausulaIn(int chave, const Variant& valor) {
     switch (valor.type()) {
     case VarType::Smallint:
     case VarType::Integer:
-    case VarType::Int64:  // integer table columns come as 64-bit integers
+    case VarType::Int64: // integer table columns come as 64-bit integers
     case VarType::Single:
     case VarType::Double:
     case VarType::Currency:
-    case VarType::Byte: coluna = "NUMERO"; break;
-    case VarType::Date: coluna = "DATA"; break;
-    case VarType::String: coluna = "CARACTER"; break;
-    default: throw platform::Error("Tipo de dado inválido!");
+    case VarType::Byte:
+        coluna = "NUMERO";
+        break;
+    case VarType::Date:
+        coluna = "DATA";
+        break;
+    case VarType::String:
+        coluna = "CARACTER";
+        break;
+    default:
+        throw platform::Error("Tipo de dado inválido!");
     }
     auto q = novaQuery();
     q->sql().add(std::string("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, ") + coluna + ")");
@@ -287,9 +305,11 @@ std::string JuntaLinhas(std::string_view texto) {
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         std::size_t fim = inicio;
-        while (fim < texto.size() && texto[fim] != '\r' && texto[fim] != '\n') ++fim;
+        while (fim < texto.size() && texto[fim] != '\r' && texto[fim] != '\n')
+            ++fim;
         resultado.append(platform::text::trim(texto.substr(inicio, fim - inicio))).append(" ");
-        if (fim < texto.size() && texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n') ++fim;
+        if (fim < texto.size() && texto[fim] == '\r' && fim + 1 < texto.size() && texto[fim + 1] == '\n')
+            ++fim;
         inicio = fim + 1;
     }
     return std::string(platform::text::trim(resultado));
@@ -298,7 +318,7 @@ std::string JuntaLinhas(std::string_view texto) {
 Variant IIF(const Variant& condicao, const Variant& seVerdadeiro, const Variant& seFalso) {
     bool verdadeiro = false;
     if (condicao.isString()) {
-        const std::string texto = condicao.asString();  // the view below must not outlive it
+        const std::string texto = condicao.asString(); // the view below must not outlive it
         const std::string_view t = platform::text::trim(texto);
         auto igual = [&](std::string_view palavra) {
             if (t.size() != palavra.size()) return false;

@@ -22,7 +22,7 @@ std::string pastaAplicacao() {
     return pasta;
 }
 
-}  // namespace
+} // namespace
 
 std::string CaminhoDllInscricao() {
     // Always a full path: a bare file name would let the system's library search pick up
@@ -42,7 +42,8 @@ int ValidaInscricaoEstadual(const std::string& inscricao, const std::string& uf)
         dlsym(biblioteca, platform::inscricao::kEntryName));
     if (!consiste) {
         dlclose(biblioteca);
-        throw platform::Error("Entrypoint Download não encontrado em DllInscE32.Dll Checagem Inscrição Estadual");
+        throw platform::Error(
+            "Entrypoint Download não encontrado em DllInscE32.Dll Checagem Inscrição Estadual");
     }
     const std::string registroAnsi = platform::utf8ToCp1252(registro);
     const std::string ufAnsi = platform::utf8ToCp1252(uf);

@@ -50,7 +50,8 @@ std::string exeDir() {
 
 // A whole positive number in [low, high], else nullopt.
 std::optional<int> wholeNumber(const std::string& text, int low, int high) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) return {};
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+        return {};
     const int n = std::stoi(text);
     if (n < low || n > high) return {};
     return n;
@@ -101,7 +102,7 @@ void quitOnSignals(QApplication& app) {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string dbDir, user, scriptPath, configFile;
@@ -126,10 +127,14 @@ int main(int argc, char** argv) {
             a != "--company")
             return usageError("unknown argument '" + a + "'");
         if (!(v = value())) return usageError(a + " needs a value");
-        if (a == "--db") dbDir = *v;
-        else if (a == "--user") user = *v;
-        else if (a == "--script") scriptPath = *v;
-        else if (a == "--config") configFile = *v;
+        if (a == "--db")
+            dbDir = *v;
+        else if (a == "--user")
+            user = *v;
+        else if (a == "--script")
+            scriptPath = *v;
+        else if (a == "--config")
+            configFile = *v;
         else if (a == "--language") {
             const auto n = wholeNumber(*v, 1, 3);
             if (!n) return usageError("--language '" + *v + "': 1 (Portuguese), 2 (Spanish) or 3 (English)");
@@ -166,10 +171,11 @@ int main(int argc, char** argv) {
     ui::application().setTitle("OBRIX");
     quitOnSignals(app);
     if (noDisplay && scriptPath.empty())
-        std::fprintf(stderr,
-                     "obrix-host: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the windows "
-                     "open offscreen and the host waits for a user who cannot see them. Start it where there is "
-                     "a display, or play a script with --script; Ctrl+C ends it.\n");
+        std::fprintf(
+            stderr,
+            "obrix-host: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the windows "
+            "open offscreen and the host waits for a user who cannot see them. Start it where there is "
+            "a display, or play a script with --script; Ctrl+C ends it.\n");
 
     std::optional<Script> script;
     if (!scriptPath.empty()) {
@@ -188,9 +194,10 @@ int main(int argc, char** argv) {
         if (state == erpdb::DemoFolderState::Empty || state == erpdb::DemoFolderState::Incomplete) {
             try {
                 const erpdb::DemoOptions options;
-                const auto summary = erpdb::createDemoDatabase(dbDir, options, [](const std::string& message) {
-                    std::fprintf(stderr, "obrix-host: %s\n", message.c_str());
-                });
+                const auto summary =
+                    erpdb::createDemoDatabase(dbDir, options, [](const std::string& message) {
+                        std::fprintf(stderr, "obrix-host: %s\n", message.c_str());
+                    });
                 std::printf("obrix-host: %s\n", erpdb::describeDemo(dbDir, options, summary).c_str());
                 std::fflush(stdout);
             } catch (const std::exception& e) {
@@ -270,7 +277,7 @@ int main(int argc, char** argv) {
     {
         auto* window = ui::Form::create<HostMainWindow>(entries);
         window->setSessionText("Banco de dados: " + settings.databaseDir + "    Usuário: " + settings.user +
-                             "    Empresa: " + std::to_string(settings.company));
+                               "    Empresa: " + std::to_string(settings.company));
         window->onQuit = [] { QApplication::exit(0); };
         window->show();
 
@@ -294,7 +301,8 @@ int main(int argc, char** argv) {
         window->free();
     }
 
-    for (auto it = plugins.rbegin(); it != plugins.rend(); ++it) (*it)->unload();
+    for (auto it = plugins.rbegin(); it != plugins.rend(); ++it)
+        (*it)->unload();
     plugins.clear();
     // Then the hand-over goes (cleanup) and the connection closes, in that order.
     return exitCode;

@@ -32,7 +32,9 @@ void HostMainWindow::resizeEvent(QResizeEvent* e) {
     MainMenu1->setGeometry(0, 0, width(), MainMenu1->sizeHint().height());
 }
 
-void HostMainWindow::setSessionText(const std::string& text) { LabelSessao->setCaption(text); }
+void HostMainWindow::setSessionText(const std::string& text) {
+    LabelSessao->setCaption(text);
+}
 
 void HostMainWindow::FormClose(ui::CloseAction& action) {
     action = ui::CloseAction::Hide;

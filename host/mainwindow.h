@@ -13,8 +13,8 @@ class HostMainWindow : public platform::ui::Form {
 
 public:
     struct Entry {
-        std::string name;     // the menu item's component name
-        std::string caption;  // the window's caption in the menu
+        std::string name;    // the menu item's component name
+        std::string caption; // the window's caption in the menu
         std::function<void()> open;
     };
     explicit HostMainWindow(const std::vector<Entry>& entries);

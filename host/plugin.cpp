@@ -6,9 +6,11 @@ namespace {
 using DBSyncFn = void (*)(void*, void*, void*);
 using WindowFn = void (*)(void*, std::uint8_t);
 using LibExitFn = void (*)();
-}  // namespace
+} // namespace
 
-PlugIn::~PlugIn() { unload(); }
+PlugIn::~PlugIn() {
+    unload();
+}
 
 bool PlugIn::load(const std::string& path) {
     unload();
@@ -38,7 +40,8 @@ void PlugIn::dbSync(void* connection) {
 }
 
 bool PlugIn::hasExport(const std::string& exportName) const {
-    return handle_ != nullptr && exportName.rfind("Ex_F_", 0) == 0 && dlsym(handle_, exportName.c_str()) != nullptr;
+    return handle_ != nullptr && exportName.rfind("Ex_F_", 0) == 0 &&
+           dlsym(handle_, exportName.c_str()) != nullptr;
 }
 
 bool PlugIn::callWindow(const std::string& exportName, bool modal) {

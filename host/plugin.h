@@ -8,7 +8,7 @@
 class PlugIn {
 public:
     PlugIn() = default;
-    ~PlugIn();  // unloads (after LibExit when it was not called yet)
+    ~PlugIn(); // unloads (after LibExit when it was not called yet)
     PlugIn(const PlugIn&) = delete;
     PlugIn& operator=(const PlugIn&) = delete;
 

@@ -9,9 +9,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,8 +39,8 @@ struct VerbSpec {
 };
 
 constexpr VerbSpec kVerbs[] = {
-    {"call", 1}, {"wait", 1},       {"set", 1},         {"tick", 1},  {"choose", 2}, {"click", 1},
-    {"answer", 1}, {"screenshot", 1}, {"expect-file", 1}, {"close", 0}, {"quit", 0}, {"cell", 2},
+    {"call", 1},   {"wait", 1},       {"set", 1},         {"tick", 1},  {"choose", 2}, {"click", 1},
+    {"answer", 1}, {"screenshot", 1}, {"expect-file", 1}, {"close", 0}, {"quit", 0},   {"cell", 2},
 };
 
 // The script's words and values without their blanks, as owned text.
@@ -55,14 +55,16 @@ std::vector<ui::Form*> visibleForms() {
     return forms;
 }
 
-std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+std::string inQuotes(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::string errorWindowText(ui::Form* f) {
     if (auto* memo = f->findChild<QPlainTextEdit*>("Memo1")) return ui::ss(memo->toPlainText());
     return {};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<ScriptStep> parseScript(const std::string& text) {
     std::vector<ScriptStep> steps;
@@ -79,7 +81,8 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         std::istringstream words(l);
         words >> s.verb;
         s.verb = platform::text::lowerAscii(s.verb);
-        for (std::string w; words >> w;) s.args.push_back(w);
+        for (std::string w; words >> w;)
+            s.args.push_back(w);
         // The text after the verb and the first argument, as written.
         std::size_t pos = l.find_first_of(" \t");
         if (pos != std::string::npos) {
@@ -91,7 +94,8 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         const VerbSpec* definicao = nullptr;
         for (const VerbSpec& v : kVerbs)
             if (s.verb == v.verb) definicao = &v;
-        if (definicao == nullptr) throw std::runtime_error("line " + std::to_string(number) + ": unknown step '" + s.verb + "'");
+        if (definicao == nullptr)
+            throw std::runtime_error("line " + std::to_string(number) + ": unknown step '" + s.verb + "'");
         if (static_cast<int>(s.args.size()) < definicao->minArgs)
             throw std::runtime_error("line " + std::to_string(number) + ": '" + s.verb + "' needs " +
                                      std::to_string(definicao->minArgs) + " argument(s)");
@@ -111,8 +115,9 @@ Script loadScript(const std::string& path) {
             if (it->path().extension() == ".script" && it->is_regular_file()) files.push_back(it->path());
         if (ec) throw std::runtime_error("cannot read the folder " + path + ": " + ec.message());
         // The pieces play in the order of their names (10-..., 20-..., ...).
-        std::sort(files.begin(), files.end(),
-                  [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+        std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+            return a.filename().string() < b.filename().string();
+        });
         if (files.empty()) throw std::runtime_error(path + ": the folder holds no *.script file");
     } else if (fs::exists(path, ec)) {
         files.push_back(path);
@@ -144,12 +149,10 @@ Script loadScript(const std::string& path) {
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, CallExport callExport)
-    : steps_(std::move(steps)), callExport_(std::move(callExport)) {
-}
+    : steps_(std::move(steps)), callExport_(std::move(callExport)) {}
 
 ScriptPlayer::ScriptPlayer(Script script, CallExport callExport)
-    : steps_(std::move(script.steps)), folder_(script.folder), callExport_(std::move(callExport)) {
-}
+    : steps_(std::move(script.steps)), folder_(script.folder), callExport_(std::move(callExport)) {}
 
 ScriptPlayer::~ScriptPlayer() {
     if (dialogs_) ui::setDialogService(previousDialogs_);
@@ -204,16 +207,20 @@ void ScriptPlayer::checkAnswersTaken(const ScriptStep& step, const std::string& 
     if (pending == 0 || done_) return;
     // The queue is first in, first out: the pending answers are the last ones queued.
     const auto& [text, line] = expected_[expected_.size() - pending];
-    fail(step, "the answer queued at line " + std::to_string(line) + " is still waiting at " + when + ": " +
-                   (text.empty() ? std::string("no message came") : "no message " + inQuotes(text) + " came"));
+    fail(step,
+         "the answer queued at line " + std::to_string(line) + " is still waiting at " + when + ": " +
+             (text.empty() ? std::string("no message came") : "no message " + inQuotes(text) + " came"));
 }
 
 bool ScriptPlayer::atHome(std::string& elsewhere) const {
     elsewhere.clear();
     bool home = false;
     for (ui::Form* f : visibleForms()) {
-        if (f->name() == homeWindow) home = true;
-        else elsewhere += (elsewhere.empty() ? "" : ", ") + inQuotes(f->caption().empty() ? f->name() : f->caption());
+        if (f->name() == homeWindow)
+            home = true;
+        else
+            elsewhere +=
+                (elsewhere.empty() ? "" : ", ") + inQuotes(f->caption().empty() ? f->name() : f->caption());
     }
     if (!home && elsewhere.empty()) elsewhere = "no window";
     return home && elsewhere.empty();
@@ -237,7 +244,8 @@ bool ScriptPlayer::pieceEnded(const ScriptStep& last, const std::string& when) {
     }
     if (waiting_.elapsed() > pieceEndTimeoutMs) {
         waitStarted_ = false;
-        fail(last, last.file + " must end at the main window " + inQuotes(homeWindow) + "; open: " + elsewhere);
+        fail(last,
+             last.file + " must end at the main window " + inQuotes(homeWindow) + "; open: " + elsewhere);
     }
     return false;
 }
@@ -251,7 +259,8 @@ void ScriptPlayer::tick() {
             return;
         }
         const ScriptStep& last = steps_.back();
-        if (folder_ ? pieceEnded(last, "the end of " + last.file) : (checkAnswersTaken(last, "the end of the script"), !done_))
+        if (folder_ ? pieceEnded(last, "the end of " + last.file)
+                    : (checkAnswersTaken(last, "the end of the script"), !done_))
             finish(0);
         return;
     }
@@ -313,7 +322,7 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
     }
     if (step.verb == "answer") {
         static const std::pair<const char*, ui::ModalResult> results[] = {
-            {"ok", ui::mrOk}, {"yes", ui::mrYes}, {"no", ui::mrNo}, {"cancel", ui::mrCancel},
+            {"ok", ui::mrOk},       {"yes", ui::mrYes},     {"no", ui::mrNo},        {"cancel", ui::mrCancel},
             {"abort", ui::mrAbort}, {"retry", ui::mrRetry}, {"ignore", ui::mrIgnore}};
         for (const auto& [word, result] : results) {
             if (platform::text::lowerAscii(a0) == word) {
@@ -359,7 +368,8 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
     if (step.verb == "quit") {
         // Ends the script; in a folder, ends its piece and the next piece follows.
         std::size_t end = next_;
-        while (end < steps_.size() && steps_[end].piece == step.piece) ++end;
+        while (end < steps_.size() && steps_[end].piece == step.piece)
+            ++end;
         next_ = end;
         return true;
     }
@@ -402,7 +412,9 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
                 const QString parte = ui::qs(step.rest);
                 for (int k = 0; k < combo->count(); ++k)
                     if (combo->itemText(k).contains(parte)) {
-                        if (i >= 0) throw std::runtime_error("'" + a0 + "' has several items with '" + step.rest + "'");
+                        if (i >= 0)
+                            throw std::runtime_error("'" + a0 + "' has several items with '" + step.rest +
+                                                     "'");
                         i = k;
                     }
             }
@@ -430,18 +442,22 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             const std::size_t eq = step.rest.find('=');
             if (eq == std::string::npos)
                 throw std::runtime_error("choose on the grid '" + a0 + "' takes COLUMN=TEXT");
-            const std::string caption = trim(step.rest.substr(0, eq)), wanted = trim(step.rest.substr(eq + 1));
+            const std::string caption = trim(step.rest.substr(0, eq)),
+                              wanted = trim(step.rest.substr(eq + 1));
             ui::GridColumn* column = nullptr;
             for (ui::GridColumn* c : grid->visibleColumns())
                 if (c->caption() == caption) column = c;
-            if (column == nullptr) throw std::runtime_error("the grid '" + a0 + "' shows no column '" + caption + "'");
+            if (column == nullptr)
+                throw std::runtime_error("the grid '" + a0 + "' shows no column '" + caption + "'");
             for (int row = 1; row <= grid->rowCount(); ++row) {
                 if (grid->textAt(row, column) != wanted) continue;
                 QTableView* view = grid->view();
-                view->setCurrentIndex(view->model()->index(row - 1, std::max(0, view->currentIndex().column())));
+                view->setCurrentIndex(
+                    view->model()->index(row - 1, std::max(0, view->currentIndex().column())));
                 return true;
             }
-            throw std::runtime_error("the grid '" + a0 + "' has no row whose '" + caption + "' is '" + wanted + "'");
+            throw std::runtime_error("the grid '" + a0 + "' has no row whose '" + caption + "' is '" +
+                                     wanted + "'");
         }
         if (auto* list = qobject_cast<QListWidget*>(component)) {
             const auto items = list->findItems(ui::qs(step.rest), Qt::MatchExactly);
@@ -472,7 +488,8 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             edit->insert(ui::qs(step.rest));
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(component)) {
             memo->setPlainText(ui::qs(step.rest));
-        } else if (auto* combo = qobject_cast<QComboBox*>(component); combo != nullptr && combo->isEditable()) {
+        } else if (auto* combo = qobject_cast<QComboBox*>(component);
+                   combo != nullptr && combo->isEditable()) {
             combo->setEditText(ui::qs(step.rest));
         } else {
             throw std::runtime_error("'" + a0 + "' takes no text");
@@ -493,7 +510,8 @@ void ScriptPlayer::setCell(QObject* component, const ScriptStep& step) const {
     if (grid == nullptr) throw std::runtime_error("'" + name + "' is not a grid");
     const std::size_t bar = step.rest.find('|');
     const std::size_t eq = bar == std::string::npos ? std::string::npos : step.rest.find('=', bar);
-    if (eq == std::string::npos) throw std::runtime_error("cell on the grid '" + name + "' takes ROW | COLUMN=TEXT");
+    if (eq == std::string::npos)
+        throw std::runtime_error("cell on the grid '" + name + "' takes ROW | COLUMN=TEXT");
     const std::string linha = trim(step.rest.substr(0, bar));
     const std::string caption = trim(step.rest.substr(bar + 1, eq - bar - 1));
     const std::string texto = trim(step.rest.substr(eq + 1));
@@ -509,13 +527,15 @@ void ScriptPlayer::setCell(QObject* component, const ScriptStep& step) const {
         for (int r = 1; r <= grid->rowCount() && row == 0; ++r)
             if (grid->textAt(r, chave) == valor) row = r;
         if (row == 0)
-            throw std::runtime_error("the grid '" + name + "' has no row whose '" + chave->caption() + "' is '" +
-                                     valor + "'");
+            throw std::runtime_error("the grid '" + name + "' has no row whose '" + chave->caption() +
+                                     "' is '" + valor + "'");
     } else if (!linha.empty() && linha.find_first_not_of("0123456789") == std::string::npos) {
         row = std::atoi(linha.c_str());
-        if (row < 1 || row > grid->rowCount()) throw std::runtime_error("the grid '" + name + "' has no row " + linha);
+        if (row < 1 || row > grid->rowCount())
+            throw std::runtime_error("the grid '" + name + "' has no row " + linha);
     } else {
-        throw std::runtime_error("cell on the grid '" + name + "' takes a row number or COLUMN=TEXT before '|'");
+        throw std::runtime_error("cell on the grid '" + name +
+                                 "' takes a row number or COLUMN=TEXT before '|'");
     }
     ui::GridColumn* column = coluna(caption);
     const std::string celula = "the column '" + caption + "' of '" + name + "'";
@@ -527,13 +547,14 @@ void ScriptPlayer::setCell(QObject* component, const ScriptStep& step) const {
             throw std::runtime_error(celula + " is a tick box: " + column->valueChecked() + " or " +
                                      column->valueUnchecked());
         platform::db::Field* f = column->field();
-        if (grid->readOnly() || column->readOnly() || f == nullptr || f->readOnly() || grid->dataSet() == nullptr ||
-            !grid->dataSet()->canModify())
+        if (grid->readOnly() || column->readOnly() || f == nullptr || f->readOnly() ||
+            grid->dataSet() == nullptr || !grid->dataSet()->canModify())
             throw std::runtime_error(celula + " is read-only");
         if (grid->valueAt(row, column).asString() != texto) emit view->clicked(index);
         return;
     }
-    if (!(view->model()->flags(index) & Qt::ItemIsEditable)) throw std::runtime_error(celula + " is read-only");
+    if (!(view->model()->flags(index) & Qt::ItemIsEditable))
+        throw std::runtime_error(celula + " is read-only");
     if (!view->model()->setData(index, ui::qs(texto), Qt::EditRole))
         throw std::runtime_error("the cell of " + celula + " took no text");
 }
@@ -558,7 +579,8 @@ void ScriptPlayer::checkUsable(QObject* component, const std::string& name, bool
     if (!widget->isVisible()) refuse("hidden");
     if (!widget->isEnabled()) refuse("disabled");
     if (!entering) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(component); edit != nullptr && edit->isReadOnly()) refuse("read-only");
+    if (auto* edit = qobject_cast<QLineEdit*>(component); edit != nullptr && edit->isReadOnly())
+        refuse("read-only");
     if (auto* memo = qobject_cast<QPlainTextEdit*>(component); memo != nullptr && memo->isReadOnly())
         refuse("read-only");
     // A control bound to a field is read-only when its field cannot change; a lookup combo that
@@ -571,7 +593,8 @@ void ScriptPlayer::checkUsable(QObject* component, const std::string& name, bool
 void ScriptPlayer::fail(const ScriptStep& step, const std::string& why) {
     if (done_) return;
     if (step.file.empty())
-        std::fprintf(stderr, "script: step at line %d (%s) failed: %s\n", step.line, step.source.c_str(), why.c_str());
+        std::fprintf(stderr, "script: step at line %d (%s) failed: %s\n", step.line, step.source.c_str(),
+                     why.c_str());
     else
         std::fprintf(stderr, "script: %s: step at line %d (%s) failed: %s\n", step.file.c_str(), step.line,
                      step.source.c_str(), why.c_str());

@@ -22,14 +22,14 @@ class Form;
 }
 
 struct ScriptStep {
-    std::string file;                // the script file the step comes from (its name, for messages)
-    int piece = 0;                   // which file of a folder script (0 for a single file)
-    int line = 0;                    // line number in the script file
-    std::string verb;                // call, wait, set, tick, choose, click, answer, ...
-    std::vector<std::string> args;   // words after the verb
-    std::string rest;                // the text after the first argument (set, choose, answer)
-    std::string text;                // the whole text after the verb
-    std::string source;              // the line as written
+    std::string file;              // the script file the step comes from (its name, for messages)
+    int piece = 0;                 // which file of a folder script (0 for a single file)
+    int line = 0;                  // line number in the script file
+    std::string verb;              // call, wait, set, tick, choose, click, answer, ...
+    std::vector<std::string> args; // words after the verb
+    std::string rest;              // the text after the first argument (set, choose, answer)
+    std::string text;              // the whole text after the verb
+    std::string source;            // the line as written
 };
 
 // Parses a script; raises std::runtime_error "line N: ..." for an unknown verb or missing argument.
@@ -39,8 +39,8 @@ std::vector<ScriptStep> parseScript(const std::string& text);
 // played in name order in one session.
 struct Script {
     std::vector<ScriptStep> steps;
-    std::vector<std::string> pieces;  // the files, in playing order
-    bool folder = false;              // each piece must start and end at the main window
+    std::vector<std::string> pieces; // the files, in playing order
+    bool folder = false;             // each piece must start and end at the main window
 };
 
 // Reads the script at `path` (a file or a folder of pieces); raises std::runtime_error naming
@@ -72,7 +72,7 @@ public:
 private:
     void tick();
     void schedule();
-    bool runStep(const ScriptStep& step);  // false: not done yet (waiting)
+    bool runStep(const ScriptStep& step); // false: not done yet (waiting)
     void fail(const ScriptStep& step, const std::string& why);
     void finish(int code);
     platform::ui::Form* findWindow(const std::string& nameOrCaption) const;
@@ -86,7 +86,7 @@ private:
 
     std::vector<ScriptStep> steps_;
     bool folder_ = false;
-    std::vector<std::pair<std::string, int>> expected_;  // text and line of each answer queued, in order
+    std::vector<std::pair<std::string, int>> expected_; // text and line of each answer queued, in order
     int checkedPiece_ = 0;
     CallExport callExport_;
     std::function<void(int)> finished_;

@@ -42,8 +42,9 @@ void writeHandOver(platform::db::Connection& connection, const HostSettings& set
             p.add("name").setAsString("*BDE*" + key);
             p.add("n_value").setAsInteger(++order);
             p.add("c_value").setAsString(value);
-            connection.execute("INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES (:name, :n_value, :c_value)",
-                               p);
+            connection.execute(
+                "INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES (:name, :n_value, :c_value)",
+                p);
         }
         if (own) connection.commit();
     } catch (...) {

@@ -9,11 +9,11 @@
 
 struct HostSettings {
     std::string databaseDir;
-    std::string user;           // the session user
-    std::string password;       // the database password (installation setting; never shown)
-    std::string serverName;     // the server alias (installation setting)
-    int language = 1;           // 1 Portuguese, 2 Spanish, 3 English
-    int company = 1;            // current company of the session
+    std::string user;       // the session user
+    std::string password;   // the database password (installation setting; never shown)
+    std::string serverName; // the server alias (installation setting)
+    int language = 1;       // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;        // current company of the session
 };
 
 // The user name as the ERP keeps it, and as the session, the rights and the company

@@ -1,13 +1,13 @@
 #include "taxcalc/registro_geradores.h"
 
-#include "declarations/gia/u_exportacaonovagia.h"
-#include "declarations/dime/u_exportacaodime.h"
 #include "declarations/dief/u_exportacaodief.h"
+#include "declarations/dime/u_exportacaodime.h"
 #include "declarations/dma/u_exportacaodma.h"
+#include "declarations/gia/u_exportacaonovagia.h"
 #include "declarations/pgvat/u_exportacaopgvat.h"
 #include "declarations/sintegra/u_exportacaosintegra.h"
-#include "framework/geradores.h"
 #include "efd/current/tf_exportacaoefd316.h"
+#include "framework/geradores.h"
 
 // Each generator module adds its registration call here.
 void RegistraGeradoresTaxcalc() {

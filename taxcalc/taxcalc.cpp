@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "assessment/f_apuracao_lista.h"
 #include "framework/biblioteca.h"
 #include "platform/ui/form.h"
-#include "assessment/f_apuracao_lista.h"
 #include "taxcalc/registro_geradores.h"
 
 #define TAXCALC_EXPORT extern "C" __attribute__((visibility("default")))
@@ -36,7 +36,7 @@ struct CargaBiblioteca {
     }
 } carga;
 
-}  // namespace
+} // namespace
 
 // Only the second argument, the host's open database handle, is used.
 TAXCALC_EXPORT void DBSync(void* /*aplicacao*/, void* handle, void* /*tela*/) {

@@ -25,7 +25,7 @@ struct Mes {
     std::filesystem::path dir;
     std::unique_ptr<platform::db::Connection> conn;
     std::int64_t id = 0;
-    double agregado = 0;  // seconds of the plain aggregate, measured by its benchmark
+    double agregado = 0; // seconds of the plain aggregate, measured by its benchmark
 };
 
 // The benchmark's databases, removed when the program ends.
@@ -50,16 +50,17 @@ Mes& mes(int documentos) {
         std::filesystem::create_directories(m.dir);
         m.conn = erpdb::openDatabase(m.dir.string());
         erpdb::generateDemo(*m.conn, {.documents = documentos});
-        m.id = m.conn->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1")
+        m.id = m.conn
+                   ->selectValue(
+                       "SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1")
                    .asInt64();
     }
     return m;
 }
 
-const char* const kAgregado =
-    "SELECT S.CFOP, S.UF, SUM(S.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
-    " WHERE S.CODIGO_EMPRESA IN (1, 2) AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
-    " GROUP BY S.CFOP, S.UF";
+const char* const kAgregado = "SELECT S.CFOP, S.UF, SUM(S.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
+                              " WHERE S.CODIGO_EMPRESA IN (1, 2) AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
+                              " GROUP BY S.CFOP, S.UF";
 
 void BM_AgregadoIcmsPorCfopEstado(benchmark::State& state) {
     Mes& m = mes(static_cast<int>(state.range(0)));
@@ -71,7 +72,8 @@ void BM_AgregadoIcmsPorCfopEstado(benchmark::State& state) {
     for (auto _ : state) {
         linhas = 0;
         auto cur = m.conn->openCursor(kAgregado, p);
-        while (cur.next()) ++linhas;
+        while (cur.next())
+            ++linhas;
     }
     m.agregado = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() /
                  static_cast<double>(state.iterations());
@@ -85,7 +87,8 @@ void BM_ApuracaoDoMes(benchmark::State& state) {
         " p_id_apuracao_parcial => 0";
     const std::string blocos[] = {
         "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FEEF" + fundos + ", p_consolidar_empresa_cnpj => 1); END;",
-        "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL" + fundos + ", p_consolidar_empresa_cnpj => 1); END;",
+        "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL" + fundos +
+            ", p_consolidar_empresa_cnpj => 1); END;",
         "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDEINFRA" + fundos + ", p_data_vencimento => NULL); END;",
         "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST(p_id_apuracao_icms => :id); END;",
         "BEGIN OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL(p_id_apuracao_icms => :id); END;",
@@ -111,7 +114,7 @@ void BM_ApuracaoDoMes(benchmark::State& state) {
     state.counters["aggregate_s"] = m.agregado;
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_AgregadoIcmsPorCfopEstado)->Arg(3500)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApuracaoDoMes)->Arg(3500)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -14,20 +14,23 @@ using namespace platform::db;
 namespace {
 
 constexpr int kDocs = 100000;
-const char* kChild = "SELECT ID_ITEM, COD_ITEM, VALOR FROM OBRIX_FIS.ITEM_DOC WHERE ID_DOC = :id_doc ORDER BY ID_ITEM";
+const char* kChild =
+    "SELECT ID_ITEM, COD_ITEM, VALOR FROM OBRIX_FIS.ITEM_DOC WHERE ID_DOC = :id_doc ORDER BY ID_ITEM";
 
 Connection& db() {
     static std::unique_ptr<Connection> shared = [] {
         auto c = Connection::openMemory();
-        c->execute("CREATE TABLE OBRIX_FIS.ITEM_DOC (ID_ITEM NUMBER(10) PRIMARY KEY, ID_DOC NUMBER(10) NOT NULL, "
-                   "COD_ITEM VARCHAR2(20), VALOR NUMBER(15,2))");
+        c->execute(
+            "CREATE TABLE OBRIX_FIS.ITEM_DOC (ID_ITEM NUMBER(10) PRIMARY KEY, ID_DOC NUMBER(10) NOT NULL, "
+            "COD_ITEM VARCHAR2(20), VALOR NUMBER(15,2))");
         c->execute("CREATE INDEX OBRIX_FIS.ITEM_DOC_DOC ON OBRIX_FIS.ITEM_DOC (ID_DOC)");
         // Two items a document, filled below the dialect (a generator of rows is not Oracle SQL).
         char* err = nullptr;
-        sqlite3_exec(c->sqliteHandle(),
-                     "INSERT INTO OBRIX_FIS.ITEM_DOC WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S "
-                     "WHERE X < 200000) SELECT X, (X + 1) / 2, 'ITEM' || X, X * 0.25 FROM S",
-                     nullptr, nullptr, &err);
+        sqlite3_exec(
+            c->sqliteHandle(),
+            "INSERT INTO OBRIX_FIS.ITEM_DOC WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S "
+            "WHERE X < 200000) SELECT X, (X + 1) / 2, 'ITEM' || X, X * 0.25 FROM S",
+            nullptr, nullptr, &err);
         if (err) {
             fprintf(stderr, "%s\n", err);
             std::abort();
@@ -49,7 +52,8 @@ void RawResetRebind(benchmark::State& state) {
             st.reset();
             st.bindInt64(1, d);
             while (st.step() == SQLITE_ROW) {
-                for (int i = 0; i < 3; ++i) bytes += st.columnText(i).size();
+                for (int i = 0; i < 3; ++i)
+                    bytes += st.columnText(i).size();
             }
         }
         benchmark::DoNotOptimize(bytes);
@@ -74,7 +78,8 @@ void QueryReopen(benchmark::State& state) {
             id.setAsInteger(d);
             q.open();
             for (; !q.eof(); q.next())
-                for (int i = 0; i < 3; ++i) bytes += q.fields(i).asString().size();
+                for (int i = 0; i < 3; ++i)
+                    bytes += q.fields(i).asString().size();
         }
         benchmark::DoNotOptimize(bytes);
     }
@@ -84,7 +89,7 @@ void QueryReopen(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(RawResetRebind)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(QueryReopen)->Arg(0)->ArgName("uniDirectional")->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -13,7 +13,8 @@
 namespace {
 
 std::filesystem::path benchDir(const char* name) {
-    auto d = std::filesystem::temp_directory_path() / (std::string("bench_erpdb_") + name + "_" + std::to_string(::getpid()));
+    auto d = std::filesystem::temp_directory_path() /
+             (std::string("bench_erpdb_") + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
@@ -36,7 +37,8 @@ void BM_DemoMonth(benchmark::State& state) {
     }
     state.counters["documents"] = documents;
     state.counters["items"] = static_cast<double>(items);
-    state.counters["docs_per_s"] = benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["docs_per_s"] =
+        benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DemoMonth)->Arg(3500)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -47,10 +49,11 @@ void BM_ReadMonthThroughViews(benchmark::State& state) {
     std::int64_t rows = 0;
     for (auto _ : state) {
         rows = 0;
-        auto cur = conn->openCursor(
-            "SELECT ID_NOTA_FISCAL, CFOP, VALOR_CONTABIL, BASE_CALCULO_ICMS, VALOR_ICMS FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS "
-            "WHERE CODIGO_EMPRESA IN (1, 2)");
-        while (cur.next()) ++rows;
+        auto cur = conn->openCursor("SELECT ID_NOTA_FISCAL, CFOP, VALOR_CONTABIL, BASE_CALCULO_ICMS, "
+                                    "VALOR_ICMS FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS "
+                                    "WHERE CODIGO_EMPRESA IN (1, 2)");
+        while (cur.next())
+            ++rows;
     }
     state.counters["rows"] = static_cast<double>(rows);
     conn.reset();
@@ -58,6 +61,6 @@ void BM_ReadMonthThroughViews(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMonthThroughViews)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -33,27 +33,36 @@ class GeneratedRows : public DataPipeline {
 public:
     explicit GeneratedRows(long n) : n_(n) {
         fields_ = {{"CODIGO_EMPRESA", ColumnType::Integer}, {"DATA", ColumnType::DateTime},
-                   {"CHAVE", ColumnType::String},          {"ESPECIE", ColumnType::String},
-                   {"DOCUMENTO", ColumnType::String},      {"VALOR", ColumnType::Float},
+                   {"CHAVE", ColumnType::String},           {"ESPECIE", ColumnType::String},
+                   {"DOCUMENTO", ColumnType::String},       {"VALOR", ColumnType::Float},
                    {"DESCRICAO_ERRO", ColumnType::Memo}};
     }
     const std::vector<FieldDef>& fields() const override { return fields_; }
     void first() override { i_ = 0; }
-    void next() override { if (i_ < n_) ++i_; }
+    void next() override {
+        if (i_ < n_) ++i_;
+    }
     bool eof() const override { return i_ >= n_; }
     Variant value(int index) const override {
         long r = i_ < n_ ? i_ : n_ - 1;
         switch (index) {
-        case 0: return Variant(static_cast<int>(1 + r / 2500));
-        case 1: return Variant(DateTime::fromCivil(2026, 11, 1) + static_cast<double>(r % 30));
-        case 2: return Variant(fmt::format("3526110012345600019955001{:09d}", r));
-        case 3: return Variant(r % 2 ? "NFE" : "CTE");
-        case 4: return Variant(fmt::format("{:06d}", r));
-        case 5: return Variant(static_cast<double>(r % 1000) * 1.37);
+        case 0:
+            return Variant(static_cast<int>(1 + r / 2500));
+        case 1:
+            return Variant(DateTime::fromCivil(2026, 11, 1) + static_cast<double>(r % 30));
+        case 2:
+            return Variant(fmt::format("3526110012345600019955001{:09d}", r));
+        case 3:
+            return Variant(r % 2 ? "NFE" : "CTE");
+        case 4:
+            return Variant(fmt::format("{:06d}", r));
+        case 5:
+            return Variant(static_cast<double>(r % 1000) * 1.37);
         default:
-            return Variant(r % 10 == 0 ? std::string("Documento sem inscrição estadual do destinatário; verifique o "
-                                                     "cadastro do participante antes de gerar o arquivo.")
-                                       : std::string("Base de cálculo divergente."));
+            return Variant(r % 10 == 0
+                               ? std::string("Documento sem inscrição estadual do destinatário; verifique o "
+                                             "cadastro do participante antes de gerar o arquivo.")
+                               : std::string("Base de cálculo divergente."));
         }
     }
 
@@ -80,7 +89,8 @@ void build(Report& r, DataPipeline& p) {
     ch.background = kSilver;
     const char* titles[] = {"Empresa", "Data", "Chave", "Espécie", "Documento", "Valor", "Descrição"};
     double lefts[] = {0, 14, 34, 100, 114, 132, 152};
-    for (int i = 0; i < 7; ++i) ch.addText(fmt::format("h{}", i), titles[i], lefts[i], 0.5, 18, 5).font.bold = true;
+    for (int i = 0; i < 7; ++i)
+        ch.addText(fmt::format("h{}", i), titles[i], lefts[i], 0.5, 18, 5).font.bold = true;
     Group& g = s.addGroup("empresa", "CODIGO_EMPRESA", 6, 6);
     g.header->addField("gEmp", "CODIGO_EMPRESA", 0, 0, 40, 5).text = "";
     g.footer->addCalc("gSoma", CalcKind::Sum, "VALOR", 132, 0, 18, 5, "#,0.00").align = Align::Right;
@@ -103,7 +113,7 @@ std::size_t modelBytes(const Document& doc) {
         b += p.items.capacity() * sizeof(Item);
         for (const auto& it : p.items)
             for (const std::string* s : {&it.text, &it.band, &it.element, &it.font.family})
-                if (s->capacity() > 15) b += s->capacity() + 1;  // heap part only
+                if (s->capacity() > 15) b += s->capacity() + 1; // heap part only
     }
     return b;
 }
@@ -133,7 +143,8 @@ void BM_PdfOfLaidOutRows(benchmark::State& state) {
     build(r, rows);
     Document doc = r.generate();
     std::string path = (std::filesystem::temp_directory_path() / "obx_bench_report.pdf").string();
-    for (auto _ : state) writePdf(doc, path);
+    for (auto _ : state)
+        writePdf(doc, path);
     state.counters["pages"] = doc.pageCount();
     state.counters["pdf_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
     std::filesystem::remove(path);
@@ -156,7 +167,7 @@ void BM_SpreadsheetRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SpreadsheetRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,7 +25,8 @@ db::Connection& database() {
             "CREATE TABLE OBRIX.DOCUMENTO (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(20), EMISSAO DATE, "
             "VALOR NUMBER(15,2), UF VARCHAR2(2))");
         c->execute("CREATE TABLE OBRIX.SEQ10 (N NUMBER(10))");
-        for (int i = 0; i < 10; ++i) c->execute("INSERT INTO OBRIX.SEQ10 VALUES (" + std::to_string(i) + ")");
+        for (int i = 0; i < 10; ++i)
+            c->execute("INSERT INTO OBRIX.SEQ10 VALUES (" + std::to_string(i) + ")");
         // 10^5 rows from five copies of the digits.
         c->execute(
             "INSERT INTO OBRIX.DOCUMENTO SELECT a.N + b.N * 10 + d.N * 100 + e.N * 1000 + f.N * 10000 + 1, "
@@ -47,7 +48,8 @@ void BM_RawQueryToEnd(benchmark::State& state) {
         q.setSql(kSql);
         q.open();
         double sum = 0;
-        for (; !q.eof(); q.next()) sum += q.fields(3).asFloat();
+        for (; !q.eof(); q.next())
+            sum += q.fields(3).asFloat();
         benchmark::DoNotOptimize(sum);
         state.counters["rows"] = q.recordCount();
     }
@@ -63,7 +65,8 @@ void BM_RawQueryOpenFirstPage(benchmark::State& state) {
         q.open();
         int n = q.recordCount();
         std::string text;
-        for (int r = 1; r <= 30; ++r) text = q.valueAt(r, 1).asString();
+        for (int r = 1; r <= 30; ++r)
+            text = q.valueAt(r, 1).asString();
         benchmark::DoNotOptimize(text);
         state.counters["rows"] = n;
     }
@@ -73,8 +76,7 @@ BENCHMARK(BM_RawQueryOpenFirstPage)->Unit(benchmark::kMillisecond);
 // A form holding a client-aligned grid on the query (columns laid out by `columns`, none
 // for the data set's own), the query opened and the first page painted; freed at the end.
 struct ShownGrid {
-    template <class Columns>
-    ShownGrid(db::Query& q, Columns columns) {
+    template <class Columns> ShownGrid(db::Query& q, Columns columns) {
         form = Form::create<Form>(nullptr, "F_Bench");
         form->setClientSize(800, 600);
         auto* ds = new DataSource(form, "DS", &q);
@@ -111,7 +113,7 @@ void BM_GridOpenAndScrollToEnd(benchmark::State& state) {
             grid.addColumn("c5", "UF", "UF", 40);
             grid.columnByField("ID")->setSummary(SummaryKind::Count, "Total:,0");
         });
-        q.last();  // the grid follows the data set to its last row
+        q.last(); // the grid follows the data set to its last row
         g.repaint();
         benchmark::DoNotOptimize(g.grid->footerText(g.grid->columnByField("ID")));
         state.counters["rows"] = g.grid->rowCount();
@@ -148,7 +150,7 @@ void BM_GridScrollBarToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_GridScrollBarToEnd)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -9,14 +9,15 @@ void AtribuiParametros(platform::db::Query& q, const ValoresConsulta& valores, b
     for (int i = 0; i < q.params().count(); ++i) {
         auto& p = q.params()[i];
         auto it = valores.find(p.name());
-        if (it != valores.end()) p.setValue(it->second);
+        if (it != valores.end())
+            p.setValue(it->second);
         else if (exigeTodos)
             throw platform::Error(fmt::format("Parâmetro {} da consulta {} sem valor", p.name(), q.name()));
     }
 }
 
-ConsultaDeclaracao::ConsultaDeclaracao(const std::string& nome, const std::string& sql, const ValoresConsulta& valores,
-                                       bool abre)
+ConsultaDeclaracao::ConsultaDeclaracao(const std::string& nome, const std::string& sql,
+                                       const ValoresConsulta& valores, bool abre)
     : valores_(valores) {
     q_.setDatabaseName(kDataBase);
     q_.setName(nome);
@@ -26,7 +27,8 @@ ConsultaDeclaracao::ConsultaDeclaracao(const std::string& nome, const std::strin
 }
 
 platform::db::Query& ConsultaDeclaracao::reabre(const ValoresConsulta& valores) {
-    for (const auto& [k, v] : valores) valores_[k] = v;
+    for (const auto& [k, v] : valores)
+        valores_[k] = v;
     q_.close();
     AtribuiParametros(q_, valores_);
     q_.open();
@@ -38,4 +40,6 @@ double ConsultaDeclaracao::valor(const char* campo) {
     return f.isNull() ? 0.0 : f.asFloat();
 }
 
-std::string ConsultaDeclaracao::texto(const char* campo) { return q_.fieldByName(campo).asString(); }
+std::string ConsultaDeclaracao::texto(const char* campo) {
+    return q_.fieldByName(campo).asString();
+}

@@ -11,11 +11,13 @@ std::vector<int> EmpresasMesmoEstabelecimento(int codigoEmpresa) {
     q.paramByName("CODIGO_EMPRESA").setAsInteger(codigoEmpresa);
     q.open();
     std::vector<int> empresas;
-    for (; !q.eof(); q.next()) empresas.push_back(static_cast<int>(q.fieldByName("CODIGO_EMPRESA").asInteger()));
+    for (; !q.eof(); q.next())
+        empresas.push_back(static_cast<int>(q.fieldByName("CODIGO_EMPRESA").asInteger()));
     return empresas;
 }
 
 void PreencheEmpresasMesmoEstabelecimento(int chave, int codigoEmpresa) {
     LimpaClausulaIn(chave);
-    for (int empresa : EmpresasMesmoEstabelecimento(codigoEmpresa)) InsereClausulaIn(chave, platform::Variant(empresa));
+    for (int empresa : EmpresasMesmoEstabelecimento(codigoEmpresa))
+        InsereClausulaIn(chave, platform::Variant(empresa));
 }

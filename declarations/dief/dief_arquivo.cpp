@@ -40,7 +40,8 @@ std::string direita(std::string s, std::size_t largura) {
 
 class Consulta : public ConsultaDeclaracao {
 public:
-    Consulta(const char* nome, const Periodo& p) : ConsultaDeclaracao(nome, diefSql().text(nome), ValoresDief(p)) {}
+    Consulta(const char* nome, const Periodo& p)
+        : ConsultaDeclaracao(nome, diefSql().text(nome), ValoresDief(p)) {}
 };
 
 class Saida {
@@ -64,7 +65,7 @@ FixedRecord registro(const char* subtipo, const std::string& doc = {}) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 ValoresConsulta ValoresDief(const Periodo& p) {
     const DateTime inicio = platform::truncDate(p.dataInicial);
@@ -77,7 +78,9 @@ ValoresConsulta ValoresDief(const Periodo& p) {
             {"FIM_ANO_ANTERIOR", Variant(DateTime::fromCivil(fim.year() - 1, 12, 31))}};
 }
 
-void ParametrosDief(Query& q, const Periodo& p) { AtribuiParametros(q, ValoresDief(p)); }
+void ParametrosDief(Query& q, const Periodo& p) {
+    AtribuiParametros(q, ValoresDief(p));
+}
 
 void CarregaFiliaisDIEF(int codigoEmpresa) {
     LimpaClausulaIn(55);
@@ -86,13 +89,15 @@ void CarregaFiliaisDIEF(int codigoEmpresa) {
     q.sql().setText(diefSql().text("filiais"));
     q.paramByName("CODIGO_EMPRESA").setAsInteger(codigoEmpresa);
     q.open();
-    for (; !q.eof(); q.next()) InsereClausulaIn(55, Variant(static_cast<int>(q.fieldByName("CODIGO").asInteger())));
+    for (; !q.eof(); q.next())
+        InsereClausulaIn(55, Variant(static_cast<int>(q.fieldByName("CODIGO").asInteger())));
 }
 
 std::vector<std::string> CfopsSemOperacaoSt(const Periodo& p) {
     std::set<std::string> cfops;
     Consulta q("valida_st", p);
-    for (; !q->eof(); q->next()) cfops.insert(q.texto("CFOP"));
+    for (; !q->eof(); q->next())
+        cfops.insert(q.texto("CFOP"));
     return {cfops.begin(), cfops.end()};
 }
 
@@ -111,7 +116,8 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
     {
         Consulta q("anexo3", p);
         for (; !q->eof(); q->next())
-            anexo.push_back({q.texto("CODIGO"), q.valor("VALOR"), q.valor("RESSARCIMENTO"), q.valor("VALOR_TOTAL")});
+            anexo.push_back(
+                {q.texto("CODIGO"), q.valor("VALOR"), q.valor("RESSARCIMENTO"), q.valor("VALOR_TOTAL")});
     }
     // 10.
     {
@@ -123,28 +129,44 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
         if (docContador.size() < 14) docContador = "   " + docContador;
         const std::string gia = digitos(q.texto("CODIGO_GIA"));
         FixedRecord r = registro("10", q.texto("RAZAO_SOCIAL"));
-        r.code("Periodicidade", "1", 1).code("Periodo_Apuracao", periodo, 6)
-            .number("Tipo_Declaracao", c.tipoDeclaracao, 2).code("Declaracao_Movimento", "0", 1)
-            .digits("Inscricao_Estadual", q.texto("INSCRICAO_ESTADUAL"), 9).digits("CNPJ", q.texto("CGC"), 14)
-            .text("Razao_Social", q.texto("RAZAO_SOCIAL"), 130).text("Nome_Fantasia", q.texto("FANTASIA"), 130)
-            .text("Tipo_Logradouro", q.texto("TIPO_LOGRADOURO"), 5).text("Nome_Logradouro", q.texto("NOME_LOGRADOURO"), 60)
-            .text("Numero_Imovel", q.texto("NUMERO_IMOVEL"), 8).blanks("Complemento", 30)
+        r.code("Periodicidade", "1", 1)
+            .code("Periodo_Apuracao", periodo, 6)
+            .number("Tipo_Declaracao", c.tipoDeclaracao, 2)
+            .code("Declaracao_Movimento", "0", 1)
+            .digits("Inscricao_Estadual", q.texto("INSCRICAO_ESTADUAL"), 9)
+            .digits("CNPJ", q.texto("CGC"), 14)
+            .text("Razao_Social", q.texto("RAZAO_SOCIAL"), 130)
+            .text("Nome_Fantasia", q.texto("FANTASIA"), 130)
+            .text("Tipo_Logradouro", q.texto("TIPO_LOGRADOURO"), 5)
+            .text("Nome_Logradouro", q.texto("NOME_LOGRADOURO"), 60)
+            .text("Numero_Imovel", q.texto("NUMERO_IMOVEL"), 8)
+            .blanks("Complemento", 30)
             .text("Bairro", q.texto("BAIRRO"), 30);
-        if (gia.empty()) r.blanks("Cod_Municipio", 6);
-        else r.digits("Cod_Municipio", gia, 6);
-        r.text("Unidade_Federacao", q.texto("UF"), 2).text("Cod_Enderecamento_Postal", semCaracteres(q.texto("CEP"), "-"), 8)
+        if (gia.empty())
+            r.blanks("Cod_Municipio", 6);
+        else
+            r.digits("Cod_Municipio", gia, 6);
+        r.text("Unidade_Federacao", q.texto("UF"), 2)
+            .text("Cod_Enderecamento_Postal", semCaracteres(q.texto("CEP"), "-"), 8)
             .code("DDD_FONE", direita(fone.substr(0, std::min<std::size_t>(2, fone.size())), 5), 5)
             .code("FONE", direita(fone.size() > 2 ? fone.substr(2, 10) : std::string(), 10), 10)
-            .text("EMAIL_Contribuinte", q.texto("E_MAIL"), 60).number("Tp_Tribut_Imposto", c.tipoTributacaoImposto, 1)
-            .number("Forma_Escrit_Imposto", c.formaTributacaoImposto, 1).number("Tp_Contribuinte", c.tipoContribuinte, 1)
-            .code("Anexo_III", anexo.empty() ? "1" : "0", 1).code("Anexo_I", "1", 1)
-            .text("CRC_Contador", c.crcContador, 7).text("UF_Contador", c.ufContador, 2)
+            .text("EMAIL_Contribuinte", q.texto("E_MAIL"), 60)
+            .number("Tp_Tribut_Imposto", c.tipoTributacaoImposto, 1)
+            .number("Forma_Escrit_Imposto", c.formaTributacaoImposto, 1)
+            .number("Tp_Contribuinte", c.tipoContribuinte, 1)
+            .code("Anexo_III", anexo.empty() ? "1" : "0", 1)
+            .code("Anexo_I", "1", 1)
+            .text("CRC_Contador", c.crcContador, 7)
+            .text("UF_Contador", c.ufContador, 2)
             .text("Nome_Contador", c.nomeContador, 60)
-            .text("DDD_Fone_Contador", foneContador.substr(0, std::min<std::size_t>(2, foneContador.size())), 5)
+            .text("DDD_Fone_Contador", foneContador.substr(0, std::min<std::size_t>(2, foneContador.size())),
+                  5)
             .text("Fone_Contador", foneContador.size() > 2 ? foneContador.substr(2, 10) : std::string(), 10)
-            .text("EMAIL_Contador", c.emailContador, 60).text("CPF_CNPJ_CONTADOR", docContador, 14)
+            .text("EMAIL_Contador", c.emailContador, 60)
+            .text("CPF_CNPJ_CONTADOR", docContador, 14)
             .code("Troca_Municipio", c.trocaMunicipio ? std::to_string(*c.trocaMunicipio) : " ", 1)
-            .code("Anexo_V", "1", 1).code("Anexo_I_Mensal", "1", 1);
+            .code("Anexo_V", "1", 1)
+            .code("Anexo_I_Mensal", "1", 1);
         out.linha(r, 687);
     }
     // 11.
@@ -155,9 +177,12 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             if (cfop.size() > 4) cfop.resize(4);
             cfop = std::string(4 - cfop.size(), '0') + cfop;
             FixedRecord r = registro("11", "CFOP " + cfop);
-            r.code("CFOP", cfop, 4).amount("Valor_Contabil", q.valor("VALOR_CONTABIL"), 14)
-                .amount("Base_Calculo", q.valor("BASE_CALCULO"), 14).amount("ICMS", q.valor("VALOR_ICMS"), 14)
-                .amount("Isentas", q.valor("ISENTAS"), 14).amount("Outras", q.valor("OUTRAS"), 14);
+            r.code("CFOP", cfop, 4)
+                .amount("Valor_Contabil", q.valor("VALOR_CONTABIL"), 14)
+                .amount("Base_Calculo", q.valor("BASE_CALCULO"), 14)
+                .amount("ICMS", q.valor("VALOR_ICMS"), 14)
+                .amount("Isentas", q.valor("ISENTAS"), 14)
+                .amount("Outras", q.valor("OUTRAS"), 14);
             out.linha(r, 78);
         }
     }
@@ -215,7 +240,8 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             FixedRecord r18 = registro("18");
             r18.amount("Debitos_Saidas", q.valor("VALOR_IMPOSTO_ICMS_DEBITO"), 14)
                 .amount("Outros_Debitos_Total", q.valor("OUTROS_DEBITOS_ICMS"), 14)
-                .amount("Saldo_Credor_Transf_Grupo", 0, 14).amount("Saldo_Credor_Transf_Outro", 0, 14)
+                .amount("Saldo_Credor_Transf_Grupo", 0, 14)
+                .amount("Saldo_Credor_Transf_Outro", 0, 14)
                 .amount("Outros_Debitos", q.valor("OUTROS_DEBITOS_ICMS"), 14)
                 .amount("Estornos_Creditos_Total", q.valor("ESTORNOS_CREDITO_ICMS"), 14)
                 .amount("Transf_Cheque_Moradia", 0, 14)
@@ -227,17 +253,21 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             r19.amount("Creditos_Entradas", q.valor("VALOR_IMPOSTO_ICMS_CREDITO"), 14)
                 .amount("Estorno_Debitos", q.valor("ESTORNOS_DEBITO_ICMS"), 14)
                 .amount("Outros_Creditos_Total", q.valor("OUTROS_CREDITO_ICMS_ANEXOIII"), 14);
-            for (int i = 0; i < 11; ++i) r19.amount(fmt::format("Credito_Zero_{}", i + 1), 0, 14);
+            for (int i = 0; i < 11; ++i)
+                r19.amount(fmt::format("Credito_Zero_{}", i + 1), 0, 14);
             r19.amount("Outros_Creditos", q.valor("OUTROS_CREDITO_ICMS_ANEXOIII"), 14)
                 .amount("Saldo_Credor_Anterior", q.valor("SALDO_CREDOR_ICMS"), 14)
                 .amount("Total_Creditos", q.valor("TOTAL_CREDITO_IMPOSTO_ICMS"), 14);
             out.linha(r19, 242);
             FixedRecord r20 = registro("20");
             r20.amount("Saldo_Devedor", q.valor("SALDO_DEVEDOR_ICMS"), 14)
-                .amount("Deducoes", q.valor("DEDUCAO_ICMS"), 14).amount("Incentivo_Projetos_Culturais", 0, 14)
-                .amount("Outras_Deducoes", 0, 14).amount("Campo_Zero", 0, 14)
+                .amount("Deducoes", q.valor("DEDUCAO_ICMS"), 14)
+                .amount("Incentivo_Projetos_Culturais", 0, 14)
+                .amount("Outras_Deducoes", 0, 14)
+                .amount("Campo_Zero", 0, 14)
                 .amount("Subtotal", q.valor("SALDO_DEVEDOR_ICMS") - q.valor("DEDUCAO_ICMS"), 14)
-                .amount("Lei_6489_2002", 0, 14).amount("ICMS_Recolher", q.valor("IMPOSTO_RECOLHER_ICMS"), 14)
+                .amount("Lei_6489_2002", 0, 14)
+                .amount("ICMS_Recolher", q.valor("IMPOSTO_RECOLHER_ICMS"), 14)
                 .amount("Saldo_Credor_Transferir", q.valor("SALDOCR_TRANS_SEGUINTE_ICMS"), 14);
             out.linha(r20, 130);
         }
@@ -245,8 +275,11 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
     // 21: Anexo III.
     for (const auto& l : anexo) {
         FixedRecord r = registro("21", "receita " + l.codigo);
-        r.code("Referencia", periodo, 6).digits("Codigo_Receita", l.codigo, 4).amount("Valor_ICMS", l.valor, 14)
-            .amount("Ressarcimento", l.ressarcimento, 14).amount("Total", l.total, 14);
+        r.code("Referencia", periodo, 6)
+            .digits("Codigo_Receita", l.codigo, 4)
+            .amount("Valor_ICMS", l.valor, 14)
+            .amount("Ressarcimento", l.ressarcimento, 14)
+            .amount("Total", l.total, 14);
         out.linha(r, 56);
     }
     // 23: Anexo II.
@@ -254,20 +287,25 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
         Consulta q("subtipo23", p);
         for (; !q->eof(); q->next()) {
             std::string participante = q.texto("CPF_CNPJ");
-            if (q.texto("TIPO_ENTIDADE") == "F") participante = "   " + semCaracteres(participante, ".-");
-            else participante = semCaracteres(participante, "./-");
+            if (q.texto("TIPO_ENTIDADE") == "F")
+                participante = "   " + semCaracteres(participante, ".-");
+            else
+                participante = semCaracteres(participante, "./-");
             std::string municipio = digitos(q.texto("MUNICIPIO"));
             if (municipio.empty()) municipio = "0";
             FixedRecord r = registro("23", "participante " + participante);
             r.number("Natureza", static_cast<long long>(q.valor("NATUREZA")), 1)
                 .number("Tipo_Operacao", static_cast<long long>(q.valor("TIPO_OPERACAO")), 1)
-                .code("Operacao_ST_DIEF", q.texto("OPERACAO_ST_DIEF"), 1).text("Participante", participante, 14)
-                .text("UF", q.texto("UF"), 2).amount("Valor_Contabil", q.valor("VALOR_CONTABIL"), 14)
-                .amount("ICMS_ST", q.valor("VALOR_ST"), 14).digits("Municipio", municipio, 6);
+                .code("Operacao_ST_DIEF", q.texto("OPERACAO_ST_DIEF"), 1)
+                .text("Participante", participante, 14)
+                .text("UF", q.texto("UF"), 2)
+                .amount("Valor_Contabil", q.valor("VALOR_CONTABIL"), 14)
+                .amount("ICMS_ST", q.valor("VALOR_ST"), 14)
+                .digits("Municipio", municipio, 6);
             out.linha(r, 57);
         }
     }
     return out.texto_;
 }
 
-}  // namespace dief
+} // namespace dief

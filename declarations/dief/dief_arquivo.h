@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "declarations/common/consulta.h"
 #include "platform/core/datetime.h"
 #include "platform/core/textfile.h"
-#include "declarations/common/consulta.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlfiles.h"
 
@@ -20,7 +20,7 @@ namespace dief {
 
 // The DIEF settings of the window (stored in the assessment row by a successful run).
 struct Configuracao {
-    int tipoDeclaracao = 1;             // 1 "01 - Normal", 2 "02 - Substutiva", 3 "03 - Baixa"
+    int tipoDeclaracao = 1; // 1 "01 - Normal", 2 "02 - Substutiva", 3 "03 - Baixa"
     int tipoTributacaoImposto = 0;
     int formaTributacaoImposto = 1;
     int tipoContribuinte = 0;
@@ -52,4 +52,4 @@ void ParametrosDief(platform::db::Query& q, const Periodo& p);
 // Writes the file; returns the text written (the copy the assessment row keeps).
 std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextFileWriter& arquivo);
 
-}  // namespace dief
+} // namespace dief

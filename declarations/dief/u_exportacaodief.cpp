@@ -82,7 +82,7 @@ const std::vector<int> kTiposTributacao = {0, 1, 2, 3, 4};
 const std::vector<int> kFormasTributacao = {1, 2};
 const std::vector<int> kTiposContribuinte = {0, 1, 2, 3};
 
-}  // namespace
+} // namespace
 
 TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
                                      platform::DateTime dataInicial, platform::DateTime dataFinal,
@@ -104,12 +104,13 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdA
     LblVersao = rotulo(PnlCabecalho, "LblVersao", "", 8, 4, 300);
     LblVersao->setCaption("Versão: " + versaoDief.substr(0, 8));
     rotulo(PnlCabecalho, "LblTipoDeclaracao", "Tipo Declaração", 8, 24);
-    cbxTipoDeclaracao = combo(PnlCabecalho, "cbxTipoDeclaracao", {"01 - Normal", "02 - Substutiva", "03 - Baixa"}, 8, 40, 200);
+    cbxTipoDeclaracao = combo(PnlCabecalho, "cbxTipoDeclaracao",
+                              {"01 - Normal", "02 - Substutiva", "03 - Baixa"}, 8, 40, 200);
     rotulo(PnlCabecalho, "LblTipoTributacao", "Tipo de Tributação do Imposto", 216, 24);
-    cbxTipoTributacao = combo(PnlCabecalho, "cbxTipoTributacao",
-                              {"0 - Imune", "1 - Lucro Presumido", "2 - Simples Nacional", "3 - Lucro Real",
-                               "4 - Lucro Arbitrado"},
-                              216, 40, 200);
+    cbxTipoTributacao = combo(
+        PnlCabecalho, "cbxTipoTributacao",
+        {"0 - Imune", "1 - Lucro Presumido", "2 - Simples Nacional", "3 - Lucro Real", "4 - Lucro Arbitrado"},
+        216, 40, 200);
     rotulo(PnlCabecalho, "LblFormaTributacao", "Forma de Tributação do Imposto", 424, 24);
     cbxFormaTributacao =
         combo(PnlCabecalho, "cbxFormaTributacao", {"1 - Caixa", "2 - Escrituração Contábil"}, 424, 40, 200);
@@ -138,7 +139,8 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdA
 
     cbxGeraDados = new CheckBox(TabAnoAnterior, "cbxGeraDados", "Gera Dados do Ano Anterior");
     cbxGeraDados->setBounds(8, 8, 240, 20);
-    for (auto* q : {&Q_Estoque, &Q_Despesas}) q->setDatabaseName(kDataBase);
+    for (auto* q : {&Q_Estoque, &Q_Despesas})
+        q->setDatabaseName(kDataBase);
     Q_Estoque.setName("Q_Estoque");
     Q_Estoque.sql().setText(diefSql().text("estoques"));
     Q_Despesas.setName("Q_Despesas");
@@ -173,22 +175,24 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdA
     upd_AnexoIII.deleteSql().setText(diefSql().text("anexo3_exclui"));
     Q_AnexoIII.setUpdateObject(&upd_AnexoIII);
     Q_AnexoIII.onNewRecord = [this](Query& q) {
-        q.fieldByName("ID_DIEF_ANEXO_III").setValue(Variant(static_cast<std::int64_t>(
-            ProximoSequencial("OBRIX_FIS.SQ_DIEF_ANEXO_III"))));
+        q.fieldByName("ID_DIEF_ANEXO_III")
+            .setValue(Variant(static_cast<std::int64_t>(ProximoSequencial("OBRIX_FIS.SQ_DIEF_ANEXO_III"))));
         q.fieldByName("ID_APURACAO_ICMS").setValue(Variant(v_idApuracaoIcms));
         q.fieldByName("DATA_INICIAL").setValue(Variant(v_DataInicial));
-        q.fieldByName("REFERENCIA").setAsString(fmt::format("{:02d}/{:04d}", v_DataInicial.month(), v_DataInicial.year()));
+        q.fieldByName("REFERENCIA")
+            .setAsString(fmt::format("{:02d}/{:04d}", v_DataInicial.month(), v_DataInicial.year()));
         q.fieldByName("RESSARCIMENTO").setValue(Variant(0.0));
     };
     Q_AnexoIII.beforePost = [](Query& q) {
         if (q.fieldByName("ID_DIEF_OUTRAS_OBRIGACOES").isNull() || q.fieldByName("VALOR").isNull()) {
-            messageDlg("Código da Receita e Valor, campos Obrigatório informar no Anexo III !", MsgKind::Information,
-                       Buttons::Ok);
+            messageDlg("Código da Receita e Valor, campos Obrigatório informar no Anexo III !",
+                       MsgKind::Information, Buttons::Ok);
             platform::abortSilently();
         }
         if (q.fieldByName("VALOR").asFloat() < 0 ||
             (!q.fieldByName("RESSARCIMENTO").isNull() && q.fieldByName("RESSARCIMENTO").asFloat() < 0)) {
-            messageDlg("Valor e Ressarcimento do Anexo III não podem ser negativos!", MsgKind::Information, Buttons::Ok);
+            messageDlg("Valor e Ressarcimento do Anexo III não podem ser negativos!", MsgKind::Information,
+                       Buttons::Ok);
             platform::abortSilently();
         }
         if (q.fieldByName("RESSARCIMENTO").isNull()) q.fieldByName("RESSARCIMENTO").setValue(Variant(0.0));
@@ -253,7 +257,8 @@ dief::Periodo TF_ExportacaoDIEF::Periodo() const {
 void TF_ExportacaoDIEF::mostraConfiguracao(Query& q) {
     cbxTipoDeclaracao->setItemIndex(indice(kTiposDeclaracao, q.fieldByName("TIPO_DECLARACAO_DIEF")));
     cbxTipoTributacao->setItemIndex(indice(kTiposTributacao, q.fieldByName("TIPO_TRIBUTACAO_IMPOSTO_DIEF")));
-    cbxFormaTributacao->setItemIndex(indice(kFormasTributacao, q.fieldByName("FORMA_TRIBUTACAO_IMPOSTO_DIEF")));
+    cbxFormaTributacao->setItemIndex(
+        indice(kFormasTributacao, q.fieldByName("FORMA_TRIBUTACAO_IMPOSTO_DIEF")));
     cbxTipoContribuinte->setItemIndex(indice(kTiposContribuinte, q.fieldByName("TIPO_CONTRIBUINTE_DIEF")));
     chkTrocaMunicipio->setChecked(!q.fieldByName("TROCA_MUNICIPIO_DIEF").isNull() &&
                                   q.fieldByName("TROCA_MUNICIPIO_DIEF").asInteger() == 1);
@@ -314,7 +319,9 @@ void TF_ExportacaoDIEF::AbreApuracao() {
     q.sql().setText(diefSql().text("apuracao"));
     q.paramByName("ID_APURACAO_ICMS").setAsInteger(v_idApuracaoIcms);
     q.open();
-    auto v = [&](const char* c) { return q.eof() || q.fieldByName(c).isNull() ? 0.0 : q.fieldByName(c).asFloat(); };
+    auto v = [&](const char* c) {
+        return q.eof() || q.fieldByName(c).isNull() ? 0.0 : q.fieldByName(c).asFloat();
+    };
     preenche(Q_Debitos, {{"Por Saídas e/ou Prestação", v("VALOR_IMPOSTO_ICMS_DEBITO")},
                          {"Outros Débitos - Total", v("OUTROS_DEBITOS_ICMS")},
                          {"  Saldo Credor Transferido entre Estabelecimento do mesmo Grupo", 0},
@@ -329,12 +336,13 @@ void TF_ExportacaoDIEF::AbreApuracao() {
         {"Por Entradas e/ou Aquisições", v("VALOR_IMPOSTO_ICMS_CREDITO")},
         {"Estorno de Débitos", v("ESTORNOS_DEBITO_ICMS")},
         {"Outros Crédito - Total", v("OUTROS_CREDITO_ICMS")}};
-    for (const char* z : {"  Crédito Presumido - Total", "    Incentivo Fiscal", "    Outros Créditos Presumidos",
-                          "  Crédito do Ativo Imobilizado", "  Crédito Cheque Moradia (Cheque)",
-                          "Crédito Transferido por Cheque Moradia (NF)", "  Crédito Homologado por Antecipação na Saída",
-                          "  Crédito pelo Recolhimento do ICMS Antecipado Especial", "",
-                          "  Saldo Credor Recebido por Transf. entre Estabelecimentos do mesmo Grupo",
-                          "  Saldo Credor Recebido por Transferência de outros Estabelecimentos"})
+    for (const char* z :
+         {"  Crédito Presumido - Total", "    Incentivo Fiscal", "    Outros Créditos Presumidos",
+          "  Crédito do Ativo Imobilizado", "  Crédito Cheque Moradia (Cheque)",
+          "Crédito Transferido por Cheque Moradia (NF)", "  Crédito Homologado por Antecipação na Saída",
+          "  Crédito pelo Recolhimento do ICMS Antecipado Especial", "",
+          "  Saldo Credor Recebido por Transf. entre Estabelecimentos do mesmo Grupo",
+          "  Saldo Credor Recebido por Transferência de outros Estabelecimentos"})
         creditos.push_back({z, 0});
     creditos.push_back({"  Outros Créditos", v("OUTROS_CREDITO_ICMS_ANEXOIII")});
     creditos.push_back({"Saldo Credor do Periodo Anterior", v("SALDO_CREDOR_ICMS")});
@@ -394,14 +402,16 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
     std::string nome = c.nomeContador;
     nome.erase(0, nome.find_first_not_of(' '));
     if (nome.empty()) {
-        messageDlg("É necessário informar o responsável. Por favor, verifique!", MsgKind::Warning, Buttons::Ok);
+        messageDlg("É necessário informar o responsável. Por favor, verifique!", MsgKind::Warning,
+                   Buttons::Ok);
         edtContador->setFocus();
         platform::abortSilently();
     }
     const auto cfops = dief::CfopsSemOperacaoSt(Periodo());
     if (!cfops.empty()) {
         std::string lista;
-        for (const auto& cf : cfops) lista += (lista.empty() ? "" : ",") + cf;
+        for (const auto& cf : cfops)
+            lista += (lista.empty() ? "" : ",") + cf;
         messageDlg("Atenção! Encontramos CFOPs no registros do tipo 88 - Subtipo 23 - Anexo II com o campo "
                    "\"Operação ST DIEF\" sem preenchimento! Por favor, verifique os códigos (" +
                        lista + ")",
@@ -523,8 +533,7 @@ TF_ExportarDIEFDetImpostosDevidos::TF_ExportarDIEFDetImpostosDevidos(TF_Exportac
 
 void TF_ExportarDIEFDetImpostosDevidos::btnBuscaReceitaClick() {
     Query& q = Dief->Q_AnexoIII;
-    const Variant codigo =
-        F_PesquisaGlobal5->Open(diefSql().text("receitas"), 1, 2, 3, pgWordSearch);
+    const Variant codigo = F_PesquisaGlobal5->Open(diefSql().text("receitas"), 1, 2, 3, pgWordSearch);
     if (q.state() == DataSetState::Browse) q.edit();
     if (codigo.isNull()) {
         q.fieldByName("CODIGO").clear();
@@ -556,7 +565,8 @@ void TF_ExportarDIEFDetImpostosDevidos::ConsultaReceitaAnexoIII() {
     r.paramByName("CODIGO").setValue(q.fieldByName("CODIGO").value());
     r.open();
     if (r.eof()) {
-        messageDlg("Código da Receita não cadastrado! Por favor, verifique.", MsgKind::Information, Buttons::Ok);
+        messageDlg("Código da Receita não cadastrado! Por favor, verifique.", MsgKind::Information,
+                   Buttons::Ok);
         dbeReceita->setFocus();
         platform::abortSilently();
     }
@@ -586,8 +596,9 @@ void TF_ExportarDIEFDetImpostosDevidos::CalculaValorTotal() {
 
 void RegistraGeradorDief() {
     RegistraGerador("DIEF", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoDIEF>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
-                                                       p.DataFinal, p.CaminhoArquivo, p.Versao);
+        auto* janela =
+            Form::create<TF_ExportacaoDIEF>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
+                                            p.DataFinal, p.CaminhoArquivo, p.Versao);
         F_ExportacaoDIEF = janela;
         janela->showModal();
         const bool gerado = janela->ArquivoGerado;

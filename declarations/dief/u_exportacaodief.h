@@ -25,7 +25,8 @@ class TF_ExportacaoDIEF : public TF_Print_Form5 {
 
 public:
     TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, platform::DateTime dataInicial,
-                      platform::DateTime dataFinal, const std::string& caminhoArquivo, const std::string& versaoDief);
+                      platform::DateTime dataFinal, const std::string& caminhoArquivo,
+                      const std::string& versaoDief);
 
     int v_CodigoEmpresa = 0;
     int v_idApuracaoIcms = 0;
@@ -63,7 +64,7 @@ public:
 
     platform::db::Query Q_Estoque, Q_Despesas, Q_AnexoIII;
     platform::db::UpdateSql upd_AnexoIII;
-    platform::db::Query Q_Debitos, Q_Creditos, Q_ApuracaoImposto;  // "Discriminação" / "Valor"
+    platform::db::Query Q_Debitos, Q_Creditos, Q_ApuracaoImposto; // "Discriminação" / "Valor"
 
     void FormShow() override;
     void B_VisualizaClick() override;

@@ -29,9 +29,9 @@ public:
     std::string v_caminhoArquivo;
 
     platform::ui::Panel* Panel1;
-    platform::ui::Label* Label1;  // "Tipo"
-    platform::ui::CheckBox* CheckBox1;  // "Declaração ICMS", hidden, always ticked
-    platform::ui::CheckBox* CheckBox2;  // "Declaração Complementar Anual  "
+    platform::ui::Label* Label1;       // "Tipo"
+    platform::ui::CheckBox* CheckBox1; // "Declaração ICMS", hidden, always ticked
+    platform::ui::CheckBox* CheckBox2; // "Declaração Complementar Anual  "
     platform::ui::RadioGroup* RG_TipoDeclaracao;
     platform::ui::RadioGroup* RG_RegimeApuracao;
     platform::ui::PageControl* PageControl1;
@@ -54,7 +54,7 @@ public:
     // The user tables (cached, never applied) with their grids.
     platform::db::Query Q_Tipo33, Q_Tipo46, Q_Tipo47;
     platform::db::Query Q_Tipo80, Q_Tipo81, Q_Tipo82, Q_Tipo83, Q_Tipo84;
-    platform::db::Query Query1;  // the item list of the annual tab shown
+    platform::db::Query Query1; // the item list of the annual tab shown
     platform::ui::DBGrid* DBGrid33;
     platform::ui::DBGrid* DBGrid46;
     platform::ui::DBGrid* DBGrid47;

@@ -28,4 +28,4 @@ std::string TipoDetalhamentoSaida(int cfop);
 // Writes the whole file; returns its number of lines.
 int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo);
 
-}  // namespace dma
+} // namespace dma

@@ -1,8 +1,8 @@
 #include "declarations/dma/u_exportacaodma.h"
 
-#include "platform/core/text.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
@@ -44,8 +44,8 @@ void TF_ExportacaoDMA::B_VisualizaClick() {
 
 void RegistraGeradorDma() {
     RegistraGerador("DMA", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoDMA>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
-                                                      p.DataFinal, p.CaminhoArquivo);
+        auto* janela = Form::create<TF_ExportacaoDMA>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                      p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         F_ExportacaoDMA = janela;
         struct Libera {
             TF_ExportacaoDMA* j;

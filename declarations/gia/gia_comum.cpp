@@ -50,11 +50,12 @@ void PreencheEmpresas(const TDadosGIA& dados) {
     }
 }
 
-}  // namespace gia
+} // namespace gia
 
 std::string CodigoSubitemGIA(double codigoSubitem) {
     std::string s;
-    if (codigoSubitem < 0) throw platform::Error(fmt::format("Código de subitem negativo: {}.", codigoSubitem));
+    if (codigoSubitem < 0)
+        throw platform::Error(fmt::format("Código de subitem negativo: {}.", codigoSubitem));
     if (codigoSubitem == std::trunc(codigoSubitem)) {
         s = fmt::format("{}", static_cast<long long>(codigoSubitem));
     } else {
@@ -66,4 +67,6 @@ std::string CodigoSubitemGIA(double codigoSubitem) {
     return std::string(5 - s.size(), '0') + s;
 }
 
-int ItemSubitemGIA(double codigoSubitem) { return std::stoi(CodigoSubitemGIA(codigoSubitem).substr(0, 3)); }
+int ItemSubitemGIA(double codigoSubitem) {
+    return std::stoi(CodigoSubitemGIA(codigoSubitem).substr(0, 3));
+}

@@ -22,4 +22,4 @@ std::string Texto(platform::db::Query& q, std::string_view campo);
 // Fills the companies' key list: the company, or with "0210" its establishment.
 void PreencheEmpresas(const TDadosGIA& dados);
 
-}  // namespace gia
+} // namespace gia

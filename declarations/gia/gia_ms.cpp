@@ -21,22 +21,29 @@ namespace {
 constexpr int kValor = 15;
 
 // A rate of 5 characters: the percentage times 100 ("01700" for 17).
-long long Aliquota(double v) { return static_cast<long long>(platform::roundHalfAway(v * 100, 0)); }
+long long Aliquota(double v) {
+    return static_cast<long long>(platform::roundHalfAway(v * 100, 0));
+}
 
-bool Retificadora(const TDadosGIA& d) { return d.Tipo == '3'; }
+bool Retificadora(const TDadosGIA& d) {
+    return d.Tipo == '3';
+}
 
 // A normal GIA reports the normal monthly delivery, whatever the hidden "Retificadora"
 // fields hold.
-char FormaEntrega(const TDadosGIA& d) { return Retificadora(d) ? d.FormaEntrSubstituida : '1'; }
+char FormaEntrega(const TDadosGIA& d) {
+    return Retificadora(d) ? d.FormaEntrSubstituida : '1';
+}
 
-}  // namespace
+} // namespace
 
 void GravaGiaMS(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     gia::PreencheEmpresas(dados);
     Query cab;
     gia::Abre(cab, "ms/cabecalho", dados);
     if (cab.eof())
-        throw platform::Error(fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", dados.Empresa));
+        throw platform::Error(
+            fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", dados.Empresa));
     const std::string ie = gia::Texto(cab, "INSCRICAO_ESTADUAL");
     const bool anual = FormaEntrega(dados) == '2';
 
@@ -113,8 +120,9 @@ void GravaGiaMS(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     }
     for (int i = 0; i < apuracoes; ++i) {
         FixedRecord r = linha("03");
-        for (const char* campo : {"BaseCalcSubsTrib", "ICMSSubsTrib", "SaldoCredorAnterior", "Devolucoes", "ImpostoRecolher",
-                                  "SaldoCredorTransportar", "OutrosCred", "BaseCalcSTTransp", "ImpostoDevidoTransp"})
+        for (const char* campo :
+             {"BaseCalcSubsTrib", "ICMSSubsTrib", "SaldoCredorAnterior", "Devolucoes", "ImpostoRecolher",
+              "SaldoCredorTransportar", "OutrosCred", "BaseCalcSTTransp", "ImpostoDevidoTransp"})
             r.amount(campo, 0, kValor);
         arquivo.writeLine(r.finish(155));
     }
@@ -134,7 +142,8 @@ void GravaGiaMS(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     // Other credits per two-digit item code of the sub-item.
     std::map<int, double> creditos;
     gia::Abre(q, "outros_creditos", dados);
-    for (; !q.eof(); q.next()) creditos[ItemSubitemGIA(gia::Valor(q, "CODIGO_SUBITEM"))] += gia::Valor(q, "VALOR");
+    for (; !q.eof(); q.next())
+        creditos[ItemSubitemGIA(gia::Valor(q, "CODIGO_SUBITEM"))] += gia::Valor(q, "VALOR");
     for (const auto& [codigo, valor] : creditos) {
         FixedRecord r = linha("51", fmt::format("crédito {:02}", codigo));
         r.number("Credito_Codigo", codigo, 2).amount("Valor", valor, kValor);

@@ -23,10 +23,10 @@ namespace {
 // form; the writer maps every other character outside Latin-1 to its plain letter or "?".
 std::string SemFaixaControle(std::string_view utf8) {
     static const std::map<char32_t, const char*> plano = {
-        {0x20AC, "EUR"}, {0x201A, ","}, {0x0192, "f"},  {0x201E, "\""}, {0x2026, "..."}, {0x2020, "+"},
-        {0x2021, "+"},   {0x02C6, "^"}, {0x2030, "%"},  {0x0160, "S"},  {0x2039, "<"},   {0x0152, "OE"},
-        {0x017D, "Z"},   {0x2018, "'"}, {0x2019, "'"},  {0x201C, "\""}, {0x201D, "\""},  {0x2022, "-"},
-        {0x2013, "-"},   {0x2014, "-"}, {0x02DC, "~"},  {0x2122, "TM"}, {0x0161, "s"},   {0x203A, ">"},
+        {0x20AC, "EUR"}, {0x201A, ","}, {0x0192, "f"}, {0x201E, "\""}, {0x2026, "..."}, {0x2020, "+"},
+        {0x2021, "+"},   {0x02C6, "^"}, {0x2030, "%"}, {0x0160, "S"},  {0x2039, "<"},   {0x0152, "OE"},
+        {0x017D, "Z"},   {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""}, {0x201D, "\""},  {0x2022, "-"},
+        {0x2013, "-"},   {0x2014, "-"}, {0x02DC, "~"}, {0x2122, "TM"}, {0x0161, "s"},   {0x203A, ">"},
         {0x0153, "oe"},  {0x017E, "z"}, {0x0178, "Y"}};
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -34,7 +34,8 @@ std::string SemFaixaControle(std::string_view utf8) {
         std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
         if (i + n > utf8.size()) n = utf8.size() - i;
         char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (std::size_t k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         if (cp >= 0x80 && cp <= 0x9F) {
             out += ' ';
         } else if (auto it = plano.find(cp); it != plano.end()) {
@@ -52,15 +53,28 @@ std::string Xml(std::string_view texto) {
     std::string out;
     for (char c : SemFaixaControle(texto)) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
         case '\r':
         case '\n':
-        case '\t': out += ' '; break;
-        default: out += c;
+        case '\t':
+            out += ' ';
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -69,11 +83,13 @@ std::string Xml(std::string_view texto) {
 // A decimal with two places and a point ("0.00", "-12.50").
 std::string Decimal(double v) {
     double r = platform::roundHalfAway(v, 2);
-    if (r == 0) r = 0;  // no "-0.00"
+    if (r == 0) r = 0; // no "-0.00"
     return fmt::format("{:.2f}", r);
 }
 
-std::string Data(std::optional<platform::DateTime> d) { return d ? platform::formatDate(*d, "DD/MM/YYYY") : std::string(); }
+std::string Data(std::optional<platform::DateTime> d) {
+    return d ? platform::formatDate(*d, "DD/MM/YYYY") : std::string();
+}
 
 std::string Remove(std::string s, std::string_view caracteres) {
     std::string out;
@@ -111,7 +127,7 @@ struct Estoque {
     double t = 0, i = 0, o = 0;
 };
 
-}  // namespace
+} // namespace
 
 void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     gia::PreencheEmpresas(dados);
@@ -119,16 +135,21 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     // The general row; what the declaration cannot do without refuses the run.
     Query g;
     gia::Abre(g, "mt/geral", dados);
-    if (g.eof()) throw platform::Error(fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", dados.Empresa));
+    if (g.eof())
+        throw platform::Error(
+            fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", dados.Empresa));
     const std::string cep = gia::Texto(g, "CEP");
     if (g.fieldByName("ID_CIDADE").isNull())
-        throw platform::Error(fmt::format("O CEP \"{}\" da empresa {} não foi encontrado no cadastro de CEPs.", cep, dados.Empresa));
+        throw platform::Error(fmt::format(
+            "O CEP \"{}\" da empresa {} não foi encontrado no cadastro de CEPs.", cep, dados.Empresa));
     const std::string municipio = gia::Texto(g, "CODIGO_GIA");
     if (municipio.empty())
-        throw platform::Error("Código GIA não cadastrado para a cidade (" + gia::Texto(g, "NOME_CIDADE") + ").");
+        throw platform::Error("Código GIA não cadastrado para a cidade (" + gia::Texto(g, "NOME_CIDADE") +
+                              ").");
     const std::string cnae = Remove(gia::Texto(g, "CNAE"), " .-/");
     if (cnae.empty())
-        throw platform::Error(fmt::format("Informe o CNAE da empresa {} no seu cadastro: a GIA de Mato Grosso o exige.", dados.Empresa));
+        throw platform::Error(fmt::format(
+            "Informe o CNAE da empresa {} no seu cadastro: a GIA de Mato Grosso o exige.", dados.Empresa));
     std::string ie = Remove(gia::Texto(g, "INSCRICAO_ESTADUAL"), ".-/ ");
     if (ie.empty() || ie.find_first_not_of("0123456789") != std::string::npos)
         throw platform::Error(fmt::format("Inscrição estadual \"{}\" da empresa {} inválida para a GIA.",
@@ -142,8 +163,9 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     c.paramByName("EMPRESA_MATRIZ").setAsInteger(g.fieldByName("EMPRESA_MATRIZ").asInt64());
     c.open();
     if (c.eof())
-        throw platform::Error(fmt::format("Não há configuração do exercício (contabilista) da empresa {} para {}.",
-                                          g.fieldByName("EMPRESA_MATRIZ").asInt64(), Data(dados.DataFinal)));
+        throw platform::Error(
+            fmt::format("Não há configuração do exercício (contabilista) da empresa {} para {}.",
+                        g.fieldByName("EMPRESA_MATRIZ").asInt64(), Data(dados.DataFinal)));
     const std::string crc = Remove(gia::Texto(c, "CONTADOR_CRC"), "/-").substr(0, 11);
 
     Documento x(arquivo);
@@ -192,8 +214,10 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     gia::Abre(q, "mt/estoque", dados);
     for (; !q.eof(); q.next()) {
         auto& e = estoque[gia::Texto(q, "TIPO")];
-        e[0] = {gia::Valor(q, "INICIAL_TRIBUTADA"), gia::Valor(q, "INICIAL_ISENTA"), gia::Valor(q, "INICIAL_OUTRA")};
-        e[1] = {gia::Valor(q, "FINAL_TRIBUTADA"), gia::Valor(q, "FINAL_ISENTA"), gia::Valor(q, "FINAL_OUTRA")};
+        e[0] = {gia::Valor(q, "INICIAL_TRIBUTADA"), gia::Valor(q, "INICIAL_ISENTA"),
+                gia::Valor(q, "INICIAL_OUTRA")};
+        e[1] = {gia::Valor(q, "FINAL_TRIBUTADA"), gia::Valor(q, "FINAL_ISENTA"),
+                gia::Valor(q, "FINAL_OUTRA")};
     }
     x.grupo(1, "ESTOQUE");
     for (std::size_t momento = 0; momento < 2; ++momento) {
@@ -203,7 +227,10 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         const struct {
             const char* classe;
             const char* nome;
-        } classes[] = {{"PR", "MateriaPrima"}, {"ME", "Mercadoria"}, {"PA", "ProdutosAcabados"}, {"PE", "ProdutosElaboracao"}};
+        } classes[] = {{"PR", "MateriaPrima"},
+                       {"ME", "Mercadoria"},
+                       {"PA", "ProdutosAcabados"},
+                       {"PE", "ProdutosElaboracao"}};
         for (const auto& k : classes) {
             const Estoque e = de(k.classe);
             x.decimal(3, fmt::format("valr{}Tributada", k.nome), e.t);
@@ -254,14 +281,15 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     x.grupo(1, "RECOLHIMENTO");
     x.valor(2, "mesReferencia", platform::formatDate(dados.DataInicial, "MM"));
     for (const char* tag :
-         {"valrRecolhidoPrazoIcmsNormal", "valrRecolhidoPrazoIcmsImportacao", "valrRecolhidoPrazoIcmsDiferencial",
-          "valrRecolhidoPrazoIcmsDiferencialConsumo", "valrRecolhidoPrazoIcmsSubstituicao", "valrRecolhidoPrazoIcmsGarantido",
-          "valrRecolhidoVencidoIcmsNormal", "valrRecolhidoVencidoIcmsImportacao", "valrRecolhidoVencidoIcmsDiferencial",
-          "valrRecolhidoVencidoIcmsDiferencialConsumo", "valrRecolhidoVencidoIcmsSubstituicao",
-          "valrVencidoNaoRecolhidoIcmsNormal", "valrVencidoNaoRecolhidoIcmsImportacao",
-          "valrVencidoNaoRecolhidoIcmsDiferencial", "valrVencidoNaoRecolhidoIcmsDiferencialConsumo",
-          "valrVencidoNaoRecolhidoIcmssubstituicao", "valrBeneficiosFiscaisIcmsNormal", "valrSaldoDevedorEstimativa",
-          "valrSaldoCredorEstimativa"})
+         {"valrRecolhidoPrazoIcmsNormal", "valrRecolhidoPrazoIcmsImportacao",
+          "valrRecolhidoPrazoIcmsDiferencial", "valrRecolhidoPrazoIcmsDiferencialConsumo",
+          "valrRecolhidoPrazoIcmsSubstituicao", "valrRecolhidoPrazoIcmsGarantido",
+          "valrRecolhidoVencidoIcmsNormal", "valrRecolhidoVencidoIcmsImportacao",
+          "valrRecolhidoVencidoIcmsDiferencial", "valrRecolhidoVencidoIcmsDiferencialConsumo",
+          "valrRecolhidoVencidoIcmsSubstituicao", "valrVencidoNaoRecolhidoIcmsNormal",
+          "valrVencidoNaoRecolhidoIcmsImportacao", "valrVencidoNaoRecolhidoIcmsDiferencial",
+          "valrVencidoNaoRecolhidoIcmsDiferencialConsumo", "valrVencidoNaoRecolhidoIcmssubstituicao",
+          "valrBeneficiosFiscaisIcmsNormal", "valrSaldoDevedorEstimativa", "valrSaldoCredorEstimativa"})
         x.decimal(2, tag, 0);
     x.fim(1, "RECOLHIMENTO");
 
@@ -269,8 +297,9 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     for (; !q.eof(); q.next()) {
         const double cfop = gia::Valor(q, "CFOP");
         x.grupo(1, "ENTRADASSAIDAS");
-        x.valor(2, "codgCfop", cfop == std::trunc(cfop) ? fmt::format("{}", static_cast<long long>(cfop))
-                                                       : fmt::format("{:.1f}", platform::truncDecimal(cfop, 1)));
+        x.valor(2, "codgCfop",
+                cfop == std::trunc(cfop) ? fmt::format("{}", static_cast<long long>(cfop))
+                                         : fmt::format("{:.1f}", platform::truncDecimal(cfop, 1)));
         x.decimal(2, "valrContabil", gia::Valor(q, "VALOR_CONTABIL"));
         x.decimal(2, "valrBaseCalculo", gia::Valor(q, "BASE_CALCULO"));
         x.decimal(2, "valrImposto", gia::Valor(q, "IMPOSTO"));

@@ -30,17 +30,21 @@ long long Versao(const std::string& registro, const std::string& campo, const st
     for (char c : texto) {
         if (c == '.' || c == ',' || c == ' ') continue;
         if (!std::isdigit(static_cast<unsigned char>(c)))
-            throw platform::FixedWidthError(registro, campo, {}, fmt::format("\"{}\" não é uma versão numérica.", texto));
+            throw platform::FixedWidthError(registro, campo, {},
+                                            fmt::format("\"{}\" não é uma versão numérica.", texto));
         d += c;
     }
     return d.empty() ? 0 : std::stoll(d);
 }
 
 // The codes whose items carry reimbursement records, and which of their kinds count.
-const std::set<std::string> kCodigosQ25 = {"00218", "00219", "00704", "00705", "00706", "00707", "00729", "00730"};
+const std::set<std::string> kCodigosQ25 = {"00218", "00219", "00704", "00705",
+                                           "00706", "00707", "00729", "00730"};
 const std::set<std::string> kCodigosQ28 = {"00220", "00221", "00740", "00741", "00223", "00744", "00745"};
 
-bool TemRessarcimento(const std::string& codigo) { return kCodigosQ25.count(codigo) || kCodigosQ28.count(codigo); }
+bool TemRessarcimento(const std::string& codigo) {
+    return kCodigosQ25.count(codigo) || kCodigosQ28.count(codigo);
+}
 
 struct Linha20 {
     std::string codigo;
@@ -95,7 +99,8 @@ std::vector<Linha20> LeOcorrencias(const TDadosGIA& dados) {
 
 std::vector<Ressarcimento> LeRessarcimentos(const TDadosGIA& dados, const Linha20& linha) {
     LimpaClausulaIn(kChaveItensGIA);
-    for (long long item : linha.itens) InsereClausulaIn(kChaveItensGIA, platform::Variant(static_cast<double>(item)));
+    for (long long item : linha.itens)
+        InsereClausulaIn(kChaveItensGIA, platform::Variant(static_cast<double>(item)));
     Query q;
     gia::Abre(q, "sp/ressarcimento", dados);
     std::vector<Ressarcimento> rs;
@@ -108,7 +113,8 @@ std::vector<Ressarcimento> LeRessarcimentos(const TDadosGIA& dados, const Linha2
         r.autorizacao = gia::Texto(q, "CODIGO_AUTORIZACAO");
         r.valor = gia::Valor(q, "VALOR");
         if (r.tipo != "25" && r.tipo != "26" && r.tipo != "27" && r.tipo != "28")
-            throw platform::FixedWidthError(r.tipo.empty() ? "25" : r.tipo, "TIPO_TABELA", "subitem " + linha.codigo,
+            throw platform::FixedWidthError(r.tipo.empty() ? "25" : r.tipo, "TIPO_TABELA",
+                                            "subitem " + linha.codigo,
                                             fmt::format("tipo de tabela \"{}\" desconhecido.", r.tipo));
         rs.push_back(std::move(r));
     }
@@ -125,7 +131,8 @@ std::vector<Linha30> LeDipam(const TDadosGIA& dados) {
         l.codDip = gia::Texto(q, "COD_DIP");
         l.municipio = gia::Texto(q, "CODIGO_GIA");
         if (l.municipio.empty())
-            throw platform::Error("Código GIA não cadastrado para a cidade (" + gia::Texto(q, "NOME_MUNICIPIO") + ").");
+            throw platform::Error("Código GIA não cadastrado para a cidade (" +
+                                  gia::Texto(q, "NOME_MUNICIPIO") + ").");
         l.valor = gia::Valor(q, "VALOR");
         linhas.push_back(std::move(l));
     }
@@ -156,7 +163,7 @@ std::vector<std::string> LeExportacoes(const TDadosGIA& dados) {
     return v;
 }
 
-}  // namespace
+} // namespace
 
 void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     gia::PreencheEmpresas(dados);
@@ -188,7 +195,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     gia::Abre(q05, "sp/cabecalho", dados);
     for (; !q05.eof(); q05.next()) {
         const std::string cgc = gia::Texto(q05, "CGC");
-        const double saldo = dados.Versao0210 ? platform::truncDecimal(gia::Valor(q05, "SALDO_CREDOR_ANTERIOR"), 2) : 0.0;
+        const double saldo =
+            dados.Versao0210 ? platform::truncDecimal(gia::Valor(q05, "SALDO_CREDOR_ANTERIOR"), 2) : 0.0;
         FixedRecord r("05");
         r.code("CR", "05", 2)
             .digits("IE", gia::Texto(q05, "INSCRICAO_ESTADUAL"), 12)
@@ -283,7 +291,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         std::vector<Ressarcimento> rs;
         if (TemRessarcimento(l.codigo)) rs = LeRessarcimentos(dados, l);
         auto conta = [&](const char* tipo) {
-            return static_cast<long long>(std::count_if(rs.begin(), rs.end(), [&](const Ressarcimento& r) { return r.tipo == tipo; }));
+            return static_cast<long long>(
+                std::count_if(rs.begin(), rs.end(), [&](const Ressarcimento& r) { return r.tipo == tipo; }));
         };
         FixedRecord r("20", "subitem " + l.codigo);
         r.code("CR", "20", 2)
@@ -298,7 +307,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
             .number("Q28", conta("28"), 4);
         arquivo.writeLine(r.finish(439));
         for (const Ressarcimento& x : rs) {
-            FixedRecord d(x.tipo, "subitem " + l.codigo + (x.nota.empty() ? std::string() : ", NF " + x.nota));
+            FixedRecord d(x.tipo,
+                          "subitem " + l.codigo + (x.nota.empty() ? std::string() : ", NF " + x.nota));
             d.code("CR", x.tipo, 2);
             if (x.tipo == "28") {
                 d.code("CODIGO_AUTORIZACAO", x.autorizacao, 12);
@@ -312,7 +322,10 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
 
     for (const Linha30& l : linhas30) {
         FixedRecord r("30", "DIPAM " + l.codDip + ", município " + l.municipio);
-        r.code("CR", "30", 2).digits("COD_DIP", l.codDip, 2).digits("MUNICIPIO", l.municipio, 5).amount("VALOR", l.valor, kValor);
+        r.code("CR", "30", 2)
+            .digits("COD_DIP", l.codDip, 2)
+            .digits("MUNICIPIO", l.municipio, 5)
+            .amount("VALOR", l.valor, kValor);
         arquivo.writeLine(r.finish(24));
     }
 

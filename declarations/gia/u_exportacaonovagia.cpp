@@ -33,14 +33,18 @@ int TSpinEditGIA::value() const {
     return std::stoi(t);
 }
 
-void TSpinEditGIA::setValue(int v) { setText(fmt::format("{:0{}}", v, digitos_)); }
+void TSpinEditGIA::setValue(int v) {
+    setText(fmt::format("{:0{}}", v, digitos_));
+}
 
 bool TSpinEditGIA::valid() const {
     const int v = value();
     return !text().empty() && v >= minimo_ && v <= maximo_;
 }
 
-std::string TSpinEditGIA::shown() const { return fmt::format("{:0{}}", value(), digitos_); }
+std::string TSpinEditGIA::shown() const {
+    return fmt::format("{:0{}}", value(), digitos_);
+}
 
 void TSpinEditGIA::doExit() {
     Edit::doExit();
@@ -52,7 +56,8 @@ void TSpinEditGIA::doExit() {
 
 namespace {
 
-ComboBox* Lista(QWidget* pai, std::string_view nome, const std::vector<std::string>& itens, int x, int y, int largura) {
+ComboBox* Lista(QWidget* pai, std::string_view nome, const std::vector<std::string>& itens, int x, int y,
+                int largura) {
     auto* c = new ComboBox(pai, nome);
     c->setItems(itens);
     c->setItemIndex(0);
@@ -71,15 +76,16 @@ char Primeiro(const ComboBox* c) {
     return t.empty() ? '1' : t[0];
 }
 
-}  // namespace
+} // namespace
 
-TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name) : TF_Print_Form5(owner, name) {
+TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name)
+    : TF_Print_Form5(owner, name) {
     setCaption("Gera arquivo GIA");
     setClientSize(470, 37);
     B_Visualiza->setVisible(false);
     B_Imprime->setCaption("&Gerar Arquivo");
     B_Imprime->setHint("Gerar o arquivo GIA");
-    B_Imprime->setFixedSize(105, 26);  // room for the whole caption
+    B_Imprime->setFixedSize(105, 26); // room for the whole caption
     B_Imprime->onClick = [this] { B_VisualizaClick(); };
 
     Panel7 = new Panel(this, "Panel7", "Identificação");
@@ -100,7 +106,8 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     Panel1->setAlign(Align::Top);
     Panel1->resize(470, 176);
     Rotulo(Panel1, "Label_Periodicidade", "Periodicidade", 8, 18);
-    ComboBox_Periodicidade = Lista(Panel1, "ComboBox_Periodicidade", {"1 - Mensal", "2 - Anual", "3 - Semestral"}, 160, 16, 200);
+    ComboBox_Periodicidade =
+        Lista(Panel1, "ComboBox_Periodicidade", {"1 - Mensal", "2 - Anual", "3 - Semestral"}, 160, 16, 200);
     Rotulo(Panel1, "Label_CaixaInicio", "Caixa Início", 8, 44);
     CurrencyEdit_CaixaInicio = new CurrencyEdit(Panel1, "CurrencyEdit_CaixaInicio", 2);
     CurrencyEdit_CaixaInicio->setBounds(160, 42, 100, 21);
@@ -114,8 +121,9 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     CurrencyEdit_FuncionariosFinal = new CurrencyEdit(Panel1, "CurrencyEdit_FuncionariosFinal", 0);
     CurrencyEdit_FuncionariosFinal->setBounds(350, 68, 100, 21);
     Rotulo(Panel1, "Label_TipoContabilista", "Tipo Contabilista", 8, 96);
-    ComboBox_TipoContabilista = Lista(Panel1, "ComboBox_TipoContabilista",
-                                      {"1 - para Contabilista", "2 - Escritório", "3 - Individual"}, 160, 94, 200);
+    ComboBox_TipoContabilista =
+        Lista(Panel1, "ComboBox_TipoContabilista",
+              {"1 - para Contabilista", "2 - Escritório", "3 - Individual"}, 160, 94, 200);
     auto* grupoPeriodo = new GroupBox(Panel1, "GroupBox_MovimentacaoPeriodo", "Movimentação Período");
     grupoPeriodo->setBounds(8, 122, 220, 46);
     RadioButton1 = new RadioButton(grupoPeriodo, "RadioButton1", "Sim");
@@ -137,14 +145,16 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     Rotulo(Panel4, "Label_TipoGiaSubstituta", "Tipo GIA Substituta", 8, 18);
     CB_Tipo_GIA_Substituta = Lista(Panel4, "CB_Tipo_GIA_Substituta", {"1 - Normal"}, 160, 16, 200);
     Rotulo(Panel4, "Label_TipoGiaSubstituida", "Tipo GIA Substituida", 8, 44);
-    CB_Tipo_GIA_Substituida = Lista(Panel4, "CB_Tipo_GIA_Substituida", {"1 - Normal", "3 - Retificadora"}, 160, 42, 200);
+    CB_Tipo_GIA_Substituida =
+        Lista(Panel4, "CB_Tipo_GIA_Substituida", {"1 - Normal", "3 - Retificadora"}, 160, 42, 200);
     Rotulo(Panel4, "Label_FormaEntrSubst", "Forma Entr. Substituida", 8, 70);
     CB_Forma_Entr_Subst = Lista(Panel4, "CB_Forma_Entr_Subst", {"1 - Mensal", "2 - Anual"}, 160, 68, 200);
     Rotulo(Panel4, "Label_JustifCodigo", "Justif. Código", 8, 96);
-    CB_Justif_Codigo = Lista(Panel4, "CB_Justif_Codigo",
-                             {"1 - Reativação de Atividade de Contribuínte",
-                              "2 - Início de Atividade após Início do Período", "3 - Mudança na Forma de Entrega"},
-                             160, 94, 300);
+    CB_Justif_Codigo =
+        Lista(Panel4, "CB_Justif_Codigo",
+              {"1 - Reativação de Atividade de Contribuínte",
+               "2 - Início de Atividade após Início do Período", "3 - Mudança na Forma de Entrega"},
+              160, 94, 300);
     auto* substituida = new GroupBox(Panel4, "GroupBox_Substituida", "Substituida");
     substituida->setBounds(8, 120, 270, 44);
     Rotulo(substituida, "Label_MesISubstituida", "Mês Inicial", 6, 18, 56);
@@ -195,8 +205,10 @@ void TF_ExportacaoNovaGIA::FormShow() {
     const platform::DateTime hoje = platform::DateTime::now();
     edtAnoSubstituida->setValue(hoje.year());
     cxSEAnoMudanca->setValue(hoje.year());
-    for (TSpinEditGIA* mes : {cxSEMesISubstituida, cxSEMesFSubstituida, cxSEMesMudanca}) mes->setValue(hoje.month());
-    for (ComboBox* c : {CB_Tipo_GIA_Substituta, CB_Tipo_GIA_Substituida, CB_Forma_Entr_Subst, CB_Justif_Codigo})
+    for (TSpinEditGIA* mes : {cxSEMesISubstituida, cxSEMesFSubstituida, cxSEMesMudanca})
+        mes->setValue(hoje.month());
+    for (ComboBox* c :
+         {CB_Tipo_GIA_Substituta, CB_Tipo_GIA_Substituida, CB_Forma_Entr_Subst, CB_Justif_Codigo})
         c->setItemIndex(0);
     uf_ = LeUfEmpresa();
     if (uf_ != "MS" && uf_ != "MT") {
@@ -207,8 +219,9 @@ void TF_ExportacaoNovaGIA::FormShow() {
     }
     Panel1->setVisible(true);
     AjustaAltura(AlturaLayout);
-    for (ComboBox* c : {ComboBox_tipo, ComboBox_Motivo, ComboBox_Periodicidade, ComboBox_TipoContabilista,
-                        CB_Tipo_GIA_Substituta, CB_Tipo_GIA_Substituida, CB_Forma_Entr_Subst, CB_Justif_Codigo})
+    for (ComboBox* c :
+         {ComboBox_tipo, ComboBox_Motivo, ComboBox_Periodicidade, ComboBox_TipoContabilista,
+          CB_Tipo_GIA_Substituta, CB_Tipo_GIA_Substituida, CB_Forma_Entr_Subst, CB_Justif_Codigo})
         c->setItemIndex(0);
     if (uf_ == "MS") {
         ComboBox_tipo->setItems({"1 - Normal", "3 - Retificadora"});
@@ -233,27 +246,43 @@ void TF_ExportacaoNovaGIA::ComboBox_tipoChange() {
 void TF_ExportacaoNovaGIA::CompletaAno(TSpinEditGIA* campo) {
     const std::string t = campo->text();
     const std::string ano = std::to_string(platform::DateTime::now().year());
-    if (t.size() == 2) campo->setText(ano.substr(0, 2) + t);
-    else if (t.size() == 3) campo->setText(ano.substr(0, 1) + t);
+    if (t.size() == 2)
+        campo->setText(ano.substr(0, 2) + t);
+    else if (t.size() == 3)
+        campo->setText(ano.substr(0, 1) + t);
 }
 
-void TF_ExportacaoNovaGIA::edtAnoSubstituidaExit() { CompletaAno(edtAnoSubstituida); }
-void TF_ExportacaoNovaGIA::cxSEAnoMudancaExit() { CompletaAno(cxSEAnoMudanca); }
+void TF_ExportacaoNovaGIA::edtAnoSubstituidaExit() {
+    CompletaAno(edtAnoSubstituida);
+}
+void TF_ExportacaoNovaGIA::cxSEAnoMudancaExit() {
+    CompletaAno(cxSEAnoMudanca);
+}
 
 void TF_ExportacaoNovaGIA::LimitaDigitos(TSpinEditGIA* campo, char16_t& Key) {
     if (Key == 13 || Key == 8) return;
     if (Key < u'0' || Key > u'9') {
-        Key = 0;  // a numeric field takes digits only
+        Key = 0; // a numeric field takes digits only
         return;
     }
     if (static_cast<int>(campo->text().size()) >= campo->digitos() && !campo->hasSelectedText()) Key = 0;
 }
 
-void TF_ExportacaoNovaGIA::edtAnoSubstituidaKeyPress(char16_t& Key) { LimitaDigitos(edtAnoSubstituida, Key); }
-void TF_ExportacaoNovaGIA::cxSEAnoMudancaKeyPress(char16_t& Key) { LimitaDigitos(cxSEAnoMudanca, Key); }
-void TF_ExportacaoNovaGIA::cxSEMesISubstituidaKeyPress(char16_t& Key) { LimitaDigitos(cxSEMesISubstituida, Key); }
-void TF_ExportacaoNovaGIA::cxSEMesFSubstituidaKeyPress(char16_t& Key) { LimitaDigitos(cxSEMesFSubstituida, Key); }
-void TF_ExportacaoNovaGIA::cxSEMesMudancaKeyPress(char16_t& Key) { LimitaDigitos(cxSEMesMudanca, Key); }
+void TF_ExportacaoNovaGIA::edtAnoSubstituidaKeyPress(char16_t& Key) {
+    LimitaDigitos(edtAnoSubstituida, Key);
+}
+void TF_ExportacaoNovaGIA::cxSEAnoMudancaKeyPress(char16_t& Key) {
+    LimitaDigitos(cxSEAnoMudanca, Key);
+}
+void TF_ExportacaoNovaGIA::cxSEMesISubstituidaKeyPress(char16_t& Key) {
+    LimitaDigitos(cxSEMesISubstituida, Key);
+}
+void TF_ExportacaoNovaGIA::cxSEMesFSubstituidaKeyPress(char16_t& Key) {
+    LimitaDigitos(cxSEMesFSubstituida, Key);
+}
+void TF_ExportacaoNovaGIA::cxSEMesMudancaKeyPress(char16_t& Key) {
+    LimitaDigitos(cxSEMesMudanca, Key);
+}
 
 void TF_ExportacaoNovaGIA::cxSEMesFSubstituidaPropertiesValidate() {
     messageDlg("Mês inválido!", MsgKind::Error, Buttons::Ok);
@@ -293,8 +322,8 @@ TDadosGIA TF_ExportacaoNovaGIA::DadosGIA() const {
 void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     TF_Print_Form5::B_VisualizaClick();
     if (uf_ == "MS" && cxSEMesISubstituida->value() > cxSEMesFSubstituida->value()) {
-        messageDlg("O mês inicial do período substituído não pode ser posterior ao mês final.", MsgKind::Warning,
-                   Buttons::Ok);
+        messageDlg("O mês inicial do período substituído não pode ser posterior ao mês final.",
+                   MsgKind::Warning, Buttons::Ok);
         if (cxSEMesISubstituida->isVisible()) cxSEMesISubstituida->setFocus();
         throw platform::Abort();
     }
@@ -309,8 +338,10 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
             arquivo.commit();
         } else {
             try {
-                if (uf == "MS") GravaGiaMS(dados, arquivo);
-                else GravaGiaSP(dados, arquivo);
+                if (uf == "MS")
+                    GravaGiaMS(dados, arquivo);
+                else
+                    GravaGiaSP(dados, arquivo);
                 arquivo.commit();
             } catch (const platform::Abort&) {
                 throw;
@@ -339,8 +370,7 @@ void TF_ExportacaoNovaGIA0210::B_VisualizaClick() {
 
 namespace {
 
-template <class T>
-TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*& global) {
+template <class T> TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*& global) {
     T* janela = Form::create<T>(p.Owner);
     global = janela;
     struct Libera {
@@ -355,14 +385,17 @@ TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*& global) {
     janela->v_data_final = p.DataFinal;
     janela->v_arquivo = p.CaminhoArquivo;
     if constexpr (std::is_same_v<T, TF_ExportacaoNovaGIA0210>) janela->v_id_apuracao = p.IdApuracaoIcms;
-    if (p.UfEmpresa != "MS" && p.UfEmpresa != "MT") janela->B_VisualizaClick();
-    else janela->showModal();
+    if (p.UfEmpresa != "MS" && p.UfEmpresa != "MT")
+        janela->B_VisualizaClick();
+    else
+        janela->showModal();
     return janela->ArquivoGerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
 }
 
-}  // namespace
+} // namespace
 
 void RegistraGeradoresGIA() {
     RegistraGerador("GIA", [](const TParametrosGeracao& p) { return ExecutaGIA(p, F_ExportacaoNovaGIA); });
-    RegistraGerador("GIA0210", [](const TParametrosGeracao& p) { return ExecutaGIA(p, F_ExportacaoNovaGIA0210); });
+    RegistraGerador("GIA0210",
+                    [](const TParametrosGeracao& p) { return ExecutaGIA(p, F_ExportacaoNovaGIA0210); });
 }

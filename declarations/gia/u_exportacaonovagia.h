@@ -69,10 +69,10 @@ public:
     platform::ui::CurrencyEdit* CurrencyEdit_FuncionariosInicio;
     platform::ui::CurrencyEdit* CurrencyEdit_FuncionariosFinal;
     platform::ui::ComboBox* ComboBox_TipoContabilista;
-    platform::ui::RadioButton* RadioButton1;  // "Movimentação Período": Sim
-    platform::ui::RadioButton* RadioButton2;  // Não
-    platform::ui::RadioButton* RadioButton3;  // "Movimentação Exercício": Sim
-    platform::ui::RadioButton* RadioButton4;  // Não
+    platform::ui::RadioButton* RadioButton1; // "Movimentação Período": Sim
+    platform::ui::RadioButton* RadioButton2; // Não
+    platform::ui::RadioButton* RadioButton3; // "Movimentação Exercício": Sim
+    platform::ui::RadioButton* RadioButton4; // Não
     // "Retificadora"
     platform::ui::Panel* Panel4;
     platform::ui::ComboBox* CB_Tipo_GIA_Substituta;
@@ -129,7 +129,8 @@ class TF_ExportacaoNovaGIA0210 : public TF_ExportacaoNovaGIA {
     Q_OBJECT
 
 public:
-    explicit TF_ExportacaoNovaGIA0210(QWidget* owner = nullptr, std::string_view name = "F_ExportacaoNovaGIA0210");
+    explicit TF_ExportacaoNovaGIA0210(QWidget* owner = nullptr,
+                                      std::string_view name = "F_ExportacaoNovaGIA0210");
 
     // The assessment's ID_APURACAO_ICMS (record 31 reads it).
     int v_id_apuracao = 0;

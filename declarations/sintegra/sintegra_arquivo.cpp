@@ -44,7 +44,9 @@ std::string Digitos(std::string_view s) {
     return d;
 }
 
-std::string Ultimos(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+std::string Ultimos(const std::string& s, std::size_t n) {
+    return s.size() > n ? s.substr(s.size() - n) : s;
+}
 
 std::string Sem(std::string s, std::string_view caracteres) {
     std::string out;
@@ -55,7 +57,9 @@ std::string Sem(std::string s, std::string_view caracteres) {
 
 // The informant's registration in records 10 and 90: its characters without ".", "-" and "/",
 // leading zeros kept.
-std::string InscricaoInformante(const std::string& ie) { return Sem(ie, ".-/ "); }
+std::string InscricaoInformante(const std::string& ie) {
+    return Sem(ie, ".-/ ");
+}
 
 // The partner's CNPJ/CPF: 14 zeros for a foreign partner, else its digits zero-filled.
 FixedRecord& Cnpj(FixedRecord& r, std::string_view campo, const std::string& uf, const std::string& cpfCnpj) {
@@ -67,7 +71,8 @@ FixedRecord& Cnpj(FixedRecord& r, std::string_view campo, const std::string& uf,
 std::string InscricaoParceiro(const std::string& tipo, const std::string& uf, std::string rg) {
     if (uf == "EX" || tipo == "F" || tipo == "E") return "ISENTO";
     for (const char* x : {"SSP/MS", ".", "-", "RG", "SSP/MT", "SSPMS", "SSP/PR", "SSP/SP", "SSP/RN", "/"}) {
-        for (auto p = rg.find(x); p != std::string::npos; p = rg.find(x)) rg.erase(p, std::string_view(x).size());
+        for (auto p = rg.find(x); p != std::string::npos; p = rg.find(x))
+            rg.erase(p, std::string_view(x).size());
     }
     if (auto p = rg.find("I S E N T O"); p != std::string::npos) rg.replace(p, 11, "ISENTO");
     rg = Sem(rg, " \r\n\t");
@@ -89,7 +94,9 @@ long long Numero(const std::string& documento, std::size_t digitos = 6) {
     return d.empty() ? 0 : std::stoll(d);
 }
 
-std::string Situacao(const std::string& s) { return s == "C" || s == "G" ? "S" : "N"; }
+std::string Situacao(const std::string& s) {
+    return s == "C" || s == "G" ? "S" : "N";
+}
 
 class Gravador {
 public:
@@ -115,8 +122,10 @@ public:
         if (auto* x = p.findParam("UF")) x->setAsString(o_.Uf);
         if (auto* x = p.findParam("GRF")) x->setAsInteger(o_.Grf ? 1 : 0);
         if (auto* x = p.findParam("DATA_BASE")) {
-            if (o_.DataBase) x->setAsDateTime(*o_.DataBase);
-            else x->setAsString("");
+            if (o_.DataBase)
+                x->setAsDateTime(*o_.DataBase);
+            else
+                x->setAsString("");
         }
     }
     void Abre(Query& q, std::string_view nome) {
@@ -199,7 +208,8 @@ private:
     void Cabecalho(FixedRecord& r, Query& q, bool comModelo) {
         const std::string uf = Texto(q, "UF");
         Cnpj(r, "CNPJ", uf, Texto(q, "CPF_CNPJ"))
-            .text("Inscrição Estadual", InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
+            .text("Inscrição Estadual",
+                  InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
             .date("Data", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
             .code("Unidade da Federação", uf, 2);
         if (comModelo) r.code("Modelo", Modelo(Texto(q, "MODELO")), 2);
@@ -234,7 +244,8 @@ private:
             const std::string uf = Texto(q, "UF");
             r.code("Tipo", "51", 2);
             Cnpj(r, "CNPJ", uf, Texto(q, "CPF_CNPJ"))
-                .text("Inscrição Estadual", InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
+                .text("Inscrição Estadual",
+                      InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
                 .date("Data", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
                 .code("Unidade da Federação", uf, 2)
                 .code("Série", Serie(Texto(q, "SERIE")), 3)
@@ -272,9 +283,11 @@ private:
         Query q;
         for (Abre(q, "r54"); !q.eof(); q.next()) {
             const long long item = q.fieldByName("NUMERO_ITEM").asInt64();
-            const std::string cfop = fmt::format("{:04}", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64());
+            const std::string cfop = fmt::format(
+                "{:04}", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64());
             const std::string serie = Serie(Texto(q, "SERIE"));
-            const std::string cst = item > 990 ? "   " : fmt::format("{:03}", Numero(Texto(q, "CST_ICMS"), 3));
+            const std::string cst =
+                item > 990 ? "   " : fmt::format("{:03}", Numero(Texto(q, "CST_ICMS"), 3));
             FixedRecord r("54", Doc(q) + fmt::format(", item {}", item));
             r.code("Tipo", "54", 2);
             Cnpj(r, "CNPJ", Texto(q, "UF"), Texto(q, "CPF_CNPJ"))
@@ -294,9 +307,11 @@ private:
                 .amount("Alíquota do ICMS", Valor(q, "ALIQUOTA"), 4);
             escreve("54", r);
             if (cfop == "0000") {
-                res.inconsistencias54.push_back(fmt::format(
-                    "REGISTRO: 54 ORIGEM: {} NOTA: {:06} SERIE: {:<3} NATUREZA OPERAÇÃO: {} SITUAÇÃO TRIBUTÁRIA: {}",
-                    Texto(q, "DIRECAO") == "S" ? "SAÍDA" : "ENTRADA", Numero(Texto(q, "DOCUMENTO")), serie, cfop, cst));
+                res.inconsistencias54.push_back(
+                    fmt::format("REGISTRO: 54 ORIGEM: {} NOTA: {:06} SERIE: {:<3} NATUREZA OPERAÇÃO: {} "
+                                "SITUAÇÃO TRIBUTÁRIA: {}",
+                                Texto(q, "DIRECAO") == "S" ? "SAÍDA" : "ENTRADA",
+                                Numero(Texto(q, "DOCUMENTO")), serie, cfop, cst));
             }
         }
     }
@@ -343,12 +358,14 @@ private:
         Query q;
         for (Abre(q, "r70"); !q.eof(); q.next()) {
             const auto [serie, sub] = SerieSubserie(Texto(q, "SERIE"));
-            const long long modalidade = q.fieldByName("MODALIDADE_FRETE").isNull() ? 9 : q.fieldByName("MODALIDADE_FRETE").asInt64();
+            const long long modalidade =
+                q.fieldByName("MODALIDADE_FRETE").isNull() ? 9 : q.fieldByName("MODALIDADE_FRETE").asInt64();
             FixedRecord r("70", Doc(q));
             r.code("Tipo", "70", 2);
             const std::string uf = Texto(q, "UF");
             Cnpj(r, "CNPJ", uf, Texto(q, "CPF_CNPJ"))
-                .text("Inscrição Estadual", InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
+                .text("Inscrição Estadual",
+                      InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
                 .date("Data de emissão/utilização", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
                 .code("Unidade da Federação", uf, 2)
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
@@ -361,7 +378,11 @@ private:
                 .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 14)
                 .amount("Isenta ou não tributada", Valor(q, "ISENTAS"), 14)
                 .amount("Outras", Valor(q, "OUTRAS"), 14)
-                .code("Modalidade do frete", modalidade == 0 ? "1" : modalidade == 1 ? "2" : "0", 1)
+                .code("Modalidade do frete",
+                      modalidade == 0   ? "1"
+                      : modalidade == 1 ? "2"
+                                        : "0",
+                      1)
                 .code("Situação", Situacao(Texto(q, "SITUACAO_NFE")), 1);
             escreve("70", r);
         }
@@ -369,7 +390,8 @@ private:
         Abre(q, "r70_inutilizados");
         for (; !q.eof(); q.next()) {
             const long long ini = q.fieldByName("NUM_DOC_INI").asInt64();
-            const long long fim = std::max(ini, q.fieldByName("NUM_DOC_FIM").isNull() ? ini : q.fieldByName("NUM_DOC_FIM").asInt64());
+            const long long fim = std::max(
+                ini, q.fieldByName("NUM_DOC_FIM").isNull() ? ini : q.fieldByName("NUM_DOC_FIM").asInt64());
             const auto [serie, sub] = SerieSubserie(Texto(q, "SERIE"));
             for (long long n = ini; n <= fim; ++n) {
                 FixedRecord r("70", fmt::format("CT-e inutilizado {}", n));
@@ -404,7 +426,8 @@ private:
             FixedRecord r("71", Doc(q));
             r.code("Tipo", "71", 2);
             Cnpj(r, "CNPJ do tomador", uf, Texto(q, "CPF_CNPJ"))
-                .text("Inscrição Estadual do tomador", InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
+                .text("Inscrição Estadual do tomador",
+                      InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
                 .date("Data de emissão", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
                 .code("Unidade da Federação do tomador", uf, 2)
                 .code("Modelo", "08", 2)
@@ -419,12 +442,18 @@ private:
                     if (c == '-' || c == 'U') c = ' ';
             }
             const std::string situacao = Texto(q, "NOTA_SITUACAO");
-            const double valor = !temNota || situacao == "C" || situacao == "G" ? 0.0 : Valor(q, "NOTA_VALOR");
+            const double valor =
+                !temNota || situacao == "C" || situacao == "G" ? 0.0 : Valor(q, "NOTA_VALOR");
             r.code("Unidade da Federação do remetente/destinatário da nota fiscal", nuf, 2);
-            Cnpj(r, "CNPJ do remetente/destinatário da nota fiscal", nuf, temNota ? Texto(q, "NOTA_CPF_CNPJ") : "")
+            Cnpj(r, "CNPJ do remetente/destinatário da nota fiscal", nuf,
+                 temNota ? Texto(q, "NOTA_CPF_CNPJ") : "")
                 .text("Inscrição Estadual do remetente/destinatário da nota fiscal",
-                      temNota ? InscricaoParceiro(Texto(q, "NOTA_TIPO_ENTIDADE"), nuf, Texto(q, "NOTA_RG_INSCRICAO")) : "", 14)
-                .date("Data de emissão da nota fiscal", temNota ? Data(q, "NOTA_DATA") : std::nullopt, "YYYYMMDD")
+                      temNota ? InscricaoParceiro(Texto(q, "NOTA_TIPO_ENTIDADE"), nuf,
+                                                  Texto(q, "NOTA_RG_INSCRICAO"))
+                              : "",
+                      14)
+                .date("Data de emissão da nota fiscal", temNota ? Data(q, "NOTA_DATA") : std::nullopt,
+                      "YYYYMMDD")
                 .code("Modelo da nota fiscal", temNota ? Modelo(Texto(q, "NOTA_MODELO")) : "00", 2)
                 .text("Série da nota fiscal", nserie.substr(0, std::min<std::size_t>(3, nserie.size())), 3)
                 .number("Número da nota fiscal", temNota ? Numero(Texto(q, "NOTA_DOCUMENTO")) : 0, 6)
@@ -433,7 +462,8 @@ private:
             escreve("71", r);
             if (!temNota)
                 res.inconsistencias71.push_back(fmt::format(
-                    "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: {:06}", Numero(Texto(q, "DOCUMENTO"))));
+                    "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: {:06}",
+                    Numero(Texto(q, "DOCUMENTO"))));
         }
     }
 
@@ -489,7 +519,8 @@ private:
             FixedRecord r("76", Doc(q));
             r.code("Tipo", "76", 2);
             Cnpj(r, "CNPJ/CPF", uf, Texto(q, "CPF_CNPJ"))
-                .text("Inscrição Estadual", InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
+                .text("Inscrição Estadual",
+                      InscricaoParceiro(Texto(q, "TIPO_ENTIDADE"), uf, Texto(q, "RG_INSCRICAO")), 14)
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
                 .text("Série", serie.substr(0, 1), 2)
                 .text("Subsérie", serie.size() > 1 ? serie.substr(1, 2) : "", 2)
@@ -520,7 +551,8 @@ private:
                 .text("Série", serie.substr(0, 1), 2)
                 .text("Subsérie", serie.size() > 1 ? serie.substr(1, 2) : "", 2)
                 .number("Número", Numero(Texto(q, "DOCUMENTO"), 10), 10)
-                .number("CFOP", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
+                .number("CFOP",
+                        q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .code("Tipo de receita", "1", 1)
                 .number("Número do item", q.fieldByName("NUMERO_ITEM").asInt64(), 3)
                 .text("Código do serviço", Texto(q, "CODIGO_PRODUTO"), 11)
@@ -540,7 +572,8 @@ private:
         for (Abre(q, "r85"); !q.eof(); q.next()) {
             const std::string nf = Texto(q, "DOCUMENTO");
             // The export nature: 1 direct export, 2 indirect; the items of an indirect one go to 86.
-            const long long natureza = q.fieldByName("NAT_EXP").isNull() ? 1 : q.fieldByName("NAT_EXP").asInt64();
+            const long long natureza =
+                q.fieldByName("NAT_EXP").isNull() ? 1 : q.fieldByName("NAT_EXP").asInt64();
             FixedRecord r("85", "NF " + nf);
             r.code("Tipo", "85", 2)
                 .digits("Declaração", Ultimos(Digitos(Texto(q, "NUMERO_DECLARACAO_EXP")), 11), 11)
@@ -560,7 +593,9 @@ private:
                 .text("Série", Serie(Texto(q, "SERIE")), 3)
                 .blanks("Brancos", 19);
             escreve("85", r);
-            if (natureza != 1) InsereClausulaIn(kChaveExportacaoSintegra, platform::Variant(q.fieldByName("ID_NOTA_FISCAL").asInt64()));
+            if (natureza != 1)
+                InsereClausulaIn(kChaveExportacaoSintegra,
+                                 platform::Variant(q.fieldByName("ID_NOTA_FISCAL").asInt64()));
         }
     }
 
@@ -602,7 +637,8 @@ private:
                 .date("Ano e mês", Data(q, "DATA_DOCUMENTO"), "YYYYMM")
                 .code("Entrada", "E", 1)
                 .text("Descrição", Texto(q, "DESCRICAO"), 49)
-                .number("CFOP", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
+                .number("CFOP",
+                        q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .code("UF", Texto(q, "UF"), 2)
                 .text("Unidade", Texto(q, "UNIDADE_MEDIDA"), 6)
                 .amount("Quantidade", Valor(q, "QUANTIDADE"), 11, 3)
@@ -619,7 +655,8 @@ private:
                 .date("Ano e mês", Data(q, "DATA_DOCUMENTO"), "YYYYMM")
                 .code("Saída", "S", 1)
                 .text("Descrição", Texto(q, "DESCRICAO"), 50)
-                .number("CFOP", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
+                .number("CFOP",
+                        q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .text("Unidade", Texto(q, "UNIDADE_MEDIDA"), 6)
                 .amount("Quantidade", Valor(q, "QUANTIDADE"), 11, 3)
                 .code("Incentivo fiscal", "S", 1)
@@ -643,8 +680,10 @@ private:
                 .date("Data de entrada", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
                 .digits("Número da nota fiscal do produtor", notaProdutor, 7);
             // The producer's registration; a foreign partner has none.
-            if (uf == "EX") r.digits("Inscrição estadual do produtor", "", 9);
-            else r.code("Inscrição estadual do produtor", Digitos(Texto(q, "INSCRICAO_PRODUTOR")), 9);
+            if (uf == "EX")
+                r.digits("Inscrição estadual do produtor", "", 9);
+            else
+                r.code("Inscrição estadual do produtor", Digitos(Texto(q, "INSCRICAO_PRODUTOR")), 9);
             r.digits("Código do produto", Texto(q, "CODIGO_PRODUTO"), 5)
                 .text("Descrição", Texto(q, "DESCRICAO"), 25)
                 .number("Quantidade", static_cast<long long>(Valor(q, "QUANTIDADE")), 8)
@@ -663,8 +702,12 @@ private:
         // Each no-movement line only when there really was no movement in that direction.
         auto semMovimento = [&](const char* sub, const char* texto) {
             FixedRecord r("88", std::string("subtipo ") + sub);
-            r.code("Tipo", "88", 2).code("Subtipo", sub, 3).digits("CNPJ", cnpj, 14).text("Inscrição Estadual", ie, 14)
-                .text("Mensagem", texto, 34).blanks("Brancos", 59);
+            r.code("Tipo", "88", 2)
+                .code("Subtipo", sub, 3)
+                .digits("CNPJ", cnpj, 14)
+                .text("Inscrição Estadual", ie, 14)
+                .text("Mensagem", texto, 34)
+                .blanks("Brancos", 59);
             escreve("88", r);
         };
         if (!entradas) semMovimento("SME", "Sem movimento de entradas");
@@ -716,8 +759,9 @@ private:
         std::string lista;
         for (std::size_t i = 0; i < faltam.size(); ++i)
             lista += (i == 0 ? "" : i + 1 == faltam.size() ? " e " : ", ") + faltam[i];
-        throw platform::Error("Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa " +
-                              lista + " da software house.");
+        throw platform::Error(
+            "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa " + lista +
+            " da software house.");
     }
 
     struct SoftwareHouse {
@@ -729,8 +773,11 @@ private:
         Abre(q, "r88_grf");
         if (q.eof()) {
             FixedRecord r("88", "subtipo M");
-            r.code("Tipo", "88", 2).code("Subtipo", "M", 1).digits("CNPJ", cnpj, 14)
-                .text("Mensagem", "Sem Movimento de Entradas/Saídas", 32).blanks("Brancos", 77);
+            r.code("Tipo", "88", 2)
+                .code("Subtipo", "M", 1)
+                .digits("CNPJ", cnpj, 14)
+                .text("Mensagem", "Sem Movimento de Entradas/Saídas", 32)
+                .blanks("Brancos", 77);
             escreve("88", r);
             return;
         }
@@ -739,7 +786,8 @@ private:
         std::set<std::string> produtos;
         std::vector<std::string> linhasE;
         for (; !q.eof(); q.next()) {
-            const std::string cfop = fmt::format("{:04}", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64());
+            const std::string cfop = fmt::format(
+                "{:04}", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64());
             const bool entradaEstadual = !cfop.empty() && cfop[0] == '1';
             FixedRecord c("88", Doc(q) + ", subtipo C");
             c.code("Tipo", "88", 2)
@@ -832,7 +880,8 @@ private:
                 .number("Número", Numero(Texto(q, "DOCUMENTO")), 6)
                 .code("Emitente", q.fieldByName("EMITENTE").asInt64() == 1 ? "T" : "P", 1)
                 .code("CIF/FOB", q.fieldByName("MODALIDADE_FRETE").asInt64() == 0 ? "1" : "2", 1)
-                .digits("CNPJ/CPF do transportador", transportadora ? Texto(q, "CNPJ_TRANSPORTADORA") : "", 14)
+                .digits("CNPJ/CPF do transportador", transportadora ? Texto(q, "CNPJ_TRANSPORTADORA") : "",
+                        14)
                 .code("UF do transportador", transportadora ? Texto(q, "UF_TRANSPORTADORA") : "", 2)
                 .text("IE do transportador", transportadora ? Digitos(Texto(q, "IE_TRANSPORTADORA")) : "", 14)
                 .number("Modal", q.fieldByName("MODALIDADE").asInt64(), 1)
@@ -849,16 +898,21 @@ private:
 
     void R90(const std::string& cnpj, const std::string& ie) {
         auto conta = [&](const char* t) { return res.linhas.count(t) ? res.linhas.at(t) : 0LL; };
-        long long total = 2;  // the two record-90 lines
-        for (const auto& [tipo, n] : res.linhas) total += n;
+        long long total = 2; // the two record-90 lines
+        for (const auto& [tipo, n] : res.linhas)
+            total += n;
         FixedRecord a("90", "totalização");
-        a.code("Tipo", "90", 2).digits("CGC/MF", cnpj, 14).code("Inscrição Estadual", ie.empty() ? "ISENTO" : ie, 14);
+        a.code("Tipo", "90", 2)
+            .digits("CGC/MF", cnpj, 14)
+            .code("Inscrição Estadual", ie.empty() ? "ISENTO" : ie, 14);
         for (const char* t : {"50", "51", "53", "54", "60", "61", "70", "71", "74"})
             a.code("Tipo a ser totalizado", t, 2).number("Total de registros", conta(t), 8);
         a.blanks("Brancos", 5).code("Número de registros tipo 90", "2", 1);
         a_.writeLine(a.finish(kLinha));
         FixedRecord b("90", "totalização");
-        b.code("Tipo", "90", 2).digits("CGC/MF", cnpj, 14).code("Inscrição Estadual", ie.empty() ? "ISENTO" : ie, 14);
+        b.code("Tipo", "90", 2)
+            .digits("CGC/MF", cnpj, 14)
+            .code("Inscrição Estadual", ie.empty() ? "ISENTO" : ie, 14);
         for (const char* t : {"75", "76", "77", "85", "86", "88"})
             b.code("Tipo a ser totalizado", t, 2).number("Total de registros", conta(t), 8);
         b.code("Tipo a ser totalizado", "99", 2).number("Total geral de registros", total, 8);
@@ -871,7 +925,7 @@ private:
     platform::TextFileWriter& a_;
 };
 
-}  // namespace
+} // namespace
 
 TResultadoSintegra GravaSintegra(const TOpcoesSintegra& opcoes, platform::TextFileWriter& arquivo) {
     Gravador g(opcoes, arquivo);

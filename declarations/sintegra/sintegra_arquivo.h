@@ -24,21 +24,21 @@ struct TOpcoesSintegra {
     int Empresa = 0;
     platform::DateTime DataInicial;
     platform::DateTime DataFinal;
-    std::string UfEmpresa;     // "MS" writes the Mato Grosso do Sul record-88 set
-    std::string Uf;            // partner-state filter; empty: every document
+    std::string UfEmpresa; // "MS" writes the Mato Grosso do Sul record-88 set
+    std::string Uf;        // partner-state filter; empty: every document
     bool Registros5475 = false;
     bool Registro74 = false;
-    std::optional<platform::DateTime> DataBase;  // inventory base date of record 74
-    bool Grf = false;          // "Tipo 88 GRF"
-    int NaturezaOperacao = 3;  // record 10: 1, 2 or 3
-    int Finalidade = 1;        // record 10: 1 normal, 2 rectification
+    std::optional<platform::DateTime> DataBase; // inventory base date of record 74
+    bool Grf = false;                           // "Tipo 88 GRF"
+    int NaturezaOperacao = 3;                   // record 10: 1, 2 or 3
+    int Finalidade = 1;                         // record 10: 1 normal, 2 rectification
     bool Saida = true;
     bool Entrada = true;
 };
 
 struct TResultadoSintegra {
-    std::map<std::string, long long> linhas;  // lines written per record type
-    std::vector<std::string> inconsistencias54;  // listing lines
+    std::map<std::string, long long> linhas;    // lines written per record type
+    std::vector<std::string> inconsistencias54; // listing lines
     std::vector<std::string> inconsistencias71;
 };
 

@@ -24,19 +24,21 @@ const char* const kListagem71 = "Inconsistência Registro71.txt";
 void GravaListagem(const fs::path& caminho, const std::vector<std::string>& linhas) {
     if (linhas.empty()) return;
     platform::TextFileWriter f(caminho.string());
-    for (const auto& l : linhas) f.writeLine(l);
+    for (const auto& l : linhas)
+        f.writeLine(l);
     f.commit();
 }
-}  // namespace
+} // namespace
 
-TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* owner, std::string_view name) : TF_Print_Form5(owner, name) {
+TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* owner, std::string_view name)
+    : TF_Print_Form5(owner, name) {
     setCaption("Sintegra");
     setClientSize(560, 330);
     B_Imprime->setVisible(false);
     B_Imprime->setCaption("");
     B_Visualiza->setCaption("&Gerar Arquivo");
     B_Visualiza->setHint("Gera o arquivo");
-    B_Visualiza->setFixedSize(105, 26);  // room for the whole caption
+    B_Visualiza->setFixedSize(105, 26); // room for the whole caption
     B_Visualiza->onClick = [this] { B_VisualizaClick(); };
     b_Inconsistencia = new SpeedButton(ToolBar1, "b_Inconsistencia", "&Inconsistência");
     setFontColor(b_Inconsistencia, colors::navy);
@@ -57,7 +59,8 @@ TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* owner, std::string_view na
     Edit1->onChange = [this] {
         const std::string t = Edit1->text();
         std::string u;
-        for (char c : t) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : t)
+            u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (u != t) Edit1->setText(u);
     };
     CheckBox1 = new CheckBox(painel, "CheckBox1", "Tipo 54, 75");
@@ -78,7 +81,8 @@ TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* owner, std::string_view na
     rdgCodigoOperacao->setBounds(12, 40, 536, 100);
     rdgCodigoOperacao->setItems(
         {"1 - Interestaduais - Somente Operações Sujeitas ao Regime de Substituição Tributária.",
-         "2 - Interestaduais - Operações com ou sem Substituição Tributária.", "3 - Totalidade das Operações do Informante"});
+         "2 - Interestaduais - Operações com ou sem Substituição Tributária.",
+         "3 - Totalidade das Operações do Informante"});
     rdgCodigoOperacao->setItemIndex(2);
     Label_Finalidade = new Label(painel, "Label_Finalidade", "Finalidade");
     Label_Finalidade->setBounds(12, 152, 70, 16);
@@ -142,7 +146,7 @@ TOpcoesSintegra TF_ExportacaoSintegra::Opcoes() const {
     o.Registros5475 = CheckBox1->checked();
     o.Registro74 = CheckBox2->checked();
     o.DataBase = Edit_Data_Base->date();
-    o.Grf = !CheckBox3->isHidden() && CheckBox3->checked();  // hidden: no GRF category
+    o.Grf = !CheckBox3->isHidden() && CheckBox3->checked(); // hidden: no GRF category
     o.NaturezaOperacao = rdgCodigoOperacao->itemIndex() + 1;
     o.Finalidade = ComboBox1->itemIndex() == 0 ? 1 : 2;
     const int tipo = tpArquivo->itemIndex();
@@ -184,8 +188,10 @@ void TF_ExportacaoSintegra::b_InconsistenciaClick() {
          {std::pair{kListagem54, "Arquivo de Inconsistência do Registro54 não encontrado!"},
           std::pair{kListagem71, "Arquivo de Inconsistência do Registro71 não encontrado!"}}) {
         const fs::path p = fs::path(DiretorioSalvo) / arquivo;
-        if (fs::exists(p)) platform::office::openInOfficeProgram(p.string());
-        else messageDlg(texto, MsgKind::Information, Buttons::Ok);
+        if (fs::exists(p))
+            platform::office::openInOfficeProgram(p.string());
+        else
+            messageDlg(texto, MsgKind::Information, Buttons::Ok);
     }
 }
 

@@ -24,13 +24,13 @@ public:
     std::string v_uf_empresa;
     std::string DiretorioSalvo;
 
-    platform::ui::Label* Label1;  // "UF"
+    platform::ui::Label* Label1; // "UF"
     platform::ui::Edit* Edit1;
-    platform::ui::CheckBox* CheckBox1;  // "Tipo 54, 75"
-    platform::ui::CheckBox* CheckBox2;  // "Tipo 74"
-    platform::ui::Label* Label7;        // "Data Base"
+    platform::ui::CheckBox* CheckBox1; // "Tipo 54, 75"
+    platform::ui::CheckBox* CheckBox2; // "Tipo 74"
+    platform::ui::Label* Label7;       // "Data Base"
     platform::ui::DateEdit* Edit_Data_Base;
-    platform::ui::CheckBox* CheckBox3;  // "Tipo 88 GRF"
+    platform::ui::CheckBox* CheckBox3; // "Tipo 88 GRF"
     platform::ui::RadioGroup* rdgCodigoOperacao;
     platform::ui::Label* Label_Finalidade;
     platform::ui::ComboBox* ComboBox1;

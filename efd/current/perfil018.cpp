@@ -17,8 +17,14 @@ const TPerfilEFD& Perfil018() {
         .Sql = &efd018Sql(),
         .ChavesDaGeracao = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, kChaveEmpresasGrupo, kChaveBens},
         .Verificacoes = Verificacoes018,
-        .Blocos = {{"0", Bloco0_018}, {"C", BlocoC_018}, {"D", BlocoD_018}, {"E", BlocoE_018}, {"G", BlocoG_018},
-                   {"H", BlocoH_018}, {"K", BlocoK_018}, {"1", Bloco1_018}},
+        .Blocos = {{"0", Bloco0_018},
+                   {"C", BlocoC_018},
+                   {"D", BlocoD_018},
+                   {"E", BlocoE_018},
+                   {"G", BlocoG_018},
+                   {"H", BlocoH_018},
+                   {"K", BlocoK_018},
+                   {"1", Bloco1_018}},
         .Coletas = {ColetaBlocosCD_018, BlocoE_Coleta, BlocoH_Coleta, BlocoK_Coleta, Bloco1_Coleta},
     };
     return perfil;

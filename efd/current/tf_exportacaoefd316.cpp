@@ -135,7 +135,9 @@ void TF_ExportacaoEFD316::FormShow() {
     SpeedButton1->setEnabled(false);
 }
 
-void TF_ExportacaoEFD316::CheckBox2Click() { EditorInventario->CheckBox2Click(); }
+void TF_ExportacaoEFD316::CheckBox2Click() {
+    EditorInventario->CheckBox2Click();
+}
 
 void TF_ExportacaoEFD316::cxdDataBaseExit() {
     CheckBox2Click();
@@ -157,7 +159,9 @@ void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string& caract
     listas.Inclui(chave, caracter, numero);
 }
 
-const efd::TPerfilEFD& TF_ExportacaoEFD316::Perfil() const { return efd::Perfil018(); }
+const efd::TPerfilEFD& TF_ExportacaoEFD316::Perfil() const {
+    return efd::Perfil018();
+}
 
 efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     efd::TOpcoesEFD o;

@@ -75,10 +75,10 @@ extern TF_ExportacaoEFD316* F_ExportacaoEFD316;
 
 // The launch's run of an EFD window: created with the launch's parameters under its global
 // instance, shown modal, released; "generated" only when its file was written in this run.
-template <class TJanela>
-TResultadoGeracao AbreJanelaEFD(const TParametrosGeracao& p, TJanela*& instancia) {
-    auto* janela = platform::ui::Form::create<TJanela>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
-                                                       p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.ContaContabil);
+template <class TJanela> TResultadoGeracao AbreJanelaEFD(const TParametrosGeracao& p, TJanela*& instancia) {
+    auto* janela =
+        platform::ui::Form::create<TJanela>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
+                                            p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.ContaContabil);
     instancia = janela;
     janela->showModal();
     const bool gerado = janela->ArquivoGerado;

@@ -11,8 +11,10 @@ OBX_SQL_CATALOG(efdmotor);
 namespace efd {
 
 namespace {
-std::string Inteiro(double n) { return fmt::format("{}", static_cast<std::int64_t>(n)); }
-}  // namespace
+std::string Inteiro(double n) {
+    return fmt::format("{}", static_cast<std::int64_t>(n));
+}
+} // namespace
 
 TEscritorEFD::TEscritorEFD(const TLeiaute& leiaute, std::string caminho, TListasChave& listas)
     : leiaute_(leiaute), listas_(listas), arquivo_(std::move(caminho)) {}
@@ -61,7 +63,8 @@ void TEscritorEFD::EscreveCampos(std::string_view reg, const std::vector<std::st
 
 void TEscritorEFD::GravaContagem(std::string_view reg) {
     auto [it, novo] = gravados_.emplace(std::string(reg), true);
-    if (!novo) throw platform::Error(fmt::format("Contagem do registro {} gravada duas vezes na geração", reg));
+    if (!novo)
+        throw platform::Error(fmt::format("Contagem do registro {} gravada duas vezes na geração", reg));
     listas_.Inclui(2, std::string(reg), Contador(reg));
 }
 
@@ -96,6 +99,8 @@ void TEscritorEFD::Bloco9() {
     ++linhasArquivo_;
 }
 
-void TEscritorEFD::Confirma() { arquivo_.commit(); }
+void TEscritorEFD::Confirma() {
+    arquivo_.commit();
+}
 
-}  // namespace efd
+} // namespace efd

@@ -57,4 +57,4 @@ private:
     std::map<std::string, bool, std::less<>> gravados_;
 };
 
-}  // namespace efd
+} // namespace efd

@@ -3,17 +3,15 @@
 namespace efd {
 
 TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& perfil, TOpcoesEFD opcoes)
-    : conexao_(conexao),
-      perfil_(perfil),
-      opcoes_(std::move(opcoes)),
-      leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)),
-      listas_(conexao) {
+    : conexao_(conexao), perfil_(perfil), opcoes_(std::move(opcoes)),
+      leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)), listas_(conexao) {
     parametros_.set("codigo_empresa", opcoes_.CodigoEmpresa);
     parametros_.set("id_apuracao_icms", opcoes_.IdApuracaoIcms);
     parametros_.set("data_inicial", opcoes_.DataInicial);
     parametros_.set("data_final", opcoes_.DataFinal);
     parametros_.set("codigo_finalidade", opcoes_.CodigoFinalidade);
-    parametros_.set("cod_ver", perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
+    parametros_.set("cod_ver",
+                    perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }
 
 TGeracaoEFD::~TGeracaoEFD() = default;
@@ -23,7 +21,9 @@ int TGeracaoEFD::Chave(std::string_view nome) const {
     return p && !p->isNull() ? static_cast<int>(p->asInteger()) : 0;
 }
 
-void TGeracaoEFD::DefineChave(std::string_view nome, const platform::Variant& valor) { parametros_.set(nome, valor); }
+void TGeracaoEFD::DefineChave(std::string_view nome, const platform::Variant& valor) {
+    parametros_.set(nome, valor);
+}
 
 void TGeracaoEFD::BlocoVazio(const std::string& bloco) {
     escritor_->AbreBloco(bloco, false);
@@ -37,14 +37,16 @@ void TGeracaoEFD::ExecutaColetas() {
 
 void TGeracaoEFD::MarcaInscricaoInvalida(const platform::Variant& idEntidade) {
     if (idEntidade.isNull()) return;
-    if (inscricoesInvalidas_.insert(idEntidade.asInt64()).second) listas_.Inclui(7, std::string("I"), idEntidade);
+    if (inscricoesInvalidas_.insert(idEntidade.asInt64()).second)
+        listas_.Inclui(7, std::string("I"), idEntidade);
 }
 
 void TGeracaoEFD::Executa() {
     if (!perfil_.Sql) throw platform::Error("Perfil do leiaute " + perfil_.Leiaute + " sem instruções SQL");
     escritor_ = std::make_unique<TEscritorEFD>(leiaute_, opcoes_.Caminho, listas_);
     plano_ = std::make_unique<TExecutorPlano>(*perfil_.Sql, conexao_, *escritor_, parametros_);
-    for (int chave : perfil_.ChavesDaGeracao) listas_.Limpa(chave);
+    for (int chave : perfil_.ChavesDaGeracao)
+        listas_.Limpa(chave);
     if (perfil_.Verificacoes) perfil_.Verificacoes(*this);
     for (const auto& bloco : leiaute_.Blocos()) {
         if (bloco == "9") continue;
@@ -58,4 +60,4 @@ void TGeracaoEFD::Executa() {
     escritor_->Confirma();
 }
 
-}  // namespace efd
+} // namespace efd

@@ -30,12 +30,12 @@ struct TOpcoesEFD {
     platform::DateTime DataInicial;
     platform::DateTime DataFinal;
     std::string Caminho;
-    int CodigoFinalidade = 0;      // "Finalidade do Arquivo": 0 original, 1 substitute
-    bool GeraBlocoH = false;       // "Gerar Bloco H - Inventário Físico"
+    int CodigoFinalidade = 0; // "Finalidade do Arquivo": 0 original, 1 substitute
+    bool GeraBlocoH = false;  // "Gerar Bloco H - Inventário Físico"
     std::optional<platform::DateTime> DataBase{};
-    int OpcaoInclusao = 0;         // 0 "Valores do Sistema", 1 "Último Processamento", 2 "Vazio"
-    bool EditaRegistroH010 = false;  // "Editar Itens do Inventário - RegistroH010"
-    int ValorUnitario = 0;         // "Valor Unitário Baseado em"
+    int OpcaoInclusao = 0;          // 0 "Valores do Sistema", 1 "Último Processamento", 2 "Vazio"
+    bool EditaRegistroH010 = false; // "Editar Itens do Inventário - RegistroH010"
+    int ValorUnitario = 0;          // "Valor Unitário Baseado em"
     bool NaoIncluirInativos = true;
     platform::Variant ContaContabil{};
     double SeqTabelaPreco = 0;
@@ -53,12 +53,12 @@ using TPassoGeracao = std::function<void(TGeracaoEFD&)>;
 // One row per layout code: which register table, which statements, which keys a run empties,
 // which checks run first, and the writer of each block that has content.
 struct TPerfilEFD {
-    std::string Leiaute;                          // code of the register table ("018")
-    std::string CodVer{};                         // COD_VER of 0000 when fixed (empty: by the period)
+    std::string Leiaute;  // code of the register table ("018")
+    std::string CodVer{}; // COD_VER of 0000 when fixed (empty: by the period)
     const platform::db::SqlCatalog* Sql = nullptr;
-    std::vector<int> ChavesDaGeracao{};           // emptied at the start, in this order
-    TPassoGeracao Verificacoes{};                 // checks before the file is written
-    std::map<std::string, TPassoGeracao> Blocos{};  // block letter -> writer (opens and closes it)
+    std::vector<int> ChavesDaGeracao{};            // emptied at the start, in this order
+    TPassoGeracao Verificacoes{};                  // checks before the file is written
+    std::map<std::string, TPassoGeracao> Blocos{}; // block letter -> writer (opens and closes it)
     // Collection passes run by block 0 before it lists participants, units and items: each fills
     // keys 6, 10, 11 and 13 with what its block will write.
     std::vector<TPassoGeracao> Coletas{};
@@ -103,4 +103,4 @@ private:
     std::set<std::int64_t> inscricoesInvalidas_;
 };
 
-}  // namespace efd
+} // namespace efd

@@ -12,11 +12,11 @@ namespace efd {
 
 struct TRegistroLeiaute {
     std::string Reg;
-    int Campos = 0;                  // REG included
-    std::string Pai;                 // empty for a block's opening and closing records and 0000
+    int Campos = 0;  // REG included
+    std::string Pai; // empty for a block's opening and closing records and 0000
     int Nivel = 0;
-    std::vector<std::string> Nomes;  // field names in order (empty text where unknown)
-    std::vector<int> Decimais;       // 1-based numbers of the fields with decimals
+    std::vector<std::string> Nomes; // field names in order (empty text where unknown)
+    std::vector<int> Decimais;      // 1-based numbers of the fields with decimals
 };
 
 class TLeiaute {
@@ -48,4 +48,4 @@ private:
     friend struct LeitorLeiautes;
 };
 
-}  // namespace efd
+} // namespace efd

@@ -25,4 +25,4 @@ void TListasChave::Inclui(int chave, const platform::Variant& caracter, const pl
     inclui_.execSql();
 }
 
-}  // namespace efd
+} // namespace efd

@@ -25,4 +25,4 @@ private:
     platform::db::Query inclui_;
 };
 
-}  // namespace efd
+} // namespace efd

@@ -13,10 +13,11 @@ using platform::db::Query;
 namespace {
 bool MesmoNome(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
-}  // namespace
+} // namespace
 
 TExecutorPlano::TExecutorPlano(const platform::db::SqlCatalog& sql, platform::db::Connection& conexao,
                                TEscritorEFD& escritor, platform::db::Params& parametros)
@@ -35,7 +36,8 @@ Query& TExecutorPlano::Consulta(const std::string& arquivo, bool leitura) {
     return *q;
 }
 
-void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai, const platform::db::Params* valores) {
+void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai,
+                          const platform::db::Params* valores) {
     for (int i = 0; i < q.paramCount(); ++i) {
         auto& p = q.params()[i];
         bool ligado = false;
@@ -56,8 +58,7 @@ void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai, 
         }
         if (ligado) continue;
         const auto* v = parametros_.findParam(p.name());
-        if (!v)
-            throw platform::Error("Parâmetro \"" + p.name() + "\" sem valor na consulta " + q.name());
+        if (!v) throw platform::Error("Parâmetro \"" + p.name() + "\" sem valor na consulta " + q.name());
         p.setValue(v->value());
     }
 }
@@ -109,7 +110,8 @@ void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q) {
 
 void TExecutorPlano::GravaContagens(const TRegistroPlano& registro) {
     escritor_.GravaContagem(registro.Reg);
-    for (const auto& filho : registro.Filhos) GravaContagens(filho);
+    for (const auto& filho : registro.Filhos)
+        GravaContagens(filho);
 }
 
 void TExecutorPlano::EmiteAberto(const TRegistroPlano& registro, Query& q) {
@@ -117,6 +119,8 @@ void TExecutorPlano::EmiteAberto(const TRegistroPlano& registro, Query& q) {
     GravaContagens(registro);
 }
 
-void TExecutorPlano::Emite(const TRegistroPlano& registro) { EmiteAberto(registro, Abre(registro)); }
+void TExecutorPlano::Emite(const TRegistroPlano& registro) {
+    EmiteAberto(registro, Abre(registro));
+}
 
-}  // namespace efd
+} // namespace efd

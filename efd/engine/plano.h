@@ -21,8 +21,8 @@ namespace efd {
 
 struct TRegistroPlano {
     std::string Reg;
-    std::string Sql;                  // statement file of the layout's catalog ("018/0200")
-    bool Variavel = false;            // the statement ends its fields with "#FIM#"
+    std::string Sql;       // statement file of the layout's catalog ("018/0200")
+    bool Variavel = false; // the statement ends its fields with "#FIM#"
     // Parameters of the statement taken from the parent's current row: {parameter, parent field}.
     std::vector<std::pair<std::string, std::string>> ParametrosPai{};
     std::vector<TRegistroPlano> Filhos{};
@@ -35,8 +35,8 @@ class TExecutorPlano {
 public:
     // `parametros` holds the run's values bound by name into every statement that names them
     // (codigo_empresa, data_inicial, data_final, id_apuracao_icms, the period's switches).
-    TExecutorPlano(const platform::db::SqlCatalog& sql, platform::db::Connection& conexao, TEscritorEFD& escritor,
-                   platform::db::Params& parametros);
+    TExecutorPlano(const platform::db::SqlCatalog& sql, platform::db::Connection& conexao,
+                   TEscritorEFD& escritor, platform::db::Params& parametros);
 
     // The record's query, closed, re-bound (from the parent's row where the plan says, else from
     // the run's values) and opened forward-only. A parameter bound by neither raises an error.
@@ -74,4 +74,4 @@ private:
     std::map<std::string, std::unique_ptr<platform::db::Query>> consultas_;
 };
 
-}  // namespace efd
+} // namespace efd

@@ -35,9 +35,9 @@ std::vector<std::string> splitSections(std::string_view format) {
 
 struct NumberPattern {
     std::string prefix, suffix;
-    int minInt = 0;       // "0" placeholders before the decimal point
-    int minDec = 0;       // "0" placeholders after it
-    int maxDec = 0;       // all placeholders after it
+    int minInt = 0; // "0" placeholders before the decimal point
+    int minDec = 0; // "0" placeholders after it
+    int maxDec = 0; // all placeholders after it
     bool group = false;
     bool hasDigits = false;
 };
@@ -45,31 +45,49 @@ struct NumberPattern {
 NumberPattern parsePattern(std::string_view s) {
     NumberPattern p;
     bool inNumber = false, afterPoint = false, seenPoint = false;
-    std::string pending;  // literals between placeholders
+    std::string pending; // literals between placeholders
     char quote = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (quote) {
-            if (c == quote) quote = 0; else (p.hasDigits ? pending : p.prefix) += c;
+            if (c == quote)
+                quote = 0;
+            else
+                (p.hasDigits ? pending : p.prefix) += c;
             continue;
         }
-        if (c == '"' || c == '\'') { quote = c; continue; }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
         bool placeholder = c == '0' || c == '#';
-        bool numberChar = placeholder || (c == ',' ) || (c == '.' && !seenPoint);
+        bool numberChar = placeholder || (c == ',') || (c == '.' && !seenPoint);
         if (numberChar) {
             // A "," or "." counts as part of the number only next to placeholders.
             if (!placeholder) {
                 bool nextIsDigit = false;
                 for (std::size_t j = i + 1; j < s.size(); ++j) {
-                    if (s[j] == '0' || s[j] == '#') { nextIsDigit = true; break; }
+                    if (s[j] == '0' || s[j] == '#') {
+                        nextIsDigit = true;
+                        break;
+                    }
                     if (s[j] != ',' && s[j] != '.') break;
                 }
-                if (!inNumber && !nextIsDigit) { (p.hasDigits ? pending : p.prefix) += c; continue; }
+                if (!inNumber && !nextIsDigit) {
+                    (p.hasDigits ? pending : p.prefix) += c;
+                    continue;
+                }
             }
             inNumber = true;
-            pending.clear();  // literals inside the number are dropped
-            if (c == ',') { if (!afterPoint) p.group = true; continue; }
-            if (c == '.') { seenPoint = afterPoint = true; continue; }
+            pending.clear(); // literals inside the number are dropped
+            if (c == ',') {
+                if (!afterPoint) p.group = true;
+                continue;
+            }
+            if (c == '.') {
+                seenPoint = afterPoint = true;
+                continue;
+            }
             p.hasDigits = true;
             if (afterPoint) {
                 ++p.maxDec;
@@ -77,11 +95,14 @@ NumberPattern parsePattern(std::string_view s) {
             } else if (c == '0') {
                 ++p.minInt;
             } else if (p.minInt > 0) {
-                ++p.minInt;  // "0#" keeps the digit position
+                ++p.minInt; // "0#" keeps the digit position
             }
             continue;
         }
-        if (p.hasDigits) pending += c; else p.prefix += c;
+        if (p.hasDigits)
+            pending += c;
+        else
+            p.prefix += c;
     }
     p.suffix = pending;
     return p;
@@ -111,7 +132,8 @@ std::string applyPattern(const NumberPattern& p, double absValue, bool minus, co
     // strip leading zeros, then pad to the required digits
     std::size_t nz = intPart.find_first_not_of('0');
     intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
-    while (static_cast<int>(intPart.size()) < p.minInt) intPart.insert(intPart.begin(), '0');
+    while (static_cast<int>(intPart.size()) < p.minInt)
+        intPart.insert(intPart.begin(), '0');
     bool isZero = intPart.find_first_not_of('0') == std::string::npos &&
                   decPart.find_first_not_of('0') == std::string::npos;
     std::string num = p.group ? groupDigits(intPart, nls.groupSep) : intPart;
@@ -119,22 +141,25 @@ std::string applyPattern(const NumberPattern& p, double absValue, bool minus, co
     return p.prefix + ((minus && !isZero) ? "-" : "") + num + p.suffix;
 }
 
-constexpr std::array<const char*, 12> kMonthsPt = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                                   "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+constexpr std::array<const char*, 12> kMonthsPt = {"janeiro",  "fevereiro", "março",    "abril",
+                                                   "maio",     "junho",     "julho",    "agosto",
+                                                   "setembro", "outubro",   "novembro", "dezembro"};
 constexpr std::array<const char*, 12> kMonthsShortPt = {"jan", "fev", "mar", "abr", "mai", "jun",
                                                         "jul", "ago", "set", "out", "nov", "dez"};
-constexpr std::array<const char*, 7> kDaysPt = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                                "quinta-feira", "sexta-feira", "sábado"};
+constexpr std::array<const char*, 7> kDaysPt = {
+    "domingo", "segunda-feira", "terça-feira", "quarta-feira", "quinta-feira", "sexta-feira", "sábado"};
 constexpr std::array<const char*, 7> kDaysShortPt = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
 
-int dayOfWeek(DateTime d) {  // 0 = Sunday
+int dayOfWeek(DateTime d) { // 0 = Sunday
     long jdn = static_cast<long>(std::floor(d.julian() + 0.5));
     return static_cast<int>((jdn + 1) % 7);
 }
 
-std::string two(int v) { return fmt::format("{:02d}", v); }
+std::string two(int v) {
+    return fmt::format("{:02d}", v);
+}
 
-}  // namespace
+} // namespace
 
 std::string formatFloat(std::string_view format, double value, const NlsSettings& nls) {
     if (std::isnan(value)) return "NAN";
@@ -180,7 +205,8 @@ std::string formatDateTime(std::string_view f, DateTime value, const NlsSettings
             continue;
         }
         std::size_t run = 1;
-        while (i + run < f.size() && lower(f[i + run]) == lc) ++run;
+        while (i + run < f.size() && lower(f[i + run]) == lc)
+            ++run;
         if (lc == 'a' && (f.substr(i, 5) == "am/pm" || f.substr(i, 5) == "AM/PM")) {
             out += c.hour < 12 ? f.substr(i, 2) : (f[i] == 'a' ? "pm" : "PM");
             i += 5;
@@ -188,20 +214,29 @@ std::string formatDateTime(std::string_view f, DateTime value, const NlsSettings
         }
         switch (lc) {
         case 'd':
-            if (run == 1) out += std::to_string(c.day);
-            else if (run == 2) out += two(c.day);
-            else if (run == 3) out += kDaysShortPt[static_cast<std::size_t>(dayOfWeek(value))];
-            else if (run == 4) out += kDaysPt[static_cast<std::size_t>(dayOfWeek(value))];
-            else out += formatDateTime("dd/mm/yyyy", value, nls);
+            if (run == 1)
+                out += std::to_string(c.day);
+            else if (run == 2)
+                out += two(c.day);
+            else if (run == 3)
+                out += kDaysShortPt[static_cast<std::size_t>(dayOfWeek(value))];
+            else if (run == 4)
+                out += kDaysPt[static_cast<std::size_t>(dayOfWeek(value))];
+            else
+                out += formatDateTime("dd/mm/yyyy", value, nls);
             lastWasHour = false;
             break;
         case 'm':
             if (lastWasHour && run <= 2) {
                 out += run == 1 ? std::to_string(c.minute) : two(c.minute);
-            } else if (run == 1) out += std::to_string(c.month);
-            else if (run == 2) out += two(c.month);
-            else if (run == 3) out += kMonthsShortPt[static_cast<std::size_t>(c.month - 1)];
-            else out += kMonthsPt[static_cast<std::size_t>(c.month - 1)];
+            } else if (run == 1)
+                out += std::to_string(c.month);
+            else if (run == 2)
+                out += two(c.month);
+            else if (run == 3)
+                out += kMonthsShortPt[static_cast<std::size_t>(c.month - 1)];
+            else
+                out += kMonthsPt[static_cast<std::size_t>(c.month - 1)];
             lastWasHour = false;
             break;
         case 'y':
@@ -232,7 +267,7 @@ std::string formatDateTime(std::string_view f, DateTime value, const NlsSettings
         default:
             out.append(run, ch);
             i += run;
-            continue;  // separators keep lastWasHour ("hh:mm")
+            continue; // separators keep lastWasHour ("hh:mm")
         }
         i += run;
     }
@@ -248,35 +283,55 @@ std::string formatMaskText(std::string_view mask, std::string_view text) {
     if (keepLiterals) return std::string(text);
     std::string out;
     std::size_t t = 0;
-    int caseMode = 0;  // 1 upper, -1 lower
+    int caseMode = 0; // 1 upper, -1 lower
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char m = pattern[i];
-        if (m == '\\' && i + 1 < pattern.size()) { out += pattern[++i]; continue; }
-        if (m == '>') { caseMode = 1; continue; }
+        if (m == '\\' && i + 1 < pattern.size()) {
+            out += pattern[++i];
+            continue;
+        }
+        if (m == '>') {
+            caseMode = 1;
+            continue;
+        }
         if (m == '<') {
-            if (i + 1 < pattern.size() && pattern[i + 1] == '>') { caseMode = 0; ++i; } else caseMode = -1;
+            if (i + 1 < pattern.size() && pattern[i + 1] == '>') {
+                caseMode = 0;
+                ++i;
+            } else
+                caseMode = -1;
             continue;
         }
         if (m == '!') continue;
         bool placeholder = m == '0' || m == '9' || m == '#' || m == 'L' || m == 'l' || m == 'A' || m == 'a' ||
                            m == 'C' || m == 'c';
-        if (!placeholder) { out += m; continue; }
+        if (!placeholder) {
+            out += m;
+            continue;
+        }
         if (t < text.size()) {
             // copy one whole UTF-8 character
             std::size_t len = 1;
             unsigned char lead = static_cast<unsigned char>(text[t]);
-            if (lead >= 0xF0) len = 4; else if (lead >= 0xE0) len = 3; else if (lead >= 0xC0) len = 2;
+            if (lead >= 0xF0)
+                len = 4;
+            else if (lead >= 0xE0)
+                len = 3;
+            else if (lead >= 0xC0)
+                len = 2;
             std::string chr(text.substr(t, len));
-            if (len == 1 && caseMode == 1) chr[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(chr[0])));
-            if (len == 1 && caseMode == -1) chr[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(chr[0])));
+            if (len == 1 && caseMode == 1)
+                chr[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(chr[0])));
+            if (len == 1 && caseMode == -1)
+                chr[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(chr[0])));
             out += chr;
             t += len;
         } else {
             out += blank;
         }
     }
-    if (t < text.size()) out += text.substr(t);  // never drop characters the mask has no room for
+    if (t < text.size()) out += text.substr(t); // never drop characters the mask has no room for
     return out;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -38,4 +38,4 @@ std::string formatDateTime(std::string_view format, DateTime value, const NlsSet
 // gives an empty result; characters beyond the mask are kept at the end.
 std::string formatMaskText(std::string_view mask, std::string_view text);
 
-}  // namespace platform
+} // namespace platform

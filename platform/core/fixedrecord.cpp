@@ -16,7 +16,9 @@ std::string describe(const std::string& record, const std::string& field, const 
     return s + ": " + problem;
 }
 
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The first `chars` characters of a UTF-8 text.
 std::string_view utf8Prefix(std::string_view s, int chars) {
@@ -25,7 +27,8 @@ std::string_view utf8Prefix(std::string_view s, int chars) {
     while (i < s.size()) {
         if (n == chars) break;
         ++i;
-        while (i < s.size() && continuation(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && continuation(static_cast<unsigned char>(s[i])))
+            ++i;
         ++n;
     }
     return s.substr(0, i);
@@ -37,15 +40,16 @@ std::string clean(std::string_view v) {
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     return s;
 }
-}  // namespace
+} // namespace
 
 int utf8Length(std::string_view s) {
     return static_cast<int>(text::length(s));
 }
 
-FixedWidthError::FixedWidthError(const std::string& record, const std::string& field, const std::string& document,
-                                 const std::string& problem)
-    : Error(describe(record, field, document, problem)), record_(record), field_(field), document_(document) {}
+FixedWidthError::FixedWidthError(const std::string& record, const std::string& field,
+                                 const std::string& document, const std::string& problem)
+    : Error(describe(record, field, document, problem)), record_(record), field_(field), document_(document) {
+}
 
 FixedRecord::FixedRecord(std::string record, std::string document)
     : record_(std::move(record)), document_(std::move(document)) {}
@@ -87,7 +91,8 @@ FixedRecord& FixedRecord::digits(std::string_view field, std::string_view value,
 FixedRecord& FixedRecord::number(std::string_view field, long long value, int width) {
     if (value < 0) refuse(field, fmt::format("valor negativo ({}) não é permitido.", value));
     std::string d = std::to_string(value);
-    if (static_cast<int>(d.size()) > width) refuse(field, fmt::format("{} não cabe em {} posições.", d, width));
+    if (static_cast<int>(d.size()) > width)
+        refuse(field, fmt::format("{} não cabe em {} posições.", d, width));
     append(std::string(static_cast<std::size_t>(width) - d.size(), '0') + d, width);
     return *this;
 }
@@ -100,7 +105,7 @@ long double scaled(double value, int decimals) {
 std::string amountText(double value, int decimals) {
     return fmt::format("{:.{}f}", std::fabs(roundHalfAway(value, decimals)), decimals);
 }
-}  // namespace
+} // namespace
 
 FixedRecord& FixedRecord::amount(std::string_view field, double value, int width, int decimals) {
     long double units = scaled(value, decimals);
@@ -118,7 +123,8 @@ FixedRecord& FixedRecord::signedAmount(std::string_view field, double value, int
     std::string d = fmt::format("{:.0f}", static_cast<double>(units < 0 ? -units : units));
     if (static_cast<int>(d.size()) > width - 1)
         refuse(field, fmt::format("{} não cabe em {} posições.", amountText(value, decimals), width));
-    append(std::string(1, units < 0 ? '-' : positiveSign) + std::string(static_cast<std::size_t>(width - 1) - d.size(), '0') + d,
+    append(std::string(1, units < 0 ? '-' : positiveSign) +
+               std::string(static_cast<std::size_t>(width - 1) - d.size(), '0') + d,
            width);
     return *this;
 }
@@ -140,9 +146,10 @@ FixedRecord& FixedRecord::blanks(std::string_view, int width) {
 
 const std::string& FixedRecord::finish(int expectedLength) const {
     if (length_ != expectedLength)
-        throw FixedWidthError(record_, "(registro)", document_,
-                              fmt::format("o registro tem {} posições em vez de {}.", length_, expectedLength));
+        throw FixedWidthError(
+            record_, "(registro)", document_,
+            fmt::format("o registro tem {} posições em vez de {}.", length_, expectedLength));
     return line_;
 }
 
-}  // namespace platform
+} // namespace platform

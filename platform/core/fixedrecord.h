@@ -78,4 +78,4 @@ private:
 // Number of characters of a UTF-8 text.
 int utf8Length(std::string_view s);
 
-}  // namespace platform
+} // namespace platform

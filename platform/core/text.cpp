@@ -52,7 +52,9 @@ void encode(std::string& o, char32_t cp) {
 
 // Latin Extended-A: upper and lower case in pairs, even/odd except in 0x139-0x148 and
 // 0x179-0x17E, where the upper-case letter is odd.
-bool oddUpper(char32_t c) { return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E); }
+bool oddUpper(char32_t c) {
+    return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+}
 
 char32_t toUpper(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
@@ -76,37 +78,44 @@ char32_t toLower(char32_t c) {
     return c;
 }
 
-template <class Map>
-std::string mapCase(std::string_view s, Map map) {
+template <class Map> std::string mapCase(std::string_view s, Map map) {
     std::string o;
     o.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t start = i;
         bool valid = true;
         const char32_t cp = decode(s, i, valid);
-        if (!valid) o += s[start];
-        else encode(o, map(cp));
+        if (!valid)
+            o += s[start];
+        else
+            encode(o, map(cp));
     }
     return o;
 }
 
-bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool blank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
-}  // namespace
+} // namespace
 
 std::string_view trimLeft(std::string_view s) {
     std::size_t b = 0;
-    while (b < s.size() && blank(s[b])) ++b;
+    while (b < s.size() && blank(s[b]))
+        ++b;
     return s.substr(b);
 }
 
 std::string_view trimRight(std::string_view s) {
     std::size_t e = s.size();
-    while (e > 0 && blank(s[e - 1])) --e;
+    while (e > 0 && blank(s[e - 1]))
+        --e;
     return s.substr(0, e);
 }
 
-std::string_view trim(std::string_view s) { return trimRight(trimLeft(s)); }
+std::string_view trim(std::string_view s) {
+    return trimRight(trimLeft(s));
+}
 
 char32_t decodeAt(std::string_view s, std::size_t& i) {
     bool valid = true;
@@ -131,8 +140,12 @@ std::size_t length(std::string_view s) {
     return n;
 }
 
-std::string upper(std::string_view s) { return mapCase(s, toUpper); }
-std::string lower(std::string_view s) { return mapCase(s, toLower); }
+std::string upper(std::string_view s) {
+    return mapCase(s, toUpper);
+}
+std::string lower(std::string_view s) {
+    return mapCase(s, toLower);
+}
 
 std::string upperAscii(std::string_view s) {
     std::string o(s);
@@ -161,6 +174,8 @@ int compareText(std::string_view a, std::string_view b) {
     return 0;
 }
 
-bool iequals(std::string_view a, std::string_view b) { return compareText(a, b) == 0; }
+bool iequals(std::string_view a, std::string_view b) {
+    return compareText(a, b) == 0;
+}
 
-}  // namespace platform::text
+} // namespace platform::text

@@ -43,4 +43,4 @@ struct CaseInsensitiveLess {
     bool operator()(std::string_view a, std::string_view b) const { return compareText(a, b) < 0; }
 };
 
-}  // namespace platform::text
+} // namespace platform::text

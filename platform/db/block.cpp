@@ -16,13 +16,14 @@ namespace {
 
 struct Stmt {
     enum Kind { Null, Commit, Rollback, Block, Dml, Assign, Call, RaiseAppError } kind = Null;
-    std::size_t b = 0, e = 0;        // significant-token range of the statement (without ";")
+    std::size_t b = 0, e = 0; // significant-token range of the statement (without ";")
     // Block
     std::vector<Stmt> body;
     bool swallowOthers = false;
     // Call
     std::string name;
-    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> args;  // name (or ""), token range
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>>
+        args; // name (or ""), token range
     // Assign
     std::string target;
 };
@@ -50,8 +51,10 @@ public:
         implicitTx_ = !wasTx;
         savepoint_ = wasTx;
         try {
-            if (implicitTx_) impl_.execRaw("BEGIN IMMEDIATE");
-            else impl_.execRaw("SAVEPOINT " + sp);
+            if (implicitTx_)
+                impl_.execRaw("BEGIN IMMEDIATE");
+            else
+                impl_.execRaw("SAVEPOINT " + sp);
             execBlock(top);
             if (implicitTx_) {
                 if (!sqlite3_get_autocommit(db)) impl_.execRaw("COMMIT");
@@ -103,24 +106,29 @@ private:
         Stmt blk;
         blk.kind = Stmt::Block;
         for (;;) {
-            if (i >= t_.size()) throw DatabaseError(ora::PlsqlError, "PLS-00103: Encountered the symbol \"end-of-file\"", sql_);
+            if (i >= t_.size())
+                throw DatabaseError(ora::PlsqlError, "PLS-00103: Encountered the symbol \"end-of-file\"",
+                                    sql_);
             std::string x = w(i);
             if (x == "END") {
                 ++i;
-                if (i < t_.size() && t_[i]->text != ";" && t_[i]->kind == TokenKind::Word) ++i;  // END label
+                if (i < t_.size() && t_[i]->text != ";" && t_[i]->kind == TokenKind::Word) ++i; // END label
                 return blk;
             }
             if (x == "EXCEPTION") {
                 ++i;
-                if (!(w(i) == "WHEN" && w(i + 1) == "OTHERS" && w(i + 2) == "THEN" && w(i + 3) == "NULL" && t_.size() > i + 4 &&
-                      t_[i + 4]->text == ";"))
+                if (!(w(i) == "WHEN" && w(i + 1) == "OTHERS" && w(i + 2) == "THEN" && w(i + 3) == "NULL" &&
+                      t_.size() > i + 4 && t_[i + 4]->text == ";"))
                     refuse("exception handler other than WHEN OTHERS THEN NULL");
                 i += 5;
                 blk.swallowOthers = true;
                 if (w(i) != "END") refuse("exception handler other than WHEN OTHERS THEN NULL");
                 continue;
             }
-            if (x == ";") { ++i; continue; }
+            if (x == ";") {
+                ++i;
+                continue;
+            }
             blk.body.push_back(parseStmt(i));
         }
     }
@@ -128,9 +136,12 @@ private:
     std::size_t stmtEnd(std::size_t i) const {
         int depth = 0;
         for (; i < t_.size(); ++i) {
-            if (t_[i]->text == "(") ++depth;
-            else if (t_[i]->text == ")") --depth;
-            else if (depth == 0 && t_[i]->text == ";") return i;
+            if (t_[i]->text == "(")
+                ++depth;
+            else if (t_[i]->text == ")")
+                --depth;
+            else if (depth == 0 && t_[i]->text == ";")
+                return i;
         }
         return i;
     }
@@ -138,9 +149,9 @@ private:
     Stmt parseStmt(std::size_t& i) {
         Stmt s;
         std::string x = w(i);
-        static const std::set<std::string> refused = {"IF", "LOOP", "FOR", "WHILE", "DECLARE", "EXECUTE", "RAISE",
-                                                      "RETURN", "GOTO", "CASE", "OPEN", "FETCH", "CLOSE", "EXIT",
-                                                      "SAVEPOINT", "FORALL", "PIPE", "SET", "LOCK", "MERGE"};
+        static const std::set<std::string> refused = {
+            "IF",   "LOOP",  "FOR",   "WHILE", "DECLARE",   "EXECUTE", "RAISE", "RETURN", "GOTO", "CASE",
+            "OPEN", "FETCH", "CLOSE", "EXIT",  "SAVEPOINT", "FORALL",  "PIPE",  "SET",    "LOCK", "MERGE"};
         if (x == "BEGIN") {
             Stmt b = parseBlock(i);
             if (i < t_.size() && t_[i]->text == ";") ++i;
@@ -148,17 +159,26 @@ private:
         }
         if (refused.count(x)) refuse("PL/SQL " + x);
         std::size_t e = stmtEnd(i);
-        if (e >= t_.size()) throw DatabaseError(ora::PlsqlError, "PLS-00103: Encountered the symbol \"end-of-file\" when expecting \";\"", sql_);
+        if (e >= t_.size())
+            throw DatabaseError(ora::PlsqlError,
+                                "PLS-00103: Encountered the symbol \"end-of-file\" when expecting \";\"",
+                                sql_);
         s.b = i;
         s.e = e;
         i = e + 1;
-        if (x == "NULL" && e == s.b + 1) { s.kind = Stmt::Null; return s; }
+        if (x == "NULL" && e == s.b + 1) {
+            s.kind = Stmt::Null;
+            return s;
+        }
         if ((x == "COMMIT" || x == "ROLLBACK") && (e == s.b + 1 || (e == s.b + 2 && w(s.b + 1) == "WORK"))) {
             s.kind = x == "COMMIT" ? Stmt::Commit : Stmt::Rollback;
             return s;
         }
         if (x == "ROLLBACK") refuse("ROLLBACK TO SAVEPOINT inside a block");
-        if (x == "INSERT" || x == "UPDATE" || x == "DELETE") { s.kind = Stmt::Dml; return s; }
+        if (x == "INSERT" || x == "UPDATE" || x == "DELETE") {
+            s.kind = Stmt::Dml;
+            return s;
+        }
         if (x == "SELECT" || x == "WITH") refuse("SELECT ... INTO inside a block");
         if (t_[s.b]->kind == TokenKind::Param && s.b + 1 < e && t_[s.b + 1]->text == ":=") {
             s.kind = Stmt::Assign;
@@ -190,8 +210,10 @@ private:
             int depth = 0;
             std::size_t start = a;
             for (std::size_t q = a; q <= end; ++q) {
-                if (q < end && t_[q]->text == "(") ++depth;
-                else if (q < end && t_[q]->text == ")") --depth;
+                if (q < end && t_[q]->text == "(")
+                    ++depth;
+                else if (q < end && t_[q]->text == ")")
+                    --depth;
                 if (q == end || (depth == 0 && t_[q]->text == ",")) {
                     if (q == start) {
                         if (q == end && s.args.empty()) break;
@@ -234,7 +256,8 @@ private:
 
     void execBlock(const Stmt& blk) {
         try {
-            for (const Stmt& s : blk.body) execStmt(s);
+            for (const Stmt& s : blk.body)
+                execStmt(s);
         } catch (const DatabaseError&) {
             if (!blk.swallowOthers) throw;
         }
@@ -251,38 +274,51 @@ private:
     void execStmt(const Stmt& s) {
         sqlite3* db = impl_.db;
         switch (s.kind) {
-            case Stmt::Null: return;
-            case Stmt::Block: execBlock(s); return;
-            case Stmt::Commit:
-                if (!sqlite3_get_autocommit(db)) impl_.execRaw("COMMIT");
-                restartAfterEnd();
-                return;
-            case Stmt::Rollback:
-                if (!sqlite3_get_autocommit(db)) {
-                    impl_.materializeOpenQueries();
-                    impl_.execRaw("ROLLBACK");
-                }
-                restartAfterEnd();
-                return;
-            case Stmt::Dml: {
-                Params none;
-                impl_.self->execute(text(s.b, s.e), params_ ? *params_ : none);
-                return;
+        case Stmt::Null:
+            return;
+        case Stmt::Block:
+            execBlock(s);
+            return;
+        case Stmt::Commit:
+            if (!sqlite3_get_autocommit(db)) impl_.execRaw("COMMIT");
+            restartAfterEnd();
+            return;
+        case Stmt::Rollback:
+            if (!sqlite3_get_autocommit(db)) {
+                impl_.materializeOpenQueries();
+                impl_.execRaw("ROLLBACK");
             }
-            case Stmt::Assign: {
-                Variant v = eval(s.args[0].second.first, s.args[0].second.second);
-                if (params_) params_->add(s.target, ParamType::Output).setValue(v);
-                return;
-            }
-            case Stmt::RaiseAppError: {
-                if (s.args.size() < 2) throw DatabaseError(ora::PlsqlError, "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'", sql_);
-                int code = static_cast<int>(eval(s.args[0].second.first, s.args[0].second.second).asFloat());
-                Variant msg = eval(s.args[1].second.first, s.args[1].second.second);
-                if (code > -20000 || code < -20999)
-                    throw DatabaseError(21000, fmt::format("error number argument to raise_application_error of {} is out of range", code), sql_);
-                throw ApplicationError(-code, msg.isNull() ? std::string() : msg.asString());
-            }
-            case Stmt::Call: call(s); return;
+            restartAfterEnd();
+            return;
+        case Stmt::Dml: {
+            Params none;
+            impl_.self->execute(text(s.b, s.e), params_ ? *params_ : none);
+            return;
+        }
+        case Stmt::Assign: {
+            Variant v = eval(s.args[0].second.first, s.args[0].second.second);
+            if (params_) params_->add(s.target, ParamType::Output).setValue(v);
+            return;
+        }
+        case Stmt::RaiseAppError: {
+            if (s.args.size() < 2)
+                throw DatabaseError(
+                    ora::PlsqlError,
+                    "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'",
+                    sql_);
+            int code = static_cast<int>(eval(s.args[0].second.first, s.args[0].second.second).asFloat());
+            Variant msg = eval(s.args[1].second.first, s.args[1].second.second);
+            if (code > -20000 || code < -20999)
+                throw DatabaseError(
+                    21000,
+                    fmt::format("error number argument to raise_application_error of {} is out of range",
+                                code),
+                    sql_);
+            throw ApplicationError(-code, msg.isNull() ? std::string() : msg.asString());
+        }
+        case Stmt::Call:
+            call(s);
+            return;
         }
     }
 
@@ -290,17 +326,24 @@ private:
         auto proc = Registry::global().findProcedure(s.name);
         if (!proc) {
             if (Registry::global().findFunction(s.name))
-                throw DatabaseError(ora::PlsqlError, fmt::format("line 1, column {}:\nPLS-00221: '{}' is not a procedure or is undefined",
-                                                                 t_[s.b]->offset + 1, s.name), sql_);
-            throw DatabaseError(ora::PlsqlError, fmt::format("line 1, column {}:\nPLS-00201: identifier '{}' must be declared",
-                                                             t_[s.b]->offset + 1, s.name), sql_);
+                throw DatabaseError(
+                    ora::PlsqlError,
+                    fmt::format("line 1, column {}:\nPLS-00221: '{}' is not a procedure or is undefined",
+                                t_[s.b]->offset + 1, s.name),
+                    sql_);
+            throw DatabaseError(ora::PlsqlError,
+                                fmt::format("line 1, column {}:\nPLS-00201: identifier '{}' must be declared",
+                                            t_[s.b]->offset + 1, s.name),
+                                sql_);
         }
         const auto& specs = proc->args;
         auto wrongArgs = [&]() {
-            return DatabaseError(ora::PlsqlError,
-                                 fmt::format("line 1, column {}:\nPLS-00306: wrong number or types of arguments in call to '{}'",
-                                             t_[s.b]->offset + 1, s.name),
-                                 sql_);
+            return DatabaseError(
+                ora::PlsqlError,
+                fmt::format(
+                    "line 1, column {}:\nPLS-00306: wrong number or types of arguments in call to '{}'",
+                    t_[s.b]->offset + 1, s.name),
+                sql_);
         };
         std::vector<Variant> values(specs.size());
         std::vector<bool> given(specs.size(), false);
@@ -328,7 +371,8 @@ private:
             if (specs[idx].mode != ArgMode::In) {
                 if (!single || first.kind != TokenKind::Param)
                     throw DatabaseError(ora::PlsqlError,
-                                        fmt::format("line 1, column {}:\nPLS-00363: expression '{}' cannot be used as an assignment target",
+                                        fmt::format("line 1, column {}:\nPLS-00363: expression '{}' cannot "
+                                                    "be used as an assignment target",
                                                     first.offset + 1, text(range.first, range.second)),
                                         sql_);
                 outBind[idx] = tokenParamName(first.text);
@@ -337,9 +381,12 @@ private:
         }
         for (std::size_t q = 0; q < specs.size(); ++q) {
             if (given[q]) continue;
-            if (specs[q].hasDefault) values[q] = specs[q].defaultValue;
-            else if (specs[q].mode == ArgMode::Out) values[q] = Variant();
-            else throw wrongArgs();
+            if (specs[q].hasDefault)
+                values[q] = specs[q].defaultValue;
+            else if (specs[q].mode == ArgMode::Out)
+                values[q] = Variant();
+            else
+                throw wrongArgs();
         }
         ProcedureCall pc(specs, std::move(values), std::move(given));
         CallContext cc(*impl_.self);
@@ -361,11 +408,11 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 void Connection::Impl::executeBlock(std::string_view sql, Params* params) {
     BlockRunner r(*this, sql, params);
     r.run();
 }
 
-}  // namespace platform::db
+} // namespace platform::db

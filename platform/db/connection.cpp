@@ -28,8 +28,10 @@ namespace {
 std::string quoteText(std::string_view s) {
     std::string o = "'";
     for (char c : s) {
-        if (c == '\'') o += "''";
-        else o += c;
+        if (c == '\'')
+            o += "''";
+        else
+            o += c;
     }
     return o + "'";
 }
@@ -38,7 +40,7 @@ void refusedFunction(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_error(ctx, "this function is disabled", -1);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------- Cursor ----------------
 
@@ -63,8 +65,12 @@ bool Cursor::next() {
     if (rc != SQLITE_ROW) impl_->done = true;
     return rc == SQLITE_ROW;
 }
-int Cursor::columnCount() const { return static_cast<int>(impl_->names.size()); }
-const std::string& Cursor::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
+int Cursor::columnCount() const {
+    return static_cast<int>(impl_->names.size());
+}
+const std::string& Cursor::columnName(int i) const {
+    return impl_->names.at(static_cast<std::size_t>(i));
+}
 Variant Cursor::value(int i) const {
     Variant v = detail::columnToVariant(impl_->stmt.get(), i);
     if (!v.isNull() && impl_->types[static_cast<std::size_t>(i)] == FieldType::DateTime && v.isNumeric())
@@ -79,13 +85,16 @@ Variant Cursor::value(std::string_view column) const {
 
 // ---------------- Connection ----------------
 
-Connection::Connection() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+Connection::Connection() : impl_(std::make_unique<Impl>()) {
+    impl_->self = this;
+}
 
 Connection::~Connection() {
     // Queries still open on this session keep the rows they read and lose their cursor.
     std::set<Query*> holding = impl_->openQueries;
     holding.insert(impl_->preparedQueries.begin(), impl_->preparedQueries.end());
-    for (Query* q : holding) q->connectionClosing(*this);
+    for (Query* q : holding)
+        q->connectionClosing(*this);
     impl_->openQueries.clear();
     impl_->preparedQueries.clear();
     if (impl_->db) {
@@ -101,8 +110,9 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
         std::string msg = impl.db ? detail::engineCause(impl.db, sqlite3_errmsg(impl.db)) : "cannot open";
         if (impl.db) sqlite3_close_v2(impl.db);
         impl.db = nullptr;
-        throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (" + mainPath + ": " + msg + ")",
-                            {}, mainPath + ": " + msg);
+        throw DatabaseError(
+            12154, "TNS:could not resolve the connect identifier specified (" + mainPath + ": " + msg + ")",
+            {}, mainPath + ": " + msg);
     }
     sqlite3_extended_result_codes(impl.db, 1);
     sqlite3_busy_timeout(impl.db, 5000);
@@ -117,8 +127,8 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     for (int args : {1, 2})
-        sqlite3_create_function_v2(impl.db, "fts3_tokenizer", args, SQLITE_UTF8, nullptr, refusedFunction, nullptr,
-                                   nullptr, nullptr);
+        sqlite3_create_function_v2(impl.db, "fts3_tokenizer", args, SQLITE_UTF8, nullptr, refusedFunction,
+                                   nullptr, nullptr, nullptr);
     impl.execRaw("PRAGMA foreign_keys = ON");
     for (std::size_t i = 1; i < schemaNames().size(); ++i)
         impl.execRaw("ATTACH DATABASE " + quoteText(attachPaths[i - 1]) + " AS " + schemaNames()[i]);
@@ -136,20 +146,24 @@ std::unique_ptr<Connection> Connection::openDirectory(const std::string& dir, bo
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         if (!create)
-            throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (" + dir + ": no such directory)",
+            throw DatabaseError(12154,
+                                "TNS:could not resolve the connect identifier specified (" + dir +
+                                    ": no such directory)",
                                 {}, dir);
         fs::create_directories(dir, ec);
         if (ec) throw platform::IoError(dir, ec.message());
     }
     c->impl_->dir = dir;
     std::vector<std::string> paths;
-    for (std::size_t i = 1; i < schemaNames().size(); ++i) paths.push_back((fs::path(dir) / (schemaNames()[i] + ".db")).string());
+    for (std::size_t i = 1; i < schemaNames().size(); ++i)
+        paths.push_back((fs::path(dir) / (schemaNames()[i] + ".db")).string());
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     if (!create) {
         for (auto& p : paths)
             if (!fs::exists(p))
-                throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (" + p + ": no such file)",
-                                    {}, p);
+                throw DatabaseError(
+                    12154, "TNS:could not resolve the connect identifier specified (" + p + ": no such file)",
+                    {}, p);
     }
     openCommon(*c, *c->impl_, (fs::path(dir) / "OBRIX.db").string(), paths, flags);
     return c;
@@ -159,26 +173,49 @@ std::unique_ptr<Connection> Connection::openMemory() {
     std::unique_ptr<Connection> c(new Connection());
     c->impl_->memory = true;
     std::vector<std::string> paths(schemaNames().size() - 1, ":memory:");
-    openCommon(*c, *c->impl_, ":memory:", paths, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    openCommon(*c, *c->impl_, ":memory:", paths,
+               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     return c;
 }
 
-const std::string& Connection::directory() const { return impl_->dir; }
-bool Connection::inMemory() const { return impl_->memory; }
-const std::string& Connection::user() const { return impl_->user; }
-void Connection::setUser(std::string user) { impl_->user = std::move(user); }
-NlsSettings& Connection::nls() { return impl_->nls; }
-const NlsSettings& Connection::nls() const { return impl_->nls; }
+const std::string& Connection::directory() const {
+    return impl_->dir;
+}
+bool Connection::inMemory() const {
+    return impl_->memory;
+}
+const std::string& Connection::user() const {
+    return impl_->user;
+}
+void Connection::setUser(std::string user) {
+    impl_->user = std::move(user);
+}
+NlsSettings& Connection::nls() {
+    return impl_->nls;
+}
+const NlsSettings& Connection::nls() const {
+    return impl_->nls;
+}
 Variant Connection::sessionValue(std::string_view key) const {
     auto it = impl_->session.find(std::string(key));
     return it == impl_->session.end() ? Variant() : it->second;
 }
-void Connection::setSessionValue(std::string_view key, Variant value) { impl_->session[std::string(key)] = std::move(value); }
-void Connection::clearSessionValue(std::string_view key) { impl_->session.erase(std::string(key)); }
-std::uint64_t Connection::schemaVersion() const { return impl_->schemaVersion; }
-sqlite3* Connection::sqliteHandle() const { return impl_->db; }
+void Connection::setSessionValue(std::string_view key, Variant value) {
+    impl_->session[std::string(key)] = std::move(value);
+}
+void Connection::clearSessionValue(std::string_view key) {
+    impl_->session.erase(std::string(key));
+}
+std::uint64_t Connection::schemaVersion() const {
+    return impl_->schemaVersion;
+}
+sqlite3* Connection::sqliteHandle() const {
+    return impl_->db;
+}
 
-bool Connection::inTransaction() const { return impl_->db && !sqlite3_get_autocommit(impl_->db); }
+bool Connection::inTransaction() const {
+    return impl_->db && !sqlite3_get_autocommit(impl_->db);
+}
 
 void Connection::startTransaction() {
     if (inTransaction()) throw platform::Error("A transaction is already active");
@@ -205,26 +242,31 @@ std::int64_t Connection::execute(std::string_view sql, Params& params) {
     if (kind != StatementKind::Select) impl_->beforeWrite();
     try {
         switch (kind) {
-            case StatementKind::Block:
-                impl_->executeBlock(sql, &params);
-                return 0;
-            case StatementKind::Ddl:
-                return impl_->executeDdl(sql);
-            case StatementKind::Transaction: {
-                std::string w = upper(detail::trim(sql));
-                while (!w.empty() && (w.back() == ';' || std::isspace(static_cast<unsigned char>(w.back())))) w.pop_back();
-                if (w.rfind("COMMIT", 0) == 0) commit();
-                else if (w.rfind("ROLLBACK", 0) == 0) rollback();
-                return 0;
-            }
-            default: break;
+        case StatementKind::Block:
+            impl_->executeBlock(sql, &params);
+            return 0;
+        case StatementKind::Ddl:
+            return impl_->executeDdl(sql);
+        case StatementKind::Transaction: {
+            std::string w = upper(detail::trim(sql));
+            while (!w.empty() && (w.back() == ';' || std::isspace(static_cast<unsigned char>(w.back()))))
+                w.pop_back();
+            if (w.rfind("COMMIT", 0) == 0)
+                commit();
+            else if (w.rfind("ROLLBACK", 0) == 0)
+                rollback();
+            return 0;
+        }
+        default:
+            break;
         }
         auto tr = impl_->translation(sql);
         detail::Statement st = impl_->prepare(*tr, original);
         impl_->bind(st.get(), *tr, &params);
         while (impl_->step(st.get(), *tr, original) == SQLITE_ROW) {
         }
-        return (kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete)
+        return (kind == StatementKind::Insert || kind == StatementKind::Update ||
+                kind == StatementKind::Delete)
                    ? sqlite3_changes64(impl_->db)
                    : 0;
     } catch (DatabaseError& e) {
@@ -233,7 +275,9 @@ std::int64_t Connection::execute(std::string_view sql, Params& params) {
     }
 }
 
-Cursor Connection::openCursor(std::string_view sql) { return openCursor(sql, Params()); }
+Cursor Connection::openCursor(std::string_view sql) {
+    return openCursor(sql, Params());
+}
 
 Cursor Connection::openCursor(std::string_view sql, const Params& params) {
     impl_->sync();
@@ -254,13 +298,16 @@ Cursor Connection::openCursor(std::string_view sql, const Params& params) {
         ci->names.push_back(sqlite3_column_name(st, i));
         const char* d = sqlite3_column_decltype(st, i);
         FieldType t = d ? detail::fieldTypeOfDeclType(d, nullptr) : FieldType::Unknown;
-        if (t == FieldType::Unknown && static_cast<std::size_t>(i) < ci->tr->columnHints.size()) t = ci->tr->columnHints[static_cast<std::size_t>(i)];
+        if (t == FieldType::Unknown && static_cast<std::size_t>(i) < ci->tr->columnHints.size())
+            t = ci->tr->columnHints[static_cast<std::size_t>(i)];
         ci->types.push_back(t);
     }
     return Cursor(std::move(ci));
 }
 
-Variant Connection::selectValue(std::string_view sql) { return selectValue(sql, Params()); }
+Variant Connection::selectValue(std::string_view sql) {
+    return selectValue(sql, Params());
+}
 Variant Connection::selectValue(std::string_view sql, const Params& params) {
     Cursor c = openCursor(sql, params);
     if (!c.next() || c.columnCount() == 0) return Variant();
@@ -268,7 +315,8 @@ Variant Connection::selectValue(std::string_view sql, const Params& params) {
 }
 
 void Connection::executeScript(std::string_view script) {
-    for (const std::string& s : splitScript(script)) execute(s);
+    for (const std::string& s : splitScript(script))
+        execute(s);
 }
 
 // ---------------- Impl ----------------
@@ -337,11 +385,14 @@ const detail::TableInfo& Connection::Impl::table(const std::string& schema, cons
     if (it != tableInfo.end()) return it->second;
     detail::TableInfo info;
     std::vector<std::string> files;
-    if (tempObject(name)) files.push_back("temp");
-    else if (!schema.empty()) files.push_back(schemaOf(schema));
+    if (tempObject(name))
+        files.push_back("temp");
+    else if (!schema.empty())
+        files.push_back(schemaOf(schema));
     else {
         files.push_back("temp");
-        for (auto& s : schemaNames()) files.push_back(schemaOf(s));
+        for (auto& s : schemaNames())
+            files.push_back(schemaOf(s));
     }
     for (const std::string& f : files) {
         std::string q = "PRAGMA " + f + ".table_info(" + quoteText(name) + ")";
@@ -368,7 +419,10 @@ const detail::TableInfo& Connection::Impl::table(const std::string& schema, cons
             detail::ColumnInfo& c = info.columns[i];
             if (!c.declType.empty() || c.category != 0) continue;
             FieldType h = hints->second[i];
-            c.category = h == FieldType::DateTime ? 'D' : h == FieldType::String ? 'T' : h == FieldType::Float ? 'N' : 0;
+            c.category = h == FieldType::DateTime ? 'D'
+                         : h == FieldType::String ? 'T'
+                         : h == FieldType::Float  ? 'N'
+                                                  : 0;
         }
     }
     return tableInfo.emplace(key, std::move(info)).first->second;
@@ -455,7 +509,9 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
         if (inc < 0 && next >= hw->second) next = hw->second + inc;
     }
     if (hasMax && inc > 0 && next > maxv) {
-        if (!cycle) throw DatabaseError(8004, "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+        if (!cycle)
+            throw DatabaseError(8004,
+                                "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
         next = minv;
     }
     std::string u = "UPDATE " + file + ".OBX_SEQUENCES SET LAST_VALUE = ?1 WHERE NAME = ?2";
@@ -467,7 +523,9 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
         if (rc != SQLITE_DONE) fail(rc, u, StatementKind::Update);
     }
     seqHighWater[key] = next;
-    Variant v = (next == std::floor(next) && std::fabs(next) < 9e15) ? Variant(static_cast<std::int64_t>(next)) : Variant(next);
+    Variant v = (next == std::floor(next) && std::fabs(next) < 9e15)
+                    ? Variant(static_cast<std::int64_t>(next))
+                    : Variant(next);
     currval[key] = v;
     return v;
 }
@@ -476,7 +534,8 @@ Variant Connection::Impl::currvalOf(const std::string& schema, const std::string
     std::string key = upper(schema) + "." + upper(name);
     auto it = currval.find(key);
     if (it == currval.end())
-        throw DatabaseError(ora::CurrvalNotDefined, "sequence " + upper(name) + ".CURRVAL is not yet defined in this session");
+        throw DatabaseError(ora::CurrvalNotDefined,
+                            "sequence " + upper(name) + ".CURRVAL is not yet defined in this session");
     return it->second;
 }
 
@@ -489,7 +548,8 @@ namespace {
 std::string findSchemaOfTable(Connection& c, const std::string& table) {
     for (auto& s : schemaNames()) {
         std::string f = s == "OBRIX" ? "main" : s;
-        std::string q = "SELECT 1 FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
+        std::string q =
+            "SELECT 1 FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
         // Looking for the name of an error: a lookup that fails only leaves the default.
         detail::Statement st;
         if (detail::Statement::prepare(c.sqliteHandle(), q, st) != SQLITE_OK) continue;
@@ -529,9 +589,11 @@ std::string uniqueName(Connection& c, const std::string& schema, const std::stri
         std::vector<std::string> ic;
         q = "PRAGMA " + f + ".index_info(" + quoteText(idx) + ")";
         if (detail::Statement st; detail::Statement::prepare(db, q, st) == SQLITE_OK) {
-            while (st.step() == SQLITE_ROW) ic.push_back(upper(st.columnText(2)));
+            while (st.step() == SQLITE_ROW)
+                ic.push_back(upper(st.columnText(2)));
         }
-        if (ic == cols) return upper(idx).rfind("SQLITE_AUTOINDEX", 0) == 0 ? upper(table) + "_PK" : upper(idx);
+        if (ic == cols)
+            return upper(idx).rfind("SQLITE_AUTOINDEX", 0) == 0 ? upper(table) + "_PK" : upper(idx);
     }
     return upper(table) + "_UK";
 }
@@ -542,7 +604,8 @@ std::pair<std::string, std::string> targetTable(const std::string& sql) {
     try {
         for (const Token& t : tokenize(sql)) {
             if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
-            w.push_back(t.kind == TokenKind::QuotedName ? std::string(t.text.substr(1, t.text.size() - 2)) : upper(t.text));
+            w.push_back(t.kind == TokenKind::QuotedName ? std::string(t.text.substr(1, t.text.size() - 2))
+                                                        : upper(t.text));
             if (w.size() > 6) break;
         }
     } catch (...) {
@@ -550,20 +613,26 @@ std::pair<std::string, std::string> targetTable(const std::string& sql) {
     }
     std::size_t k = 0;
     if (w.empty()) return {};
-    if (w[0] == "INSERT" && w.size() > 1 && w[1] == "INTO") k = 2;
-    else if (w[0] == "UPDATE") k = 1;
-    else if (w[0] == "DELETE") k = (w.size() > 1 && w[1] == "FROM") ? 2 : 1;
-    else return {};
+    if (w[0] == "INSERT" && w.size() > 1 && w[1] == "INTO")
+        k = 2;
+    else if (w[0] == "UPDATE")
+        k = 1;
+    else if (w[0] == "DELETE")
+        k = (w.size() > 1 && w[1] == "FROM") ? 2 : 1;
+    else
+        return {};
     if (k >= w.size()) return {};
     if (k + 2 < w.size() && w[k + 1] == ".") return {w[k], w[k + 2]};
     return {"OBRIX", w[k]};
 }
 
 // Foreign-key constraint names declared in a table's definition, with the parent table of each.
-std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, const std::string& schema, const std::string& table) {
+std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, const std::string& schema,
+                                                             const std::string& table) {
     std::vector<std::pair<std::string, std::string>> out;
     std::string f = schema == "OBRIX" ? "main" : schema;
-    std::string q = "SELECT sql FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
+    std::string q =
+        "SELECT sql FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
     std::string ddl;
     if (detail::Statement st; detail::Statement::prepare(c.sqliteHandle(), q, st) == SQLITE_OK) {
         st.bindText(1, table);
@@ -573,7 +642,8 @@ std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, cons
     try {
         for (const Token& t : tokenize(ddl)) {
             if (t.kind == TokenKind::Space || t.kind == TokenKind::Comment) continue;
-            w.push_back(t.kind == TokenKind::QuotedName ? std::string(t.text.substr(1, t.text.size() - 2)) : upper(t.text));
+            w.push_back(t.kind == TokenKind::QuotedName ? std::string(t.text.substr(1, t.text.size() - 2))
+                                                        : upper(t.text));
         }
     } catch (...) {
         return out;
@@ -581,7 +651,8 @@ std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, cons
     for (std::size_t i = 0; i + 2 < w.size(); ++i) {
         if (w[i] != "CONSTRAINT" || w[i + 2] != "FOREIGN") continue;
         std::size_t r = i + 3;
-        while (r < w.size() && w[r] != "REFERENCES") ++r;
+        while (r < w.size() && w[r] != "REFERENCES")
+            ++r;
         if (r + 1 < w.size()) out.push_back({w[i + 1], upper(w[r + 1])});
     }
     return out;
@@ -602,14 +673,15 @@ std::string foreignKeyName(Connection& c, const std::string& statement, bool chi
     std::string q = "SELECT name FROM " + f + ".sqlite_master WHERE type = 'table'";
     std::vector<std::string> tables;
     if (detail::Statement st; detail::Statement::prepare(c.sqliteHandle(), q, st) == SQLITE_OK)
-        while (st.step() == SQLITE_ROW) tables.push_back(st.columnText(0));
+        while (st.step() == SQLITE_ROW)
+            tables.push_back(st.columnText(0));
     for (auto& t : tables)
         for (auto& [n, parent] : foreignKeys(c, schema, t))
             if (parent == table) names.push_back(n);
     return names.size() == 1 ? schema + "." + names[0] : std::string();
 }
 
-}  // namespace
+} // namespace
 
 std::string engineCause(sqlite3* db, const std::string& message) {
     int err = db ? sqlite3_system_errno(db) : 0;
@@ -643,7 +715,8 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
         }
         std::string schema = findSchemaOfTable(c, table);
         return DatabaseError(ora::UniqueViolated,
-                             "unique constraint (" + schema + "." + uniqueName(c, schema, table, cols) + ") violated",
+                             "unique constraint (" + schema + "." + uniqueName(c, schema, table, cols) +
+                                 ") violated",
                              statement, message);
     }
     if (rc == SQLITE_CONSTRAINT_NOTNULL) {
@@ -652,20 +725,25 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
         std::string table = upper(tc.substr(0, dot)), col = upper(tc.substr(dot + 1));
         std::string schema = findSchemaOfTable(c, table);
         if (kind == StatementKind::Update)
-            return DatabaseError(ora::CannotUpdateToNull,
-                                 fmt::format("cannot update (\"{}\".\"{}\".\"{}\") to NULL", schema, table, col), statement,
-                                 message);
-        return DatabaseError(ora::CannotInsertNull,
-                             fmt::format("cannot insert NULL into (\"{}\".\"{}\".\"{}\")", schema, table, col), statement,
-                             message);
+            return DatabaseError(
+                ora::CannotUpdateToNull,
+                fmt::format("cannot update (\"{}\".\"{}\".\"{}\") to NULL", schema, table, col), statement,
+                message);
+        return DatabaseError(
+            ora::CannotInsertNull,
+            fmt::format("cannot insert NULL into (\"{}\".\"{}\".\"{}\")", schema, table, col), statement,
+            message);
     }
     if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
         bool child = kind == StatementKind::Delete;
         std::string name = foreignKeyName(c, statement, !child);
-        std::string which = name.empty() ? std::string("integrity constraint") : "integrity constraint (" + name + ")";
+        std::string which =
+            name.empty() ? std::string("integrity constraint") : "integrity constraint (" + name + ")";
         if (child)
-            return DatabaseError(ora::ChildRecordFound, which + " violated - child record found", statement, message);
-        return DatabaseError(ora::ParentKeyNotFound, which + " violated - parent key not found", statement, message);
+            return DatabaseError(ora::ChildRecordFound, which + " violated - child record found", statement,
+                                 message);
+        return DatabaseError(ora::ParentKeyNotFound, which + " violated - parent key not found", statement,
+                             message);
     }
     if (rc == SQLITE_CONSTRAINT_CHECK) {
         std::string name = after("constraint failed: ");
@@ -680,31 +758,38 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
                 b = d + 1;
             }
             if (p.size() == 4)
-                return DatabaseError(ora::ValueTooLarge,
-                                     fmt::format("value too large for column \"{}\".\"{}\".\"{}\" (maximum: {})", p[0], p[1],
-                                                 p[2], p[3]),
-                                     statement, message);
+                return DatabaseError(
+                    ora::ValueTooLarge,
+                    fmt::format("value too large for column \"{}\".\"{}\".\"{}\" (maximum: {})", p[0], p[1],
+                                p[2], p[3]),
+                    statement, message);
         }
         if (name.rfind("obx_num$", 0) == 0)
-            return DatabaseError(1438, "value larger than specified precision allowed for this column", statement, message);
+            return DatabaseError(1438, "value larger than specified precision allowed for this column",
+                                 statement, message);
         return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
     }
     if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED)
-        return DatabaseError(ora::ResourceBusy, "resource busy and acquire with NOWAIT specified or timeout expired",
-                             statement, message);
+        return DatabaseError(ora::ResourceBusy,
+                             "resource busy and acquire with NOWAIT specified or timeout expired", statement,
+                             message);
     if (message.rfind("no such table: ", 0) == 0 || message.rfind("no such view", 0) == 0)
         return DatabaseError(ora::TableNotFound, "table or view does not exist", statement, message);
     if (message.rfind("no such column: ", 0) == 0)
-        return DatabaseError(ora::InvalidIdentifier, "\"" + upper(after("no such column: ")) + "\": invalid identifier",
-                             statement, message);
+        return DatabaseError(ora::InvalidIdentifier,
+                             "\"" + upper(after("no such column: ")) + "\": invalid identifier", statement,
+                             message);
     if (message.rfind("no such function: ", 0) == 0)
-        return DatabaseError(ora::InvalidIdentifier, "\"" + upper(after("no such function: ")) + "\": invalid identifier",
-                             statement, message);
+        return DatabaseError(ora::InvalidIdentifier,
+                             "\"" + upper(after("no such function: ")) + "\": invalid identifier", statement,
+                             message);
     if (message.rfind("wrong number of arguments to function ", 0) == 0)
         return DatabaseError(909, "invalid number of arguments", statement, message);
     if (message.find("already exists") != std::string::npos)
-        return DatabaseError(ora::NameInUse, "name is already used by an existing object", statement, message);
-    if (message.find("syntax error") != std::string::npos || message.find("incomplete input") != std::string::npos)
+        return DatabaseError(ora::NameInUse, "name is already used by an existing object", statement,
+                             message);
+    if (message.find("syntax error") != std::string::npos ||
+        message.find("incomplete input") != std::string::npos)
         return DatabaseError(933, "SQL command not properly ended", statement, message);
     if (message.find("ambiguous column name") != std::string::npos)
         return DatabaseError(918, "column ambiguously defined", statement, message);
@@ -716,14 +801,17 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
         return dir.empty() ? cause : dir + ": " + cause;
     };
     if (prim == SQLITE_READONLY)
-        return DatabaseError(16000, "database open for read-only access (" + where() + ")", statement, where());
+        return DatabaseError(16000, "database open for read-only access (" + where() + ")", statement,
+                             where());
     if (prim == SQLITE_CANTOPEN || prim == SQLITE_IOERR || prim == SQLITE_CORRUPT || prim == SQLITE_NOTADB ||
         prim == SQLITE_FULL)
-        return DatabaseError(1115, "IO error reading or writing the database file (" + where() + ")", statement, where());
-    return DatabaseError(600, "internal error code, arguments: [" + std::to_string(rc) + "], [" + message + "]", statement,
-                         message);
+        return DatabaseError(1115, "IO error reading or writing the database file (" + where() + ")",
+                             statement, where());
+    return DatabaseError(600,
+                         "internal error code, arguments: [" + std::to_string(rc) + "], [" + message + "]",
+                         statement, message);
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform::db
+} // namespace platform::db

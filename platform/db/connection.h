@@ -39,11 +39,11 @@ public:
     Cursor(Cursor&&) noexcept;
     Cursor& operator=(Cursor&&) noexcept;
 
-    bool next();  // advances to the next row; false at the end
+    bool next(); // advances to the next row; false at the end
     int columnCount() const;
     const std::string& columnName(int i) const;
     Variant value(int i) const;
-    Variant value(std::string_view column) const;  // case-insensitive; raises ORA-00904 when absent
+    Variant value(std::string_view column) const; // case-insensitive; raises ORA-00904 when absent
 
 private:
     friend class Connection;
@@ -55,7 +55,8 @@ private:
 class Connection {
 public:
     // Opens (creating what is missing when `create`) the schema files of a directory.
-    [[nodiscard]] static std::unique_ptr<Connection> openDirectory(const std::string& dir, bool create = true);
+    [[nodiscard]] static std::unique_ptr<Connection> openDirectory(const std::string& dir,
+                                                                   bool create = true);
     // The same set of schemas in memory, private to this connection.
     [[nodiscard]] static std::unique_ptr<Connection> openMemory();
     ~Connection();
@@ -95,10 +96,10 @@ public:
     void executeScript(std::string_view script);
 
     // --- Transactions (true to SQLite's state) ---
-    [[nodiscard]] bool inTransaction() const;  // !sqlite3_get_autocommit
-    void startTransaction();     // raises when one is already open
-    void commit();               // no-op outside a transaction
-    void rollback();             // no-op outside a transaction
+    [[nodiscard]] bool inTransaction() const; // !sqlite3_get_autocommit
+    void startTransaction();                  // raises when one is already open
+    void commit();                            // no-op outside a transaction
+    void rollback();                          // no-op outside a transaction
 
     // Change counter: grows each time DDL changes the catalog (views, temporary tables,
     // sequences, tables). Used to invalidate cached translations.
@@ -116,4 +117,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

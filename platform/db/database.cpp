@@ -19,13 +19,15 @@ std::vector<Database*>& list() {
     static std::vector<Database*> l;
     return l;
 }
-}  // namespace
+} // namespace
 
 Database::Database() {
     std::lock_guard<std::mutex> g(listMutex());
     list().push_back(this);
 }
-Database::Database(std::string databaseName) : Database() { name_ = std::move(databaseName); }
+Database::Database(std::string databaseName) : Database() {
+    name_ = std::move(databaseName);
+}
 
 Database::~Database() {
     try {
@@ -33,7 +35,8 @@ Database::~Database() {
     } catch (...) {
     }
     std::vector<Query*> ds = dataSets_;
-    for (Query* q : ds) q->setDatabase(nullptr);
+    for (Query* q : ds)
+        q->setDatabase(nullptr);
     std::lock_guard<std::mutex> g(listMutex());
     auto& l = list();
     l.erase(std::remove(l.begin(), l.end(), this), l.end());
@@ -46,7 +49,9 @@ Database* Database::find(std::string_view databaseName) {
     return nullptr;
 }
 
-void Database::setDatabaseName(std::string name) { name_ = std::move(name); }
+void Database::setDatabaseName(std::string name) {
+    name_ = std::move(name);
+}
 
 void Database::setParamsText(std::string_view text) {
     params_.clear();
@@ -75,7 +80,8 @@ void Database::open() {
     if (beforeConnect) beforeConnect(*this);
     std::string path = detail::trim(paramValue("PATH"));
     if (path.empty()) path = detail::trim(paramValue("SERVER NAME"));
-    if (path.empty()) throw platform::Error("Database '" + name_ + "': no PATH or SERVER NAME parameter to connect");
+    if (path.empty())
+        throw platform::Error("Database '" + name_ + "': no PATH or SERVER NAME parameter to connect");
     own_ = path == ":memory:" ? Connection::openMemory() : Connection::openDirectory(path, false);
     std::string user = detail::trim(paramValue("USER NAME"));
     if (!user.empty()) own_->setUser(detail::upper(user));
@@ -117,14 +123,23 @@ Connection& Database::connection() const {
     return *connection_;
 }
 
-bool Database::inTransaction() const { return connection_ && connection_->inTransaction(); }
-void Database::startTransaction() { connection().startTransaction(); }
-void Database::commit() { connection().commit(); }
-void Database::rollback() { connection().rollback(); }
+bool Database::inTransaction() const {
+    return connection_ && connection_->inTransaction();
+}
+void Database::startTransaction() {
+    connection().startTransaction();
+}
+void Database::commit() {
+    connection().commit();
+}
+void Database::rollback() {
+    connection().rollback();
+}
 
 void Database::closeDataSets() {
     std::vector<Query*> ds = dataSets_;
-    for (Query* q : ds) q->close();
+    for (Query* q : ds)
+        q->close();
     // Queries that name this database only by name are closed too.
     (void)ds;
 }
@@ -132,6 +147,8 @@ void Database::closeDataSets() {
 void Database::registerDataSet(Query* q) {
     if (std::find(dataSets_.begin(), dataSets_.end(), q) == dataSets_.end()) dataSets_.push_back(q);
 }
-void Database::unregisterDataSet(Query* q) { dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), q), dataSets_.end()); }
+void Database::unregisterDataSet(Query* q) {
+    dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), q), dataSets_.end());
+}
 
-}  // namespace platform::db
+} // namespace platform::db

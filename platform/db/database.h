@@ -17,7 +17,7 @@ class Database {
 public:
     Database();
     explicit Database(std::string databaseName);
-    ~Database();  // closes its data sets; closes an own connection; never closes an attached one
+    ~Database(); // closes its data sets; closes an own connection; never closes an attached one
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -34,7 +34,7 @@ public:
     std::vector<std::string>& params() { return params_; }
     const std::vector<std::string>& params() const { return params_; }
     void setParams(std::vector<std::string> lines) { params_ = std::move(lines); }
-    void setParamsText(std::string_view text);   // one line per line of the text
+    void setParamsText(std::string_view text); // one line per line of the text
     // Value of KEY in the list (key without regard to case, blanks around it ignored); "" when absent.
     std::string paramValue(std::string_view key) const;
 
@@ -50,7 +50,7 @@ public:
     void detach();
     bool attached() const { return connection_ != nullptr && !owned_; }
     Connection* handle() const { return connection_; }
-    Connection& connection() const;  // raises platform::Error when not connected
+    Connection& connection() const; // raises platform::Error when not connected
 
     // Runs only when open() made a connection of its own.
     std::function<void(Database&)> afterConnect;
@@ -75,7 +75,6 @@ public:
     void unregisterDataSet(Query* q);
 
 private:
-
     std::string name_;
     std::string componentName_;
     std::vector<std::string> params_;
@@ -85,4 +84,4 @@ private:
     std::vector<Query*> dataSets_;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -13,7 +13,7 @@ namespace {
 
 struct P {
     std::vector<Token> all;
-    std::vector<const Token*> t;  // significant tokens
+    std::vector<const Token*> t; // significant tokens
     std::size_t i = 0;
     std::string sql;
 
@@ -21,22 +21,31 @@ struct P {
         all = tokenize(s);
         for (auto& k : all)
             if (k.kind != TokenKind::Space && k.kind != TokenKind::Comment) t.push_back(&k);
-        while (!t.empty() && t.back()->text == ";") t.pop_back();
+        while (!t.empty() && t.back()->text == ";")
+            t.pop_back();
     }
     bool end() const { return i >= t.size(); }
-    std::string peek(std::size_t d = 0) const { return i + d < t.size() ? upper(t[i + d]->text) : std::string(); }
+    std::string peek(std::size_t d = 0) const {
+        return i + d < t.size() ? upper(t[i + d]->text) : std::string();
+    }
     bool accept(std::string_view w) {
-        if (peek() == w) { ++i; return true; }
+        if (peek() == w) {
+            ++i;
+            return true;
+        }
         return false;
     }
     void expect(std::string_view w) {
-        if (!accept(w)) throw DatabaseError(ora::MissingExpression, fmt::format("missing keyword {}", w), sql);
+        if (!accept(w))
+            throw DatabaseError(ora::MissingExpression, fmt::format("missing keyword {}", w), sql);
     }
     std::string name() {
         if (end()) throw DatabaseError(ora::InvalidIdentifier, "invalid identifier", sql);
         const Token* k = t[i++];
         if (k->kind == TokenKind::QuotedName) return std::string(k->text.substr(1, k->text.size() - 2));
-        if (k->kind != TokenKind::Word) throw DatabaseError(ora::InvalidIdentifier, "\"" + std::string(k->text) + "\": invalid identifier", sql);
+        if (k->kind != TokenKind::Word)
+            throw DatabaseError(ora::InvalidIdentifier,
+                                "\"" + std::string(k->text) + "\": invalid identifier", sql);
         return upper(k->text);
     }
     // [schema.]name
@@ -56,31 +65,37 @@ struct P {
     std::size_t skipGroup(std::size_t k) const {
         int d = 0;
         for (; k < t.size(); ++k) {
-            if (t[k]->text == "(") ++d;
-            else if (t[k]->text == ")" && --d == 0) return k + 1;
+            if (t[k]->text == "(")
+                ++d;
+            else if (t[k]->text == ")" && --d == 0)
+                return k + 1;
         }
         return k;
     }
 };
 
-std::string fileOf(Connection::Impl& impl, const std::string& schema) { return impl.schemaOf(schema); }
+std::string fileOf(Connection::Impl& impl, const std::string& schema) {
+    return impl.schemaOf(schema);
+}
 
 // A name as a quoted identifier, a text as a literal (quotes inside doubled).
 std::string q(const std::string& s) {
     std::string o = "\"";
-    for (char c : s) o += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : s)
+        o += c == '"' ? std::string("\"\"") : std::string(1, c);
     return o + "\"";
 }
 std::string lit(const std::string& s) {
     std::string o = "'";
-    for (char c : s) o += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : s)
+        o += c == '\'' ? std::string("''") : std::string(1, c);
     return o + "'";
 }
 
 struct ColumnDef {
     std::string name;
-    std::string type;  // as declared (normalised)
-    int length = 0;    // VARCHAR2/CHAR length
+    std::string type; // as declared (normalised)
+    int length = 0;   // VARCHAR2/CHAR length
     std::string defaultSql;
     bool notNull = false;
     std::string check;
@@ -91,8 +106,8 @@ struct ColumnDef {
 // The rounding is done by triggers for the columns with decimals (amounts, rates, quantities);
 // a fraction stored into a column without decimals is kept as it comes.
 struct NumberShape {
-    bool rounds = false;  // the type has a scale (NUMBER(p), NUMBER(p,s), NUMBER(*,s), INTEGER)
-    int precision = 0;    // 0: not limited
+    bool rounds = false; // the type has a scale (NUMBER(p), NUMBER(p,s), NUMBER(*,s), INTEGER)
+    int precision = 0;   // 0: not limited
     int scale = 0;
 };
 
@@ -103,7 +118,8 @@ NumberShape numberShape(const std::string& type) {
         n.rounds = true;
         return n;
     }
-    if ((base != "NUMBER" && base != "NUMERIC" && base != "DECIMAL") || type.find('(') == std::string::npos) return n;
+    if ((base != "NUMBER" && base != "NUMERIC" && base != "DECIMAL") || type.find('(') == std::string::npos)
+        return n;
     std::string args = type.substr(type.find('(') + 1);
     if (!args.empty() && args.back() == ')') args.pop_back();
     std::string ps = args.substr(0, args.find(','));
@@ -117,8 +133,9 @@ NumberShape numberShape(const std::string& type) {
 std::string precisionCheck(const std::string& schema, const std::string& table, const std::string& col,
                            const NumberShape& n) {
     if (n.precision <= 0) return {};
-    return fmt::format(" CONSTRAINT \"obx_num${}${}${}${}${}\" CHECK ({} IS NULL OR abs(ROUND({}, {})) < 1e{})", schema,
-                       table, col, n.precision, n.scale, q(col), q(col), n.scale, n.precision - n.scale);
+    return fmt::format(
+        " CONSTRAINT \"obx_num${}${}${}${}${}\" CHECK ({} IS NULL OR abs(ROUND({}, {})) < 1e{})", schema,
+        table, col, n.precision, n.scale, q(col), q(col), n.scale, n.precision - n.scale);
 }
 
 // The triggers that round what an INSERT or an UPDATE stored in the NUMBER columns `cols` of a
@@ -142,14 +159,23 @@ void roundingTriggers(Connection::Impl& impl, const std::string& file, const std
 // Reads a type: VARCHAR2(n [BYTE|CHAR]) CHAR(n) NUMBER[(p[,s])] INTEGER DATE CLOB BLOB ...
 std::string readType(P& p, int& length) {
     std::string base = p.name();
-    if (base == "LONG" && p.peek() == "RAW") { p.i++; base = "LONG RAW"; }
-    if (base == "DOUBLE" && p.peek() == "PRECISION") { p.i++; base = "DOUBLE PRECISION"; }
+    if (base == "LONG" && p.peek() == "RAW") {
+        p.i++;
+        base = "LONG RAW";
+    }
+    if (base == "DOUBLE" && p.peek() == "PRECISION") {
+        p.i++;
+        base = "DOUBLE PRECISION";
+    }
     std::string args;
     if (p.accept("(")) {
         std::string a;
         while (!p.end() && p.peek() != ")") {
             std::string w = p.peek();
-            if (w == "BYTE" || w == "CHAR") { p.i++; continue; }
+            if (w == "BYTE" || w == "CHAR") {
+                p.i++;
+                continue;
+            }
             a += std::string(p.t[p.i]->text);
             p.i++;
         }
@@ -169,7 +195,7 @@ std::string readType(P& p, int& length) {
     return base + args;
 }
 
-}  // namespace
+} // namespace
 
 void Connection::Impl::createTempObject(const detail::TempObject& o) {
     // Runs the stored Oracle DDL for this connection's temp schema.
@@ -177,20 +203,26 @@ void Connection::Impl::createTempObject(const detail::TempObject& o) {
     if (o.kind == "GTT") {
         // CREATE GLOBAL TEMPORARY TABLE s.t ( ... ) ON COMMIT ...
         std::size_t b = 0;
-        while (b < p.t.size() && p.t[b]->text != "(") ++b;
+        while (b < p.t.size() && p.t[b]->text != "(")
+            ++b;
         std::size_t e = p.skipGroup(b);
         std::string body = p.text(b, e);
         executeDdl("CREATE TABLE " + o.schema + "." + o.name + " " + body + " /*obx:temp*/");
     } else {
         std::size_t k = 0;
         while (k < p.t.size() && upper(p.t[k]->text) != "AS") {
-            if (p.t[k]->text == "(") k = p.skipGroup(k);
-            else ++k;
+            if (p.t[k]->text == "(")
+                k = p.skipGroup(k);
+            else
+                ++k;
         }
         std::string cols;
         // optional column list: VIEW s.v (a, b) AS
         for (std::size_t j = 0; j < k; ++j)
-            if (p.t[j]->text == "(") { cols = p.text(j, p.skipGroup(j)); break; }
+            if (p.t[j]->text == "(") {
+                cols = p.text(j, p.skipGroup(j));
+                break;
+            }
         std::string select = p.text(k + 1, p.t.size());
         // WITH READ ONLY / WITH CHECK OPTION at the end
         for (std::size_t j = k + 1; j + 1 < p.t.size(); ++j) {
@@ -228,7 +260,8 @@ void Connection::Impl::loadCatalog() {
         }
     }
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.seq < b.seq; });
-    for (auto& o : list) tempObjects[o.name] = o;
+    for (auto& o : list)
+        tempObjects[o.name] = o;
     bumpSchema();
     for (auto& o : list)
         if (o.kind == "GTT") createTempObject(o);
@@ -251,21 +284,24 @@ void Connection::Impl::rebuildViews() {
 }
 
 static void ensureCatalog(Connection::Impl& impl, const std::string& file) {
-    impl.execRaw("CREATE TABLE IF NOT EXISTS " + file +
-                 ".OBX_CATALOG (KIND TEXT NOT NULL, NAME TEXT NOT NULL PRIMARY KEY, DDL TEXT NOT NULL, SEQ INTEGER)");
+    impl.execRaw(
+        "CREATE TABLE IF NOT EXISTS " + file +
+        ".OBX_CATALOG (KIND TEXT NOT NULL, NAME TEXT NOT NULL PRIMARY KEY, DDL TEXT NOT NULL, SEQ INTEGER)");
 }
 
 static void ensureSequences(Connection::Impl& impl, const std::string& file) {
-    impl.execRaw("CREATE TABLE IF NOT EXISTS " + file +
-                 ".OBX_SEQUENCES (NAME TEXT NOT NULL PRIMARY KEY, LAST_VALUE NUMBER, INCREMENT_BY NUMBER NOT NULL, "
-                 "START_WITH NUMBER NOT NULL, MAX_VALUE NUMBER, MIN_VALUE NUMBER, CYCLE INTEGER)");
+    impl.execRaw(
+        "CREATE TABLE IF NOT EXISTS " + file +
+        ".OBX_SEQUENCES (NAME TEXT NOT NULL PRIMARY KEY, LAST_VALUE NUMBER, INCREMENT_BY NUMBER NOT NULL, "
+        "START_WITH NUMBER NOT NULL, MAX_VALUE NUMBER, MIN_VALUE NUMBER, CYCLE INTEGER)");
 }
 
 // Keeps the definition of a temporary table or view in the catalog of its schema. A view replaces
 // its earlier definition; a temporary table's name must be new.
 static void keepInCatalog(Connection::Impl& impl, const std::string& file, const detail::TempObject& o) {
-    detail::Statement st = impl.prepareRaw(std::string(o.kind == "VIEW" ? "INSERT OR REPLACE" : "INSERT") + " INTO " + file +
-                                           ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES (?1, ?2, ?3, ?4)");
+    detail::Statement st =
+        impl.prepareRaw(std::string(o.kind == "VIEW" ? "INSERT OR REPLACE" : "INSERT") + " INTO " + file +
+                        ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES (?1, ?2, ?3, ?4)");
     st.bindText(1, o.kind);
     st.bindText(2, o.name);
     st.bindText(3, o.ddl);
@@ -276,7 +312,8 @@ static void keepInCatalog(Connection::Impl& impl, const std::string& file, const
 
 static std::int64_t nextCatalogSeq(Connection::Impl& impl) {
     std::int64_t m = 0;
-    for (auto& [k, o] : impl.tempObjects) m = std::max(m, o.seq);
+    for (auto& [k, o] : impl.tempObjects)
+        m = std::max(m, o.seq);
     return m + 1;
 }
 
@@ -286,9 +323,9 @@ namespace {
 struct TableBuild {
     std::string schema, name, file;
     std::vector<std::string> defs;
-    std::vector<std::string> indexes;  // statements run after the table
+    std::vector<std::string> indexes; // statements run after the table
     std::vector<std::string> pkCols;
-    std::vector<std::pair<std::string, int>> numbers;  // NUMBER columns with a scale, and the scale
+    std::vector<std::pair<std::string, int>> numbers; // NUMBER columns with a scale, and the scale
     int autoName = 0;
     void addUnique(std::string cname, const std::string& cols, bool pk) {
         if (cname.empty()) cname = name + (pk ? "_PK" : "_UK" + std::to_string(++autoName));
@@ -307,7 +344,7 @@ private:
     Connection::Impl& impl;
     std::string sql;
     P p;
-    bool tempBuild;  // a session-private table being (re)built in temp
+    bool tempBuild; // a session-private table being (re)built in temp
 
     [[noreturn]] void unsupported(const std::string& what) const { throw UnsupportedSqlError(what, sql); }
     std::int64_t setStatement();
@@ -367,7 +404,8 @@ std::int64_t Ddl::alterSession() {
         if (p.end()) throw DatabaseError(ora::MissingExpression, "missing expression", sql);
         std::string val(p.t[p.i++]->text);
         if (val.size() >= 2 && val.front() == '\'') val = val.substr(1, val.size() - 2);
-        if (key == "NLS_DATE_FORMAT") impl.nls.dateFormat = val;
+        if (key == "NLS_DATE_FORMAT")
+            impl.nls.dateFormat = val;
         else if (key == "NLS_NUMERIC_CHARACTERS" && val.size() >= 2) {
             impl.nls.decimalSep = val[0];
             impl.nls.groupSep = val[1];
@@ -397,8 +435,10 @@ std::int64_t Ddl::drop() {
         const detail::TempObject* o = impl.tempObject(n);
         if (o) {
             impl.execRaw("DELETE FROM " + fileOf(impl, o->schema) + ".OBX_CATALOG WHERE NAME = " + lit(n));
-            if (o->kind == "VIEW") impl.execRaw("DROP VIEW IF EXISTS temp." + q(n));
-            else impl.execRaw("DROP TABLE IF EXISTS temp." + q(n));
+            if (o->kind == "VIEW")
+                impl.execRaw("DROP VIEW IF EXISTS temp." + q(n));
+            else
+                impl.execRaw("DROP TABLE IF EXISTS temp." + q(n));
             impl.viewHints.erase(n);
             impl.tempObjects.erase(n);
         } else if (what == "TABLE") {
@@ -409,7 +449,8 @@ std::int64_t Ddl::drop() {
     } else if (what == "SEQUENCE") {
         ensureSequences(impl, file);
         impl.execRaw("DELETE FROM " + file + ".OBX_SEQUENCES WHERE NAME = " + lit(n));
-        if (sqlite3_changes(impl.db) == 0) throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", sql);
+        if (sqlite3_changes(impl.db) == 0)
+            throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", sql);
     } else if (what == "INDEX") {
         impl.execRaw("DROP INDEX " + file + "." + q(n));
     } else if (what == "SYNONYM") {
@@ -428,14 +469,16 @@ std::int64_t Ddl::alterTable() {
     if (impl.tempObject(n)) unsupported("ALTER TABLE on a global temporary table");
     std::string file = fileOf(impl, s);
     if (p.accept("ADD")) {
-        if (p.peek() == "CONSTRAINT" || p.peek() == "PRIMARY" || p.peek() == "UNIQUE" || p.peek() == "FOREIGN") {
+        if (p.peek() == "CONSTRAINT" || p.peek() == "PRIMARY" || p.peek() == "UNIQUE" ||
+            p.peek() == "FOREIGN") {
             std::string cname;
             if (p.accept("CONSTRAINT")) cname = p.name();
             if (p.accept("PRIMARY") || p.accept("UNIQUE")) {
                 if (p.peek() == "KEY") p.i++;
                 std::size_t b = p.i, e = p.skipGroup(p.i);
                 if (cname.empty()) cname = n + "_UK";
-                impl.execRaw("CREATE UNIQUE INDEX " + file + "." + q(cname) + " ON " + q(n) + " " + p.text(b, e));
+                impl.execRaw("CREATE UNIQUE INDEX " + file + "." + q(cname) + " ON " + q(n) + " " +
+                             p.text(b, e));
             }
             // FOREIGN KEY added later: SQLite cannot add one to an existing table (not enforced).
             impl.bumpSchema();
@@ -448,15 +491,21 @@ std::int64_t Ddl::alterTable() {
             while (!p.end() && p.peek() != "," && p.peek() != ")") {
                 if (p.accept("DEFAULT")) {
                     std::size_t b = p.i;
-                    while (!p.end() && p.peek() != "NOT" && p.peek() != "NULL" && p.peek() != "," && p.peek() != ")") {
-                        if (p.t[p.i]->text == "(") p.i = p.skipGroup(p.i);
-                        else p.i++;
+                    while (!p.end() && p.peek() != "NOT" && p.peek() != "NULL" && p.peek() != "," &&
+                           p.peek() != ")") {
+                        if (p.t[p.i]->text == "(")
+                            p.i = p.skipGroup(p.i);
+                        else
+                            p.i++;
                     }
                     std::string d = p.text(b, p.i);
                     std::string ud = upper(detail::trim(d));
-                    if (ud == "SYSDATE") d = "(obx_sysdate())";
-                    else if (ud == "USER") d = "(obx_user())";
-                    else if (ud == "''") d = "NULL";
+                    if (ud == "SYSDATE")
+                        d = "(obx_sysdate())";
+                    else if (ud == "USER")
+                        d = "(obx_user())";
+                    else if (ud == "''")
+                        d = "NULL";
                     extra += " DEFAULT " + d;
                 } else if (p.accept("NOT")) {
                     p.expect("NULL");
@@ -472,21 +521,24 @@ std::int64_t Ddl::alterTable() {
             auto dpos = extra.find(" DEFAULT (");
             if (dpos != std::string::npos) {
                 auto nn = extra.find(" NOT NULL", dpos);
-                triggerDefault = extra.substr(dpos + 9, (nn == std::string::npos ? extra.size() : nn) - dpos - 9);
+                triggerDefault =
+                    extra.substr(dpos + 9, (nn == std::string::npos ? extra.size() : nn) - dpos - 9);
                 extra.erase(dpos, (nn == std::string::npos ? extra.size() : nn) - dpos);
             }
             std::string def = q(c.name) + " " + c.type + extra;
             if (c.length > 0)
-                def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", s, n, c.name, c.length,
-                                   q(c.name), c.length);
+                def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", s, n,
+                                   c.name, c.length, q(c.name), c.length);
             NumberShape shape = numberShape(c.type);
             def += precisionCheck(s, n, c.name, shape);
             impl.execRaw("ALTER TABLE " + file + "." + q(n) + " ADD COLUMN " + def);
-            if (shape.rounds && shape.scale > 0) roundingTriggers(impl, file, n, {{c.name, shape.scale}}, "$" + c.name);
+            if (shape.rounds && shape.scale > 0)
+                roundingTriggers(impl, file, n, {{c.name, shape.scale}}, "$" + c.name);
             if (!triggerDefault.empty())
-                impl.execRaw(fmt::format("CREATE TRIGGER {}.\"obx_def${}${}\" AFTER INSERT ON {} WHEN NEW.{} IS NULL BEGIN "
-                                    "UPDATE {} SET {} = {} WHERE rowid = NEW.rowid; END",
-                                    file, n, c.name, q(n), q(c.name), q(n), q(c.name), triggerDefault));
+                impl.execRaw(fmt::format(
+                    "CREATE TRIGGER {}.\"obx_def${}${}\" AFTER INSERT ON {} WHEN NEW.{} IS NULL BEGIN "
+                    "UPDATE {} SET {} = {} WHERE rowid = NEW.rowid; END",
+                    file, n, c.name, q(n), q(c.name), q(n), q(c.name), triggerDefault));
             if (!p.accept(",")) break;
         }
         if (paren) p.accept(")");
@@ -534,28 +586,42 @@ std::int64_t Ddl::createSequence(const std::string& s, const std::string& n) {
     double maxv = 0, minv = 1;
     auto num = [&]() {
         std::string sign;
-        if (p.peek() == "-") { p.i++; sign = "-"; }
+        if (p.peek() == "-") {
+            p.i++;
+            sign = "-";
+        }
         if (p.end() || p.t[p.i]->kind != TokenKind::Number)
             throw DatabaseError(ora::InvalidNumber, "invalid number", sql);
         std::string v = sign + std::string(p.t[p.i++]->text);
         return std::stod(v);
     };
     while (!p.end()) {
-        if (p.accept("START")) { p.expect("WITH"); start = num(); }
-        else if (p.accept("INCREMENT")) { p.expect("BY"); inc = num(); }
-        else if (p.accept("MAXVALUE")) { hasMax = true; maxv = num(); }
-        else if (p.accept("MINVALUE")) { hasMin = true; minv = num(); }
-        else if (p.accept("CACHE")) num();
-        else if (p.accept("CYCLE")) cycle = true;
-        else p.i++;  // NOCACHE NOCYCLE ORDER NOORDER NOMAXVALUE NOMINVALUE
+        if (p.accept("START")) {
+            p.expect("WITH");
+            start = num();
+        } else if (p.accept("INCREMENT")) {
+            p.expect("BY");
+            inc = num();
+        } else if (p.accept("MAXVALUE")) {
+            hasMax = true;
+            maxv = num();
+        } else if (p.accept("MINVALUE")) {
+            hasMin = true;
+            minv = num();
+        } else if (p.accept("CACHE"))
+            num();
+        else if (p.accept("CYCLE"))
+            cycle = true;
+        else
+            p.i++; // NOCACHE NOCYCLE ORDER NOORDER NOMAXVALUE NOMINVALUE
     }
     std::string file = fileOf(impl, s);
     ensureSequences(impl, file);
-    std::string ins = fmt::format(
-        "INSERT INTO {}.OBX_SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE) "
-        "VALUES ({}, NULL, {}, {}, {}, {}, {})",
-        file, lit(n), inc, start, hasMax ? fmt::format("{}", maxv) : "NULL", hasMin ? fmt::format("{}", minv) : "NULL",
-        cycle ? 1 : 0);
+    std::string ins = fmt::format("INSERT INTO {}.OBX_SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, START_WITH, "
+                                  "MAX_VALUE, MIN_VALUE, CYCLE) "
+                                  "VALUES ({}, NULL, {}, {}, {}, {}, {})",
+                                  file, lit(n), inc, start, hasMax ? fmt::format("{}", maxv) : "NULL",
+                                  hasMin ? fmt::format("{}", minv) : "NULL", cycle ? 1 : 0);
     try {
         impl.execRaw(ins);
     } catch (const DatabaseError& e) {
@@ -573,8 +639,8 @@ std::int64_t Ddl::createIndex(bool unique) {
     std::size_t b = p.i, e = p.skipGroup(p.i);
     std::string cols = p.text(b, e);
     std::string file = impl.tempObject(tn) ? "temp" : fileOf(impl, ts);
-    impl.execRaw(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + file + "." + q(n) + " ON " + q(tn) + " " +
-            cols);
+    impl.execRaw(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + file + "." + q(n) + " ON " +
+                 q(tn) + " " + cols);
     impl.bumpSchema();
     return 0;
 }
@@ -584,14 +650,15 @@ std::int64_t Ddl::createView(bool orReplace) {
     const detail::TempObject* old = impl.tempObject(n);
     if (old && (old->kind != "VIEW" || old->schema != s))
         throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
-    if (old && !orReplace) throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+    if (old && !orReplace)
+        throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
     detail::TempObject o;
     o.schema = s;
     o.name = n;
     o.kind = "VIEW";
     o.ddl = sql;
     o.seq = old ? old->seq : nextCatalogSeq(impl);
-    impl.createTempObject(o);  // validates the translation before the catalog keeps it
+    impl.createTempObject(o); // validates the translation before the catalog keeps it
     std::string file = fileOf(impl, s);
     ensureCatalog(impl, file);
     keepInCatalog(impl, file, o);
@@ -601,7 +668,8 @@ std::int64_t Ddl::createView(bool orReplace) {
 }
 
 std::int64_t Ddl::createGlobalTemporary(const std::string& s, const std::string& n) {
-    if (impl.tempObject(n)) throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
+    if (impl.tempObject(n))
+        throw DatabaseError(ora::NameInUse, "name is already used by an existing object", sql);
     detail::TempObject o;
     o.schema = s;
     o.name = n;
@@ -633,8 +701,10 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
     p.expect("(");
     for (;;) {
         std::string w = p.peek();
-        if (w == "CONSTRAINT" || w == "PRIMARY" || w == "UNIQUE" || w == "FOREIGN" || w == "CHECK") tableConstraint(t);
-        else columnDefinition(t);
+        if (w == "CONSTRAINT" || w == "PRIMARY" || w == "UNIQUE" || w == "FOREIGN" || w == "CHECK")
+            tableConstraint(t);
+        else
+            columnDefinition(t);
         if (p.accept(",")) continue;
         p.expect(")");
         break;
@@ -649,12 +719,14 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
         }
     }
     std::string create = "CREATE TABLE " + t.file + "." + q(t.name) + " (";
-    for (std::size_t k = 0; k < t.defs.size(); ++k) create += (k ? ", " : "") + t.defs[k];
+    for (std::size_t k = 0; k < t.defs.size(); ++k)
+        create += (k ? ", " : "") + t.defs[k];
     create += ")";
     // The table, its indexes and its triggers are made together or not at all.
     detail::Savepoint sp(impl, "obx_ddl");
     impl.execRaw(create);
-    for (auto& ix : t.indexes) impl.execRaw(ix);
+    for (auto& ix : t.indexes)
+        impl.execRaw(ix);
     roundingTriggers(impl, t.file, t.name, t.numbers, "");
     sp.release();
     impl.bumpSchema();
@@ -663,144 +735,166 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
 
 // CONSTRAINT name PRIMARY KEY (...) | UNIQUE (...) | FOREIGN KEY (...) REFERENCES ... | CHECK (...)
 void Ddl::tableConstraint(TableBuild& t) {
-        std::string cname;
-        if (p.accept("CONSTRAINT")) cname = p.name();
-        if (p.accept("PRIMARY")) {
-            p.expect("KEY");
-            std::size_t b = p.i, e = p.skipGroup(p.i);
-            for (std::size_t k = b + 1; k + 1 < e; ++k)
-                if (p.t[k]->kind == TokenKind::Word || p.t[k]->kind == TokenKind::QuotedName)
-                    t.pkCols.push_back(upper(p.t[k]->text));
-            t.addUnique(cname, p.text(b, e), true);
-            p.i = e;
-        } else if (p.accept("UNIQUE")) {
-            std::size_t b = p.i, e = p.skipGroup(p.i);
-            t.addUnique(cname, p.text(b, e), false);
-            p.i = e;
-        } else if (p.accept("FOREIGN")) {
-            p.expect("KEY");
-            std::size_t b = p.i, e = p.skipGroup(p.i);
-            std::string cols = p.text(b, e);
-            p.i = e;
-            p.expect("REFERENCES");
-            auto [rs, rn] = p.qname();
-            std::string rcols;
-            if (p.peek() == "(") {
-                std::size_t rb = p.i, re = p.skipGroup(p.i);
-                rcols = " " + p.text(rb, re);
-                p.i = re;
-            }
-            std::string action;
-            if (p.accept("ON")) {
-                p.expect("DELETE");
-                if (p.accept("CASCADE")) action = " ON DELETE CASCADE";
-                else if (p.accept("SET")) { p.expect("NULL"); action = " ON DELETE SET NULL"; }
-            }
-            // SQLite enforces a foreign key only inside one t.file.
-            bool sameFile = !tempBuild && fileOf(impl, rs) == t.file;
-            if (sameFile)
-                t.defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") + "FOREIGN KEY " + cols +
-                               " REFERENCES " + q(rn) + rcols + action);
-        } else if (p.accept("CHECK")) {
-            std::size_t b = p.i, e = p.skipGroup(p.i);
-            auto tr = translate(*impl.self, "SELECT " + p.text(b, e));
-            t.defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") + "CHECK " +
-                           tr.sql.substr(7));
-            p.i = e;
+    std::string cname;
+    if (p.accept("CONSTRAINT")) cname = p.name();
+    if (p.accept("PRIMARY")) {
+        p.expect("KEY");
+        std::size_t b = p.i, e = p.skipGroup(p.i);
+        for (std::size_t k = b + 1; k + 1 < e; ++k)
+            if (p.t[k]->kind == TokenKind::Word || p.t[k]->kind == TokenKind::QuotedName)
+                t.pkCols.push_back(upper(p.t[k]->text));
+        t.addUnique(cname, p.text(b, e), true);
+        p.i = e;
+    } else if (p.accept("UNIQUE")) {
+        std::size_t b = p.i, e = p.skipGroup(p.i);
+        t.addUnique(cname, p.text(b, e), false);
+        p.i = e;
+    } else if (p.accept("FOREIGN")) {
+        p.expect("KEY");
+        std::size_t b = p.i, e = p.skipGroup(p.i);
+        std::string cols = p.text(b, e);
+        p.i = e;
+        p.expect("REFERENCES");
+        auto [rs, rn] = p.qname();
+        std::string rcols;
+        if (p.peek() == "(") {
+            std::size_t rb = p.i, re = p.skipGroup(p.i);
+            rcols = " " + p.text(rb, re);
+            p.i = re;
         }
-        // USING INDEX ..., ENABLE, DISABLE, DEFERRABLE...
-        while (!p.end() && p.peek() != "," && p.peek() != ")") {
-            if (p.t[p.i]->text == "(") p.i = p.skipGroup(p.i);
-            else p.i++;
+        std::string action;
+        if (p.accept("ON")) {
+            p.expect("DELETE");
+            if (p.accept("CASCADE"))
+                action = " ON DELETE CASCADE";
+            else if (p.accept("SET")) {
+                p.expect("NULL");
+                action = " ON DELETE SET NULL";
+            }
         }
+        // SQLite enforces a foreign key only inside one t.file.
+        bool sameFile = !tempBuild && fileOf(impl, rs) == t.file;
+        if (sameFile)
+            t.defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") +
+                             "FOREIGN KEY " + cols + " REFERENCES " + q(rn) + rcols + action);
+    } else if (p.accept("CHECK")) {
+        std::size_t b = p.i, e = p.skipGroup(p.i);
+        auto tr = translate(*impl.self, "SELECT " + p.text(b, e));
+        t.defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") + "CHECK " +
+                         tr.sql.substr(7));
+        p.i = e;
+    }
+    // USING INDEX ..., ENABLE, DISABLE, DEFERRABLE...
+    while (!p.end() && p.peek() != "," && p.peek() != ")") {
+        if (p.t[p.i]->text == "(")
+            p.i = p.skipGroup(p.i);
+        else
+            p.i++;
+    }
 }
 
 // name type [DEFAULT x] [NOT NULL] [PRIMARY KEY] [UNIQUE] [REFERENCES ...] [CHECK (...)]
 void Ddl::columnDefinition(TableBuild& t) {
-        ColumnDef c = columnHead();
-        std::string extra;
-        while (!p.end() && p.peek() != "," && p.peek() != ")") {
-            if (p.accept("DEFAULT")) {
-                std::size_t b = p.i;
-                while (!p.end() && p.peek() != "NOT" && p.peek() != "NULL" && p.peek() != "," && p.peek() != ")" &&
-                       p.peek() != "PRIMARY" && p.peek() != "UNIQUE" && p.peek() != "CONSTRAINT" &&
-                       p.peek() != "CHECK" && p.peek() != "REFERENCES") {
-                    if (p.t[p.i]->text == "(") p.i = p.skipGroup(p.i);
-                    else p.i++;
-                }
-                std::string d = p.text(b, p.i);
-                std::string ud = upper(detail::trim(d));
-                if (ud == "SYSDATE") d = "(obx_sysdate())";
-                else if (ud == "USER") d = "(obx_user())";
-                else if (ud == "''" || ud == "NULL") d = "NULL";
-                else if (!(p.t[b]->kind == TokenKind::String || p.t[b]->kind == TokenKind::Number ||
-                           (p.t[b]->text == "-" && p.i == b + 2))) {
-                    auto tr = translate(*impl.self, "SELECT " + d);
-                    d = "(" + tr.sql.substr(7) + ")";
-                }
-                extra += " DEFAULT " + d;
-            } else if (p.accept("NOT")) {
-                p.expect("NULL");
-                c.notNull = true;
-            } else if (p.accept("NULL")) {
-            } else if (p.accept("CONSTRAINT")) {
-                std::string cname = p.name();
-                if (p.accept("PRIMARY")) {
-                    p.expect("KEY");
-                    c.notNull = true;
-                    t.pkCols.push_back(c.name);
-                    t.addUnique(cname, "(" + q(c.name) + ")", true);
-                } else if (p.accept("UNIQUE")) {
-                    t.addUnique(cname, "(" + q(c.name) + ")", false);
-                } else if (p.accept("NOT")) {
-                    p.expect("NULL");
-                    c.notNull = true;
-                } else if (p.accept("CHECK")) {
+    ColumnDef c = columnHead();
+    std::string extra;
+    while (!p.end() && p.peek() != "," && p.peek() != ")") {
+        if (p.accept("DEFAULT")) {
+            std::size_t b = p.i;
+            while (!p.end() && p.peek() != "NOT" && p.peek() != "NULL" && p.peek() != "," &&
+                   p.peek() != ")" && p.peek() != "PRIMARY" && p.peek() != "UNIQUE" &&
+                   p.peek() != "CONSTRAINT" && p.peek() != "CHECK" && p.peek() != "REFERENCES") {
+                if (p.t[p.i]->text == "(")
                     p.i = p.skipGroup(p.i);
-                } else if (p.accept("REFERENCES")) {
-                    auto [rs, rn] = p.qname();
-                    std::string rcols;
-                    if (p.peek() == "(") { std::size_t rb = p.i; p.i = p.skipGroup(p.i); rcols = " " + p.text(rb, p.i); }
-                    if (!tempBuild && fileOf(impl, rs) == t.file)
-                        t.defs.push_back("CONSTRAINT " + q(cname) + " FOREIGN KEY (" + q(c.name) + ") REFERENCES " + q(rn) + rcols);
-                }
-            } else if (p.accept("PRIMARY")) {
+                else
+                    p.i++;
+            }
+            std::string d = p.text(b, p.i);
+            std::string ud = upper(detail::trim(d));
+            if (ud == "SYSDATE")
+                d = "(obx_sysdate())";
+            else if (ud == "USER")
+                d = "(obx_user())";
+            else if (ud == "''" || ud == "NULL")
+                d = "NULL";
+            else if (!(p.t[b]->kind == TokenKind::String || p.t[b]->kind == TokenKind::Number ||
+                       (p.t[b]->text == "-" && p.i == b + 2))) {
+                auto tr = translate(*impl.self, "SELECT " + d);
+                d = "(" + tr.sql.substr(7) + ")";
+            }
+            extra += " DEFAULT " + d;
+        } else if (p.accept("NOT")) {
+            p.expect("NULL");
+            c.notNull = true;
+        } else if (p.accept("NULL")) {
+        } else if (p.accept("CONSTRAINT")) {
+            std::string cname = p.name();
+            if (p.accept("PRIMARY")) {
                 p.expect("KEY");
                 c.notNull = true;
                 t.pkCols.push_back(c.name);
-                t.addUnique("", "(" + q(c.name) + ")", true);
+                t.addUnique(cname, "(" + q(c.name) + ")", true);
             } else if (p.accept("UNIQUE")) {
-                t.addUnique("", "(" + q(c.name) + ")", false);
+                t.addUnique(cname, "(" + q(c.name) + ")", false);
+            } else if (p.accept("NOT")) {
+                p.expect("NULL");
+                c.notNull = true;
+            } else if (p.accept("CHECK")) {
+                p.i = p.skipGroup(p.i);
             } else if (p.accept("REFERENCES")) {
                 auto [rs, rn] = p.qname();
                 std::string rcols;
-                if (p.peek() == "(") { std::size_t rb = p.i; p.i = p.skipGroup(p.i); rcols = " " + p.text(rb, p.i); }
+                if (p.peek() == "(") {
+                    std::size_t rb = p.i;
+                    p.i = p.skipGroup(p.i);
+                    rcols = " " + p.text(rb, p.i);
+                }
                 if (!tempBuild && fileOf(impl, rs) == t.file)
-                    t.defs.push_back("FOREIGN KEY (" + q(c.name) + ") REFERENCES " + q(rn) + rcols);
-            } else if (p.accept("CHECK")) {
-                std::size_t b = p.i, e = p.skipGroup(p.i);
-                auto tr = translate(*impl.self, "SELECT " + p.text(b, e));
-                c.check = " CHECK " + tr.sql.substr(7);
-                p.i = e;
-            } else {
-                p.i++;  // ENABLE, BYTE, ...
+                    t.defs.push_back("CONSTRAINT " + q(cname) + " FOREIGN KEY (" + q(c.name) +
+                                     ") REFERENCES " + q(rn) + rcols);
             }
+        } else if (p.accept("PRIMARY")) {
+            p.expect("KEY");
+            c.notNull = true;
+            t.pkCols.push_back(c.name);
+            t.addUnique("", "(" + q(c.name) + ")", true);
+        } else if (p.accept("UNIQUE")) {
+            t.addUnique("", "(" + q(c.name) + ")", false);
+        } else if (p.accept("REFERENCES")) {
+            auto [rs, rn] = p.qname();
+            std::string rcols;
+            if (p.peek() == "(") {
+                std::size_t rb = p.i;
+                p.i = p.skipGroup(p.i);
+                rcols = " " + p.text(rb, p.i);
+            }
+            if (!tempBuild && fileOf(impl, rs) == t.file)
+                t.defs.push_back("FOREIGN KEY (" + q(c.name) + ") REFERENCES " + q(rn) + rcols);
+        } else if (p.accept("CHECK")) {
+            std::size_t b = p.i, e = p.skipGroup(p.i);
+            auto tr = translate(*impl.self, "SELECT " + p.text(b, e));
+            c.check = " CHECK " + tr.sql.substr(7);
+            p.i = e;
+        } else {
+            p.i++; // ENABLE, BYTE, ...
         }
-        std::string def = q(c.name) + " " + c.type + extra + (c.notNull ? " NOT NULL" : "") + c.check;
-        if (c.length > 0)
-            def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", t.schema, t.name, c.name, c.length,
-                               q(c.name), c.length);
-        NumberShape shape = numberShape(c.type);
-        def += precisionCheck(t.schema, t.name, c.name, shape);
-        if (shape.rounds && shape.scale > 0) t.numbers.push_back({c.name, shape.scale});
-        t.defs.insert(t.defs.begin() + static_cast<long>(std::count_if(t.defs.begin(), t.defs.end(), [](const std::string& d) {
-                        return d.rfind("\"", 0) == 0;
-                    })),
-                    def);
+    }
+    std::string def = q(c.name) + " " + c.type + extra + (c.notNull ? " NOT NULL" : "") + c.check;
+    if (c.length > 0)
+        def += fmt::format(" CONSTRAINT \"obx_len${}${}${}${}\" CHECK (length({}) <= {})", t.schema, t.name,
+                           c.name, c.length, q(c.name), c.length);
+    NumberShape shape = numberShape(c.type);
+    def += precisionCheck(t.schema, t.name, c.name, shape);
+    if (shape.rounds && shape.scale > 0) t.numbers.push_back({c.name, shape.scale});
+    t.defs.insert(t.defs.begin() + static_cast<long>(std::count_if(
+                                       t.defs.begin(), t.defs.end(),
+                                       [](const std::string& d) { return d.rfind("\"", 0) == 0; })),
+                  def);
 }
 
-}  // namespace
+} // namespace
 
-std::int64_t Connection::Impl::executeDdl(std::string_view sql) { return Ddl(*this, sql).run(); }
+std::int64_t Connection::Impl::executeDdl(std::string_view sql) {
+    return Ddl(*this, sql).run();
+}
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -14,19 +14,19 @@ namespace platform::db {
 class Connection;
 
 enum class TokenKind {
-    Word,        // identifier or keyword (letters, digits, _, $, #)
-    QuotedName,  // "Name"
-    String,      // 'text' ('' inside doubled)
-    Number,      // 12, 1.5, .5, 1e3
-    Param,       // :name or :1 (text holds the name without the colon)
-    Symbol,      // operators and punctuation: ( ) , . ; || <= >= <> != := => + - * / = < >
-    Comment,     // -- to end of line, or /* ... */ (markers and tags survive as written)
-    Space,       // blanks and line breaks
+    Word,       // identifier or keyword (letters, digits, _, $, #)
+    QuotedName, // "Name"
+    String,     // 'text' ('' inside doubled)
+    Number,     // 12, 1.5, .5, 1e3
+    Param,      // :name or :1 (text holds the name without the colon)
+    Symbol,     // operators and punctuation: ( ) , . ; || <= >= <> != := => + - * / = < >
+    Comment,    // -- to end of line, or /* ... */ (markers and tags survive as written)
+    Space,      // blanks and line breaks
 };
 
 struct Token {
     TokenKind kind;
-    std::string_view text;  // the token as written (for Param: ":name"; for "::" a Symbol "::")
+    std::string_view text; // the token as written (for Param: ":name"; for "::" a Symbol "::")
     std::size_t offset;
 };
 
@@ -42,8 +42,8 @@ enum class StatementKind { Select, Insert, Update, Delete, Ddl, Block, Transacti
 
 struct TranslatedStatement {
     StatementKind kind = StatementKind::Other;
-    std::string sql;                        // SQLite text; binds written ?1..?n
-    std::vector<std::string> bindNames;     // name of ?k is bindNames[k-1] (upper case)
+    std::string sql;                    // SQLite text; binds written ?1..?n
+    std::vector<std::string> bindNames; // name of ?k is bindNames[k-1] (upper case)
     // For SELECT: a type hint per top-level select-list item (Unknown where the column's declared
     // type or its values decide), and the width of a padded text literal (0 unknown).
     std::vector<FieldType> columnHints;
@@ -62,4 +62,4 @@ StatementKind statementKind(std::string_view sql);
 // (a block's own ";" do not split it). Comments and literals are respected.
 std::vector<std::string> splitScript(std::string_view script);
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -5,14 +5,18 @@
 namespace platform::db {
 
 namespace {
-std::string fullText(int code, const std::string& text) { return fmt::format("ORA-{:05d}: {}", code, text); }
-}  // namespace
+std::string fullText(int code, const std::string& text) {
+    return fmt::format("ORA-{:05d}: {}", code, text);
+}
+} // namespace
 
 DatabaseError::DatabaseError(int code, const std::string& text, std::string statement, std::string native)
     : platform::Error(fullText(code, text)), code_(code), text_(text), statement_(std::move(statement)),
       native_(std::move(native)) {}
 
-std::string DatabaseError::oraCode() const { return fmt::format("ORA-{:05d}", code_); }
+std::string DatabaseError::oraCode() const {
+    return fmt::format("ORA-{:05d}", code_);
+}
 
 std::string DatabaseError::technicalDetail() const {
     std::string s = what();
@@ -22,7 +26,8 @@ std::string DatabaseError::technicalDetail() const {
 }
 
 UnsupportedSqlError::UnsupportedSqlError(const std::string& construct, std::string statement)
-    : DatabaseError(ora::InvalidSql, "invalid SQL statement: " + construct + " is not supported", std::move(statement)),
+    : DatabaseError(ora::InvalidSql, "invalid SQL statement: " + construct + " is not supported",
+                    std::move(statement)),
       construct_(construct) {}
 
 void raiseApplicationError(int code, const std::string& text) {
@@ -30,4 +35,4 @@ void raiseApplicationError(int code, const std::string& text) {
     throw ApplicationError(code, text);
 }
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -20,41 +20,54 @@ Field::Field(Query& owner, int index, std::string name, FieldType type, int size
 int Field::displayWidth() const {
     if (displayWidth_ > 0) return displayWidth_;
     switch (type_) {
-        case FieldType::String: return size_ > 0 ? size_ : 20;
-        case FieldType::Integer: return 10;
-        case FieldType::Float: return 15;
-        case FieldType::DateTime: return 10;
-        default: return 20;
+    case FieldType::String:
+        return size_ > 0 ? size_ : 20;
+    case FieldType::Integer:
+        return 10;
+    case FieldType::Float:
+        return 15;
+    case FieldType::DateTime:
+        return 10;
+    default:
+        return 20;
     }
 }
 
-bool Field::isNull() const { return owner_->fieldIsNull(index_); }
-Variant Field::value() const { return owner_->fieldValue(index_); }
-std::string Field::asString() const { return owner_->fieldText(index_); }
+bool Field::isNull() const {
+    return owner_->fieldIsNull(index_);
+}
+Variant Field::value() const {
+    return owner_->fieldValue(index_);
+}
+std::string Field::asString() const {
+    return owner_->fieldText(index_);
+}
 namespace {
 
 // A text as an integer: whole digits, or a number without a fraction in the session's form
 // ("15", "15,0"); "1,9" or a value beyond 64 bits is refused, never rounded or wrapped.
 std::int64_t integerOfText(const std::string& s, char decimalSep) {
     std::string_view t = s;
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front())))
+        t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back())))
+        t.remove_suffix(1);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     std::int64_t v = 0;
     auto res = std::from_chars(t.data(), t.data() + t.size(), v);
     if (!t.empty() && res.ec == std::errc() && res.ptr == t.data() + t.size()) return v;
     auto d = platform::textToFloat(s, decimalSep);
     if (!d || *d != std::floor(*d)) throw platform::Error("'" + s + "' is not a valid integer value");
-    return Variant(*d).asInt64();  // range-checked
+    return Variant(*d).asInt64(); // range-checked
 }
 
-}  // namespace
+} // namespace
 
 std::int64_t Field::asInt64() const {
     Variant v = value();
     if (v.isNull()) return 0;
     if (v.isString()) return integerOfText(v.asString(), owner_->connection().nls().decimalSep);
-    return v.asInt64();  // the variant's checked conversion: half away from zero, range-checked
+    return v.asInt64(); // the variant's checked conversion: half away from zero, range-checked
 }
 int Field::asInteger() const {
     std::int64_t v = asInt64();
@@ -106,7 +119,9 @@ std::string Field::displayText() const {
     return asString();
 }
 
-Variant Field::oldValue() const { return owner_->fieldOldValue(index_); }
+Variant Field::oldValue() const {
+    return owner_->fieldOldValue(index_);
+}
 
 void Field::setValue(const Variant& v) {
     Variant x = v;
@@ -130,18 +145,33 @@ void Field::setValue(const Variant& v) {
     } else if (type_ == FieldType::DateTime && x.isNumeric()) {
         x = Variant(DateTime::fromJulian(x.asFloat()));
     } else if (type_ == FieldType::String && (x.isNumeric() || x.isDate())) {
-        x = Variant(x.isDate() ? platform::formatDate(x.asDateTime(), nls.dateFormat, nls)
-                               : (x.type() == VarType::Double ? platform::floatToText(x.asFloat(), nls.decimalSep)
-                                                             : std::to_string(x.asInt64())));
+        x = Variant(x.isDate()
+                        ? platform::formatDate(x.asDateTime(), nls.dateFormat, nls)
+                        : (x.type() == VarType::Double ? platform::floatToText(x.asFloat(), nls.decimalSep)
+                                                       : std::to_string(x.asInt64())));
     }
     owner_->setFieldValue(index_, x);
 }
-void Field::setAsString(std::string_view v) { setValue(v.empty() ? Variant() : Variant(std::string(v))); }
-void Field::setAsInteger(std::int64_t v) { setValue(Variant(v)); }
-void Field::setAsFloat(double v) { setValue(Variant(v)); }
-void Field::setAsDateTime(DateTime v) { setValue(Variant(v)); }
-void Field::setAsBoolean(bool v) { setValue(Variant(static_cast<std::int64_t>(v ? 1 : 0))); }
-void Field::clear() { setValue(Variant()); }
-bool Field::modified() const { return owner_->fieldModified(index_); }
+void Field::setAsString(std::string_view v) {
+    setValue(v.empty() ? Variant() : Variant(std::string(v)));
+}
+void Field::setAsInteger(std::int64_t v) {
+    setValue(Variant(v));
+}
+void Field::setAsFloat(double v) {
+    setValue(Variant(v));
+}
+void Field::setAsDateTime(DateTime v) {
+    setValue(Variant(v));
+}
+void Field::setAsBoolean(bool v) {
+    setValue(Variant(static_cast<std::int64_t>(v ? 1 : 0)));
+}
+void Field::clear() {
+    setValue(Variant());
+}
+bool Field::modified() const {
+    return owner_->fieldModified(index_);
+}
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -18,7 +18,7 @@ public:
 
     Query& dataSet() const { return *owner_; }
     const std::string& fieldName() const { return name_; }
-    int index() const { return index_; }          // 0-based position in the data set
+    int index() const { return index_; } // 0-based position in the data set
     FieldType dataType() const { return type_; }
     // Declared length of a text field (VARCHAR2(n), CHAR(n), width of a padded literal); 0 unknown.
     int size() const { return size_; }
@@ -26,7 +26,7 @@ public:
     // Display properties for grids and reports.
     const std::string& displayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
     void setDisplayLabel(std::string s) { displayLabel_ = std::move(s); }
-    int displayWidth() const;     // characters; from size or type
+    int displayWidth() const; // characters; from size or type
     void setDisplayWidth(int w) { displayWidth_ = w; }
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
@@ -42,7 +42,7 @@ public:
     // --- Value of the current row ---
     // Reading a field of an inactive or empty data set raises platform::Error.
     bool isNull() const;
-    Variant value() const;       // asVariant
+    Variant value() const; // asVariant
     Variant asVariant() const { return value(); }
     // Text: Null gives ""; Float fields the toolkit's float text with the session's decimal
     // character ("1234,5"); Integer plain digits; DateTime the session's date format (with the time
@@ -71,7 +71,7 @@ public:
     void setAsFloat(double v);
     void setAsDateTime(DateTime v);
     void setAsBoolean(bool v);
-    void clear();  // Null
+    void clear(); // Null
 
     // Blob fields: set when the value was changed in the current edit (RegistroAlterado).
     bool modified() const;
@@ -91,4 +91,4 @@ private:
     bool required_ = false;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -30,7 +30,9 @@ bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && platform::text::upperAscii(a) == platform::text::upperAscii(b);
 }
 
-bool CiLess::operator()(const std::string& a, const std::string& b) const { return upper(a) < upper(b); }
+bool CiLess::operator()(const std::string& a, const std::string& b) const {
+    return upper(a) < upper(b);
+}
 
 std::string trim(std::string_view s) {
     return std::string(platform::text::trim(s));
@@ -62,7 +64,7 @@ std::string fromChars(const std::vector<char32_t>& v, std::size_t b = 0, std::si
     return o;
 }
 
-}  // namespace
+} // namespace
 
 std::string utf8Upper(std::string_view s) {
     return platform::text::upper(s);
@@ -116,13 +118,15 @@ FieldType fieldTypeOfDeclType(std::string_view decl, int* size) {
         return FieldType::String;
     }
     if (u.find("BLOB") != std::string::npos || u.find("RAW") != std::string::npos) return FieldType::Blob;
-    if (u.find("DATE") != std::string::npos || u.find("TIME") != std::string::npos) return FieldType::DateTime;
+    if (u.find("DATE") != std::string::npos || u.find("TIME") != std::string::npos)
+        return FieldType::DateTime;
     if (u.find("INT") != std::string::npos) return FieldType::Integer;
     if (u.find("NUMBER") == 0 || u.find("NUMERIC") == 0 || u.find("DEC") == 0) {
         if (p > 0 && s <= 0) return FieldType::Integer;
         return FieldType::Float;
     }
-    if (u.find("REAL") != std::string::npos || u.find("FLOA") != std::string::npos || u.find("DOUB") != std::string::npos)
+    if (u.find("REAL") != std::string::npos || u.find("FLOA") != std::string::npos ||
+        u.find("DOUB") != std::string::npos)
         return FieldType::Float;
     if (u.find("BOOL") != std::string::npos) return FieldType::Boolean;
     return FieldType::Unknown;
@@ -132,83 +136,109 @@ FieldType fieldTypeOfDeclType(std::string_view decl, int* size) {
 
 Variant valueToVariant(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
-        case SQLITE_TEXT: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            int n = sqlite3_value_bytes(v);
-            if (n == 0) return Variant();
-            return Variant(std::string(t, static_cast<std::size_t>(n)));
-        }
-        case SQLITE_BLOB: {
-            const char* t = static_cast<const char*>(sqlite3_value_blob(v));
-            int n = sqlite3_value_bytes(v);
-            return Variant(std::string(t ? t : "", static_cast<std::size_t>(n)));
-        }
-        default: return Variant();
+    case SQLITE_INTEGER:
+        return Variant(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        int n = sqlite3_value_bytes(v);
+        if (n == 0) return Variant();
+        return Variant(std::string(t, static_cast<std::size_t>(n)));
+    }
+    case SQLITE_BLOB: {
+        const char* t = static_cast<const char*>(sqlite3_value_blob(v));
+        int n = sqlite3_value_bytes(v);
+        return Variant(std::string(t ? t : "", static_cast<std::size_t>(n)));
+    }
+    default:
+        return Variant();
     }
 }
 
 Variant columnToVariant(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, i));
-        case SQLITE_TEXT: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            int n = sqlite3_column_bytes(st, i);
-            if (n == 0) return Variant();
-            return Variant(std::string(t, static_cast<std::size_t>(n)));
-        }
-        case SQLITE_BLOB: {
-            const char* t = static_cast<const char*>(sqlite3_column_blob(st, i));
-            int n = sqlite3_column_bytes(st, i);
-            return Variant(std::string(t ? t : "", static_cast<std::size_t>(n)));
-        }
-        default: return Variant();
+    case SQLITE_INTEGER:
+        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        int n = sqlite3_column_bytes(st, i);
+        if (n == 0) return Variant();
+        return Variant(std::string(t, static_cast<std::size_t>(n)));
+    }
+    case SQLITE_BLOB: {
+        const char* t = static_cast<const char*>(sqlite3_column_blob(st, i));
+        int n = sqlite3_column_bytes(st, i);
+        return Variant(std::string(t ? t : "", static_cast<std::size_t>(n)));
+    }
+    default:
+        return Variant();
     }
 }
 
 void resultVariant(sqlite3_context* ctx, const Variant& v) {
     switch (v.type()) {
-        case VarType::Null: sqlite3_result_null(ctx); break;
-        case VarType::Smallint:
-        case VarType::Integer:
-        case VarType::Byte:
-        case VarType::Int64:
-        case VarType::Boolean: sqlite3_result_int64(ctx, v.asInt64()); break;
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency: sqlite3_result_double(ctx, v.asFloat()); break;
-        case VarType::Date: sqlite3_result_double(ctx, v.asDateTime().julian()); break;
-        case VarType::String: {
-            std::string s = v.asString();
-            if (s.empty()) sqlite3_result_null(ctx);
-            else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
+    case VarType::Null:
+        sqlite3_result_null(ctx);
+        break;
+    case VarType::Smallint:
+    case VarType::Integer:
+    case VarType::Byte:
+    case VarType::Int64:
+    case VarType::Boolean:
+        sqlite3_result_int64(ctx, v.asInt64());
+        break;
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+        sqlite3_result_double(ctx, v.asFloat());
+        break;
+    case VarType::Date:
+        sqlite3_result_double(ctx, v.asDateTime().julian());
+        break;
+    case VarType::String: {
+        std::string s = v.asString();
+        if (s.empty())
+            sqlite3_result_null(ctx);
+        else
+            sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
     }
 }
 
 void bindVariant(sqlite3_stmt* st, int index, const Variant& v, FieldType declared) {
     switch (v.type()) {
-        case VarType::Null: sqlite3_bind_null(st, index); return;
-        case VarType::Smallint:
-        case VarType::Integer:
-        case VarType::Byte:
-        case VarType::Int64:
-        case VarType::Boolean: sqlite3_bind_int64(st, index, v.asInt64()); return;
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Currency: sqlite3_bind_double(st, index, v.asFloat()); return;
-        case VarType::Date: sqlite3_bind_double(st, index, v.asDateTime().julian()); return;
-        case VarType::String: {
-            std::string s = v.asString();
-            if (s.empty()) sqlite3_bind_null(st, index);
-            else if (declared == FieldType::Blob)
-                sqlite3_bind_blob(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            else sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            return;
-        }
+    case VarType::Null:
+        sqlite3_bind_null(st, index);
+        return;
+    case VarType::Smallint:
+    case VarType::Integer:
+    case VarType::Byte:
+    case VarType::Int64:
+    case VarType::Boolean:
+        sqlite3_bind_int64(st, index, v.asInt64());
+        return;
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency:
+        sqlite3_bind_double(st, index, v.asFloat());
+        return;
+    case VarType::Date:
+        sqlite3_bind_double(st, index, v.asDateTime().julian());
+        return;
+    case VarType::String: {
+        std::string s = v.asString();
+        if (s.empty())
+            sqlite3_bind_null(st, index);
+        else if (declared == FieldType::Blob)
+            sqlite3_bind_blob(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
     }
 }
 
@@ -216,7 +246,9 @@ void bindVariant(sqlite3_stmt* st, int index, const Variant& v, FieldType declar
 
 namespace {
 
-Connection& connOf(sqlite3_context* ctx) { return *static_cast<Connection*>(sqlite3_user_data(ctx)); }
+Connection& connOf(sqlite3_context* ctx) {
+    return *static_cast<Connection*>(sqlite3_user_data(ctx));
+}
 
 // Raises an Oracle error out of a function: kept on the connection, SQLite gets a marker text.
 void fail(sqlite3_context* ctx, const DatabaseError& e) {
@@ -229,23 +261,35 @@ struct FnFailure {
     DatabaseError error;
 };
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL || (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0); }
-bool isNum(sqlite3_value* v) { int t = sqlite3_value_type(v); return t == SQLITE_INTEGER || t == SQLITE_FLOAT; }
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL ||
+           (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
+}
+bool isNum(sqlite3_value* v) {
+    int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
 
 std::string rawText(sqlite3_value* v) {
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
     return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
 }
 
-std::string numberText(double d, const NlsSettings& nls) { return platform::formatNumber(d, {}, nls); }
+std::string numberText(double d, const NlsSettings& nls) {
+    return platform::formatNumber(d, {}, nls);
+}
 
 // Oracle's text of a value (implicit TO_CHAR).
 std::string textOf(sqlite3_context* ctx, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return numberText(sqlite3_value_double(v), connOf(ctx).nls());
-        case SQLITE_NULL: return {};
-        default: return rawText(v);
+    case SQLITE_INTEGER:
+        return std::to_string(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return numberText(sqlite3_value_double(v), connOf(ctx).nls());
+    case SQLITE_NULL:
+        return {};
+    default:
+        return rawText(v);
     }
 }
 
@@ -269,8 +313,8 @@ double numberOf(sqlite3_context* ctx, sqlite3_value* v) {
 std::optional<DateTime> parseDateText(const std::string& s, const NlsSettings& nls) {
     std::string t = trim(s);
     if (auto d = platform::parseDate(t, nls.dateFormat, nls)) return d;
-    static const char* masks[] = {"DD/MM/YYYY HH24:MI:SS", "DD/MM/YYYY HH24:MI", "DD/MM/YYYY", "YYYY-MM-DD HH24:MI:SS",
-                                  "YYYY-MM-DD"};
+    static const char* masks[] = {"DD/MM/YYYY HH24:MI:SS", "DD/MM/YYYY HH24:MI", "DD/MM/YYYY",
+                                  "YYYY-MM-DD HH24:MI:SS", "YYYY-MM-DD"};
     for (const char* m : masks)
         if (auto d = platform::parseDate(t, m, nls)) return d;
     return std::nullopt;
@@ -284,8 +328,10 @@ double dateOf(sqlite3_context* ctx, sqlite3_value* v) {
 }
 
 void resultText(sqlite3_context* ctx, const std::string& s) {
-    if (s.empty()) sqlite3_result_null(ctx);
-    else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    if (s.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 void resultNumber(sqlite3_context* ctx, double d) {
@@ -293,14 +339,15 @@ void resultNumber(sqlite3_context* ctx, double d) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (d == std::floor(d) && std::fabs(d) < 9.0e15) sqlite3_result_int64(ctx, static_cast<std::int64_t>(d));
-    else sqlite3_result_double(ctx, d);
+    if (d == std::floor(d) && std::fabs(d) < 9.0e15)
+        sqlite3_result_int64(ctx, static_cast<std::int64_t>(d));
+    else
+        sqlite3_result_double(ctx, d);
 }
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
-template <Fn F>
-void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+template <Fn F> void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
         F(ctx, argc, argv);
     } catch (const FnFailure& f) {
@@ -326,7 +373,9 @@ void fSysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     double secs = std::floor((jd - std::floor(jd)) * 86400.0 + 1e-6);
     sqlite3_result_double(ctx, std::floor(jd) + secs / 86400.0);
 }
-void fUser(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, connOf(ctx).user()); }
+void fUser(sqlite3_context* ctx, int, sqlite3_value**) {
+    resultText(ctx, connOf(ctx).user());
+}
 void fNextval(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultVariant(ctx, connOf(ctx).impl().nextval(rawText(argv[0]), rawText(argv[1])));
 }
@@ -337,18 +386,27 @@ void fCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // --- conversions ---
 void fCv(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
-    if (isNull(v)) { sqlite3_result_null(ctx); return; }
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     std::string cat = rawText(argv[1]);
     char c = cat.empty() ? 0 : cat[0];
     if (c == 'N') {
-        if (isNum(v)) sqlite3_result_value(ctx, v);
-        else resultNumber(ctx, numberOf(ctx, v));
+        if (isNum(v))
+            sqlite3_result_value(ctx, v);
+        else
+            resultNumber(ctx, numberOf(ctx, v));
     } else if (c == 'D') {
-        if (isNum(v)) sqlite3_result_value(ctx, v);
-        else sqlite3_result_double(ctx, dateOf(ctx, v));
+        if (isNum(v))
+            sqlite3_result_value(ctx, v);
+        else
+            sqlite3_result_double(ctx, dateOf(ctx, v));
     } else if (c == 'T') {
-        if (isNum(v)) resultText(ctx, textOf(ctx, v));
-        else sqlite3_result_value(ctx, v);
+        if (isNum(v))
+            resultText(ctx, textOf(ctx, v));
+        else
+            sqlite3_result_value(ctx, v);
     } else {
         sqlite3_result_value(ctx, v);
     }
@@ -357,8 +415,10 @@ void fCv(sqlite3_context* ctx, int, sqlite3_value** argv) {
 bool maskIsNumber(const std::string& mask) {
     bool q = false;
     for (char c : mask) {
-        if (c == '"') q = !q;
-        else if (!q && (c == '9' || c == '0')) return true;
+        if (c == '"')
+            q = !q;
+        else if (!q && (c == '9' || c == '0'))
+            return true;
     }
     return false;
 }
@@ -366,26 +426,44 @@ bool maskIsNumber(const std::string& mask) {
 void fToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::string kind = rawText(argv[0]);
     sqlite3_value* v = argv[1];
-    if (isNull(v)) { sqlite3_result_null(ctx); return; }
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     const NlsSettings& nls = connOf(ctx).nls();
     std::string mask = argc >= 3 && !isNull(argv[2]) ? rawText(argv[2]) : std::string();
-    if (argc >= 3 && isNull(argv[2])) { sqlite3_result_null(ctx); return; }
+    if (argc >= 3 && isNull(argv[2])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     bool asDate = kind == "D" || (!mask.empty() && !maskIsNumber(mask) && isNum(v) && kind != "N");
     if (asDate) {
         double jd = dateOf(ctx, v);
         resultText(ctx, platform::formatDate(DateTime::fromJulian(jd), mask, nls));
         return;
     }
-    if (!isNum(v) && mask.empty()) { resultText(ctx, rawText(v)); return; }
+    if (!isNum(v) && mask.empty()) {
+        resultText(ctx, rawText(v));
+        return;
+    }
     double d = numberOf(ctx, v);
-    if (mask.empty() && sqlite3_value_type(v) == SQLITE_INTEGER) { resultText(ctx, std::to_string(sqlite3_value_int64(v))); return; }
+    if (mask.empty() && sqlite3_value_type(v) == SQLITE_INTEGER) {
+        resultText(ctx, std::to_string(sqlite3_value_int64(v)));
+        return;
+    }
     resultText(ctx, platform::formatNumber(d, mask, nls));
 }
 
 void fToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
-    if (isNull(v)) { sqlite3_result_null(ctx); return; }
-    if (isNum(v)) { sqlite3_result_double(ctx, sqlite3_value_double(v)); return; }
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isNum(v)) {
+        sqlite3_result_double(ctx, sqlite3_value_double(v));
+        return;
+    }
     const NlsSettings& nls = connOf(ctx).nls();
     std::string s = rawText(v);
     if (argc >= 2 && !isNull(argv[1])) {
@@ -400,12 +478,19 @@ void fToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void fToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
-    if (isNull(v)) { sqlite3_result_null(ctx); return; }
-    if (isNum(v)) { sqlite3_result_value(ctx, v); return; }
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isNum(v)) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
     const NlsSettings& nls = connOf(ctx).nls();
     std::string s = trim(rawText(v));
     std::optional<double> d;
-    if (argc >= 2 && !isNull(argv[1])) d = platform::parseNumber(s, rawText(argv[1]), nls);
+    if (argc >= 2 && !isNull(argv[1]))
+        d = platform::parseNumber(s, rawText(argv[1]), nls);
     else {
         d = platform::parseNumber(s, {}, nls);
         if (!d) d = parseNumberText(s, nls);
@@ -421,20 +506,35 @@ void fDateLiteral(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     if (isNum(argv[0]))
-        resultText(ctx, platform::formatDate(DateTime::fromJulian(sqlite3_value_double(argv[0])), {}, connOf(ctx).nls()));
-    else sqlite3_result_value(ctx, argv[0]);
+        resultText(ctx, platform::formatDate(DateTime::fromJulian(sqlite3_value_double(argv[0])), {},
+                                             connOf(ctx).nls()));
+    else
+        sqlite3_result_value(ctx, argv[0]);
 }
 
-void fText(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, textOf(ctx, argv[0])); }
+void fText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    resultText(ctx, textOf(ctx, argv[0]));
+}
 
 void fExtract(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     CivilDateTime c = DateTime::fromJulian(dateOf(ctx, argv[1])).civil();
     std::string u = upper(rawText(argv[0]));
-    int r = u == "YEAR" ? c.year : u == "MONTH" ? c.month : u == "DAY" ? c.day : u == "HOUR" ? c.hour
-          : u == "MINUTE" ? c.minute : u == "SECOND" ? c.second : -1;
+    int r = u == "YEAR"     ? c.year
+            : u == "MONTH"  ? c.month
+            : u == "DAY"    ? c.day
+            : u == "HOUR"   ? c.hour
+            : u == "MINUTE" ? c.minute
+            : u == "SECOND" ? c.second
+                            : -1;
     if (r < 0) throw FnFailure{DatabaseError(ora::InvalidSql, "invalid EXTRACT field " + u)};
     sqlite3_result_int(ctx, r);
 }
@@ -446,8 +546,10 @@ void fNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 void fNvl2(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* r = isNull(argv[0]) ? argv[2] : argv[1];
-    if (isNull(r)) sqlite3_result_null(ctx);
-    else sqlite3_result_value(ctx, r);
+    if (isNull(r))
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_value(ctx, r);
 }
 
 // Oracle's comparison of two non-null values: numerically when both are numbers (or one is a
@@ -467,7 +569,8 @@ void fDecode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (; i + 1 < argc; i += 2) {
         sqlite3_value* s = argv[i];
         bool match;
-        if (isNull(e) || isNull(s)) match = isNull(e) && isNull(s);
+        if (isNull(e) || isNull(s))
+            match = isNull(e) && isNull(s);
         else {
             bool numeric = isNum(e);
             try {
@@ -477,37 +580,54 @@ void fDecode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             }
         }
         if (match) {
-            if (isNull(argv[i + 1])) sqlite3_result_null(ctx);
-            else sqlite3_result_value(ctx, argv[i + 1]);
+            if (isNull(argv[i + 1]))
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_value(ctx, argv[i + 1]);
             return;
         }
     }
-    if (i < argc && !isNull(argv[i])) sqlite3_result_value(ctx, argv[i]);
-    else sqlite3_result_null(ctx);
+    if (i < argc && !isNull(argv[i]))
+        sqlite3_result_value(ctx, argv[i]);
+    else
+        sqlite3_result_null(ctx);
 }
 
 void greatestLeast(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     bool numeric = isNum(argv[0]);
     int best = 0;
     for (int i = 1; i < argc; ++i) {
         int c = compareValues(ctx, argv[i], argv[best], numeric);
         if (greatest ? c > 0 : c < 0) best = i;
     }
-    if (numeric && !isNum(argv[best])) resultNumber(ctx, numberOf(ctx, argv[best]));
-    else sqlite3_result_value(ctx, argv[best]);
+    if (numeric && !isNum(argv[best]))
+        resultNumber(ctx, numberOf(ctx, argv[best]));
+    else
+        sqlite3_result_value(ctx, argv[best]);
 }
-void fGreatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { greatestLeast(ctx, argc, argv, true); }
-void fLeast(sqlite3_context* ctx, int argc, sqlite3_value** argv) { greatestLeast(ctx, argc, argv, false); }
+void fGreatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    greatestLeast(ctx, argc, argv, true);
+}
+void fLeast(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    greatestLeast(ctx, argc, argv, false);
+}
 
 // --- numbers ---
 void fDivisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
-    if (!isNull(v) && numberOf(ctx, v) == 0) throw FnFailure{DatabaseError(ora::DivisorIsZero, "divisor is equal to zero")};
+    if (!isNull(v) && numberOf(ctx, v) == 0)
+        throw FnFailure{DatabaseError(ora::DivisorIsZero, "divisor is equal to zero")};
     sqlite3_result_value(ctx, v);
 }
 void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     if (argc == 2 && !isNum(argv[1]) && !parseNumberText(rawText(argv[1]), connOf(ctx).nls())) {
         // ROUND(date, 'DD'): to the nearest day
         resultNumber(ctx, platform::roundHalfAway(dateOf(ctx, argv[0]), 0));
@@ -518,17 +638,26 @@ void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultNumber(ctx, platform::roundHalfAway(x, n));
 }
 void fTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || (argc >= 2 && isNull(argv[1]))) { sqlite3_result_null(ctx); return; }
-    if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT && !parseNumberText(rawText(argv[1]), connOf(ctx).nls())) {
-        sqlite3_result_double(ctx, platform::truncDate(DateTime::fromJulian(dateOf(ctx, argv[0])), rawText(argv[1])).julian());
+    if (isNull(argv[0]) || (argc >= 2 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
         return;
     }
-    double x = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? numberOf(ctx, argv[0]) : sqlite3_value_double(argv[0]);
+    if (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
+        !parseNumberText(rawText(argv[1]), connOf(ctx).nls())) {
+        sqlite3_result_double(
+            ctx, platform::truncDate(DateTime::fromJulian(dateOf(ctx, argv[0])), rawText(argv[1])).julian());
+        return;
+    }
+    double x =
+        sqlite3_value_type(argv[0]) == SQLITE_TEXT ? numberOf(ctx, argv[0]) : sqlite3_value_double(argv[0]);
     int n = argc >= 2 ? static_cast<int>(numberOf(ctx, argv[1])) : 0;
     resultNumber(ctx, platform::truncDecimal(x, n));
 }
 void fMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         std::int64_t a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
         sqlite3_result_int64(ctx, b == 0 ? a : a % b);
@@ -538,29 +667,50 @@ void fMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
 }
 void fAbs(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) { sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(argv[0]))); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(argv[0])));
+        return;
+    }
     resultNumber(ctx, std::fabs(numberOf(ctx, argv[0])));
 }
 void fSign(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     double x = numberOf(ctx, argv[0]);
     sqlite3_result_int(ctx, x > 0 ? 1 : x < 0 ? -1 : 0);
 }
 void fFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultNumber(ctx, std::floor(numberOf(ctx, argv[0])));
 }
 void fCeil(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultNumber(ctx, std::ceil(numberOf(ctx, argv[0])));
 }
 void fPower(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultNumber(ctx, std::pow(numberOf(ctx, argv[0]), numberOf(ctx, argv[1])));
 }
 void fSqrt(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultNumber(ctx, std::sqrt(numberOf(ctx, argv[0])));
 }
 
@@ -572,62 +722,107 @@ void fConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, s);
 }
 void fUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultText(ctx, utf8Upper(textOf(ctx, argv[0])));
 }
 void fLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultText(ctx, utf8Lower(textOf(ctx, argv[0])));
 }
 void fInitcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultText(ctx, utf8Initcap(textOf(ctx, argv[0])));
 }
 void fLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     sqlite3_result_int64(ctx, static_cast<std::int64_t>(text::length(textOf(ctx, argv[0]))));
 }
 void fLengthb(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     sqlite3_result_int64(ctx, static_cast<std::int64_t>(textOf(ctx, argv[0]).size()));
 }
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto s = chars(textOf(ctx, argv[0]));
     double nd = numberOf(ctx, argv[1]);
-    if (nd < 1) { sqlite3_result_null(ctx); return; }
+    if (nd < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     std::size_t n = static_cast<std::size_t>(nd);
     auto p = chars(argc >= 3 ? textOf(ctx, argv[2]) : std::string(" "));
-    if (s.size() >= n) { resultText(ctx, fromChars(s, 0, n)); return; }
+    if (s.size() >= n) {
+        resultText(ctx, fromChars(s, 0, n));
+        return;
+    }
     std::vector<char32_t> fill;
-    for (std::size_t k = 0; fill.size() < n - s.size(); ++k) fill.push_back(p[k % p.size()]);
+    for (std::size_t k = 0; fill.size() < n - s.size(); ++k)
+        fill.push_back(p[k % p.size()]);
     resultText(ctx, left ? fromChars(fill) + fromChars(s) : fromChars(s) + fromChars(fill));
 }
-void fLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
-void fRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
+void fLpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    pad(ctx, argc, argv, true);
+}
+void fRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    pad(ctx, argc, argv, false);
+}
 void fSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto s = chars(textOf(ctx, argv[0]));
     long n = static_cast<long>(s.size());
     long start = static_cast<long>(std::trunc(numberOf(ctx, argv[1])));
     if (start == 0) start = 1;
     if (start < 0) start = n + start + 1;
-    if (start < 1 || start > n) { sqlite3_result_null(ctx); return; }
+    if (start < 1 || start > n) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     long len = n - start + 1;
     if (argc >= 3) {
         double l = numberOf(ctx, argv[2]);
-        if (l < 1) { sqlite3_result_null(ctx); return; }
+        if (l < 1) {
+            sqlite3_result_null(ctx);
+            return;
+        }
         len = std::min(len, static_cast<long>(std::trunc(l)));
     }
-    resultText(ctx, fromChars(s, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(start - 1 + len)));
+    resultText(ctx,
+               fromChars(s, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(start - 1 + len)));
 }
 void fInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto s = chars(textOf(ctx, argv[0]));
     auto sub = chars(textOf(ctx, argv[1]));
     long pos = argc >= 3 ? static_cast<long>(numberOf(ctx, argv[2])) : 1;
     long occ = argc >= 4 ? static_cast<long>(numberOf(ctx, argv[3])) : 1;
-    if (pos == 0 || occ < 1) { sqlite3_result_int(ctx, 0); return; }
+    if (pos == 0 || occ < 1) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
     long n = static_cast<long>(s.size()), m = static_cast<long>(sub.size());
     auto matchAt = [&](long i) {
         if (i < 0 || i + m > n) return false;
@@ -637,17 +832,29 @@ void fInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     };
     if (pos > 0) {
         for (long i = pos - 1; i + m <= n; ++i)
-            if (matchAt(i) && --occ == 0) { sqlite3_result_int64(ctx, i + 1); return; }
+            if (matchAt(i) && --occ == 0) {
+                sqlite3_result_int64(ctx, i + 1);
+                return;
+            }
     } else {
         for (long i = n + pos; i >= 0; --i)
-            if (matchAt(i) && --occ == 0) { sqlite3_result_int64(ctx, i + 1); return; }
+            if (matchAt(i) && --occ == 0) {
+                sqlite3_result_int64(ctx, i + 1);
+                return;
+            }
     }
     sqlite3_result_int(ctx, 0);
 }
 void fReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     std::string s = textOf(ctx, argv[0]);
-    if (isNull(argv[1])) { resultText(ctx, s); return; }
+    if (isNull(argv[1])) {
+        resultText(ctx, s);
+        return;
+    }
     std::string a = textOf(ctx, argv[1]);
     std::string b = argc >= 3 && !isNull(argv[2]) ? textOf(ctx, argv[2]) : std::string();
     std::string o;
@@ -663,34 +870,60 @@ void fReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, o);
 }
 void fTranslate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto s = chars(textOf(ctx, argv[0]));
     auto from = chars(textOf(ctx, argv[1]));
     auto to = chars(textOf(ctx, argv[2]));
     std::vector<char32_t> o;
     for (char32_t c : s) {
         std::size_t k = 0;
-        while (k < from.size() && from[k] != c) ++k;
-        if (k == from.size()) o.push_back(c);
-        else if (k < to.size()) o.push_back(to[k]);
+        while (k < from.size() && from[k] != c)
+            ++k;
+        if (k == from.size())
+            o.push_back(c);
+        else if (k < to.size())
+            o.push_back(to[k]);
     }
     resultText(ctx, fromChars(o));
 }
 void trimSet(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right) {
-    if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto s = chars(textOf(ctx, argv[0]));
     auto set = chars(argc >= 2 ? textOf(ctx, argv[1]) : std::string(" "));
-    auto in = [&](char32_t c) { for (char32_t x : set) if (x == c) return true; return false; };
+    auto in = [&](char32_t c) {
+        for (char32_t x : set)
+            if (x == c) return true;
+        return false;
+    };
     std::size_t b = 0, e = s.size();
-    if (left) while (b < e && in(s[b])) ++b;
-    if (right) while (e > b && in(s[e - 1])) --e;
+    if (left)
+        while (b < e && in(s[b]))
+            ++b;
+    if (right)
+        while (e > b && in(s[e - 1]))
+            --e;
     resultText(ctx, fromChars(s, b, e));
 }
-void fTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSet(ctx, argc, argv, true, true); }
-void fLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSet(ctx, argc, argv, true, false); }
-void fRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSet(ctx, argc, argv, false, true); }
+void fTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    trimSet(ctx, argc, argv, true, true);
+}
+void fLtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    trimSet(ctx, argc, argv, true, false);
+}
+void fRtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    trimSet(ctx, argc, argv, false, true);
+}
 void fChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     std::string o;
     appendUtf8(o, static_cast<char32_t>(numberOf(ctx, argv[0])));
     resultText(ctx, o);
@@ -708,7 +941,8 @@ bool likeMatch(const std::vector<char32_t>& p, std::size_t pi, const std::vector
             continue;
         }
         if (c == '%') {
-            while (pi < p.size() && p[pi] == '%') ++pi;
+            while (pi < p.size() && p[pi] == '%')
+                ++pi;
             if (pi == p.size()) return true;
             for (std::size_t k = si; k <= s.size(); ++k)
                 if (likeMatch(p, pi, s, k, esc, hasEsc)) return true;
@@ -723,33 +957,48 @@ bool likeMatch(const std::vector<char32_t>& p, std::size_t pi, const std::vector
 }
 void fLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(pattern, value[, escape])
-    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     auto p = chars(textOf(ctx, argv[0]));
     auto s = chars(textOf(ctx, argv[1]));
     char32_t esc = 0;
     bool hasEsc = false;
     if (argc >= 3 && !isNull(argv[2])) {
         auto e = chars(textOf(ctx, argv[2]));
-        if (!e.empty()) { esc = e[0]; hasEsc = true; }
+        if (!e.empty()) {
+            esc = e[0];
+            hasEsc = true;
+        }
     }
     sqlite3_result_int(ctx, likeMatch(p, 0, s, 0, esc, hasEsc) ? 1 : 0);
 }
 
 // --- dates ---
 void fLastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     double jd = dateOf(ctx, argv[0]);
     double frac = jd - std::floor(jd);
     sqlite3_result_double(ctx, platform::lastDayOfMonth(DateTime::fromJulian(jd)).julian() + frac);
 }
 void fAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     double jd = dateOf(ctx, argv[0]);
     int n = static_cast<int>(std::trunc(numberOf(ctx, argv[1])));
     sqlite3_result_double(ctx, platform::addMonths(DateTime::fromJulian(jd), n).julian());
 }
 void fMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
     resultNumber(ctx, platform::monthsBetween(DateTime::fromJulian(dateOf(ctx, argv[0])),
                                               DateTime::fromJulian(dateOf(ctx, argv[1]))));
 }
@@ -768,7 +1017,7 @@ struct DecimalSum {
     bool inexact;
     bool anyReal;
     std::int64_t count;
-    double sum, comp;  // compensated double sum, kept alongside
+    double sum, comp; // compensated double sum, kept alongside
 };
 
 constexpr int kMaxSumScale = 12;
@@ -777,7 +1026,8 @@ constexpr Int128 kMaxSumMagnitude =
 
 Int128 pow10i(int n) {
     Int128 r = 1;
-    while (n-- > 0) r *= 10;
+    while (n-- > 0)
+        r *= 10;
     return r;
 }
 
@@ -798,7 +1048,10 @@ bool scaledOf(double d, Int128& mantissa, int& scale) {
     int digits = 0, decimals = 0;
     bool afterDot = false;
     for (char c : t) {
-        if (c == '.') { afterDot = true; continue; }
+        if (c == '.') {
+            afterDot = true;
+            continue;
+        }
         if (c < '0' || c > '9') return false;
         if (++digits > 30) return false;
         m = m * 10 + (c - '0');
@@ -834,8 +1087,10 @@ void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
     s.count += sign;
     // Neumaier: the lost low part of each addition is kept apart.
     double x = sign * d, t = s.sum + x;
-    if (std::fabs(s.sum) >= std::fabs(x)) s.comp += (s.sum - t) + x;
-    else s.comp += (x - t) + s.sum;
+    if (std::fabs(s.sum) >= std::fabs(x))
+        s.comp += (s.sum - t) + x;
+    else
+        s.comp += (x - t) + s.sum;
     s.sum = t;
     if (s.inexact) return;
     if (!exact) {
@@ -880,8 +1135,7 @@ DecimalSum loadSum(const void* p) {
     return s;
 }
 
-template <int Sign>
-void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+template <int Sign> void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return;
     void* p = sumState(ctx, true);
     if (!p) {
@@ -897,8 +1151,7 @@ void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     std::memcpy(p, &s, sizeof s);
 }
 
-template <bool Average>
-void sumResult(sqlite3_context* ctx) {
+template <bool Average> void sumResult(sqlite3_context* ctx) {
     void* p = sumState(ctx, false);
     if (!p) {
         sqlite3_result_null(ctx);
@@ -940,7 +1193,8 @@ struct ListaggState {
 
 ListaggState*& listaggSlot(sqlite3_context* ctx, bool create) {
     static ListaggState* none = nullptr;
-    auto** p = static_cast<ListaggState**>(sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(ListaggState*)) : 0));
+    auto** p = static_cast<ListaggState**>(
+        sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(ListaggState*)) : 0));
     return p ? *p : none;
 }
 
@@ -961,11 +1215,13 @@ void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (st->items.empty() && st->flags.empty()) {
             st->distinct = sqlite3_value_int(argv[0]) != 0;
             st->sep = textOf(ctx, argv[2]);
-            for (int k = 3; k + 1 < argc; k += 2) st->flags.push_back(sqlite3_value_int(argv[k]));
+            for (int k = 3; k + 1 < argc; k += 2)
+                st->flags.push_back(sqlite3_value_int(argv[k]));
         }
         if (isNull(argv[1])) return;
         ListaggState::Item item{textOf(ctx, argv[1]), {}};
-        for (int k = 4; k < argc; k += 2) item.keys.push_back(valueToVariant(argv[k]));
+        for (int k = 4; k < argc; k += 2)
+            item.keys.push_back(valueToVariant(argv[k]));
         st->items.push_back(std::move(item));
     } catch (const FnFailure& f) {
         st->failed = true;
@@ -981,20 +1237,21 @@ void listaggFinal(sqlite3_context* ctx) {
         sqlite3_result_null(ctx);
         return;
     }
-    std::stable_sort(st->items.begin(), st->items.end(), [&](const ListaggState::Item& a, const ListaggState::Item& b) {
-        for (std::size_t k = 0; k < a.keys.size() && k < st->flags.size(); ++k) {
-            bool desc = (st->flags[k] & 1) != 0, nullsFirst = (st->flags[k] & 2) != 0;
-            bool an = a.keys[k].isNull() || (a.keys[k].isString() && a.keys[k].asString().empty());
-            bool bn = b.keys[k].isNull() || (b.keys[k].isString() && b.keys[k].asString().empty());
-            if (an || bn) {
-                if (an && bn) continue;
-                return an ? nullsFirst : !nullsFirst;
+    std::stable_sort(
+        st->items.begin(), st->items.end(), [&](const ListaggState::Item& a, const ListaggState::Item& b) {
+            for (std::size_t k = 0; k < a.keys.size() && k < st->flags.size(); ++k) {
+                bool desc = (st->flags[k] & 1) != 0, nullsFirst = (st->flags[k] & 2) != 0;
+                bool an = a.keys[k].isNull() || (a.keys[k].isString() && a.keys[k].asString().empty());
+                bool bn = b.keys[k].isNull() || (b.keys[k].isString() && b.keys[k].asString().empty());
+                if (an || bn) {
+                    if (an && bn) continue;
+                    return an ? nullsFirst : !nullsFirst;
+                }
+                int c = compareKeys(a.keys[k], b.keys[k]);
+                if (c != 0) return desc ? c > 0 : c < 0;
             }
-            int c = compareKeys(a.keys[k], b.keys[k]);
-            if (c != 0) return desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+            return false;
+        });
     std::string out;
     std::set<std::string> seen;
     bool first = true;
@@ -1018,7 +1275,7 @@ struct Def {
     bool deterministic;
 };
 
-}  // namespace
+} // namespace
 
 void registerOracleFunctions(sqlite3* db, Connection* conn) {
     static const Def defs[] = {
@@ -1038,7 +1295,7 @@ void registerOracleFunctions(sqlite3* db, Connection* conn) {
         {"obx_chr", 1, guarded<fChr>, true},
         {"obx_divisor", 1, guarded<fDivisor>, true},
         {"obx_lengthb", 1, guarded<fLengthb>, true},
-        {"TO_CHAR", 1, nullptr, true},  // placeholder: the translator always rewrites TO_CHAR
+        {"TO_CHAR", 1, nullptr, true}, // placeholder: the translator always rewrites TO_CHAR
         {"TO_DATE", 1, guarded<fToDate>, true},
         {"TO_DATE", 2, guarded<fToDate>, true},
         {"TO_DATE", 3, guarded<fToDate>, true},
@@ -1094,12 +1351,13 @@ void registerOracleFunctions(sqlite3* db, Connection* conn) {
         sqlite3_create_function_v2(db, d.name, d.args, flags, conn, d.fn, nullptr, nullptr, nullptr);
     }
     const int aggFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_window_function(db, "SUM", 1, aggFlags, conn, sumStep<1>, sumResult<false>, sumResult<false>,
-                                   sumStep<-1>, nullptr);
+    sqlite3_create_window_function(db, "SUM", 1, aggFlags, conn, sumStep<1>, sumResult<false>,
+                                   sumResult<false>, sumStep<-1>, nullptr);
     sqlite3_create_window_function(db, "AVG", 1, aggFlags, conn, sumStep<1>, sumResult<true>, sumResult<true>,
                                    sumStep<-1>, nullptr);
-    sqlite3_create_function_v2(db, "obx_listagg", -1, aggFlags, conn, nullptr, listaggStep, listaggFinal, nullptr);
+    sqlite3_create_function_v2(db, "obx_listagg", -1, aggFlags, conn, nullptr, listaggStep, listaggFinal,
+                               nullptr);
 }
 
-}  // namespace detail
-}  // namespace platform::db
+} // namespace detail
+} // namespace platform::db

@@ -26,7 +26,7 @@ class Query;
 
 namespace detail {
 
-std::string upper(std::string_view s);  // ASCII upper case
+std::string upper(std::string_view s); // ASCII upper case
 bool iequals(std::string_view a, std::string_view b);
 std::string trim(std::string_view s);
 
@@ -74,15 +74,15 @@ struct PendingError {
 };
 
 struct TempObject {
-    std::string schema;  // upper
-    std::string name;    // upper
-    std::string kind;    // "GTT" or "VIEW"
-    std::string ddl;     // the Oracle text
+    std::string schema; // upper
+    std::string name;   // upper
+    std::string kind;   // "GTT" or "VIEW"
+    std::string ddl;    // the Oracle text
     std::int64_t seq = 0;
 };
 
 struct ColumnInfo {
-    std::string name;  // upper
+    std::string name; // upper
     std::string declType;
     char category = 0;
 };
@@ -147,7 +147,8 @@ public:
     std::int64_t columnInt64(int i) const { return sqlite3_column_int64(st_, i); }
     std::string columnText(int i) const {
         const unsigned char* t = sqlite3_column_text(st_, i);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st_, i)))
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<std::size_t>(sqlite3_column_bytes(st_, i)))
                  : std::string();
     }
 
@@ -171,7 +172,7 @@ private:
     bool done_ = false;
 };
 
-}  // namespace detail
+} // namespace detail
 
 struct Connection::Impl {
     Connection* self = nullptr;
@@ -181,25 +182,25 @@ struct Connection::Impl {
     std::string user = "OBRIX";
     NlsSettings nls;
     std::map<std::string, Variant, detail::CiLess> session;
-    std::map<std::string, Variant> currval;          // "SCHEMA.SEQ" -> last NEXTVAL of this session
-    std::map<std::string, double> seqHighWater;      // never give a value twice in this session
-    std::map<std::string, detail::TempObject> tempObjects;  // by upper name
+    std::map<std::string, Variant> currval;                // "SCHEMA.SEQ" -> last NEXTVAL of this session
+    std::map<std::string, double> seqHighWater;            // never give a value twice in this session
+    std::map<std::string, detail::TempObject> tempObjects; // by upper name
     std::uint64_t schemaVersion = 1;
-    std::uint64_t registryVersion = 0;               // registry version the SQL functions reflect
-    std::uint64_t viewsRegistryVersion = 0;          // registry version the temp views were built with
+    std::uint64_t registryVersion = 0;      // registry version the SQL functions reflect
+    std::uint64_t viewsRegistryVersion = 0; // registry version the temp views were built with
     std::unordered_map<std::string, std::shared_ptr<const TranslatedStatement>> translations;
     std::uint64_t translationsVersion = 0;
-    std::map<std::string, detail::TableInfo> tableInfo;  // "SCHEMA.TABLE" upper
+    std::map<std::string, detail::TableInfo> tableInfo; // "SCHEMA.TABLE" upper
     // Select-list types of each view (name upper), by position: the engine declares no type for
     // a view's expression columns, so table() gives them these.
     std::map<std::string, std::vector<FieldType>> viewHints;
     std::uint64_t tableInfoVersion = 0;
-    std::unique_ptr<DatabaseError> pendingError;     // raised inside a user function
-    std::set<Query*> openQueries;                    // lazy cursors to materialise before a rollback
-    std::set<Query*> preparedQueries;                // queries keeping a statement on this session
+    std::unique_ptr<DatabaseError> pendingError; // raised inside a user function
+    std::set<Query*> openQueries;                // lazy cursors to materialise before a rollback
+    std::set<Query*> preparedQueries;            // queries keeping a statement on this session
     int blockDepth = 0;
-    std::set<std::string> tableModules;              // table-function modules registered here
-    std::set<std::string> sqlFunctions;              // package functions registered here
+    std::set<std::string> tableModules; // table-function modules registered here
+    std::set<std::string> sqlFunctions; // package functions registered here
 
     // Translation with cache (statement text -> translated text).
     std::shared_ptr<const TranslatedStatement> translation(std::string_view sql);
@@ -207,7 +208,7 @@ struct Connection::Impl {
     void sync();
     void bumpSchema();
     const detail::TableInfo& table(const std::string& schema, const std::string& name);
-    std::string schemaOf(std::string_view name) const;  // "MAIN" for OBRIX
+    std::string schemaOf(std::string_view name) const; // "MAIN" for OBRIX
     bool isSchema(std::string_view name) const;
     const detail::TempObject* tempObject(std::string_view name) const;
 
@@ -220,7 +221,7 @@ struct Connection::Impl {
     // Steps once; returns SQLITE_ROW / SQLITE_DONE, raises on errors.
     int step(sqlite3_stmt* st, const TranslatedStatement& tr, const std::string& original);
     [[noreturn]] void fail(int rc, const std::string& original, StatementKind kind);
-    void execRaw(const std::string& sql);  // no translation; raises mapped errors
+    void execRaw(const std::string& sql); // no translation; raises mapped errors
 
     // DDL and blocks.
     std::int64_t executeDdl(std::string_view sql);
@@ -237,4 +238,4 @@ struct Connection::Impl {
     void beforeWrite();
 };
 
-}  // namespace platform::db
+} // namespace platform::db

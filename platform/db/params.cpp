@@ -8,31 +8,56 @@ namespace platform::db {
 
 std::string_view fieldTypeName(FieldType t) {
     switch (t) {
-        case FieldType::String: return "String";
-        case FieldType::Memo: return "Memo";
-        case FieldType::Integer: return "Integer";
-        case FieldType::Float: return "Float";
-        case FieldType::DateTime: return "DateTime";
-        case FieldType::Blob: return "Blob";
-        case FieldType::Boolean: return "Boolean";
-        default: return "Unknown";
+    case FieldType::String:
+        return "String";
+    case FieldType::Memo:
+        return "Memo";
+    case FieldType::Integer:
+        return "Integer";
+    case FieldType::Float:
+        return "Float";
+    case FieldType::DateTime:
+        return "DateTime";
+    case FieldType::Blob:
+        return "Blob";
+    case FieldType::Boolean:
+        return "Boolean";
+    default:
+        return "Unknown";
     }
 }
 
 void Param::setValue(const Variant& v) {
-    if (v.isString() && v.asString().empty()) value_ = Variant();
-    else value_ = v;
+    if (v.isString() && v.asString().empty())
+        value_ = Variant();
+    else
+        value_ = v;
     bound_ = true;
 }
 void Param::setAsString(std::string_view v) {
     dataType_ = FieldType::String;
     setValue(v.empty() ? Variant() : Variant(std::string(v)));
 }
-void Param::setAsInteger(std::int64_t v) { dataType_ = FieldType::Integer; setValue(Variant(v)); }
-void Param::setAsFloat(double v) { dataType_ = FieldType::Float; setValue(Variant(v)); }
-void Param::setAsDateTime(DateTime v) { dataType_ = FieldType::DateTime; setValue(Variant(v)); }
-void Param::setAsBoolean(bool v) { dataType_ = FieldType::Boolean; setValue(Variant(v)); }
-void Param::clear() { value_ = Variant(); bound_ = true; }
+void Param::setAsInteger(std::int64_t v) {
+    dataType_ = FieldType::Integer;
+    setValue(Variant(v));
+}
+void Param::setAsFloat(double v) {
+    dataType_ = FieldType::Float;
+    setValue(Variant(v));
+}
+void Param::setAsDateTime(DateTime v) {
+    dataType_ = FieldType::DateTime;
+    setValue(Variant(v));
+}
+void Param::setAsBoolean(bool v) {
+    dataType_ = FieldType::Boolean;
+    setValue(Variant(v));
+}
+void Param::clear() {
+    value_ = Variant();
+    bound_ = true;
+}
 
 Param& Params::operator[](int i) {
     if (i < 0 || i >= count()) throw platform::Error("List index out of bounds (" + std::to_string(i) + ")");
@@ -82,12 +107,15 @@ void assignParams(Params& target, const Params& source) {
     }
 }
 
-void assignParams(Query& target, const Params& source) { assignParams(target.params(), source); }
+void assignParams(Query& target, const Params& source) {
+    assignParams(target.params(), source);
+}
 
 std::vector<std::string> Params::names() const {
     std::vector<std::string> v;
-    for (auto& p : items_) v.push_back(p.name());
+    for (auto& p : items_)
+        v.push_back(p.name());
     return v;
 }
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -14,7 +14,8 @@ namespace platform::db {
 class Param {
 public:
     Param() = default;
-    explicit Param(std::string name, ParamType type = ParamType::Unknown) : name_(std::move(name)), paramType_(type) {}
+    explicit Param(std::string name, ParamType type = ParamType::Unknown)
+        : name_(std::move(name)), paramType_(type) {}
 
     const std::string& name() const { return name_; }
     ParamType paramType() const { return paramType_; }
@@ -27,12 +28,12 @@ public:
     // Value. An empty text is bound as NULL (the database treats '' as NULL).
     const Variant& value() const { return value_; }
     void setValue(const Variant& v);
-    void setAsString(std::string_view v);   // dataType String
-    void setAsInteger(std::int64_t v);      // dataType Integer
-    void setAsFloat(double v);              // dataType Float
-    void setAsDateTime(DateTime v);         // dataType DateTime
-    void setAsBoolean(bool v);              // bound as 1/0
-    void clear();                           // Null, keeps the data type
+    void setAsString(std::string_view v); // dataType String
+    void setAsInteger(std::int64_t v);    // dataType Integer
+    void setAsFloat(double v);            // dataType Float
+    void setAsDateTime(DateTime v);       // dataType DateTime
+    void setAsBoolean(bool v);            // bound as 1/0
+    void clear();                         // Null, keeps the data type
     bool isNull() const { return value_.isNull(); }
     // True once a value was assigned (also a Null one through setValue/clear).
     bool bound() const { return bound_; }
@@ -85,4 +86,4 @@ class Query;
 void assignParams(Params& target, const Params& source);
 void assignParams(Query& target, const Params& source);
 
-}  // namespace platform::db
+} // namespace platform::db

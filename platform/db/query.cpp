@@ -85,11 +85,11 @@ void SqlLines::assign(const std::vector<std::string>& lines) {
 struct Query::Row {
     // A row read from the engine is kept packed (one buffer: per column a tag byte and the value);
     // it is unpacked into `values` the first time it is edited.
-    std::string_view packed;  // in the query's arena
+    std::string_view packed; // in the query's arena
     // What only an edited or inserted row needs, allocated when it is first needed.
     struct Edits {
         std::vector<Variant> values;
-        std::vector<Variant> original;  // as read / as last committed (empty for inserted rows)
+        std::vector<Variant> original; // as read / as last committed (empty for inserted rows)
         std::vector<bool> blobModified;
     };
     std::unique_ptr<Edits> e;
@@ -108,7 +108,7 @@ struct Query::Impl {
     Query* q = nullptr;
     Database* database = nullptr;
     Connection* connection = nullptr;
-    Connection* openedOn = nullptr;  // connection the cursor lives on
+    Connection* openedOn = nullptr; // connection the cursor lives on
     DataSetState state = DataSetState::Inactive;
     bool uni = false;
     bool cached = false;
@@ -128,10 +128,10 @@ struct Query::Impl {
     // The prepared statement: kept across close() while the SQL text, the connection, the schema
     // and the registry are unchanged, so that a re-open only re-binds.
     detail::Statement stmt;
-    bool live = false;  // the statement is a cursor being read (stepped since its last reset)
+    bool live = false; // the statement is a cursor being read (stepped since its last reset)
     Connection* stmtOn = nullptr;
     std::uint64_t stmtSchema = 0, stmtRegistry = 0;
-    std::vector<FieldType> declTypes;  // column types known before a row is read (Unknown: from the value)
+    std::vector<FieldType> declTypes; // column types known before a row is read (Unknown: from the value)
     std::vector<int> declSizes;
     sqlite3_stmt* cursor() const { return live ? stmt.get() : nullptr; }
     bool exhausted = true;
@@ -151,11 +151,13 @@ struct Query::Impl {
         std::size_t need = 0;
         for (int i = 0; i < n; ++i) {
             int t = sqlite3_column_type(st, i);
-            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) need += 9;
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+                need += 9;
             else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-                if (t == SQLITE_TEXT) sqlite3_column_text(st, i);  // the text form first, then its length
+                if (t == SQLITE_TEXT) sqlite3_column_text(st, i); // the text form first, then its length
                 need += 5 + static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-            } else need += 1;
+            } else
+                need += 1;
         }
         if (arena.empty() || arenaUsed + need > arenaSize) {
             arenaSize = std::max<std::size_t>(kArenaBlock, need);
@@ -166,38 +168,39 @@ struct Query::Impl {
         char* w = base;
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: {
-                    std::int64_t v = sqlite3_column_int64(st, i);
-                    *w++ = TInt;
-                    std::memcpy(w, &v, 8);
-                    w += 8;
+            case SQLITE_INTEGER: {
+                std::int64_t v = sqlite3_column_int64(st, i);
+                *w++ = TInt;
+                std::memcpy(w, &v, 8);
+                w += 8;
+                break;
+            }
+            case SQLITE_FLOAT: {
+                double v = sqlite3_column_double(st, i);
+                *w++ = TReal;
+                std::memcpy(w, &v, 8);
+                w += 8;
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                bool text = sqlite3_column_type(st, i) == SQLITE_TEXT;
+                const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                                     : static_cast<const char*>(sqlite3_column_blob(st, i));
+                std::uint32_t len = static_cast<std::uint32_t>(sqlite3_column_bytes(st, i));
+                if (text && len == 0) {
+                    *w++ = TNull;
                     break;
                 }
-                case SQLITE_FLOAT: {
-                    double v = sqlite3_column_double(st, i);
-                    *w++ = TReal;
-                    std::memcpy(w, &v, 8);
-                    w += 8;
-                    break;
-                }
-                case SQLITE_TEXT:
-                case SQLITE_BLOB: {
-                    bool text = sqlite3_column_type(st, i) == SQLITE_TEXT;
-                    const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
-                                         : static_cast<const char*>(sqlite3_column_blob(st, i));
-                    std::uint32_t len = static_cast<std::uint32_t>(sqlite3_column_bytes(st, i));
-                    if (text && len == 0) {
-                        *w++ = TNull;
-                        break;
-                    }
-                    *w++ = text ? TText : TBlob;
-                    std::memcpy(w, &len, 4);
-                    w += 4;
-                    if (len) std::memcpy(w, p, len);
-                    w += len;
-                    break;
-                }
-                default: *w++ = TNull;
+                *w++ = text ? TText : TBlob;
+                std::memcpy(w, &len, 4);
+                w += 4;
+                if (len) std::memcpy(w, p, len);
+                w += len;
+                break;
+            }
+            default:
+                *w++ = TNull;
             }
         }
         std::size_t used = static_cast<std::size_t>(w - base);
@@ -217,7 +220,8 @@ struct Query::Impl {
     void clearRows() {
         if (!storage.empty()) {
             std::size_t used = storage.size() == 1 ? storageUsed : kRowBlock;
-            for (std::size_t k = 0; k < used; ++k) storage.front()[k] = Row();
+            for (std::size_t k = 0; k < used; ++k)
+                storage.front()[k] = Row();
             storage.resize(1);
         }
         storageUsed = 0;
@@ -231,17 +235,17 @@ struct Query::Impl {
         order.clear();
         visible.clear();
     }
-    std::vector<Row*> order;    // every row in data-set order (deleted included)
-    std::vector<Row*> visible;  // rows shown (deleted excluded)
-    std::vector<Variant> buffer;     // edit / insert buffer
+    std::vector<Row*> order;     // every row in data-set order (deleted included)
+    std::vector<Row*> visible;   // rows shown (deleted excluded)
+    std::vector<Variant> buffer; // edit / insert buffer
     std::vector<bool> bufferBlobModified;
-    Row* editing = nullptr;          // row being edited; nullptr while inserting
-    long insertAt = -1;              // visible index of the row being inserted
+    Row* editing = nullptr; // row being edited; nullptr while inserting
+    long insertAt = -1;     // visible index of the row being inserted
     bool insertAppend = false;
     Bookmark nextId = 1;
     long dbCount = -1;
     bool fetching = false;
-    std::map<std::string, Field*, std::less<>> lookup;  // field by name as written
+    std::map<std::string, Field*, std::less<>> lookup; // field by name as written
 
     ~Impl() { dropStatement(); }
 
@@ -263,7 +267,8 @@ struct Query::Impl {
         stmtOn = nullptr;
     }
     bool statementCurrent(Connection& c) const {
-        return stmt && stmtOn == &c && stmtSchema == c.schemaVersion() && stmtRegistry == c.impl().registryVersion;
+        return stmt && stmtOn == &c && stmtSchema == c.schemaVersion() &&
+               stmtRegistry == c.impl().registryVersion;
     }
     // Translates and prepares the query's text on `c`, unless the kept statement still holds.
     void ensureStatement(Connection& c, const std::string& text) {
@@ -294,7 +299,7 @@ struct Query::Impl {
         }
         fieldsBuilt = false;
     }
-    bool fieldsBuilt = false;  // the fields follow the current statement's columns
+    bool fieldsBuilt = false; // the fields follow the current statement's columns
 
     Connection& conn() {
         if (connection) return *connection;
@@ -328,7 +333,8 @@ struct Query::Impl {
         std::size_t o = 0;
         for (std::size_t k = 0; k < col; ++k) {
             char t = p[o++];
-            if (t == TInt || t == TReal) o += 8;
+            if (t == TInt || t == TReal)
+                o += 8;
             else if (t == TText || t == TBlob) {
                 std::uint32_t len;
                 std::memcpy(&len, p.data() + o, sizeof len);
@@ -342,26 +348,27 @@ struct Query::Impl {
         char t = p[o++];
         FieldType ft = colTypes[col];
         switch (t) {
-            case TInt: {
-                std::int64_t v;
-                std::memcpy(&v, p.data() + o, sizeof v);
-                if (ft == FieldType::DateTime) return Variant(DateTime::fromJulian(static_cast<double>(v)));
-                if (ft == FieldType::Float) return Variant(static_cast<double>(v));
-                return Variant(v);
-            }
-            case TReal: {
-                double v;
-                std::memcpy(&v, p.data() + o, sizeof v);
-                if (ft == FieldType::DateTime) return Variant(DateTime::fromJulian(v));
-                return Variant(v);
-            }
-            case TText:
-            case TBlob: {
-                std::uint32_t len;
-                std::memcpy(&len, p.data() + o, sizeof len);
-                return Variant(std::string(p.data() + o + sizeof len, len));
-            }
-            default: return Variant();
+        case TInt: {
+            std::int64_t v;
+            std::memcpy(&v, p.data() + o, sizeof v);
+            if (ft == FieldType::DateTime) return Variant(DateTime::fromJulian(static_cast<double>(v)));
+            if (ft == FieldType::Float) return Variant(static_cast<double>(v));
+            return Variant(v);
+        }
+        case TReal: {
+            double v;
+            std::memcpy(&v, p.data() + o, sizeof v);
+            if (ft == FieldType::DateTime) return Variant(DateTime::fromJulian(v));
+            return Variant(v);
+        }
+        case TText:
+        case TBlob: {
+            std::uint32_t len;
+            std::memcpy(&len, p.data() + o, sizeof len);
+            return Variant(std::string(p.data() + o + sizeof len, len));
+        }
+        default:
+            return Variant();
         }
     }
     Variant cell(const Row* r, std::size_t col) const {
@@ -373,7 +380,8 @@ struct Query::Impl {
         if (!r->unpacked() && !r->packed.empty()) {
             std::size_t n = colTypes.size();
             r->x().values.reserve(n);
-            for (std::size_t i = 0; i < n; ++i) r->x().values.push_back(unpackCell(r->packed, i));
+            for (std::size_t i = 0; i < n; ++i)
+                r->x().values.push_back(unpackCell(r->packed, i));
             r->packed = {};
         }
         if (r->x().values.size() < colTypes.size()) r->x().values.resize(colTypes.size());
@@ -433,13 +441,18 @@ Query::Query() : impl_(std::make_unique<Impl>()) {
     impl_->q = this;
     sql_.onChange = [this] { sqlChanged(); };
 }
-Query::Query(Connection& connection) : Query() { impl_->connection = &connection; }
-Query::Query(Database& database) : Query() { setDatabase(&database); }
+Query::Query(Connection& connection) : Query() {
+    impl_->connection = &connection;
+}
+Query::Query(Database& database) : Query() {
+    setDatabase(&database);
+}
 
 Query::~Query() {
     // Observers drop their pointer to this data set (each may remove itself meanwhile).
     for (DataSetObserver* o : std::vector<DataSetObserver*>(impl_->observers)) {
-        if (std::find(impl_->observers.begin(), impl_->observers.end(), o) == impl_->observers.end()) continue;
+        if (std::find(impl_->observers.begin(), impl_->observers.end(), o) == impl_->observers.end())
+            continue;
         try {
             o->dataSetDestroyed(*this);
         } catch (...) {
@@ -475,26 +488,51 @@ void Query::setConnection(Connection* c) {
     close();
     impl_->connection = c;
 }
-Connection& Query::connection() { return impl_->conn(); }
+Connection& Query::connection() {
+    return impl_->conn();
+}
 
-bool Query::active() const { return impl_->state != DataSetState::Inactive; }
-bool Query::uniDirectional() const { return impl_->uni; }
-int Query::fieldCount() const { return static_cast<int>(impl_->fields.size()); }
-bool Query::eof() const { return impl_->eof; }
-bool Query::bof() const { return impl_->bof; }
-DataSetState Query::state() const { return impl_->state; }
-bool Query::modified() const { return impl_->rowModified; }
-UpdateSql* Query::updateObject() const { return impl_->updateObject; }
-bool Query::cachedUpdates() const { return impl_->cached; }
-std::int64_t Query::rowsAffected() const { return impl_->rowsAffected; }
-bool Query::controlsDisabled() const { return impl_->disableCount > 0; }
+bool Query::active() const {
+    return impl_->state != DataSetState::Inactive;
+}
+bool Query::uniDirectional() const {
+    return impl_->uni;
+}
+int Query::fieldCount() const {
+    return static_cast<int>(impl_->fields.size());
+}
+bool Query::eof() const {
+    return impl_->eof;
+}
+bool Query::bof() const {
+    return impl_->bof;
+}
+DataSetState Query::state() const {
+    return impl_->state;
+}
+bool Query::modified() const {
+    return impl_->rowModified;
+}
+UpdateSql* Query::updateObject() const {
+    return impl_->updateObject;
+}
+bool Query::cachedUpdates() const {
+    return impl_->cached;
+}
+std::int64_t Query::rowsAffected() const {
+    return impl_->rowsAffected;
+}
+bool Query::controlsDisabled() const {
+    return impl_->disableCount > 0;
+}
 
 void Query::sqlChanged() {
     close();
     impl_->dropStatement();
     impl_->tr.reset();
     Params fresh;
-    for (const std::string& n : parameterNames(sql_.text())) fresh.add(n);
+    for (const std::string& n : parameterNames(sql_.text()))
+        fresh.add(n);
     assignParams(fresh, params_);
     params_ = std::move(fresh);
 }
@@ -510,7 +548,9 @@ void Query::prepare() {
         throw;
     }
 }
-bool Query::prepared() const { return impl_->stmt && impl_->tr != nullptr; }
+bool Query::prepared() const {
+    return impl_->stmt && impl_->tr != nullptr;
+}
 void Query::unprepare() {
     if (active()) close();
     impl_->dropStatement();
@@ -522,7 +562,8 @@ void Query::setUniDirectional(bool u) {
     impl_->uni = u;
 }
 void Query::setCachedUpdates(bool c) {
-    if (active() && c != impl_->cached) throw platform::Error("Cannot perform this operation on an open dataset");
+    if (active() && c != impl_->cached)
+        throw platform::Error("Cannot perform this operation on an open dataset");
     impl_->cached = c;
 }
 void Query::setUpdateObject(UpdateSql* u) {
@@ -534,19 +575,23 @@ void Query::setUpdateObject(UpdateSql* u) {
 // ---------------- notifications ----------------
 
 namespace {
-template <class F>
-void each(std::vector<DataSetObserver*> obs, F f) {
-    for (auto* o : obs) f(o);
+template <class F> void each(std::vector<DataSetObserver*> obs, F f) {
+    for (auto* o : obs)
+        f(o);
 }
-}  // namespace
+} // namespace
 
 void Query::addObserver(DataSetObserver* o) {
-    if (std::find(impl_->observers.begin(), impl_->observers.end(), o) == impl_->observers.end()) impl_->observers.push_back(o);
+    if (std::find(impl_->observers.begin(), impl_->observers.end(), o) == impl_->observers.end())
+        impl_->observers.push_back(o);
 }
 void Query::removeObserver(DataSetObserver* o) {
-    impl_->observers.erase(std::remove(impl_->observers.begin(), impl_->observers.end(), o), impl_->observers.end());
+    impl_->observers.erase(std::remove(impl_->observers.begin(), impl_->observers.end(), o),
+                           impl_->observers.end());
 }
-void Query::disableControls() { ++impl_->disableCount; }
+void Query::disableControls() {
+    ++impl_->disableCount;
+}
 void Query::enableControls() {
     if (impl_->disableCount > 0 && --impl_->disableCount == 0) {
         impl_->pendingChanged = false;
@@ -554,13 +599,13 @@ void Query::enableControls() {
     }
 }
 
-#define OBX_NOTIFY(call)                                                                     \
-    do {                                                                                     \
-        if (impl_->disableCount > 0) {                                                       \
-            impl_->pendingChanged = true;                                                    \
-        } else {                                                                             \
-            each(impl_->observers, [&](DataSetObserver* o) { o->call; });                    \
-        }                                                                                    \
+#define OBX_NOTIFY(call)                                                                                     \
+    do {                                                                                                     \
+        if (impl_->disableCount > 0) {                                                                       \
+            impl_->pendingChanged = true;                                                                    \
+        } else {                                                                                             \
+            each(impl_->observers, [&](DataSetObserver* o) { o->call; });                                    \
+        }                                                                                                    \
     } while (0)
 
 static void fire(const Query::Event& e, Query& q) {
@@ -609,16 +654,17 @@ void Query::open() {
         std::size_t ui = static_cast<std::size_t>(i);
         if (impl_->colTypes[ui] != FieldType::Unknown) continue;
         int ct = any ? sqlite3_column_type(st, i) : SQLITE_NULL;
-        impl_->colTypes[ui] = ct == SQLITE_TEXT ? FieldType::String
-                            : ct == SQLITE_BLOB ? FieldType::Blob
-                            : (ct == SQLITE_INTEGER || ct == SQLITE_FLOAT) ? FieldType::Float
-                            : FieldType::String;
+        impl_->colTypes[ui] = ct == SQLITE_TEXT                              ? FieldType::String
+                              : ct == SQLITE_BLOB                            ? FieldType::Blob
+                              : (ct == SQLITE_INTEGER || ct == SQLITE_FLOAT) ? FieldType::Float
+                                                                             : FieldType::String;
     }
     if (impl_->fieldsBuilt) {
         // The same statement again: the fields stay; only a type read from the value may change.
         for (int i = 0; i < n; ++i)
             if (impl_->declTypes[static_cast<std::size_t>(i)] == FieldType::Unknown)
-                impl_->fields[static_cast<std::size_t>(i)]->type_ = impl_->colTypes[static_cast<std::size_t>(i)];
+                impl_->fields[static_cast<std::size_t>(i)]->type_ =
+                    impl_->colTypes[static_cast<std::size_t>(i)];
     } else {
         // Fields: kept by name across reopening (display settings survive).
         std::vector<std::unique_ptr<Field>> old = std::move(impl_->fields);
@@ -629,7 +675,10 @@ void Query::open() {
             std::string name = sqlite3_column_name(st, i);
             std::unique_ptr<Field> f;
             for (auto& o : old)
-                if (o && detail::iequals(o->fieldName(), name)) { f = std::move(o); break; }
+                if (o && detail::iequals(o->fieldName(), name)) {
+                    f = std::move(o);
+                    break;
+                }
             if (f) {
                 f->index_ = i;
                 f->type_ = impl_->colTypes[ui];
@@ -706,7 +755,8 @@ void Query::refresh() {
 
 void Query::connectionRollingBack() {
     connectionWriting();
-    for (Row* r : impl_->order) r->applied = false;
+    for (Row* r : impl_->order)
+        r->applied = false;
 }
 
 void Query::connectionClosing(Connection& c) {
@@ -735,19 +785,22 @@ struct ConnectionImplAccess {
 
 void Connection::Impl::materializeOpenQueries() {
     std::vector<Query*> qs(openQueries.begin(), openQueries.end());
-    for (Query* q : qs) ConnectionImplAccess::rollingBack(*q);
+    for (Query* q : qs)
+        ConnectionImplAccess::rollingBack(*q);
 }
 
 void Connection::Impl::beforeWrite() {
     if (openQueries.empty()) return;
     std::vector<Query*> qs(openQueries.begin(), openQueries.end());
-    for (Query* q : qs) ConnectionImplAccess::writing(*q);
+    for (Query* q : qs)
+        ConnectionImplAccess::writing(*q);
 }
 
 // ---------------- fields ----------------
 
 Field& Query::fields(int i) {
-    if (i < 0 || i >= fieldCount()) throw platform::Error("List index out of bounds (" + std::to_string(i) + ")");
+    if (i < 0 || i >= fieldCount())
+        throw platform::Error("List index out of bounds (" + std::to_string(i) + ")");
     return *impl_->fields[static_cast<std::size_t>(i)];
 }
 Field* Query::findField(std::string_view name) {
@@ -757,23 +810,29 @@ Field* Query::findField(std::string_view name) {
     if (it != cache.end()) return it->second;
     Field* found = nullptr;
     for (auto& f : impl_->fields)
-        if (detail::iequals(f->fieldName(), name)) { found = f.get(); break; }
+        if (detail::iequals(f->fieldName(), name)) {
+            found = f.get();
+            break;
+        }
     if (found) cache.emplace(std::string(name), found);
     return found;
 }
 Field& Query::fieldByName(std::string_view name) {
     if (Field* f = findField(name)) return *f;
-    throw platform::Error((name_.empty() ? std::string() : name_ + ": ") + "Field '" + std::string(name) + "' not found");
+    throw platform::Error((name_.empty() ? std::string() : name_ + ": ") + "Field '" + std::string(name) +
+                          "' not found");
 }
 std::vector<std::string> Query::fieldNames() const {
     std::vector<std::string> v;
-    for (auto& f : impl_->fields) v.push_back(f->fieldName());
+    for (auto& f : impl_->fields)
+        v.push_back(f->fieldName());
     return v;
 }
 
 void Query::checkActive() const {
     if (impl_->state == DataSetState::Inactive)
-        throw platform::Error((name_.empty() ? std::string("Query") : name_) + ": Cannot perform this operation on a closed dataset");
+        throw platform::Error((name_.empty() ? std::string("Query") : name_) +
+                              ": Cannot perform this operation on a closed dataset");
 }
 
 Variant Query::fieldValue(int index) const {
@@ -842,46 +901,51 @@ std::string dateText(double jd, const NlsSettings& nls) {
 std::string valueText(const Variant& v, FieldType t, const NlsSettings& nls) {
     if (v.isNull()) return {};
     switch (t) {
-        case FieldType::DateTime: return dateText(v.asDateTime().julian(), nls);
-        case FieldType::Float:
-        case FieldType::Integer:
-            if (v.isNumeric()) {
-                if (v.type() == VarType::Int64 || v.type() == VarType::Integer) return std::to_string(v.asInt64());
-                return platform::floatToText(v.asFloat(), nls.decimalSep);
-            }
-            return v.asString();
-        default:
-            if (v.isDate()) return dateText(v.asDateTime().julian(), nls);
-            if (v.type() == VarType::Double) return platform::floatToText(v.asFloat(), nls.decimalSep);
-            if (v.type() == VarType::Int64) return std::to_string(v.asInt64());
-            return v.asString();
+    case FieldType::DateTime:
+        return dateText(v.asDateTime().julian(), nls);
+    case FieldType::Float:
+    case FieldType::Integer:
+        if (v.isNumeric()) {
+            if (v.type() == VarType::Int64 || v.type() == VarType::Integer)
+                return std::to_string(v.asInt64());
+            return platform::floatToText(v.asFloat(), nls.decimalSep);
+        }
+        return v.asString();
+    default:
+        if (v.isDate()) return dateText(v.asDateTime().julian(), nls);
+        if (v.type() == VarType::Double) return platform::floatToText(v.asFloat(), nls.decimalSep);
+        if (v.type() == VarType::Int64) return std::to_string(v.asInt64());
+        return v.asString();
     }
 }
-}  // namespace
+} // namespace
 
 std::string Query::fieldText(int index) const {
     checkActive();
     const Impl& m = *impl_;
     FieldType t = m.fields[static_cast<std::size_t>(index)]->dataType();
-    const NlsSettings& nls = m.openedOn ? m.openedOn->nls() : (m.connection ? m.connection->nls() : platform::defaultNls());
+    const NlsSettings& nls =
+        m.openedOn ? m.openedOn->nls() : (m.connection ? m.connection->nls() : platform::defaultNls());
     if (m.uni && m.state == DataSetState::Browse) {
         // Straight from the engine's row: no copy into a buffered row.
         sqlite3_stmt* st = m.cursor();
         if (!m.uniHasRow || !st) return {};
         switch (sqlite3_column_type(st, index)) {
-            case SQLITE_NULL: return {};
-            case SQLITE_INTEGER:
-                if (t == FieldType::DateTime) return dateText(static_cast<double>(sqlite3_column_int64(st, index)), nls);
-                return std::to_string(sqlite3_column_int64(st, index));
-            case SQLITE_FLOAT: {
-                double d = sqlite3_column_double(st, index);
-                if (t == FieldType::DateTime) return dateText(d, nls);
-                return platform::floatToText(d, nls.decimalSep);
-            }
-            default: {
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
-                return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, index)));
-            }
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            if (t == FieldType::DateTime)
+                return dateText(static_cast<double>(sqlite3_column_int64(st, index)), nls);
+            return std::to_string(sqlite3_column_int64(st, index));
+        case SQLITE_FLOAT: {
+            double d = sqlite3_column_double(st, index);
+            if (t == FieldType::DateTime) return dateText(d, nls);
+            return platform::floatToText(d, nls.decimalSep);
+        }
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, index));
+            return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, index)));
+        }
         }
     }
     if (m.state == DataSetState::Browse) {
@@ -920,7 +984,8 @@ std::string Query::fieldText(int index) const {
 
 Variant Query::fieldOldValue(int index) const {
     checkActive();
-    Row* r = impl_->state == DataSetState::Insert ? nullptr : (impl_->editing ? impl_->editing : impl_->current());
+    Row* r =
+        impl_->state == DataSetState::Insert ? nullptr : (impl_->editing ? impl_->editing : impl_->current());
     if (!r) return Variant();
     std::size_t i = static_cast<std::size_t>(index);
     if (r->e && !r->e->original.empty()) return r->e->original[i];
@@ -945,7 +1010,8 @@ void Query::setFieldValue(int index, const Variant& value) {
     if (v.isString() && v.asString().empty()) v = Variant();
     std::size_t i = static_cast<std::size_t>(index);
     impl_->buffer[i] = v;
-    if (impl_->bufferBlobModified.size() < impl_->buffer.size()) impl_->bufferBlobModified.resize(impl_->buffer.size());
+    if (impl_->bufferBlobModified.size() < impl_->buffer.size())
+        impl_->bufferBlobModified.resize(impl_->buffer.size());
     impl_->bufferBlobModified[i] = true;
     impl_->rowModified = true;
     OBX_NOTIFY(fieldChanged(*this, f));
@@ -966,7 +1032,9 @@ void Query::checkBrowse() {
     if (impl_->state == DataSetState::Edit || impl_->state == DataSetState::Insert) post();
 }
 
-static void uniRefused() { throw platform::Error("Operation not allowed on a unidirectional dataset"); }
+static void uniRefused() {
+    throw platform::Error("Operation not allowed on a unidirectional dataset");
+}
 
 void Query::first() {
     checkBrowse();
@@ -987,7 +1055,10 @@ void Query::first() {
 void Query::next() {
     checkBrowse();
     if (impl_->uni) {
-        if (!impl_->uniHasRow) { impl_->eof = true; return; }
+        if (!impl_->uniHasRow) {
+            impl_->eof = true;
+            return;
+        }
         fire(beforeScroll, *this);
         if (impl_->fetchOne()) {
             ++impl_->uniRecNo;
@@ -1059,7 +1130,8 @@ int Query::moveBy(int distance) {
 
 int Query::recordCount() {
     checkActive();
-    if (impl_->exhausted) return impl_->uni ? static_cast<int>(impl_->fetchedDb) : static_cast<int>(impl_->visible.size());
+    if (impl_->exhausted)
+        return impl_->uni ? static_cast<int>(impl_->fetchedDb) : static_cast<int>(impl_->visible.size());
     const std::string& s = impl_->tr->sql;
     bool sideEffects = s.find("obx_tf__") != std::string::npos || s.find("obx_f__") != std::string::npos ||
                        s.find("obx_nextval") != std::string::npos;
@@ -1118,8 +1190,10 @@ Variant Query::valueAt(int recNo, int fieldIndex) {
     if (impl_->state != DataSetState::Browse && recNo == this->recNo()) return fieldValue(fieldIndex);
     impl_->fetchTo(recNo - 1);
     if (recNo < 1 || recNo > static_cast<int>(impl_->visible.size())) return Variant();
-    if (fieldIndex < 0 || fieldIndex >= fieldCount()) throw platform::Error("List index out of bounds (" + std::to_string(fieldIndex) + ")");
-    return impl_->cell(impl_->visible[static_cast<std::size_t>(recNo - 1)], static_cast<std::size_t>(fieldIndex));
+    if (fieldIndex < 0 || fieldIndex >= fieldCount())
+        throw platform::Error("List index out of bounds (" + std::to_string(fieldIndex) + ")");
+    return impl_->cell(impl_->visible[static_cast<std::size_t>(recNo - 1)],
+                       static_cast<std::size_t>(fieldIndex));
 }
 
 Bookmark Query::bookmark() const {
@@ -1155,8 +1229,10 @@ bool matches(const Variant& v, const Variant& key, const LocateOptions& o, const
     if (v.isNumeric() || v.isDate()) {
         double a = v.isDate() ? v.asDateTime().julian() : v.asFloat();
         double b;
-        if (key.isNumeric()) b = key.asFloat();
-        else if (key.isDate()) b = key.asDateTime().julian();
+        if (key.isNumeric())
+            b = key.asFloat();
+        else if (key.isDate())
+            b = key.asDateTime().julian();
         else {
             auto d = platform::textToFloat(key.asString(), nls.decimalSep);
             if (!d) d = platform::textToFloat(key.asString(), '.');
@@ -1174,7 +1250,7 @@ bool matches(const Variant& v, const Variant& key, const LocateOptions& o, const
     if (o.partialKey) return a.compare(0, b.size(), b) == 0;
     return a == b;
 }
-}  // namespace
+} // namespace
 
 bool Query::locate(std::string_view names, const std::vector<Variant>& values, LocateOptions options) {
     checkBrowse();
@@ -1183,7 +1259,8 @@ bool Query::locate(std::string_view names, const std::vector<Variant>& values, L
     std::size_t p = 0;
     while (p <= names.size()) {
         std::size_t e = names.find(';', p);
-        std::string n = detail::trim(names.substr(p, e == std::string_view::npos ? std::string_view::npos : e - p));
+        std::string n =
+            detail::trim(names.substr(p, e == std::string_view::npos ? std::string_view::npos : e - p));
         if (!n.empty()) idx.push_back(fieldByName(n).index());
         if (e == std::string_view::npos) break;
         p = e + 1;
@@ -1210,9 +1287,13 @@ bool Query::locate(std::string_view names, const std::vector<Variant>& values, L
 
 // ---------------- editing ----------------
 
-bool Query::canModify() const { return active() && !impl_->uni && (impl_->cached || impl_->updateObject); }
+bool Query::canModify() const {
+    return active() && !impl_->uni && (impl_->cached || impl_->updateObject);
+}
 
-static void readOnlyRefused() { throw platform::Error("Cannot modify a read-only dataset"); }
+static void readOnlyRefused() {
+    throw platform::Error("Cannot modify a read-only dataset");
+}
 
 void Query::setState(DataSetState s) {
     if (impl_->state == s) return;
@@ -1297,7 +1378,8 @@ void Query::post() {
             r->x().values = impl_->buffer;
             r->x().original.clear();
         } else {
-            if (r->x().original.empty() && r->status == UpdateStatus::Unmodified) r->x().original = r->x().values;
+            if (r->x().original.empty() && r->status == UpdateStatus::Unmodified)
+                r->x().original = r->x().values;
             r->x().values = impl_->buffer;
             if (r->status == UpdateStatus::Unmodified) r->status = UpdateStatus::Modified;
             r->applied = false;
@@ -1325,7 +1407,8 @@ void Query::post() {
             impl_->order.insert(std::find(impl_->order.begin(), impl_->order.end(), before), rp);
         }
         impl_->rebuildVisible();
-        impl_->cur = static_cast<long>(std::find(impl_->visible.begin(), impl_->visible.end(), rp) - impl_->visible.begin());
+        impl_->cur = static_cast<long>(std::find(impl_->visible.begin(), impl_->visible.end(), rp) -
+                                       impl_->visible.begin());
         impl_->eof = impl_->bof = false;
     }
     impl_->editing = nullptr;
@@ -1344,7 +1427,9 @@ void Query::cancel() {
     impl_->buffer.clear();
     impl_->rowModified = false;
     if (impl_->state == DataSetState::Insert) {
-        impl_->cur = impl_->visible.empty() ? -1 : std::min<long>(impl_->insertAt, static_cast<long>(impl_->visible.size()) - 1);
+        impl_->cur = impl_->visible.empty()
+                         ? -1
+                         : std::min<long>(impl_->insertAt, static_cast<long>(impl_->visible.size()) - 1);
         impl_->eof = impl_->visible.empty();
     }
     setState(DataSetState::Browse);
@@ -1411,13 +1496,15 @@ void Query::applyUpdates() {
     // Every statement runs in the caller's transaction; a failure leaves every row pending.
     for (Row* r : pending) {
         impl_->vals(r);
-        std::vector<Variant> old = r->x().original.empty() ? std::vector<Variant>(r->x().values.size()) : r->x().original;
-        UpdateKind k = r->status == UpdateStatus::Inserted ? UpdateKind::Insert
-                     : r->status == UpdateStatus::Deleted  ? UpdateKind::Delete
-                                                           : UpdateKind::Modify;
+        std::vector<Variant> old =
+            r->x().original.empty() ? std::vector<Variant>(r->x().values.size()) : r->x().original;
+        UpdateKind k = r->status == UpdateStatus::Inserted  ? UpdateKind::Insert
+                       : r->status == UpdateStatus::Deleted ? UpdateKind::Delete
+                                                            : UpdateKind::Modify;
         impl_->updateObject->applyRow(k, r->x().values, old);
     }
-    for (Row* r : pending) r->applied = true;
+    for (Row* r : pending)
+        r->applied = true;
 }
 
 void Query::commitUpdates() {
@@ -1474,4 +1561,4 @@ void Query::cancelUpdates() {
     OBX_NOTIFY(dataSetChanged(*this));
 }
 
-}  // namespace platform::db
+} // namespace platform::db

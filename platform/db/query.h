@@ -29,15 +29,15 @@ using DataSet = Query;
 // A list of text lines (the toolkit's string list) that tells its owner when it changes.
 class SqlLines {
 public:
-    std::string text() const;                 // lines joined with "\n" (no trailing newline)
-    void setText(std::string_view text);      // split at line breaks
+    std::string text() const;            // lines joined with "\n" (no trailing newline)
+    void setText(std::string_view text); // split at line breaks
     int count() const { return static_cast<int>(lines_.size()); }
     const std::string& operator[](int i) const;
     const std::string& strings(int i) const { return (*this)[i]; }
     void setStrings(int i, std::string_view s);
     void add(std::string_view line);
     void insert(int i, std::string_view line);
-    void remove(int i);                       // the toolkit's Delete(i)
+    void remove(int i); // the toolkit's Delete(i)
     void clear();
     int indexOf(std::string_view line) const; // exact match, -1 when absent
     const std::vector<std::string>& lines() const { return lines_; }
@@ -46,7 +46,9 @@ public:
     std::function<void()> onChange;
 
 private:
-    void changed() { if (onChange) onChange(); }
+    void changed() {
+        if (onChange) onChange();
+    }
     std::vector<std::string> lines_;
 };
 
@@ -54,11 +56,11 @@ private:
 class DataSetObserver {
 public:
     virtual ~DataSetObserver() = default;
-    virtual void activeChanged(Query&) {}         // opened or closed
-    virtual void stateChanged(Query&) {}          // browse / edit / insert / inactive
-    virtual void recordChanged(Query&) {}         // current record moved (scroll)
-    virtual void fieldChanged(Query&, Field&) {}  // a value of the current row changed
-    virtual void dataSetChanged(Query&) {}        // rows inserted, deleted, refreshed, cancelled
+    virtual void activeChanged(Query&) {}        // opened or closed
+    virtual void stateChanged(Query&) {}         // browse / edit / insert / inactive
+    virtual void recordChanged(Query&) {}        // current record moved (scroll)
+    virtual void fieldChanged(Query&, Field&) {} // a value of the current row changed
+    virtual void dataSetChanged(Query&) {}       // rows inserted, deleted, refreshed, cancelled
     // post() is starting (before beforePost): write every pending typed value into its field.
     // Sent even while controls are disabled, so that nothing typed is lost.
     virtual void updateData(Query&) {}
@@ -70,10 +72,10 @@ enum class UpdateKind { Modify, Insert, Delete };
 
 struct LocateOptions {
     bool caseInsensitive = false;
-    bool partialKey = false;  // text values match when they start with the key
+    bool partialKey = false; // text values match when they start with the key
 };
 
-using Bookmark = std::int64_t;  // 0 is no bookmark
+using Bookmark = std::int64_t; // 0 is no bookmark
 
 class Query {
 public:
@@ -91,7 +93,7 @@ public:
     const std::string& databaseName() const { return databaseName_; }
     void setDatabase(Database* db);
     void setConnection(Connection* c);
-    Connection& connection();  // the connection in use; raises when none
+    Connection& connection(); // the connection in use; raises when none
 
     // Component name (the window's name for it, "MainTable").
     const std::string& name() const { return name_; }
@@ -128,8 +130,8 @@ public:
     // --- Fields ---
     int fieldCount() const;
     Field& fields(int i);
-    Field& fieldByName(std::string_view name);  // raises platform::Error "Field 'X' not found"
-    Field* findField(std::string_view name);    // nullptr when absent
+    Field& fieldByName(std::string_view name); // raises platform::Error "Field 'X' not found"
+    Field* findField(std::string_view name);   // nullptr when absent
     std::vector<std::string> fieldNames() const;
 
     // --- Navigation ---
@@ -137,7 +139,7 @@ public:
     void next();
     void prior();
     void last();
-    int moveBy(int distance);  // returns the distance moved
+    int moveBy(int distance); // returns the distance moved
     [[nodiscard]] bool eof() const;
     [[nodiscard]] bool bof() const;
     [[nodiscard]] bool isEmpty() const;
@@ -151,9 +153,9 @@ public:
     // Values of a row by 1-based number without moving (grids). Fetches up to it.
     Variant valueAt(int recNo, int fieldIndex);
 
-    Bookmark bookmark() const;  // of the current row; 0 when none
+    Bookmark bookmark() const; // of the current row; 0 when none
     bool bookmarkValid(Bookmark b) const;
-    void gotoBookmark(Bookmark b);  // raises when the row is gone
+    void gotoBookmark(Bookmark b); // raises when the row is gone
     // Finds the first row whose fields (names separated by ";") match the values; moves there and
     // returns true, or stays and returns false.
     bool locate(std::string_view fieldNames, const std::vector<Variant>& values, LocateOptions options = {});
@@ -163,13 +165,13 @@ public:
 
     // --- Editing ---
     DataSetState state() const;
-    void insert();   // a new row before the current one
-    void append();   // a new row at the end
+    void insert(); // a new row before the current one
+    void append(); // a new row at the end
     void edit();
     void post();
     void cancel();
-    void deleteRecord();  // the toolkit's Delete
-    bool modified() const;  // the current edit changed a value
+    void deleteRecord();   // the toolkit's Delete
+    bool modified() const; // the current edit changed a value
     // Whether the data set accepts edits (true once opened; the write path needs an update object
     // or cached updates).
     bool canModify() const;
@@ -179,7 +181,7 @@ public:
     UpdateSql* updateObject() const;
 
     // --- Cached updates ---
-    void setCachedUpdates(bool c);  // set while closed
+    void setCachedUpdates(bool c); // set while closed
     bool cachedUpdates() const;
     [[nodiscard]] bool updatesPending() const;
     // Runs the update statements of every pending row in the caller's transaction (none is started
@@ -190,7 +192,7 @@ public:
     // Drops every pending change: edited rows get their old values back, inserted rows go,
     // deleted rows come back.
     void cancelUpdates();
-    UpdateStatus updateStatus() const;  // of the current row
+    UpdateStatus updateStatus() const; // of the current row
 
     // --- Events (the toolkit's; each gets the query) ---
     using Event = std::function<void(Query&)>;
@@ -248,4 +250,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -15,7 +15,8 @@ using detail::upper;
 
 // ---------------- ProcedureCall ----------------
 
-ProcedureCall::ProcedureCall(const std::vector<ArgSpec>& specs, std::vector<Variant> values, std::vector<bool> given)
+ProcedureCall::ProcedureCall(const std::vector<ArgSpec>& specs, std::vector<Variant> values,
+                             std::vector<bool> given)
     : specs_(specs), values_(std::move(values)), given_(std::move(given)) {}
 
 int ProcedureCall::indexOf(std::string_view name) const {
@@ -32,10 +33,13 @@ const Variant& ProcedureCall::arg(std::string_view name) const {
     if (i < 0) throw platform::Error("Argument '" + std::string(name) + "' is not declared");
     return values_[static_cast<std::size_t>(i)];
 }
-bool ProcedureCall::given(int i) const { return i >= 0 && i < count() && given_[static_cast<std::size_t>(i)]; }
+bool ProcedureCall::given(int i) const {
+    return i >= 0 && i < count() && given_[static_cast<std::size_t>(i)];
+}
 void ProcedureCall::setOut(int i, const Variant& v) {
     if (i < 0 || i >= count()) throw platform::Error("Argument index out of range: " + std::to_string(i));
-    if (static_cast<std::size_t>(i) < specs_.size() && specs_[static_cast<std::size_t>(i)].mode == ArgMode::In)
+    if (static_cast<std::size_t>(i) < specs_.size() &&
+        specs_[static_cast<std::size_t>(i)].mode == ArgMode::In)
         throw platform::Error("Argument '" + specs_[static_cast<std::size_t>(i)].name + "' is IN only");
     values_[static_cast<std::size_t>(i)] = (v.isString() && v.asString().empty()) ? Variant() : v;
 }
@@ -71,8 +75,7 @@ std::string norm(std::string_view n) {
         if (c != '"' && c != ' ') o += c;
     return o;
 }
-template <class M>
-auto lookup(const M& map, std::string_view name) -> typename M::mapped_type {
+template <class M> auto lookup(const M& map, std::string_view name) -> typename M::mapped_type {
     std::string n = norm(name);
     auto it = map.find(n);
     if (it != map.end()) return it->second;
@@ -80,14 +83,14 @@ auto lookup(const M& map, std::string_view name) -> typename M::mapped_type {
     if (it != map.end()) return it->second;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 void Registry::registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, ScalarFn fn) {
     registerFunction(qualifiedName, minArgs, maxArgs, FieldType::Unknown, std::move(fn));
 }
 
-void Registry::registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, FieldType resultType,
-                                ScalarFn fn) {
+void Registry::registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs,
+                                FieldType resultType, ScalarFn fn) {
     auto f = std::make_shared<ScalarFunction>();
     f->resultType = resultType;
     f->name = norm(qualifiedName);
@@ -109,8 +112,8 @@ void Registry::registerProcedure(std::string_view qualifiedName, std::vector<Arg
     ++impl_->version;
 }
 
-void Registry::registerTableFunction(std::string_view qualifiedName, int argCount, std::vector<TableColumn> columns,
-                                     TableFn fn) {
+void Registry::registerTableFunction(std::string_view qualifiedName, int argCount,
+                                     std::vector<TableColumn> columns, TableFn fn) {
     auto t = std::make_shared<TableFunction>();
     t->name = norm(qualifiedName);
     t->argCount = argCount;
@@ -150,11 +153,14 @@ std::shared_ptr<const TableFunction> Registry::findTableFunction(std::string_vie
     std::lock_guard<std::mutex> g(impl_->m);
     return lookup(impl_->tables, name);
 }
-std::uint64_t Registry::version() const { return impl_->version.load(); }
+std::uint64_t Registry::version() const {
+    return impl_->version.load();
+}
 std::vector<std::shared_ptr<const ScalarFunction>> Registry::functions() const {
     std::lock_guard<std::mutex> g(impl_->m);
     std::vector<std::shared_ptr<const ScalarFunction>> v;
-    for (auto& [k, f] : impl_->functions) v.push_back(f);
+    for (auto& [k, f] : impl_->functions)
+        v.push_back(f);
     return v;
 }
 
@@ -166,15 +172,21 @@ namespace {
 std::string mangle(std::string_view q) {
     std::string o;
     for (char c : norm(q)) {
-        if (c == '.') o += "__";
-        else o += c;
+        if (c == '.')
+            o += "__";
+        else
+            o += c;
     }
     return o;
 }
-}  // namespace
+} // namespace
 
-std::string sqlFunctionName(std::string_view qualifiedName) { return "obx_f__" + mangle(qualifiedName); }
-std::string tableFunctionName(std::string_view qualifiedName) { return "obx_tf__" + mangle(qualifiedName); }
+std::string sqlFunctionName(std::string_view qualifiedName) {
+    return "obx_f__" + mangle(qualifiedName);
+}
+std::string tableFunctionName(std::string_view qualifiedName) {
+    return "obx_tf__" + mangle(qualifiedName);
+}
 
 namespace {
 
@@ -196,10 +208,13 @@ void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (auto current = Registry::global().findFunction(d->fn->name)) d->fn = current;
     try {
         if (argc < d->fn->minArgs || (d->fn->maxArgs >= 0 && argc > d->fn->maxArgs))
-            throw DatabaseError(ora::PlsqlError, "PLS-00306: wrong number or types of arguments in call to '" + d->fn->name + "'");
+            throw DatabaseError(ora::PlsqlError,
+                                "PLS-00306: wrong number or types of arguments in call to '" + d->fn->name +
+                                    "'");
         std::vector<Variant> args;
         args.reserve(static_cast<std::size_t>(argc));
-        for (int i = 0; i < argc; ++i) args.push_back(valueToVariant(argv[i]));
+        for (int i = 0; i < argc; ++i)
+            args.push_back(valueToVariant(argv[i]));
         CallContext cc(*d->conn);
         resultVariant(ctx, d->fn->fn(cc, args));
     } catch (const DatabaseError& e) {
@@ -229,12 +244,18 @@ struct TfCursor {
 
 std::string sqlTypeOf(FieldType t) {
     switch (t) {
-        case FieldType::Integer: return "INTEGER";
-        case FieldType::Float: return "NUMBER";
-        case FieldType::DateTime: return "DATE";
-        case FieldType::Blob: return "BLOB";
-        case FieldType::Memo: return "CLOB";
-        default: return "VARCHAR2(4000)";
+    case FieldType::Integer:
+        return "INTEGER";
+    case FieldType::Float:
+        return "NUMBER";
+    case FieldType::DateTime:
+        return "DATE";
+    case FieldType::Blob:
+        return "BLOB";
+    case FieldType::Memo:
+        return "CLOB";
+    default:
+        return "VARCHAR2(4000)";
     }
 }
 
@@ -242,9 +263,11 @@ int tfConnect(sqlite3* db, void* pAux, int, const char* const*, sqlite3_vtab** p
     auto* aux = static_cast<TfAux*>(pAux);
     std::string decl = "CREATE TABLE x(";
     for (std::size_t i = 0; i < aux->tf->columns.size(); ++i)
-        decl += (i ? ", " : "") + std::string("\"") + aux->tf->columns[i].name + "\" " + sqlTypeOf(aux->tf->columns[i].type);
+        decl += (i ? ", " : "") + std::string("\"") + aux->tf->columns[i].name + "\" " +
+                sqlTypeOf(aux->tf->columns[i].type);
     for (int i = 0; i < aux->tf->argCount; ++i)
-        decl += (aux->tf->columns.empty() && i == 0 ? "" : ", ") + std::string("obx_arg") + std::to_string(i) + " HIDDEN";
+        decl += (aux->tf->columns.empty() && i == 0 ? "" : ", ") + std::string("obx_arg") +
+                std::to_string(i) + " HIDDEN";
     decl += ")";
     int rc = sqlite3_declare_vtab(db, decl.c_str());
     if (rc != SQLITE_OK) return rc;
@@ -313,7 +336,8 @@ int tfFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite
         return SQLITE_ERROR;
     } catch (const std::exception& e) {
         auto& impl = t->aux->conn->impl();
-        if (!impl.pendingError) impl.pendingError = std::make_unique<DatabaseError>(ApplicationError(20000, e.what()));
+        if (!impl.pendingError)
+            impl.pendingError = std::make_unique<DatabaseError>(ApplicationError(20000, e.what()));
         sqlite3_free(cur->pVtab->zErrMsg);
         cur->pVtab->zErrMsg = sqlite3_mprintf("%s", e.what());
         return SQLITE_ERROR;
@@ -337,8 +361,10 @@ int tfColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i) {
         return SQLITE_OK;
     }
     const auto& row = c->rows[c->row];
-    if (static_cast<std::size_t>(i) < row.size()) resultVariant(ctx, row[static_cast<std::size_t>(i)]);
-    else sqlite3_result_null(ctx);
+    if (static_cast<std::size_t>(i) < row.size())
+        resultVariant(ctx, row[static_cast<std::size_t>(i)]);
+    else
+        sqlite3_result_null(ctx);
     return SQLITE_OK;
 }
 int tfRowid(sqlite3_vtab_cursor* cur, sqlite3_int64* r) {
@@ -350,7 +376,7 @@ sqlite3_module& tfModule() {
     static sqlite3_module m = [] {
         sqlite3_module x{};
         x.iVersion = 0;
-        x.xCreate = nullptr;  // eponymous only
+        x.xCreate = nullptr; // eponymous only
         x.xConnect = tfConnect;
         x.xBestIndex = tfBestIndex;
         x.xDisconnect = tfDisconnect;
@@ -367,15 +393,15 @@ sqlite3_module& tfModule() {
     return m;
 }
 
-}  // namespace
+} // namespace
 
 void registerPackageFunctions(sqlite3* db, Connection* conn) {
     auto& done = conn->impl().sqlFunctions;
     for (auto& f : Registry::global().functions()) {
         if (!done.insert(f->name).second) continue;
         auto* d = new FnData{conn, f};
-        sqlite3_create_function_v2(db, sqlFunctionName(f->name).c_str(), -1, SQLITE_UTF8, d, callScalar, nullptr, nullptr,
-                                   [](void* p) { delete static_cast<FnData*>(p); });
+        sqlite3_create_function_v2(db, sqlFunctionName(f->name).c_str(), -1, SQLITE_UTF8, d, callScalar,
+                                   nullptr, nullptr, [](void* p) { delete static_cast<FnData*>(p); });
     }
 }
 
@@ -385,9 +411,10 @@ void ensureTableFunction(sqlite3* db, Connection* conn, const std::shared_ptr<co
     std::string name = tableFunctionName(tf->name);
     if (done.count(name)) return;
     auto* aux = new TfAux{conn, tf};
-    sqlite3_create_module_v2(db, name.c_str(), &tfModule(), aux, [](void* p) { delete static_cast<TfAux*>(p); });
+    sqlite3_create_module_v2(db, name.c_str(), &tfModule(), aux,
+                             [](void* p) { delete static_cast<TfAux*>(p); });
     done.insert(name);
 }
 
-}  // namespace detail
-}  // namespace platform::db
+} // namespace detail
+} // namespace platform::db

@@ -46,10 +46,10 @@ enum class ArgMode { In, Out, InOut };
 
 // One declared parameter of a procedure or function.
 struct ArgSpec {
-    std::string name;               // e.g. "p_empresa"; matched without regard to case
+    std::string name; // e.g. "p_empresa"; matched without regard to case
     ArgMode mode = ArgMode::In;
-    bool hasDefault = false;        // may be left out of a call
-    Variant defaultValue;           // value when left out
+    bool hasDefault = false; // may be left out of a call
+    Variant defaultValue;    // value when left out
 
     ArgSpec(std::string n, ArgMode m = ArgMode::In) : name(std::move(n)), mode(m) {}
     ArgSpec(std::string n, ArgMode m, bool def, Variant value)
@@ -63,13 +63,13 @@ public:
     ProcedureCall(const std::vector<ArgSpec>& specs, std::vector<Variant> values, std::vector<bool> given);
     int count() const { return static_cast<int>(values_.size()); }
     const Variant& arg(int i) const;
-    const Variant& arg(std::string_view name) const;  // raises platform::Error when not declared
-    bool given(int i) const;                          // written in the call (not defaulted)
+    const Variant& arg(std::string_view name) const; // raises platform::Error when not declared
+    bool given(int i) const;                         // written in the call (not defaulted)
     // Sets an OUT or IN OUT argument (by position or name); raises when the argument is IN.
     void setOut(int i, const Variant& v);
     void setOut(std::string_view name, const Variant& v);
     const std::vector<Variant>& values() const { return values_; }
-    int indexOf(std::string_view name) const;  // -1 when not declared
+    int indexOf(std::string_view name) const; // -1 when not declared
 
 private:
     const std::vector<ArgSpec>& specs_;
@@ -84,9 +84,9 @@ using TableRows = std::vector<std::vector<Variant>>;
 using TableFn = std::function<TableRows(CallContext&, const std::vector<Variant>& args)>;
 
 struct ScalarFunction {
-    std::string name;         // qualified, upper case
+    std::string name; // qualified, upper case
     int minArgs = 0;
-    int maxArgs = 0;          // -1: any number
+    int maxArgs = 0; // -1: any number
     ScalarFn fn;
     // Type of the result as a query field shows it (DateTime for a function returning a date, whose
     // value is a Julian day number); Unknown: decided by the values.
@@ -95,13 +95,13 @@ struct ScalarFunction {
 
 struct Procedure {
     std::string name;
-    std::vector<ArgSpec> args;  // declared parameters, in order
+    std::vector<ArgSpec> args; // declared parameters, in order
     ProcedureFn fn;
 };
 
 struct TableColumn {
     std::string name;
-    FieldType type = FieldType::String;  // the field type a query shows for the column
+    FieldType type = FieldType::String; // the field type a query shows for the column
 
     TableColumn(std::string n, FieldType t = FieldType::String) : name(std::move(n)), type(t) {}
     TableColumn(const char* n, FieldType t = FieldType::String) : name(n), type(t) {}
@@ -124,7 +124,8 @@ public:
         registerFunction(qualifiedName, argCount, argCount, std::move(fn));
     }
     // The same with the result's field type (e.g. FieldType::DateTime for a function returning a date).
-    void registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, FieldType resultType, ScalarFn fn);
+    void registerFunction(std::string_view qualifiedName, int minArgs, int maxArgs, FieldType resultType,
+                          ScalarFn fn);
     void registerProcedure(std::string_view qualifiedName, std::vector<ArgSpec> args, ProcedureFn fn);
     void registerTableFunction(std::string_view qualifiedName, int argCount, std::vector<TableColumn> columns,
                                TableFn fn);
@@ -150,4 +151,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

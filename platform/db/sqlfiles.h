@@ -19,7 +19,7 @@ namespace platform::db {
 class SqlCatalog {
 public:
     struct Entry {
-        std::string_view name;  // path below the catalog's folder, without ".sql"
+        std::string_view name; // path below the catalog's folder, without ".sql"
         std::string_view text;
     };
     SqlCatalog(std::string module, std::vector<Entry> entries);
@@ -34,10 +34,10 @@ public:
 
 private:
     std::string module_;
-    std::vector<Entry> entries_;  // sorted by name
+    std::vector<Entry> entries_; // sorted by name
 };
 
-}  // namespace platform::db
+} // namespace platform::db
 
 // Declares the accessor of a catalog embedded by obx_embed_sql(... NAME module).
 #define OBX_SQL_CATALOG(module) const ::platform::db::SqlCatalog& module##Sql()

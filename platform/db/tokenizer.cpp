@@ -9,10 +9,14 @@ namespace platform::db {
 
 namespace {
 
-bool isWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool isWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+bool isWordStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
+bool isWordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
-}  // namespace
+} // namespace
 
 std::vector<Token> tokenize(std::string_view s) {
     std::vector<Token> out;
@@ -23,10 +27,12 @@ std::vector<Token> tokenize(std::string_view s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         std::size_t b = i;
         if (std::isspace(c)) {
-            while (i < n && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+            while (i < n && std::isspace(static_cast<unsigned char>(s[i])))
+                ++i;
             push(TokenKind::Space, b, i);
         } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-            while (i < n && s[i] != '\n') ++i;
+            while (i < n && s[i] != '\n')
+                ++i;
             push(TokenKind::Comment, b, i);
         } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
             std::size_t e = s.find("*/", i + 2);
@@ -37,9 +43,13 @@ std::vector<Token> tokenize(std::string_view s) {
         } else if (c == '\'') {
             ++i;
             for (;;) {
-                if (i >= n) throw DatabaseError(1756, "quoted string not properly terminated", std::string(s));
+                if (i >= n)
+                    throw DatabaseError(1756, "quoted string not properly terminated", std::string(s));
                 if (s[i] == '\'') {
-                    if (i + 1 < n && s[i + 1] == '\'') { i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -52,25 +62,30 @@ std::vector<Token> tokenize(std::string_view s) {
                 throw DatabaseError(1740, "missing double quote in identifier", std::string(s));
             i = e + 1;
             push(TokenKind::QuotedName, b, i);
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
-                                        (out.empty() || (out.back().kind != TokenKind::Word &&
-                                                         out.back().kind != TokenKind::QuotedName)))) {
-            while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        } else if (std::isdigit(c) ||
+                   (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(s[i + 1])) &&
+                    (out.empty() ||
+                     (out.back().kind != TokenKind::Word && out.back().kind != TokenKind::QuotedName)))) {
+            while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
+                ++i;
             if (i < n && s[i] == '.' && !(i + 1 < n && s[i + 1] == '.')) {
                 ++i;
-                while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+                while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
+                    ++i;
             }
             if (i < n && (s[i] == 'e' || s[i] == 'E')) {
                 std::size_t j = i + 1;
                 if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
                 if (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
                     i = j;
-                    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+                    while (i < n && std::isdigit(static_cast<unsigned char>(s[i])))
+                        ++i;
                 }
             }
             push(TokenKind::Number, b, i);
         } else if (isWordStart(c)) {
-            while (i < n && isWordChar(static_cast<unsigned char>(s[i]))) ++i;
+            while (i < n && isWordChar(static_cast<unsigned char>(s[i])))
+                ++i;
             push(TokenKind::Word, b, i);
         } else if (c == ':') {
             if (i + 1 < n && s[i + 1] == ':') {
@@ -81,7 +96,8 @@ std::vector<Token> tokenize(std::string_view s) {
                 push(TokenKind::Symbol, b, i);
             } else if (i + 1 < n && isWordChar(static_cast<unsigned char>(s[i + 1]))) {
                 ++i;
-                while (i < n && isWordChar(static_cast<unsigned char>(s[i]))) ++i;
+                while (i < n && isWordChar(static_cast<unsigned char>(s[i])))
+                    ++i;
                 push(TokenKind::Param, b, i);
             } else if (i + 1 < n && s[i + 1] == '"') {
                 std::size_t e = s.find('"', i + 2);
@@ -128,13 +144,18 @@ std::vector<std::string> parameterNames(std::string_view sql) {
         std::string n = paramName(t.text);
         bool seen = false;
         for (auto& x : names)
-            if (detail::iequals(x, n)) { seen = true; break; }
+            if (detail::iequals(x, n)) {
+                seen = true;
+                break;
+            }
         if (!seen) names.push_back(n);
     }
     return names;
 }
 
-std::string tokenParamName(std::string_view tokenText) { return paramName(tokenText); }
+std::string tokenParamName(std::string_view tokenText) {
+    return paramName(tokenText);
+}
 
 StatementKind statementKind(std::string_view sql) {
     std::vector<Token> toks;
@@ -180,7 +201,8 @@ std::vector<std::string> splitScript(std::string_view script) {
     // A "/" alone on its line: the previous token ends with a newline (or is the start) and the
     // next is a newline or the end.
     auto slashAlone = [&](std::size_t k) {
-        bool before = k == 0 || (toks[k - 1].kind == TokenKind::Space && toks[k - 1].text.find('\n') != std::string_view::npos);
+        bool before = k == 0 || (toks[k - 1].kind == TokenKind::Space &&
+                                 toks[k - 1].text.find('\n') != std::string_view::npos);
         bool after = k + 1 >= toks.size() ||
                      (toks[k + 1].kind == TokenKind::Space &&
                       (toks[k + 1].text.find('\n') != std::string_view::npos || k + 2 >= toks.size()));
@@ -202,7 +224,8 @@ std::vector<std::string> splitScript(std::string_view script) {
                     if (toks[j].kind == TokenKind::Space || toks[j].kind == TokenKind::Comment) continue;
                     ++seen;
                     std::string x = detail::upper(toks[j].text);
-                    if (x == "PROCEDURE" || x == "FUNCTION" || x == "PACKAGE" || x == "TRIGGER" || x == "TYPE") {
+                    if (x == "PROCEDURE" || x == "FUNCTION" || x == "PACKAGE" || x == "TRIGGER" ||
+                        x == "TYPE") {
                         inBlock = true;
                         break;
                     }
@@ -220,4 +243,4 @@ std::vector<std::string> splitScript(std::string_view script) {
     return out;
 }
 
-}  // namespace platform::db
+} // namespace platform::db

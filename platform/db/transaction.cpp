@@ -11,9 +11,12 @@ Transaction::Transaction(Connection& connection) {
     connection_ = &connection;
 }
 
-Transaction::~Transaction() { release(); }
+Transaction::~Transaction() {
+    release();
+}
 
-Transaction::Transaction(Transaction&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
+Transaction::Transaction(Transaction&& other) noexcept
+    : connection_(std::exchange(other.connection_, nullptr)) {}
 
 Transaction& Transaction::operator=(Transaction&& other) noexcept {
     if (this != &other) {
@@ -64,6 +67,6 @@ void Savepoint::release() {
     done_ = true;
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform::db
+} // namespace platform::db

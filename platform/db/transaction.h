@@ -27,7 +27,7 @@ public:
     // while an exception is in flight).
     ~Transaction();
     Transaction(Transaction&& other) noexcept;
-    Transaction& operator=(Transaction&& other) noexcept;  // rolls back what this one holds first
+    Transaction& operator=(Transaction&& other) noexcept; // rolls back what this one holds first
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
@@ -44,4 +44,4 @@ private:
     Connection* connection_ = nullptr;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -27,50 +27,78 @@ using detail::upper;
 struct Node {
     enum Kind { Tok, Group, Case } kind = Tok;
     const Token* tok = nullptr;
-    std::string pre;                // trivia before the node
-    std::vector<Node> children;     // Group: inside the parentheses; Case: between CASE and END
-    std::string closePre;           // trivia before ")" or "END"
-    std::string caseWord, endWord;  // as written
+    std::string pre;               // trivia before the node
+    std::vector<Node> children;    // Group: inside the parentheses; Case: between CASE and END
+    std::string closePre;          // trivia before ")" or "END"
+    std::string caseWord, endWord; // as written
 };
 
 const std::set<std::string>& keywords() {
     static const std::set<std::string> k = {
-        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "IS", "LIKE", "BETWEEN", "EXISTS", "AS", "ON",
-        "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "NATURAL", "GROUP", "ORDER", "BY", "HAVING",
-        "UNION", "ALL", "MINUS", "INTERSECT", "EXCEPT", "DISTINCT", "UNIQUE", "INTO", "VALUES", "SET", "UPDATE",
-        "DELETE", "INSERT", "WHEN", "THEN", "ELSE", "END", "CASE", "ASC", "DESC", "NULLS", "FIRST", "LAST",
-        "ESCAPE", "WITH", "USING", "ANY", "SOME", "LIMIT", "OFFSET", "OVER", "PARTITION", "ROWS", "RANGE",
-        "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT", "ROW", "COLLATE", "FILTER", "WINDOW"};
+        "SELECT",    "FROM",    "WHERE",  "AND",       "OR",        "NOT",       "IN",       "IS",
+        "LIKE",      "BETWEEN", "EXISTS", "AS",        "ON",        "JOIN",      "LEFT",     "RIGHT",
+        "INNER",     "OUTER",   "FULL",   "CROSS",     "NATURAL",   "GROUP",     "ORDER",    "BY",
+        "HAVING",    "UNION",   "ALL",    "MINUS",     "INTERSECT", "EXCEPT",    "DISTINCT", "UNIQUE",
+        "INTO",      "VALUES",  "SET",    "UPDATE",    "DELETE",    "INSERT",    "WHEN",     "THEN",
+        "ELSE",      "END",     "CASE",   "ASC",       "DESC",      "NULLS",     "FIRST",    "LAST",
+        "ESCAPE",    "WITH",    "USING",  "ANY",       "SOME",      "LIMIT",     "OFFSET",   "OVER",
+        "PARTITION", "ROWS",    "RANGE",  "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT",  "ROW",
+        "COLLATE",   "FILTER",  "WINDOW"};
     return k;
 }
 
-bool isKeyword(const std::string& u) { return keywords().count(u) > 0; }
+bool isKeyword(const std::string& u) {
+    return keywords().count(u) > 0;
+}
 
 // Functions the layer defines (Oracle semantics) or SQLite has: never package names.
 const std::set<std::string>& knownFunctions() {
-    static const std::set<std::string> k = {
-        "NVL", "NVL2", "DECODE", "COALESCE", "NULLIF", "TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND",
-        "LPAD", "RPAD", "SUBSTR", "INSTR", "LENGTH", "REPLACE", "TRANSLATE", "TRIM", "LTRIM", "RTRIM", "UPPER",
-        "LOWER", "INITCAP", "LAST_DAY", "ADD_MONTHS", "MONTHS_BETWEEN", "GREATEST", "LEAST", "MOD", "ABS",
-        "SIGN", "FLOOR", "CEIL", "SUM", "COUNT", "MIN", "MAX", "AVG", "CAST", "CHR", "ASCII", "POWER", "SQRT",
-        "NEXT_DAY", "ROW_NUMBER", "RANK", "DENSE_RANK", "EXISTS", "CONCAT", "EXTRACT",
-        "SUBSTRB", "LENGTHB", "ROUND", "TO_CLOB", "TO_NCHAR", "LISTAGG", "LAG", "LEAD", "FIRST_VALUE",
-        "LAST_VALUE", "NTILE"};
+    static const std::set<std::string> k = {"NVL",         "NVL2",
+                                            "DECODE",      "COALESCE",
+                                            "NULLIF",      "TO_CHAR",
+                                            "TO_DATE",     "TO_NUMBER",
+                                            "TRUNC",       "ROUND",
+                                            "LPAD",        "RPAD",
+                                            "SUBSTR",      "INSTR",
+                                            "LENGTH",      "REPLACE",
+                                            "TRANSLATE",   "TRIM",
+                                            "LTRIM",       "RTRIM",
+                                            "UPPER",       "LOWER",
+                                            "INITCAP",     "LAST_DAY",
+                                            "ADD_MONTHS",  "MONTHS_BETWEEN",
+                                            "GREATEST",    "LEAST",
+                                            "MOD",         "ABS",
+                                            "SIGN",        "FLOOR",
+                                            "CEIL",        "SUM",
+                                            "COUNT",       "MIN",
+                                            "MAX",         "AVG",
+                                            "CAST",        "CHR",
+                                            "ASCII",       "POWER",
+                                            "SQRT",        "NEXT_DAY",
+                                            "ROW_NUMBER",  "RANK",
+                                            "DENSE_RANK",  "EXISTS",
+                                            "CONCAT",      "EXTRACT",
+                                            "SUBSTRB",     "LENGTHB",
+                                            "ROUND",       "TO_CLOB",
+                                            "TO_NCHAR",    "LISTAGG",
+                                            "LAG",         "LEAD",
+                                            "FIRST_VALUE", "LAST_VALUE",
+                                            "NTILE"};
     return k;
 }
 
 // Oracle functions whose SQLite form is a layer function of another name.
 const std::map<std::string, std::string>& renamedFunctions() {
     static const std::map<std::string, std::string> k = {{"CONCAT", "obx_concat"}, {"CHR", "obx_chr"},
-                                                         {"SUBSTRB", "SUBSTR"}, {"LENGTHB", "obx_lengthb"},
-                                                         {"TO_CLOB", "obx_text"}, {"TO_NCHAR", "obx_text"}};
+                                                         {"SUBSTRB", "SUBSTR"},    {"LENGTHB", "obx_lengthb"},
+                                                         {"TO_CLOB", "obx_text"},  {"TO_NCHAR", "obx_text"}};
     return k;
 }
 
 // A column of a select list as the translator sees it: its name (alias, else the column's
 // own name) and the type its expression gives.
 struct ColHint {
-    std::string name;  // upper; empty for an unnamed expression
+    std::string name; // upper; empty for an unnamed expression
     FieldType hint = FieldType::Unknown;
     int size = 0;
 };
@@ -85,19 +113,19 @@ struct Elem {
     bool isNumber = false;
     bool isColRef = false;
     bool isCall = false;
-    char category = 0;      // of a column reference
+    char category = 0; // of a column reference
     FieldType hint = FieldType::Unknown;
     int size = 0;
-    std::string callName;   // upper name of a function call
+    std::string callName; // upper name of a function call
     // A parenthesised SELECT: the columns it gives (a sub-query in FROM passes them on).
     std::shared_ptr<const std::vector<ColHint>> subColumns;
-    std::vector<std::string> nameParts;  // a name as written (upper), before schema rewriting
+    std::vector<std::string> nameParts; // a name as written (upper), before schema rewriting
 };
 
 struct TableRef {
-    std::string schema;  // as resolved ("MAIN", "TEMP", "OBRIX_FIS", "" unqualified)
-    std::string name;    // upper
-    std::string alias;   // upper
+    std::string schema; // as resolved ("MAIN", "TEMP", "OBRIX_FIS", "" unqualified)
+    std::string name;   // upper
+    std::string alias;  // upper
 };
 
 class Translator {
@@ -115,7 +143,8 @@ public:
         std::vector<Node> root = build(pos, 0);
         std::string trailing = pending_;
         // Strip a final ";" of the statement.
-        while (!root.empty() && root.back().kind == Node::Tok && root.back().tok->text == ";") root.pop_back();
+        while (!root.empty() && root.back().kind == Node::Tok && root.back().tok->text == ";")
+            root.pop_back();
         Ctx ctx;
         ctx.top = true;
         std::vector<Elem> elems = translateSeq(root, ctx);
@@ -126,8 +155,8 @@ public:
 private:
     struct Ctx {
         bool top = false;
-        char inCategory = 0;                 // an IN list compared with a column of this category
-        const std::vector<char>* positional = nullptr;  // INSERT VALUES categories by position
+        char inCategory = 0;                           // an IN list compared with a column of this category
+        const std::vector<char>* positional = nullptr; // INSERT VALUES categories by position
     };
 
     Connection& conn_;
@@ -147,12 +176,13 @@ private:
     // name; any other name is unknown, as Oracle has it.
     [[noreturn]] void refuseUnknownFunction(const std::string& name) {
         detail::Statement st;
-        if (detail::Statement::prepare(impl_.db, "SELECT 1 FROM pragma_function_list WHERE name = lower(?1)", st) ==
-            SQLITE_OK) {
+        if (detail::Statement::prepare(impl_.db, "SELECT 1 FROM pragma_function_list WHERE name = lower(?1)",
+                                       st) == SQLITE_OK) {
             st.bindText(1, name);
             if (st.step() == SQLITE_ROW) refuse("engine function " + name + "()");
         }
-        throw DatabaseError(ora::InvalidIdentifier, "\"" + upper(name) + "\": invalid identifier", std::string(sql_));
+        throw DatabaseError(ora::InvalidIdentifier, "\"" + upper(name) + "\": invalid identifier",
+                            std::string(sql_));
     }
 
     // Nesting (parentheses, CASE) deeper than this is refused: the translation recurses once a
@@ -163,7 +193,8 @@ private:
     // --- tree ---
     std::vector<Node> build(std::size_t& i, int depth) {
         if (++nesting_ > kMaxNesting)
-            refuse(fmt::format("a statement nested deeper than {} levels of parentheses or CASE", kMaxNesting));
+            refuse(
+                fmt::format("a statement nested deeper than {} levels of parentheses or CASE", kMaxNesting));
         struct Leave {
             int& n;
             ~Leave() { --n; }
@@ -189,10 +220,11 @@ private:
                 n.tok = &t;
                 ++i;
                 n.children = build(i, depth >= 0 ? depth + 1 : 1);
-                if (i >= toks_.size()) throw DatabaseError(907, "missing right parenthesis", std::string(sql_));
+                if (i >= toks_.size())
+                    throw DatabaseError(907, "missing right parenthesis", std::string(sql_));
                 n.closePre = std::move(pending_);
                 pending_.clear();
-                ++i;  // ")"
+                ++i; // ")"
             } else if (t.kind == TokenKind::Word && upper(t.text) == "CASE") {
                 n.kind = Node::Case;
                 n.tok = &t;
@@ -203,7 +235,7 @@ private:
                 n.closePre = std::move(pending_);
                 pending_.clear();
                 n.endWord = std::string(toks_[i].text);
-                ++i;  // END
+                ++i; // END
             } else {
                 n.tok = &t;
                 ++i;
@@ -231,7 +263,8 @@ private:
                 refuse("Oracle outer join operator (+)");
             if (t.kind != TokenKind::Word) continue;
             std::string u = upper(t.text);
-            bool dotted = (k > 0 && sig_[k - 1]->text == ".") || (k + 1 < sig_.size() && sig_[k + 1]->text == ".");
+            bool dotted =
+                (k > 0 && sig_[k - 1]->text == ".") || (k + 1 < sig_.size() && sig_[k + 1]->text == ".");
             if (dotted) continue;
             if (u == "CONNECT" && nextIs(1, "BY")) refuse("hierarchical query CONNECT BY");
             if (u == "START" && nextIs(1, "WITH")) refuse("hierarchical query START WITH");
@@ -240,7 +273,8 @@ private:
             if (u == "FOR" && nextIs(1, "UPDATE")) refuse("SELECT ... FOR UPDATE");
             if (u == "RETURNING") refuse("RETURNING clause");
             if (k == 0 && u == "MERGE") refuse("MERGE");
-            if ((u == "INSERT" || u == "UPDATE") && nextIs(1, "OR")) refuse(u + " OR " + upper(sig_[k + 2 < sig_.size() ? k + 2 : k]->text));
+            if ((u == "INSERT" || u == "UPDATE") && nextIs(1, "OR"))
+                refuse(u + " OR " + upper(sig_[k + 2 < sig_.size() ? k + 2 : k]->text));
             if (u == "LIMIT" || u == "OFFSET") refuse(u + " clause");
             if (u == "RECURSIVE") refuse("WITH RECURSIVE (write WITH name (columns) AS ...)");
             if (u == "GLOB" || u == "REGEXP" || u == "MATCH") refuse(u + " operator");
@@ -255,7 +289,8 @@ private:
     // --- table references (for the categories of column references) ---
     std::vector<std::string> chainAt(std::size_t& k) {
         std::vector<std::string> parts;
-        while (k < sig_.size() && (sig_[k]->kind == TokenKind::Word || sig_[k]->kind == TokenKind::QuotedName)) {
+        while (k < sig_.size() &&
+               (sig_[k]->kind == TokenKind::Word || sig_[k]->kind == TokenKind::QuotedName)) {
             parts.push_back(nameOf(*sig_[k]));
             if (k + 2 < sig_.size() && sig_[k + 1]->text == "." &&
                 (sig_[k + 2]->kind == TokenKind::Word || sig_[k + 2]->kind == TokenKind::QuotedName)) {
@@ -274,25 +309,33 @@ private:
     }
 
     void collectTables() {
-        std::vector<int> fromDepth;  // depths at which a FROM list is open
+        std::vector<int> fromDepth; // depths at which a FROM list is open
         int depth = 0;
         for (std::size_t k = 0; k < sig_.size(); ++k) {
             const Token& t = *sig_[k];
-            if (t.kind == TokenKind::Symbol && t.text == "(") { ++depth; continue; }
+            if (t.kind == TokenKind::Symbol && t.text == "(") {
+                ++depth;
+                continue;
+            }
             if (t.kind == TokenKind::Symbol && t.text == ")") {
-                while (!fromDepth.empty() && fromDepth.back() >= depth) fromDepth.pop_back();
+                while (!fromDepth.empty() && fromDepth.back() >= depth)
+                    fromDepth.pop_back();
                 --depth;
                 continue;
             }
             std::string u = t.kind == TokenKind::Word ? upper(t.text) : std::string();
-            if (u == "FROM") { fromDepth.push_back(depth); }
-            if (u == "WHERE" || u == "GROUP" || u == "ORDER" || u == "HAVING" || u == "UNION" || u == "MINUS" ||
-                u == "INTERSECT" || u == "SET" || u == "VALUES") {
-                while (!fromDepth.empty() && fromDepth.back() >= depth) fromDepth.pop_back();
+            if (u == "FROM") {
+                fromDepth.push_back(depth);
+            }
+            if (u == "WHERE" || u == "GROUP" || u == "ORDER" || u == "HAVING" || u == "UNION" ||
+                u == "MINUS" || u == "INTERSECT" || u == "SET" || u == "VALUES") {
+                while (!fromDepth.empty() && fromDepth.back() >= depth)
+                    fromDepth.pop_back();
             }
             bool starts = u == "FROM" || u == "JOIN" || u == "INTO" || u == "UPDATE" ||
                           (u == "DELETE" && k == 0) ||
-                          (t.kind == TokenKind::Symbol && t.text == "," && !fromDepth.empty() && fromDepth.back() == depth);
+                          (t.kind == TokenKind::Symbol && t.text == "," && !fromDepth.empty() &&
+                           fromDepth.back() == depth);
             if (!starts) continue;
             std::size_t j = k + 1;
             if (j < sig_.size() && upper(sig_[j]->text) == "FROM" && u == "DELETE") ++j;
@@ -300,13 +343,18 @@ private:
             if (sig_[j]->kind != TokenKind::Word && sig_[j]->kind != TokenKind::QuotedName) continue;
             if (upper(sig_[j]->text) == "TABLE") continue;
             std::vector<std::string> parts = chainAt(j);
-            if (j < sig_.size() && sig_[j]->text == "(" && u != "INTO") continue;  // a function
+            if (j < sig_.size() && sig_[j]->text == "(" && u != "INTO") continue; // a function
             TableRef r;
-            if (parts.size() == 2) { r.schema = parts[0]; r.name = parts[1]; }
-            else if (parts.size() == 1) r.name = parts[0];
-            else continue;
+            if (parts.size() == 2) {
+                r.schema = parts[0];
+                r.name = parts[1];
+            } else if (parts.size() == 1)
+                r.name = parts[0];
+            else
+                continue;
             if (j < sig_.size() && upper(sig_[j]->text) == "AS") ++j;
-            if (j < sig_.size() && (sig_[j]->kind == TokenKind::Word || sig_[j]->kind == TokenKind::QuotedName) &&
+            if (j < sig_.size() &&
+                (sig_[j]->kind == TokenKind::Word || sig_[j]->kind == TokenKind::QuotedName) &&
                 !isKeyword(upper(sig_[j]->text)))
                 r.alias = nameOf(*sig_[j]);
             tables_.push_back(r);
@@ -325,15 +373,19 @@ private:
         char found = 0;
         bool any = false;
         for (const TableRef& r : tables_) {
-            if (parts.size() == 2 && !(r.alias == parts[0] || (r.alias.empty() && r.name == parts[0]) || r.name == parts[0]))
+            if (parts.size() == 2 &&
+                !(r.alias == parts[0] || (r.alias.empty() && r.name == parts[0]) || r.name == parts[0]))
                 continue;
             if (parts.size() == 3 && r.name != parts[1]) continue;
             const detail::TableInfo* ti = infoOf(r);
             if (!ti || !ti->exists) continue;
             for (const auto& c : ti->columns) {
                 if (c.name != col) continue;
-                if (!any) { found = c.category; any = true; }
-                else if (found != c.category) return 0;
+                if (!any) {
+                    found = c.category;
+                    any = true;
+                } else if (found != c.category)
+                    return 0;
             }
         }
         return found;
@@ -353,19 +405,25 @@ private:
         // parts[0] is a schema; parts[objectIndex] the object.
         std::string schema = parts[0];
         std::string s;
-        if (impl_.tempObject(parts[objectIndex])) s = "temp";
-        else if (schema == "OBRIX") s = "main";
-        else s = written[0];
+        if (impl_.tempObject(parts[objectIndex]))
+            s = "temp";
+        else if (schema == "OBRIX")
+            s = "main";
+        else
+            s = written[0];
         std::string text = s;
-        for (std::size_t i = 1; i < written.size(); ++i) text += "." + written[i];
+        for (std::size_t i = 1; i < written.size(); ++i)
+            text += "." + written[i];
         return text;
     }
 
     static std::string sqlQuote(const std::string& s) {
         std::string o = "'";
         for (char c : s) {
-            if (c == '\'') o += "''";
-            else o += c;
+            if (c == '\'')
+                o += "''";
+            else
+                o += c;
         }
         return o + "'";
     }
@@ -392,63 +450,72 @@ private:
                 e.text = n.caseWord + join(inner) + n.closePre + n.endWord;
                 // The hint of the first THEN branch.
                 for (std::size_t k = 0; k + 1 < inner.size(); ++k)
-                    if (inner[k].word == "THEN") { e.hint = inner[k + 1].hint; break; }
+                    if (inner[k].word == "THEN") {
+                        e.hint = inner[k + 1].hint;
+                        break;
+                    }
                 el.push_back(std::move(e));
                 continue;
             }
             const Token& t = *n.tok;
             switch (t.kind) {
-                case TokenKind::String:
-                    if (t.text == "''") {
-                        e.kind = Elem::Operand;
-                        e.text = "NULL";
-                        e.word = "NULL";
-                    } else {
-                        e.kind = Elem::Operand;
-                        e.text = std::string(t.text);
-                        e.isLiteral = true;
-                        e.hint = FieldType::String;
-                        std::string v;
-                        for (std::size_t k = 1; k + 1 < t.text.size(); ++k) {
-                            v += t.text[k];
-                            if (t.text[k] == '\'') ++k;
-                        }
-                        e.size = static_cast<int>(platform::text::length(v));
+            case TokenKind::String:
+                if (t.text == "''") {
+                    e.kind = Elem::Operand;
+                    e.text = "NULL";
+                    e.word = "NULL";
+                } else {
+                    e.kind = Elem::Operand;
+                    e.text = std::string(t.text);
+                    e.isLiteral = true;
+                    e.hint = FieldType::String;
+                    std::string v;
+                    for (std::size_t k = 1; k + 1 < t.text.size(); ++k) {
+                        v += t.text[k];
+                        if (t.text[k] == '\'') ++k;
                     }
-                    break;
-                case TokenKind::Number:
-                    e.kind = Elem::Operand;
-                    e.text = std::string(t.text);
-                    e.isNumber = true;
-                    e.hint = FieldType::Float;
-                    break;
-                case TokenKind::Param:
-                    e.kind = Elem::Operand;
-                    e.text = bindFor(t);
-                    e.isBind = true;
-                    if (ctx.positional && afterInsertTable) {}
-                    break;
-                case TokenKind::Symbol: {
-                    std::string s(t.text);
-                    e.word = s;
-                    e.text = s;
-                    if (s == "::") { e.text = ":"; e.kind = Elem::Other; }
-                    else if (s == ",") e.kind = Elem::Comma;
-                    else if (s == "+" || s == "-" || s == "*" || s == "/" || s == "||") e.kind = Elem::Op;
-                    else if (s == "=" || s == "<>" || s == "!=" || s == "^=" || s == "<" || s == ">" || s == "<=" ||
-                             s == ">=") {
-                        e.kind = Elem::Cmp;
-                        if (s == "^=") e.text = "<>";
-                    } else e.kind = Elem::Other;
-                    break;
+                    e.size = static_cast<int>(platform::text::length(v));
                 }
-                case TokenKind::Word:
-                case TokenKind::QuotedName:
-                    translateName(seq, i, el, e);
-                    break;
-                default:
-                    e.text = std::string(t.text);
-                    break;
+                break;
+            case TokenKind::Number:
+                e.kind = Elem::Operand;
+                e.text = std::string(t.text);
+                e.isNumber = true;
+                e.hint = FieldType::Float;
+                break;
+            case TokenKind::Param:
+                e.kind = Elem::Operand;
+                e.text = bindFor(t);
+                e.isBind = true;
+                if (ctx.positional && afterInsertTable) {
+                }
+                break;
+            case TokenKind::Symbol: {
+                std::string s(t.text);
+                e.word = s;
+                e.text = s;
+                if (s == "::") {
+                    e.text = ":";
+                    e.kind = Elem::Other;
+                } else if (s == ",")
+                    e.kind = Elem::Comma;
+                else if (s == "+" || s == "-" || s == "*" || s == "/" || s == "||")
+                    e.kind = Elem::Op;
+                else if (s == "=" || s == "<>" || s == "!=" || s == "^=" || s == "<" || s == ">" ||
+                         s == "<=" || s == ">=") {
+                    e.kind = Elem::Cmp;
+                    if (s == "^=") e.text = "<>";
+                } else
+                    e.kind = Elem::Other;
+                break;
+            }
+            case TokenKind::Word:
+            case TokenKind::QuotedName:
+                translateName(seq, i, el, e);
+                break;
+            default:
+                e.text = std::string(t.text);
+                break;
             }
             el.push_back(std::move(e));
         }
@@ -458,7 +525,8 @@ private:
         applyDivision(el);
         applyConcat(el);
         if (out_.kind == StatementKind::Delete && ctx.top) fixDelete(el);
-        if ((out_.kind == StatementKind::Update || out_.kind == StatementKind::Delete) && ctx.top) fixTarget(el);
+        if ((out_.kind == StatementKind::Update || out_.kind == StatementKind::Delete) && ctx.top)
+            fixTarget(el);
         if (topSelect) hints(el);
         return el;
     }
@@ -471,7 +539,8 @@ private:
         Ctx c2;
         // IN list compared with a column: convert its literals and binds.
         std::size_t k = el.size();
-        if (k >= 2 && el[k - 1].word == "IN" && el[k - 2].isColRef) c2.inCategory = el[k - 2].category;
+        if (k >= 2 && el[k - 1].word == "IN" && el[k - 2].isColRef)
+            c2.inCategory = el[k - 2].category;
         else if (k >= 3 && el[k - 1].word == "IN" && el[k - 2].word == "NOT" && el[k - 3].isColRef)
             c2.inCategory = el[k - 3].category;
         // INSERT ... (cols) VALUES (vals)
@@ -503,8 +572,11 @@ private:
             bool single = true;
             for (auto& x : inner)
                 if (x.kind == Elem::Comma) single = false;
-            if (single && inner.size() == 1) { e.hint = inner[0].hint; e.category = inner[0].category; }
-            else if (single) e.hint = chainHint(inner, 0, inner.size());
+            if (single && inner.size() == 1) {
+                e.hint = inner[0].hint;
+                e.category = inner[0].category;
+            } else if (single)
+                e.hint = chainHint(inner, 0, inner.size());
         }
     }
 
@@ -512,7 +584,7 @@ private:
         // Collect a dotted chain: name (. name)* [. *]
         std::vector<std::string> parts, written;
         std::size_t j = i;
-        std::string between;  // trivia inside the chain is dropped
+        std::string between; // trivia inside the chain is dropped
         for (;;) {
             const Token& t = *seq[j].tok;
             parts.push_back(nameOf(t));
@@ -537,15 +609,38 @@ private:
 
         // Keywords and special words.
         if (!u.empty() && parts.size() == 1) {
-            if (u == "DUAL") { e.kind = Elem::Operand; e.text = "DUAL"; e.word = u; return; }
+            if (u == "DUAL") {
+                e.kind = Elem::Operand;
+                e.text = "DUAL";
+                e.word = u;
+                return;
+            }
             if (u == "SYSDATE" && prevWord != "AS") {
-                e.kind = Elem::Operand; e.text = "obx_sysdate()"; e.hint = FieldType::DateTime; e.word = u; return;
+                e.kind = Elem::Operand;
+                e.text = "obx_sysdate()";
+                e.hint = FieldType::DateTime;
+                e.word = u;
+                return;
             }
             if (u == "USER" && prevWord != "AS" && prevWord != ".") {
-                e.kind = Elem::Operand; e.text = "obx_user()"; e.hint = FieldType::String; e.word = u; return;
+                e.kind = Elem::Operand;
+                e.text = "obx_user()";
+                e.hint = FieldType::String;
+                e.word = u;
+                return;
             }
-            if (u == "MINUS") { e.kind = Elem::Keyword; e.text = "EXCEPT"; e.word = u; return; }
-            if (u == "NULL") { e.kind = Elem::Operand; e.text = std::string(first.text); e.word = u; return; }
+            if (u == "MINUS") {
+                e.kind = Elem::Keyword;
+                e.text = "EXCEPT";
+                e.word = u;
+                return;
+            }
+            if (u == "NULL") {
+                e.kind = Elem::Operand;
+                e.text = std::string(first.text);
+                e.word = u;
+                return;
+            }
             if (u == "DATE" && i + 1 < seq.size() && seq[i + 1].kind == Node::Tok &&
                 seq[i + 1].tok->kind == TokenKind::String) {
                 // DATE 'YYYY-MM-DD'
@@ -556,7 +651,10 @@ private:
                 return;
             }
             if (isKeyword(u)) {
-                e.kind = Elem::Keyword; e.text = std::string(first.text); e.word = u; return;
+                e.kind = Elem::Keyword;
+                e.text = std::string(first.text);
+                e.word = u;
+                return;
             }
             if (u == "TABLE" && callAfterLoose) {
                 // TABLE(pkg.func(args)) in FROM.
@@ -565,17 +663,22 @@ private:
                 while (p < g.children.size() && g.children[p].kind == Node::Tok &&
                        (g.children[p].tok->kind == TokenKind::Word || g.children[p].tok->text == "."))
                     ++p;
-                if (p == 0 || p >= g.children.size() || g.children[p].kind != Node::Group || p + 1 != g.children.size())
+                if (p == 0 || p >= g.children.size() || g.children[p].kind != Node::Group ||
+                    p + 1 != g.children.size())
                     refuse("TABLE() of anything but a registered table function call");
                 std::string name;
-                for (std::size_t q = 0; q < p; ++q) name += upper(g.children[q].tok->text);
+                for (std::size_t q = 0; q < p; ++q)
+                    name += upper(g.children[q].tok->text);
                 auto tf = Registry::global().findTableFunction(name);
-                if (!tf) throw DatabaseError(ora::InvalidIdentifier, "\"" + name + "\": invalid identifier", std::string(sql_));
+                if (!tf)
+                    throw DatabaseError(ora::InvalidIdentifier, "\"" + name + "\": invalid identifier",
+                                        std::string(sql_));
                 detail::ensureTableFunction(impl_.db, &conn_, tf, impl_.tableModules);
                 Ctx c2;
                 std::vector<Elem> args = translateSeq(g.children[p].children, c2);
                 e.kind = Elem::Operand;
-                e.text = detail::tableFunctionName(tf->name) + "(" + join(args) + g.children[p].closePre + ")";
+                e.text =
+                    detail::tableFunctionName(tf->name) + "(" + join(args) + g.children[p].closePre + ")";
                 ++i;
                 return;
             }
@@ -585,15 +688,17 @@ private:
             std::string schema = parts.size() >= 3 ? parts[parts.size() - 3] : std::string("OBRIX");
             std::string seqName = parts[parts.size() - 2];
             e.kind = Elem::Operand;
-            e.text = fmt::format("obx_{}({}, {})", parts.back() == "NEXTVAL" ? "nextval" : "currval", sqlQuote(schema),
-                                 sqlQuote(seqName));
+            e.text = fmt::format("obx_{}({}, {})", parts.back() == "NEXTVAL" ? "nextval" : "currval",
+                                 sqlQuote(schema), sqlQuote(seqName));
             e.hint = FieldType::Float;
             return;
         }
         // Function calls and package functions.
         std::string qualified;
-        for (std::size_t k = 0; k < parts.size(); ++k) qualified += (k ? "." : "") + parts[k];
-        if (first.kind == TokenKind::Word && (callAfterLoose || parts.size() >= 2) && !starAfter && prevWord != "INTO") {
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            qualified += (k ? "." : "") + parts[k];
+        if (first.kind == TokenKind::Word && (callAfterLoose || parts.size() >= 2) && !starAfter &&
+            prevWord != "INTO") {
             bool known = parts.size() == 1 && knownFunctions().count(parts[0]);
             std::shared_ptr<const ScalarFunction> fn;
             if (!known) fn = Registry::global().findFunction(qualified);
@@ -619,9 +724,9 @@ private:
             // CAST(x AS VARCHAR2(10)): an Oracle type with its size is a type, not a call.
             if (callAfter && prevWord == "AS" && parts.size() == 1) {
                 static const std::map<std::string, std::string> castTypes = {
-                    {"VARCHAR2", "TEXT"}, {"VARCHAR", "TEXT"}, {"NVARCHAR2", "TEXT"}, {"CHAR", "TEXT"},
-                    {"NCHAR", "TEXT"},    {"NUMBER", "NUMERIC"}, {"DECIMAL", "NUMERIC"}, {"NUMERIC", "NUMERIC"},
-                    {"INTEGER", "INTEGER"}};
+                    {"VARCHAR2", "TEXT"},   {"VARCHAR", "TEXT"},    {"NVARCHAR2", "TEXT"},
+                    {"CHAR", "TEXT"},       {"NCHAR", "TEXT"},      {"NUMBER", "NUMERIC"},
+                    {"DECIMAL", "NUMERIC"}, {"NUMERIC", "NUMERIC"}, {"INTEGER", "INTEGER"}};
                 auto t = castTypes.find(parts[0]);
                 if (t != castTypes.end()) {
                     e.kind = Elem::Operand;
@@ -632,7 +737,8 @@ private:
                 }
             }
             if (callAfter) {
-                bool isTable = parts.size() == 2 && impl_.isSchema(parts[0]) && impl_.table(parts[0], parts[1]).exists;
+                bool isTable =
+                    parts.size() == 2 && impl_.isSchema(parts[0]) && impl_.table(parts[0], parts[1]).exists;
                 if (parts.size() >= 2 && !isTable)
                     throw DatabaseError(ora::InvalidIdentifier, "\"" + qualified + "\": invalid identifier",
                                         std::string(sql_));
@@ -651,7 +757,8 @@ private:
             e.text = rewriteSchema(parts, written, 1);
         } else {
             e.text.clear();
-            for (std::size_t k = 0; k < written.size(); ++k) e.text += (k ? "." : "") + written[k];
+            for (std::size_t k = 0; k < written.size(); ++k)
+                e.text += (k ? "." : "") + written[k];
         }
         if (starAfter) {
             e.text += ".*";
@@ -661,9 +768,12 @@ private:
         if (prevWord != "AS" && !isKeyword(u)) {
             e.isColRef = true;
             e.category = categoryOf(parts);
-            if (e.category == 'D') e.hint = FieldType::DateTime;
-            else if (e.category == 'T') e.hint = FieldType::String;
-            else if (e.category == 'N') e.hint = FieldType::Float;
+            if (e.category == 'D')
+                e.hint = FieldType::DateTime;
+            else if (e.category == 'T')
+                e.hint = FieldType::String;
+            else if (e.category == 'N')
+                e.hint = FieldType::Float;
         }
     }
 
@@ -699,7 +809,10 @@ private:
         e.callName = name;
         if (name == "TO_CHAR") {
             FieldType h = argHint(0);
-            char kind = h == FieldType::DateTime ? 'D' : h == FieldType::String ? 'T' : h == FieldType::Float ? 'N' : '?';
+            char kind = h == FieldType::DateTime ? 'D'
+                        : h == FieldType::String ? 'T'
+                        : h == FieldType::Float  ? 'N'
+                                                 : '?';
             e.text = "obx_to_char(" + std::string(1, kind) + "," + argText + ")";
             // obx_to_char takes the kind as its first argument
             e.text = fmt::format("obx_to_char('{}', {})", kind, argText);
@@ -715,9 +828,11 @@ private:
             // EXTRACT(YEAR FROM d)
             if (args.size() >= 3 && args[1].word == "FROM") {
                 std::string rest;
-                for (std::size_t k = 2; k < args.size(); ++k) rest += args[k].pre + args[k].text;
-                e.text = "obx_extract(" + sqlQuote(args[0].word.empty() ? upper(args[0].text) : args[0].word) + "," +
-                         rest + ")";
+                for (std::size_t k = 2; k < args.size(); ++k)
+                    rest += args[k].pre + args[k].text;
+                e.text = "obx_extract(" +
+                         sqlQuote(args[0].word.empty() ? upper(args[0].text) : args[0].word) + "," + rest +
+                         ")";
                 e.hint = FieldType::Float;
                 ++i;
                 return;
@@ -725,12 +840,12 @@ private:
             refuse("EXTRACT without FROM");
         }
         e.text = fname + "(" + argText + ")";
-        static const std::set<std::string> textFns = {"LPAD", "RPAD", "SUBSTR", "UPPER", "LOWER", "TRIM", "LTRIM",
-                                                      "RTRIM", "REPLACE", "TRANSLATE", "INITCAP", "CHR", "CONCAT",
-                                                      "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
+        static const std::set<std::string> textFns = {
+            "LPAD",    "RPAD",      "SUBSTR",  "UPPER", "LOWER",  "TRIM",    "LTRIM",   "RTRIM",
+            "REPLACE", "TRANSLATE", "INITCAP", "CHR",   "CONCAT", "SUBSTRB", "TO_CLOB", "TO_NCHAR"};
         static const std::set<std::string> dateFns = {"TO_DATE", "LAST_DAY", "ADD_MONTHS", "NEXT_DAY"};
-        static const std::set<std::string> firstArgFns = {"NVL", "COALESCE", "GREATEST", "LEAST", "MIN", "MAX",
-                                                          "NULLIF", "ROUND"};
+        static const std::set<std::string> firstArgFns = {"NVL", "COALESCE", "GREATEST", "LEAST",
+                                                          "MIN", "MAX",      "NULLIF",   "ROUND"};
         if (textFns.count(name)) {
             e.hint = FieldType::String;
             if ((name == "RPAD" || name == "LPAD")) e.size = argNumber(1);
@@ -746,9 +861,10 @@ private:
             e.hint = argHint(1);
         } else if (name == "DECODE") {
             e.hint = argHint(2);
-        } else if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "TO_NUMBER" || name == "MOD" ||
-                   name == "ABS" || name == "SIGN" || name == "FLOOR" || name == "CEIL" || name == "LENGTH" ||
-                   name == "INSTR" || name == "MONTHS_BETWEEN" || name == "POWER" || name == "SQRT") {
+        } else if (name == "COUNT" || name == "SUM" || name == "AVG" || name == "TO_NUMBER" ||
+                   name == "MOD" || name == "ABS" || name == "SIGN" || name == "FLOOR" || name == "CEIL" ||
+                   name == "LENGTH" || name == "INSTR" || name == "MONTHS_BETWEEN" || name == "POWER" ||
+                   name == "SQRT") {
             e.hint = FieldType::Float;
         }
         ++i;
@@ -760,7 +876,8 @@ private:
                           const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
         auto text = [&](std::size_t b, std::size_t end) {
             std::string t;
-            for (std::size_t k = b; k < end; ++k) t += args[k].pre + args[k].text;
+            for (std::size_t k = b; k < end; ++k)
+                t += args[k].pre + args[k].text;
             return t;
         };
         bool distinct = false;
@@ -813,10 +930,12 @@ private:
                     break;
                 }
             }
-            if (ke == kb) throw DatabaseError(ora::MissingExpression, "missing expression", std::string(sql_));
+            if (ke == kb)
+                throw DatabaseError(ora::MissingExpression, "missing expression", std::string(sql_));
             if (!nullsGiven) nullsFirst = desc;
             std::string key;
-            for (std::size_t q = kb; q < ke; ++q) key += keys[q].pre + keys[q].text;
+            for (std::size_t q = kb; q < ke; ++q)
+                key += keys[q].pre + keys[q].text;
             call += fmt::format(", {}, {}", (desc ? 1 : 0) | (nullsFirst ? 2 : 0), key);
             kb = k + 1;
         }
@@ -882,14 +1001,17 @@ private:
                 bool lAlone = k < 2 || el[k - 2].kind != Elem::Op;
                 bool rAlone = k + 2 >= el.size() || el[k + 2].kind != Elem::Op;
                 char lc = operandCategory(l), rc = operandCategory(r);
-                if (lc && rAlone && lAlone) wrap(r, lc);
-                else if (rc && lAlone && rAlone) wrap(l, rc);
+                if (lc && rAlone && lAlone)
+                    wrap(r, lc);
+                else if (rc && lAlone && rAlone)
+                    wrap(l, rc);
             }
             if (el[k].word == "BETWEEN" && k > 0) {
                 std::size_t c = k - 1;
                 if (el[c].word == "NOT" && c > 0) --c;
                 if (el[c].isColRef && el[c].category) {
-                    if (k + 1 < el.size() && (k + 2 >= el.size() || el[k + 2].word == "AND")) wrap(el[k + 1], el[c].category);
+                    if (k + 1 < el.size() && (k + 2 >= el.size() || el[k + 2].word == "AND"))
+                        wrap(el[k + 1], el[c].category);
                     if (k + 3 < el.size() && el[k + 2].word == "AND" &&
                         (k + 4 >= el.size() || el[k + 4].kind != Elem::Op))
                         wrap(el[k + 3], el[c].category);
@@ -906,7 +1028,10 @@ private:
         if (ctx.positional) {
             std::size_t pos = 0;
             for (std::size_t k = 0; k < el.size(); ++k) {
-                if (el[k].kind == Elem::Comma) { ++pos; continue; }
+                if (el[k].kind == Elem::Comma) {
+                    ++pos;
+                    continue;
+                }
                 bool startOk = k == 0 || el[k - 1].kind == Elem::Comma;
                 bool endOk = k + 1 == el.size() || el[k + 1].kind == Elem::Comma;
                 if (startOk && endOk && pos < ctx.positional->size()) wrap(el[k], (*ctx.positional)[pos]);
@@ -920,8 +1045,10 @@ private:
             if (!(el[k].word == "ORDER" && el[k + 1].word == "BY")) continue;
             std::size_t b = k + 2;
             std::size_t end = b;
-            static const std::set<std::string> stop = {"LIMIT", "OFFSET", "UNION", "EXCEPT", "MINUS", "INTERSECT", "ROWS", "RANGE"};
-            while (end < el.size() && !(el[end].kind == Elem::Keyword && stop.count(el[end].word))) ++end;
+            static const std::set<std::string> stop = {"LIMIT", "OFFSET",    "UNION", "EXCEPT",
+                                                       "MINUS", "INTERSECT", "ROWS",  "RANGE"};
+            while (end < el.size() && !(el[end].kind == Elem::Keyword && stop.count(el[end].word)))
+                ++end;
             std::size_t itemStart = b;
             std::vector<std::size_t> itemEnds;
             for (std::size_t q = b; q <= end; ++q)
@@ -956,8 +1083,10 @@ private:
             if (!(el[k].word == "/" && el[k].kind == Elem::Op && el[k - 1].kind == Elem::Operand)) continue;
             el[k].text = "* 1.0 /";
             std::size_t d = k + 1;
-            while (d < el.size() && el[d].kind == Elem::Op && (el[d].word == "-" || el[d].word == "+")) ++d;
-            if (d < el.size() && el[d].kind == Elem::Operand && !el[d].isNumber) el[d].text = "obx_divisor(" + el[d].text + ")";
+            while (d < el.size() && el[d].kind == Elem::Op && (el[d].word == "-" || el[d].word == "+"))
+                ++d;
+            if (d < el.size() && el[d].kind == Elem::Operand && !el[d].isNumber)
+                el[d].text = "obx_divisor(" + el[d].text + ")";
             else if (d < el.size() && el[d].isNumber && std::strtod(el[d].text.c_str(), nullptr) == 0)
                 el[d].text = "obx_divisor(" + el[d].text + ")";
         }
@@ -980,10 +1109,14 @@ private:
                 ++k;
                 continue;
             }
-            struct Term { std::string op; std::size_t b, e; };
+            struct Term {
+                std::string op;
+                std::size_t b, e;
+            };
             std::vector<Term> terms{{"", t0, e0}};
             std::size_t p = e0;
-            while (p < el.size() && el[p].kind == Elem::Op && (el[p].word == "+" || el[p].word == "-" || el[p].word == "||")) {
+            while (p < el.size() && el[p].kind == Elem::Op &&
+                   (el[p].word == "+" || el[p].word == "-" || el[p].word == "||")) {
                 std::size_t te = termEnd(el, p + 1);
                 if (te == p + 1) break;
                 terms.push_back({el[p].word, p + 1, te});
@@ -993,14 +1126,17 @@ private:
             for (auto& t : terms)
                 if (t.op == "||") hasConcat = true;
             if (!hasConcat) {
-                for (std::size_t q = t0; q < p; ++q) out.push_back(el[q]);
+                for (std::size_t q = t0; q < p; ++q)
+                    out.push_back(el[q]);
                 k = p;
                 continue;
             }
             auto termText = [&](const Term& t, bool forConcat) {
                 std::string s;
-                for (std::size_t q = t.b; q < t.e; ++q) s += (q == t.b ? std::string() : el[q].pre) + el[q].text;
-                if (forConcat && t.e == t.b + 1 && el[t.b].hint == FieldType::DateTime) s = "obx_datetext(" + s + ")";
+                for (std::size_t q = t.b; q < t.e; ++q)
+                    s += (q == t.b ? std::string() : el[q].pre) + el[q].text;
+                if (forConcat && t.e == t.b + 1 && el[t.b].hint == FieldType::DateTime)
+                    s = "obx_datetext(" + s + ")";
                 return s;
             };
             std::string acc = termText(terms[0], terms.size() > 1 && terms[1].op == "||");
@@ -1009,7 +1145,7 @@ private:
                 const Term& t = terms[q];
                 if (t.op == "||") {
                     if (accIsConcat) {
-                        acc.pop_back();  // reopen obx_concat(
+                        acc.pop_back(); // reopen obx_concat(
                         acc += ", " + termText(t, true) + ")";
                     } else {
                         acc = "obx_concat(" + acc + ", " + termText(t, true) + ")";
@@ -1035,14 +1171,15 @@ private:
     static std::size_t termEnd(const std::vector<Elem>& el, std::size_t k) {
         std::size_t p = k;
         auto operand = [&](std::size_t& q) {
-            while (q < el.size() && el[q].kind == Elem::Op && (el[q].word == "+" || el[q].word == "-")) ++q;
+            while (q < el.size() && el[q].kind == Elem::Op && (el[q].word == "+" || el[q].word == "-"))
+                ++q;
             if (q < el.size() && el[q].kind == Elem::Operand) {
                 ++q;
                 return true;
             }
             return false;
         };
-        if (k > 0 && el[k - 1].kind == Elem::Operand) return k;  // k follows an operand: not a chain start
+        if (k > 0 && el[k - 1].kind == Elem::Operand) return k; // k follows an operand: not a chain start
         if (!operand(p)) return k;
         while (p + 1 < el.size() && el[p].kind == Elem::Op && (el[p].word == "*" || el[p].word == "/")) {
             std::size_t q = p + 1;
@@ -1061,16 +1198,21 @@ private:
 
     // UPDATE T A SET A.X = ... -> UPDATE T AS A SET X = ...; DELETE FROM T A -> DELETE FROM T AS A.
     static void fixTarget(std::vector<Elem>& el) {
-        std::size_t t = el.size() >= 2 && el[0].word == "UPDATE" ? 1 : (el.size() >= 3 && el[0].word == "DELETE" && el[1].word == "FROM") ? 2 : 0;
+        std::size_t t = el.size() >= 2 && el[0].word == "UPDATE"                             ? 1
+                        : (el.size() >= 3 && el[0].word == "DELETE" && el[1].word == "FROM") ? 2
+                                                                                             : 0;
         if (t == 0 || t + 1 >= el.size()) return;
         if (el[t + 1].kind == Elem::Operand && el[t + 1].isColRef) el[t + 1].text = "AS " + el[t + 1].text;
         if (el[0].word != "UPDATE") return;
         std::size_t k = t + 1;
-        while (k < el.size() && el[k].word != "SET") ++k;
+        while (k < el.size() && el[k].word != "SET")
+            ++k;
         for (++k; k + 1 < el.size() && el[k].word != "WHERE"; ++k) {
-            if (el[k].isColRef && el[k + 1].word == "=" && (el[k - 1].word == "SET" || el[k - 1].kind == Elem::Comma)) {
+            if (el[k].isColRef && el[k + 1].word == "=" &&
+                (el[k - 1].word == "SET" || el[k - 1].kind == Elem::Comma)) {
                 auto dot = el[k].text.rfind('.');
-                if (dot != std::string::npos && el[k].text.find('"') == std::string::npos) el[k].text = el[k].text.substr(dot + 1);
+                if (dot != std::string::npos && el[k].text.find('"') == std::string::npos)
+                    el[k].text = el[k].text.substr(dot + 1);
             }
         }
     }
@@ -1091,8 +1233,10 @@ private:
         for (;;) {
             std::size_t d = text.find('.', p);
             std::string part = text.substr(p, d == std::string::npos ? std::string::npos : d - p);
-            if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
-            else part = upper(part);
+            if (part.size() >= 2 && part.front() == '"' && part.back() == '"')
+                part = part.substr(1, part.size() - 2);
+            else
+                part = upper(part);
             parts.push_back(std::move(part));
             if (d == std::string::npos) break;
             p = d + 1;
@@ -1105,8 +1249,11 @@ private:
     void tableColumns(const Elem& source, std::vector<ColHint>& cols) {
         const std::vector<std::string>& parts = source.nameParts;
         TableRef r;
-        if (parts.size() == 2) { r.schema = parts[0]; r.name = parts[1]; }
-        else if (parts.size() == 1) r.name = parts[0];
+        if (parts.size() == 2) {
+            r.schema = parts[0];
+            r.name = parts[1];
+        } else if (parts.size() == 1)
+            r.name = parts[0];
         const detail::TableInfo* ti = !parts.empty() && parts.size() <= 2 ? infoOf(r) : nullptr;
         if (!ti || !ti->exists) {
             cols.push_back(ColHint{});
@@ -1115,15 +1262,17 @@ private:
         for (const auto& c : ti->columns) {
             ColHint h;
             h.name = c.name;
-            h.hint = c.category == 'D' ? FieldType::DateTime : c.category == 'T' ? FieldType::String
-                   : c.category == 'N' ? FieldType::Float : FieldType::Unknown;
+            h.hint = c.category == 'D'   ? FieldType::DateTime
+                     : c.category == 'T' ? FieldType::String
+                     : c.category == 'N' ? FieldType::Float
+                                         : FieldType::Unknown;
             cols.push_back(std::move(h));
         }
     }
 
     // A sub-query of a FROM list and the name it goes by.
     struct Derived {
-        std::string alias;  // upper; empty when it has none
+        std::string alias; // upper; empty when it has none
         const std::vector<ColHint>* columns = nullptr;
     };
 
@@ -1133,21 +1282,24 @@ private:
     std::vector<ColHint> selectHints(std::vector<Elem> el) {
         std::vector<ColHint> cols;
         std::size_t k = 0;
-        if (k < el.size() && el[k].word == "SELECT") ++k;
-        else return cols;
+        if (k < el.size() && el[k].word == "SELECT")
+            ++k;
+        else
+            return cols;
         if (k < el.size() && (el[k].word == "DISTINCT" || el[k].word == "UNIQUE" || el[k].word == "ALL")) ++k;
         const std::size_t listBegin = k;
         std::size_t from = listBegin;
-        while (from < el.size() && el[from].word != "FROM") ++from;
+        while (from < el.size() && el[from].word != "FROM")
+            ++from;
         // Sources of the FROM list.
         std::vector<Derived> derived;
         int sources = 0;
-        const Elem* plain = nullptr;  // a table or view of the FROM list
+        const Elem* plain = nullptr; // a table or view of the FROM list
         bool sourceStart = true;
         for (std::size_t j = from + 1; j < el.size(); ++j) {
             const std::string& w = el[j].word;
-            if (w == "WHERE" || w == "GROUP" || w == "ORDER" || w == "HAVING" || w == "UNION" || w == "MINUS" ||
-                w == "INTERSECT" || w == "CONNECT" || w == "START")
+            if (w == "WHERE" || w == "GROUP" || w == "ORDER" || w == "HAVING" || w == "UNION" ||
+                w == "MINUS" || w == "INTERSECT" || w == "CONNECT" || w == "START")
                 break;
             if (el[j].kind == Elem::Comma || w == "JOIN") {
                 sourceStart = true;
@@ -1177,7 +1329,7 @@ private:
                 if (parts.size() > 2) continue;
                 for (const ColHint& c : *d.columns) {
                     if (c.name != parts.back()) continue;
-                    if (found && found->hint != c.hint) return nullptr;  // ambiguous
+                    if (found && found->hint != c.hint) return nullptr; // ambiguous
                     found = &c;
                 }
             }
@@ -1207,14 +1359,18 @@ private:
                     for (const Derived& d : derived)
                         if (!d.alias.empty() && d.alias == q) src = &d;
                 }
-                if (src) cols.insert(cols.end(), src->columns->begin(), src->columns->end());
-                else if (el[b].text == "*" && sources == 1 && derived.empty() && plain) tableColumns(*plain, cols);
-                else cols.push_back(ColHint{});
+                if (src)
+                    cols.insert(cols.end(), src->columns->begin(), src->columns->end());
+                else if (el[b].text == "*" && sources == 1 && derived.empty() && plain)
+                    tableColumns(*plain, cols);
+                else
+                    cols.push_back(ColHint{});
             } else {
                 ColHint c;
                 c.hint = chainHint(el, b, k);
                 if (k > b && el[b].isLiteral) c.size = el[b].size;
-                if (k > b && el[b].isCall && (el[b].callName == "RPAD" || el[b].callName == "LPAD")) c.size = el[b].size;
+                if (k > b && el[b].isCall && (el[b].callName == "RPAD" || el[b].callName == "LPAD"))
+                    c.size = el[b].size;
                 if (k == b + 1 && el[b].isColRef && el[b].size > 0) c.size = el[b].size;
                 // Its name: the alias, else the column's own name.
                 if (k - b >= 2 && el[k - 1].kind == Elem::Operand && !el[k - 1].isCall &&
@@ -1240,11 +1396,11 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 TranslatedStatement translate(Connection& connection, std::string_view oracleSql) {
     Translator t(connection, oracleSql);
     return t.run();
 }
 
-}  // namespace platform::db
+} // namespace platform::db

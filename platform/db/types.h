@@ -24,4 +24,4 @@ enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
 std::string_view fieldTypeName(FieldType t);
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -13,22 +13,28 @@ UpdateSql::~UpdateSql() {
 
 SqlLines& UpdateSql::sql(UpdateKind k) {
     switch (k) {
-        case UpdateKind::Modify: return modify_;
-        case UpdateKind::Insert: return insert_;
-        default: return delete_;
+    case UpdateKind::Modify:
+        return modify_;
+    case UpdateKind::Insert:
+        return insert_;
+    default:
+        return delete_;
     }
 }
 
 void UpdateSql::setDataSet(Query* q) {
     if (dataSet_ == q) return;
-    if (q) q->setUpdateObject(this);
-    else dataSet_ = nullptr;
+    if (q)
+        q->setUpdateObject(this);
+    else
+        dataSet_ = nullptr;
 }
 
 bool UpdateSql::isNoOp(const std::string& sqlText) {
     try {
         for (const Token& t : tokenize(sqlText))
-            if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment && !(t.kind == TokenKind::Symbol && t.text == ";"))
+            if (t.kind != TokenKind::Space && t.kind != TokenKind::Comment &&
+                !(t.kind == TokenKind::Symbol && t.text == ";"))
                 return false;
     } catch (...) {
         return false;
@@ -36,7 +42,8 @@ bool UpdateSql::isNoOp(const std::string& sqlText) {
     return true;
 }
 
-void UpdateSql::applyRow(UpdateKind kind, const std::vector<Variant>& values, const std::vector<Variant>& old) {
+void UpdateSql::applyRow(UpdateKind kind, const std::vector<Variant>& values,
+                         const std::vector<Variant>& old) {
     if (!dataSet_) throw platform::Error("Update object has no data set");
     std::string text = sql(kind).text();
     if (isNoOp(text)) return;
@@ -51,9 +58,10 @@ void UpdateSql::applyRow(UpdateKind kind, const std::vector<Variant>& values, co
             f = dataSet_->findField(n);
             isOld = false;
         }
-        if (!f) continue;  // left Null
+        if (!f) continue; // left Null
         std::size_t i = static_cast<std::size_t>(f->index());
-        const Variant& v = isOld ? (i < old.size() ? old[i] : Variant()) : (i < values.size() ? values[i] : Variant());
+        const Variant& v =
+            isOld ? (i < old.size() ? old[i] : Variant()) : (i < values.size() ? values[i] : Variant());
         p.setValue(v);
         if (f->dataType() == FieldType::Blob) p.setDataType(FieldType::Blob);
     }
@@ -70,4 +78,4 @@ void UpdateSql::apply(UpdateKind kind) {
     applyRow(kind, values, old);
 }
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -35,7 +35,7 @@ public:
     // (both in the data set's field order). Used by Query.
     void applyRow(UpdateKind kind, const std::vector<Variant>& values, const std::vector<Variant>& old);
 
-    static bool isNoOp(const std::string& sqlText);  // empty or only comments/blanks
+    static bool isNoOp(const std::string& sqlText); // empty or only comments/blanks
 
 private:
     friend class Query;
@@ -44,4 +44,4 @@ private:
     std::string name_;
 };
 
-}  // namespace platform::db
+} // namespace platform::db

@@ -4,9 +4,9 @@
 #include "platform/inscricao/inscricao.h"
 
 extern "C" __attribute__((visibility("default"))) int ConsisteInscricaoEstadual(const char* registration,
-                                                                                const char* state)
-{
-    if (registration == nullptr || state == nullptr) return static_cast<int>(platform::inscricao::Result::BadArguments);
+                                                                                const char* state) {
+    if (registration == nullptr || state == nullptr)
+        return static_cast<int>(platform::inscricao::Result::BadArguments);
     try {
         return static_cast<int>(platform::inscricao::check(registration, state));
     } catch (...) {

@@ -14,4 +14,4 @@ inline constexpr const char* kEntryName = "ConsisteInscricaoEstadual";
 
 using ConsisteInscricaoEstadualFn = int (*)(const char* registration, const char* state);
 
-}  // namespace platform::inscricao
+} // namespace platform::inscricao

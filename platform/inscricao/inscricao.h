@@ -20,7 +20,7 @@ namespace platform::inscricao {
 enum class Result : int {
     Valid = 0,
     Invalid = 1,
-    BadArguments = 2,  // unknown state, or an empty (or blank) registration
+    BadArguments = 2, // unknown state, or an empty (or blank) registration
 };
 
 // Checks `registration` against the rules of `state` (the two-letter code,
@@ -40,4 +40,4 @@ bool isKnownState(std::string_view state);
 // fit a form of the state (wrong length, prefix or category digits).
 std::optional<std::string> completeCheckDigits(std::string_view state, std::string_view base);
 
-}  // namespace platform::inscricao
+} // namespace platform::inscricao

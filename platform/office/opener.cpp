@@ -20,7 +20,7 @@ FileOpener& current() {
     static FileOpener opener;
     return opener;
 }
-}  // namespace
+} // namespace
 
 FileOpener desktopOpener() {
     return [](const std::string& path) {
@@ -33,8 +33,8 @@ FileOpener desktopOpener() {
             QProcess query;
             query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
                                   QMimeDatabase().mimeTypeForFile(file).name()});
-            if (query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-                query.readAllStandardOutput().trimmed().isEmpty())
+            if (query.waitForFinished(10000) && query.exitStatus() == QProcess::NormalExit &&
+                query.exitCode() == 0 && query.readAllStandardOutput().trimmed().isEmpty())
                 return false;
         }
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return true;
@@ -44,7 +44,9 @@ FileOpener desktopOpener() {
     };
 }
 
-void setFileOpener(FileOpener opener) { current() = std::move(opener); }
+void setFileOpener(FileOpener opener) {
+    current() = std::move(opener);
+}
 
 void openInOfficeProgram(const std::string& path) {
     std::error_code ec;
@@ -54,4 +56,4 @@ void openInOfficeProgram(const std::string& path) {
     if (!opener(path)) throw Error(fmt::format("Nenhum programa instalado para abrir o arquivo {}.", path));
 }
 
-}  // namespace platform::office
+} // namespace platform::office

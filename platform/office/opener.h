@@ -22,4 +22,4 @@ void setFileOpener(FileOpener opener);
 // opened it.
 void openInOfficeProgram(const std::string& path);
 
-}  // namespace platform::office
+} // namespace platform::office

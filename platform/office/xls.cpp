@@ -33,7 +33,8 @@ public:
     }
     void raw(const std::string& s) { b_ += s; }
     void patch32(size_t pos, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b_[pos + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            b_[pos + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
     }
     size_t size() const { return b_.size(); }
     const std::string& str() const { return b_; }
@@ -65,7 +66,8 @@ void shortText(Bytes& d, const std::string& text) {
     if (t.size() > 255) t.resize(255);
     d.u8(static_cast<unsigned>(t.size()));
     d.u8(1);
-    for (char16_t c : t) d.u16(c);
+    for (char16_t c : t)
+        d.u16(c);
 }
 
 // A text with a two-byte length (number formats): one byte a character when every
@@ -75,7 +77,8 @@ void longText(Bytes& d, const std::string& text) {
     const bool narrow = std::all_of(t.begin(), t.end(), [](char16_t c) { return c < 0x100; });
     d.u16(static_cast<unsigned>(t.size()));
     d.u8(narrow ? 0 : 1);
-    for (char16_t c : t) narrow ? d.u8(c) : d.u16(c);
+    for (char16_t c : t)
+        narrow ? d.u8(c) : d.u16(c);
 }
 
 // The shared text table, split over CONTINUE records as the format asks: a text never
@@ -84,7 +87,7 @@ void longText(Bytes& d, const std::string& text) {
 void sharedTexts(Bytes& out, const std::vector<const std::string*>& texts, std::uint32_t uses) {
     Bytes data;
     unsigned type = 0x00FC;
-    std::vector<std::pair<std::uint32_t, unsigned>> index;  // stream position, offset in its record
+    std::vector<std::pair<std::uint32_t, unsigned>> index; // stream position, offset in its record
     auto flush = [&] {
         record(out, type, data);
         data.clear();
@@ -132,7 +135,9 @@ void bof(Bytes& out, unsigned substreamType) {
     record(out, 0x0809, d);
 }
 
-void eof(Bytes& out) { record(out, 0x000A, Bytes()); }
+void eof(Bytes& out) {
+    record(out, 0x000A, Bytes());
+}
 
 void xfRecord(Bytes& out, unsigned font, unsigned format, bool style) {
     Bytes d;
@@ -156,12 +161,13 @@ constexpr size_t kBofSize = 4 + 16, kDimensionsSize = 4 + 14, kColInfoSize = 4 +
 // The compound document around one stream named "Workbook", written sector by sector.
 class CompoundDocument {
 public:
-    static constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFat = 0xFFFFFFFD, kDifat = 0xFFFFFFFC;
+    static constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFat = 0xFFFFFFFD,
+                                   kDifat = 0xFFFFFFFC;
 
     explicit CompoundDocument(const std::string& path) : path_(path) {
         f_ = std::fopen(path.c_str(), "wb");
         if (!f_) throw IoError(path, std::strerror(errno));
-        put(std::string(512, '\0'));  // the header, written at the end
+        put(std::string(512, '\0')); // the header, written at the end
     }
     ~CompoundDocument() {
         if (f_) std::fclose(f_);
@@ -195,11 +201,15 @@ public:
         put(dir.str());
 
         Bytes fat;
-        for (std::uint32_t s = 0; s < streamSectors; ++s) fat.u32(s + 1 < streamSectors ? s + 1 : kEnd);
+        for (std::uint32_t s = 0; s < streamSectors; ++s)
+            fat.u32(s + 1 < streamSectors ? s + 1 : kEnd);
         fat.u32(kEnd);
-        for (std::uint32_t s = 0; s < nFat; ++s) fat.u32(kFat);
-        for (std::uint32_t s = 0; s < nDifat; ++s) fat.u32(kDifat);
-        while (fat.size() < nFat * 512u) fat.u32(kFree);
+        for (std::uint32_t s = 0; s < nFat; ++s)
+            fat.u32(kFat);
+        for (std::uint32_t s = 0; s < nDifat; ++s)
+            fat.u32(kDifat);
+        while (fat.size() < nFat * 512u)
+            fat.u32(kFree);
         put(fat.str());
 
         Bytes difat;
@@ -230,7 +240,8 @@ public:
         h.u32(0);
         h.u32(nDifat ? firstDifat : kEnd);
         h.u32(nDifat);
-        for (std::uint32_t i = 0; i < 109; ++i) h.u32(i < nFat ? firstFat + i : kFree);
+        for (std::uint32_t i = 0; i < 109; ++i)
+            h.u32(i < nFat ? firstFat + i : kFree);
         if (std::fseek(f_, 0, SEEK_SET) != 0) throw IoError(path_, std::strerror(errno));
         put(h.str());
         const int r = std::fclose(f_);
@@ -239,10 +250,11 @@ public:
     }
 
 private:
-    static void entry(Bytes& d, const std::string& name, unsigned type, std::uint32_t child, std::uint32_t start,
-                      std::uint32_t size) {
+    static void entry(Bytes& d, const std::string& name, unsigned type, std::uint32_t child,
+                      std::uint32_t start, std::uint32_t size) {
         const std::u16string n = utf16(name);
-        for (size_t i = 0; i < 32; ++i) d.u16(i < n.size() ? n[i] : 0);
+        for (size_t i = 0; i < 32; ++i)
+            d.u16(i < n.size() ? n[i] : 0);
         d.u16(name.empty() ? 0 : static_cast<unsigned>((n.size() + 1) * 2));
         d.u8(type);
         d.u8(type ? 1 : 0);
@@ -263,11 +275,11 @@ private:
     size_t size_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 struct XlsBook::SheetData {
     std::string name;
-    std::FILE* spill = nullptr;  // the cell records written so far, beyond `pending`
+    std::FILE* spill = nullptr; // the cell records written so far, beyond `pending`
     Bytes pending;
     size_t spilled = 0;
     int maxRow = -1, maxCol = -1;
@@ -280,7 +292,8 @@ struct XlsBook::SheetData {
         if (pending.size() == 0) return;
         if (!spill) {
             spill = std::tmpfile();
-            if (!spill) throw IoError(fmt::format("(temporário da planilha '{}')", name), std::strerror(errno));
+            if (!spill)
+                throw IoError(fmt::format("(temporário da planilha '{}')", name), std::strerror(errno));
         }
         if (std::fwrite(pending.str().data(), 1, pending.size(), spill) != pending.size())
             throw IoError(fmt::format("(temporário da planilha '{}')", name), std::strerror(errno));
@@ -291,8 +304,10 @@ struct XlsBook::SheetData {
 };
 
 XlsBook::XlsBook()
-    : formats_{"dd/mm/yyyy", "dd/mm/yyyy hh:mm:ss"},
-      xfs_{{{"", false}, 15}, {{"dd/mm/yyyy", false}, 16}, {{"dd/mm/yyyy hh:mm:ss", false}, 17}, {{"", true}, 18}} {}
+    : formats_{"dd/mm/yyyy", "dd/mm/yyyy hh:mm:ss"}, xfs_{{{"", false}, 15},
+                                                          {{"dd/mm/yyyy", false}, 16},
+                                                          {{"dd/mm/yyyy hh:mm:ss", false}, 17},
+                                                          {{"", true}, 18}} {}
 
 XlsBook::~XlsBook() = default;
 
@@ -303,7 +318,9 @@ int XlsBook::addSheet(const std::string& name) {
     return static_cast<int>(sheets_.size()) - 1;
 }
 
-XlsBook::SheetData& XlsBook::data(int sheet) { return *sheets_.at(static_cast<size_t>(sheet)); }
+XlsBook::SheetData& XlsBook::data(int sheet) {
+    return *sheets_.at(static_cast<size_t>(sheet));
+}
 
 unsigned XlsBook::xf(std::string_view numberFormat, bool bold) {
     auto key = std::make_pair(std::string(numberFormat), bold);
@@ -330,8 +347,9 @@ void XlsBook::cell(SheetData& s, int row, int col) {
 void XlsBook::text(int sheet, int row, int col, std::string_view utf8, unsigned xf) {
     SheetData& s = data(sheet);
     if (utf16(utf8).size() > kMaxCellText)
-        throw Error(fmt::format("Planilha '{}', linha {}, coluna {}: texto maior que os {} caracteres de uma célula.",
-                                s.name, row + 1, col + 1, kMaxCellText));
+        throw Error(
+            fmt::format("Planilha '{}', linha {}, coluna {}: texto maior que os {} caracteres de uma célula.",
+                        s.name, row + 1, col + 1, kMaxCellText));
     std::string key(utf8);
     auto [it, added] = textIndex_.emplace(std::move(key), static_cast<std::uint32_t>(texts_.size()));
     if (added) texts_.push_back(&it->first);
@@ -368,21 +386,31 @@ void XlsBook::boolean(int sheet, int row, int col, bool value, unsigned xf) {
     cell(s, row, col);
 }
 
-void XlsBook::columnWidth(int sheet, int col, double width) { data(sheet).widths[col] = width; }
+void XlsBook::columnWidth(int sheet, int col, double width) {
+    data(sheet).widths[col] = width;
+}
 
 void XlsBook::write(const std::string& path) {
-    if (sheets_.empty()) addSheet("Planilha1");  // a workbook needs a sheet
+    if (sheets_.empty()) addSheet("Planilha1"); // a workbook needs a sheet
 
     Bytes globals;
     bof(globals, 0x0005);
     {
         Bytes d;
-        d.u16(1200);  // texts in UTF-16
+        d.u16(1200); // texts in UTF-16
         record(globals, 0x0042, d);
     }
     {
         Bytes d;
-        d.u16(0); d.u16(0); d.u16(0x4000); d.u16(0x3000); d.u16(0x0038); d.u16(0); d.u16(0); d.u16(1); d.u16(0x0258);
+        d.u16(0);
+        d.u16(0);
+        d.u16(0x4000);
+        d.u16(0x3000);
+        d.u16(0x0038);
+        d.u16(0);
+        d.u16(0);
+        d.u16(1);
+        d.u16(0x0258);
         record(globals, 0x003D, d);
     }
     for (int i = 0; i < 5; ++i) {
@@ -390,7 +418,7 @@ void XlsBook::write(const std::string& path) {
         d.u16(200);
         d.u16(0);
         d.u16(0x7FFF);
-        d.u16(i == 4 ? 700 : 400);  // the fifth record is font 5, the bold one
+        d.u16(i == 4 ? 700 : 400); // the fifth record is font 5, the bold one
         d.u16(0);
         d.u8(0);
         d.u8(0);
@@ -405,12 +433,14 @@ void XlsBook::write(const std::string& path) {
         longText(d, formats_[i]);
         record(globals, 0x041E, d);
     }
-    for (int i = 0; i < 15; ++i) xfRecord(globals, 0, 0, true);
-    xfRecord(globals, 0, 0, false);    // 15: plain cells
-    xfRecord(globals, 0, 164, false);  // 16: dates
-    xfRecord(globals, 0, 165, false);  // 17: dates with time
-    xfRecord(globals, 5, 0, false);    // 18: bold
-    for (auto [font, code] : extraXfs_) xfRecord(globals, font, code, false);
+    for (int i = 0; i < 15; ++i)
+        xfRecord(globals, 0, 0, true);
+    xfRecord(globals, 0, 0, false);   // 15: plain cells
+    xfRecord(globals, 0, 164, false); // 16: dates
+    xfRecord(globals, 0, 165, false); // 17: dates with time
+    xfRecord(globals, 5, 0, false);   // 18: bold
+    for (auto [font, code] : extraXfs_)
+        xfRecord(globals, font, code, false);
     {
         Bytes d;
         d.u16(0x8000);
@@ -418,7 +448,7 @@ void XlsBook::write(const std::string& path) {
         d.u8(0xFF);
         record(globals, 0x0293, d);
     }
-    std::vector<size_t> sheetOffsets;  // where each BOUNDSHEET keeps its sheet's position
+    std::vector<size_t> sheetOffsets; // where each BOUNDSHEET keeps its sheet's position
     for (const auto& s : sheets_) {
         Bytes d;
         d.u32(0);
@@ -434,8 +464,8 @@ void XlsBook::write(const std::string& path) {
     for (size_t i = 0; i < sheets_.size(); ++i) {
         globals.patch32(sheetOffsets[i], static_cast<std::uint32_t>(position));
         const SheetData& s = *sheets_[i];
-        position += kBofSize + kDimensionsSize + kColInfoSize * s.widths.size() + s.cellBytes() + kWindow2Size +
-                    kEofSize;
+        position += kBofSize + kDimensionsSize + kColInfoSize * s.widths.size() + s.cellBytes() +
+                    kWindow2Size + kEofSize;
     }
 
     CompoundDocument doc(path);
@@ -481,7 +511,7 @@ void XlsBook::write(const std::string& path) {
         Bytes tail;
         {
             Bytes d;
-            d.u16(i == 0 ? 0x06B6 : 0x00B6);  // the first sheet selected and shown
+            d.u16(i == 0 ? 0x06B6 : 0x00B6); // the first sheet selected and shown
             d.u16(0);
             d.u16(0);
             d.u16(0x40);
@@ -497,4 +527,4 @@ void XlsBook::write(const std::string& path) {
     doc.close();
 }
 
-}  // namespace platform::office::detail
+} // namespace platform::office::detail

@@ -45,11 +45,11 @@ private:
     void cell(SheetData& s, int row, int col);
     std::vector<std::unique_ptr<SheetData>> sheets_;
     std::unordered_map<std::string, std::uint32_t> textIndex_;
-    std::vector<const std::string*> texts_;  // in order of first use
+    std::vector<const std::string*> texts_; // in order of first use
     std::uint32_t textUses_ = 0;
-    std::vector<std::string> formats_;                            // number formats from code 164
-    std::map<std::pair<std::string, bool>, unsigned> xfs_;        // from XF 19
-    std::vector<std::pair<unsigned, unsigned>> extraXfs_;         // font, format code of XF 19...
+    std::vector<std::string> formats_;                     // number formats from code 164
+    std::map<std::pair<std::string, bool>, unsigned> xfs_; // from XF 19
+    std::vector<std::pair<unsigned, unsigned>> extraXfs_;  // font, format code of XF 19...
 };
 
-}  // namespace platform::office::detail
+} // namespace platform::office::detail

@@ -23,16 +23,20 @@ namespace platform::office {
 
 SpreadsheetFormat formatOfFile(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : ext)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return ext == ".xls" ? SpreadsheetFormat::Xls : SpreadsheetFormat::Xlsx;
 }
 
 XlsLimitError::XlsLimitError()
-    : Error("A planilha tem mais linhas ou colunas do que o formato XLS comporta (65.536 linhas e 256 colunas); "
+    : Error("A planilha tem mais linhas ou colunas do que o formato XLS comporta (65.536 linhas e 256 "
+            "colunas); "
             "exporte em XLSX.") {}
 
 // Day numbers here start at midnight: 1899-12-30 00:00 is day 2415019, Excel's day 0.
-double excelSerial(DateTime d) { return d.julian() - DateTime::fromCivil(1899, 12, 30).julian(); }
+double excelSerial(DateTime d) {
+    return d.julian() - DateTime::fromCivil(1899, 12, 30).julian();
+}
 
 // ---------------------------------------------------------------- Sheet
 
@@ -47,12 +51,13 @@ void Sheet::check(int err, int row, int col) {
 
 namespace {
 void guardRow(int row, int col, int lastRow, const std::string& sheet) {
-    if (row < 0 || col < 0) throw Error(fmt::format("Planilha '{}': célula inválida ({}, {}).", sheet, row, col));
+    if (row < 0 || col < 0)
+        throw Error(fmt::format("Planilha '{}': célula inválida ({}, {}).", sheet, row, col));
     if (row < lastRow)
-        throw Error(fmt::format("Planilha '{}': a linha {} já foi gravada (as linhas são gravadas em ordem).", sheet,
-                                row + 1));
+        throw Error(fmt::format("Planilha '{}': a linha {} já foi gravada (as linhas são gravadas em ordem).",
+                                sheet, row + 1));
 }
-}  // namespace
+} // namespace
 
 bool Sheet::prepare(int row, int col) {
     guardRow(row, col, lastRow_, name_);
@@ -61,7 +66,9 @@ bool Sheet::prepare(int row, int col) {
     return true;
 }
 
-void Sheet::written(int row) { lastRow_ = std::max(lastRow_, row); }
+void Sheet::written(int row) {
+    lastRow_ = std::max(lastRow_, row);
+}
 
 void Sheet::writeText(int row, int col, std::string_view text, bool bold) {
     if (prepare(row, col)) {
@@ -82,7 +89,8 @@ void Sheet::writeNumber(int row, int col, double value, std::string_view numberF
         return;
     }
     lxw_format* f = numberFormat.empty() && !bold ? nullptr : wb_->format(numberFormat, bold);
-    check(worksheet_write_number(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, f), row, col);
+    check(worksheet_write_number(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, f),
+          row, col);
 }
 
 void Sheet::writeDate(int row, int col, DateTime value, std::string_view dateFormat) {
@@ -95,27 +103,37 @@ void Sheet::writeBoolean(int row, int col, bool value) {
         written(row);
         return;
     }
-    check(worksheet_write_boolean(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, nullptr), row,
-          col);
+    check(worksheet_write_boolean(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value,
+                                  nullptr),
+          row, col);
 }
 
 void Sheet::write(int row, int col, const Variant& v, std::string_view format) {
     switch (v.type()) {
-    case VarType::Null: prepare(row, col); return;
-    case VarType::String: writeText(row, col, v.asString()); return;
+    case VarType::Null:
+        prepare(row, col);
+        return;
+    case VarType::String:
+        writeText(row, col, v.asString());
+        return;
     case VarType::Date: {
         DateTime d = v.asDateTime();
         bool hasTime = std::fabs(d.julian() - d.date().julian()) > 1e-9;
         writeDate(row, col, d, !format.empty() ? format : hasTime ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy");
         return;
     }
-    case VarType::Boolean: writeBoolean(row, col, v.asBoolean()); return;
-    default: writeNumber(row, col, v.asFloat(), format); return;
+    case VarType::Boolean:
+        writeBoolean(row, col, v.asBoolean());
+        return;
+    default:
+        writeNumber(row, col, v.asFloat(), format);
+        return;
     }
 }
 
 void Sheet::writeHeader(int row, const std::vector<std::string>& captions) {
-    for (std::size_t c = 0; c < captions.size(); ++c) writeText(row, static_cast<int>(c), captions[c], true);
+    for (std::size_t c = 0; c < captions.size(); ++c)
+        writeText(row, static_cast<int>(c), captions[c], true);
 }
 
 void Sheet::setColumnWidth(int col, double width) {
@@ -125,7 +143,8 @@ void Sheet::setColumnWidth(int col, double width) {
         wb_->xls_->columnWidth(index_, col, width);
         return;
     }
-    lxw_error e = worksheet_set_column(ws_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
+    lxw_error e =
+        worksheet_set_column(ws_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
     if (e != LXW_NO_ERROR)
         throw Error(fmt::format("Planilha '{}', coluna {}: {}", name_, col + 1, lxw_strerror(e)));
 }
@@ -143,20 +162,25 @@ void renameOver(const std::string& temp, const std::string& target) {
         throw IoError(target, ec.message());
     }
 }
-}  // namespace
+} // namespace
 
 // The rules the .xlsx writer applies to sheet names: 1 to 31 characters, none of []:*?/\,
 // no apostrophe at either end, unique regardless of case.
 void Workbook::validateXlsSheetName(const std::string& name) const {
     const QString q = QString::fromUtf8(name.c_str());
     const char* why = nullptr;
-    if (q.isEmpty()) why = "nome vazio";
-    else if (q.size() > 31) why = "mais de 31 caracteres";
-    else if (q.contains(QRegularExpression(R"([\[\]:*?/\\])"))) why = "caractere não permitido ([]:*?/\\)";
-    else if (q.startsWith('\'') || q.endsWith('\'')) why = "apóstrofo no início ou no fim";
+    if (q.isEmpty())
+        why = "nome vazio";
+    else if (q.size() > 31)
+        why = "mais de 31 caracteres";
+    else if (q.contains(QRegularExpression(R"([\[\]:*?/\\])")))
+        why = "caractere não permitido ([]:*?/\\)";
+    else if (q.startsWith('\'') || q.endsWith('\''))
+        why = "apóstrofo no início ou no fim";
     else
         for (const auto& s : sheets_)
-            if (QString::fromUtf8(s->name().c_str()).compare(q, Qt::CaseInsensitive) == 0) why = "nome repetido";
+            if (QString::fromUtf8(s->name().c_str()).compare(q, Qt::CaseInsensitive) == 0)
+                why = "nome repetido";
     if (why) throw Error(fmt::format("Nome de planilha inválido '{}': {}", name, why));
 }
 
@@ -179,7 +203,7 @@ Workbook::Workbook(std::string path, SpreadsheetFormat format) : path_(std::move
 }
 
 Workbook::~Workbook() {
-    if (closed_ || !wb_) return;  // .xls: nothing was written under any name yet
+    if (closed_ || !wb_) return; // .xls: nothing was written under any name yet
     // nothing reaches the target: write the temporary file and drop it
     workbook_close(wb_);
     std::error_code ec;
@@ -194,7 +218,8 @@ Sheet& Workbook::addSheet(const std::string& name) {
         return *sheets_.back();
     }
     lxw_error e = workbook_validate_sheet_name(wb_, name.c_str());
-    if (e != LXW_NO_ERROR) throw Error(fmt::format("Nome de planilha inválido '{}': {}", name, lxw_strerror(e)));
+    if (e != LXW_NO_ERROR)
+        throw Error(fmt::format("Nome de planilha inválido '{}': {}", name, lxw_strerror(e)));
     lxw_worksheet* ws = workbook_add_worksheet(wb_, name.c_str());
     if (!ws) throw Error(fmt::format("Não foi possível criar a planilha '{}'.", name));
     sheets_.push_back(std::unique_ptr<Sheet>(new Sheet(*this, ws, static_cast<int>(sheets_.size()), name)));
@@ -228,7 +253,7 @@ void Workbook::close() {
         renameOver(tempPath_, path_);
         return;
     }
-    if (sheets_.empty()) workbook_add_worksheet(wb_, nullptr);  // a workbook needs a sheet
+    if (sheets_.empty()) workbook_add_worksheet(wb_, nullptr); // a workbook needs a sheet
     lxw_error e = workbook_close(wb_);
     wb_ = nullptr;
     if (e != LXW_NO_ERROR) {
@@ -284,4 +309,4 @@ long long writeRows(Sheet& sheet, report::DataPipeline& rows, int startRow) {
     return n;
 }
 
-}  // namespace platform::office
+} // namespace platform::office

@@ -67,7 +67,7 @@ public:
     // Width in characters of the default font.
     void setColumnWidth(int col, double width);
 
-    int lastRow() const { return lastRow_; }  // -1 before the first write
+    int lastRow() const { return lastRow_; } // -1 before the first write
 
 private:
     friend class Workbook;
@@ -78,7 +78,7 @@ private:
     bool prepare(int row, int col);
     void written(int row);
     Workbook* wb_;
-    lxw_worksheet* ws_;  // null for .xls
+    lxw_worksheet* ws_; // null for .xls
     int index_;
     std::string name_;
     int lastRow_ = -1;
@@ -90,7 +90,7 @@ public:
     // temporary file beside `path` cannot be made.
     explicit Workbook(std::string path);
     Workbook(std::string path, SpreadsheetFormat format);
-    ~Workbook();  // without close(): nothing is written under `path`
+    ~Workbook(); // without close(): nothing is written under `path`
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
@@ -123,4 +123,4 @@ private:
 // number of records written.
 long long writeRows(Sheet& sheet, report::DataPipeline& rows, int startRow = 0);
 
-}  // namespace platform::office
+} // namespace platform::office

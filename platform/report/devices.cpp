@@ -7,12 +7,12 @@
 
 #include <QFile>
 #include <QFontMetricsF>
-#include <memory>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -24,34 +24,38 @@ namespace platform::report {
 
 namespace {
 
-QColor qcolor(Color c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor qcolor(Color c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
 
 QPageLayout layoutOf(const Page& p) {
     bool landscape = p.width > p.height;
     QSizeF portrait = landscape ? QSizeF(p.height, p.width) : QSizeF(p.width, p.height);
     QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void drawPages(const Document& doc, QPagedPaintDevice& device, QPainter& painter, int from, int to, double dpi,
-               const std::string& target) {
+void drawPages(const Document& doc, QPagedPaintDevice& device, QPainter& painter, int from, int to,
+               double dpi, const std::string& target) {
     for (int i = from; i <= to; ++i) {
         if (i > from) {
             device.setPageLayout(layoutOf(doc.pages[static_cast<std::size_t>(i)]));
-            if (!device.newPage()) throw Error(fmt::format("Falha ao iniciar a página {} em {}.", i + 1, target));
+            if (!device.newPage())
+                throw Error(fmt::format("Falha ao iniciar a página {} em {}.", i + 1, target));
         }
         renderPage(doc, i, painter, dpi);
     }
 }
 
-}  // namespace
+} // namespace
 
 void renderPage(const Document& doc, int pageIndex, QPainter& painter, double dpi) {
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
-        throw Error(fmt::format("Página {} não existe no relatório ({} páginas).", pageIndex + 1, doc.pageCount()));
+        throw Error(
+            fmt::format("Página {} não existe no relatório ({} páginas).", pageIndex + 1, doc.pageCount()));
     const Page& page = doc.pages[static_cast<std::size_t>(pageIndex)];
-    const double k = dpi / 25.4;  // dots per mm
+    const double k = dpi / 25.4; // dots per mm
     auto r = [k](const RectMm& m) { return QRectF(m.x * k, m.y * k, m.w * k, m.h * k); };
     Font lastFont;
     bool fontSet = false;
@@ -70,7 +74,9 @@ void renderPage(const Document& doc, int pageIndex, QPainter& painter, double dp
             const double scale = dpi / detail::kTextDpi;
             QRectF tbox(it.rect.x * t, it.rect.y * t, it.rect.w * t, it.rect.h * t);
             int align = Qt::AlignTop | Qt::TextSingleLine;
-            align |= it.align == Align::Right ? Qt::AlignRight : it.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+            align |= it.align == Align::Right    ? Qt::AlignRight
+                     : it.align == Align::Center ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft;
             if (!fontSet || !(it.font == lastFont)) {
                 lastFont = it.font;
                 qfont = detail::toQFont(it.font);
@@ -84,7 +90,8 @@ void renderPage(const Document& doc, int pageIndex, QPainter& painter, double dp
             painter.setPen(qcolor(it.color));
             // a text wider or taller than its box is cut at the box (clipping only then: it is costly in PDF)
             const double slack = 0.5 * t;
-            if (metrics->horizontalAdvance(str) > tbox.width() + slack || metrics->height() > tbox.height() + slack)
+            if (metrics->horizontalAdvance(str) > tbox.width() + slack ||
+                metrics->height() > tbox.height() + slack)
                 painter.setClipRect(tbox.adjusted(-slack, -slack, slack, slack));
             painter.drawText(tbox, align, str);
             painter.restore();
@@ -94,7 +101,8 @@ void renderPage(const Document& doc, int pageIndex, QPainter& painter, double dp
             QPen pen(qcolor(it.color));
             pen.setWidthF(std::max(0.05, it.penWidth) * k);
             painter.setPen(pen);
-            painter.drawLine(QPointF(it.rect.x * k, it.rect.y * k), QPointF(it.rect.right() * k, it.rect.bottom() * k));
+            painter.drawLine(QPointF(it.rect.x * k, it.rect.y * k),
+                             QPointF(it.rect.right() * k, it.rect.bottom() * k));
             break;
         }
         case ItemKind::Rect:
@@ -108,7 +116,10 @@ void renderPage(const Document& doc, int pageIndex, QPainter& painter, double dp
                 painter.setPen(Qt::NoPen);
             }
             painter.setBrush(it.filled ? QBrush(qcolor(it.fill)) : QBrush(Qt::NoBrush));
-            if (it.kind == ItemKind::Rect) painter.drawRect(box); else painter.drawEllipse(box);
+            if (it.kind == ItemKind::Rect)
+                painter.drawRect(box);
+            else
+                painter.drawEllipse(box);
             painter.setBrush(Qt::NoBrush);
             break;
         }
@@ -131,10 +142,12 @@ void renderPage(const Document& doc, int pageIndex, QPainter& painter, double dp
 QImage renderPageImage(const Document& doc, int pageIndex, double dpi) {
     detail::requireGuiApplication();
     if (pageIndex < 0 || pageIndex >= doc.pageCount())
-        throw Error(fmt::format("Página {} não existe no relatório ({} páginas).", pageIndex + 1, doc.pageCount()));
+        throw Error(
+            fmt::format("Página {} não existe no relatório ({} páginas).", pageIndex + 1, doc.pageCount()));
     const Page& page = doc.pages[static_cast<std::size_t>(pageIndex)];
     const double k = dpi / 25.4;
-    QImage img(static_cast<int>(page.width * k + 0.5), static_cast<int>(page.height * k + 0.5), QImage::Format_RGB32);
+    QImage img(static_cast<int>(page.width * k + 0.5), static_cast<int>(page.height * k + 0.5),
+               QImage::Format_RGB32);
     int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
@@ -147,7 +160,8 @@ QImage renderPageImage(const Document& doc, int pageIndex, double dpi) {
 
 void writePdf(const Document& doc, const std::string& path, int resolutionDpi) {
     detail::requireGuiApplication();
-    if (doc.empty()) throw Error(fmt::format("O relatório não tem páginas: o arquivo {} não foi gerado.", path));
+    if (doc.empty())
+        throw Error(fmt::format("O relatório não tem páginas: o arquivo {} não foi gerado.", path));
     namespace fs = std::filesystem;
     fs::path target(path);
     fs::path temp = target;
@@ -205,9 +219,11 @@ void printDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     printer.setDocName(QString::fromStdString(doc.title));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Error(fmt::format("Não foi possível iniciar a impressão na impressora {}.", printer.printerName().toStdString()));
+        throw Error(fmt::format("Não foi possível iniciar a impressão na impressora {}.",
+                                printer.printerName().toStdString()));
     try {
-        drawPages(doc, printer, painter, first, last, printer.resolution(), printer.printerName().toStdString());
+        drawPages(doc, printer, painter, first, last, printer.resolution(),
+                  printer.printerName().toStdString());
     } catch (...) {
         printer.abort();
         painter.end();
@@ -224,7 +240,7 @@ std::function<void(const Document&, Report&)>& previewHandler() {
     static std::function<void(const Document&, Report&)> h;
     return h;
 }
-}  // namespace
+} // namespace
 
 void Report::setPreviewHandler(std::function<void(const Document&, Report&)> handler) {
     previewHandler() = std::move(handler);
@@ -262,4 +278,4 @@ bool Report::print() {
     return false;
 }
 
-}  // namespace platform::report
+} // namespace platform::report

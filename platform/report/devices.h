@@ -31,4 +31,4 @@ void writePdf(const Document& doc, const std::string& path, int resolutionDpi = 
 // printer or the printer refuses the job ("Nenhuma impressora instalada.").
 void printDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
 
-}  // namespace platform::report
+} // namespace platform::report

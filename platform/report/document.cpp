@@ -7,14 +7,22 @@ namespace platform::report {
 
 const char* bandKindName(BandKind k) {
     switch (k) {
-    case BandKind::Title: return "Title";
-    case BandKind::PageHeader: return "PageHeader";
-    case BandKind::ColumnHeader: return "ColumnHeader";
-    case BandKind::GroupHeader: return "GroupHeader";
-    case BandKind::Detail: return "Detail";
-    case BandKind::GroupFooter: return "GroupFooter";
-    case BandKind::Summary: return "Summary";
-    case BandKind::PageFooter: return "PageFooter";
+    case BandKind::Title:
+        return "Title";
+    case BandKind::PageHeader:
+        return "PageHeader";
+    case BandKind::ColumnHeader:
+        return "ColumnHeader";
+    case BandKind::GroupHeader:
+        return "GroupHeader";
+    case BandKind::Detail:
+        return "Detail";
+    case BandKind::GroupFooter:
+        return "GroupFooter";
+    case BandKind::Summary:
+        return "Summary";
+    case BandKind::PageFooter:
+        return "PageFooter";
     }
     return "";
 }
@@ -31,7 +39,8 @@ std::vector<Document::Hit> Document::findContaining(std::string_view part) const
     std::vector<Hit> out;
     for (const auto& p : pages)
         for (const auto& it : p.items)
-            if (it.kind == ItemKind::Text && it.text.find(part) != std::string::npos) out.push_back({p.number, &it});
+            if (it.kind == ItemKind::Text && it.text.find(part) != std::string::npos)
+                out.push_back({p.number, &it});
     return out;
 }
 
@@ -60,8 +69,9 @@ std::string Document::pageText(int page) const {
 
 std::size_t Document::itemCount() const {
     std::size_t n = 0;
-    for (const auto& p : pages) n += p.items.size();
+    for (const auto& p : pages)
+        n += p.items.size();
     return n;
 }
 
-}  // namespace platform::report
+} // namespace platform::report

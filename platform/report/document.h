@@ -12,16 +12,25 @@ namespace platform::report {
 
 enum class Align { Left, Center, Right };
 
-enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+enum class BandKind {
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    Summary,
+    PageFooter
+};
 const char* bandKindName(BandKind k);
 
-using Color = std::uint32_t;  // 0xRRGGBB
+using Color = std::uint32_t; // 0xRRGGBB
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kSilver = 0xC0C0C0;
 
 struct Font {
-    std::string family = "Verdana";  // falls back to Tahoma, Arial, DejaVu Sans
+    std::string family = "Verdana"; // falls back to Tahoma, Arial, DejaVu Sans
     double pointSize = 8;
     bool bold = false;
     bool italic = false;
@@ -40,22 +49,22 @@ enum class ItemKind { Text, Line, Rect, Ellipse, Image };
 struct Item {
     ItemKind kind = ItemKind::Text;
     BandKind bandKind = BandKind::Detail;
-    std::string band;     // name of the band
-    std::string element;  // name of the element
-    RectMm rect;          // on the page, from its top-left corner
-    std::string text;     // Text: one line, or the whole text of a fixed box
+    std::string band;    // name of the band
+    std::string element; // name of the element
+    RectMm rect;         // on the page, from its top-left corner
+    std::string text;    // Text: one line, or the whole text of a fixed box
     Font font;
     Align align = Align::Left;
-    Color color = kBlack;     // text or pen
-    Color fill = kWhite;      // Rect / Ellipse / text background
+    Color color = kBlack; // text or pen
+    Color fill = kWhite;  // Rect / Ellipse / text background
     bool filled = false;
-    double penWidth = 0.2;    // mm
-    int image = -1;           // Image: index into Document::images
-    bool keepAspect = false;  // Image
+    double penWidth = 0.2;   // mm
+    int image = -1;          // Image: index into Document::images
+    bool keepAspect = false; // Image
 };
 
 struct Page {
-    int number = 0;  // 1-based, within the report
+    int number = 0; // 1-based, within the report
     double width = 210, height = 297;
     std::vector<Item> items;
 };
@@ -64,13 +73,13 @@ class Document {
 public:
     std::string title;
     std::vector<Page> pages;
-    std::vector<QImage> images;  // each picture once, however many pages show it
+    std::vector<QImage> images; // each picture once, however many pages show it
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     bool empty() const { return pages.empty(); }
 
     struct Hit {
-        int page;  // 1-based
+        int page; // 1-based
         const Item* item;
     };
     // Text items whose text equals `text` (exactly), in page order.
@@ -85,4 +94,4 @@ public:
     std::size_t itemCount() const;
 };
 
-}  // namespace platform::report
+} // namespace platform::report

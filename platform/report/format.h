@@ -21,4 +21,4 @@ using platform::formatMaskText;
 // texts through the edit mask when one is given. Null gives "".
 std::string formatValue(const Variant& value, std::string_view format, const NlsSettings& nls = defaultNls());
 
-}  // namespace platform::report
+} // namespace platform::report

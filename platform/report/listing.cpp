@@ -17,7 +17,7 @@ bool listingRightAligned(ListingSource source, ColumnType t) {
 namespace {
 constexpr int kLandscapeShiftPx = 328;
 const char* const kFooterMovers[] = {"QRLabel5", "QRSysData1", "QRLabel6", "QRSysData2"};
-}  // namespace
+} // namespace
 
 PageFrame layOutPageFrame(Report& r, const std::string& name, const PageFrameHeader& geometry) {
     r.name = name;
@@ -30,12 +30,14 @@ PageFrame layOutPageFrame(Report& r, const std::string& name, const PageFrameHea
 
     Band& header = r.pageHeader(px(geometry.height));
     header.setName("QRBand2");
-    Element& title = header.addText("QRLabel1", "Título do Relatório", 0, px(geometry.titleTop), px(420), px(22));
+    Element& title =
+        header.addText("QRLabel1", "Título do Relatório", 0, px(geometry.titleTop), px(420), px(22));
     title.font.pointSize = 14;
     title.align = Align::Right;
     title.alignToBand = true;
     header.addImage("QRImage1", QImage(), 0, 0, px(145), px(geometry.logoHeight));
-    Element& line = header.addLine("QRShape2", LineKind::Horizontal, 0, px(geometry.lineTop), r.page.printableWidth());
+    Element& line =
+        header.addLine("QRShape2", LineKind::Horizontal, 0, px(geometry.lineTop), r.page.printableWidth());
     line.alignToBand = true;
 
     Band& footer = r.pageFooter(px(33));
@@ -56,12 +58,12 @@ PageFrame layOutPageFrame(Report& r, const std::string& name, const PageFrameHea
 Listing::Listing() {
     Report& r = report_;
     PageFrame frame = layOutPageFrame(r, "TF_Listagem5", PageFrameHeader{66, 40, 61, 63});
-    frame.headerLine.visible = false;  // the listing draws no header line
-    frame.footer.frame.top = true;     // it frames the footer's top edge instead of its line shape
+    frame.headerLine.visible = false; // the listing draws no header line
+    frame.footer.frame.top = true;    // it frames the footer's top edge instead of its line shape
     frame.footerLine.visible = false;
 
     Section& s = r.mainSection();
-    s.setPipeline({});  // no data set yet: an empty listing
+    s.setPipeline({}); // no data set yet: an empty listing
     columnHeader_ = &s.columnHeader(px(20));
     columnHeader_->setName("ColumnHeaderBand1");
     columnHeader_->transparent = false;
@@ -110,13 +112,17 @@ bool Listing::addColumn(const std::string& caption, const std::string& field, in
     return true;
 }
 
-void Listing::setTitle(const std::string& title) { report_.element("QRLabel1").text = title; }
+void Listing::setTitle(const std::string& title) {
+    report_.element("QRLabel1").text = title;
+}
 
 void Listing::setLogo(const QImage& logo) {
     Element& e = report_.element("QRImage1");
     e.image = logo;
 }
 
-void Listing::setFooterCaption(const std::string& caption) { report_.element("QRLabel4").text = caption; }
+void Listing::setFooterCaption(const std::string& caption) {
+    report_.element("QRLabel4").text = caption;
+}
 
-}  // namespace platform::report
+} // namespace platform::report

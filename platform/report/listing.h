@@ -41,8 +41,8 @@ bool listingRightAligned(ListingSource source, ColumnType type);
 struct ListingColumn {
     std::string caption;
     std::string field;
-    int width = 64;        // pixels, as in the grid
-    bool visible = true;   // a hidden column of a banded view is not printed
+    int width = 64;      // pixels, as in the grid
+    bool visible = true; // a hidden column of a banded view is not printed
     ColumnType type = ColumnType::String;
 };
 
@@ -51,10 +51,10 @@ public:
     Listing();
 
     Report& report() { return report_; }
-    Band& pageHeader() { return report_.pageHeader(); }      // "QRBand2"
-    Band& pageFooter() { return report_.pageFooter(); }      // "QRBand4"
-    Band& columnHeader() { return *columnHeader_; }          // "ColumnHeaderBand1"
-    Band& detail() { return *detail_; }                      // "DetailBand1"
+    Band& pageHeader() { return report_.pageHeader(); } // "QRBand2"
+    Band& pageFooter() { return report_.pageFooter(); } // "QRBand4"
+    Band& columnHeader() { return *columnHeader_; }     // "ColumnHeaderBand1"
+    Band& detail() { return *detail_; }                 // "DetailBand1"
 
     // Builds the listing from a grid's columns over its data set. Without a data set the
     // listing stays empty. Returns the number of columns placed.
@@ -63,8 +63,8 @@ public:
     bool addColumn(const std::string& caption, const std::string& field, int widthPx, Align align);
 
     void setTitle(const std::string& title);           // "QRLabel1"
-    void setLogo(const QImage& logo);                   // "QRImage1"; a null image leaves the area empty
-    void setFooterCaption(const std::string& caption);  // "QRLabel4"
+    void setLogo(const QImage& logo);                  // "QRImage1"; a null image leaves the area empty
+    void setFooterCaption(const std::string& caption); // "QRLabel4"
 
 private:
     double bandWidthPx() const { return report_.page.printableWidth() / kMmPerPixel; }
@@ -74,4 +74,4 @@ private:
     int columns_ = 0;
 };
 
-}  // namespace platform::report
+} // namespace platform::report

@@ -7,10 +7,15 @@
 namespace platform::report {
 
 bool isIntegerType(ColumnType t) {
-    return t == ColumnType::Smallint || t == ColumnType::Integer || t == ColumnType::Word || t == ColumnType::Largeint;
+    return t == ColumnType::Smallint || t == ColumnType::Integer || t == ColumnType::Word ||
+           t == ColumnType::Largeint;
 }
-bool isFloatType(ColumnType t) { return t == ColumnType::Float || t == ColumnType::Currency || t == ColumnType::BCD; }
-bool isDateType(ColumnType t) { return t == ColumnType::Date || t == ColumnType::Time || t == ColumnType::DateTime; }
+bool isFloatType(ColumnType t) {
+    return t == ColumnType::Float || t == ColumnType::Currency || t == ColumnType::BCD;
+}
+bool isDateType(ColumnType t) {
+    return t == ColumnType::Date || t == ColumnType::Time || t == ColumnType::DateTime;
+}
 
 namespace {
 bool sameName(std::string_view a, std::string_view b) {
@@ -23,7 +28,7 @@ bool sameName(std::string_view a, std::string_view b) {
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 int DataPipeline::indexOf(std::string_view name) const {
     const auto& f = fields();
@@ -67,4 +72,4 @@ Variant MemoryPipeline::value(int index) const {
     return rows_[r][static_cast<std::size_t>(index)];
 }
 
-}  // namespace platform::report
+} // namespace platform::report

@@ -11,24 +11,39 @@
 namespace platform::report {
 
 // The type of a report column (named apart from the database layer's platform::db::FieldType).
-enum class ColumnType { Unknown, String, Smallint, Integer, Word, Largeint, Float, Currency, BCD,
-                        Date, Time, DateTime, Boolean, Memo };
+enum class ColumnType {
+    Unknown,
+    String,
+    Smallint,
+    Integer,
+    Word,
+    Largeint,
+    Float,
+    Currency,
+    BCD,
+    Date,
+    Time,
+    DateTime,
+    Boolean,
+    Memo
+};
 // The former name, kept only until the assessment's report moves to ColumnType.
 using FieldType [[deprecated("use platform::report::ColumnType")]] = ColumnType;
 
-bool isIntegerType(ColumnType t);  // Smallint, Integer, Word, Largeint
-bool isFloatType(ColumnType t);    // Float, Currency, BCD
-bool isDateType(ColumnType t);     // Date, Time, DateTime
+bool isIntegerType(ColumnType t); // Smallint, Integer, Word, Largeint
+bool isFloatType(ColumnType t);   // Float, Currency, BCD
+bool isDateType(ColumnType t);    // Date, Time, DateTime
 
 struct FieldDef {
     FieldDef() = default;
-    FieldDef(std::string n, ColumnType t = ColumnType::String, std::string label = {}, std::string format = {})
+    FieldDef(std::string n, ColumnType t = ColumnType::String, std::string label = {},
+             std::string format = {})
         : name(std::move(n)), type(t), displayLabel(std::move(label)), displayFormat(std::move(format)) {}
 
     std::string name;
     ColumnType type = ColumnType::String;
-    std::string displayLabel;   // column title; the name when empty
-    std::string displayFormat;  // display format of the field (numbers, dates) or edit mask (texts)
+    std::string displayLabel;  // column title; the name when empty
+    std::string displayFormat; // display format of the field (numbers, dates) or edit mask (texts)
 
     const std::string& label() const { return displayLabel.empty() ? name : displayLabel; }
 };
@@ -38,8 +53,8 @@ public:
     virtual ~DataPipeline() = default;
 
     virtual const std::vector<FieldDef>& fields() const = 0;
-    virtual void first() = 0;  // to the first row; eof() when there is none
-    virtual void next() = 0;   // to the next row; past the last one eof() turns true
+    virtual void first() = 0; // to the first row; eof() when there is none
+    virtual void next() = 0;  // to the next row; past the last one eof() turns true
     virtual bool eof() const = 0;
     // The value of field `index` in the current row. At eof the last row stays current
     // (as a data set does); an empty pipeline gives Null.
@@ -76,4 +91,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace platform::report
+} // namespace platform::report

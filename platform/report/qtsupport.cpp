@@ -12,7 +12,7 @@ namespace platform::report::detail {
 namespace {
 constexpr double kDpi = kTextDpi;
 constexpr double kMmPerDot = 25.4 / kDpi;
-}  // namespace
+} // namespace
 
 QFont toQFont(const Font& f) {
     QFont q;
@@ -34,7 +34,8 @@ QFont toQFont(const Font& f) {
 
 void requireGuiApplication() {
     if (!QGuiApplication::instance())
-        throw Error("Relatórios precisam da aplicação gráfica (QGuiApplication) criada antes de gerar as páginas.");
+        throw Error(
+            "Relatórios precisam da aplicação gráfica (QGuiApplication) criada antes de gerar as páginas.");
 }
 
 Measurer::Measurer() : device_(1, 1, QImage::Format_RGB32) {
@@ -54,7 +55,9 @@ double Measurer::width(const Font& f, const std::string& text) {
     return metrics(f).horizontalAdvance(QString::fromStdString(text)) * kMmPerDot;
 }
 
-double Measurer::lineHeight(const Font& f) { return metrics(f).height() * kMmPerDot; }
+double Measurer::lineHeight(const Font& f) {
+    return metrics(f).height() * kMmPerDot;
+}
 
 std::vector<std::string> Measurer::wrap(const Font& f, const std::string& text, double widthMm) {
     const QFontMetricsF& fm = metrics(f);
@@ -108,4 +111,4 @@ std::vector<std::string> Measurer::wrap(const Font& f, const std::string& text, 
     return lines;
 }
 
-}  // namespace platform::report::detail
+} // namespace platform::report::detail

@@ -38,4 +38,4 @@ private:
     std::vector<std::pair<Font, std::unique_ptr<QFontMetricsF>>> cache_;
 };
 
-}  // namespace platform::report::detail
+} // namespace platform::report::detail

@@ -11,16 +11,23 @@ namespace platform::report {
 namespace {
 ColumnType mapType(db::FieldType t) {
     switch (t) {
-    case db::FieldType::String: return ColumnType::String;
-    case db::FieldType::Memo: return ColumnType::Memo;
-    case db::FieldType::Integer: return ColumnType::Largeint;
-    case db::FieldType::Float: return ColumnType::Float;
-    case db::FieldType::DateTime: return ColumnType::DateTime;
-    case db::FieldType::Boolean: return ColumnType::Boolean;
-    default: return ColumnType::Unknown;
+    case db::FieldType::String:
+        return ColumnType::String;
+    case db::FieldType::Memo:
+        return ColumnType::Memo;
+    case db::FieldType::Integer:
+        return ColumnType::Largeint;
+    case db::FieldType::Float:
+        return ColumnType::Float;
+    case db::FieldType::DateTime:
+        return ColumnType::DateTime;
+    case db::FieldType::Boolean:
+        return ColumnType::Boolean;
+    default:
+        return ColumnType::Unknown;
     }
 }
-}  // namespace
+} // namespace
 
 QueryPipeline::QueryPipeline(db::Query& query) : query_(&query) {}
 
@@ -45,9 +52,13 @@ void QueryPipeline::first() {
     query_->first();
 }
 
-void QueryPipeline::next() { query_->next(); }
+void QueryPipeline::next() {
+    query_->next();
+}
 
-bool QueryPipeline::eof() const { return !query_->active() || query_->eof(); }
+bool QueryPipeline::eof() const {
+    return !query_->active() || query_->eof();
+}
 
 Variant QueryPipeline::value(int index) const {
     if (index < 0 || index >= static_cast<int>(fields().size()))
@@ -56,4 +67,4 @@ Variant QueryPipeline::value(int index) const {
     return query_->fields(index).value();
 }
 
-}  // namespace platform::report
+} // namespace platform::report

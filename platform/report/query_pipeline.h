@@ -20,7 +20,7 @@ public:
     void first() override;
     void next() override;
     bool eof() const override;
-    Variant value(int index) const override;  // Null for an empty query
+    Variant value(int index) const override; // Null for an empty query
 
     db::Query& query() const { return *query_; }
 
@@ -31,4 +31,4 @@ private:
     mutable bool loaded_ = false;
 };
 
-}  // namespace platform::report
+} // namespace platform::report

@@ -17,10 +17,20 @@ namespace platform::report {
 double PageSetup::pageWidth() const {
     double w = 210, h = 297;
     switch (paper) {
-    case PaperSize::A4: break;
-    case PaperSize::Letter: w = 215.9; h = 279.4; break;
-    case PaperSize::Legal: w = 215.9; h = 355.6; break;
-    case PaperSize::Custom: w = customWidth; h = customHeight; break;
+    case PaperSize::A4:
+        break;
+    case PaperSize::Letter:
+        w = 215.9;
+        h = 279.4;
+        break;
+    case PaperSize::Legal:
+        w = 215.9;
+        h = 355.6;
+        break;
+    case PaperSize::Custom:
+        w = customWidth;
+        h = customHeight;
+        break;
     }
     return orientation == Orientation::Portrait ? w : h;
 }
@@ -50,7 +60,7 @@ Element make(ElementKind k, std::string name, double l, double t, double w, doub
     e.height = h;
     return e;
 }
-}  // namespace
+} // namespace
 
 Element& Band::addText(std::string name, std::string caption, double l, double t, double w, double h) {
     Element e = make(ElementKind::Text, std::move(name), l, t, w, h);
@@ -79,8 +89,8 @@ Element& Band::addSysData(std::string name, SysDataKind kind, double l, double t
     return add(std::move(e));
 }
 
-Element& Band::addCalc(std::string name, CalcKind kind, std::string field, double l, double t, double w, double h,
-                       std::string displayFormat) {
+Element& Band::addCalc(std::string name, CalcKind kind, std::string field, double l, double t, double w,
+                       double h, std::string displayFormat) {
     Element e = make(ElementKind::Calc, std::move(name), l, t, w, h);
     e.calc = kind;
     e.field = std::move(field);
@@ -114,7 +124,8 @@ Element* Band::find(const std::string& name) {
 }
 
 bool Band::remove(const std::string& name) {
-    auto it = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e->name == name; });
+    auto it =
+        std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e->name == name; });
     if (it == elements_.end()) return false;
     elements_.erase(it);
     return true;
@@ -122,7 +133,8 @@ bool Band::remove(const std::string& name) {
 
 double Band::contentRight() const {
     double r = 0;
-    for (const auto& e : elements_) r = std::max(r, e->left + e->width);
+    for (const auto& e : elements_)
+        r = std::max(r, e->left + e->width);
     return r;
 }
 
@@ -134,7 +146,8 @@ Band& Section::detail(double height) {
 }
 
 Band& Section::columnHeader(double height) {
-    if (!columnHeader_) columnHeader_ = std::make_unique<Band>(BandKind::ColumnHeader, name_ + "_columnHeader", height);
+    if (!columnHeader_)
+        columnHeader_ = std::make_unique<Band>(BandKind::ColumnHeader, name_ + "_columnHeader", height);
     return *columnHeader_;
 }
 
@@ -160,7 +173,9 @@ void Report::setPipeline(DataPipeline* pipeline, std::string pipelineName) {
     mainPipeline_ = std::move(pipelineName);
 }
 
-void Report::addPipeline(std::string pipelineName, DataPipeline* pipeline) { pipelines_[std::move(pipelineName)] = pipeline; }
+void Report::addPipeline(std::string pipelineName, DataPipeline* pipeline) {
+    pipelines_[std::move(pipelineName)] = pipeline;
+}
 
 DataPipeline* Report::pipeline(const std::string& pipelineName) const {
     auto it = pipelines_.find(pipelineName);
@@ -226,7 +241,7 @@ public:
 
 private:
     struct Acc {
-        std::string pipeline;  // the pipeline whose detail rows it counts
+        std::string pipeline; // the pipeline whose detail rows it counts
         const Group* resetGroup = nullptr;
         int fieldIndex = -1;
         double sum = 0;
@@ -240,7 +255,7 @@ private:
     struct BandImage {
         double height = 0;
         std::vector<Item> items;
-        std::vector<std::pair<std::size_t, const Element*>> deferred;  // page count texts
+        std::vector<std::pair<std::size_t, const Element*>> deferred; // page count texts
     };
     struct Deferred {
         std::size_t page, item;
@@ -271,7 +286,9 @@ private:
     void placeSplit(BandImage& bi);
     PrintContext context(Band& band, const Section* sec, bool usePrev);
 
-    void ensurePage() { if (!hasPage_) newPage(); }
+    void ensurePage() {
+        if (!hasPage_) newPage();
+    }
     void newPage();
     void finishPage(bool last);
     // `rowDone` (the detail of a row) runs once the band's page is known, printed or not.
@@ -309,7 +326,8 @@ const Layouter::Binding& Layouter::bind(const Element& e, const Section* sec) {
     if (!e.field.empty()) {
         b.index = b.pipe->indexOf(e.field);
         if (b.index < 0)
-            throw Error(fmt::format("Campo '{}' não encontrado no pipeline '{}' (elemento '{}').", e.field, name, e.name));
+            throw Error(fmt::format("Campo '{}' não encontrado no pipeline '{}' (elemento '{}').", e.field,
+                                    name, e.name));
     }
     return bindings_.emplace(&e, b).first->second;
 }
@@ -341,8 +359,8 @@ void Layouter::collectCalcsOf(Band* b, const Section* sec, const Group* g) {
         if (e->calc == CalcKind::Sum) {
             a.fieldIndex = p->indexOf(e->field);
             if (a.fieldIndex < 0)
-                throw Error(fmt::format("Campo '{}' não encontrado no pipeline '{}' (elemento '{}').", e->field,
-                                        a.pipeline, e->name));
+                throw Error(fmt::format("Campo '{}' não encontrado no pipeline '{}' (elemento '{}').",
+                                        e->field, a.pipeline, e->name));
         }
         if (e->reset == ResetScope::Group) a.resetGroup = g;
         accs_[e.get()] = a;
@@ -395,7 +413,8 @@ PrintContext Layouter::context(Band& band, const Section* sec, bool usePrev) {
         DataPipeline* p = requirePipe(name);
         int i = p->fieldIndex(field);
         if (usePrev && sec && name == sec->pipeline())
-            return static_cast<std::size_t>(i) < prev_.size() ? prev_[static_cast<std::size_t>(i)] : Variant();
+            return static_cast<std::size_t>(i) < prev_.size() ? prev_[static_cast<std::size_t>(i)]
+                                                              : Variant();
         return p->value(i);
     };
     return ctx;
@@ -427,8 +446,10 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
         if (e.alignToBand) {
             x = e.align == Align::Right ? bandWidth - w : e.align == Align::Center ? (bandWidth - w) / 2 : 0;
         } else if (e.autoSize) {
-            if (e.align == Align::Right) x = e.left + e.width - w;
-            else if (e.align == Align::Center) x = e.left + (e.width - w) / 2;
+            if (e.align == Align::Right)
+                x = e.left + e.width - w;
+            else if (e.align == Align::Center)
+                x = e.left + (e.width - w) / 2;
         }
         it.rect.x = x;
         it.rect.w = w;
@@ -460,18 +481,25 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
                                                              : formatFloat(e.displayFormat, pageNo_, r_.nls));
                     break;
                 case SysDataKind::PageCount:
-                case SysDataKind::PageNofM: defer = true; break;
+                case SysDataKind::PageNofM:
+                    defer = true;
+                    break;
                 case SysDataKind::Date:
-                    text = e.text + formatDateTime(e.displayFormat.empty() ? "dd/mm/yyyy" : e.displayFormat, printTime_, r_.nls);
-                    break;
-                case SysDataKind::Time:
-                    text = e.text + formatDateTime(e.displayFormat.empty() ? "hh:nn:ss" : e.displayFormat, printTime_, r_.nls);
-                    break;
-                case SysDataKind::DateTime:
-                    text = e.text + formatDateTime(e.displayFormat.empty() ? "dd/mm/yyyy hh:nn:ss" : e.displayFormat,
+                    text = e.text + formatDateTime(e.displayFormat.empty() ? "dd/mm/yyyy" : e.displayFormat,
                                                    printTime_, r_.nls);
                     break;
-                case SysDataKind::ReportTitle: text = e.text + r_.title; break;
+                case SysDataKind::Time:
+                    text = e.text + formatDateTime(e.displayFormat.empty() ? "hh:nn:ss" : e.displayFormat,
+                                                   printTime_, r_.nls);
+                    break;
+                case SysDataKind::DateTime:
+                    text = e.text +
+                           formatDateTime(e.displayFormat.empty() ? "dd/mm/yyyy hh:nn:ss" : e.displayFormat,
+                                          printTime_, r_.nls);
+                    break;
+                case SysDataKind::ReportTitle:
+                    text = e.text + r_.title;
+                    break;
                 }
             }
             if (!defer && e.onGetText) e.onGetText(text);
@@ -483,18 +511,21 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
             break;
         }
         case ElementKind::Memo: {
-            std::string text = e.field.empty() ? e.text : formatValue(valueOf(e, sec, usePrev), fieldFormat(e, sec), r_.nls);
+            std::string text =
+                e.field.empty() ? e.text : formatValue(valueOf(e, sec, usePrev), fieldFormat(e, sec), r_.nls);
             if (e.onGetText) e.onGetText(text);
             std::vector<std::string> lines;
             if (e.wordWrap) {
                 lines = measure_.wrap(e.font, text, e.width);
             } else {
                 QString q = QString::fromStdString(text);
-                for (const QString& l : q.split(QLatin1Char('\n'))) lines.push_back(l.toStdString());
+                for (const QString& l : q.split(QLatin1Char('\n')))
+                    lines.push_back(l.toStdString());
             }
             double lh = measure_.lineHeight(e.font);
             std::size_t n = lines.size();
-            if (!e.stretch) n = std::max<std::size_t>(1, std::min(n, static_cast<std::size_t>(e.height / lh + 1e-6)));
+            if (!e.stretch)
+                n = std::max<std::size_t>(1, std::min(n, static_cast<std::size_t>(e.height / lh + 1e-6)));
             if (e.stretch) {
                 double bottomPad = std::max(0.0, band.height - (e.top + e.height));
                 double needed = e.top + std::max(e.height, lh * static_cast<double>(n)) + bottomPad;
@@ -518,7 +549,7 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
             break;
         }
         case ElementKind::Image: {
-            if (e.image.isNull()) break;  // an empty picture leaves its area empty
+            if (e.image.isNull()) break; // an empty picture leaves its area empty
             Item it = base(ItemKind::Image, e);
             auto [pos, fresh] = imageIndex_.emplace(e.image.cacheKey(), static_cast<int>(doc_.images.size()));
             if (fresh) doc_.images.push_back(e.image);
@@ -529,7 +560,10 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
         }
         case ElementKind::Line: {
             Item it = base(ItemKind::Line, e);
-            if (e.line == LineKind::Horizontal) it.rect.h = 0; else it.rect.w = 0;
+            if (e.line == LineKind::Horizontal)
+                it.rect.h = 0;
+            else
+                it.rect.w = 0;
             if (e.alignToBand && e.line == LineKind::Horizontal) {
                 it.rect.x = 0;
                 it.rect.w = bandWidth;
@@ -572,8 +606,10 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
     if (band.frame.left) edge(0, 0, 0, bi.height);
     if (band.frame.right) edge(bandWidth, 0, 0, bi.height);
     if (!under.empty()) {
-        for (auto& d : bi.deferred) d.first += under.size();
-        bi.items.insert(bi.items.begin(), std::make_move_iterator(under.begin()), std::make_move_iterator(under.end()));
+        for (auto& d : bi.deferred)
+            d.first += under.size();
+        bi.items.insert(bi.items.begin(), std::make_move_iterator(under.begin()),
+                        std::make_move_iterator(under.end()));
     }
     return bi;
 }
@@ -612,7 +648,7 @@ void Layouter::placeSplit(BandImage& bi) {
             bool fits = it.rect.bottom() <= cut + eps;
             bool crossing = it.kind != ItemKind::Text && it.rect.y < cut;
             if (fits || crossing) {
-                if (!fits) it.rect.h = std::max(0.0, cut - it.rect.y);  // clipped at the page's end
+                if (!fits) it.rect.h = std::max(0.0, cut - it.rect.y); // clipped at the page's end
                 skip[i] = false;
                 done[i] = true;
                 any = true;
@@ -650,7 +686,7 @@ void Layouter::printFrameBand(Band* band, double top) {
 void Layouter::newPage() {
     if (hasPage_) {
         finishPage(false);
-        doc_.pages.back().items.shrink_to_fit();  // a finished page keeps only what it holds
+        doc_.pages.back().items.shrink_to_fit(); // a finished page keeps only what it holds
     }
     hasPage_ = true;
     Page p;
@@ -660,7 +696,8 @@ void Layouter::newPage() {
     doc_.pages.push_back(std::move(p));
     y_ = r_.page.marginTop;
     Band* footer = r_.pageFooterIf();
-    bodyBottom_ = r_.page.pageHeight() - r_.page.marginBottom - (footer && footer->visible ? footer->height : 0);
+    bodyBottom_ =
+        r_.page.pageHeight() - r_.page.marginBottom - (footer && footer->visible ? footer->height : 0);
     bodyTop_ = y_;
     resetCalcs(nullptr);
     Band* header = r_.pageHeaderIf();
@@ -677,7 +714,8 @@ void Layouter::newPage() {
     if (active_) {
         printBand(active_->columnHeaderBand(), active_, false);
         for (std::size_t g = 0; g < openGroups_ && g < active_->groups().size(); ++g)
-            if (active_->groups()[g]->reprintHeader) printBand(active_->groups()[g]->header.get(), active_, false);
+            if (active_->groups()[g]->reprintHeader)
+                printBand(active_->groups()[g]->header.get(), active_, false);
     }
     bodyTop_ = y_;
 }
@@ -738,7 +776,8 @@ void Layouter::printBand(Band* band, const Section* sec, bool usePrev, const std
 void Layouter::snapshot(DataPipeline& pipe) {
     std::size_t n = pipe.fields().size();
     prev_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) prev_[i] = pipe.value(static_cast<int>(i));
+    for (std::size_t i = 0; i < n; ++i)
+        prev_[i] = pipe.value(static_cast<int>(i));
 }
 
 void Layouter::openGroups(Section& sec, std::size_t from, bool atBreak) {
@@ -783,8 +822,10 @@ void Layouter::runSection(Section& sec) {
     if (!empty) {
         auto& groups = sec.groups();
         for (;;) {
-            if (pipe) printBand(sec.detailBand(), &sec, false, [&] { accumulate(sec, *pipe); });
-            else printBand(sec.detailBand(), &sec, false);
+            if (pipe)
+                printBand(sec.detailBand(), &sec, false, [&] { accumulate(sec, *pipe); });
+            else
+                printBand(sec.detailBand(), &sec, false);
             if (!pipe) break;
             snapshot(*pipe);
             pipe->next();
@@ -820,15 +861,19 @@ Document Layouter::run() {
         double frame = (r_.pageHeaderIf() && r_.pageHeaderIf()->visible ? r_.pageHeaderIf()->height : 0) +
                        (r_.pageFooterIf() && r_.pageFooterIf()->visible ? r_.pageFooterIf()->height : 0);
         if (pg.printableWidth() <= 0 || pg.printableHeight() - frame <= 0)
-            throw Error(fmt::format("O relatório '{}' não tem área de impressão: página de {} x {} mm, margens e "
-                                    "cabeçalho/rodapé ocupam tudo.",
-                                    r_.name, pg.pageWidth(), pg.pageHeight()));
+            throw Error(
+                fmt::format("O relatório '{}' não tem área de impressão: página de {} x {} mm, margens e "
+                            "cabeçalho/rodapé ocupam tudo.",
+                            r_.name, pg.pageWidth(), pg.pageHeight()));
     }
     collectCalcs();
 
     bool anyRows = r_.sections().empty();
     for (auto& s : r_.sections()) {
-        if (s->pipeline().empty()) { anyRows = true; continue; }
+        if (s->pipeline().empty()) {
+            anyRows = true;
+            continue;
+        }
         DataPipeline* p = requirePipe(s->pipeline());
         p->first();
         if (!p->eof()) anyRows = true;
@@ -837,7 +882,8 @@ Document Layouter::run() {
 
     ensurePage();
     printBand(r_.titleBandIf(), nullptr, false);
-    for (auto& s : r_.sections()) runSection(*s);
+    for (auto& s : r_.sections())
+        runSection(*s);
     printBand(r_.summaryIf(), nullptr, false);
     ensurePage();
     finishPage(true);
@@ -861,4 +907,4 @@ Document Report::generate() {
     return l.run();
 }
 
-}  // namespace platform::report
+} // namespace platform::report

@@ -28,7 +28,9 @@ namespace platform::report {
 
 // Design pixels of the screen (96 per inch) to millimetres.
 constexpr double kMmPerPixel = 25.4 / 96.0;
-inline double px(double pixels) { return pixels * kMmPerPixel; }
+inline double px(double pixels) {
+    return pixels * kMmPerPixel;
+}
 
 enum class Orientation { Portrait, Landscape };
 enum class PaperSize { A4, Letter, Legal, Custom };
@@ -36,10 +38,10 @@ enum class PaperSize { A4, Letter, Legal, Custom };
 struct PageSetup {
     PaperSize paper = PaperSize::A4;
     Orientation orientation = Orientation::Portrait;
-    double customWidth = 210, customHeight = 297;  // mm, portrait, for PaperSize::Custom
-    double marginTop = 10, marginBottom = 10, marginLeft = 10, marginRight = 10;  // mm
+    double customWidth = 210, customHeight = 297; // mm, portrait, for PaperSize::Custom
+    double marginTop = 10, marginBottom = 10, marginLeft = 10, marginRight = 10; // mm
 
-    double pageWidth() const;   // mm, with the orientation applied
+    double pageWidth() const; // mm, with the orientation applied
     double pageHeight() const;
     double printableWidth() const { return pageWidth() - marginLeft - marginRight; }
     double printableHeight() const { return pageHeight() - marginTop - marginBottom; }
@@ -48,7 +50,7 @@ struct PageSetup {
 enum class ElementKind { Text, Field, Memo, SysData, Calc, Image, Line, Shape };
 enum class SysDataKind { PageNumber, PageCount, PageNofM, Date, Time, DateTime, ReportTitle };
 enum class CalcKind { Sum, Count };
-enum class ResetScope { Group, Page, Report };  // when a sum starts again from zero
+enum class ResetScope { Group, Page, Report }; // when a sum starts again from zero
 enum class LineKind { Horizontal, Vertical };
 enum class ShapeKind { Rectangle, Ellipse };
 
@@ -63,29 +65,29 @@ struct Element {
     bool visible = true;
     Font font;
     Align align = Align::Left;
-    bool alignToBand = false;  // the horizontal position follows the band's width and `align`
-    bool autoSize = false;     // Text/Field/SysData: the width follows the text
+    bool alignToBand = false; // the horizontal position follows the band's width and `align`
+    bool autoSize = false;    // Text/Field/SysData: the width follows the text
     Color color = kBlack;
     bool transparent = true;
     Color background = kWhite;
 
-    std::string text;           // Text: caption; Memo: the text when no field; SysData/Calc: prefix
-    std::string pipeline;       // Field/Memo/Calc: empty = the band's own pipeline
-    std::string field;          // Field/Memo/Calc: field name (empty for Calc Count)
-    std::string displayFormat;  // number/date format or edit mask
-    bool stretch = false;       // Memo: the height follows the wrapped lines (and with it the band)
-    bool wordWrap = true;       // Memo
+    std::string text;          // Text: caption; Memo: the text when no field; SysData/Calc: prefix
+    std::string pipeline;      // Field/Memo/Calc: empty = the band's own pipeline
+    std::string field;         // Field/Memo/Calc: field name (empty for Calc Count)
+    std::string displayFormat; // number/date format or edit mask
+    bool stretch = false;      // Memo: the height follows the wrapped lines (and with it the band)
+    bool wordWrap = true;      // Memo
 
     SysDataKind sysData = SysDataKind::PageNumber;
     CalcKind calc = CalcKind::Sum;
     ResetScope reset = ResetScope::Group;
 
-    QImage image;               // Image (stretched to the box unless keepAspect)
+    QImage image; // Image (stretched to the box unless keepAspect)
     bool keepAspect = false;
     LineKind line = LineKind::Horizontal;
     ShapeKind shape = ShapeKind::Rectangle;
-    double penWidth = 0.2;      // mm
-    bool filled = false;        // Shape: filled with `background`
+    double penWidth = 0.2; // mm
+    bool filled = false;   // Shape: filled with `background`
 
     // Called with the text an element is about to print; may change it.
     std::function<void(std::string& text)> onGetText;
@@ -95,9 +97,9 @@ struct Element {
 struct PrintContext {
     Report& report;
     Band& band;
-    int pageNumber;   // absolute page number within this report (1-based)
-    double top;       // beforeGenerate: where the band starts on the page (mm); beforePrint: -1
-    bool print = true;  // set false to leave the band out this time
+    int pageNumber;    // absolute page number within this report (1-based)
+    double top;        // beforeGenerate: where the band starts on the page (mm); beforePrint: -1
+    bool print = true; // set false to leave the band out this time
     // Value of a field of a pipeline (empty name: the band's own pipeline) in the row the
     // band prints (a group footer sees the last row of its group).
     std::function<Variant(const std::string& field, const std::string& pipeline)> value;
@@ -121,7 +123,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 
-    double height = 0;        // mm, the designed height
+    double height = 0; // mm, the designed height
     bool visible = true;
     bool transparent = true;
     Color background = kWhite;
@@ -132,19 +134,22 @@ public:
     std::function<void(PrintContext&)> beforeGenerate;
 
     Element& add(Element e);
-    Element& addText(std::string name, std::string caption, double left, double top, double width, double height);
-    Element& addField(std::string name, std::string field, double left, double top, double width, double height,
-                      std::string displayFormat = {});
-    Element& addMemo(std::string name, std::string field, double left, double top, double width, double height);
-    Element& addSysData(std::string name, SysDataKind kind, double left, double top, double width, double height);
-    Element& addCalc(std::string name, CalcKind kind, std::string field, double left, double top, double width,
-                     double height, std::string displayFormat = {});
+    Element& addText(std::string name, std::string caption, double left, double top, double width,
+                     double height);
+    Element& addField(std::string name, std::string field, double left, double top, double width,
+                      double height, std::string displayFormat = {});
+    Element& addMemo(std::string name, std::string field, double left, double top, double width,
+                     double height);
+    Element& addSysData(std::string name, SysDataKind kind, double left, double top, double width,
+                        double height);
+    Element& addCalc(std::string name, CalcKind kind, std::string field, double left, double top,
+                     double width, double height, std::string displayFormat = {});
     Element& addImage(std::string name, QImage image, double left, double top, double width, double height);
     Element& addLine(std::string name, LineKind kind, double left, double top, double length);
     Element& addShape(std::string name, ShapeKind kind, double left, double top, double width, double height);
 
     Element* find(const std::string& name);
-    bool remove(const std::string& name);  // true when it was there
+    bool remove(const std::string& name); // true when it was there
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     // Right edge of the rightmost element (mm), 0 for an empty band.
     double contentRight() const;
@@ -163,29 +168,33 @@ struct Group {
     std::string breakField;
     std::unique_ptr<Band> header;
     std::unique_ptr<Band> footer;
-    bool newPage = false;          // each group after the first starts on a new page
-    bool reprintHeader = false;    // the header repeats at the top of a page the group continues on
+    bool newPage = false;       // each group after the first starts on a new page
+    bool reprintHeader = false; // the header repeats at the top of a page the group continues on
 };
 
 // The rows of one pipeline with their column header, groups and detail band. A report
 // prints its sections one after the other.
 class Section {
 public:
-    explicit Section(std::string name, std::string pipeline) : name_(std::move(name)), pipeline_(std::move(pipeline)) {}
+    explicit Section(std::string name, std::string pipeline)
+        : name_(std::move(name)), pipeline_(std::move(pipeline)) {}
     const std::string& name() const { return name_; }
     const std::string& pipeline() const { return pipeline_; }
-    void setPipeline(std::string pipeline) { pipeline_ = std::move(pipeline); }  // empty: the detail prints once
+    void setPipeline(std::string pipeline) {
+        pipeline_ = std::move(pipeline);
+    } // empty: the detail prints once
 
     Band& detail(double height = 5);
-    Band& columnHeader(double height = 5);  // at the start and at the top of every page it runs on
-    Group& addGroup(std::string name, std::string breakField, double headerHeight = 0, double footerHeight = 0);
+    Band& columnHeader(double height = 5); // at the start and at the top of every page it runs on
+    Group& addGroup(std::string name, std::string breakField, double headerHeight = 0,
+                    double footerHeight = 0);
 
     Band* detailBand() const { return detail_.get(); }
     Band* columnHeaderBand() const { return columnHeader_.get(); }
     std::vector<std::unique_ptr<Group>>& groups() { return groups_; }
     const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
 
-    bool printWhenEmpty = false;  // without rows the headers and footers print once (over Null values)
+    bool printWhenEmpty = false; // without rows the headers and footers print once (over Null values)
 
 private:
     std::string name_, pipeline_;
@@ -203,13 +212,13 @@ public:
     Report& operator=(const Report&) = delete;
 
     std::string name;
-    std::string title;  // document title (PDF metadata, SysData ReportTitle)
+    std::string title; // document title (PDF metadata, SysData ReportTitle)
     PageSetup page;
     bool pageHeaderOnFirstPage = true;
     bool pageFooterOnLastPage = true;
-    bool printIfEmpty = true;  // without rows in any section: pages with the frame bands only
+    bool printIfEmpty = true; // without rows in any section: pages with the frame bands only
     NlsSettings nls = defaultNls();
-    std::optional<DateTime> printDateTime;  // the printing date; the clock when unset
+    std::optional<DateTime> printDateTime; // the printing date; the clock when unset
 
     // The pipeline the report-level bands read (and the main section's).
     void setPipeline(DataPipeline* pipeline, std::string name = "main");
@@ -234,7 +243,7 @@ public:
 
     // An element of any band, by name; nullptr when there is none.
     Element* find(const std::string& name);
-    Element& element(const std::string& name);  // raises platform::Error when missing
+    Element& element(const std::string& name); // raises platform::Error when missing
 
     // Once, before each generation.
     std::function<void(Report&)> beforePrint;
@@ -260,4 +269,4 @@ private:
     std::vector<std::unique_ptr<Section>> sections_;
 };
 
-}  // namespace platform::report
+} // namespace platform::report

@@ -34,22 +34,28 @@ Cursor g_cursor = Cursor::Default;
 
 Qt::CursorShape shapeOf(Cursor c) {
     switch (c) {
-    case Cursor::HourGlass: return Qt::WaitCursor;
-    case Cursor::SqlWait: return Qt::BusyCursor;
-    case Cursor::Hand: return Qt::PointingHandCursor;
-    case Cursor::IBeam: return Qt::IBeamCursor;
-    case Cursor::No: return Qt::ForbiddenCursor;
+    case Cursor::HourGlass:
+        return Qt::WaitCursor;
+    case Cursor::SqlWait:
+        return Qt::BusyCursor;
+    case Cursor::Hand:
+        return Qt::PointingHandCursor;
+    case Cursor::IBeam:
+        return Qt::IBeamCursor;
+    case Cursor::No:
+        return Qt::ForbiddenCursor;
     case Cursor::Arrow:
-    case Cursor::Default: break;
+    case Cursor::Default:
+        break;
     }
     return Qt::ArrowCursor;
 }
 
-}  // namespace
+} // namespace
 
 Application::Application() {
     if (!QApplication::instance()) {
-        new QApplication(g_argc, g_argv);  // the process's one application; lives to the end
+        new QApplication(g_argc, g_argv); // the process's one application; lives to the end
     }
     applyLook(qt());
     title_ = "OBRIX";
@@ -60,14 +66,16 @@ Application& Application::instance() {
     return app;
 }
 
-QApplication* Application::qt() const { return qobject_cast<QApplication*>(QApplication::instance()); }
+QApplication* Application::qt() const {
+    return qobject_cast<QApplication*>(QApplication::instance());
+}
 
 void Application::handleException(QObject* sender, std::exception_ptr error) noexcept {
     try {
         try {
             std::rethrow_exception(error);
         } catch (const platform::Abort&) {
-            return;  // the silent stop
+            return; // the silent stop
         } catch (const std::exception& e) {
             if (handler_) {
                 handler_(sender, e);
@@ -76,8 +84,10 @@ void Application::handleException(QObject* sender, std::exception_ptr error) noe
             }
         } catch (...) {
             platform::Error unknown("Erro desconhecido");
-            if (handler_) handler_(sender, unknown);
-            else messageDlg(unknown.what(), MsgKind::Error, Buttons::Ok);
+            if (handler_)
+                handler_(sender, unknown);
+            else
+                messageDlg(unknown.what(), MsgKind::Error, Buttons::Ok);
         }
     } catch (const platform::Abort&) {
     } catch (const std::exception& e) {
@@ -108,15 +118,19 @@ QString Application::exeDir() const {
     return d;
 }
 
-void Application::own(QObject* object) { owned_.emplace_back(object); }
+void Application::own(QObject* object) {
+    owned_.emplace_back(object);
+}
 
 void Application::freeOwned() {
     while (!owned_.empty()) {
         QPointer<QObject> p = owned_.back();
         owned_.pop_back();
         if (!p) continue;
-        if (auto* f = qobject_cast<Form*>(p.data())) f->free();
-        else delete p.data();
+        if (auto* f = qobject_cast<Form*>(p.data()))
+            f->free();
+        else
+            delete p.data();
     }
 }
 
@@ -136,7 +150,9 @@ void setScreenCursor(Cursor c) {
     if (c != Cursor::Default) QApplication::setOverrideCursor(QCursor(shapeOf(c)));
 }
 
-Cursor screenCursor() { return g_cursor; }
+Cursor screenCursor() {
+    return g_cursor;
+}
 
 void setClipboardText(std::string_view text) {
     application();
@@ -148,4 +164,4 @@ std::string clipboardText() {
     return ss(QApplication::clipboard()->text());
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -17,8 +17,12 @@ class QWidget;
 namespace platform::ui {
 
 // UTF-8 std::string <-> QString.
-inline QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::string ss(const QString& s) {
+    return s.toStdString();
+}
 
 // Modal results (the toolkit's values: a caller may store them as integers).
 using ModalResult = int;
@@ -82,7 +86,9 @@ private:
     std::vector<QPointer<QObject>> owned_;
 };
 
-inline Application& application() { return Application::instance(); }
+inline Application& application() {
+    return Application::instance();
+}
 
 // Runs an event handler: platform::Abort is swallowed, any other exception goes to the
 // application's exception handler. Nothing escapes into the event loop.
@@ -109,4 +115,4 @@ private:
 void setClipboardText(std::string_view text);
 std::string clipboardText();
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -82,4 +82,4 @@ void fitCaptions(QWidget* window) {
     }
 }
 
-}  // namespace platform::ui::build
+} // namespace platform::ui::build

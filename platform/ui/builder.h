@@ -40,8 +40,7 @@ inline void place(QWidget* w, const Rect& r, int defaultHeight = 21) {
 }
 
 // Binds a data-aware control to a field of a data source and places it.
-template <class T>
-T* bind(T* control, DataSource* ds, std::string_view field, const Rect& r) {
+template <class T> T* bind(T* control, DataSource* ds, std::string_view field, const Rect& r) {
     control->setDataSource(ds);
     control->setDataField(field);
     place(control, r);
@@ -87,9 +86,9 @@ void onResize(QWidget* w, std::function<void()> f);
 // Widens every column of every grid inside `window` that is narrower than its caption.
 void fitCaptions(QWidget* window);
 
-}  // namespace platform::ui::build
+} // namespace platform::ui::build
 
 // Creates a component under the name of the member it is kept in: OBX_CREATE(B_Gerar,
 // SpeedButton, ToolBar1, "&Gerar") is `B_Gerar = new SpeedButton(ToolBar1, "B_Gerar", "&Gerar")`.
-#define OBX_CREATE(member, Type, parent, ...) \
+#define OBX_CREATE(member, Type, parent, ...)                                                                \
     (member = ::platform::ui::build::make<Type>((parent), #member __VA_OPT__(, ) __VA_ARGS__))

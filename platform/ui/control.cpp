@@ -26,7 +26,8 @@ public:
         setSizeConstraint(QLayout::SetNoConstraint);
     }
     ~AlignLayout() override {
-        while (!items_.isEmpty()) delete items_.takeFirst();
+        while (!items_.isEmpty())
+            delete items_.takeFirst();
     }
     void addItem(QLayoutItem* item) override { items_.append(item); }
     int count() const override { return static_cast<int>(items_.size()); }
@@ -68,8 +69,11 @@ public:
                     rest.setRight(rest.right() - wd);
                     break;
                 }
-                case Align::Client: w->setGeometry(rest); break;
-                case Align::None: break;
+                case Align::Client:
+                    w->setGeometry(rest);
+                    break;
+                case Align::None:
+                    break;
                 }
             }
         }
@@ -79,7 +83,7 @@ private:
     QList<QLayoutItem*> items_;
 };
 
-}  // namespace
+} // namespace
 
 void setAlign(QWidget* control, Align align) {
     if (!control) return;
@@ -88,7 +92,7 @@ void setAlign(QWidget* control, Align align) {
     if (!parent) return;
     auto* layout = dynamic_cast<AlignLayout*>(parent->layout());
     if (!layout) {
-        if (parent->layout()) return;  // a container with a layout of its own arranges itself
+        if (parent->layout()) return; // a container with a layout of its own arranges itself
         layout = new AlignLayout(parent);
     }
     if (layout->indexOf(control) < 0) layout->addWidget(control);
@@ -142,12 +146,18 @@ std::string captionOf(const QObject* c) {
 bool setCaptionOf(QObject* c, std::string_view caption) {
     if (!c) return false;
     if (c->metaObject()->indexOfProperty("caption") >= 0) return c->setProperty("caption", qs(caption));
-    if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(qs(caption));
-    else if (auto* l = qobject_cast<QLabel*>(c)) l->setText(qs(caption));
-    else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(qs(caption));
-    else if (auto* a = qobject_cast<QAction*>(c)) a->setText(qs(caption));
-    else if (auto* w = qobject_cast<QWidget*>(c); w && w->isWindow()) w->setWindowTitle(qs(caption));
-    else return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(c))
+        b->setText(qs(caption));
+    else if (auto* l = qobject_cast<QLabel*>(c))
+        l->setText(qs(caption));
+    else if (auto* g = qobject_cast<QGroupBox*>(c))
+        g->setTitle(qs(caption));
+    else if (auto* a = qobject_cast<QAction*>(c))
+        a->setText(qs(caption));
+    else if (auto* w = qobject_cast<QWidget*>(c); w && w->isWindow())
+        w->setWindowTitle(qs(caption));
+    else
+        return false;
     return true;
 }
 
@@ -158,9 +168,12 @@ std::string hintOf(const QObject* c) {
 }
 
 bool setHintOf(QObject* c, std::string_view hint) {
-    if (auto* a = qobject_cast<QAction*>(c)) a->setToolTip(qs(hint));
-    else if (auto* w = qobject_cast<QWidget*>(c)) w->setToolTip(qs(hint));
-    else return false;
+    if (auto* a = qobject_cast<QAction*>(c))
+        a->setToolTip(qs(hint));
+    else if (auto* w = qobject_cast<QWidget*>(c))
+        w->setToolTip(qs(hint));
+    else
+        return false;
     return true;
 }
 
@@ -205,6 +218,6 @@ void runExit(QObject* sender, const std::function<void()>& exit) {
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -18,8 +18,9 @@
 namespace platform::ui {
 
 using Event = std::function<void()>;
-using KeyEvent = std::function<void(int& key, Qt::KeyboardModifiers modifiers)>;  // Qt::Key codes; 0 drops the key
-using KeyPressEvent = std::function<void(char16_t& key)>;  // 13 Enter, 27 Esc, 8 backspace; 0 drops the key
+using KeyEvent =
+    std::function<void(int& key, Qt::KeyboardModifiers modifiers)>; // Qt::Key codes; 0 drops the key
+using KeyPressEvent = std::function<void(char16_t& key)>; // 13 Enter, 27 Esc, 8 backspace; 0 drops the key
 
 // Toolkit colours used by the windows.
 namespace colors {
@@ -33,8 +34,10 @@ inline const QColor red{255, 0, 0};
 inline const QColor grayText{109, 109, 109};
 inline const QColor menu{240, 240, 240};
 // A colour written as the toolkit's integer value (0x00BBGGRR), e.g. 6956042.
-inline QColor fromValue(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-}  // namespace colors
+inline QColor fromValue(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+} // namespace colors
 
 // Alignment of a control inside its parent, as the toolkit arranges it: top and bottom
 // controls take the full width in their order, left and right the remaining height,
@@ -69,7 +72,7 @@ struct ExitCapture {
 };
 ExitCapture& exitCapture();
 void runExit(QObject* sender, const std::function<void()>& exit);
-}  // namespace detail
+} // namespace detail
 
 // What the form needs of any control without knowing its Qt class.
 class ControlCore {
@@ -91,11 +94,11 @@ public:
 };
 
 // The event plumbing of a control over a Qt widget class.
-template <class Base>
-class Control : public Base, public ControlCore {
+template <class Base> class Control : public Base, public ControlCore {
 public:
     template <class... A>
-    explicit Control(QWidget* parent, std::string_view name, A&&... args) : Base(std::forward<A>(args)..., parent) {
+    explicit Control(QWidget* parent, std::string_view name, A&&... args)
+        : Base(std::forward<A>(args)..., parent) {
         this->setObjectName(qs(name));
     }
 
@@ -178,11 +181,16 @@ public:
     static char16_t keyChar(const QKeyEvent* e) {
         switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab: return 9;
-        default: break;
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+            return 9;
+        default:
+            break;
         }
         const QString t = e->text();
         return t.isEmpty() ? char16_t(0) : char16_t(t.at(0).unicode());
@@ -196,4 +204,4 @@ private:
     bool entered_ = false;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -12,16 +12,19 @@
 #include <cmath>
 
 #include "platform/core/errors.h"
-#include "platform/ui/format.h"
 #include "platform/ui/form.h"
+#include "platform/ui/format.h"
 
 namespace platform::ui {
 
 Qt::Alignment qtAlign(TextAlign a) {
     switch (a) {
-    case TextAlign::Left: return Qt::AlignLeft;
-    case TextAlign::Right: return Qt::AlignRight;
-    case TextAlign::Center: return Qt::AlignHCenter;
+    case TextAlign::Left:
+        return Qt::AlignLeft;
+    case TextAlign::Right:
+        return Qt::AlignRight;
+    case TextAlign::Center:
+        return Qt::AlignHCenter;
     }
     return Qt::AlignLeft;
 }
@@ -62,13 +65,18 @@ std::vector<std::string> Memo::lines() const {
     std::vector<std::string> out;
     const QString all = toPlainText();
     if (all.isEmpty()) return out;
-    for (const QString& l : all.split('\n')) out.push_back(ss(l));
+    for (const QString& l : all.split('\n'))
+        out.push_back(ss(l));
     return out;
 }
 
-void Memo::addLine(std::string_view line) { appendPlainText(qs(line)); }
+void Memo::addLine(std::string_view line) {
+    appendPlainText(qs(line));
+}
 
-void Memo::setBorderless() { setFrameShape(QFrame::NoFrame); }
+void Memo::setBorderless() {
+    setFrameShape(QFrame::NoFrame);
+}
 
 Button::Button(QWidget* parent, std::string_view name, std::string_view caption) : Control(parent, name) {
     QPushButton::setText(qs(caption));
@@ -82,11 +90,12 @@ void Button::click() {
         if (Form* f = parentForm(this)) f->setModalResult(modalResult);
 }
 
-SpeedButton::SpeedButton(QWidget* parent, std::string_view name, std::string_view caption) : Control(parent, name) {
+SpeedButton::SpeedButton(QWidget* parent, std::string_view name, std::string_view caption)
+    : Control(parent, name) {
     QToolButton::setText(qs(caption));
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    setFocusPolicy(Qt::NoFocus); // a speed button never takes the focus
     connect(this, &QToolButton::clicked, this, [this] { dispatch(this, [this] { click(); }); });
     if (auto* tb = qobject_cast<ToolBar*>(parent)) tb->addControl(this);
 }
@@ -113,7 +122,8 @@ RadioButton::RadioButton(QWidget* parent, std::string_view name, std::string_vie
     });
 }
 
-RadioGroup::RadioGroup(QWidget* parent, std::string_view name, std::string_view caption) : Control(parent, name) {
+RadioGroup::RadioGroup(QWidget* parent, std::string_view name, std::string_view caption)
+    : Control(parent, name) {
     setTitle(qs(caption));
     group_ = new QButtonGroup(this);
     group_->setExclusive(true);
@@ -121,10 +131,11 @@ RadioGroup::RadioGroup(QWidget* parent, std::string_view name, std::string_view 
     grid_->setContentsMargins(6, 2, 6, 2);
     grid_->setSpacing(2);
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on && !updating_) dispatch(this, [this] {
-            changed();
-            if (onClick) onClick();
-        });
+        if (on && !updating_)
+            dispatch(this, [this] {
+                changed();
+                if (onClick) onClick();
+            });
     });
 }
 
@@ -159,18 +170,22 @@ void RadioGroup::rebuild() {
     updating_ = wasUpdating;
 }
 
-int RadioGroup::itemIndex() const { return group_->checkedId(); }
+int RadioGroup::itemIndex() const {
+    return group_->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index) {
     if (index == itemIndex()) return;
     if (index < 0 || index >= static_cast<int>(buttons_.size())) {
         group_->setExclusive(false);
-        for (auto* b : buttons_) b->setChecked(false);
+        for (auto* b : buttons_)
+            b->setChecked(false);
         group_->setExclusive(true);
-        if (!updating_) dispatch(this, [this] {
-            changed();
-            if (onClick) onClick();
-        });
+        if (!updating_)
+            dispatch(this, [this] {
+                changed();
+                if (onClick) onClick();
+            });
         return;
     }
     buttons_[static_cast<size_t>(index)]->setChecked(true);
@@ -182,7 +197,8 @@ QWidget* RadioGroup::focusPart() const {
 }
 
 QRadioButton* RadioGroup::button(int index) const {
-    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 ComboBox::ComboBox(QWidget* parent, std::string_view name, ComboStyle style) : Control(parent, name) {
@@ -200,14 +216,16 @@ void ComboBox::setStyle(ComboStyle s) {
 
 void ComboBox::setItems(const std::vector<std::string>& items) {
     QComboBox::clear();
-    for (const auto& i : items) QComboBox::addItem(qs(i));
+    for (const auto& i : items)
+        QComboBox::addItem(qs(i));
     if (sorted_) model()->sort(0);
     setCurrentIndex(-1);
 }
 
 std::vector<std::string> ComboBox::items() const {
     std::vector<std::string> out;
-    for (int i = 0; i < count(); ++i) out.push_back(ss(itemText(i)));
+    for (int i = 0; i < count(); ++i)
+        out.push_back(ss(itemText(i)));
     return out;
 }
 
@@ -232,12 +250,14 @@ ListBox::ListBox(QWidget* parent, std::string_view name) : Control(parent, name)
 
 void ListBox::setItems(const std::vector<std::string>& items) {
     clear();
-    for (const auto& i : items) QListWidget::addItem(qs(i));
+    for (const auto& i : items)
+        QListWidget::addItem(qs(i));
 }
 
 std::vector<std::string> ListBox::items() const {
     std::vector<std::string> out;
-    for (int i = 0; i < count(); ++i) out.push_back(ss(item(i)->text()));
+    for (int i = 0; i < count(); ++i)
+        out.push_back(ss(item(i)->text()));
     return out;
 }
 
@@ -250,7 +270,9 @@ Panel::Panel(QWidget* parent, std::string_view name, std::string_view caption) :
 
 void Panel::setBevel(Bevel3D outer) {
     switch (outer) {
-    case Bevel3D::None: setFrameShape(QFrame::NoFrame); break;
+    case Bevel3D::None:
+        setFrameShape(QFrame::NoFrame);
+        break;
     case Bevel3D::Raised:
         setFrameShape(QFrame::Panel);
         setFrameShadow(QFrame::Raised);
@@ -297,7 +319,9 @@ TabSheet* PageControl::page(int index) const {
     return index >= 0 && index < pageCount() ? pages_[static_cast<size_t>(index)] : nullptr;
 }
 
-TabSheet* PageControl::activePage() const { return qobject_cast<TabSheet*>(currentWidget()); }
+TabSheet* PageControl::activePage() const {
+    return qobject_cast<TabSheet*>(currentWidget());
+}
 
 void PageControl::setActivePage(TabSheet* page) {
     if (page) setCurrentWidget(page);
@@ -310,7 +334,9 @@ int PageControl::activePageIndex() const {
     return -1;
 }
 
-void PageControl::setActivePageIndex(int index) { setActivePage(page(index)); }
+void PageControl::setActivePageIndex(int index) {
+    setActivePage(page(index));
+}
 
 TabSheet::TabSheet(PageControl* pages, std::string_view name, std::string_view caption)
     : Control(pages, name), pages_(pages) {
@@ -381,15 +407,26 @@ void Splitter::mouseMoveEvent(QMouseEvent* e) {
     const Align a = alignOf(this);
     int size = startSize_;
     switch (a) {
-    case Align::Left: size += d.x(); break;
-    case Align::Right: size -= d.x(); break;
-    case Align::Top: size += d.y(); break;
-    case Align::Bottom: size -= d.y(); break;
-    default: return;
+    case Align::Left:
+        size += d.x();
+        break;
+    case Align::Right:
+        size -= d.x();
+        break;
+    case Align::Top:
+        size += d.y();
+        break;
+    case Align::Bottom:
+        size -= d.y();
+        break;
+    default:
+        return;
     }
     size = std::max(10, size);
-    if (a == Align::Left || a == Align::Right) n->resize(size, n->height());
-    else n->resize(n->width(), size);
+    if (a == Align::Left || a == Align::Right)
+        n->resize(size, n->height());
+    else
+        n->resize(n->width(), size);
     if (parentWidget()->layout()) parentWidget()->layout()->invalidate();
 }
 
@@ -421,7 +458,9 @@ void Image::clearPicture() {
     clear();
 }
 
-bool Image::empty() const { return image_.isNull(); }
+bool Image::empty() const {
+    return image_.isNull();
+}
 
 void Image::setStretch(bool on) {
     stretch_ = on;
@@ -434,7 +473,8 @@ void Image::refresh() {
         return;
     }
     QPixmap p = QPixmap::fromImage(image_);
-    if (stretch_ && width() > 0 && height() > 0) p = p.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (stretch_ && width() > 0 && height() > 0)
+        p = p.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     setPixmap(p);
 }
 
@@ -454,7 +494,8 @@ StatusBar::StatusBar(QWidget* parent, std::string_view name) : Control(parent, n
 }
 
 void StatusBar::setPanels(const std::vector<int>& widths) {
-    for (auto* l : labels_) delete l;
+    for (auto* l : labels_)
+        delete l;
     labels_.clear();
     for (size_t i = 0; i < widths.size(); ++i) {
         auto* l = new QLabel(this);
@@ -483,7 +524,8 @@ ToolBar::ToolBar(QWidget* parent, std::string_view name) : Control(parent, name)
 }
 
 void ToolBar::addControl(QWidget* w) {
-    if (auto* b = qobject_cast<QToolButton*>(w)) b->setFixedSize(buttonSize_.width() - 5, buttonSize_.height());
+    if (auto* b = qobject_cast<QToolButton*>(w))
+        b->setFixedSize(buttonSize_.width() - 5, buttonSize_.height());
     row_->insertWidget(row_->count() - 1, w);
 }
 
@@ -499,7 +541,8 @@ QFrame* ToolBar::addSeparator(std::string_view name) {
 
 void ToolBar::setButtonSize(int width, int height) {
     buttonSize_ = QSize(width, height);
-    for (auto* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) b->setFixedSize(width - 5, height);
+    for (auto* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        b->setFixedSize(width - 5, height);
 }
 
 // ---- dates ----
@@ -529,7 +572,8 @@ std::optional<platform::DateTime> parseShortDate(const QString& text, bool& inva
     const QStringList parts = text.split('/', Qt::SkipEmptyParts);
     if (parts.size() == 3) {
         bool ok1, ok2, ok3;
-        int d = parts[0].trimmed().toInt(&ok1), m = parts[1].trimmed().toInt(&ok2), y = parts[2].trimmed().toInt(&ok3);
+        int d = parts[0].trimmed().toInt(&ok1), m = parts[1].trimmed().toInt(&ok2),
+            y = parts[2].trimmed().toInt(&ok3);
         if (ok1 && ok2 && ok3) {
             if (parts[2].trimmed().size() <= 2) y += 2000;
             if (QDate(y, m, d).isValid()) return platform::DateTime::fromCivil(y, m, d);
@@ -538,7 +582,7 @@ std::optional<platform::DateTime> parseShortDate(const QString& text, bool& inva
     invalid = true;
     return std::nullopt;
 }
-}  // namespace
+} // namespace
 
 DateEdit::DateEdit(QWidget* parent, std::string_view name) : Control(parent, name) {
     mouseClicks_ = true;
@@ -570,25 +614,36 @@ void DateEdit::setDate(std::optional<platform::DateTime> d) {
 }
 
 void DateEdit::doExit() {
-    auto d = checkedDate();  // an invalid date keeps the focus here
-    if (d) setDate(d);       // normalised text
+    auto d = checkedDate(); // an invalid date keeps the focus here
+    if (d) setDate(d);      // normalised text
     Control::doExit();
 }
 
-DateTimePicker::DateTimePicker(QWidget* parent, std::string_view name, PickerKind kind) : Control(parent, name) {
+DateTimePicker::DateTimePicker(QWidget* parent, std::string_view name, PickerKind kind)
+    : Control(parent, name) {
     switch (kind) {
-    case PickerKind::Date: setDisplayFormat("dd/MM/yyyy"); break;
-    case PickerKind::Time: setDisplayFormat("HH:mm:ss"); break;
-    case PickerKind::DateTime: setDisplayFormat("dd/MM/yyyy HH:mm:ss"); break;
+    case PickerKind::Date:
+        setDisplayFormat("dd/MM/yyyy");
+        break;
+    case PickerKind::Time:
+        setDisplayFormat("HH:mm:ss");
+        break;
+    case PickerKind::DateTime:
+        setDisplayFormat("dd/MM/yyyy HH:mm:ss");
+        break;
     }
     setCalendarPopup(kind != PickerKind::Time);
     QDateTimeEdit::setDateTime(QDateTime::currentDateTime());
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { dispatch(this, onChange); });
 }
 
-platform::DateTime DateTimePicker::dateTime() const { return fromQDateTime(QDateTimeEdit::dateTime()); }
+platform::DateTime DateTimePicker::dateTime() const {
+    return fromQDateTime(QDateTimeEdit::dateTime());
+}
 
-void DateTimePicker::setDateTime(platform::DateTime d) { QDateTimeEdit::setDateTime(toQDateTime(d)); }
+void DateTimePicker::setDateTime(platform::DateTime d) {
+    QDateTimeEdit::setDateTime(toQDateTime(d));
+}
 
 CurrencyEdit::CurrencyEdit(QWidget* parent, std::string_view name, int decimals)
     : Control(parent, name), decimals_(decimals) {
@@ -604,7 +659,8 @@ double CurrencyEdit::value() const {
     std::string kept;
     bool sep = false;
     for (char c : t) {
-        if (c >= '0' && c <= '9') kept += c;
+        if (c >= '0' && c <= '9')
+            kept += c;
         else if ((c == ',') && !sep) {
             kept += '.';
             sep = true;
@@ -618,8 +674,11 @@ double CurrencyEdit::value() const {
 
 void CurrencyEdit::setValue(double v) {
     value_ = v;
-    if (hasFocus()) QLineEdit::setText(qs(formatFloat(decimals_ > 0 ? "0." + std::string(size_t(decimals_), '0') : "0", v)));
-    else showFormatted();
+    if (hasFocus())
+        QLineEdit::setText(
+            qs(formatFloat(decimals_ > 0 ? "0." + std::string(size_t(decimals_), '0') : "0", v)));
+    else
+        showFormatted();
 }
 
 void CurrencyEdit::setDecimals(int d) {
@@ -633,7 +692,8 @@ void CurrencyEdit::showFormatted() {
 }
 
 void CurrencyEdit::doEnter() {
-    QLineEdit::setText(qs(formatFloat(decimals_ > 0 ? "0." + std::string(size_t(decimals_), '0') : "0", value_)));
+    QLineEdit::setText(
+        qs(formatFloat(decimals_ > 0 ? "0." + std::string(size_t(decimals_), '0') : "0", value_)));
     Control::doEnter();
 }
 
@@ -642,7 +702,8 @@ void CurrencyEdit::doExit() {
     std::string kept;
     bool sep = false;
     for (char c : t) {
-        if (c >= '0' && c <= '9') kept += c;
+        if (c >= '0' && c <= '9')
+            kept += c;
         else if (c == ',' && !sep) {
             kept += '.';
             sep = true;
@@ -655,4 +716,4 @@ void CurrencyEdit::doExit() {
     Control::doExit();
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -61,7 +61,7 @@ public:
     void setTextAlign(TextAlign a) { QLineEdit::setAlignment(qtAlign(a) | Qt::AlignVCenter); }
     void setPasswordChar(bool on) { setEchoMode(on ? Password : Normal); }
     void selectAll() { QLineEdit::selectAll(); }
-    Event onChange;  // every change of the text, typed or set
+    Event onChange; // every change of the text, typed or set
 };
 
 class Memo : public Control<QPlainTextEdit> {
@@ -134,8 +134,8 @@ public:
     void setCaption(std::string_view c) { setTitle(qs(c)); }
     void setItems(const std::vector<std::string>& items);
     std::vector<std::string> items() const { return items_; }
-    int itemIndex() const;       // -1: none chosen
-    void setItemIndex(int index);  // -1 clears the choice
+    int itemIndex() const;        // -1: none chosen
+    void setItemIndex(int index); // -1 clears the choice
     void setColumns(int columns);
     QRadioButton* button(int index) const;
     // onClick (inherited) runs whenever the chosen item changes.
@@ -176,7 +176,7 @@ public:
     std::string text() const { return ss(currentText()); }
     void setText(std::string_view t);
     void setSorted(bool on);
-    Event onChange;  // the user chose an item or typed
+    Event onChange; // the user chose an item or typed
 private:
     bool sorted_ = false;
 };
@@ -248,9 +248,9 @@ public:
     TabSheet* page(int index) const;
     TabSheet* activePage() const;
     void setActivePage(TabSheet* page);
-    int activePageIndex() const;  // among every page, shown or not
+    int activePageIndex() const; // among every page, shown or not
     void setActivePageIndex(int index);
-    Event onChange;  // the active page changed
+    Event onChange; // the active page changed
 
 private:
     friend class TabSheet;
@@ -308,7 +308,7 @@ public:
     Image(QWidget* parent, std::string_view name);
     bool loadFromFile(const std::string& path);
     void setPicture(const QImage& image);
-    void loadFromBytes(const std::string& bytes);  // PNG, JPEG, BMP...
+    void loadFromBytes(const std::string& bytes); // PNG, JPEG, BMP...
     void clearPicture();
     bool empty() const;
     void setStretch(bool on);
@@ -326,7 +326,7 @@ class StatusBar : public Control<QFrame> {
     Q_OBJECT
 public:
     StatusBar(QWidget* parent, std::string_view name);
-    void setPanels(const std::vector<int>& widths);  // the last panel takes the rest
+    void setPanels(const std::vector<int>& widths); // the last panel takes the rest
     int panelCount() const { return static_cast<int>(labels_.size()); }
     std::string panelText(int i) const;
     void setPanelText(int i, std::string_view t);
@@ -359,7 +359,7 @@ class DateEdit : public Control<QLineEdit> {
     Q_OBJECT
 public:
     DateEdit(QWidget* parent, std::string_view name);
-    std::optional<platform::DateTime> date() const;  // nullopt when empty
+    std::optional<platform::DateTime> date() const; // nullopt when empty
     // Raises platform::Error when the text is neither empty nor a valid date.
     std::optional<platform::DateTime> checkedDate() const;
     void setDate(std::optional<platform::DateTime> d);
@@ -413,4 +413,4 @@ QDate toQDate(platform::DateTime d);
 QDateTime toQDateTime(platform::DateTime d);
 platform::DateTime fromQDateTime(const QDateTime& d);
 
-}  // namespace platform::ui
+} // namespace platform::ui

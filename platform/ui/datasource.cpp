@@ -8,7 +8,9 @@ namespace platform::ui {
 
 // ---- DataLink ----
 
-DataLink::~DataLink() { setDataSource(nullptr); }
+DataLink::~DataLink() {
+    setDataSource(nullptr);
+}
 
 void DataLink::setDataSource(DataSource* source) {
     if (source == source_) return;
@@ -18,7 +20,9 @@ void DataLink::setDataSource(DataSource* source) {
     activeChanged();
 }
 
-db::Query* DataLink::dataSet() const { return source_ && source_->enabled() ? source_->dataSet() : nullptr; }
+db::Query* DataLink::dataSet() const {
+    return source_ && source_->enabled() ? source_->dataSet() : nullptr;
+}
 
 bool DataLink::active() const {
     db::Query* q = dataSet();
@@ -62,7 +66,9 @@ bool FieldDataLink::edit() {
     return editing();
 }
 
-void FieldDataLink::setModified() { modified_ = true; }
+void FieldDataLink::setModified() {
+    modified_ = true;
+}
 
 void FieldDataLink::updateRecord() {
     if (!modified_) return;
@@ -91,7 +97,9 @@ void FieldDataLink::recordChanged(db::Field* f) {
     if (onDataChange) onDataChange();
 }
 
-void FieldDataLink::updateData() { updateRecord(); }
+void FieldDataLink::updateData() {
+    updateRecord();
+}
 
 // ---- DataSource ----
 
@@ -136,7 +144,8 @@ void DataSource::updateRecord() {
     if (updating_) return;
     updating_ = true;
     try {
-        for (DataLink* l : std::vector<DataLink*>(links_)) l->updateData();
+        for (DataLink* l : std::vector<DataLink*>(links_))
+            l->updateData();
     } catch (...) {
         updating_ = false;
         throw;
@@ -154,8 +163,7 @@ void DataSource::removeLink(DataLink* link) {
     if (link->source_ == this) link->source_ = nullptr;
 }
 
-template <class F>
-void DataSource::forLinks(F f) {
+template <class F> void DataSource::forLinks(F f) {
     for (DataLink* l : std::vector<DataLink*>(links_))
         if (std::find(links_.begin(), links_.end(), l) != links_.end()) f(l);
 }
@@ -190,8 +198,8 @@ void DataSource::updateData(db::Query&) {
 
 void DataSource::dataSetDestroyed(db::Query& q) {
     if (dataSet_ != &q) return;
-    dataSet_ = nullptr;  // the data set is going: no removeObserver
+    dataSet_ = nullptr; // the data set is going: no removeObserver
     forLinks([](DataLink* l) { l->activeChanged(); });
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -33,14 +33,14 @@ public:
     DataSource* dataSource() const { return source_; }
     void setDataSource(DataSource* source);
     db::Query* dataSet() const;
-    bool active() const;  // bound to an open data set
+    bool active() const; // bound to an open data set
     db::DataSetState state() const;
-    bool editing() const;  // the data set is in edit or insert state
+    bool editing() const; // the data set is in edit or insert state
 
     // Called by the data source.
     virtual void activeChanged() {}
     virtual void stateChanged() {}
-    virtual void recordChanged(db::Field* field) { (void)field; }  // null: the whole row
+    virtual void recordChanged(db::Field* field) { (void)field; } // null: the whole row
     virtual void dataSetChanged() { recordChanged(nullptr); }
     virtual void updateData() {}
 
@@ -54,7 +54,7 @@ class FieldDataLink : public DataLink {
 public:
     std::string fieldName() const { return fieldName_; }
     void setFieldName(std::string_view name);
-    db::Field* field() const;  // null when unbound, inactive or absent
+    db::Field* field() const; // null when unbound, inactive or absent
     // True when the value may be changed now or by entering edit state (auto-edit).
     bool canModify() const;
     // Enters edit state when needed (browse + auto-edit); false when editing is refused.
@@ -65,9 +65,9 @@ public:
     void reset() { modified_ = false; }
     bool readOnly = false;
 
-    std::function<void()> onDataChange;    // show the field's value
-    std::function<void()> onUpdateData;    // write the control's value into the field
-    std::function<void()> onActiveChange;  // bound/unbound, state: refresh read-only look
+    std::function<void()> onDataChange;   // show the field's value
+    std::function<void()> onUpdateData;   // write the control's value into the field
+    std::function<void()> onActiveChange; // bound/unbound, state: refresh read-only look
 
     // Writes the pending value now (a validation error propagates).
     void updateRecord();
@@ -102,7 +102,7 @@ public:
 
     // Events of the data source (window code).
     std::function<void()> onStateChange;
-    std::function<void(db::Field*)> onDataChange;  // null: the row changed
+    std::function<void(db::Field*)> onDataChange; // null: the row changed
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
@@ -117,8 +117,7 @@ public:
     void dataSetDestroyed(db::Query&) override;
 
 private:
-    template <class F>
-    void forLinks(F f);
+    template <class F> void forLinks(F f);
     db::Query* dataSet_ = nullptr;
     bool autoEdit_ = true;
     bool enabled_ = true;
@@ -126,4 +125,4 @@ private:
     std::vector<DataLink*> links_;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -1,10 +1,10 @@
 #include "platform/ui/dbcontrols.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/ui/dialogs.h"
 
@@ -17,8 +17,7 @@ namespace platform::ui {
 namespace {
 
 // Runs `f` with `flag` set (the control is showing the field, not the user typing).
-template <class F>
-void showing(bool& flag, F f) {
+template <class F> void showing(bool& flag, F f) {
     const bool was = flag;
     flag = true;
     try {
@@ -67,7 +66,7 @@ std::string firstValue(const std::string& values) {
     return p == std::string::npos ? values : values.substr(0, p);
 }
 
-}  // namespace
+} // namespace
 
 // ---- DBEdit ----
 
@@ -118,7 +117,8 @@ void DBEdit::look() {
     db::Field* f = field();
     QLineEdit::setReadOnly(!link_.canModify());
     // Amounts and numbers stand at the right, as on paper, unless the window says otherwise.
-    const bool numeric = f && (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::Integer);
+    const bool numeric =
+        f && (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::Integer);
     const TextAlign a = align_ ? *align_ : (numeric ? TextAlign::Right : TextAlign::Left);
     QLineEdit::setAlignment(qtAlign(a) | Qt::AlignVCenter);
     // (a change of the maximum length puts the cursor at the end: only when it changes)
@@ -140,7 +140,7 @@ void DBEdit::refresh() {
     if (f) t = qs(focused ? f->asString() : f->displayText());
     showing(showing_, [&] {
         QLineEdit::setText(t);
-        if (!focused) setCursorPosition(0);  // the text shows from its first character
+        if (!focused) setCursorPosition(0); // the text shows from its first character
     });
     link_.reset();
     look();
@@ -211,7 +211,8 @@ void DBMemo::doExit() {
 
 // ---- DBCheckBox ----
 
-DBCheckBox::DBCheckBox(QWidget* parent, std::string_view name, std::string_view caption) : Control(parent, name) {
+DBCheckBox::DBCheckBox(QWidget* parent, std::string_view name, std::string_view caption)
+    : Control(parent, name) {
     QCheckBox::setText(qs(caption));
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify()); };
@@ -235,7 +236,9 @@ DBCheckBox::DBCheckBox(QWidget* parent, std::string_view name, std::string_view 
     });
 }
 
-void DBCheckBox::setChecked(bool on) { QCheckBox::setChecked(on); }
+void DBCheckBox::setChecked(bool on) {
+    QCheckBox::setChecked(on);
+}
 
 void DBCheckBox::setReadOnly(bool on) {
     link_.readOnly = on;
@@ -247,7 +250,8 @@ void DBCheckBox::refresh() {
     bool on = false;
     f = readable(f);
     if (f && !f->isNull()) {
-        on = f->dataType() == db::FieldType::Boolean ? f->asBoolean() : matchesChecked(f->asString(), valueChecked);
+        on = f->dataType() == db::FieldType::Boolean ? f->asBoolean()
+                                                     : matchesChecked(f->asString(), valueChecked);
     }
     showing(showing_, [&] { QCheckBox::setChecked(on); });
     link_.reset();
@@ -287,14 +291,18 @@ void DBComboBox::userChanged() {
     });
 }
 
-void DBComboBox::setItems(const std::vector<std::string>& items) { setItems(items, {}); }
+void DBComboBox::setItems(const std::vector<std::string>& items) {
+    setItems(items, {});
+}
 
 void DBComboBox::setItems(const std::vector<std::string>& texts, const std::vector<std::string>& values) {
     showing(showing_, [&] {
         QComboBox::clear();
         for (size_t i = 0; i < texts.size(); ++i) {
-            if (i < values.size()) QComboBox::addItem(qs(texts[i]), qs(values[i]));
-            else QComboBox::addItem(qs(texts[i]));
+            if (i < values.size())
+                QComboBox::addItem(qs(texts[i]), qs(values[i]));
+            else
+                QComboBox::addItem(qs(texts[i]));
         }
         if (sorted_) model()->sort(0);
     });
@@ -337,7 +345,8 @@ void DBComboBox::showEvent(QShowEvent* e) {
 
 std::vector<std::string> DBComboBox::items() const {
     std::vector<std::string> out;
-    for (int i = 0; i < count(); ++i) out.push_back(ss(itemText(i)));
+    for (int i = 0; i < count(); ++i)
+        out.push_back(ss(itemText(i)));
     return out;
 }
 
@@ -349,8 +358,10 @@ void DBComboBox::setSorted(bool on) {
 void DBComboBox::setText(std::string_view t) {
     const int i = findText(qs(t), Qt::MatchExactly);
     showing(showing_, [&] {
-        if (isEditable()) setEditText(qs(t));
-        else setCurrentIndex(i);
+        if (isEditable())
+            setEditText(qs(t));
+        else
+            setCurrentIndex(i);
     });
     showing_ = false;
     if (!link_.editing() && !link_.edit()) {
@@ -370,8 +381,10 @@ void DBComboBox::refresh() {
     db::Field* f = readable(field());
     const QString v = f && !f->isNull() ? qs(f->asString()) : QString();
     showing(showing_, [&] {
-        if (isEditable()) setEditText(v);
-        else setCurrentIndex(f ? indexOfValue(f->value()) : -1);
+        if (isEditable())
+            setEditText(v);
+        else
+            setCurrentIndex(f ? indexOfValue(f->value()) : -1);
     });
     link_.reset();
     setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
@@ -393,7 +406,9 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent, std::string_view name) : Con
     });
 }
 
-void DBLookupComboBox::setListSource(DataSource* ds) { listLink_.setDataSource(ds); }
+void DBLookupComboBox::setListSource(DataSource* ds) {
+    listLink_.setDataSource(ds);
+}
 
 void DBLookupComboBox::setFields(std::string_view key, std::string_view list) {
     keyField = std::string(key);
@@ -417,8 +432,10 @@ void DBLookupComboBox::reloadList() {
             QComboBox::addItem(qs(q->valueAt(r, lf->index()).asString()));
         }
     });
-    if (field()) refresh();
-    else setKeyValue(keep);
+    if (field())
+        refresh();
+    else
+        setKeyValue(keep);
 }
 
 Variant DBLookupComboBox::keyValue() const {
@@ -582,8 +599,10 @@ DBDateEdit::DBDateEdit(QWidget* parent, std::string_view name) : DateEdit(parent
         db::Field* f = field();
         if (!f) return;
         const auto d = checkedDate();
-        if (d) f->setAsDateTime(*d);
-        else f->clear();
+        if (d)
+            f->setAsDateTime(*d);
+        else
+            f->clear();
     };
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (showing_) return;
@@ -636,13 +655,16 @@ void DBImage::loadPicture(const std::string& path) {
     if (!file.open(QIODevice::ReadOnly)) throw platform::IoError(path, ss(file.errorString()));
     const QByteArray bytes = file.readAll();
     if (!link_.editing() && !link_.edit()) throw platform::Error("Cannot modify a read-only dataset");
-    if (db::Field* f = field()) f->setAsString(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (db::Field* f = field())
+        f->setAsString(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void DBImage::refresh() {
     db::Field* f = readable(field());
-    if (!f || f->isNull()) clearPicture();
-    else loadFromBytes(f->asString());
+    if (!f || f->isNull())
+        clearPicture();
+    else
+        loadFromBytes(f->asString());
 }
 
 // ---- DBNavigator ----
@@ -652,10 +674,10 @@ struct NavInfo {
     const char* text;
     const char* hint;
 };
-const NavInfo kNav[] = {{"|<", "Primeiro"}, {"<", "Anterior"},  {">", "Próximo"},  {">|", "Último"},
-                        {"+", "Inserir"},   {"-", "Excluir"},   {"^", "Editar"},   {"\u2713", "Gravar"},
+const NavInfo kNav[] = {{"|<", "Primeiro"}, {"<", "Anterior"},      {">", "Próximo"}, {">|", "Último"},
+                        {"+", "Inserir"},   {"-", "Excluir"},       {"^", "Editar"},  {"\u2713", "Gravar"},
                         {"x", "Cancelar"},  {"\u21bb", "Atualizar"}};
-}  // namespace
+} // namespace
 
 DBNavigator::DBNavigator(QWidget* parent, std::string_view name) : Control(parent, name) {
     link_.nav = this;
@@ -668,14 +690,17 @@ DBNavigator::DBNavigator(QWidget* parent, std::string_view name) : Control(paren
         b->setToolTip(QString::fromUtf8(kNav[i].hint));
         b->setFocusPolicy(Qt::NoFocus);
         row->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, i] { dispatch(this, [this, i] { btnClick(NavButton(i)); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, i] { dispatch(this, [this, i] { btnClick(NavButton(i)); }); });
         buttons_.push_back(b);
     }
     resize(240, 25);
     updateButtons();
 }
 
-QToolButton* DBNavigator::button(NavButton b) const { return buttons_[static_cast<size_t>(b)]; }
+QToolButton* DBNavigator::button(NavButton b) const {
+    return buttons_[static_cast<size_t>(b)];
+}
 
 void DBNavigator::setVisibleButtons(const std::vector<NavButton>& visible) {
     for (size_t i = 0; i < buttons_.size(); ++i)
@@ -687,19 +712,38 @@ void DBNavigator::btnClick(NavButton b) {
     if (!q || !q->active()) return;
     if (beforeAction) beforeAction(b);
     switch (b) {
-    case NavButton::First: q->first(); break;
-    case NavButton::Prior: q->prior(); break;
-    case NavButton::Next: q->next(); break;
-    case NavButton::Last: q->last(); break;
-    case NavButton::Insert: q->insert(); break;
+    case NavButton::First:
+        q->first();
+        break;
+    case NavButton::Prior:
+        q->prior();
+        break;
+    case NavButton::Next:
+        q->next();
+        break;
+    case NavButton::Last:
+        q->last();
+        break;
+    case NavButton::Insert:
+        q->insert();
+        break;
     case NavButton::Delete:
-        if (!confirmDelete || messageDlg("Excluir registro?", MsgKind::Confirmation, Buttons::OkCancel) == mrOk)
+        if (!confirmDelete ||
+            messageDlg("Excluir registro?", MsgKind::Confirmation, Buttons::OkCancel) == mrOk)
             q->deleteRecord();
         break;
-    case NavButton::Edit: q->edit(); break;
-    case NavButton::Post: q->post(); break;
-    case NavButton::Cancel: q->cancel(); break;
-    case NavButton::Refresh: q->refresh(); break;
+    case NavButton::Edit:
+        q->edit();
+        break;
+    case NavButton::Post:
+        q->post();
+        break;
+    case NavButton::Cancel:
+        q->cancel();
+        break;
+    case NavButton::Refresh:
+        q->refresh();
+        break;
     }
     if (onClick) onClick(b);
     updateButtons();
@@ -724,4 +768,4 @@ void DBNavigator::updateButtons() {
     button(NavButton::Refresh)->setEnabled(browse);
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -147,8 +147,8 @@ public:
     std::string text() const { return ss(currentText()); }
     void setReadOnly(bool on);
     void reloadList();
-    Event onChange;    // the user chose a row
-    Event onCloseUp;   // the list closed
+    Event onChange;  // the user chose a row
+    Event onCloseUp; // the list closed
 
 protected:
     void hidePopup() override;
@@ -236,8 +236,8 @@ public:
     // Runs the button's action (as a click on it); errors reach the caller.
     void btnClick(NavButton b);
     QToolButton* button(NavButton b) const;
-    std::function<void(NavButton)> beforeAction;  // may stop the action with platform::Abort
-    std::function<void(NavButton)> onClick;        // after the action
+    std::function<void(NavButton)> beforeAction; // may stop the action with platform::Abort
+    std::function<void(NavButton)> onClick;      // after the action
 
 private:
     void updateButtons();
@@ -254,4 +254,4 @@ private:
     std::vector<QToolButton*> buttons_;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

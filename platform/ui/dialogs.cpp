@@ -27,12 +27,18 @@ QtDialogService& qtService() {
 
 std::vector<ModalResult> buttonsOf(Buttons b) {
     switch (b) {
-    case Buttons::Ok: return {mrOk};
-    case Buttons::OkCancel: return {mrOk, mrCancel};
-    case Buttons::YesNo: return {mrYes, mrNo};
-    case Buttons::YesNoCancel: return {mrYes, mrNo, mrCancel};
-    case Buttons::AbortRetryIgnore: return {mrAbort, mrRetry, mrIgnore};
-    case Buttons::RetryCancel: return {mrRetry, mrCancel};
+    case Buttons::Ok:
+        return {mrOk};
+    case Buttons::OkCancel:
+        return {mrOk, mrCancel};
+    case Buttons::YesNo:
+        return {mrYes, mrNo};
+    case Buttons::YesNoCancel:
+        return {mrYes, mrNo, mrCancel};
+    case Buttons::AbortRetryIgnore:
+        return {mrAbort, mrRetry, mrIgnore};
+    case Buttons::RetryCancel:
+        return {mrRetry, mrCancel};
     }
     return {mrOk};
 }
@@ -62,20 +68,27 @@ std::string withDefaultExt(const QString& file, const std::string& ext) {
     return ss(file);
 }
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 const char* typeName(ScriptedDialogService::DialogType t) {
     switch (t) {
-    case ScriptedDialogService::DialogType::Message: return "mensagem";
-    case ScriptedDialogService::DialogType::OpenFile: return "abrir arquivo";
-    case ScriptedDialogService::DialogType::SaveFile: return "salvar arquivo";
-    case ScriptedDialogService::DialogType::Folder: return "pasta";
-    case ScriptedDialogService::DialogType::Print: return "impressão";
+    case ScriptedDialogService::DialogType::Message:
+        return "mensagem";
+    case ScriptedDialogService::DialogType::OpenFile:
+        return "abrir arquivo";
+    case ScriptedDialogService::DialogType::SaveFile:
+        return "salvar arquivo";
+    case ScriptedDialogService::DialogType::Folder:
+        return "pasta";
+    case ScriptedDialogService::DialogType::Print:
+        return "impressão";
     }
     return "?";
 }
 
-}  // namespace
+} // namespace
 
 DialogService& dialogs() {
     if (installed()) return *installed();
@@ -90,26 +103,40 @@ std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> s
 
 std::string kindCaption(MsgKind kind) {
     switch (kind) {
-    case MsgKind::Information: return "Informação";
-    case MsgKind::Warning: return "Aviso";
-    case MsgKind::Error: return "Erro";
-    case MsgKind::Confirmation: return "Confirmação";
-    case MsgKind::Custom: break;
+    case MsgKind::Information:
+        return "Informação";
+    case MsgKind::Warning:
+        return "Aviso";
+    case MsgKind::Error:
+        return "Erro";
+    case MsgKind::Confirmation:
+        return "Confirmação";
+    case MsgKind::Custom:
+        break;
     }
     return ss(application().title());
 }
 
 std::string buttonCaption(ModalResult b) {
     switch (b) {
-    case mrOk: return "OK";
-    case mrCancel: return "Cancelar";
-    case mrYes: return "Sim";
-    case mrNo: return "Não";
-    case mrAbort: return "Anular";
-    case mrRetry: return "Repetir";
-    case mrIgnore: return "Ignorar";
-    case mrAll: return "Todos";
-    default: break;
+    case mrOk:
+        return "OK";
+    case mrCancel:
+        return "Cancelar";
+    case mrYes:
+        return "Sim";
+    case mrNo:
+        return "Não";
+    case mrAbort:
+        return "Anular";
+    case mrRetry:
+        return "Repetir";
+    case mrIgnore:
+        return "Ignorar";
+    case mrAll:
+        return "Todos";
+    default:
+        break;
     }
     return {};
 }
@@ -123,7 +150,9 @@ ModalResult messageDlg(std::string_view text, MsgKind kind, Buttons buttons, std
     return dialogs().message(r);
 }
 
-void showMessage(std::string_view text) { messageDlg(text, MsgKind::Custom, Buttons::Ok); }
+void showMessage(std::string_view text) {
+    messageDlg(text, MsgKind::Custom, Buttons::Ok);
+}
 
 // ---- Qt ----
 
@@ -131,19 +160,29 @@ ModalResult QtDialogService::message(const MessageRequest& request) {
     application();
     QMessageBox box(dialogParent());
     switch (request.kind) {
-    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
-    case MsgKind::Custom: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgKind::Custom:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     box.setWindowTitle(qs(request.caption.empty() ? kindCaption(request.kind) : request.caption));
     box.setText(qs(request.text));
     std::vector<std::pair<QPushButton*, ModalResult>> map;
     const auto list = buttonsOf(request.buttons);
     for (ModalResult b : list) {
-        QMessageBox::ButtonRole role = (b == mrCancel || b == mrNo || b == mrAbort) ? QMessageBox::RejectRole
-                                                                                  : QMessageBox::AcceptRole;
+        QMessageBox::ButtonRole role =
+            (b == mrCancel || b == mrNo || b == mrAbort) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         map.emplace_back(box.addButton(qs(buttonCaption(b)), role), b);
     }
     box.setDefaultButton(map.front().first);
@@ -160,7 +199,8 @@ ModalResult QtDialogService::message(const MessageRequest& request) {
 
 std::optional<std::string> QtDialogService::openFile(const FileDialogRequest& r) {
     application();
-    QString f = QFileDialog::getOpenFileName(dialogParent(), qs(r.title), qs(r.initialDir.empty() ? r.fileName : r.initialDir),
+    QString f = QFileDialog::getOpenFileName(dialogParent(), qs(r.title),
+                                             qs(r.initialDir.empty() ? r.fileName : r.initialDir),
                                              qtFilter(r.filter));
     if (f.isEmpty()) return std::nullopt;
     return ss(f);
@@ -177,7 +217,8 @@ std::optional<std::string> QtDialogService::saveFile(const FileDialogRequest& r)
     return withDefaultExt(dlg.selectedFiles().front(), r.defaultExt);
 }
 
-std::optional<std::string> QtDialogService::selectFolder(const std::string& title, const std::string& initialDir) {
+std::optional<std::string> QtDialogService::selectFolder(const std::string& title,
+                                                         const std::string& initialDir) {
     application();
     QString d = QFileDialog::getExistingDirectory(dialogParent(), qs(title), qs(initialDir));
     if (d.isEmpty()) return std::nullopt;
@@ -227,7 +268,8 @@ ScriptedDialogService& ScriptedDialogService::autoConfirmOk(bool on) {
 
 std::vector<std::string> ScriptedDialogService::texts() const {
     std::vector<std::string> t;
-    for (const auto& s : shown_) t.push_back(s.text);
+    for (const auto& s : shown_)
+        t.push_back(s.text);
     return t;
 }
 
@@ -242,7 +284,8 @@ void ScriptedDialogService::fail(const std::string& problem) {
     if (onFailure) onFailure(problem);
 }
 
-std::optional<ScriptedDialogService::Answer> ScriptedDialogService::take(DialogType type, const std::string& text) {
+std::optional<ScriptedDialogService::Answer> ScriptedDialogService::take(DialogType type,
+                                                                         const std::string& text) {
     if (queue_.empty()) {
         fail(std::string("diálogo inesperado (") + typeName(type) + "): " + text);
         return std::nullopt;
@@ -250,7 +293,8 @@ std::optional<ScriptedDialogService::Answer> ScriptedDialogService::take(DialogT
     Answer a = queue_.front();
     queue_.pop_front();
     if (a.type != type) {
-        fail(std::string("esperado diálogo de ") + typeName(a.type) + ", mostrado " + typeName(type) + ": " + text);
+        fail(std::string("esperado diálogo de ") + typeName(a.type) + ", mostrado " + typeName(type) + ": " +
+             text);
         return std::nullopt;
     }
     if (!a.expected.empty() && text.find(a.expected) == std::string::npos) {
@@ -279,7 +323,8 @@ ModalResult ScriptedDialogService::message(const MessageRequest& request) {
     ModalResult result = hasCancel ? mrCancel : allowed.back();
     if (a) {
         if (std::find(allowed.begin(), allowed.end(), a->result) == allowed.end()) {
-            fail("resposta " + buttonCaption(a->result) + " não está entre os botões da mensagem: " + request.text);
+            fail("resposta " + buttonCaption(a->result) +
+                 " não está entre os botões da mensagem: " + request.text);
         } else {
             result = a->result;
         }
@@ -291,7 +336,8 @@ ModalResult ScriptedDialogService::message(const MessageRequest& request) {
 
 std::optional<std::string> ScriptedDialogService::openFile(const FileDialogRequest& request) {
     auto a = take(DialogType::OpenFile, request.title);
-    Shown s{DialogType::OpenFile, MsgKind::Custom, request.title, request.title, Buttons::OkCancel, mrCancel, {}};
+    Shown s{
+        DialogType::OpenFile, MsgKind::Custom, request.title, request.title, Buttons::OkCancel, mrCancel, {}};
     std::optional<std::string> path = a ? a->path : std::nullopt;
     if (path) {
         s.answer = mrOk;
@@ -303,7 +349,8 @@ std::optional<std::string> ScriptedDialogService::openFile(const FileDialogReque
 
 std::optional<std::string> ScriptedDialogService::saveFile(const FileDialogRequest& request) {
     auto a = take(DialogType::SaveFile, request.title);
-    Shown s{DialogType::SaveFile, MsgKind::Custom, request.title, request.title, Buttons::OkCancel, mrCancel, {}};
+    Shown s{
+        DialogType::SaveFile, MsgKind::Custom, request.title, request.title, Buttons::OkCancel, mrCancel, {}};
     std::optional<std::string> path;
     if (a && a->path) path = withDefaultExt(qs(*a->path), request.defaultExt);
     if (path) {
@@ -342,6 +389,8 @@ ScopedScriptedDialogs::ScopedScriptedDialogs() : service_(std::make_shared<Scrip
     previous_ = setDialogService(service_);
 }
 
-ScopedScriptedDialogs::~ScopedScriptedDialogs() { setDialogService(previous_); }
+ScopedScriptedDialogs::~ScopedScriptedDialogs() {
+    setDialogService(previous_);
+}
 
-}  // namespace platform::ui
+} // namespace platform::ui

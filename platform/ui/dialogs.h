@@ -17,7 +17,7 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCa
 
 struct MessageRequest {
     MsgKind kind = MsgKind::Information;
-    std::string caption;  // empty: the kind's caption ("Informação", "Aviso", "Erro", "Confirmação")
+    std::string caption; // empty: the kind's caption ("Informação", "Aviso", "Erro", "Confirmação")
     std::string text;
     Buttons buttons = Buttons::Ok;
 };
@@ -26,7 +26,7 @@ struct FileDialogRequest {
     std::string title;
     // The toolkit's filter text: "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS".
     std::string filter;
-    std::string defaultExt;  // added to a name typed without extension
+    std::string defaultExt; // added to a name typed without extension
     std::string initialDir;
     std::string fileName;
 };
@@ -35,7 +35,7 @@ struct PrintRequest {
     bool allowPageRange = false;
     int fromPage = 1, toPage = 1, minPage = 1, maxPage = 1;
     int copies = 1;
-    std::string printerName;  // filled by the dialog
+    std::string printerName; // filled by the dialog
 };
 
 class DialogService {
@@ -46,7 +46,8 @@ public:
     // The chosen file or folder; nullopt when cancelled.
     virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<std::string> selectFolder(const std::string& title, const std::string& initialDir) = 0;
+    virtual std::optional<std::string> selectFolder(const std::string& title,
+                                                    const std::string& initialDir) = 0;
     // True when the user confirmed; the request holds the choices.
     virtual bool print(PrintRequest& request) = 0;
 };
@@ -58,7 +59,7 @@ std::shared_ptr<DialogService> setDialogService(std::shared_ptr<DialogService> s
 
 // Shortcuts through the current service.
 ModalResult messageDlg(std::string_view text, MsgKind kind, Buttons buttons, std::string_view caption = {});
-void showMessage(std::string_view text);  // information, OK
+void showMessage(std::string_view text); // information, OK
 std::string kindCaption(MsgKind kind);
 // The toolkit's Portuguese button words: "OK", "Cancelar", "Sim", "Não", "Anular", "Repetir", "Ignorar".
 std::string buttonCaption(ModalResult button);
@@ -86,7 +87,7 @@ public:
         DialogType type = DialogType::Message;
         MsgKind kind = MsgKind::Information;
         std::string caption;
-        std::string text;  // message text, or the dialog title
+        std::string text; // message text, or the dialog title
         Buttons buttons = Buttons::Ok;
         ModalResult answer = mrNone;
         std::string fileAnswer;
@@ -94,7 +95,8 @@ public:
 
     // Queue answers.
     ScriptedDialogService& answer(ModalResult result, std::string expectedText = {});
-    ScriptedDialogService& answerFile(std::optional<std::string> path, DialogType type = DialogType::SaveFile);
+    ScriptedDialogService& answerFile(std::optional<std::string> path,
+                                      DialogType type = DialogType::SaveFile);
     ScriptedDialogService& answerFolder(std::optional<std::string> path);
     ScriptedDialogService& answerPrint(bool ok);
     // Messages of kind Information/Warning/Error with only an OK button are answered OK
@@ -147,4 +149,4 @@ private:
     std::shared_ptr<DialogService> previous_;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -21,10 +21,10 @@ namespace platform::ui {
 namespace {
 void bringToFront(QWidget* w) {
     static const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    if (!offscreen) w->raise();  // the offscreen platform has no stacking order
+    if (!offscreen) w->raise(); // the offscreen platform has no stacking order
     w->activateWindow();
 }
-}  // namespace
+} // namespace
 
 Form::Form(QWidget* owner, std::string_view name) : QWidget(owner, Qt::Window) {
     application();
@@ -61,11 +61,19 @@ void Form::created() {
 void Form::applyFlags() {
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
     switch (borderStyle_) {
-    case BorderStyle::None: f |= Qt::FramelessWindowHint; break;
-    case BorderStyle::Dialog: f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
+    case BorderStyle::None:
+        f |= Qt::FramelessWindowHint;
+        break;
+    case BorderStyle::Dialog:
+        f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        break;
     case BorderStyle::ToolWindow:
-    case BorderStyle::SizeToolWindow: f = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint; break;
-    default: f |= Qt::WindowTitleHint; break;
+    case BorderStyle::SizeToolWindow:
+        f = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        break;
+    default:
+        f |= Qt::WindowTitleHint;
+        break;
     }
     if (borderStyle_ != BorderStyle::None) {
         if (icons_.systemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -96,8 +104,12 @@ WindowState Form::state() const {
 
 void Form::setState(WindowState s) {
     switch (s) {
-    case WindowState::Normal: QWidget::setWindowState(Qt::WindowNoState); break;
-    case WindowState::Minimized: QWidget::setWindowState(Qt::WindowMinimized); break;
+    case WindowState::Normal:
+        QWidget::setWindowState(Qt::WindowNoState);
+        break;
+    case WindowState::Minimized:
+        QWidget::setWindowState(Qt::WindowMinimized);
+        break;
     case WindowState::Maximized:
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -112,8 +124,10 @@ void Form::placeOnScreen() {
     if (position_ == FormPosition::ScreenCenter || position_ == FormPosition::MainFormCenter ||
         position_ == FormPosition::OwnerFormCenter) {
         QRect area;
-        if (position_ == FormPosition::OwnerFormCenter && parentWidget()) area = parentWidget()->window()->geometry();
-        else if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+        if (position_ == FormPosition::OwnerFormCenter && parentWidget())
+            area = parentWidget()->window()->geometry();
+        else if (QScreen* s = QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
         if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
     }
     if ((borderStyle_ == BorderStyle::Single || borderStyle_ == BorderStyle::Dialog ||
@@ -231,13 +245,18 @@ bool Form::close() {
     });
     if (failed) return false;
     switch (action) {
-    case CloseAction::None: return false;
-    case CloseAction::Hide: hide(); break;
+    case CloseAction::None:
+        return false;
+    case CloseAction::Hide:
+        hide();
+        break;
     case CloseAction::Free:
         hide();
         release();
         break;
-    case CloseAction::Minimize: showMinimized(); break;
+    case CloseAction::Minimize:
+        showMinimized();
+        break;
     }
     return true;
 }
@@ -245,18 +264,21 @@ bool Form::close() {
 void Form::release() {
     if (releasePending_ || freeing_) return;
     releasePending_ = true;
-    QMetaObject::invokeMethod(this, [this] { free(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { free(); }, Qt::QueuedConnection);
 }
 
 void Form::free() {
     if (freeing_) return;
     freeing_ = true;
-    for (Form* owned : findChildren<Form*>(Qt::FindDirectChildrenOnly)) owned->free();
+    for (Form* owned : findChildren<Form*>(Qt::FindDirectChildrenOnly))
+        owned->free();
     dispatch(this, onDestroy);
     if (loop_) abortModal();
     // Components first, while the window's own members (its data sets) still exist.
     std::vector<QPointer<QObject>> kids;
-    for (QObject* c : children()) kids.emplace_back(c);
+    for (QObject* c : children())
+        kids.emplace_back(c);
     for (auto& c : kids)
         if (c) delete c.data();
     delete this;
@@ -300,10 +322,11 @@ std::vector<QObject*> Form::components() const {
 
 namespace {
 QWidget* controlOf(QWidget* w) {
-    while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w && !w->isWindow()) w = w->parentWidget();
+    while (w && w->parentWidget() && w->parentWidget()->focusProxy() == w && !w->isWindow())
+        w = w->parentWidget();
     return w;
 }
-}  // namespace
+} // namespace
 
 QWidget* Form::activeControl() const {
     QWidget* w = QApplication::focusWidget();
@@ -320,12 +343,16 @@ void Form::setActiveControl(QWidget* control) {
     auto& cap = detail::exitCapture();
     const bool outer = !cap.active;
     cap.active = true;
-    if (control) control->setFocus(Qt::OtherFocusReason);
-    else if (current) current->clearFocus();
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+    else if (current)
+        current->clearFocus();
     // An inactive window gets no focus events: leave the control explicitly.
     if (previous && previous != control) {
-        if (auto* core = dynamic_cast<ControlCore*>(previous.data()); core && core->entered()) core->flushExit();
-        else if (auto* core2 = dynamic_cast<ControlCore*>(controlOf(previous.data())); core2 && core2->entered())
+        if (auto* core = dynamic_cast<ControlCore*>(previous.data()); core && core->entered())
+            core->flushExit();
+        else if (auto* core2 = dynamic_cast<ControlCore*>(controlOf(previous.data()));
+                 core2 && core2->entered())
             core2->flushExit();
     }
     if (!outer) return;
@@ -345,7 +372,7 @@ QWidget* compositeOf(QWidget* w, const QWidget* window) {
         if (auto* core = dynamic_cast<ControlCore*>(p); core && core->composite()) return p;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 void Form::selectNext(QWidget* current, bool forward) {
     QWidget* start = current ? current : (focusWidget() ? focusWidget() : this);
@@ -371,7 +398,8 @@ void Form::selectNext(QWidget* current, bool forward) {
         QWidget* before = QApplication::focusWidget();
         target->setFocus(Qt::TabFocusReason);
         if (before && before != target && before->window() == this && !isActiveWindow()) {
-            if (auto* core = dynamic_cast<ControlCore*>(controlOf(before)); core && core->entered()) core->flushExit();
+            if (auto* core = dynamic_cast<ControlCore*>(controlOf(before)); core && core->entered())
+                core->flushExit();
         }
         return;
     }
@@ -394,7 +422,8 @@ bool Form::navigateOnEnter(char16_t& key, bool memoKeepsEnter) {
     }
     QWidget* focused = QApplication::focusWidget();
     if (!focused || focused->window() != this) focused = focusWidget();
-    if (memoKeepsEnter && (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))) return true;
+    if (memoKeepsEnter && (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused)))
+        return true;
     key = 0;
     selectNext(a ? a : focused, true);
     return true;
@@ -411,7 +440,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
             for (QAction* a : p->actions())
                 if (a->isEnabled() && a->shortcut() == keys &&
                     (a->shortcutContext() != Qt::WindowShortcut || p == this)) {
-                    event->ignore();  // not overridden: the shortcut runs
+                    event->ignore(); // not overridden: the shortcut runs
                     return true;
                 }
         return false;
@@ -451,7 +480,8 @@ void Form::saveScreenshot(const std::string& path) {
     ensurePolished();
     if (QLayout* l = layout()) l->activate();
     const QPixmap pix = grab();
-    if (pix.isNull() || !pix.save(p, "PNG")) throw platform::IoError(path, "não foi possível gravar a imagem");
+    if (pix.isNull() || !pix.save(p, "PNG"))
+        throw platform::IoError(path, "não foi possível gravar a imagem");
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -40,8 +40,7 @@ public:
     explicit Form(QWidget* owner = nullptr, std::string_view name = {});
     ~Form() override;
 
-    template <class T, class... A>
-    static T* create(A&&... args) {
+    template <class T, class... A> static T* create(A&&... args) {
         T* f = new T(std::forward<A>(args)...);
         f->created();
         return f;
@@ -86,10 +85,7 @@ public:
 
     // Components by name (the Qt objectName), searched among every descendant.
     QObject* findComponent(std::string_view name) const;
-    template <class T>
-    T* find(std::string_view name) const {
-        return qobject_cast<T*>(findComponent(name));
-    }
+    template <class T> T* find(std::string_view name) const { return qobject_cast<T*>(findComponent(name)); }
     // Every component of the window in creation order (descendant widgets, menus, items,
     // data sources...).
     std::vector<QObject*> components() const;
@@ -125,7 +121,10 @@ public:
     virtual void FormClose(CloseAction& action) { (void)action; }
     virtual void FormCloseQuery(bool& canClose) { (void)canClose; }
     virtual void FormDestroy() {}
-    virtual void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) { (void)key; (void)modifiers; }
+    virtual void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
+        (void)key;
+        (void)modifiers;
+    }
     virtual void FormKeyPress(char16_t& key) { (void)key; }
 
     // Saves the window's image to a PNG file (also offscreen). Raises platform::IoError.
@@ -162,4 +161,4 @@ public:
     void abortModal();
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

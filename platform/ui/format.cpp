@@ -12,4 +12,4 @@ std::string formatFloat(std::string_view mask, double value, char decimalSep, ch
     return platform::formatFloat(mask, value, nls);
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -15,4 +15,4 @@ namespace platform::ui {
 
 std::string formatFloat(std::string_view mask, double value, char decimalSep = ',', char groupSep = '.');
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -29,14 +29,16 @@ std::string dateText(const platform::DateTime& d) {
     return platform::formatDateTime(c.hour || c.minute || c.second ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", d);
 }
 
-bool isNumericType(db::FieldType t) { return t == db::FieldType::Integer || t == db::FieldType::Float; }
+bool isNumericType(db::FieldType t) {
+    return t == db::FieldType::Integer || t == db::FieldType::Float;
+}
 
-}  // namespace
+} // namespace
 
 // ---- column ----
 
-GridColumn::GridColumn(DBGrid* grid, std::string_view name, std::string_view caption, std::string_view fieldName,
-                       int width)
+GridColumn::GridColumn(DBGrid* grid, std::string_view name, std::string_view caption,
+                       std::string_view fieldName, int width)
     : QObject(grid), grid_(grid), caption_(caption), fieldName_(fieldName), width_(width) {
     setObjectName(qs(name));
 }
@@ -138,7 +140,8 @@ std::string GridColumn::textOf(const Variant& v) const {
     if (v.isNull()) return {};
     db::Field* f = field();
     const db::FieldType type = f ? f->dataType() : db::FieldType::Unknown;
-    const std::string& mask = !displayFormat_.empty() ? displayFormat_ : (f ? f->displayFormat() : displayFormat_);
+    const std::string& mask =
+        !displayFormat_.empty() ? displayFormat_ : (f ? f->displayFormat() : displayFormat_);
     if (type == db::FieldType::DateTime || v.isDate()) {
         const platform::DateTime d = v.asDateTime();
         if (!mask.empty()) return platform::formatDateTime(mask, d);
@@ -157,26 +160,32 @@ Variant GridCell::value(std::string_view fieldName) const {
     return q->valueAt(recNo, f->index());
 }
 
-Variant GridCell::value() const { return column ? grid->valueAt(recNo, column) : Variant(); }
+Variant GridCell::value() const {
+    return column ? grid->valueAt(recNo, column) : Variant();
+}
 
 // ---- model ----
 
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(DBGrid* g) : QAbstractTableModel(g), grid_(g) {}
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_->rows_; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : grid_->rows_;
+    }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(grid_->columns_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
         GridColumn* c = grid_->rawColumn(index.column());
         if (!c) return {};
-        if (role == Qt::DisplayRole) return c->isCheckBox() ? QVariant() : QVariant(qs(grid_->textAt(index.row() + 1, c)));
+        if (role == Qt::DisplayRole)
+            return c->isCheckBox() ? QVariant() : QVariant(qs(grid_->textAt(index.row() + 1, c)));
         if (role == Qt::EditRole) {
             const Variant v = grid_->valueAt(index.row() + 1, c);
             return qs(v.isNull() ? std::string() : (c->field() ? c->field()->asString() : v.asString()));
         }
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlign(c->alignment()) | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(qtAlign(c->alignment()) | Qt::AlignVCenter);
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -184,7 +193,8 @@ public:
         GridColumn* c = grid_->rawColumn(section);
         if (!c) return {};
         if (role == Qt::DisplayRole) return qs(c->caption());
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(qtAlign(c->headerAlignment()) | Qt::AlignVCenter);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(qtAlign(c->headerAlignment()) | Qt::AlignVCenter);
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -236,11 +246,13 @@ private:
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* g) : QStyledItemDelegate(g), grid_(g) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         GridColumn* c = grid_->rawColumn(index.column());
         if (c && !c->pickList().empty()) {
             auto* combo = new QComboBox(parent);
-            for (const auto& item : c->pickList()) combo->addItem(qs(item));
+            for (const auto& item : c->pickList())
+                combo->addItem(qs(item));
             return combo;
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -270,9 +282,11 @@ public:
             const Variant v = grid_->valueAt(index.row() + 1, c);
             QStyleOptionButton box;
             const int side = std::min(option.rect.height() - 4, 13);
-            box.rect = QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
-            box.state = QStyle::State_Enabled | (!v.isNull() && v.asString() == c->valueChecked() ? QStyle::State_On
-                                                                                               : QStyle::State_Off);
+            box.rect =
+                QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
+            box.state =
+                QStyle::State_Enabled |
+                (!v.isNull() && v.asString() == c->valueChecked() ? QStyle::State_On : QStyle::State_Off);
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p);
         } else {
             QFont f = option.font;
@@ -282,7 +296,8 @@ public:
             const QRect r = option.rect.adjusted(3, 0, -3, 0);
             const QString text = index.data(Qt::DisplayRole).toString();
             const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-            p->drawText(r, static_cast<int>(align), QFontMetrics(f).elidedText(text, Qt::ElideRight, r.width()));
+            p->drawText(r, static_cast<int>(align),
+                        QFontMetrics(f).elidedText(text, Qt::ElideRight, r.width()));
         }
         if (focused) {
             QPen pen(st.foreground, 1, Qt::DotLine);
@@ -337,14 +352,16 @@ protected:
         if (footer_) {
             for (GridColumn* c : grid_->visibleColumns()) {
                 const int i = c->index();
-                const QRect r(x0 + grid_->view_->columnViewportPosition(i), 1, grid_->view_->columnWidth(i), height() - 2);
+                const QRect r(x0 + grid_->view_->columnViewportPosition(i), 1, grid_->view_->columnWidth(i),
+                              height() - 2);
                 if (c->summaryKind() == SummaryKind::None) continue;
                 QStyleOptionFrame frame;
                 frame.rect = r.adjusted(1, 0, -1, 0);
                 frame.state = QStyle::State_Sunken;
                 style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
                 p.setPen(palette().color(QPalette::WindowText));
-                p.drawText(r.adjusted(4, 0, -4, 0), static_cast<int>(qtAlign(c->alignment()) | Qt::AlignVCenter),
+                p.drawText(r.adjusted(4, 0, -4, 0),
+                           static_cast<int>(qtAlign(c->alignment()) | Qt::AlignVCenter),
                            qs(grid_->footerText(c)));
             }
             return;
@@ -355,7 +372,8 @@ protected:
         while (i < cols.size()) {
             const int band = cols[i]->band();
             size_t j = i;
-            while (j + 1 < cols.size() && cols[j + 1]->band() == band) ++j;
+            while (j + 1 < cols.size() && cols[j + 1]->band() == band)
+                ++j;
             if (band >= 0 && band < grid_->bandCount() && grid_->band(band).visible) {
                 const int a = cols[i]->index(), b = cols[j]->index();
                 const int left = x0 + grid_->view_->columnViewportPosition(a);
@@ -428,17 +446,20 @@ DBGrid::DBGrid(QWidget* parent, std::string_view name) : Control(parent, name) {
         bandStrip_->update();
         footer_->update();
     });
-    connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const int section = view_->horizontalHeader()->logicalIndexAt(p);
-        QMenu menu(this);
-        QAction* fit = menu.addAction(qs(gridText("BestFit")));
-        QAction* all = menu.addAction(qs(gridText("BestFitAll")));
-        fit->setEnabled(section >= 0);
-        QAction* chosen = menu.exec(view_->horizontalHeader()->mapToGlobal(p));
-        if (chosen == fit) bestFit(column(section));
-        else if (chosen == all)
-            for (GridColumn* c : visibleColumns()) bestFit(c);
-    });
+    connect(view_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& p) {
+                const int section = view_->horizontalHeader()->logicalIndexAt(p);
+                QMenu menu(this);
+                QAction* fit = menu.addAction(qs(gridText("BestFit")));
+                QAction* all = menu.addAction(qs(gridText("BestFitAll")));
+                fit->setEnabled(section >= 0);
+                QAction* chosen = menu.exec(view_->horizontalHeader()->mapToGlobal(p));
+                if (chosen == fit)
+                    bestFit(column(section));
+                else if (chosen == all)
+                    for (GridColumn* c : visibleColumns())
+                        bestFit(c);
+            });
     connect(view_, &QAbstractItemView::doubleClicked, this, [this] { dispatch(this, onDblClick); });
     connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         GridColumn* c = column(index.column());
@@ -457,13 +478,20 @@ DBGrid::DBGrid(QWidget* parent, std::string_view name) : Control(parent, name) {
     });
 }
 
-DBGrid::~DBGrid() { link_.setDataSource(nullptr); }
+DBGrid::~DBGrid() {
+    link_.setDataSource(nullptr);
+}
 
-QTableView* DBGrid::view() const { return view_; }
+QTableView* DBGrid::view() const {
+    return view_;
+}
 
-void DBGrid::setDataSource(DataSource* ds) { link_.setDataSource(ds); }
+void DBGrid::setDataSource(DataSource* ds) {
+    link_.setDataSource(ds);
+}
 
-GridColumn* DBGrid::addColumn(std::string_view name, std::string_view caption, std::string_view fieldName, int width) {
+GridColumn* DBGrid::addColumn(std::string_view name, std::string_view caption, std::string_view fieldName,
+                              int width) {
     autoColumns_ = false;
     const int i = columnCount();
     model_->beginColumn(i);
@@ -512,7 +540,8 @@ std::vector<GridColumn*> DBGrid::visibleColumns() const {
 
 void DBGrid::clearColumns() {
     model_->beginReset();
-    for (GridColumn* c : columns_) delete c;
+    for (GridColumn* c : columns_)
+        delete c;
     columns_.clear();
     summaries_.clear();
     model_->endReset();
@@ -532,7 +561,8 @@ void DBGrid::createColumnsFromFields() {
         const QFontMetrics fm(font());
         const int largura = std::max(std::clamp(f.displayWidth(), 4, 40) * fm.averageCharWidth() + 8,
                                      fm.horizontalAdvance(qs(f.displayLabel())) + 16);
-        GridColumn* c = addColumn(objectName().toStdString() + f.fieldName(), f.displayLabel(), f.fieldName(), largura);
+        GridColumn* c =
+            addColumn(objectName().toStdString() + f.fieldName(), f.displayLabel(), f.fieldName(), largura);
         if (isNumericType(f.dataType())) c->setAlignment(TextAlign::Right);
     }
     autoColumns_ = true;
@@ -545,7 +575,9 @@ int DBGrid::addBand(std::string_view caption) {
     return bandCount() - 1;
 }
 
-void DBGrid::setReadOnly(bool on) { readOnly_ = on; }
+void DBGrid::setReadOnly(bool on) {
+    readOnly_ = on;
+}
 
 void DBGrid::setAlternateRowColors(bool on, QColor even, QColor odd) {
     alternate_ = on;
@@ -564,7 +596,9 @@ void DBGrid::setShowFooter(bool on) {
     footer_->setVisible(on);
 }
 
-void DBGrid::setShowHeader(bool on) { view_->horizontalHeader()->setVisible(on); }
+void DBGrid::setShowHeader(bool on) {
+    view_->horizontalHeader()->setVisible(on);
+}
 
 void DBGrid::setRowSelect(bool on) {
     view_->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
@@ -602,7 +636,8 @@ void DBGrid::setFocusedColumn(GridColumn* c) {
     if (row >= 0 && row < rows_) {
         const bool was = syncing_;
         syncing_ = true;
-        view_->selectionModel()->setCurrentIndex(model_->index(row, focusCol_), QItemSelectionModel::NoUpdate);
+        view_->selectionModel()->setCurrentIndex(model_->index(row, focusCol_),
+                                                 QItemSelectionModel::NoUpdate);
         syncing_ = was;
         view_->scrollTo(model_->index(row, focusCol_));
     }
@@ -618,7 +653,8 @@ void DBGrid::moveToNextColumn() {
 
 std::vector<int> DBGrid::selectedRows() const {
     std::vector<int> out;
-    for (const QModelIndex& i : view_->selectionModel()->selectedRows()) out.push_back(i.row() + 1);
+    for (const QModelIndex& i : view_->selectionModel()->selectedRows())
+        out.push_back(i.row() + 1);
     std::sort(out.begin(), out.end());
     if (out.empty())
         if (db::Query* q = dataSet(); q && q->active() && q->recNo() > 0) out.push_back(q->recNo());
@@ -629,7 +665,9 @@ void DBGrid::selectAll() {
     if (multiSelect_) view_->selectAll();
 }
 
-void DBGrid::clearSelection() { view_->clearSelection(); }
+void DBGrid::clearSelection() {
+    view_->clearSelection();
+}
 
 int DBGrid::rowCount() const {
     db::Query* q = dataSet();
@@ -657,7 +695,9 @@ std::string DBGrid::textAt(int recNo, const GridColumn* c) const {
     return c->textOf(valueAt(recNo, c));
 }
 
-void DBGrid::invalidateSummaries() const { summaries_.clear(); }
+void DBGrid::invalidateSummaries() const {
+    summaries_.clear();
+}
 
 Variant DBGrid::summaryValue(const GridColumn* c) const {
     if (!c || c->summaryKind() == SummaryKind::None) return {};
@@ -687,11 +727,20 @@ Variant DBGrid::summaryValue(const GridColumn* c) const {
         }
         sum += carry;
         switch (c->summaryKind()) {
-        case SummaryKind::Sum: result = Variant(sum); break;
-        case SummaryKind::Min: result = count ? Variant(mn) : Variant(); break;
-        case SummaryKind::Max: result = count ? Variant(mx) : Variant(); break;
-        case SummaryKind::Average: result = count ? Variant(sum / count) : Variant(); break;
-        default: break;
+        case SummaryKind::Sum:
+            result = Variant(sum);
+            break;
+        case SummaryKind::Min:
+            result = count ? Variant(mn) : Variant();
+            break;
+        case SummaryKind::Max:
+            result = count ? Variant(mx) : Variant();
+            break;
+        case SummaryKind::Average:
+            result = count ? Variant(sum / count) : Variant();
+            break;
+        default:
+            break;
         }
     }
     cached = result;
@@ -717,7 +766,8 @@ GridTable DBGrid::exportTable() const {
     for (int r = 1; r <= n; ++r) {
         std::vector<Variant> row;
         row.reserve(cols.size());
-        for (GridColumn* c : cols) row.push_back(valueAt(r, c));
+        for (GridColumn* c : cols)
+            row.push_back(valueAt(r, c));
         t.rows.push_back(std::move(row));
     }
     return t;
@@ -765,9 +815,11 @@ void DBGrid::layoutColumns() {
             order = c->sortOrder();
         }
     h->setSortIndicatorShown(sorted >= 0);
-    if (sorted >= 0) h->setSortIndicator(sorted, order == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (sorted >= 0)
+        h->setSortIndicator(sorted, order == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     bool anyBand = false;
-    for (GridColumn* c : columns_) anyBand |= c->band() >= 0;
+    for (GridColumn* c : columns_)
+        anyBand |= c->band() >= 0;
     bandStrip_->setVisible(anyBand || !bands_.empty());
     bandStrip_->update();
     footer_->update();
@@ -779,14 +831,16 @@ void DBGrid::bestFit(GridColumn* c) {
     int w = fm.horizontalAdvance(qs(c->caption())) + 16;
     const QModelIndex top = view_->indexAt(QPoint(0, 0));
     const int first = top.isValid() ? top.row() : 0;
-    const int visibleRows = view_->viewport()->height() / std::max(1, view_->verticalHeader()->defaultSectionSize()) + 1;
+    const int visibleRows =
+        view_->viewport()->height() / std::max(1, view_->verticalHeader()->defaultSectionSize()) + 1;
     for (int r = first; r < std::min(rows_, first + visibleRows); ++r)
         w = std::max(w, fm.horizontalAdvance(qs(textAt(r + 1, c))) + 10);
     c->setWidth(std::max(w, c->minWidth()));
 }
 
 void DBGrid::refresh() {
-    for (GridColumn* c : columns_) c->fieldIndex_ = -2;
+    for (GridColumn* c : columns_)
+        c->fieldIndex_ = -2;
     invalidateSummaries();
     model_->reset();
     syncCurrentRow();
@@ -817,13 +871,15 @@ void DBGrid::userMoved(const QModelIndex& current) {
     const int recNo = current.row() + 1;
     if (q->recNo() == recNo) return;
     dispatch(this, [&] { q->moveTo(recNo); });
-    if (q->recNo() != recNo) syncCurrentRow();  // the move was refused (a failed post)
+    if (q->recNo() != recNo) syncCurrentRow(); // the move was refused (a failed post)
 }
 
 bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_) {
-        if (event->type() == QEvent::FocusIn) Control::focusInEvent(static_cast<QFocusEvent*>(event));
-        else if (event->type() == QEvent::FocusOut) Control::focusOutEvent(static_cast<QFocusEvent*>(event));
+        if (event->type() == QEvent::FocusIn)
+            Control::focusInEvent(static_cast<QFocusEvent*>(event));
+        else if (event->type() == QEvent::FocusOut)
+            Control::focusOutEvent(static_cast<QFocusEvent*>(event));
         else if (event->type() == QEvent::KeyPress && (onKeyDown || onKeyPress)) {
             // The grid's key events (the rows view has the focus).
             auto* ke = static_cast<QKeyEvent*>(event);
@@ -843,16 +899,20 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DBGrid::Link::activeChanged() {
-    for (GridColumn* c : grid->columns_) c->fieldIndex_ = -2;
+    for (GridColumn* c : grid->columns_)
+        c->fieldIndex_ = -2;
     db::Query* q = dataSet();
     // Columns of the grid's own stay; columns made from the fields follow each open.
-    if (!q || !q->active()) grid->columnsBuilt_ = false;
-    else grid->ensureColumns();
+    if (!q || !q->active())
+        grid->columnsBuilt_ = false;
+    else
+        grid->ensureColumns();
     grid->refresh();
 }
 
 void DBGrid::Link::stateChanged() {
-    if (grid->rowCount() != grid->rows_) grid->refresh();
+    if (grid->rowCount() != grid->rows_)
+        grid->refresh();
     else {
         db::Query* q = dataSet();
         if (q && q->active()) grid->model_->rowChanged(q->recNo() - 1);
@@ -877,6 +937,8 @@ void DBGrid::Link::recordChanged(db::Field* f) {
     grid->model_->rowChanged(q->recNo() - 1);
 }
 
-void DBGrid::Link::dataSetChanged() { grid->refresh(); }
+void DBGrid::Link::dataSetChanged() {
+    grid->refresh();
+}
 
-}  // namespace platform::ui
+} // namespace platform::ui

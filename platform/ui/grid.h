@@ -37,11 +37,12 @@ class GridColumn : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString caption READ qCaption WRITE setQCaption)
 public:
-    GridColumn(DBGrid* grid, std::string_view name, std::string_view caption, std::string_view fieldName, int width);
+    GridColumn(DBGrid* grid, std::string_view name, std::string_view caption, std::string_view fieldName,
+               int width);
 
     DBGrid* grid() const { return grid_; }
     std::string name() const { return ss(objectName()); }
-    int index() const;  // position among all columns
+    int index() const; // position among all columns
     std::string caption() const { return caption_; }
     void setCaption(std::string_view c);
     std::string fieldName() const { return fieldName_; }
@@ -89,7 +90,8 @@ private:
     QString qCaption() const { return qs(caption_); }
     void setQCaption(const QString& c) { setCaption(ss(c)); }
     DBGrid* grid_;
-    std::string caption_, fieldName_, displayFormat_, valueChecked_ = "1", valueUnchecked_ = "0", summaryFormat_;
+    std::string caption_, fieldName_, displayFormat_, valueChecked_ = "1", valueUnchecked_ = "0",
+                                                      summaryFormat_;
     int width_ = 64, minWidth_ = 0, band_ = -1;
     bool visible_ = true, readOnly_ = false, checkBox_ = false;
     std::optional<TextAlign> alignment_;
@@ -106,17 +108,17 @@ struct CellStyle {
     QColor background;
     QColor foreground;
     bool bold = false;
-    bool selected = false;  // the row is selected (the callback may recolour it)
-    bool focused = false;   // the focused cell
+    bool selected = false; // the row is selected (the callback may recolour it)
+    bool focused = false;  // the focused cell
 };
 
 struct GridCell {
     const DBGrid* grid = nullptr;
-    int recNo = 0;  // 1-based row of the data set
+    int recNo = 0; // 1-based row of the data set
     GridColumn* column = nullptr;
     // A value of the cell's row by field name (Null when absent).
     Variant value(std::string_view fieldName) const;
-    Variant value() const;  // of the cell's own column
+    Variant value() const; // of the cell's own column
 };
 
 // The grid's rows and visible columns as typed values (numbers stay numbers, dates stay
@@ -147,7 +149,8 @@ public:
     DataSource* dataSource() const { return link_.dataSource(); }
     db::Query* dataSet() const { return link_.dataSet(); }
 
-    GridColumn* addColumn(std::string_view name, std::string_view caption, std::string_view fieldName, int width = 64);
+    GridColumn* addColumn(std::string_view name, std::string_view caption, std::string_view fieldName,
+                          int width = 64);
     int columnCount() const {
         ensureColumns();
         return static_cast<int>(columns_.size());
@@ -167,7 +170,8 @@ public:
     // Options.
     void setReadOnly(bool on);
     bool readOnly() const { return readOnly_; }
-    void setAlternateRowColors(bool on, QColor even = QColor(255, 255, 255), QColor odd = QColor(238, 243, 250));
+    void setAlternateRowColors(bool on, QColor even = QColor(255, 255, 255),
+                               QColor odd = QColor(238, 243, 250));
     bool alternateRowColors() const { return alternate_; }
     QColor evenRowColor() const { return evenColor_; }
     QColor oddRowColor() const { return oddColor_; }
@@ -184,7 +188,7 @@ public:
     void setSelectedIndex(int index);
     GridColumn* focusedColumn() const;
     void setFocusedColumn(GridColumn* c);
-    void moveToNextColumn() override;  // Enter: next visible column, wrapping to the first
+    void moveToNextColumn() override; // Enter: next visible column, wrapping to the first
 
     // Selected rows (1-based row numbers, ascending); with no selection the current row.
     std::vector<int> selectedRows() const;
@@ -244,11 +248,12 @@ private:
     GridView* view_ = nullptr;
     GridStrip* bandStrip_ = nullptr;
     GridStrip* footer_ = nullptr;
-    bool readOnly_ = false, multiSelect_ = false, showFooter_ = false, alternate_ = false, autoColumns_ = false;
+    bool readOnly_ = false, multiSelect_ = false, showFooter_ = false, alternate_ = false,
+         autoColumns_ = false;
     QColor evenColor_{255, 255, 255}, oddColor_{238, 243, 250};
     bool syncing_ = false;
-    int focusCol_ = 0;  // model column of the focused column
-    bool columnsBuilt_ = false;  // columns made from the fields of the current open
+    int focusCol_ = 0;          // model column of the focused column
+    bool columnsBuilt_ = false; // columns made from the fields of the current open
     void ensureColumns() const;
     GridColumn* rawColumn(int i) const {
         return i >= 0 && i < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(i)] : nullptr;
@@ -257,4 +262,4 @@ private:
     mutable std::vector<std::optional<Variant>> summaries_;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -21,16 +21,19 @@ QKeySequence shortCut(std::string_view text) {
             mods |= Qt::AltModifier;
         else if (m == "shift")
             mods |= Qt::ShiftModifier;
-        else throw platform::Error("Atalho inválido: " + std::string(text));
+        else
+            throw platform::Error("Atalho inválido: " + std::string(text));
     }
     const QString k = key.toLower();
     int code = 0;
     static const std::pair<const char*, int> names[] = {
-        {"enter", Qt::Key_Return}, {"return", Qt::Key_Return}, {"esc", Qt::Key_Escape}, {"escape", Qt::Key_Escape},
-        {"ins", Qt::Key_Insert}, {"insert", Qt::Key_Insert}, {"del", Qt::Key_Delete}, {"delete", Qt::Key_Delete},
-        {"home", Qt::Key_Home}, {"end", Qt::Key_End}, {"pgup", Qt::Key_PageUp}, {"pgdn", Qt::Key_PageDown},
-        {"up", Qt::Key_Up}, {"down", Qt::Key_Down}, {"left", Qt::Key_Left}, {"right", Qt::Key_Right},
-        {"space", Qt::Key_Space}, {"tab", Qt::Key_Tab}, {"bksp", Qt::Key_Backspace}, {"backspace", Qt::Key_Backspace}};
+        {"enter", Qt::Key_Return},   {"return", Qt::Key_Return},      {"esc", Qt::Key_Escape},
+        {"escape", Qt::Key_Escape},  {"ins", Qt::Key_Insert},         {"insert", Qt::Key_Insert},
+        {"del", Qt::Key_Delete},     {"delete", Qt::Key_Delete},      {"home", Qt::Key_Home},
+        {"end", Qt::Key_End},        {"pgup", Qt::Key_PageUp},        {"pgdn", Qt::Key_PageDown},
+        {"up", Qt::Key_Up},          {"down", Qt::Key_Down},          {"left", Qt::Key_Left},
+        {"right", Qt::Key_Right},    {"space", Qt::Key_Space},        {"tab", Qt::Key_Tab},
+        {"bksp", Qt::Key_Backspace}, {"backspace", Qt::Key_Backspace}};
     for (const auto& [n, c] : names)
         if (k == n) code = c;
     if (!code && k.size() >= 2 && k[0] == 'f') {
@@ -43,7 +46,8 @@ QKeySequence shortCut(std::string_view text) {
     return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(code)));
 }
 
-MenuItem::MenuItem(QObject* parent, std::string_view name, std::string_view caption, std::string_view shortcut)
+MenuItem::MenuItem(QObject* parent, std::string_view name, std::string_view caption,
+                   std::string_view shortcut)
     : QAction(parent) {
     setObjectName(qs(name));
     setCaption(caption);
@@ -95,7 +99,9 @@ MenuItem* MenuItem::add(std::string_view name, std::string_view caption, std::st
     return item;
 }
 
-MenuItem* MenuItem::addSeparator(std::string_view name) { return add(name, "-"); }
+MenuItem* MenuItem::addSeparator(std::string_view name) {
+    return add(name, "-");
+}
 
 std::vector<MenuItem*> MenuItem::items() const {
     std::vector<MenuItem*> out;
@@ -119,7 +125,9 @@ MenuItem* PopupMenu::add(std::string_view name, std::string_view caption, std::s
     return item;
 }
 
-MenuItem* PopupMenu::addSeparator(std::string_view name) { return add(name, "-"); }
+MenuItem* PopupMenu::addSeparator(std::string_view name) {
+    return add(name, "-");
+}
 
 std::vector<MenuItem*> PopupMenu::items() const {
     std::vector<MenuItem*> out;
@@ -131,7 +139,8 @@ std::vector<MenuItem*> PopupMenu::items() const {
 void PopupMenu::attachTo(QWidget* control) {
     if (!control) return;
     attached_.emplace_back(control);
-    for (MenuItem* item : items()) control->addAction(item);
+    for (MenuItem* item : items())
+        control->addAction(item);
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(control, &QWidget::customContextMenuRequested, this,
             [this, control](const QPoint& p) { popup(control->mapToGlobal(p)); });
@@ -149,4 +158,4 @@ MenuItem* MainMenu::add(std::string_view name, std::string_view caption) {
     return item;
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -2,8 +2,8 @@
 // Menus: items with captions, shortcuts and separators, pop-up menus of a form or a
 // control, and the form's main menu. The shortcuts of a pop-up menu's items work, with
 // the menu closed, while the focus is in a control the menu is attached to (the form
-// itself for the form's menu), and they take precedence over the control's own keys. A tool bar button and its menu item
-// run one handler: bind the item to the button (`Novo1->onClick = [this]{ B_Novo->click(); }`).
+// itself for the form's menu), and they take precedence over the control's own keys. A tool bar button and
+// its menu item run one handler: bind the item to the button (`Novo1->onClick = [this]{ B_Novo->click(); }`).
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -28,7 +28,8 @@ class MenuItem : public QAction {
     Q_OBJECT
 public:
     // A separator has the caption "-".
-    MenuItem(QObject* parent, std::string_view name, std::string_view caption = {}, std::string_view shortcut = {});
+    MenuItem(QObject* parent, std::string_view name, std::string_view caption = {},
+             std::string_view shortcut = {});
     std::string name() const { return ss(objectName()); }
     std::string caption() const { return ss(text()); }
     void setCaption(std::string_view c);
@@ -83,4 +84,4 @@ public:
     MenuItem* add(std::string_view name, std::string_view caption);
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

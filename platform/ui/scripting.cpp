@@ -16,7 +16,7 @@ std::deque<ModalAction>& queue() {
     static std::deque<ModalAction> q;
     return q;
 }
-}  // namespace
+} // namespace
 
 ModalScriptSettings& modalScript() {
     static ModalScriptSettings s;
@@ -28,9 +28,13 @@ void whenModalShown(ModalAction action) {
     queue().push_back(std::move(action));
 }
 
-int pendingModalActions() { return static_cast<int>(queue().size()); }
+int pendingModalActions() {
+    return static_cast<int>(queue().size());
+}
 
-void clearModalActions() { queue().clear(); }
+void clearModalActions() {
+    queue().clear();
+}
 
 namespace {
 // Runs the action once the window is active (its activate event has run), or after a
@@ -43,7 +47,7 @@ void runWhenActive(QPointer<Form> f, std::shared_ptr<ModalAction> action, int tr
     }
     dispatch(f, [&] { (*action)(*f); });
 }
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -75,6 +79,6 @@ bool modalStarted(Form& form) {
     return true;
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform::ui
+} // namespace platform::ui

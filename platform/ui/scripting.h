@@ -17,8 +17,8 @@ using ModalAction = std::function<void(Form&)>;
 void whenModalShown(ModalAction action);
 
 struct ModalScriptSettings {
-    bool enabled = false;      // scripted modal runs (on after whenModalShown)
-    int watchdogMs = 10000;    // longest modal run in scripted mode; 0 for none
+    bool enabled = false;   // scripted modal runs (on after whenModalShown)
+    int watchdogMs = 10000; // longest modal run in scripted mode; 0 for none
     // Told about an unexpected modal window or a watchdog stop (text names the window).
     std::function<void(const std::string& problem)> onFailure;
 };
@@ -32,6 +32,6 @@ namespace detail {
 // Called by Form::showModal once the window is shown: schedules the next action, or
 // reports the unexpected window. Returns false when the run must end at once.
 bool modalStarted(Form& form);
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform::ui
+} // namespace platform::ui

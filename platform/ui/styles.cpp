@@ -48,4 +48,4 @@ void StyleRepository::apply(std::string_view sheet, DBGrid& grid) const {
     }
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

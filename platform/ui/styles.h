@@ -24,14 +24,14 @@ class DBGrid;
 struct GridStyle {
     std::string name;
     QFont font;
-    std::optional<QColor> color;      // background
-    std::optional<QColor> textColor;  // foreground
+    std::optional<QColor> color;     // background
+    std::optional<QColor> textColor; // foreground
 };
 
 struct GridStyleSheet {
     std::string name;
     std::string caption;
-    bool banded = false;  // for banded grid views
+    bool banded = false; // for banded grid views
     // Style names by part (empty: the grid's own look).
     std::string content, contentEven, contentOdd, header, footer, selection;
 };
@@ -56,4 +56,4 @@ private:
     std::vector<GridStyleSheet> sheets_;
 };
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -42,7 +42,7 @@ QObject* componentOf(QObject* owner, std::string_view name) {
     if (owner->objectName() == qs(name)) return owner;
     return owner->findChild<QObject*>(qs(name));
 }
-}  // namespace
+} // namespace
 
 void Translation::addCaption(std::string_view component, std::string pt, std::string es, std::string en) {
     if (pt.empty()) pt = captionOf(componentOf(owner_, component));
@@ -115,7 +115,7 @@ std::map<std::string, std::string, std::less<>>& loadedGridTexts() {
     return t;
 }
 
-}  // namespace
+} // namespace
 
 std::string gridText(std::string_view key) {
     const auto& loaded = loadedGridTexts();
@@ -125,7 +125,9 @@ std::string gridText(std::string_view key) {
     return std::string(key);
 }
 
-void resetGridTexts() { loadedGridTexts().clear(); }
+void resetGridTexts() {
+    loadedGridTexts().clear();
+}
 
 bool loadGridTexts(const std::string& path, int languageIndex) {
     QFile f(qs(path));
@@ -135,7 +137,7 @@ bool loadGridTexts(const std::string& path, int languageIndex) {
     if (f.error() != QFileDevice::NoError) throw platform::IoError(path, ss(f.errorString()));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);  // a file written in the ANSI code page
+    if (utf8.hasError()) text = QString::fromLatin1(bytes); // a file written in the ANSI code page
     // Sections in order; keys before the first section belong to every language.
     std::map<std::string, std::string, std::less<>> common;
     std::vector<std::map<std::string, std::string, std::less<>>> sections;
@@ -155,7 +157,8 @@ bool loadGridTexts(const std::string& path, int languageIndex) {
     loaded = common;
     if (!sections.empty()) {
         int i = std::clamp(languageIndex, 0, static_cast<int>(sections.size()) - 1);
-        for (const auto& [k, v] : sections[static_cast<size_t>(i)]) loaded[k] = v;
+        for (const auto& [k, v] : sections[static_cast<size_t>(i)])
+            loaded[k] = v;
     }
     return true;
 }
@@ -164,4 +167,4 @@ bool loadGridTextsBesideExecutable() {
     return loadGridTexts(ss(application().exeDir() + "traducaodevexpress.ini"), 1);
 }
 
-}  // namespace platform::ui
+} // namespace platform::ui

@@ -44,7 +44,7 @@ public:
     // `owner`: the window whose components it translates (the component is its child).
     Translation(QObject* owner, std::string_view name, LangDispatcher* dispatcher = &LangDispatcher::main());
 
-    using Texts = std::array<std::string, 3>;  // Portuguese, Spanish, English
+    using Texts = std::array<std::string, 3>; // Portuguese, Spanish, English
 
     // An empty Portuguese text takes the component's current caption (or hint).
     void addCaption(std::string_view component, std::string pt, std::string es = {}, std::string en = {});
@@ -80,4 +80,4 @@ bool loadGridTexts(const std::string& path, int languageIndex = 1);
 bool loadGridTextsBesideExecutable();
 void resetGridTexts();
 
-}  // namespace platform::ui
+} // namespace platform::ui

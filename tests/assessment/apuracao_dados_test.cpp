@@ -19,7 +19,9 @@ using platform::Variant;
 using platform::db::Params;
 using platform::db::Query;
 
-DateTime dia(int a, int m, int d) { return DateTime::fromCivil(a, m, d); }
+DateTime dia(int a, int m, int d) {
+    return DateTime::fromCivil(a, m, d);
+}
 
 class Apuracao : public ::testing::Test {
 protected:
@@ -32,10 +34,13 @@ protected:
         p.set("estorno", estorno);
         p.set("extra", extra);
         p.set("gia", efdGia);
-        c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO, EFD_GIA)"
-                    " VALUES (:id, 'Histórico ' || :id, :tipo, :estorno, :extra, :gia)", p);
+        c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, "
+                    "EXTRA_APURACAO, EFD_GIA)"
+                    " VALUES (:id, 'Histórico ' || :id, :tipo, :estorno, :extra, :gia)",
+                    p);
         c().execute("INSERT INTO OBRIX_FIS.HISTORICO_IPI (ID_HISTORICO_IPI, DESCRICAO, TIPO, ESTORNO)"
-                    " VALUES (:id, 'IPI ' || :id, :tipo, :estorno)", p);
+                    " VALUES (:id, 'IPI ' || :id, :tipo, :estorno)",
+                    p);
     }
     std::int64_t linhaIcms(std::int64_t apur, int hist, double valor, const Variant& origem = Variant("M"),
                            const Variant& copia = Variant()) {
@@ -47,8 +52,11 @@ protected:
         p.set("valor", valor);
         p.set("origem", origem);
         p.set("copia", copia);
-        c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS,"
-                    " VALOR, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL) VALUES (:id, :apur, :hist, :valor, :origem, :copia)", p);
+        c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+                    "ID_HISTORICO_ICMS,"
+                    " VALOR, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL) VALUES (:id, :apur, :hist, :valor, "
+                    ":origem, :copia)",
+                    p);
         return id;
     }
     void linhaIpi(std::int64_t apur, int hist, double valor) {
@@ -57,8 +65,10 @@ protected:
         p.set("apur", apur);
         p.set("hist", hist);
         p.set("valor", valor);
-        c().execute("INSERT INTO OBRIX_FIS.APURACAO_IPI_ITEM (ID_APURACAO_IPI_ITEM, ID_APURACAO_IPI, ID_HISTORICO_IPI, VALOR)"
-                    " VALUES (:id, :apur, :hist, :valor)", p);
+        c().execute("INSERT INTO OBRIX_FIS.APURACAO_IPI_ITEM (ID_APURACAO_IPI_ITEM, ID_APURACAO_IPI, "
+                    "ID_HISTORICO_IPI, VALOR)"
+                    " VALUES (:id, :apur, :hist, :valor)",
+                    p);
     }
     void parcial(std::int64_t principal, std::int64_t parcialId) {
         Params p;
@@ -66,7 +76,8 @@ protected:
         p.set("b", parcialId);
         c().execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
                     " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL)"
-                    " VALUES (OBRIX_FIS.SQ_RELACIONA_APURACAO_ICMS.NEXTVAL, :a, :b)", p);
+                    " VALUES (OBRIX_FIS.SQ_RELACIONA_APURACAO_ICMS.NEXTVAL, :a, :b)",
+                    p);
     }
     // A partial assessment row of the company over [d1, d2] linked to the principal.
     std::int64_t novaParcial(int empresa, std::int64_t principal, DateTime d1, DateTime d2) {
@@ -76,8 +87,10 @@ protected:
         p.set("emp", empresa);
         p.set("d1", d1);
         p.set("d2", d2);
-        c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL, DATA_FINAL)"
-                    " VALUES (:id, :emp, 'P', :d1, :d2)", p);
+        c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, "
+                    "DATA_INICIAL, DATA_FINAL)"
+                    " VALUES (:id, :emp, 'P', :d1, :d2)",
+                    p);
         parcial(principal, id);
         return id;
     }
@@ -86,15 +99,25 @@ protected:
         p.set("id", apur);
         p.set("icms", icms);
         p.set("ipi", ipi);
-        c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = :icms WHERE ID_APURACAO_ICMS = :id", p);
-        c().execute("UPDATE OBRIX_FIS.APURACAO_IPI SET SALDO_CREDOR_TRANSPORTAR = :ipi WHERE ID_APURACAO_IPI = :id", p);
+        c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = :icms WHERE "
+                    "ID_APURACAO_ICMS = :id",
+                    p);
+        c().execute(
+            "UPDATE OBRIX_FIS.APURACAO_IPI SET SALDO_CREDOR_TRANSPORTAR = :ipi WHERE ID_APURACAO_IPI = :id",
+            p);
     }
     // An outgoing or incoming document with one item of the given value at 18 % ICMS and 10 % IPI.
-    void documento(int empresa, bool saida, double valor, int cfop, const char* uf = "SP", const char* situacao = "A",
-                   DateTime data = dia(2024, 11, 5)) {
+    void documento(int empresa, bool saida, double valor, int cfop, const char* uf = "SP",
+                   const char* situacao = "A", DateTime data = dia(2024, 11, 5)) {
         auto part = f.participant({.uf = uf});
-        f.document({.empresa = empresa, .saida = saida, .participante = part, .emissao = data, .situacaoNfe = situacao,
-                    .itens = {{.valorUnitario = valor, .cfop = cfop, .cstIpi = saida ? "50" : "00", .aliquotaIpi = 10}}});
+        f.document(
+            {.empresa = empresa,
+             .saida = saida,
+             .participante = part,
+             .emissao = data,
+             .situacaoNfe = situacao,
+             .itens = {
+                 {.valorUnitario = valor, .cfop = cfop, .cstIpi = saida ? "50" : "00", .aliquotaIpi = 10}}});
     }
     erpdb::Fixture f;
 };
@@ -104,20 +127,24 @@ TEST(VersoesLeiaute, EfdCodeFollowsTheOfficialTableByPeriod) {
         DateTime data;
         const char* versao;
     } casos[] = {
-        {dia(2008, 12, 31), "002"}, {dia(2009, 1, 1), "002"},  {dia(2010, 6, 1), "003"},  {dia(2011, 12, 31), "004"},
-        {dia(2012, 6, 30), "005"},  {dia(2012, 7, 1), "006"},  {dia(2013, 1, 1), "007"},  {dia(2016, 5, 1), "010"},
-        {dia(2019, 1, 1), "013"},   {dia(2020, 3, 1), "014"},  {dia(2023, 12, 31), "017"}, {dia(2024, 1, 1), "018"},
+        {dia(2008, 12, 31), "002"}, {dia(2009, 1, 1), "002"},   {dia(2010, 6, 1), "003"},
+        {dia(2011, 12, 31), "004"}, {dia(2012, 6, 30), "005"},  {dia(2012, 7, 1), "006"},
+        {dia(2013, 1, 1), "007"},   {dia(2016, 5, 1), "010"},   {dia(2019, 1, 1), "013"},
+        {dia(2020, 3, 1), "014"},   {dia(2023, 12, 31), "017"}, {dia(2024, 1, 1), "018"},
         {dia(2024, 12, 31), "018"}, {dia(2026, 1, 1), "018"},
     };
-    for (const auto& k : casos) EXPECT_EQ(erpdb::versaoEfdFiscal(k.data), k.versao) << k.data.civil().year;
+    for (const auto& k : casos)
+        EXPECT_EQ(erpdb::versaoEfdFiscal(k.data), k.versao) << k.data.civil().year;
     EXPECT_EQ(erpdb::versaoPgvat(dia(2024, 1, 1)), "01");
     EXPECT_EQ(erpdb::vencimentoFundeinfra(0, dia(2024, 12, 31)), dia(2025, 1, 10));
     EXPECT_EQ(erpdb::vencimentoFundeinfra(31, dia(2024, 1, 31)), dia(2024, 2, 29));
 }
 
 TEST_F(Apuracao, PeriodListShowsOneRowPerGroupAndTheCompanysOwnPeriods) {
-    int a = f.company({.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
-    int b = f.company({.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    int a = f.company(
+        {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    int b = f.company(
+        {.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
     int g = f.company({.razaoSocial = "Gama Ltda", .uf = "SP"});
     auto out = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
     auto nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
@@ -133,7 +160,8 @@ TEST_F(Apuracao, PeriodListShowsOneRowPerGroupAndTheCompanysOwnPeriods) {
     EXPECT_EQ(emp.fieldByName("QTDE_CGC").asInteger(), 2);
     EXPECT_EQ(emp.fieldByName("LISTA_EMPRESA").asString(), std::to_string(a) + "," + std::to_string(b));
     EXPECT_EQ(emp.fieldByName("CGC").asString(), "11.222.333/0001-81");
-    EXPECT_EQ(emp.fieldByName("RAZAO_SOCIAL").asString(), "(CNPJ: 11.222.333/0001-81, IE: 110.042.490.114) Alfa Matriz");
+    EXPECT_EQ(emp.fieldByName("RAZAO_SOCIAL").asString(),
+              "(CNPJ: 11.222.333/0001-81, IE: 110.042.490.114) Alfa Matriz");
     EXPECT_EQ(emp.fieldByName("CGC_IE").asString(), "11.222.333/0001-81 / 110.042.490.114");
     emp.next();
     EXPECT_EQ(emp.fieldByName("CODIGO_EMPRESA").asInteger(), g);
@@ -143,7 +171,7 @@ TEST_F(Apuracao, PeriodListShowsOneRowPerGroupAndTheCompanysOwnPeriods) {
     lista.setSql(assessment::kSqlMainTable);
     lista.paramByName("codigo_empresa").setAsFloat(a);
     lista.open();
-    ASSERT_EQ(lista.recordCount(), 2);  // the partial is left out, the other company's row too
+    ASSERT_EQ(lista.recordCount(), 2); // the partial is left out, the other company's row too
     EXPECT_EQ(lista.fieldByName("ID_APURACAO_ICMS").asInt64(), nov);
     EXPECT_EQ(lista.fieldByName("VERSAO_EFD").asString(), "018");
     EXPECT_EQ(lista.fieldByName("VERSAO_PGVAT").asString(), "01");
@@ -157,16 +185,20 @@ TEST_F(Apuracao, MonthAvailabilityAndTheMonthOfANewPeriod) {
     auto nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
     f.assessment({.empresa = a, .ano = 2024, .mes = 8});
     int vazia = f.company();
-    novaParcial(a, nov, dia(2024, 12, 20), dia(2024, 12, 31));  // a partial occupies its days
+    novaParcial(a, nov, dia(2024, 12, 20), dia(2024, 12, 31)); // a partial occupies its days
 
     struct Caso {
         DateTime data;
         bool livre;
-    } casos[] = {{dia(2024, 11, 30), false}, {dia(2024, 10, 15), true}, {dia(2024, 12, 1), false},
-                 {dia(2024, 8, 1), false},   {dia(2025, 1, 1), true}};
+    } casos[] = {{dia(2024, 11, 30), false},
+                 {dia(2024, 10, 15), true},
+                 {dia(2024, 12, 1), false},
+                 {dia(2024, 8, 1), false},
+                 {dia(2025, 1, 1), true}};
     for (const auto& k : casos)
         EXPECT_EQ(assessment::VerificaSeDataDisponivel(c(), a, k.data), k.livre) << k.data.civil().month;
-    EXPECT_TRUE(assessment::VerificaSeDataDisponivel(c(), a, dia(2024, 11, 3), nov));  // the row itself left out
+    EXPECT_TRUE(
+        assessment::VerificaSeDataDisponivel(c(), a, dia(2024, 11, 3), nov)); // the row itself left out
 
     EXPECT_EQ(assessment::BuscaPeriodoCadastrar(c(), vazia, dia(2024, 11, 20)), dia(2024, 11, 20));
     EXPECT_EQ(assessment::BuscaPeriodoCadastrar(c(), a, dia(2024, 10, 20)), dia(2024, 10, 20));
@@ -195,10 +227,10 @@ TEST_F(Apuracao, NewPeriodCarriesTheLatestPeriodsOptions) {
     EXPECT_EQ(q.fieldByName("TIPO").asString(), "P");
     EXPECT_EQ(q.fieldByName("ATIVIDADE_PREPONDERANTE").asInteger(), 2);
     EXPECT_EQ(q.fieldByName("CRC_CONTADOR").asString(), "SP-123456/O-1");
-    EXPECT_TRUE(q.fieldByName("ID_ENTIDADE_ESCRITORIO").isNull());  // 0 is not carried
+    EXPECT_TRUE(q.fieldByName("ID_ENTIDADE_ESCRITORIO").isNull()); // 0 is not carried
     EXPECT_EQ(q.fieldByName("ID_HISTORICO_ICMS").asInteger(), 7);
     EXPECT_EQ(q.fieldByName("DESCRICAO_HISTORICO_ICMS").asString(), "Histórico 7");
-    EXPECT_EQ(q.fieldByName("GERA_BLOCO_1400").asInteger(), 1);  // the company's switch wins
+    EXPECT_EQ(q.fieldByName("GERA_BLOCO_1400").asInteger(), 1); // the company's switch wins
     EXPECT_EQ(q.fieldByName("SAIDA_REGISTRO_E111").asInteger(), 1);
     EXPECT_EQ(q.fieldByName("GERA_BLOCO_K").asInteger(), 0);
     EXPECT_EQ(q.fieldByName("TOTAL_DEBITO").asFloat(), 0.0);
@@ -224,12 +256,12 @@ TEST_F(Apuracao, SavingRefusesOverlapsOnInsertAndUpdateAndChecksTheReturnHistory
     ASSERT_TRUE(q.locate("ID_APURACAO_ICMS", Variant(nov)));
     q.edit();
     auto r = assessment::ValidaPeriodo(c(), q, false, true);
-    EXPECT_FALSE(r) << r->mensagem;  // the row does not overlap itself
+    EXPECT_FALSE(r) << r->mensagem; // the row does not overlap itself
     EXPECT_EQ(q.fieldByName("ANO").asInteger(), 2024);
     EXPECT_EQ(q.fieldByName("MES").asInteger(), 11);
     EXPECT_EQ(q.fieldByName("GERA_BLOCO_K").asInteger(), 1);
 
-    q.fieldByName("DATA_INICIAL").setValue(Variant(dia(2024, 10, 1)));  // moved onto October
+    q.fieldByName("DATA_INICIAL").setValue(Variant(dia(2024, 10, 1))); // moved onto October
     r = assessment::ValidaPeriodo(c(), q, false, true);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->mensagem, "Existem apurações no período informado, Verifique!");
@@ -273,8 +305,8 @@ TEST_F(Apuracao, SavingRefusesOverlapsOnInsertAndUpdateAndChecksTheReturnHistory
 
 struct CasoResumo {
     const char* nome;
-    double saida, entrada;             // document values (ICMS 18 %, IPI 10 %)
-    double outrosDebitos, deducao;     // hand lines of the assessment
+    double saida, entrada;         // document values (ICMS 18 %, IPI 10 %)
+    double outrosDebitos, deducao; // hand lines of the assessment
     double saldoAnteriorIcms, saldoAnteriorIpi;
     double deducaoIpi;
     // expected
@@ -282,8 +314,9 @@ struct CasoResumo {
     double recolherIpi, credorIpi;
 };
 
-void PrintTo(const CasoResumo& c, std::ostream* os) { *os << c.nome; }
-
+void PrintTo(const CasoResumo& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class Resumo : public Apuracao, public ::testing::WithParamInterface<CasoResumo> {};
 
@@ -339,16 +372,16 @@ TEST_F(Apuracao, SummaryLineRulesForOriginsPartialsAndExtraAssessment) {
     int a = f.company();
     historico(1, "D", 0);
     historico(2, "E", 0);
-    historico(3, "D", 0, 1);  // extra-assessment debit
-    historico(4, "C", 1);     // credit reversal
+    historico(3, "D", 0, 1); // extra-assessment debit
+    historico(4, "C", 1);    // credit reversal
     auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
     auto par = novaParcial(a, apur, dia(2024, 11, 1), dia(2024, 11, 15));
-    linhaIcms(apur, 1, 10, Variant());        // null origin: a hand line among the other debits
-    linhaIcms(apur, 1, 1000, Variant("F"));   // FEEF lines are not other debits
-    auto lp = linhaIcms(par, 1, 5);           // the partial's line counts
-    linhaIcms(apur, 1, 5, Variant("I"), Variant(lp));  // its copy does not
-    linhaIcms(apur, 2, 7, Variant());         // a deduction without origin is left out
-    linhaIcms(apur, 2, 3, Variant("U"));      // FUNDERSUL deductions too
+    linhaIcms(apur, 1, 10, Variant());                // null origin: a hand line among the other debits
+    linhaIcms(apur, 1, 1000, Variant("F"));           // FEEF lines are not other debits
+    auto lp = linhaIcms(par, 1, 5);                   // the partial's line counts
+    linhaIcms(apur, 1, 5, Variant("I"), Variant(lp)); // its copy does not
+    linhaIcms(apur, 2, 7, Variant());                 // a deduction without origin is left out
+    linhaIcms(apur, 2, 3, Variant("U"));              // FUNDERSUL deductions too
     linhaIcms(apur, 2, 2);
     linhaIcms(apur, 3, 40);
     linhaIcms(apur, 4, 1);
@@ -372,13 +405,19 @@ TEST_F(Apuracao, StateSummariesDifalAndFcp) {
     historico(1, "D", 0);
     historico(2, "E", 0);
     auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA, VALOR_ENTRADA,"
-                " SALDO_CREDOR_PERIODO_ANTERIOR) VALUES (1, " + std::to_string(apur) + ", 'RJ', 100, 30, 10)");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA, VALOR_ENTRADA)"
-                " VALUES (2, " + std::to_string(apur) + ", 'MG', 10, 50)");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, ID_HISTORICO_ICMS, VALOR)"
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, "
+                "VALOR_SAIDA, VALOR_ENTRADA,"
+                " SALDO_CREDOR_PERIODO_ANTERIOR) VALUES (1, " +
+                std::to_string(apur) + ", 'RJ', 100, 30, 10)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, "
+                "VALOR_SAIDA, VALOR_ENTRADA)"
+                " VALUES (2, " +
+                std::to_string(apur) + ", 'MG', 10, 50)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, "
+                "ID_HISTORICO_ICMS, VALOR)"
                 " VALUES (1, 1, 1, 5)");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, ID_HISTORICO_ICMS, VALOR)"
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, "
+                "ID_HISTORICO_ICMS, VALOR)"
                 " VALUES (2, 1, 2, 100)");
     Query st(c());
     st.setSql(assessment::kSqlResumoIcmsST);
@@ -392,14 +431,18 @@ TEST_F(Apuracao, StateSummariesDifalAndFcp) {
     EXPECT_DOUBLE_EQ(st.fieldByName("TOTAL_DEBITO_IMPOSTO_ICMS").asFloat(), 105);
     EXPECT_DOUBLE_EQ(st.fieldByName("TOTAL_CREDITO_IMPOSTO_ICMS").asFloat(), 40);
     EXPECT_DOUBLE_EQ(st.fieldByName("SALDO_DEVEDOR_ICMS").asFloat(), 65);
-    EXPECT_DOUBLE_EQ(st.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 0);  // deductions above the balance
+    EXPECT_DOUBLE_EQ(st.fieldByName("IMPOSTO_RECOLHER_ICMS").asFloat(), 0); // deductions above the balance
 
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, VALOR_SAIDA_DIFAL,"
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+                "VALOR_SAIDA_DIFAL,"
                 " VALOR_SAIDA_FCP, VALOR_ENTRADA_DIFAL, VALOR_ENTRADA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER)"
-                " VALUES (1, " + std::to_string(apur) + ", 'D', 'BA', 50, 0, 5, 0, 45, 45)");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, VALOR_SAIDA_DIFAL,"
+                " VALUES (1, " +
+                std::to_string(apur) + ", 'D', 'BA', 50, 0, 5, 0, 45, 45)");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+                "VALOR_SAIDA_DIFAL,"
                 " VALOR_SAIDA_FCP, VALOR_ENTRADA_DIFAL, VALOR_ENTRADA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER)"
-                " VALUES (2, " + std::to_string(apur) + ", 'F', 'BA', 0, 8, 0, 12, 0, -4)");
+                " VALUES (2, " +
+                std::to_string(apur) + ", 'F', 'BA', 0, 8, 0, 12, 0, -4)");
     struct Caso {
         const char* sql;
         double debito, credito, recolher, credor;
@@ -420,20 +463,31 @@ TEST_F(Apuracao, StateSummariesDifalAndFcp) {
 
     // Payment data are stored typed (a date stays a date whatever the session's formats).
     assessment::GravaPagamentoEstado(c(), "ST", 1, Variant(3), Variant("100013"), Variant(dia(2024, 12, 9)));
-    EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
-                  .asDateTime(), dia(2024, 12, 9));
-    EXPECT_EQ(c().selectValue("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
-                  .asString(), "100013");
+    EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE "
+                              "ID_APURACAO_ICMS_ST = 1")
+                  .asDateTime(),
+              dia(2024, 12, 9));
+    EXPECT_EQ(
+        c().selectValue(
+               "SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+            .asString(),
+        "100013");
     // Inside the caller's transaction nothing is committed: a rollback takes it back.
     c().startTransaction();
     assessment::GravaPagamentoEstado(c(), "ST", 1, Variant(3), Variant("999"), Variant(dia(2025, 1, 9)));
     EXPECT_TRUE(c().inTransaction());
     c().rollback();
-    EXPECT_EQ(c().selectValue("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
-                  .asString(), "100013");
+    EXPECT_EQ(
+        c().selectValue(
+               "SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+            .asString(),
+        "100013");
     assessment::GravaPagamentoEstado(c(), "DIFAL", 2, Variant(), Variant(), Variant(dia(2024, 12, 20)));
-    EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = 2")
-                  .asDateTime(), dia(2024, 12, 20));
+    EXPECT_EQ(
+        c().selectValue(
+               "SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = 2")
+            .asDateTime(),
+        dia(2024, 12, 20));
 }
 
 TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {
@@ -442,9 +496,9 @@ TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {
     int outra = f.company();
     documento(a, true, 100, 5102, "SP");
     documento(b, true, 200, 6102, "RJ");
-    documento(a, true, 400, 6102, "RJ", "C");  // cancelled
+    documento(a, true, 400, 6102, "RJ", "C"); // cancelled
     documento(outra, true, 800, 5102, "SP");
-    documento(a, true, 50, 5102, "SP", "A", dia(2024, 12, 1));  // outside the period
+    documento(a, true, 50, 5102, "SP", "A", dia(2024, 12, 1)); // outside the period
     documento(a, false, 300, 1102, "SP");
     documento(a, false, 70, 2102, "MG", "C");
 
@@ -456,7 +510,8 @@ TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {
         q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
         q.open();
         std::vector<std::pair<std::string, double>> r;
-        for (; !q.eof(); q.next()) r.emplace_back(q.fields(0).asString(), q.fieldByName("VALOR_ICMS").asFloat());
+        for (; !q.eof(); q.next())
+            r.emplace_back(q.fields(0).asString(), q.fieldByName("VALOR_ICMS").asFloat());
         return r;
     };
     using V = std::vector<std::pair<std::string, double>>;
@@ -477,20 +532,27 @@ TEST_F(Apuracao, DeletingAPeriodRemovesEverythingThatBelongsToIt) {
     linhaIcms(par, 1, 5);
     linhaIcms(outra, 1, 3);
     linhaIpi(apur, 1, 4);
-    c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC (ID_HISTORICO_ICMS_DOC, ID_APURACAO_ICMS_ITEM) VALUES (1, " +
+    c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC (ID_HISTORICO_ICMS_DOC, ID_APURACAO_ICMS_ITEM) "
+                "VALUES (1, " +
                 std::to_string(item) + ")");
-    c().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS (ID_DOC_ITEM, ID_HISTORICO_ICMS_DOC) VALUES (1, 1)");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (1, " +
-                std::to_string(apur) + ", 'RJ')");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, ID_HISTORICO_ICMS)"
+    c().execute(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS (ID_DOC_ITEM, ID_HISTORICO_ICMS_DOC) VALUES (1, 1)");
+    c().execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (1, " +
+        std::to_string(apur) + ", 'RJ')");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST, "
+                "ID_HISTORICO_ICMS)"
                 " VALUES (1, 1, 1)");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF) VALUES (1, " +
-                std::to_string(apur) + ", 'D', 'BA')");
-    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, ID_HISTORICO_ICMS)"
+    c().execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF) VALUES (1, " +
+        std::to_string(apur) + ", 'D', 'BA')");
+    c().execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL, "
+                "ID_HISTORICO_ICMS)"
                 " VALUES (1, 1, 1)");
 
     // A closed period is refused and nothing goes.
-    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX' WHERE ID_APURACAO_ICMS = " + std::to_string(apur));
+    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX' WHERE ID_APURACAO_ICMS = " +
+                std::to_string(apur));
     try {
         assessment::ExcluiApuracao(c(), apur);
         FAIL() << "closed period deleted";
@@ -506,14 +568,20 @@ TEST_F(Apuracao, DeletingAPeriodRemovesEverythingThatBelongsToIt) {
         const char* tabela;
         std::int64_t restam;
     } casos[] = {
-        {"OBRIX_FIS.APURACAO_ICMS", 1},        {"OBRIX_FIS.APURACAO_ICMS_ITEM", 1},
-        {"OBRIX_FIS.APURACAO_IPI", 1},         {"OBRIX_FIS.APURACAO_IPI_ITEM", 0},
-        {"OBRIX_FIS.APURACAO_ICMS_ST", 0},     {"OBRIX_FIS.APURACAO_ICMS_ST_ITEM", 0},
-        {"OBRIX_FIS.APURACAO_DIFAL", 0},       {"OBRIX_FIS.APURACAO_DIFAL_ITEM", 0},
-        {"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS", 0}, {"OBRIX_FIS.HISTORICO_ICMS_DOC", 0},
+        {"OBRIX_FIS.APURACAO_ICMS", 1},
+        {"OBRIX_FIS.APURACAO_ICMS_ITEM", 1},
+        {"OBRIX_FIS.APURACAO_IPI", 1},
+        {"OBRIX_FIS.APURACAO_IPI_ITEM", 0},
+        {"OBRIX_FIS.APURACAO_ICMS_ST", 0},
+        {"OBRIX_FIS.APURACAO_ICMS_ST_ITEM", 0},
+        {"OBRIX_FIS.APURACAO_DIFAL", 0},
+        {"OBRIX_FIS.APURACAO_DIFAL_ITEM", 0},
+        {"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS", 0},
+        {"OBRIX_FIS.HISTORICO_ICMS_DOC", 0},
         {"OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS", 0},
     };
-    for (const auto& k : casos) EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + k.tabela), k.restam) << k.tabela;
+    for (const auto& k : casos)
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + k.tabela), k.restam) << k.tabela;
     // The month is free again for a new period.
     EXPECT_TRUE(assessment::VerificaSeDataDisponivel(c(), a, dia(2024, 11, 1)));
 }
@@ -530,8 +598,9 @@ TEST_F(Apuracao, FundeinfraDueDateIsStoredOnItsOwnLines) {
     assessment::GravaVencimentoFundeinfra(c(), apur, a, dia(2024, 11, 30), Variant(dia(2024, 12, 10)),
                                           Variant(dia(2024, 12, 12)));
     auto venc = [&](std::int64_t id) {
-        return c().selectValue("SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
-                               std::to_string(id));
+        return c().selectValue(
+            "SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = " +
+            std::to_string(id));
     };
     EXPECT_EQ(venc(semData).asDateTime(), dia(2024, 12, 12));
     EXPECT_EQ(venc(outraData).asDateTime(), dia(2024, 12, 20));
@@ -549,7 +618,8 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     // The database refuses to delete the principal row, the last statement of the deletion.
     char* erro = nullptr;
     ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
-                           ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX_FIS.APURACAO_ICMS WHEN OLD.ID_APURACAO_ICMS = " +
+                           ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX_FIS.APURACAO_ICMS WHEN "
+                            "OLD.ID_APURACAO_ICMS = " +
                             std::to_string(apur) + " BEGIN SELECT RAISE(ABORT, 'registro travado'); END")
                                .c_str(),
                            nullptr, nullptr, &erro),
@@ -563,7 +633,7 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS"), 1);
 }
 
-}  // namespace
+} // namespace
 
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
@@ -601,11 +671,12 @@ TEST(Demo, ListSummariesAndTotalsOnTheDemoMonth) {
     uf.paramByName("DATA_FINAL").setAsDateTime(DateTime::fromCivil(2024, 11, 30));
     uf.open();
     double soma = 0;
-    for (; !uf.eof(); uf.next()) soma += uf.fieldByName("VALOR_ICMS").asFloat();
+    for (; !uf.eof(); uf.next())
+        soma += uf.fieldByName("VALOR_ICMS").asFloat();
     EXPECT_NEAR(soma, resumo.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), 0.01);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -613,7 +684,7 @@ TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
     int a = f.company();
     c().execute("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA) VALUES ('SP', 'São Paulo', '25')");
     documento(a, true, 100, 5102, "SP");
-    documento(a, true, 400, 5102, "SP", "C");  // cancelled: in neither half
+    documento(a, true, 400, 5102, "SP", "C"); // cancelled: in neither half
     documento(a, false, 200, 1102, "SP");
     auto nf = c().selectValue("SELECT MIN(ID_NOTA_FISCAL) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS").asInt64();
     auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
@@ -637,8 +708,11 @@ TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
     Params p;
     p.set("nf", nf);
     p.set("apur", apur);
-    c().execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_NOTA_FISCAL, ID_APURACAO_ICMS,"
-                " TIPO_AJUSTE, CFOP, CST, COD_AJUSTE, VALOR_ICMS) VALUES (1, :nf, :apur, 'C1', 5102, '000', 'SP10090718', 3)", p);
+    c().execute(
+        "INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_NOTA_FISCAL, ID_APURACAO_ICMS,"
+        " TIPO_AJUSTE, CFOP, CST, COD_AJUSTE, VALOR_ICMS) VALUES (1, :nf, :apur, 'C1', 5102, '000', "
+        "'SP10090718', 3)",
+        p);
     deb.close();
     deb.open();
     EXPECT_EQ(deb.fieldByName("PORTARIA_CAT").asInteger(), 1);
@@ -662,4 +736,4 @@ TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
     EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS").asFloat(), 36);
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,9 @@ using platform::Variant;
 
 namespace {
 
-DateTime dia(int a, int m, int d) { return DateTime::fromCivil(a, m, d); }
+DateTime dia(int a, int m, int d) {
+    return DateTime::fromCivil(a, m, d);
+}
 
 const char* const kFeef = "OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FEEF";
 const char* const kFundersul = "OBRIX_FIS.PKG_APURACAO_ICMS.APURAR_FUNDERSUL";
@@ -46,13 +48,17 @@ protected:
         modalScript().watchdogMs = 10000;
         modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler([this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
-        a = f.company({.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
-        b = f.company({.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+        application().setExceptionHandler(
+            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        a = f.company(
+            {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+        b = f.company(
+            {.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
         nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
         // The return-of-sales history the period's switches ask for.
-        f.connection().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO)"
-                               " VALUES (8, 'Devolução de venda', 'D', 0)");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO)"
+            " VALUES (8, 'Devolução de venda', 'D', 0)");
         f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8");
         auto sp = f.participant({.uf = "SP"});
         auto rj = f.participant({.uf = "RJ"});
@@ -104,11 +110,19 @@ protected:
     Variant doBanco(const std::string& sql) { return f.connection().selectValue(sql); }
     std::string id() const { return std::to_string(nov); }
 
-    const erpdb::DocumentItemSpec itemSt{.quantidade = 10, .valorUnitario = 50, .cfop = 5401, .cstIcms = "010", .mvaSt = 40};
-    const erpdb::DocumentItemSpec itemVenda{.quantidade = 2, .valorUnitario = 1500, .cfop = 6102, .aliquotaIcms = 12,
-                                            .cstIpi = "50", .aliquotaIpi = 10};
-    const erpdb::DocumentItemSpec itemDifal{.valorUnitario = 800, .cfop = 6108, .aliquotaIcms = 7,
-                                            .aliquotaDifalDestino = 20.5, .aliquotaFcp = 2};
+    const erpdb::DocumentItemSpec itemSt{
+        .quantidade = 10, .valorUnitario = 50, .cfop = 5401, .cstIcms = "010", .mvaSt = 40};
+    const erpdb::DocumentItemSpec itemVenda{.quantidade = 2,
+                                            .valorUnitario = 1500,
+                                            .cfop = 6102,
+                                            .aliquotaIcms = 12,
+                                            .cstIpi = "50",
+                                            .aliquotaIpi = 10};
+    const erpdb::DocumentItemSpec itemDifal{.valorUnitario = 800,
+                                            .cfop = 6108,
+                                            .aliquotaIcms = 7,
+                                            .aliquotaDifalDestino = 20.5,
+                                            .aliquotaFcp = 2};
     erpdb::ItemTaxes st, venda, difal;
     erpdb::Fixture f;
     std::unique_ptr<platform::db::Database> dataBase;
@@ -140,7 +154,8 @@ TEST_F(Calculo, ApurarRunsEveryStepInOrderStampsTheRowAndShowsTheFigures) {
         auto* valor = d.dcgICMSST->columnByField("IMPOSTO_RECOLHER_ICMS");
         ASSERT_TRUE(uf && valor);
         EXPECT_EQ(d.dcgICMSST->textAt(1, uf), "SP");
-        EXPECT_EQ(d.dcgICMSST->textAt(1, valor), platform::formatFloat("#,0.00", platform::roundHalfAway(st.st, 2)));
+        EXPECT_EQ(d.dcgICMSST->textAt(1, valor),
+                  platform::formatFloat("#,0.00", platform::roundHalfAway(st.st, 2)));
         EXPECT_EQ(d.Q_ResumoDIFAL.fieldByName("UF").asString(), "BA");
         EXPECT_DOUBLE_EQ(d.Q_ResumoDIFAL.fieldByName("IMPOSTO_RECOLHER_DIFAL").asFloat(),
                          platform::roundHalfAway(difal.difalDestino, 2));
@@ -164,22 +179,31 @@ TEST_F(Calculo, ApurarRunsEveryStepInOrderStampsTheRowAndShowsTheFigures) {
 
     // Committed: the stamp, the row's totals written by the procedure (not overwritten by the
     // row's older copy), the IPI row.
-    EXPECT_EQ(doBanco("SELECT USUARIO_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asString(),
+    EXPECT_EQ(doBanco("SELECT USUARIO_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id())
+                  .asString(),
               "FISCAL");
-    EXPECT_FALSE(doBanco("SELECT DATA_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).isNull());
-    EXPECT_DOUBLE_EQ(doBanco("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asFloat(),
-                     platform::roundHalfAway(st.icms + venda.icms + difal.icms, 2));
-    EXPECT_DOUBLE_EQ(doBanco("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " + id()).asFloat(),
-                     platform::roundHalfAway(venda.ipi, 2));
-    EXPECT_EQ(doBanco("SELECT DATA_APURACAO - TRUNC(DATA_APURACAO) FROM OBRIX_FIS.APURACAO_IPI").asFloat(), 0);
+    EXPECT_FALSE(doBanco("SELECT DATA_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id())
+                     .isNull());
+    EXPECT_DOUBLE_EQ(
+        doBanco("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asFloat(),
+        platform::roundHalfAway(st.icms + venda.icms + difal.icms, 2));
+    EXPECT_DOUBLE_EQ(
+        doBanco("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " + id()).asFloat(),
+        platform::roundHalfAway(venda.ipi, 2));
+    EXPECT_EQ(doBanco("SELECT DATA_APURACAO - TRUNC(DATA_APURACAO) FROM OBRIX_FIS.APURACAO_IPI").asFloat(),
+              0);
 
     // A second run updates the same rows and duplicates nothing.
-    const auto st1 = doBanco("SELECT COUNT(*) || '/' || MIN(ID_APURACAO_ICMS_ST) FROM OBRIX_FIS.APURACAO_ICMS_ST").asString();
+    const auto st1 =
+        doBanco("SELECT COUNT(*) || '/' || MIN(ID_APURACAO_ICMS_ST) FROM OBRIX_FIS.APURACAO_ICMS_ST")
+            .asString();
     lista->free();
     lista = nullptr;
     naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) { d.btnApurar->click(); });
     EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI").asInt64(), 1);
-    EXPECT_EQ(doBanco("SELECT COUNT(*) || '/' || MIN(ID_APURACAO_ICMS_ST) FROM OBRIX_FIS.APURACAO_ICMS_ST").asString(), st1);
+    EXPECT_EQ(doBanco("SELECT COUNT(*) || '/' || MIN(ID_APURACAO_ICMS_ST) FROM OBRIX_FIS.APURACAO_ICMS_ST")
+                  .asString(),
+              st1);
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
@@ -187,7 +211,7 @@ TEST_F(Calculo, AFailingStepKeepsTheEarlierStepsAndLeavesTheRowAsStored) {
     struct Caso {
         const char* falha;
         std::vector<std::string> chamados;
-        bool ipi;  // the IPI row was written (it runs before ICMS ST)
+        bool ipi; // the IPI row was written (it runs before ICMS ST)
     };
     const Caso casos[] = {
         {kFeef, {kFeef}, false},
@@ -200,7 +224,8 @@ TEST_F(Calculo, AFailingStepKeepsTheEarlierStepsAndLeavesTheRowAsStored) {
         SCOPED_TRACE(k.falha);
         f.connection().execute("DELETE FROM OBRIX_FIS.APURACAO_IPI");
         f.connection().execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST");
-        f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_APURACAO = NULL, DATA_APURACAO = NULL");
+        f.connection().execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_APURACAO = NULL, DATA_APURACAO = NULL");
         erpdb::journal::clear();
         erpdb::failPackage(k.falha, 20001, "Falha provocada", 1);
         naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
@@ -213,8 +238,8 @@ TEST_F(Calculo, AFailingStepKeepsTheEarlierStepsAndLeavesTheRowAsStored) {
             EXPECT_EQ(d.MainTable->state(), platform::db::DataSetState::Edit);
             EXPECT_FALSE(f.connection().inTransaction());
             // The row shows what the database holds: the stamp of the last step that committed.
-            const Variant gravado =
-                doBanco("SELECT USUARIO_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id());
+            const Variant gravado = doBanco(
+                "SELECT USUARIO_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id());
             EXPECT_EQ(d.MainTable->fieldByName("USUARIO_APURACAO").asString(), gravado.asString());
             EXPECT_EQ(gravado.isNull(), std::string(k.falha) == kFeef);
         });
@@ -230,16 +255,20 @@ TEST_F(Calculo, AFailingStepKeepsTheEarlierStepsAndLeavesTheRowAsStored) {
 }
 
 TEST_F(Calculo, AClosedPeriodIsRefusedAndAnEarlyPeriodRunsNoFundersul) {
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = DATA_FINAL + 5");
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = DATA_FINAL + 5");
     naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
         EXPECT_FALSE(d.btnApurar->isEnabled());
-        dialogs_->answer(mrOk, "Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ");
+        dialogs_->answer(
+            mrOk, "Atenção! Para Apurar o ICMS é necessario reabrir a Apuração! Por favor, verifique! ");
         EXPECT_THROW(d.btnApurarClick(), platform::Abort);
     });
     EXPECT_TRUE(passos().empty());
-    EXPECT_TRUE(doBanco("SELECT DATA_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).isNull());
+    EXPECT_TRUE(doBanco("SELECT DATA_APURACAO FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id())
+                    .isNull());
 
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = NULL, DATA_FECHAMENTO = NULL");
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = NULL, DATA_FECHAMENTO = NULL");
     lista->free();
     lista = nullptr;
     naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
@@ -249,7 +278,7 @@ TEST_F(Calculo, AClosedPeriodIsRefusedAndAnEarlyPeriodRunsNoFundersul) {
             d.GerarApuracaoFundersul(a, nov, 0, inicio, dia(2019, 3, 31));
             EXPECT_EQ(erpdb::journal::count(kFundersul), chamadas);
         }
-        EXPECT_EQ(d.TabFUNDERSUL->tabVisible(), tab);  // no lines: the tab stays hidden
+        EXPECT_EQ(d.TabFUNDERSUL->tabVisible(), tab); // no lines: the tab stays hidden
     });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
@@ -257,32 +286,40 @@ TEST_F(Calculo, AClosedPeriodIsRefusedAndAnEarlyPeriodRunsNoFundersul) {
 TEST_F(Calculo, MissingDifalParametersWarnAndInconsistenciesShowTheNotice) {
     // An incoming use-and-consumption document with DIFAL under an adjustment code "xx70...".
     f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1");
-    f.connection().execute("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO,"
-                           " CODIGO_AJUSTE_DIF_ALIQUOTA) VALUES (5, 'Uso e consumo', 'SP70000001')");
+    f.connection().execute(
+        "INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO,"
+        " CODIGO_AJUSTE_DIF_ALIQUOTA) VALUES (5, 'Uso e consumo', 'SP70000001')");
     auto fornecedor = f.participant({.uf = "MG"});
-    f.document({.empresa = a, .saida = false, .participante = fornecedor,
-                .itens = {{.valorUnitario = 1000, .cfop = 2556, .aliquotaIcms = 12, .diferencialAliquota = 6}}});
+    f.document(
+        {.empresa = a,
+         .saida = false,
+         .participante = fornecedor,
+         .itens = {{.valorUnitario = 1000, .cfop = 2556, .aliquotaIcms = 12, .diferencialAliquota = 6}}});
     f.connection().execute("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 5");
     // A document without its access key.
     f.connection().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL = "
                            "(SELECT MIN(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL)");
     struct Caso {
-        const char* parametros;  // fiscal-book parameters of the company, or none
-        const char* aviso;       // the warning expected, or none
+        const char* parametros; // fiscal-book parameters of the company, or none
+        const char* aviso;      // the warning expected, or none
     } casos[] = {
-        {nullptr, "Código de Obrigação e Código Receita para o Difal não informados nos Parametros Livros Fiscais! "
-                  "Por favor verifique!."},
-        {"NULL, '1141'", "Código de Obrigação para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!."},
-        {"3, NULL", "Código Receita para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!."},
+        {nullptr,
+         "Código de Obrigação e Código Receita para o Difal não informados nos Parametros Livros Fiscais! "
+         "Por favor verifique!."},
+        {"NULL, '1141'", "Código de Obrigação para o Difal não informados nos Parametros Livros Fiscais! Por "
+                         "favor verifique!."},
+        {"3, NULL",
+         "Código Receita para o Difal não informados nos Parametros Livros Fiscais! Por favor verifique!."},
         {"3, '1141'", nullptr},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.aviso ? k.aviso : "none");
         f.connection().execute("DELETE FROM OBRIX_FIS.PARAMETRO_LIVROS");
         if (k.parametros)
-            f.connection().execute(std::string("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA,"
-                                               " ID_TABELA_OBRIGACAO_DIFAL, CODIGO_RECEITA_DIFAL) VALUES (1, ") +
-                                   std::to_string(a) + ", " + k.parametros + ")");
+            f.connection().execute(
+                std::string("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA,"
+                            " ID_TABELA_OBRIGACAO_DIFAL, CODIGO_RECEITA_DIFAL) VALUES (1, ") +
+                std::to_string(a) + ", " + k.parametros + ")");
         naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
             if (k.aviso) dialogs_->answer(mrOk, k.aviso);
             d.btnApurar->click();
@@ -297,14 +334,17 @@ TEST_F(Calculo, MissingDifalParametersWarnAndInconsistenciesShowTheNotice) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(Calculo, ThePeriodDeleteChecksTheRightAndRemovesThePeriodWithItsRows) {
     auto& c = f.connection();
-    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('FISCAL', '*', 0, 0, 1)");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (70, " + id() + ", 'SP')");
+    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES "
+              "('FISCAL', '*', 0, 0, 1)");
+    c.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) VALUES (70, " +
+        id() + ", 'SP')");
     lista = Form::create<TF_ApuracaoIcmsIPI>();
     F_ApuracaoIcmsIPI = lista;
     lista->show();
@@ -313,12 +353,16 @@ TEST_F(Calculo, ThePeriodDeleteChecksTheRightAndRemovesThePeriodWithItsRows) {
     // Denied: refused with the editor's message before the question; nothing goes.
     dialogs_->answer(mrOk);
     EXPECT_THROW(lista->B_Exclui->click(), platform::Abort);
-    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asInt64(), 1);
+    EXPECT_EQ(
+        doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asInt64(),
+        1);
     // Allowed: the question, then the period and its rows in one transaction.
     c.execute("DELETE FROM OBRIX.DIREITO_USUARIO");
     dialogs_->answer(mrYes, "Deseja excluir registro?");
     lista->B_Exclui->click();
-    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asInt64(), 0);
+    EXPECT_EQ(
+        doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + id()).asInt64(),
+        0);
     EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ST").asInt64(), 0);
     EXPECT_EQ(lista->MainTable->recordCount(), 0);
     EXPECT_FALSE(c.inTransaction());
@@ -344,26 +388,30 @@ TEST_F(Calculo, TheRightsOfThePeriodListsOwnRoutineApply) {
 }
 
 TEST_F(Calculo, AGroupWithADeniedCompanyIsNotListedAndTheListSaysWhy) {
-    f.connection().execute("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
-                           std::to_string(a) + ", 1)");
-    f.connection().execute("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
-                           std::to_string(b) + ", 0)");
+    f.connection().execute(
+        "INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
+        std::to_string(a) + ", 1)");
+    f.connection().execute(
+        "INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL', " +
+        std::to_string(b) + ", 0)");
     lista = Form::create<TF_ApuracaoIcmsIPI>();
     F_ApuracaoIcmsIPI = lista;
     lista->show();
     application().processMessages();
     EXPECT_EQ(lista->QryEmpresa.recordCount(), 0);
     EXPECT_TRUE(lista->lblAvisoEmpresas->isVisible());
-    EXPECT_EQ(lista->lblAvisoEmpresas->caption(),
-              "Nenhuma empresa disponível: o usuário não tem permissão para todas as empresas de mesmo CNPJ e "
-              "Inscrição Estadual.");
+    EXPECT_EQ(
+        lista->lblAvisoEmpresas->caption(),
+        "Nenhuma empresa disponível: o usuário não tem permissão para todas as empresas de mesmo CNPJ e "
+        "Inscrição Estadual.");
     EXPECT_FALSE(lista->cmbEmpresa->isVisible());
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligations) {
-    f.connection().execute("INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
-                           " VALUES (3, '002', 'ICMS da substituição tributária pelas saídas para o Estado')");
+    f.connection().execute(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+        " VALUES (3, '002', 'ICMS da substituição tributária pelas saídas para o Estado')");
     naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
         // Without ST, DIFAL, FCP or fund rows the lower panel is not shown.
         EXPECT_FALSE(d.cxPageControl1->isVisible());
@@ -393,4 +441,4 @@ TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligati
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
-}  // namespace
+} // namespace

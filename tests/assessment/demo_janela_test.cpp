@@ -35,7 +35,8 @@ protected:
         modalScript().watchdogMs = 20000;
         modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler([this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        application().setExceptionHandler(
+            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
     }
     void TearDown() override {
         EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
@@ -56,7 +57,9 @@ protected:
 };
 
 // An amount as the window shows it: "2.129.331,08", "0,00".
-bool valorFormatado(const std::string& s) { return std::regex_match(s, std::regex(R"(-?\d{1,3}(\.\d{3})*,\d{2})")); }
+bool valorFormatado(const std::string& s) {
+    return std::regex_match(s, std::regex(R"(-?\d{1,3}(\.\d{3})*,\d{2})"));
+}
 
 TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
     lista = Form::create<TF_ApuracaoIcmsIPI>();
@@ -64,7 +67,8 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
     lista->show();
     application().processMessages();
     ASSERT_EQ(lista->QryEmpresa.fieldByName("CODIGO_EMPRESA").asInteger(), 1);
-    ASSERT_TRUE(lista->MainTable->locate("DATA_INICIAL", Variant(platform::DateTime::fromCivil(2024, 11, 1))));
+    ASSERT_TRUE(
+        lista->MainTable->locate("DATA_INICIAL", Variant(platform::DateTime::fromCivil(2024, 11, 1))));
     whenModalShown([&](Form& janela) {
         auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
         // The options of a stored period show their selection the first time.
@@ -76,21 +80,23 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
         application().processMessages();
 
         // Own operations: the debit of the group's valid documents, shown as on paper.
-        const double debito = soma(
-            "SELECT SUM(VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE CODIGO_EMPRESA IN (1, 2)"
-            " AND DATA_EMISSAO >= TO_DATE('01/11/2024', 'DD/MM/YYYY') AND DATA_EMISSAO < TO_DATE('01/12/2024', 'DD/MM/YYYY')"
-            " AND NVL(SITUACAO_NFE, 'A') NOT IN ('C', 'G')");
+        const double debito =
+            soma("SELECT SUM(VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE CODIGO_EMPRESA IN (1, 2)"
+                 " AND DATA_EMISSAO >= TO_DATE('01/11/2024', 'DD/MM/YYYY') AND DATA_EMISSAO < "
+                 "TO_DATE('01/12/2024', 'DD/MM/YYYY')"
+                 " AND NVL(SITUACAO_NFE, 'A') NOT IN ('C', 'G')");
         auto* edtDebito = d.find<DBEdit>("edtVALOR_IMPOSTO_ICMS_DEBITO");
         ASSERT_NE(edtDebito, nullptr);
         EXPECT_EQ(edtDebito->text(), platform::formatFloat("#,0.00", platform::roundHalfAway(debito, 2)));
-        for (const char* n : {"edtOUTROS_CREDITO_ICMS", "edtDEBITOS_EXTRA_APURACAO", "edtIMPOSTO_RECOLHER_ICMS",
-                              "edtSALDOCR_TRANS_SEGUINTE_ICMS", "edtVALOR_IMPOSTO_IPI_DEBITO"}) {
+        for (const char* n :
+             {"edtOUTROS_CREDITO_ICMS", "edtDEBITOS_EXTRA_APURACAO", "edtIMPOSTO_RECOLHER_ICMS",
+              "edtSALDOCR_TRANS_SEGUINTE_ICMS", "edtVALOR_IMPOSTO_IPI_DEBITO"}) {
             auto* e = d.find<DBEdit>(n);
             ASSERT_NE(e, nullptr) << n;
             EXPECT_TRUE(valorFormatado(e->text())) << n << ": " << e->text();
         }
         EXPECT_NE(d.find<DBEdit>("edtOUTROS_CREDITO_ICMS")->text(), "0,00");    // the presumed credit
-        EXPECT_NE(d.find<DBEdit>("edtDEBITOS_EXTRA_APURACAO")->text(), "0,00");  // FEEF and FUNDERSUL
+        EXPECT_NE(d.find<DBEdit>("edtDEBITOS_EXTRA_APURACAO")->text(), "0,00"); // FEEF and FUNDERSUL
 
         // Every tab with figures: ST in two states, DIFAL, FCP, the funds; the notice.
         for (TabSheet* aba : {d.TabICMSST, d.TabDIFAL, d.TabFCP, d.TabFUNDERSUL, d.TabFUNDEINFRA})
@@ -105,7 +111,8 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
         EXPECT_GT(d.Q_ResumoFCP.recordCount(), 0);
         EXPECT_EQ(d.Q_ResumoFundersul.recordCount(), 1);
         auto* fundeinfra = d.grdFundeinfra->columnByField("VALOR");
-        EXPECT_TRUE(valorFormatado(d.grdFundeinfra->textAt(1, fundeinfra))) << d.grdFundeinfra->textAt(1, fundeinfra);
+        EXPECT_TRUE(valorFormatado(d.grdFundeinfra->textAt(1, fundeinfra)))
+            << d.grdFundeinfra->textAt(1, fundeinfra);
         EXPECT_TRUE(d.pnlPeriodoInconsistencia->isVisible());
         d.close();
     });
@@ -113,4 +120,4 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
-}  // namespace
+} // namespace

@@ -33,16 +33,20 @@ protected:
         modalScript().watchdogMs = 10000;
         modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler([this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
-        a = f.company({.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
-        b = f.company({.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+        application().setExceptionHandler(
+            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        a = f.company(
+            {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+        b = f.company(
+            {.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
         g = f.company({.razaoSocial = "Gama Ltda"});
         out = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
         nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
         f.assessment({.empresa = g, .ano = 2024, .mes = 11});
         // The return-of-sales history the periods carry over.
-        f.connection().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO)"
-                               " VALUES (8, 'Devolução de venda', 'D', 0)");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO)"
+            " VALUES (8, 'Devolução de venda', 'D', 0)");
         f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8");
     }
     void TearDown() override {
@@ -81,9 +85,10 @@ TEST_F(Janelas, ListShowsTheFirstGroupsPeriodsNewestFirstAndFollowsTheCompany) {
     EXPECT_EQ(w->MainTable->recordCount(), 2);
     EXPECT_EQ(w->MainTable->fieldByName("ID_APURACAO_ICMS").asInt64(), nov);
     std::vector<std::string> titulos;
-    for (int i = 0; i < w->cxGrid1->columnCount(); ++i) titulos.push_back(w->cxGrid1->column(i)->caption());
-    EXPECT_EQ(titulos, (std::vector<std::string>{"Código", "Versão EFD", "Data Inicial", "Data Final", "Data Fechamento",
-                                                 "Usuário Fechamento"}));
+    for (int i = 0; i < w->cxGrid1->columnCount(); ++i)
+        titulos.push_back(w->cxGrid1->column(i)->caption());
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Código", "Versão EFD", "Data Inicial", "Data Final",
+                                                 "Data Fechamento", "Usuário Fechamento"}));
     EXPECT_FALSE(w->B_Localiza->isVisible());
     EXPECT_FALSE(w->B_Filtro->isVisible());
     EXPECT_FALSE(w->B_Print->isVisible());
@@ -100,9 +105,10 @@ TEST_F(Janelas, ANewPeriodIsEnteredThroughTheDetailWindow) {
     std::string resumo;
     whenModalShown([&](Form& janela) {
         auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
-        resumo = d.QryResumo.active() ? d.QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asString() : "fechado";
+        resumo =
+            d.QryResumo.active() ? d.QryResumo.fieldByName("IMPOSTO_RECOLHER_ICMS").asString() : "fechado";
         EXPECT_EQ(d.MainTable->state(), platform::db::DataSetState::Insert);
-        EXPECT_TRUE(d.btnApurar->isEnabled());  // an open period can be calculated, also a new one
+        EXPECT_TRUE(d.btnApurar->isEnabled()); // an open period can be calculated, also a new one
         if (!shots.empty()) {
             for (auto* aba : {d.TbsParametros, d.TabSheet2, d.TabSheet3, d.TabApuracaoParcial, d.TabSheet4}) {
                 d.PageControl1->setActivePage(aba);
@@ -116,9 +122,9 @@ TEST_F(Janelas, ANewPeriodIsEnteredThroughTheDetailWindow) {
     EXPECT_EQ(resumo, "0");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS"), antes + 1);
     const DateTime hoje = DateTime::now();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " + std::to_string(a) +
-                    " AND MES = " + std::to_string(hoje.month()) + " AND ANO = " + std::to_string(hoje.year()) +
-                    " AND CRC_CONTADOR = 'SP-123456/O-1'"),
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
+                    std::to_string(a) + " AND MES = " + std::to_string(hoje.month()) +
+                    " AND ANO = " + std::to_string(hoje.year()) + " AND CRC_CONTADOR = 'SP-123456/O-1'"),
               1);
     EXPECT_EQ(w->MainTable->recordCount(), 3);
     if (!shots.empty()) w->saveScreenshot(shots + "/lista.png");
@@ -135,7 +141,9 @@ TEST_F(Janelas, DeletingFromTheListRemovesThePeriodAfterTheQuestion) {
     ASSERT_TRUE(w->MainTable->locate("ID_APURACAO_ICMS", Variant(out)));
     w->B_Exclui->click();
     EXPECT_EQ(w->MainTable->recordCount(), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " + std::to_string(out)), 0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = " + std::to_string(out)),
+        0);
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
@@ -165,7 +173,8 @@ TEST_F(Janelas, PeriodOptionsKeepTheirControlsConsistent) {
             r.fieldByName("VERSAO_EFD").setValue(Variant(k.versao));
             d.rgpAtividade->setItemIndex(k.atividade == 0 ? 1 : 0);
             d.rgpAtividade->setItemIndex(k.atividade);
-            EXPECT_EQ(d.pnlClassificacaoEstabelecimento->isVisibleTo(&d), k.visivel) << k.versao << " " << k.atividade;
+            EXPECT_EQ(d.pnlClassificacaoEstabelecimento->isVisibleTo(&d), k.visivel)
+                << k.versao << " " << k.atividade;
         }
 
         // Returns of sales: unticking one E110 box clears the history; ticking credit
@@ -190,18 +199,24 @@ TEST_F(Janelas, PeriodOptionsKeepTheirControlsConsistent) {
         d.close();
     });
     w->B_Altera->click();
-    EXPECT_EQ(w->MainTable->fieldByName("ID_HISTORICO_ICMS").asInteger(), 8);  // nothing saved
+    EXPECT_EQ(w->MainTable->fieldByName("ID_HISTORICO_ICMS").asInteger(), 8); // nothing saved
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Janelas, PaymentDataAndDueDatesAreStoredTyped) {
     auto& c = f.connection();
     const std::string id = std::to_string(nov);
-    c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EFD_GIA) VALUES (9, 'Fundersul', 'D', 0, 1)");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA) VALUES (1, " + id + ", 'RJ', 50)");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, ID_HISTORICO_ICMS, VALOR, ORIGEM)"
-              " VALUES (77, " + id + ", 9, 12.5, 'U')");
-    c.execute("INSERT INTO OBRIX_VEN.PARAMETROS (CODIGO_EMPRESA, GERAR_CONTRIBUICAO_FUNDEINFRA) VALUES (" + std::to_string(a) + ", 1)");
+    c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EFD_GIA) "
+              "VALUES (9, 'Fundersul', 'D', 0, 1)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, "
+              "VALOR_SAIDA) VALUES (1, " +
+              id + ", 'RJ', 50)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+              "ID_HISTORICO_ICMS, VALOR, ORIGEM)"
+              " VALUES (77, " +
+              id + ", 9, 12.5, 'U')");
+    c.execute("INSERT INTO OBRIX_VEN.PARAMETROS (CODIGO_EMPRESA, GERAR_CONTRIBUICAO_FUNDEINFRA) VALUES (" +
+              std::to_string(a) + ", 1)");
     auto* w = abre();
     ASSERT_TRUE(w->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
     whenModalShown([&](Form& janela) {
@@ -215,34 +230,45 @@ TEST_F(Janelas, PaymentDataAndDueDatesAreStoredTyped) {
         // Without FUNDEINFRA lines: the calculated due date and no value.
         ASSERT_EQ(d.Q_ResumoFundeinfra.recordCount(), 1);
         EXPECT_EQ(d.Q_ResumoFundeinfra.fieldByName("IDX").asInteger(), 2);
-        EXPECT_EQ(d.Q_ResumoFundeinfra.fieldByName("DATA_VENCIMENTO").asDateTime(), DateTime::fromCivil(2024, 12, 10));
+        EXPECT_EQ(d.Q_ResumoFundeinfra.fieldByName("DATA_VENCIMENTO").asDateTime(),
+                  DateTime::fromCivil(2024, 12, 10));
         EXPECT_TRUE(d.Q_ResumoFundeinfra.fieldByName("VALOR").isNull());
 
         // FUNDERSUL: leaving its due-date edit stores the line's due date at once.
-        d.Q_ResumoFundersul.edit();  // as typing into the edit does
+        d.Q_ResumoFundersul.edit(); // as typing into the edit does
         d.DBDateEdit1->setDate(DateTime::fromCivil(2024, 12, 15));
         d.DBDateEdit1Exit();
-        EXPECT_EQ(c.selectValue("SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = 77")
-                      .asDateTime(), DateTime::fromCivil(2024, 12, 15));
+        EXPECT_EQ(
+            c.selectValue(
+                 "SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = 77")
+                .asDateTime(),
+            DateTime::fromCivil(2024, 12, 15));
 
         // ST payment: written with the period's save, in its transaction.
         d.Q_ResumoIcmsST.edit();
         d.Q_ResumoIcmsST.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("100099"));
-        d.Q_ResumoIcmsST.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(Variant(DateTime::fromCivil(2024, 12, 9)));
+        d.Q_ResumoIcmsST.fieldByName("DATA_VENCIMENTO_RECOLHER")
+            .setValue(Variant(DateTime::fromCivil(2024, 12, 9)));
         d.B_Grava->click();
     });
     w->B_Altera->click();
-    EXPECT_EQ(c.selectValue("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1").asString(),
+    EXPECT_EQ(c.selectValue(
+                   "SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+                  .asString(),
               "100099");
-    EXPECT_EQ(c.selectValue("SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
-                  .asDateTime(), DateTime::fromCivil(2024, 12, 9));
+    EXPECT_EQ(
+        c.selectValue(
+             "SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+            .asDateTime(),
+        DateTime::fromCivil(2024, 12, 9));
     EXPECT_FALSE(c.inTransaction());
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Janelas, PortariaCat66TabsOnlyForCompaniesThatGenerateTheAdjustments) {
     for (int flag : {0, 1}) {
-        f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET GERA_REGISTRO_C197_PCAT66 = " + std::to_string(flag));
+        f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET GERA_REGISTRO_C197_PCAT66 = " +
+                               std::to_string(flag));
         auto* w = abre();
         ASSERT_TRUE(w->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
         whenModalShown([&](Form& janela) {
@@ -254,14 +280,14 @@ TEST_F(Janelas, PortariaCat66TabsOnlyForCompaniesThatGenerateTheAdjustments) {
                 d.pgDebitos->setActivePage(d.TabPortariaCATSaidas);
                 application().processMessages();
                 EXPECT_TRUE(d.Qr_DebitoPortariaCAT.active());
-                EXPECT_FALSE(d.Qr_DebitoPortariaC197D197.active());  // no rows: the adjustments stay closed
+                EXPECT_FALSE(d.Qr_DebitoPortariaC197D197.active()); // no rows: the adjustments stay closed
                 EXPECT_FALSE(d.Lbl_DebitoProcessamentoCAT->isVisible());
             }
             d.MainTable->cancel();
             d.close();
         });
         w->B_Altera->click();
-        EXPECT_FALSE(w->F_ApuracaoIcmsIPIDetalhe->Qr_DebitoPortariaCAT.active());  // closed with the window
+        EXPECT_FALSE(w->F_ApuracaoIcmsIPIDetalhe->Qr_DebitoPortariaCAT.active()); // closed with the window
         lista->free();
         lista = nullptr;
     }
@@ -269,7 +295,8 @@ TEST_F(Janelas, PortariaCat66TabsOnlyForCompaniesThatGenerateTheAdjustments) {
 }
 
 TEST_F(Janelas, StartDateMovesTheEndDateAndTheOverlapIsRefusedWithItsMessage) {
-    f.connection().execute("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, PERMITE_ALT_PERIODO_APURACAO) VALUES (1, 0)");
+    f.connection().execute(
+        "INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, PERMITE_ALT_PERIODO_APURACAO) VALUES (1, 0)");
     auto* w = abre();
     const auto antes = conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS");
     whenModalShown([&](Form& janela) {
@@ -280,10 +307,11 @@ TEST_F(Janelas, StartDateMovesTheEndDateAndTheOverlapIsRefusedWithItsMessage) {
         r.fieldByName("DATA_INICIAL").setValue(Variant(DateTime::fromCivil(2024, 11, 10)));
         d.dtpDataInicialExit();
         EXPECT_EQ(r.fieldByName("DATA_FINAL").asDateTime(), DateTime::fromCivil(2024, 11, 30));
-        EXPECT_EQ(r.fieldByName("DATA_INICIAL").asDateTime(), DateTime::fromCivil(2024, 11, 1));  // reload: first day
+        EXPECT_EQ(r.fieldByName("DATA_INICIAL").asDateTime(),
+                  DateTime::fromCivil(2024, 11, 1)); // reload: first day
         // November is taken: the save is refused with the message and the row stays in insert.
         dialogs_->answer(mrOk, "Existem apurações no período informado, Verifique!");
-        EXPECT_THROW(d.B_Grava->click(), platform::Abort);  // a silent stop after the message
+        EXPECT_THROW(d.B_Grava->click(), platform::Abort); // a silent stop after the message
         EXPECT_EQ(r.state(), platform::db::DataSetState::Insert);
         r.fieldByName("DATA_INICIAL").setValue(Variant(DateTime::fromCivil(2024, 12, 1)));
         d.dtpDataInicialExit();
@@ -292,15 +320,18 @@ TEST_F(Janelas, StartDateMovesTheEndDateAndTheOverlapIsRefusedWithItsMessage) {
     });
     w->B_Novo->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS"), antes + 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ANO = 2024 AND MES = 12 AND CODIGO_EMPRESA = " +
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE ANO = 2024 AND MES = 12 AND "
+                    "CODIGO_EMPRESA = " +
                     std::to_string(a)),
               1);
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Janelas, AClosedPeriodLocksItsOptions) {
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = DATA_FINAL + 5"
-                           " WHERE ID_APURACAO_ICMS = " + std::to_string(nov));
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = DATA_FINAL + 5"
+        " WHERE ID_APURACAO_ICMS = " +
+        std::to_string(nov));
     auto* w = abre();
     ASSERT_TRUE(w->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
     whenModalShown([&](Form& janela) {
@@ -324,4 +355,4 @@ TEST_F(Janelas, AClosedPeriodLocksItsOptions) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
-}  // namespace
+} // namespace

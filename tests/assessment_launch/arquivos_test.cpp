@@ -50,7 +50,8 @@ TEST_F(Arquivos, TheGroupShowsOneTabPerFileAndFollowsTheCompanysState) {
         const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
         naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
             std::vector<std::string> abas;
-            for (int i = 0; i < d.PgcArquivos->count(); ++i) abas.push_back(d.PgcArquivos->tabText(i).toStdString());
+            for (int i = 0; i < d.PgcArquivos->count(); ++i)
+                abas.push_back(d.PgcArquivos->tabText(i).toStdString());
             SCOPED_TRACE(k.uf);
             EXPECT_EQ(d.PgcArquivos->activePage(), d.TabEFD);
             EXPECT_EQ(d.TabDIME->tabVisible(), k.dime);
@@ -89,8 +90,8 @@ TEST_F(Arquivos, TheFolderButtonProposesTheFilesDefaultName) {
             dialogs_->answerFile("/dados/" + std::string(k.nome));
             clica(k.botao);
             EXPECT_EQ(k.edit->text(), "/dados/" + std::string(k.nome));
-            EXPECT_EQ(dialogs_->last()->text, "");  // title: none
-            dialogs_->answerFile(std::nullopt);  // cancelled: the path stays
+            EXPECT_EQ(dialogs_->last()->text, ""); // title: none
+            dialogs_->answerFile(std::nullopt);    // cancelled: the path stays
             clica(k.botao);
             EXPECT_EQ(k.edit->text(), "/dados/" + std::string(k.nome));
         }
@@ -103,26 +104,28 @@ TEST_F(Arquivos, TheFolderButtonProposesTheFilesDefaultName) {
 TEST_F(Arquivos, EachLayoutCodeRunsItsGeneratorAndTheGenerationIsRecorded) {
     const int emp = f.company({.razaoSocial = "Alfa Ltda"});
     const auto escritorio = f.participant({.nome = "Escritório Contábil"});
-    f.connection().execute("UPDATE OBRIX_VEN.ENTIDADE SET E_MAIL = 'contador@escritorio.com.br' WHERE ID_ENTIDADE = " +
-                           std::to_string(escritorio));
+    f.connection().execute(
+        "UPDATE OBRIX_VEN.ENTIDADE SET E_MAIL = 'contador@escritorio.com.br' WHERE ID_ENTIDADE = " +
+        std::to_string(escritorio));
     f.connection().execute("INSERT INTO OBRIX_MAT.FORNECEDOR (ID_ENTIDADE, SITUACAO) VALUES (" +
                            std::to_string(escritorio) + ", 'A')");
     struct Caso {
         int ano, mes;
         const char* versao;
     };
-    std::vector<Caso> casos = {{2009, 5, "002"}, {2010, 5, "003"}, {2011, 5, "004"}, {2012, 3, "005"},
-                               {2012, 9, "006"}};
+    std::vector<Caso> casos = {
+        {2009, 5, "002"}, {2010, 5, "003"}, {2011, 5, "004"}, {2012, 3, "005"}, {2012, 9, "006"}};
     for (int ano = 2013; ano <= 2024; ++ano)
         casos.push_back({ano, 5, nullptr});
     for (const auto& k : casos) {
-        const std::string versao = k.versao ? k.versao : (k.ano == 2024 ? "018" : fmt::format("{:03d}", k.ano - 2006));
+        const std::string versao =
+            k.versao ? k.versao : (k.ano == 2024 ? "018" : fmt::format("{:03d}", k.ano - 2006));
         registra("EFD:" + versao);
-        const auto id = periodo({.empresa = emp, .ano = k.ano, .mes = k.mes, .fechada = true,
-                                 .atividadePreponderante = 2});
-        f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = " +
-                               std::to_string(escritorio) + ", CODIGO_CONTA_CONTABIL = '1.1.04' WHERE ID_APURACAO_ICMS = " +
-                               std::to_string(id));
+        const auto id = periodo(
+            {.empresa = emp, .ano = k.ano, .mes = k.mes, .fechada = true, .atividadePreponderante = 2});
+        f.connection().execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = " + std::to_string(escritorio) +
+            ", CODIGO_CONTA_CONTABIL = '1.1.04' WHERE ID_APURACAO_ICMS = " + std::to_string(id));
         const std::string arquivo = caminho("efd-" + versao + ".txt");
         chamadas.clear();
         naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
@@ -146,7 +149,8 @@ TEST_F(Arquivos, EachLayoutCodeRunsItsGeneratorAndTheGenerationIsRecorded) {
             EXPECT_EQ(d.MainTable->state(), platform::db::DataSetState::Edit);
         });
         const std::string chave = " WHERE ID_APURACAO_ICMS = " + std::to_string(id);
-        EXPECT_EQ(valor("SELECT USUARIO_GERACAO_EFD FROM OBRIX_FIS.APURACAO_ICMS" + chave), "FISCAL") << versao;
+        EXPECT_EQ(valor("SELECT USUARIO_GERACAO_EFD FROM OBRIX_FIS.APURACAO_ICMS" + chave), "FISCAL")
+            << versao;
         EXPECT_EQ(valor("SELECT ARQUIVO_EFD_FISCAL FROM OBRIX_FIS.APURACAO_ICMS" + chave),
                   "|0000|EFD:" + versao + "|Operação|\r\n")
             << versao;
@@ -160,26 +164,26 @@ TEST_F(Arquivos, EachDeclarationRunsItsGeneratorAndTheGenerationIsRecorded) {
     struct Caso {
         const char* uf;
         const char* pref;
-        const char* tipo;  // registry kind
+        const char* tipo; // registry kind
         SpeedButton* TF_ApuracaoIcmsIPIDetalhe::*botao;
         Edit* TF_ApuracaoIcmsIPIDetalhe::*edit;
-        const char* carimbo;  // stamp column suffix
-        const char* arquivo;  // stored file column, or null
+        const char* carimbo; // stamp column suffix
+        const char* arquivo; // stored file column, or null
     } casos[] = {
-        {"SP", "", "SINTEGRA", &TF_ApuracaoIcmsIPIDetalhe::SpeedButton12, &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmSintegra,
-         "SINTEGRA", "ARQUIVO_SINTEGRA"},
-        {"SP", "", "GIA", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIA, &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmGIA, "GIA",
-         "ARQUIVO_GIA"},
+        {"SP", "", "SINTEGRA", &TF_ApuracaoIcmsIPIDetalhe::SpeedButton12,
+         &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmSintegra, "SINTEGRA", "ARQUIVO_SINTEGRA"},
+        {"SP", "", "GIA", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIA,
+         &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmGIA, "GIA", "ARQUIVO_GIA"},
         {"MS", "0210", "GIA0210", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIA,
          &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmGIA, "GIA", "ARQUIVO_GIA"},
-        {"BA", "", "DMA", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMA, &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmDma, "DMA",
-         nullptr},
-        {"SC", "", "DIME", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIME, &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmDIME,
-         "DIME", nullptr},
+        {"BA", "", "DMA", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMA,
+         &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmDma, "DMA", nullptr},
+        {"SC", "", "DIME", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIME,
+         &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmDIME, "DIME", nullptr},
         {"SP", "", "PGVAT:01", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVAT,
          &TF_ApuracaoIcmsIPIDetalhe::EdtSalvarEmPGVAT, "PGVAT", "ARQUIVO_PGVAT"},
-        {"PA", "", "DIEF", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEF, &TF_ApuracaoIcmsIPIDetalhe::edtSalvarEmDIEF,
-         "DIEF", nullptr},
+        {"PA", "", "DIEF", &TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEF,
+         &TF_ApuracaoIcmsIPIDetalhe::edtSalvarEmDIEF, "DIEF", nullptr},
     };
     int n = 0;
     for (const auto& k : casos) {
@@ -191,7 +195,8 @@ TEST_F(Arquivos, EachDeclarationRunsItsGeneratorAndTheGenerationIsRecorded) {
         registra(k.tipo, TResultadoGeracao::Gerado, [&](const TParametrosGeracao&) {
             if (std::string(k.tipo) == "DIEF")
                 f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_GERACAO_DIEF = 'DIEF',"
-                                       " DATA_GERACAO_DIEF = SYSDATE" + chave);
+                                       " DATA_GERACAO_DIEF = SYSDATE" +
+                                       chave);
         });
         const std::string arquivo = caminho(std::string(k.tipo).substr(0, 4) + ".txt");
         chamadas.clear();
@@ -208,7 +213,8 @@ TEST_F(Arquivos, EachDeclarationRunsItsGeneratorAndTheGenerationIsRecorded) {
             EXPECT_EQ(d.findChild<DBEdit*>(QString::fromStdString("DBTextUsuarioGeracao" + aba))->text(),
                       std::string(k.tipo) == "DIEF" ? "DIEF" : "FISCAL");
         });
-        EXPECT_EQ(valor(std::string("SELECT USUARIO_GERACAO_") + k.carimbo + " FROM OBRIX_FIS.APURACAO_ICMS" + chave),
+        EXPECT_EQ(valor(std::string("SELECT USUARIO_GERACAO_") + k.carimbo + " FROM OBRIX_FIS.APURACAO_ICMS" +
+                        chave),
                   std::string(k.tipo) == "DIEF" ? "DIEF" : "FISCAL")
             << k.tipo;
         if (k.arquivo) {
@@ -247,8 +253,8 @@ TEST_F(Arquivos, NoStampWithoutAFileWrittenInThisRun) {
         EXPECT_EQ(dialogs_->texts().back(), "A geração do arquivo GIA não está disponível nesta versão.");
         EXPECT_EQ(d.findChild<DBEdit*>("DBTextUsuarioGeracaoSintegra")->text(), "");
     });
-    for (const char* c : {"USUARIO_GERACAO_SINTEGRA", "DATA_GERACAO_SINTEGRA", "ARQUIVO_SINTEGRA", "USUARIO_GERACAO_EFD",
-                          "ARQUIVO_EFD_FISCAL", "USUARIO_GERACAO_GIA"})
+    for (const char* c : {"USUARIO_GERACAO_SINTEGRA", "DATA_GERACAO_SINTEGRA", "ARQUIVO_SINTEGRA",
+                          "USUARIO_GERACAO_EFD", "ARQUIVO_EFD_FISCAL", "USUARIO_GERACAO_GIA"})
         EXPECT_EQ(valor(std::string("SELECT ") + c + " FROM OBRIX_FIS.APURACAO_ICMS" + chave), "") << c;
 }
 
@@ -258,21 +264,27 @@ TEST_F(Arquivos, RefusalsNameTheirReasonAndRunNothing) {
     const int emp = f.company({});
     const auto aberto = periodo({.empresa = emp, .ano = 2024, .mes = 10});
     const auto fechado = periodo({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
-    for (const char* t : {"EFD:018", "SINTEGRA", "GIA", "DMA", "DIME", "PGVAT:01", "DIEF"}) registra(t);
+    for (const char* t : {"EFD:018", "SINTEGRA", "GIA", "DMA", "DIME", "PGVAT:01", "DIEF"})
+        registra(t);
     struct Botao {
         SpeedButton* TF_ApuracaoIcmsIPIDetalhe::*botao;
         const char* tipo;
         const char* semCaminho;
     } botoes[] = {
-        {&TF_ApuracaoIcmsIPIDetalhe::SpeedButton10, "EFD", "Por favor especifique o arquivo antes de continuar."},
+        {&TF_ApuracaoIcmsIPIDetalhe::SpeedButton10, "EFD",
+         "Por favor especifique o arquivo antes de continuar."},
         {&TF_ApuracaoIcmsIPIDetalhe::SpeedButton12, "SINTEGRA",
          "Por favor especifique o caminho do arquivo antes de continuar."},
         {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIA, "GIA",
          "Por favor especifique o caminho do arquivo antes de continuar."},
-        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMA, "DMA", "Por favor especifique o arquivo antes de continuar."},
-        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIME, "DIME", "Por favor especifique o arquivo antes de continuar."},
-        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVAT, "PGVAT", "Por favor especifique o arquivo antes de continuar."},
-        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEF, "DIEF", "Por favor especifique o arquivo antes de continuar."},
+        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMA, "DMA",
+         "Por favor especifique o arquivo antes de continuar."},
+        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIME, "DIME",
+         "Por favor especifique o arquivo antes de continuar."},
+        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVAT, "PGVAT",
+         "Por favor especifique o arquivo antes de continuar."},
+        {&TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEF, "DIEF",
+         "Por favor especifique o arquivo antes de continuar."},
     };
     naJanela(aberto, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         for (const auto& b : botoes) {
@@ -300,7 +312,8 @@ TEST_F(Arquivos, RefusalsNameTheirReasonAndRunNothing) {
         clica(d.SpeedButton10);
         d.ConsultaInconsistencia = [](const std::string&) { return false; };
         d.ConsultaInconsistenciaContingencia = [] { return true; };
-        dialogs_->answer(mrNo, "Encontramos notas em Contingência no período não autorizadas! Deseja continuar? ");
+        dialogs_->answer(mrNo,
+                         "Encontramos notas em Contingência no período não autorizadas! Deseja continuar? ");
         clica(d.SpeedButton10);
         EXPECT_TRUE(chamadas.empty());
         dialogs_->answer(mrYes, "Encontramos notas em Contingência");
@@ -315,30 +328,38 @@ TEST_F(Arquivos, RefusalsNameTheirReasonAndRunNothing) {
 TEST_F(Arquivos, OpenProductionOrdersAreListedTenAtMost) {
     const int emp = f.company({});
     auto& c = f.connection();
-    c.execute("INSERT INTO OBRIX_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, DIAS_PRODUCAO)"
-              " VALUES (1, " + std::to_string(emp) + ", 'Linha', 2)");
+    c.execute(
+        "INSERT INTO OBRIX_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, DIAS_PRODUCAO)"
+        " VALUES (1, " +
+        std::to_string(emp) + ", 'Linha', 2)");
     for (int i = 1; i <= 11; ++i)
-        c.execute("INSERT INTO OBRIX_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, DATA_PROGRAMACAO)"
-                  " VALUES (" + std::to_string(100 + i) + ", " + std::to_string(emp) + ", 1, TO_DATE('" +
+        c.execute("INSERT INTO OBRIX_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                  "DATA_PROGRAMACAO)"
+                  " VALUES (" +
+                  std::to_string(100 + i) + ", " + std::to_string(emp) + ", 1, TO_DATE('" +
                   fmt::format("{:02d}", i) + "/11/2024', 'DD/MM/YYYY'))");
     // Closed, or still within its line's days: not listed.
-    c.execute("UPDATE OBRIX_PCP.TABELA_PCP SET DATA_ENCERRAMENTO = TO_DATE('20/11/2024', 'DD/MM/YYYY') WHERE ID_TABELA_PCP = 101");
+    c.execute("UPDATE OBRIX_PCP.TABELA_PCP SET DATA_ENCERRAMENTO = TO_DATE('20/11/2024', 'DD/MM/YYYY') WHERE "
+              "ID_TABELA_PCP = 101");
     const auto di = DateTime::fromCivil(2024, 11, 1), df = DateTime::fromCivil(2024, 11, 30);
     EXPECT_EQ(assessment::OrdensProducaoAbertas(c, emp, di, df, DateTime::fromCivil(2024, 11, 6)),
               "102-02/11/2024, 103-03/11/2024");
-    EXPECT_EQ(assessment::OrdensProducaoAbertas(c, emp, di, df, DateTime::fromCivil(2025, 1, 10)),
-              "102-02/11/2024, 103-03/11/2024, 104-04/11/2024, 105-05/11/2024, 106-06/11/2024, 107-07/11/2024, "
-              "108-08/11/2024, 109-09/11/2024, 110-10/11/2024, 111-11/11/2024 e mais ...");
+    EXPECT_EQ(
+        assessment::OrdensProducaoAbertas(c, emp, di, df, DateTime::fromCivil(2025, 1, 10)),
+        "102-02/11/2024, 103-03/11/2024, 104-04/11/2024, 105-05/11/2024, 106-06/11/2024, 107-07/11/2024, "
+        "108-08/11/2024, 109-09/11/2024, 110-10/11/2024, 111-11/11/2024 e mais ...");
 
     const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
-    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1 WHERE ID_APURACAO_ICMS = " + std::to_string(id));
+    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1 WHERE ID_APURACAO_ICMS = " +
+              std::to_string(id));
     c.execute("DELETE FROM OBRIX_PCP.TABELA_PCP WHERE ID_TABELA_PCP > 103");
     registra("EFD:018");
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         d.EdtSalvarEmEFD->setText(caminho("efd.txt"));
-        dialogs_->answer(mrOk, "Atenção! Para gerar o Arquivo EFD com a opção \"Gera Bloco K\" ativo é necessário que "
-                               "as Ordens de Produção do Período da Apuração estejam Fechadas!\r OPs: "
-                               "102-02/11/2024, 103-03/11/2024");
+        dialogs_->answer(
+            mrOk, "Atenção! Para gerar o Arquivo EFD com a opção \"Gera Bloco K\" ativo é necessário que "
+                  "as Ordens de Produção do Período da Apuração estejam Fechadas!\r OPs: "
+                  "102-02/11/2024, 103-03/11/2024");
         clica(d.SpeedButton10);
         EXPECT_EQ(dialogs_->last()->kind, MsgKind::Error);
     });
@@ -351,4 +372,4 @@ TEST(CatalogoFechamento, EveryStatementTranslates) {
     obxtest::expectCatalogTranslates(fechamentoSql(), f.connection());
 }
 
-}  // namespace
+} // namespace

@@ -20,12 +20,15 @@ protected:
         const int emp = f.company({});
         const auto cli = f.participant({});
         const auto mat = f.item({.codigoProduto = "auto"});
-        f.document({.empresa = emp, .saida = true, .participante = cli,
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cli,
                     .itens = {{.material = mat, .quantidade = 10, .valorUnitario = 100},
                               {.material = mat, .quantidade = 5, .valorUnitario = 100},
                               {.material = mat, .quantidade = 2, .valorUnitario = 100}}});
         auto cur = c.openCursor("SELECT ID_ITEM_NOTA FROM OBRIX_NFE.ITEM_NOTA ORDER BY ID_ITEM_NOTA");
-        while (cur.next()) itens.push_back(cur.value(0).asInt64());
+        while (cur.next())
+            itens.push_back(cur.value(0).asInt64());
         c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO)"
                   " VALUES (30, 'Crédito outorgado', 'C', 0)");
         marca();
@@ -49,7 +52,8 @@ protected:
     // The item's presumed-credit columns, as "doc|apuracao|historico|aliquota|base|valor".
     std::string item(std::size_t i) {
         return valor("SELECT COD_AJUSTE_CREDITO_PRESUMIDO || '|' || COD_AJUSTE_PRESUMIDO_APURACAO || '|' ||"
-                     " ID_HISTORICO_CRED_PRESUMIDO || '|' || ALIQUOTA_CREDITO_PRESUMIDO || '|' || BASE_CREDITO_PRESUMIDO"
+                     " ID_HISTORICO_CRED_PRESUMIDO || '|' || ALIQUOTA_CREDITO_PRESUMIDO || '|' || "
+                     "BASE_CREDITO_PRESUMIDO"
                      " || '|' || VALOR_CREDITO_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA WHERE ID_ITEM_NOTA = " +
                      std::to_string(itens[i]));
     }
@@ -81,14 +85,15 @@ TEST_F(CreditoPresumido, EveryColumnChangesOnTheTickedItemsOnly) {
     EXPECT_EQ(item(2), intocado);
     EXPECT_EQ(recarregado, "S");
     // The business rows of the items carry the codes and the history too.
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO WHERE COD_AJUSTE_CREDITO_PRESUMIDO = 'SP10090721'"
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO WHERE COD_AJUSTE_CREDITO_PRESUMIDO = "
+                    "'SP10090721'"
                     " AND ID_HISTORICO_CRED_PRESUMIDO = 30"),
               valor("SELECT COUNT(*) FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO WHERE ID_ITEM_NOTA IN (" +
                     std::to_string(itens[0]) + ", " + std::to_string(itens[1]) + ")"));
 
     // A ticked code left blank clears it on the ticked items, after the question.
     marca();
-    w.V_TipoNota = "S";  // emptied when the window closed; the detail window sets it before each show
+    w.V_TipoNota = "S"; // emptied when the window closed; the detail window sets it before each show
     w.FormShow();
     w.ckbCodAjusteDocFiscal->setChecked(true);
     dialogs_->answer(mrNo, "Deseja mesmo limpar o campo \"Código Ajuste Doc. Fiscal\"");
@@ -102,7 +107,7 @@ TEST_F(CreditoPresumido, EveryColumnChangesOnTheTickedItemsOnly) {
     f.connection().execute("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS = 800 WHERE ID_ITEM_NOTA = " +
                            std::to_string(itens[0]));
     marca();
-    w.V_TipoNota = "S";  // emptied when the window closed; the detail window sets it before each show
+    w.V_TipoNota = "S"; // emptied when the window closed; the detail window sets it before each show
     w.FormShow();
     w.ckbAtualizaBaseCalculo->setChecked(true);
     clica(w.B_Grava);
@@ -129,4 +134,4 @@ TEST_F(CreditoPresumido, NothingTickedOrAnUnknownHistoryChangesNothing) {
     EXPECT_EQ(recarregado, "");
 }
 
-}  // namespace
+} // namespace

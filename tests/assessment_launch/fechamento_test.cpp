@@ -18,26 +18,32 @@ protected:
     void SetUp() override {
         JanelaDetalhe::SetUp();
         emp = f.company({.razaoSocial = "Alfa Ltda"});
-        f.connection().execute("INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO,"
-                               " DESCRICAO) VALUES (1, '000', 'ICMS a recolher')");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO,"
+            " DESCRICAO) VALUES (1, '000', 'ICMS a recolher')");
     }
     // A partial assessment of the period, with its IPI row. (Put in another year: the period
     // list's save refuses a month that another own-operations row touches.)
     std::int64_t parcial(std::int64_t principal, int mes) {
         const auto id = periodo({.empresa = emp, .ano = 2023, .mes = mes});
-        f.connection().execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
-                               " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (" +
-                               std::to_string(id) + ", " + std::to_string(principal) + ", " + std::to_string(id) + ")");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
+            " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(principal) + ", " + std::to_string(id) + ")");
         return id;
     }
     void linhaDebito(std::int64_t id, double valor) {
-        f.connection().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
-                               " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL, " +
-                               std::to_string(id) + ", 8, " + std::to_string(valor) + ", 'M')");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
+            " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL, " +
+            std::to_string(id) + ", 8, " + std::to_string(valor) + ", 'M')");
     }
     std::string carimbo(const char* tabela, const char* chave, std::int64_t id) {
-        return valor(std::string("SELECT TRIM(USUARIO_FECHAMENTO || ' ' || TO_CHAR(DATA_FECHAMENTO, 'DD/MM/YYYY HH24:MI:SS'))"
-                                 " FROM OBRIX_FIS.") + tabela + " WHERE " + chave + " = " + std::to_string(id));
+        return valor(
+            std::string(
+                "SELECT TRIM(USUARIO_FECHAMENTO || ' ' || TO_CHAR(DATA_FECHAMENTO, 'DD/MM/YYYY HH24:MI:SS'))"
+                " FROM OBRIX_FIS.") +
+            tabela + " WHERE " + chave + " = " + std::to_string(id));
     }
     std::string ultimoErro() { return erros.empty() ? "" : erros.back(); }
     int emp = 0;
@@ -49,20 +55,25 @@ TEST_F(Fechamento, ClosingAsksForThePaymentOfEveryTaxToPayInOrder) {
     auto& c = f.connection();
     const std::string s = std::to_string(id);
     // ICMS ST of two states (the first complete), DIFAL of one, each with an amount to pay.
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
-              " ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD, DATA_VENCIMENTO_RECOLHER) VALUES (501, " + s +
-              ", 'PR', 100, 1, '100099', TO_DATE('10/12/2024', 'DD/MM/YYYY'))");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA) VALUES (502, " +
+    c.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
+        " ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD, DATA_VENCIMENTO_RECOLHER) VALUES (501, " +
+        s + ", 'PR', 100, 1, '100099', TO_DATE('10/12/2024', 'DD/MM/YYYY'))");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, "
+              "VALOR_SAIDA) VALUES (502, " +
               s + ", 'RJ', 200)");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, CODIGO_EMPRESA,"
-              " VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER, ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD)"
-              " VALUES (601, " + s + ", 'D', 'MG', " + std::to_string(emp) + ", 50, 50, 50, 1, '100102')");
+    c.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+        "CODIGO_EMPRESA,"
+        " VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER, ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD)"
+        " VALUES (601, " +
+        s + ", 'D', 'MG', " + std::to_string(emp) + ", 50, 50, 50, 1, '100102')");
     const auto p = parcial(id, 11);
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         auto& r = *d.MainTable;
         EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
         struct Passo {
-            std::function<void()> corrige;  // what the user fills in before the next try
+            std::function<void()> corrige; // what the user fills in before the next try
             std::string recusa;
         } passos[] = {
             {[] {}, "Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio."},
@@ -71,18 +82,23 @@ TEST_F(Fechamento, ClosingAsksForThePaymentOfEveryTaxToPayInOrder) {
             {[&] { r.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("   ")); },
              "Operação não permitida! Por favor informe o Código Receita para o ICMS Próprio."},
             {[&] { r.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("100013")); },
-             "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o ICMS Próprio."},
-            {[&] { r.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(Variant(DateTime::fromCivil(2024, 12, 9))); },
+             "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o ICMS "
+             "Próprio."},
+            {[&] {
+                 r.fieldByName("DATA_VENCIMENTO_RECOLHER")
+                     .setValue(Variant(DateTime::fromCivil(2024, 12, 9)));
+             },
              "Operação não permitida! Por favor informe o Código Obrigação para o ICMS ST (RJ)."},
             {[&] {
-                 EXPECT_EQ(d.Q_ResumoIcmsST.fieldByName("UF").asString(), "RJ");  // left on the state refused
+                 EXPECT_EQ(d.Q_ResumoIcmsST.fieldByName("UF").asString(), "RJ"); // left on the state refused
                  d.Q_ResumoIcmsST.edit();
                  d.Q_ResumoIcmsST.fieldByName("ID_TABELA_OBRIGACAO_ICMS").setValue(Variant(1));
                  d.Q_ResumoIcmsST.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant("100099"));
                  d.Q_ResumoIcmsST.fieldByName("DATA_VENCIMENTO_RECOLHER")
                      .setValue(Variant(DateTime::fromCivil(2024, 12, 9)));
              },
-             "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL (MG)."},
+             "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL "
+             "(MG)."},
         };
         for (const auto& k : passos) {
             k.corrige();
@@ -93,7 +109,8 @@ TEST_F(Fechamento, ClosingAsksForThePaymentOfEveryTaxToPayInOrder) {
         }
         EXPECT_EQ(carimbo("APURACAO_ICMS", "ID_APURACAO_ICMS", p), "");
         d.Q_ResumoDIFAL.edit();
-        d.Q_ResumoDIFAL.fieldByName("DATA_VENCIMENTO_RECOLHER").setValue(Variant(DateTime::fromCivil(2024, 12, 9)));
+        d.Q_ResumoDIFAL.fieldByName("DATA_VENCIMENTO_RECOLHER")
+            .setValue(Variant(DateTime::fromCivil(2024, 12, 9)));
         const auto antes = erros.size();
         clica(d.btnReabrir);
         EXPECT_EQ(erros.size(), antes) << ultimoErro();
@@ -109,12 +126,15 @@ TEST_F(Fechamento, ClosingAsksForThePaymentOfEveryTaxToPayInOrder) {
     EXPECT_EQ(carimbo("APURACAO_ICMS", "ID_APURACAO_ICMS", p), estampa);
     EXPECT_EQ(carimbo("APURACAO_IPI", "ID_APURACAO_IPI", p), estampa);
     // The summary's totals, the payment data typed and the month stored with it.
-    EXPECT_EQ(valor("SELECT IMPOSTO_RECOLHER || ' ' || TOTAL_DEBITO || ' ' || CODIGO_RECEITA_EFD || ' ' ||"
-                    " TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY') || ' ' || MES FROM OBRIX_FIS.APURACAO_ICMS"
-                    " WHERE ID_APURACAO_ICMS = " + s),
-              "1000 1000 100013 09/12/2024 11");
-    EXPECT_EQ(valor("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 502"),
-              "100099");
+    EXPECT_EQ(
+        valor("SELECT IMPOSTO_RECOLHER || ' ' || TOTAL_DEBITO || ' ' || CODIGO_RECEITA_EFD || ' ' ||"
+              " TO_CHAR(DATA_VENCIMENTO_RECOLHER, 'DD/MM/YYYY') || ' ' || MES FROM OBRIX_FIS.APURACAO_ICMS"
+              " WHERE ID_APURACAO_ICMS = " +
+              s),
+        "1000 1000 100013 09/12/2024 11");
+    EXPECT_EQ(
+        valor("SELECT CODIGO_RECEITA_EFD FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 502"),
+        "100099");
 }
 
 TEST_F(Fechamento, TheOrderOfPeriodsDecidesWhatMayCloseAndReopen) {
@@ -130,15 +150,18 @@ TEST_F(Fechamento, TheOrderOfPeriodsDecidesWhatMayCloseAndReopen) {
     });
     // October was calculated before September was closed (05/10/2024): recalculate first.
     c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET DATA_APURACAO = TO_DATE('01/10/2024', 'DD/MM/YYYY')"
-              " WHERE ID_APURACAO_ICMS = " + std::to_string(out));
+              " WHERE ID_APURACAO_ICMS = " +
+              std::to_string(out));
     naJanela(out, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         clica(d.btnReabrir);
-        EXPECT_EQ(ultimoErro(), "Operação não permitida! Por favor apure novamente o período pois existem lançamentos "
-                                "anteriores fechados após a apuração atual.");
+        EXPECT_EQ(ultimoErro(),
+                  "Operação não permitida! Por favor apure novamente o período pois existem lançamentos "
+                  "anteriores fechados após a apuração atual.");
     });
     // Calculated again after September's closing: now it closes.
     c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET DATA_APURACAO = TO_DATE('06/10/2024', 'DD/MM/YYYY')"
-              " WHERE ID_APURACAO_ICMS = " + std::to_string(out));
+              " WHERE ID_APURACAO_ICMS = " +
+              std::to_string(out));
     naJanela(out, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         erros.clear();
         clica(d.btnReabrir);
@@ -149,15 +172,18 @@ TEST_F(Fechamento, TheOrderOfPeriodsDecidesWhatMayCloseAndReopen) {
     naJanela(set, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
         clica(d.btnReabrir);
-        EXPECT_EQ(ultimoErro(), "Operação não permitida! Existem períodos de apuração posterior ao atual já fechados.");
+        EXPECT_EQ(ultimoErro(),
+                  "Operação não permitida! Existem períodos de apuração posterior ao atual já fechados.");
     });
     EXPECT_NE(carimbo("APURACAO_ICMS", "ID_APURACAO_ICMS", set), "");
     // Reopening October clears its stamp and its partial's, ICMS and IPI.
     const auto p = parcial(out, 10);
     c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = SYSDATE"
-              " WHERE ID_APURACAO_ICMS = " + std::to_string(p));
+              " WHERE ID_APURACAO_ICMS = " +
+              std::to_string(p));
     c.execute("UPDATE OBRIX_FIS.APURACAO_IPI SET USUARIO_FECHAMENTO = 'OBRIX', DATA_FECHAMENTO = SYSDATE"
-              " WHERE ID_APURACAO_IPI IN (" + std::to_string(p) + ", " + std::to_string(out) + ")");
+              " WHERE ID_APURACAO_IPI IN (" +
+              std::to_string(p) + ", " + std::to_string(out) + ")");
     naJanela(out, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         erros.clear();
         clica(d.btnReabrir);
@@ -177,10 +203,12 @@ TEST_F(Fechamento, ReopeningIsRefusedBefore2012AndToAReadOnlyUser) {
     const auto jan = periodo({.empresa = emp, .ano = 2012, .mes = 1, .fechada = true});
     naJanela(antigo, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         clica(d.btnReabrir);
-        EXPECT_EQ(ultimoErro(), "Operação não permitida! Só é possível reabrir a apuração apartir do ano de 2012.");
+        EXPECT_EQ(ultimoErro(),
+                  "Operação não permitida! Só é possível reabrir a apuração apartir do ano de 2012.");
     });
     EXPECT_NE(carimbo("APURACAO_ICMS", "ID_APURACAO_ICMS", antigo), "");
-    f.connection().execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_UPDATE) VALUES ('FISCAL', '*', 1)");
+    f.connection().execute(
+        "INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_UPDATE) VALUES ('FISCAL', '*', 1)");
     naJanela(jan, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         EXPECT_TRUE(d.NO_Update);
         dialogs_->answer(mrOk, "Usuário sem permissão para alterar registros.");
@@ -201,8 +229,8 @@ TEST_F(Fechamento, AClosingWhoseSaveFailsLeavesEveryRowOpen) {
     const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
     const auto p = parcial(id, 11);
     const auto escritorio = f.participant({.nome = "Escritório sem cadastro de fornecedor"});
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = " + std::to_string(escritorio) +
-                           " WHERE ID_APURACAO_ICMS = " + std::to_string(id));
+    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = " +
+                           std::to_string(escritorio) + " WHERE ID_APURACAO_ICMS = " + std::to_string(id));
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         dialogs_->answer(mrOk, "Escritório de Contabilidade não cadastrado como fornecedor.");
         clica(d.btnReabrir);
@@ -221,7 +249,7 @@ TEST(PagamentoFechamento, MissingMeansNullZeroBlankOrTheZeroDate) {
     const Variant ok1(1), okReceita("100013"), okData(DateTime::fromCivil(2024, 12, 9));
     struct Caso {
         Variant obrigacao, receita, vencimento;
-        const char* falta;  // null: complete
+        const char* falta; // null: complete
     } casos[] = {
         {ok1, okReceita, okData, nullptr},
         {Variant(), okReceita, okData, "Código Obrigação"},
@@ -241,4 +269,4 @@ TEST(PagamentoFechamento, MissingMeansNullZeroBlankOrTheZeroDate) {
     }
 }
 
-}  // namespace
+} // namespace

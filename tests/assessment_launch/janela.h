@@ -25,9 +25,15 @@ namespace obxtest {
 namespace fs = std::filesystem;
 
 // A user's click: what the handler raises goes to the application's error handler.
-inline void clica(QWidget* b, const std::function<void()>& onClick) { platform::ui::dispatch(b, onClick); }
-inline void clica(platform::ui::SpeedButton* b) { clica(b, b->onClick); }
-inline void clica(platform::ui::Button* b) { clica(b, b->onClick); }
+inline void clica(QWidget* b, const std::function<void()>& onClick) {
+    platform::ui::dispatch(b, onClick);
+}
+inline void clica(platform::ui::SpeedButton* b) {
+    clica(b, b->onClick);
+}
+inline void clica(platform::ui::Button* b) {
+    clica(b, b->onClick);
+}
 
 class JanelaDetalhe : public ::testing::Test {
 protected:
@@ -40,13 +46,15 @@ protected:
         modalScript().watchdogMs = 10000;
         modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler([this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        application().setExceptionHandler(
+            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
         pasta = fs::temp_directory_path() / ("obx_janela_" + std::to_string(::getpid()));
         fs::create_directories(pasta);
         LimpaGeradores();
         // The return-of-sales history every period of the fixture carries.
-        f.connection().execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EFD_GIA)"
-                               " VALUES (8, 'Devolução de venda', 'D', 0, 1)");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EFD_GIA)"
+            " VALUES (8, 'Devolução de venda', 'D', 0, 1)");
     }
     void TearDown() override {
         using namespace platform::ui;
@@ -65,7 +73,8 @@ protected:
         const auto id = f.assessment(spec);
         // Returns of sales adjusted without E110's credit reversal: no history needed to save.
         f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8,"
-                               " DEVOLUCAO_SAIDA_CREDITO_E110 = 0 WHERE ID_APURACAO_ICMS = " + std::to_string(id));
+                               " DEVOLUCAO_SAIDA_CREDITO_E110 = 0 WHERE ID_APURACAO_ICMS = " +
+                               std::to_string(id));
         return id;
     }
 
@@ -83,7 +92,8 @@ protected:
             lista->QryEmpresa.open();
         }
         const platform::Variant empresa = f.connection().selectValue(
-            "SELECT CODIGO_EMPRESA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " + std::to_string(id));
+            "SELECT CODIGO_EMPRESA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+            std::to_string(id));
         ASSERT_TRUE(lista->QryEmpresa.locate("CODIGO_EMPRESA", empresa));
         lista->MainTable->close();
         lista->MainTable->open();
@@ -109,4 +119,4 @@ protected:
     fs::path pasta;
 };
 
-}  // namespace obxtest
+} // namespace obxtest

@@ -26,45 +26,61 @@ protected:
     void SetUp() override {
         JanelaDetalhe::SetUp();
         auto& c = f.connection();
-        emp = f.company({.razaoSocial = "Alfa Comércio Ltda", .cnpj = "11222333000181",
+        emp = f.company({.razaoSocial = "Alfa Comércio Ltda",
+                         .cnpj = "11222333000181",
                          .inscricaoEstadual = "110042490114"});
         const auto cliente = f.participant({.nome = "Cliente", .uf = "SP"});
         const auto fornecedor = f.participant({.nome = "Fornecedor", .uf = "PR"});
         // Exits: 1,000.00 at 18 % in the state and 500.00 at 12 % to another state, and a
         // cancelled invoice that carries no tax. Entries: 400.00 at 12 % from another state.
-        f.document({.empresa = emp, .saida = true, .participante = cliente,
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cliente,
                     .itens = {{.quantidade = 10, .valorUnitario = 100, .cfop = 5102}}});
-        f.document({.empresa = emp, .saida = true, .participante = cliente,
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cliente,
                     .itens = {{.quantidade = 5, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12}}});
-        f.document({.empresa = emp, .saida = true, .participante = cliente, .situacaoNfe = "C",
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = cliente,
+                    .situacaoNfe = "C",
                     .itens = {{.quantidade = 1, .valorUnitario = 999, .cfop = 5102}}});
-        f.document({.empresa = emp, .saida = false, .participante = fornecedor,
+        f.document({.empresa = emp,
+                    .saida = false,
+                    .participante = fornecedor,
                     .itens = {{.quantidade = 4, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
         anterior = periodo({.empresa = emp, .ano = 2024, .mes = 10, .fechada = true});
-        c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 30 WHERE ID_APURACAO_ICMS = " +
-                  std::to_string(anterior));
+        c.execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS SET SALDO_CREDOR_TRANSPORTAR = 30 WHERE ID_APURACAO_ICMS = " +
+            std::to_string(anterior));
         c.execute("UPDATE OBRIX_FIS.APURACAO_IPI SET SALDO_CREDOR_TRANSPORTAR = 7 WHERE ID_APURACAO_IPI = " +
                   std::to_string(anterior));
         id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
-        c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,"
-                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (20, 'Estorno de crédito de bem do ativo', 201, 'C', 1,"
-                  " 'Art. 67 do RICMS')");
-        c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,"
-                  " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (21, 'Crédito de ICMS de período anterior', 799, 'C', 0,"
-                  " 'Art. 66 do RICMS')");
+        c.execute(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, "
+            "ESTORNO,"
+            " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (20, 'Estorno de crédito de bem do ativo', 201, 'C', 1,"
+            " 'Art. 67 do RICMS')");
+        c.execute(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, "
+            "ESTORNO,"
+            " DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (21, 'Crédito de ICMS de período anterior', 799, 'C', 0,"
+            " 'Art. 66 do RICMS')");
         linha(id, 20, 25);
         // A partial assessment of the period and its own line: the principal's register counts it.
         parcial = periodo({.empresa = emp, .ano = 2023, .mes = 1});
         c.execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
-                  " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (1, " + std::to_string(id) + ", " +
-                  std::to_string(parcial) + ")");
+                  " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (1, " +
+                  std::to_string(id) + ", " + std::to_string(parcial) + ")");
         linha(parcial, 21, 12.5);
     }
     void linha(std::int64_t apuracao, int historico, double valor) {
-        f.connection().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
-                               " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL, " +
-                               std::to_string(apuracao) + ", " + std::to_string(historico) + ", " +
-                               std::to_string(valor) + ", 'M')");
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
+            " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (OBRIX_FIS.SQ_APURACAO_ICMS_ITEM.NEXTVAL, " +
+            std::to_string(apuracao) + ", " + std::to_string(historico) + ", " + std::to_string(valor) +
+            ", 'M')");
     }
     TF_Apuracao_icms_ipi* janela() {
         auto* w = Form::create<TF_Apuracao_icms_ipi>();
@@ -89,7 +105,8 @@ protected:
     }
     static std::string todasPaginas(const platform::report::Document& d) {
         std::string t;
-        for (int i = 1; i <= d.pageCount(); ++i) t += d.pageText(i) + "\n";
+        for (int i = 1; i <= d.pageCount(); ++i)
+            t += d.pageText(i) + "\n";
         return t;
     }
     int emp = 0;
@@ -124,10 +141,13 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     const auto reais = [](const Variant& v) { return platform::formatFloat("#,0.00", v.asFloat()); };
     EXPECT_EQ(linhaDe(icms, "Por Saídas com Débito do Imposto"),
               "Por Saídas com Débito do Imposto " + reais(resumo.value("VALOR_IMPOSTO_ICMS_DEBITO")));
-    EXPECT_EQ(linhaDe(icms, "Imposto a Recolher"), "Imposto a Recolher " + reais(resumo.value("IMPOSTO_RECOLHER_ICMS")));
+    EXPECT_EQ(linhaDe(icms, "Imposto a Recolher"),
+              "Imposto a Recolher " + reais(resumo.value("IMPOSTO_RECOLHER_ICMS")));
     EXPECT_EQ(linhaDe(icms, "Estorno de Créditos"), "Estorno de Créditos 25,00");
-    EXPECT_EQ(linhaDe(icms, "2.01 Estorno de crédito de bem do ativo"), "2.01 Estorno de crédito de bem do ativo 25,00");
-    EXPECT_EQ(linhaDe(icms, "Por entradas com Crédito do Imposto"), "Por entradas com Crédito do Imposto 48,00");
+    EXPECT_EQ(linhaDe(icms, "2.01 Estorno de crédito de bem do ativo"),
+              "2.01 Estorno de crédito de bem do ativo 25,00");
+    EXPECT_EQ(linhaDe(icms, "Por entradas com Crédito do Imposto"),
+              "Por entradas com Crédito do Imposto 48,00");
     // The partial assessment's line counts in the principal's register.
     EXPECT_EQ(linhaDe(icms, "Outros Créditos"), "Outros Créditos 12,50");
     EXPECT_EQ(linhaDe(icms, "Saldo Credor do Período Anterior"), "Saldo Credor do Período Anterior 30,00");
@@ -146,9 +166,10 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     EXPECT_NE(ipi.find("Registro de Apuração do IPI"), std::string::npos);
     EXPECT_EQ(linhaDe(ipi, "Saldo Credor do Período Anterior"), "Saldo Credor do Período Anterior 7,00");
     // The IPI register starts on the page after the ICMS register's last one, in the same book.
-    EXPECT_NE(linhaDe(ipi, "CNPJ:").find(fmt::format("Folha: {:03d}", 2 + docs[0].pageCount())), std::string::npos);
+    EXPECT_NE(linhaDe(ipi, "CNPJ:").find(fmt::format("Folha: {:03d}", 2 + docs[0].pageCount())),
+              std::string::npos);
     EXPECT_NE(linhaDe(ipi, "Empresa:").find("Livro: 001"), std::string::npos);
-    EXPECT_EQ(ipi.find("OBSERVAÇÕES"), std::string::npos);  // no IPI lines
+    EXPECT_EQ(ipi.find("OBSERVAÇÕES"), std::string::npos); // no IPI lines
 
     // One page as a user sees it.
     const QImage imagem = platform::report::renderPageImage(docs[0], 0, 96);
@@ -160,13 +181,18 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
 
 TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
     auto& c = f.connection();
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
-              " VALOR_DEVOLUCAO_ICMS_ST) VALUES (501, " + std::to_string(id) + ", 'PR', 100, 10)");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA)"
-              " VALUES (502, " + std::to_string(id) + ", 'RJ', 200)");
-    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, CODIGO_EMPRESA,"
-              " VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER) VALUES (601, " + std::to_string(id) + ", 'D', 'MG', " +
-              std::to_string(emp) + ", 50, 50, 50)");
+    c.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
+        " VALOR_DEVOLUCAO_ICMS_ST) VALUES (501, " +
+        std::to_string(id) + ", 'PR', 100, 10)");
+    c.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA)"
+        " VALUES (502, " +
+        std::to_string(id) + ", 'RJ', 200)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+              "CODIGO_EMPRESA,"
+              " VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER) VALUES (601, " +
+              std::to_string(id) + ", 'D', 'MG', " + std::to_string(emp) + ", 50, 50, 50)");
     auto* w = janela();
     w->NumLivro->setText("3");
     w->NumFolha->setText("10");
@@ -185,7 +211,8 @@ TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
     // The ST and DIFAL registers end with the ICMS lines' observations.
     EXPECT_NE(pr.find("Art. 67 do RICMS"), std::string::npos);
     EXPECT_NE(linhaDe(pr, "Empresa:").find("Livro: 003"), std::string::npos);
-    EXPECT_NE(linhaDe(rj, "CNPJ:").find(fmt::format("Folha: {:03d}", 10 + docs[0].pageCount())), std::string::npos);
+    EXPECT_NE(linhaDe(rj, "CNPJ:").find(fmt::format("Folha: {:03d}", 10 + docs[0].pageCount())),
+              std::string::npos);
     w->free();
 }
 
@@ -228,7 +255,8 @@ TEST(NumeracaoLivro, PagesContinueAndStartANewBookWhenOneIsFull) {
     n.folhaInicioRel = 2;
     n.livroRel = 1;
     n.inicioRegistro();
-    for (int p = 1; p <= 3; ++p) n.pagina(p);
+    for (int p = 1; p <= 3; ++p)
+        n.pagina(p);
     EXPECT_EQ(n.folha, 4);
     n.fimRegistro();
     n.inicioRegistro();
@@ -250,7 +278,7 @@ TEST(NumeracaoLivro, PagesContinueAndStartANewBookWhenOneIsFull) {
     EXPECT_EQ(vistos, (std::vector<std::pair<int, int>>{{1, 49}, {1, 50}, {2, 2}, {2, 3}}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -258,11 +286,22 @@ namespace {
 // the database's check makes; a clean period shows an empty grid.
 TEST_F(Relatorio, TheInconsistentDocumentsOfThePeriodAreListedWithTheirFinding) {
     const auto cliente = f.participant({.nome = "Cliente Dois"});
-    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7001", .chaveAcesso = "123",
+    f.document({.empresa = emp,
+                .saida = true,
+                .participante = cliente,
+                .documento = "7001",
+                .chaveAcesso = "123",
                 .itens = {{.cfop = 5102}}});
-    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7002", .formaEmissao = 5,
+    f.document({.empresa = emp,
+                .saida = true,
+                .participante = cliente,
+                .documento = "7002",
+                .formaEmissao = 5,
                 .itens = {{.cfop = 5102}}});
-    f.document({.empresa = emp, .saida = true, .participante = cliente, .documento = "7003",
+    f.document({.empresa = emp,
+                .saida = true,
+                .participante = cliente,
+                .documento = "7003",
                 .itens = {{.cfop = 0}}});
     std::vector<std::string> vistos;
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
@@ -300,4 +339,4 @@ TEST_F(Relatorio, TheInconsistentDocumentsOfThePeriodAreListedWithTheirFinding) 
     });
 }
 
-}  // namespace
+} // namespace

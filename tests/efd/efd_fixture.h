@@ -27,7 +27,8 @@ public:
     // Names of the files in the folder (a failed run must leave no temporary file behind).
     std::vector<std::string> arquivos() const {
         std::vector<std::string> v;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) v.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            v.push_back(e.path().filename().string());
         std::sort(v.begin(), v.end());
         return v;
     }
@@ -51,7 +52,8 @@ inline efd::TOpcoesEFD Opcoes(int empresa, long long apuracao, const std::string
     return o;
 }
 
-inline void Gera(platform::db::Connection& c, const efd::TOpcoesEFD& o, const efd::TPerfilEFD& perfil = efd::Perfil018()) {
+inline void Gera(platform::db::Connection& c, const efd::TOpcoesEFD& o,
+                 const efd::TPerfilEFD& perfil = efd::Perfil018()) {
     efd::TGeracaoEFD g(c, perfil, o);
     g.Executa();
 }
@@ -63,4 +65,4 @@ inline std::string Conteudo(const std::filesystem::path& p) {
     return ss.str();
 }
 
-}  // namespace efdtest
+} // namespace efdtest

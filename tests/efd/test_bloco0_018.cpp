@@ -13,20 +13,25 @@ namespace {
 using namespace efdtest;
 using platform::DateTime;
 
-std::multiset<std::string> Conjunto(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+std::multiset<std::string> Conjunto(const std::vector<std::string>& v) {
+    return {v.begin(), v.end()};
+}
 
 struct MesComDocumentos {
     erpdb::Fixture f;
     // Two codes of one establishment (same CNPJ and registration) and an unrelated company.
-    int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11.222.333/0001-81", .inscricaoEstadual = "110.042.490.114"});
-    int a2 = f.company({.razaoSocial = "Alfa Filial Ltda", .cnpj = "11.222.333/0001-81",
+    int a = f.company(
+        {.razaoSocial = "Alfa Ltda", .cnpj = "11.222.333/0001-81", .inscricaoEstadual = "110.042.490.114"});
+    int a2 = f.company({.razaoSocial = "Alfa Filial Ltda",
+                        .cnpj = "11.222.333/0001-81",
                         .inscricaoEstadual = "110.042.490.114"});
     int b = f.company({.razaoSocial = "Beta Ltda"});
     long long apuracao = f.assessment({.empresa = a});
 
     std::int64_t cliente = f.participant({.nome = "Cliente Juridico Ltda", .uf = "RJ"});
     std::int64_t pessoa = f.participant({.nome = "Maria da Silva", .tipo = "F"});
-    std::int64_t estrangeiro = f.participant({.nome = "Foreign Buyer Inc", .tipo = "E", .uf = "EX", .codigoPais = "249"});
+    std::int64_t estrangeiro =
+        f.participant({.nome = "Foreign Buyer Inc", .tipo = "E", .uf = "EX", .codigoPais = "249"});
     std::int64_t soCancelada = f.participant({.nome = "So Cancelada"});
     std::int64_t soOutubro = f.participant({.nome = "So Outubro"});
     std::int64_t soBeta = f.participant({.nome = "So Beta"});
@@ -43,23 +48,41 @@ struct MesComDocumentos {
             "INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (" +
             std::to_string(parafuso) + ", 'CX', 12)");
         // Outgoing documents of model 01, whose items the file writes (an own NF-e has no item lines).
-        f.document({.empresa = a, .participante = cliente, .modelo = "01", .observacoes = "Pedido 12 | entrega\r\nparcial",
+        f.document({.empresa = a,
+                    .participante = cliente,
+                    .modelo = "01",
+                    .observacoes = "Pedido 12 | entrega\r\nparcial",
                     .observacoesLivro = {"Base reduzida\nconforme RICMS"},
                     .itens = {{.material = parafuso, .unidade = "CX", .quantidade = 2, .cfop = 6102},
                               {.material = porca, .cfop = 6102}}});
-        f.document({.empresa = a2, .saida = false, .participante = pessoa,
+        f.document({.empresa = a2,
+                    .saida = false,
+                    .participante = pessoa,
                     .itens = {{.material = parafuso, .cfop = 1102}}});
-        f.document({.empresa = a, .participante = cliente, .modelo = "01", .itens = {{.material = porca, .cfop = 5102}}});
-        f.document({.empresa = a, .participante = estrangeiro, .modelo = "01",
+        f.document({.empresa = a,
+                    .participante = cliente,
+                    .modelo = "01",
+                    .itens = {{.material = porca, .cfop = 5102}}});
+        f.document({.empresa = a,
+                    .participante = estrangeiro,
+                    .modelo = "01",
                     .itens = {{.material = parafuso, .cfop = 7101}}});
-        f.document({.empresa = a, .participante = soCancelada, .situacaoNfe = "C",
+        f.document({.empresa = a,
+                    .participante = soCancelada,
+                    .situacaoNfe = "C",
                     .itens = {{.material = soNaCancelada, .cfop = 5949}}});
-        f.document({.empresa = a, .participante = soOutubro, .emissao = DateTime::fromCivil(2024, 10, 31),
+        f.document({.empresa = a,
+                    .participante = soOutubro,
+                    .emissao = DateTime::fromCivil(2024, 10, 31),
                     .itens = {{.material = soNaCancelada, .cfop = 5949}}});
-        f.document({.empresa = b, .participante = soBeta, .itens = {{.material = soNaCancelada, .cfop = 5949}}});
-        f.document({.empresa = a, .participante = soNfce, .modelo = "65",
+        f.document(
+            {.empresa = b, .participante = soBeta, .itens = {{.material = soNaCancelada, .cfop = 5949}}});
+        f.document({.empresa = a,
+                    .participante = soNfce,
+                    .modelo = "65",
                     .itens = {{.material = soNaCancelada, .cfop = 5949}}});
-        f.document({.empresa = a, .participante = cliente,
+        f.document({.empresa = a,
+                    .participante = cliente,
                     .itens = {{.material = semRegistro, .cfop = 5933, .geraRegistroItem = 0}}});
     }
     std::string Produto(std::int64_t material) {
@@ -93,17 +116,17 @@ TEST(EfdBloco0_018, ListsExactlyTheParticipantsUnitsAndItemsOfThePeriodsDocument
         if (l.Campo(1) == id(m.cliente)) {
             EXPECT_EQ(l.Campo(2), "Cliente Juridico Ltda");
             EXPECT_EQ(l.Campo(3), "01058");
-            EXPECT_EQ(l.Campo(4).size(), 14u);  // CNPJ
+            EXPECT_EQ(l.Campo(4).size(), 14u); // CNPJ
             EXPECT_EQ(l.Campo(5), "");
-            EXPECT_EQ(l.Campo(6), "");           // "ISENTO" is written empty
+            EXPECT_EQ(l.Campo(6), ""); // "ISENTO" is written empty
             EXPECT_EQ(l.Campo(7), "3550308");
         } else if (l.Campo(1) == id(m.pessoa)) {
             EXPECT_EQ(l.Campo(4), "");
-            EXPECT_EQ(l.Campo(5).size(), 11u);  // CPF
+            EXPECT_EQ(l.Campo(5).size(), 11u); // CPF
         } else {
             EXPECT_EQ(l.Campo(3), "00249");
             EXPECT_EQ(l.Campo(4), "");
-            EXPECT_EQ(l.Campo(7), "");           // no municipality for a foreign participant
+            EXPECT_EQ(l.Campo(7), ""); // no municipality for a foreign participant
         }
     }
     // The item sold in boxes has its conversion to the inventory unit under it.
@@ -116,7 +139,8 @@ TEST(EfdBloco0_018, ListsExactlyTheParticipantsUnitsAndItemsOfThePeriodsDocument
     ASSERT_EQ(conv.size(), 1u);
     EXPECT_EQ(conv[0].Campo(1), "CX");
     EXPECT_EQ(conv[0].Campo(2), "12,000000");
-    EXPECT_EQ(a.Linhas[static_cast<std::size_t>(conv[0].Numero - 2)].Campo(1), lParafuso.Campo(1));  // right after its item
+    EXPECT_EQ(a.Linhas[static_cast<std::size_t>(conv[0].Numero - 2)].Campo(1),
+              lParafuso.Campo(1)); // right after its item
 
     // Observations with a pipe, CR and LF inside stay on one line.
     const auto inf = a.Registros("0450");
@@ -132,9 +156,10 @@ TEST(EfdBloco0_018, FormerDescriptionOfAnItemChangedInThePeriod) {
     MesComDocumentos m;
     const std::string produto = m.Produto(m.porca);
     m.f.connection().execute(
-        "INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, VALOR_NOVO, DATA) "
-        "VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', '" + produto +
-        "', 'Porca antiga', 'Porca sextavada', TO_DATE('20/11/2024 10:30', 'DD/MM/YYYY HH24:MI'))");
+        "INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, "
+        "VALOR_NOVO, DATA) "
+        "VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', '" +
+        produto + "', 'Porca antiga', 'Porca sextavada', TO_DATE('20/11/2024 10:30', 'DD/MM/YYYY HH24:MI'))");
     TempDir dir;
     Gera(m.f.connection(), Opcoes(m.a, m.apuracao, (dir / "efd.txt").string()));
     const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
@@ -154,7 +179,8 @@ TEST(EfdBloco0_018, StateRegistrationRule) {
     auto& c = m.f.connection();
     c.execute("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, VALIDAR_INSCRICAO_ESTADUAL) VALUES (1, 1)");
     const auto valida = m.f.participant({.nome = "IE Valida Ltda", .inscricaoEstadual = "110.042.490.114"});
-    const auto invalida = m.f.participant({.nome = "IE Invalida Ltda", .inscricaoEstadual = "110.042.490.115"});
+    const auto invalida =
+        m.f.participant({.nome = "IE Invalida Ltda", .inscricaoEstadual = "110.042.490.115"});
     for (auto p : {valida, invalida})
         m.f.document({.empresa = m.a, .participante = p, .itens = {{.material = m.parafuso}}});
     TempDir dir;
@@ -181,11 +207,14 @@ TEST(EfdBloco0_018, SubstituteRegistrationsOnePerStateAndPreponderantActivity) {
     MesComDocumentos m;
     auto& c = m.f.connection();
     c.execute("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, "
-              "INSCRICAO_ESTADUAL) VALUES (1, " + std::to_string(m.a) + ", 'RJ', '12.345.678')");
+              "INSCRICAO_ESTADUAL) VALUES (1, " +
+              std::to_string(m.a) + ", 'RJ', '12.345.678')");
     c.execute("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, "
-              "INSCRICAO_ESTADUAL) VALUES (2, " + std::to_string(m.a) + ", 'MG', '0620000000000')");
+              "INSCRICAO_ESTADUAL) VALUES (2, " +
+              std::to_string(m.a) + ", 'MG', '0620000000000')");
     for (int i = 0; i < 2; ++i)
-        m.f.document({.empresa = m.a, .participante = m.cliente,
+        m.f.document({.empresa = m.a,
+                      .participante = m.cliente,
                       .itens = {{.material = m.parafuso, .cfop = 6403, .cstIcms = "010", .mvaSt = 40}}});
     c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ATIVIDADE_PREPONDERANTE = 1");
     TempDir dir;
@@ -201,7 +230,7 @@ TEST(EfdBloco0_018, SubstituteRegistrationsOnePerStateAndPreponderantActivity) {
     EXPECT_EQ(a.Registros("0015").size(), 2u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -223,4 +252,4 @@ TEST(EfdBloco0_018, SessionNumberSettingsDoNotChangeTheFile) {
     EXPECT_NE(arquivos[0].find("|0220|CX|12,000000|"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

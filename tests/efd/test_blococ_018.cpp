@@ -15,18 +15,28 @@ TEST(EfdBlocoC_018, InvoiceGroupOfEachKindOfDocument) {
     const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
     const auto fornecedor = f.participant({.nome = "Fornecedor Ltda"});
     const auto mat = f.item({.nome = "Parafuso", .unidade = "UN"});
-    const auto propria = f.document({.empresa = a, .participante = cliente,
-                                     .itens = {{.material = mat, .quantidade = 10, .valorUnitario = 2.5, .cfop = 6102,
-                                                .aliquotaIcms = 12},
-                                               {.material = mat, .quantidade = 1, .valorUnitario = 7, .cfop = 6102,
-                                                .aliquotaIcms = 12}}});
-    const auto terceiro = f.document({.empresa = a, .saida = false, .participante = fornecedor,
-                                      .itens = {{.material = mat, .quantidade = 4, .valorUnitario = 1.25, .cfop = 1102}}});
-    const auto papel = f.document({.empresa = a, .participante = cliente, .modelo = "01", .observacoes = "Entrega parcial",
-                                   .observacoesLivro = {"Base reduzida"},
-                                   .itens = {{.material = mat, .quantidade = 2.5, .valorUnitario = 10, .cfop = 6102,
-                                              .aliquotaIcms = 12}}});
-    const auto cancelada = f.document({.empresa = a, .participante = cliente, .situacaoNfe = "C",
+    const auto propria = f.document(
+        {.empresa = a,
+         .participante = cliente,
+         .itens = {
+             {.material = mat, .quantidade = 10, .valorUnitario = 2.5, .cfop = 6102, .aliquotaIcms = 12},
+             {.material = mat, .quantidade = 1, .valorUnitario = 7, .cfop = 6102, .aliquotaIcms = 12}}});
+    const auto terceiro =
+        f.document({.empresa = a,
+                    .saida = false,
+                    .participante = fornecedor,
+                    .itens = {{.material = mat, .quantidade = 4, .valorUnitario = 1.25, .cfop = 1102}}});
+    const auto papel = f.document(
+        {.empresa = a,
+         .participante = cliente,
+         .modelo = "01",
+         .observacoes = "Entrega parcial",
+         .observacoesLivro = {"Base reduzida"},
+         .itens = {
+             {.material = mat, .quantidade = 2.5, .valorUnitario = 10, .cfop = 6102, .aliquotaIcms = 12}}});
+    const auto cancelada = f.document({.empresa = a,
+                                       .participante = cliente,
+                                       .situacaoNfe = "C",
                                        .itens = {{.material = mat, .cfop = 6102}}});
     TempDir dir;
     Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
@@ -37,7 +47,8 @@ TEST(EfdBlocoC_018, InvoiceGroupOfEachKindOfDocument) {
     // The lines under each C100, by the document's number.
     auto numero = [&](std::int64_t nf) {
         return f.connection()
-            .selectValue("SELECT DOCUMENTO FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " + std::to_string(nf))
+            .selectValue("SELECT DOCUMENTO FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(nf))
             .asString();
     };
     auto filhos = [&](std::int64_t nf, int indOper, const std::string& modelo) {
@@ -45,12 +56,14 @@ TEST(EfdBlocoC_018, InvoiceGroupOfEachKindOfDocument) {
         bool dentro = false;
         for (const auto& l : arq.Linhas) {
             if (l.Reg() == "C100")
-                dentro = l.Campo(7) == numero(nf) && l.Campo(1) == std::to_string(indOper) && l.Campo(4) == modelo;
-            else if (dentro && l.Reg()[0] == 'C' && l.Reg() != "C990") regs.push_back(l.Reg());
+                dentro =
+                    l.Campo(7) == numero(nf) && l.Campo(1) == std::to_string(indOper) && l.Campo(4) == modelo;
+            else if (dentro && l.Reg()[0] == 'C' && l.Reg() != "C990")
+                regs.push_back(l.Reg());
         }
         return regs;
     };
-    EXPECT_EQ(filhos(propria, 1, "55"), (std::vector<std::string>{"C190"}));  // an own NF-e: C100 and C190
+    EXPECT_EQ(filhos(propria, 1, "55"), (std::vector<std::string>{"C190"})); // an own NF-e: C100 and C190
     EXPECT_EQ(filhos(terceiro, 0, "55"), (std::vector<std::string>{"C170", "C190"}));
     EXPECT_EQ(filhos(papel, 1, "01"), (std::vector<std::string>{"C110", "C170", "C190", "C195"}));
     EXPECT_EQ(filhos(cancelada, 1, "55"), std::vector<std::string>{});
@@ -62,14 +75,15 @@ TEST(EfdBlocoC_018, InvoiceGroupOfEachKindOfDocument) {
             EXPECT_EQ(l.Campo(3), "");
             EXPECT_EQ(l.Campo(5), "02");
             EXPECT_EQ(l.Campo(8).size(), 44u);
-            for (std::size_t i = 9; i < l.Campos.size(); ++i) EXPECT_EQ(l.Campo(i), "") << i;
+            for (std::size_t i = 9; i < l.Campos.size(); ++i)
+                EXPECT_EQ(l.Campo(i), "") << i;
         } else if (l.Campo(7) == numero(propria)) {
             EXPECT_EQ(l.Campo(3), std::to_string(cliente));
-            EXPECT_EQ(l.Campo(9), "05112024");  // DT_DOC
-            EXPECT_EQ(l.Campo(11), "32,00");    // VL_DOC
-            EXPECT_EQ(l.Campo(15), "32,00");    // VL_MERC
-            EXPECT_EQ(l.Campo(20), "32,00");    // VL_BC_ICMS
-            EXPECT_EQ(l.Campo(21), "3,84");     // VL_ICMS
+            EXPECT_EQ(l.Campo(9), "05112024"); // DT_DOC
+            EXPECT_EQ(l.Campo(11), "32,00");   // VL_DOC
+            EXPECT_EQ(l.Campo(15), "32,00");   // VL_MERC
+            EXPECT_EQ(l.Campo(20), "32,00");   // VL_BC_ICMS
+            EXPECT_EQ(l.Campo(21), "3,84");    // VL_ICMS
         }
     }
     // The own NF-e's analytic line sums its two items of one CST, CFOP and rate.
@@ -77,13 +91,14 @@ TEST(EfdBlocoC_018, InvoiceGroupOfEachKindOfDocument) {
     for (const auto& l : arq.Registros("C190"))
         if (l.Campo(2) == "6102" && l.Campo(4) == "32,00") {
             achou = true;
-            EXPECT_EQ(l.Campos, (std::vector<std::string>{"C190", "000", "6102", "12,00", "32,00", "32,00", "3,84", "0,00",
-                                                          "0,00", "0,00", "0,00", ""}));
+            EXPECT_EQ(l.Campos, (std::vector<std::string>{"C190", "000", "6102", "12,00", "32,00", "32,00",
+                                                          "3,84", "0,00", "0,00", "0,00", "0,00", ""}));
         }
     EXPECT_TRUE(achou);
     // The paper invoice's item line: item, quantity with five decimals, unit, value, CST, CFOP.
     const auto itens = arq.Registros("C170");
-    const auto it = std::find_if(itens.begin(), itens.end(), [](const LinhaEFD& l) { return l.Campo(4) == "2,50000"; });
+    const auto it =
+        std::find_if(itens.begin(), itens.end(), [](const LinhaEFD& l) { return l.Campo(4) == "2,50000"; });
     ASSERT_NE(it, itens.end());
     EXPECT_EQ(it->Campo(1), "1");
     EXPECT_EQ(it->Campo(2), "M" + std::to_string(mat));
@@ -113,4 +128,4 @@ TEST(EfdBlocoC_018, NoDocumentsMeansNoInvoiceGroup) {
     EXPECT_EQ(*(c + 1), "|C990|2|");
 }
 
-}  // namespace
+} // namespace

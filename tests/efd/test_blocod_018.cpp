@@ -44,7 +44,8 @@ TEST(EfdBlocoD_018, TransportDocumentsWithTheirAnalyticLines) {
             EXPECT_EQ(l.Campo(9).size(), 44u); // the CT-e's key stays
             for (std::size_t i = 10; i < l.Campos.size(); ++i)
                 EXPECT_EQ(l.Campo(i), "") << i;
-            EXPECT_EQ(arq.Linhas.at(static_cast<std::size_t>(l.Numero)).Reg(), l.Numero == d100.back().Numero ? "D990" : "D100");
+            EXPECT_EQ(arq.Linhas.at(static_cast<std::size_t>(l.Numero)).Reg(),
+                      l.Numero == d100.back().Numero ? "D990" : "D100");
         } else if (l.Campo(1) == "1") {
             EXPECT_EQ(l.Campo(3), std::to_string(tomador));
             EXPECT_EQ(l.Campo(14), "1000,00"); // VL_DOC

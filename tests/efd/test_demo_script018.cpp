@@ -32,7 +32,9 @@ Execucao Shell(const std::string& comando) {
     return r;
 }
 
-fs::path Peca() { return fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "50-efd-018.script"; }
+fs::path Peca() {
+    return fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "50-efd-018.script";
+}
 
 TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {
     const fs::path dir = fs::temp_directory_path() / ("efd_demo_piece_" + std::to_string(::getpid()));

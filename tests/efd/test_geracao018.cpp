@@ -14,7 +14,8 @@ using namespace efdtest;
 
 struct EmpresaVazia {
     erpdb::Fixture f;
-    int empresa = f.company({.razaoSocial = "Alfa  Comércio | Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
+    int empresa =
+        f.company({.razaoSocial = "Alfa  Comércio | Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
     long long apuracao = f.assessment({.empresa = empresa});
 };
 
@@ -45,12 +46,15 @@ TEST(EfdGeracao018, MonthWithoutDocumentsIsTheFrameOfEveryBlock) {
     // which always holds the period's assessment (E110, the own state's E300/E310, the IPI E500/E520),
     // and block 1, which always holds its indicators (1010).
     std::vector<std::string> regs;
-    for (const auto& l : a.Linhas) regs.push_back(l.Reg());
+    for (const auto& l : a.Linhas)
+        regs.push_back(l.Reg());
     const std::vector<std::string> inicio = {"0000", "0001", "0002", "0005", "0100", "0990", "B001", "B990",
                                              "C001", "C990", "D001", "D990", "E001", "E100", "E110", "E300",
                                              "E310", "E500", "E520", "E990", "G001", "G990", "H001", "H990",
                                              "K001", "K990", "1001", "1010", "1990", "9001"};
-    ASSERT_EQ(std::vector<std::string>(regs.begin(), regs.begin() + static_cast<std::ptrdiff_t>(inicio.size())), inicio);
+    ASSERT_EQ(
+        std::vector<std::string>(regs.begin(), regs.begin() + static_cast<std::ptrdiff_t>(inicio.size())),
+        inicio);
     EXPECT_EQ(linhas[1], "|0001|0|");
     EXPECT_EQ(linhas[2], "|0002|00|");
     EXPECT_EQ(linhas[5], "|0990|6|");
@@ -72,7 +76,8 @@ TEST(EfdGeracao018, MonthWithoutDocumentsIsTheFrameOfEveryBlock) {
     EXPECT_EQ(bloco9.back(), "|9999|" + std::to_string(linhas.size()) + "|");
     // Registers written zero times get no 9900 line.
     for (const char* ausente : {"0015", "0150", "0190", "0200", "0400"})
-        for (const auto& v : a.Valores("9900", 1)) EXPECT_NE(v, ausente);
+        for (const auto& v : a.Valores("9900", 1))
+            EXPECT_NE(v, ausente);
 }
 
 TEST(EfdGeracao018, TwoRunsGiveTheSameFileAndPeriodsBefore2024Write017) {
@@ -94,18 +99,20 @@ TEST(EfdGeracao018, FailedRunsLeaveTheEarlierFileIntact) {
     struct Caso {
         const char* nome;
         std::function<void(EmpresaVazia&)> prepara;
-        std::string caminho;  // empty: the earlier file's path
+        std::string caminho; // empty: the earlier file's path
         bool recusada;
     };
     const Caso casos[] = {
-        {"failing query", [](EmpresaVazia&) { erpdb::failPackage("OBRIX.SO_NUMERO", 20001, "falha do banco"); }, "", false},
+        {"failing query",
+         [](EmpresaVazia&) { erpdb::failPackage("OBRIX.SO_NUMERO", 20001, "falha do banco"); }, "", false},
         {"no accountant",
          [](EmpresaVazia& e) {
              e.f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = NULL");
          },
          "", true},
         {"postal code missing",
-         [](EmpresaVazia& e) { e.f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999'"); }, "", true},
+         [](EmpresaVazia& e) { e.f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999'"); },
+         "", true},
         {"full disk", [](EmpresaVazia&) {}, "/dev/full", false},
         {"folder missing", [](EmpresaVazia&) {}, "sem-pasta/efd.txt", false},
     };
@@ -176,4 +183,4 @@ TEST(EfdGeracao018, TwoConnectionsAtOnceNeverMixTheirCounts) {
     EXPECT_EQ(VerificaArquivoEFD(LeArquivoEFD(dir / "beta.txt"), "018"), std::vector<std::string>{});
 }
 
-}  // namespace
+} // namespace

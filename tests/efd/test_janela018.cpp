@@ -43,8 +43,8 @@ protected:
     }
     TF_ExportacaoEFD316* Cria(const std::string& caminho, const platform::Variant& conta = {}) {
         janela = Form::create<TF_ExportacaoEFD316>(nullptr, empresa, static_cast<int>(apuracao), 1,
-                                                   DateTime::fromCivil(2024, 11, 1), DateTime::fromCivil(2024, 11, 30),
-                                                   caminho, conta);
+                                                   DateTime::fromCivil(2024, 11, 1),
+                                                   DateTime::fromCivil(2024, 11, 30), caminho, conta);
         return janela;
     }
     ScriptedDialogService& dialogs() { return *dialogs_; }
@@ -108,7 +108,7 @@ TEST_F(JanelaEFD018, GenerateWritesTheFileWithThePurposeChosen) {
     EXPECT_TRUE(w->ArquivoGerado);
     const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
-    EXPECT_EQ(a.Linhas.front().Campo(2), "1");  // "Remessa do Arquivo Substituto"
+    EXPECT_EQ(a.Linhas.front().Campo(2), "1"); // "Remessa do Arquivo Substituto"
     EXPECT_EQ(dialogs().texts(), std::vector<std::string>{"Processamento Concluído!"});
     EXPECT_TRUE(w->B_Imprime->isEnabled());
 }
@@ -121,7 +121,8 @@ TEST_F(JanelaEFD018, RefusedOrFailedRunReportsNotGeneratedAndKeepsTheEarlierFile
     auto* w = Cria(caminho.string());
     w->show();
     dialogs()
-        .answer(mrOk, "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado!")
+        .answer(mrOk,
+                "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado!")
         .answer(mrOk, "Erro ao tentar gerar o arquivo!");
     EXPECT_THROW(w->B_ImprimeClick(), platform::Abort);
     EXPECT_FALSE(w->ArquivoGerado);
@@ -139,7 +140,8 @@ TEST_F(JanelaEFD018, RefusedOrFailedRunReportsNotGeneratedAndKeepsTheEarlierFile
 TEST_F(JanelaEFD018, InconsistenciesAreOfferedInThePreview) {
     auto& c = f.connection();
     c.execute("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, VALIDAR_INSCRICAO_ESTADUAL) VALUES (1, 1)");
-    const auto invalida = f.participant({.nome = "Registro Errado Ltda", .inscricaoEstadual = "110.042.490.115"});
+    const auto invalida =
+        f.participant({.nome = "Registro Errado Ltda", .inscricaoEstadual = "110.042.490.115"});
     f.document({.empresa = empresa, .participante = invalida, .itens = {{.material = f.item({})}}});
     auto* w = Cria((dir / "efd.txt").string());
     w->show();
@@ -190,4 +192,4 @@ TEST_F(JanelaEFD018, LaunchEntryAnswersGeneratedOnlyWhenTheFileWasWritten) {
     LimpaGeradores();
 }
 
-}  // namespace
+} // namespace

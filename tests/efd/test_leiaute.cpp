@@ -36,7 +36,8 @@ TEST(EfdLeiaute, FieldCountsOf018) {
     const std::pair<const char*, int> casos[] = {
         {"0000", 15}, {"0005", 10}, {"0100", 14}, {"0150", 13}, {"0200", 13}, {"0205", 5}, {"0220", 4},
         {"C100", 29}, {"C170", 38}, {"D100", 25}, {"E110", 15}, {"H010", 11}, {"K200", 6}, {"1010", 14}};
-    for (const auto& [reg, n] : casos) EXPECT_EQ(l.Campos(reg), n) << reg;
+    for (const auto& [reg, n] : casos)
+        EXPECT_EQ(l.Campos(reg), n) << reg;
     EXPECT_EQ(l.Registro("0205")->Pai, "0200");
     EXPECT_EQ(l.Registro("0220")->Pai, "0200");
     EXPECT_EQ(l.Registro("ZZZZ"), nullptr);
@@ -52,4 +53,4 @@ TEST(EfdLeiaute, EveryStatementTranslatesOnTheRealSchema) {
     obxtest::expectCatalogTranslates(efdmotorSql(), *c);
 }
 
-}  // namespace
+} // namespace

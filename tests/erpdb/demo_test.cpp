@@ -39,14 +39,18 @@ protected:
 
 TEST_F(Demo, CompaniesOfTheGroupAndOfEachDeclarationState) {
     EXPECT_EQ(summary_.companies, 7);
-    auto cur = c().openCursor("SELECT CODIGO_EMPRESA, UF, CGC, INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA");
+    auto cur = c().openCursor(
+        "SELECT CODIGO_EMPRESA, UF, CGC, INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA");
     std::string states;
-    while (cur.next()) states += cur.value(1).asString() + " ";
+    while (cur.next())
+        states += cur.value(1).asString() + " ";
     EXPECT_EQ(states, "SP SP MS MT SC BA PA ");
     // Codes 1 and 2 form one establishment group: same trimmed CNPJ and registration.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA E JOIN OBRIX_FIS.EMPRESA G ON TRIM(G.CGC) = TRIM(E.CGC) "
-                    "AND TRIM(G.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL) WHERE E.CODIGO_EMPRESA = 1"),
-              2);
+    EXPECT_EQ(
+        count(
+            "SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA E JOIN OBRIX_FIS.EMPRESA G ON TRIM(G.CGC) = TRIM(E.CGC) "
+            "AND TRIM(G.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL) WHERE E.CODIGO_EMPRESA = 1"),
+        2);
 }
 
 TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
@@ -60,7 +64,8 @@ TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
             << cur.value(0).asString() << " " << cur.value(2).asString();
     }
     EXPECT_EQ(n, 7);
-    auto p = c().openCursor("SELECT TIPO, CPF_CNPJ, INSCRICAO_ESTADUAL, UF, CODIGO_PAIS FROM OBRIX_VEN.ENTIDADE");
+    auto p =
+        c().openCursor("SELECT TIPO, CPF_CNPJ, INSCRICAO_ESTADUAL, UF, CODIGO_PAIS FROM OBRIX_VEN.ENTIDADE");
     int legal = 0, persons = 0, foreign = 0;
     while (p.next()) {
         std::string tipo = p.value(0).asString();
@@ -80,7 +85,8 @@ TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
     }
     auto st = c().openCursor("SELECT UF, INSCRICAO_ESTADUAL FROM OBRIX_FIS.SUBSTITUTO_TRIBUTARIO");
     while (st.next())
-        EXPECT_EQ(platform::inscricao::check(st.value(1).asString(), st.value(0).asString()), platform::inscricao::Result::Valid);
+        EXPECT_EQ(platform::inscricao::check(st.value(1).asString(), st.value(0).asString()),
+                  platform::inscricao::Result::Valid);
     EXPECT_GT(legal, 10);
     EXPECT_GT(persons, 5);
     EXPECT_EQ(foreign, 1);
@@ -89,16 +95,22 @@ TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
 TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL"), summary_.documents);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA"), summary_.documentItems);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS") + count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"),
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS") +
+                  count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"),
               summary_.documentItems);
     // Every header column the generators read is filled.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL IS NULL OR CODIGO_EMPRESA IS NULL "
-                    "OR DATA_EMISSAO IS NULL OR SITUACAO_NFE IS NULL OR COD_SIT IS NULL OR REGISTRO_EFD IS NULL OR CFOP IS NULL "
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL IS NULL OR "
+                    "CODIGO_EMPRESA IS NULL "
+                    "OR DATA_EMISSAO IS NULL OR SITUACAO_NFE IS NULL OR COD_SIT IS NULL OR REGISTRO_EFD IS "
+                    "NULL OR CFOP IS NULL "
                     "OR UF_EMPRESA IS NULL OR SEQUENCIAL_NOTA IS NULL"),
               0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS WHERE DATA_SAIDA_ENTRADA IS NULL OR SEQUENCIAL_NOTA IS NULL"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS WHERE DATA_SAIDA_ENTRADA IS NULL OR "
+                    "SEQUENCIAL_NOTA IS NULL"),
+              0);
     // The month's documents lie in the month.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE DATA_EMISSAO < TO_DATE('01/11/2024', 'DD/MM/YYYY') "
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE DATA_EMISSAO < TO_DATE('01/11/2024', "
+                    "'DD/MM/YYYY') "
                     "OR DATA_SAIDA_ENTRADA > TO_DATE('30/11/2024', 'DD/MM/YYYY')"),
               0);
 }
@@ -121,45 +133,60 @@ TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
         {"reduced base", "SUBSTR(CST_ICMS, 2, 2) = '20'"},
     };
     for (const auto& k : cases)
-        EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ") + k.where), 0) << k.what;
-    const char* headers[][2] = {{"cancelled", "SITUACAO_NFE = 'C' AND COD_SIT = '02'"},
-                                {"denied", "SITUACAO_NFE = 'G'"},
-                                {"CT-e", "MODELO = '57' AND REGISTRO_EFD = 'D100'"},
-                                {"electricity", "MODELO = '06' AND REGISTRO_EFD = 'C500'"},
-                                {"NFC-e", "MODELO = '65'"},
-                                {"contingency", "CODIGO_FORMA_EMISSAO = 5"},
-                                {"fixed asset", "ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP = 1551)"}};
+        EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ") + k.where), 0)
+            << k.what;
+    const char* headers[][2] = {
+        {"cancelled", "SITUACAO_NFE = 'C' AND COD_SIT = '02'"},
+        {"denied", "SITUACAO_NFE = 'G'"},
+        {"CT-e", "MODELO = '57' AND REGISTRO_EFD = 'D100'"},
+        {"electricity", "MODELO = '06' AND REGISTRO_EFD = 'C500'"},
+        {"NFC-e", "MODELO = '65'"},
+        {"contingency", "CODIGO_FORMA_EMISSAO = 5"},
+        {"fixed asset",
+         "ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP = 1551)"}};
     for (const auto& h : headers)
         EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE ") + h[1]), 0) << h[0];
     EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO"), 0);
     // The asset's CIAP installment of the month, reached from its entry item.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM "
-                    "JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS V ON V.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA "
-                    "WHERE C.DATA_REFERENCIA BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND TO_DATE('30/11/2024', 'DD/MM/YYYY')"),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C JOIN OBRIX_FIS.BEM B ON B.ID_BEM = "
+              "C.ID_BEM "
+              "JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS V ON V.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA "
+              "WHERE C.DATA_REFERENCIA BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND TO_DATE('30/11/2024', "
+              "'DD/MM/YYYY')"),
+        1);
     // Every company has both directions and an assessment of the month.
     EXPECT_EQ(count("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS"), 7);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"), 7);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE MES = 11 AND ANO = 2024 AND ID_APURACAO_ICMS NOT IN "
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE MES = 11 AND ANO = 2024 AND "
+                    "ID_APURACAO_ICMS NOT IN "
                     "(SELECT ID_APURACAO_ICMS_PARCIAL FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS)"),
               7);
 }
 
 TEST_F(Demo, ValuesAreBaseTimesRate) {
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ABS(VALOR_ICMS - ROUND(BASE_CALCULO_ICMS * ALIQUOTA_ICMS / 100, 2)) > 0.001"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ABS(VLR_IPI_ITEM - ROUND(BASE_CALCULO_IPI * ALIQUOTA_IPI / 100, 2)) > 0.001"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VALOR_ICMS_ST > 0 AND ABS(VALOR_ICMS_ST - "
-                    "ROUND(BASE_CALCULO_ICMS_ST * ALIQUOTA_ICMS_ST / 100 - VALOR_ICMS, 2)) > 0.001"),
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ABS(VALOR_ICMS - ROUND(BASE_CALCULO_ICMS "
+                    "* ALIQUOTA_ICMS / 100, 2)) > 0.001"),
               0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VLR_ICMS_INTER_UF_DESTINO > 0 AND "
-                    "ABS(VLR_ICMS_INTER_UF_DESTINO - ROUND(BASE_ICMS_UF_DESTINO * (ALIQ_ICMS_INTERNA_UF_DESTINO - "
-                    "ALIQ_ICMS_INTERESTADUAL) / 100, 2)) > 0.001"),
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ABS(VLR_IPI_ITEM - "
+                    "ROUND(BASE_CALCULO_IPI * ALIQUOTA_IPI / 100, 2)) > 0.001"),
               0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE ABS(N.VALOR_TOTAL - (SELECT SUM(I.VALOR_CONTABIL) "
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VALOR_ICMS_ST > 0 AND ABS(VALOR_ICMS_ST - "
+              "ROUND(BASE_CALCULO_ICMS_ST * ALIQUOTA_ICMS_ST / 100 - VALOR_ICMS, 2)) > 0.001"),
+        0);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VLR_ICMS_INTER_UF_DESTINO > 0 AND "
+              "ABS(VLR_ICMS_INTER_UF_DESTINO - ROUND(BASE_ICMS_UF_DESTINO * (ALIQ_ICMS_INTERNA_UF_DESTINO - "
+              "ALIQ_ICMS_INTERESTADUAL) / 100, 2)) > 0.001"),
+        0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE ABS(N.VALOR_TOTAL - (SELECT "
+                    "SUM(I.VALOR_CONTABIL) "
                     "FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) > 0.001"),
               0);
     // Interstate rates are 4, 7 or 12; CFOPs fit the direction.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP BETWEEN 6000 AND 6999 AND ALIQUOTA_ICMS NOT IN (4, 7, 12) "
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP BETWEEN 6000 AND 6999 AND "
+                    "ALIQUOTA_ICMS NOT IN (4, 7, 12) "
                     "AND BASE_CALCULO_ICMS > 0"),
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE (TIPO_DOCUMENTO = 1 AND CFOP < 5000) OR "
@@ -174,11 +201,13 @@ TEST_F(Demo, EntriesWithoutCreditAndThePeriodAsAUserSavesIt) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP IN (1556, 2556, 1551, 2551) AND "
                     "(VALOR_ICMS <> 0 OR BASE_CALCULO_ICMS <> 0 OR VALOR_ICMS_OUTRAS <= 0)"),
               0);
-    EXPECT_EQ(c().selectValue("SELECT MAX(VALOR_ORIGINAL_CIAP) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP").asFloat(), 23040.0);
+    EXPECT_EQ(c().selectValue("SELECT MAX(VALOR_ORIGINAL_CIAP) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP").asFloat(),
+              23040.0);
     // No return refers to a purchase without credit.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D JOIN OBRIX_NFE.ITEM_NOTA I ON "
-                    "I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA WHERE I.CFOP IN (1556, 2556, 1551, 2551)"),
-              0);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D JOIN OBRIX_NFE.ITEM_NOTA I ON "
+              "I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA WHERE I.CFOP IN (1556, 2556, 1551, 2551)"),
+        0);
     // Every period of the month has block K (mandatory since 2017) and, with both return
     // adjustments of E110 on, a history that is a debit and no reversal.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON "
@@ -192,14 +221,16 @@ TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
     auto signature = [](int year, int month, std::uint64_t seed) {
         auto c = erpdb::openMemoryDatabase();
         erpdb::generateDemo(*c, {.documents = 60, .seed = seed, .year = year, .month = month});
-        return c->selectValue("SELECT COUNT(*) || '/' || SUM(VALOR_TOTAL) || '/' || MIN(DATA_EMISSAO) || '/' || "
-                              "MAX(CHAVE_ACESSO) FROM OBRIX_NFE.NOTA_FISCAL")
+        return c
+            ->selectValue("SELECT COUNT(*) || '/' || SUM(VALOR_TOTAL) || '/' || MIN(DATA_EMISSAO) || '/' || "
+                          "MAX(CHAVE_ACESSO) FROM OBRIX_NFE.NOTA_FISCAL")
             .asString();
     };
     EXPECT_EQ(signature(2024, 11, 5), signature(2024, 11, 5));
     EXPECT_NE(signature(2024, 11, 5), signature(2024, 11, 6));
     std::string early = signature(2009, 1, 5);
-    EXPECT_NE(early.find("/01/2009/"), std::string::npos) << early;  // the first issue date lies in January 2009
+    EXPECT_NE(early.find("/01/2009/"), std::string::npos)
+        << early; // the first issue date lies in January 2009
 }
 
 TEST(DemoGenerator, RefusesADatabaseWithCompanies) {
@@ -210,20 +241,23 @@ TEST(DemoGenerator, RefusesADatabaseWithCompanies) {
     EXPECT_THROW(erpdb::generateDemo(*d, {.year = 2008, .month = 12}), platform::Error);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(Demo, StockNeverGoesNegative) {
     EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE WHERE QUANTIDADE < 0"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE E WHERE E.QUANTIDADE <> (SELECT SUM(DECODE(C.OPERACAO, 'E', "
-                    "C.QUANTIDADE, -C.QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C WHERE C.CODIGO_MATERIAL = "
-                    "E.CODIGO_MATERIAL AND C.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"),
-              0);
+    EXPECT_EQ(
+        count(
+            "SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE E WHERE E.QUANTIDADE <> (SELECT SUM(DECODE(C.OPERACAO, "
+            "'E', "
+            "C.QUANTIDADE, -C.QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C WHERE C.CODIGO_MATERIAL = "
+            "E.CODIGO_MATERIAL AND C.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"),
+        0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -240,10 +274,11 @@ TEST_F(Demo, CfopsFitTheStatesOfTheOperation) {
         {"V_NOTA_ENTRADA_ICMS", "TRUNC(CFOP / 1000) = 3 AND UF <> 'EX'"},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + k.view + " WHERE " + k.rule), 0) << k.view << ": " << k.rule;
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + k.view + " WHERE " + k.rule), 0)
+            << k.view << ": " << k.rule;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -282,7 +317,9 @@ TEST_F(DemoFolder, IsCompleteOnlyAfterAFinishedGenerationAndRefusesASecondOne) {
     EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Complete);
     EXPECT_NE(refusal().find("já contém a base de demonstração"), std::string::npos) << refusal();
     // The refused run left the database as it was.
-    EXPECT_EQ(erpdb::openDatabase(dir.string())->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA").asInteger(), 7);
+    EXPECT_EQ(
+        erpdb::openDatabase(dir.string())->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA").asInteger(),
+        7);
 
     // A database that is no finished demo of the tool is never overwritten.
     fs::remove(dir / "erpdb-demo.status");
@@ -296,7 +333,8 @@ TEST_F(DemoFolder, AnIncompleteDemoIsMadeAgainSayingSo) {
     std::ofstream(dir / "erpdb-demo.status") << "incomplete\n";
     EXPECT_EQ(erpdb::demoFolderState(dir.string()), erpdb::DemoFolderState::Incomplete);
     std::vector<std::string> said;
-    erpdb::createDemoDatabase(dir.string(), {.documents = 10}, [&](const std::string& m) { said.push_back(m); });
+    erpdb::createDemoDatabase(dir.string(), {.documents = 10},
+                              [&](const std::string& m) { said.push_back(m); });
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("ficou incompleta"), std::string::npos) << said[0];
     EXPECT_EQ(status(), "complete");
@@ -325,7 +363,7 @@ TEST_F(DemoFolder, ABusyFolderIsRefused) {
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     EXPECT_NE(refusal().find("está ocupada"), std::string::npos) << refusal();
     ::close(fd);
-    EXPECT_TRUE(fs::is_empty(dir));  // the busy run touched nothing
+    EXPECT_TRUE(fs::is_empty(dir)); // the busy run touched nothing
 }
 
-}  // namespace
+} // namespace

@@ -13,17 +13,50 @@ TEST(Fixture, TaxValuesAreConsistent) {
         erpdb::DocumentItemSpec item;
         double baseIcms, icms, baseSt, st, ipi, contabil;
     } cases[] = {
-        {"taxed", {.quantidade = 10, .valorUnitario = 12.5, .cstIcms = "000", .aliquotaIcms = 18}, 125, 22.5, 0, 0, 0, 125},
-        {"reduced base", {.quantidade = 1, .valorUnitario = 100, .cstIcms = "020", .aliquotaIcms = 18, .reducaoBase = 33.33},
-         66.67, 12, 0, 0, 0, 100},
+        {"taxed",
+         {.quantidade = 10, .valorUnitario = 12.5, .cstIcms = "000", .aliquotaIcms = 18},
+         125,
+         22.5,
+         0,
+         0,
+         0,
+         125},
+        {"reduced base",
+         {.quantidade = 1, .valorUnitario = 100, .cstIcms = "020", .aliquotaIcms = 18, .reducaoBase = 33.33},
+         66.67,
+         12,
+         0,
+         0,
+         0,
+         100},
         {"with ST and IPI",
-         {.quantidade = 2, .valorUnitario = 50, .cstIcms = "010", .aliquotaIcms = 18, .mvaSt = 40, .aliquotaIcmsSt = 18,
-          .cstIpi = "50", .aliquotaIpi = 10},
-         100, 18, 154, 9.72, 10, 119.72},
+         {.quantidade = 2,
+          .valorUnitario = 50,
+          .cstIcms = "010",
+          .aliquotaIcms = 18,
+          .mvaSt = 40,
+          .aliquotaIcmsSt = 18,
+          .cstIpi = "50",
+          .aliquotaIpi = 10},
+         100,
+         18,
+         154,
+         9.72,
+         10,
+         119.72},
         {"exempt", {.quantidade = 3, .valorUnitario = 10, .cstIcms = "040"}, 0, 0, 0, 0, 0, 30},
         {"interstate DIFAL",
-         {.quantidade = 1, .valorUnitario = 1000, .aliquotaIcms = 12, .aliquotaDifalDestino = 20, .aliquotaFcp = 2},
-         1000, 120, 0, 0, 0, 1000},
+         {.quantidade = 1,
+          .valorUnitario = 1000,
+          .aliquotaIcms = 12,
+          .aliquotaDifalDestino = 20,
+          .aliquotaFcp = 2},
+         1000,
+         120,
+         0,
+         0,
+         0,
+         1000},
     };
     for (const auto& c : cases) {
         auto t = erpdb::computeTaxes(c.item);
@@ -42,19 +75,28 @@ TEST(Fixture, TaxValuesAreConsistent) {
 TEST(Fixture, DocumentAppearsInItsViewWithHeaderColumns) {
     erpdb::Fixture f;
     int emp = f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110042490114"});
-    auto cli = f.participant({.nome = "Beta Comércio Ltda", .uf = "RJ", .cep = "20010-000", .cidade = "Rio de Janeiro",
+    auto cli = f.participant({.nome = "Beta Comércio Ltda",
+                              .uf = "RJ",
+                              .cep = "20010-000",
+                              .cidade = "Rio de Janeiro",
                               .codigoMunicipioIbge = "3304557"});
     auto mat = f.item({.codigoProduto = "auto", .nome = "Parafuso sextavado", .ncm = "73181500"});
-    auto nf = f.document({.empresa = emp, .participante = cli, .emissao = DateTime::fromCivil(2024, 11, 7),
-                          .observacoesLivro = {"Observação do livro"},
-                          .itens = {{.material = mat, .quantidade = 10, .valorUnitario = 2.5, .cfop = 6102, .aliquotaIcms = 12},
-                                    {.material = mat, .quantidade = 4, .valorUnitario = 10, .cfop = 6102, .aliquotaIcms = 12}}});
+    auto nf = f.document(
+        {.empresa = emp,
+         .participante = cli,
+         .emissao = DateTime::fromCivil(2024, 11, 7),
+         .observacoesLivro = {"Observação do livro"},
+         .itens = {
+             {.material = mat, .quantidade = 10, .valorUnitario = 2.5, .cfop = 6102, .aliquotaIcms = 12},
+             {.material = mat, .quantidade = 4, .valorUnitario = 10, .cfop = 6102, .aliquotaIcms = 12}}});
     auto& c = f.connection();
     platform::db::Params p;
     p.set("id", nf);
     auto cur = c.openCursor(
-        "SELECT ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, EMITENTE, COD_PART, MODELO, COD_SIT, SERIE, DOCUMENTO, "
-        "CHAVE_ACESSO, DATA_EMISSAO, REGISTRO_EFD, SITUACAO_NFE, UF, UF_EMPRESA, GERAREGISTROITEM, CFOP, VALOR_ICMS, "
+        "SELECT ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, EMITENTE, COD_PART, MODELO, COD_SIT, SERIE, "
+        "DOCUMENTO, "
+        "CHAVE_ACESSO, DATA_EMISSAO, REGISTRO_EFD, SITUACAO_NFE, UF, UF_EMPRESA, GERAREGISTROITEM, CFOP, "
+        "VALOR_ICMS, "
         "CODIGO_PRODUTO FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL = :id ORDER BY ID_ITEM_NOTA",
         p);
     ASSERT_TRUE(cur.next());
@@ -76,8 +118,13 @@ TEST(Fixture, DocumentAppearsInItsViewWithHeaderColumns) {
     ASSERT_TRUE(cur.next());
     EXPECT_DOUBLE_EQ(cur.value("VALOR_ICMS").asFloat(), 4.8);
     EXPECT_FALSE(cur.next());
-    EXPECT_DOUBLE_EQ(c.selectValue("SELECT VALOR_TOTAL FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", p).asFloat(), 65);
-    EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.OBSERVACAO_LIVRO WHERE ID_NOTA_FISCAL = :id", p).asInteger(), 1);
+    EXPECT_DOUBLE_EQ(
+        c.selectValue("SELECT VALOR_TOTAL FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id", p)
+            .asFloat(),
+        65);
+    EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.OBSERVACAO_LIVRO WHERE ID_NOTA_FISCAL = :id", p)
+                  .asInteger(),
+              1);
     EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS").asInteger(), 0);
 }
 
@@ -85,29 +132,43 @@ TEST(Fixture, CancelledIncomingAndAssessmentRows) {
     erpdb::Fixture f;
     int emp = f.company();
     auto sup = f.participant({.nome = "Produtor Rural", .tipo = "F"});
-    auto in = f.document({.empresa = emp, .saida = false, .participante = sup,
-                          .entradaSaida = DateTime::fromCivil(2024, 11, 8), .itens = {{.cfop = 1102}}});
-    auto out = f.document({.empresa = emp, .participante = sup, .situacaoNfe = "C", .devolveNota = in,
+    auto in = f.document({.empresa = emp,
+                          .saida = false,
+                          .participante = sup,
+                          .entradaSaida = DateTime::fromCivil(2024, 11, 8),
+                          .itens = {{.cfop = 1102}}});
+    auto out = f.document({.empresa = emp,
+                           .participante = sup,
+                           .situacaoNfe = "C",
+                           .devolveNota = in,
                            .itens = {{.cfop = 5202}}});
     auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
     auto& c = f.connection();
     platform::db::Params p;
     p.set("out", out);
-    EXPECT_EQ(c.selectValue("SELECT COD_SIT || SITUACAO_NFE FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL = :out", p)
-                  .asString(),
-              "02C");
-    EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO WHERE ID_NOTA_FISCAL_DEVOLUCAO = :out", p)
-                  .asInteger(),
-              1);
+    EXPECT_EQ(
+        c.selectValue(
+             "SELECT COD_SIT || SITUACAO_NFE FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL = :out", p)
+            .asString(),
+        "02C");
+    EXPECT_EQ(
+        c.selectValue(
+             "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO WHERE ID_NOTA_FISCAL_DEVOLUCAO = :out", p)
+            .asInteger(),
+        1);
     EXPECT_EQ(c.selectValue("SELECT EMITENTE FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS").asInteger(), 1);
     p.set("apur", apur);
-    auto cur = c.openCursor("SELECT DATA_INICIAL, DATA_FINAL, USUARIO_FECHAMENTO FROM OBRIX_FIS.APURACAO_ICMS "
-                            "WHERE ID_APURACAO_ICMS = :apur", p);
+    auto cur =
+        c.openCursor("SELECT DATA_INICIAL, DATA_FINAL, USUARIO_FECHAMENTO FROM OBRIX_FIS.APURACAO_ICMS "
+                     "WHERE ID_APURACAO_ICMS = :apur",
+                     p);
     ASSERT_TRUE(cur.next());
     EXPECT_EQ(cur.value(0).asDateTime().day(), 1);
     EXPECT_EQ(cur.value(1).asDateTime().day(), 30);
     EXPECT_FALSE(cur.value(2).isNull());
-    EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = :apur", p).asInteger(), 1);
+    EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI = :apur", p)
+                  .asInteger(),
+              1);
     EXPECT_TRUE(erpdb::text::isValidCnpj(c.selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA").asString()));
 }
 
@@ -126,7 +187,7 @@ TEST(Fixture, AccessKeyCheckDigit) {
     EXPECT_EQ(k[43] - '0', r < 2 ? 0 : 11 - r);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -140,17 +201,26 @@ TEST(Fixture, AdjustmentCodesWrittenToTheBusinessItemReachTheFiscalItem) {
     platform::db::Params p;
     p.set("in", in);
     p.set("out", out);
-    c.execute("UPDATE OBRIX_MAT.ITEM_ENTRADA SET COD_AJUSTE_CREDITO_PRESUMIDO = 'SP10090719', ID_HISTORICO_CRED_PRESUMIDO = 7 "
-              "WHERE ID_ITEM_NOTA IN (SELECT ID_ITEM_NOTA FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :in)", p);
-    c.execute("UPDATE OBRIX_VEN.ITEM_SAIDA_PRODUTO SET COD_AJUSTE_ICMS_DESONERADO = 'SP40000001' "
-              "WHERE ID_ITEM_NOTA IN (SELECT ID_ITEM_NOTA FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :out)", p);
+    c.execute(
+        "UPDATE OBRIX_MAT.ITEM_ENTRADA SET COD_AJUSTE_CREDITO_PRESUMIDO = 'SP10090719', "
+        "ID_HISTORICO_CRED_PRESUMIDO = 7 "
+        "WHERE ID_ITEM_NOTA IN (SELECT ID_ITEM_NOTA FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :in)",
+        p);
+    c.execute(
+        "UPDATE OBRIX_VEN.ITEM_SAIDA_PRODUTO SET COD_AJUSTE_ICMS_DESONERADO = 'SP40000001' "
+        "WHERE ID_ITEM_NOTA IN (SELECT ID_ITEM_NOTA FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :out)",
+        p);
     EXPECT_EQ(c.selectValue("SELECT COD_AJUSTE_CREDITO_PRESUMIDO || '/' || ID_HISTORICO_CRED_PRESUMIDO FROM "
-                            "OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :in", p)
+                            "OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :in",
+                            p)
                   .asString(),
               "SP10090719/7");
-    EXPECT_EQ(c.selectValue("SELECT COD_AJUSTE_ICMS_DESONERADO FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL = :out", p)
-                  .asString(),
-              "SP40000001");
+    EXPECT_EQ(
+        c.selectValue(
+             "SELECT COD_AJUSTE_ICMS_DESONERADO FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL = :out",
+             p)
+            .asString(),
+        "SP40000001");
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,9 @@ protected:
         erpdb::clearPackageFailures();
     }
     void TearDown() override { erpdb::clearPackageFailures(); }
-    Variant value(const std::string& expr, Params p = {}) { return f.connection().selectValue("SELECT " + expr + " FROM DUAL", p); }
+    Variant value(const std::string& expr, Params p = {}) {
+        return f.connection().selectValue("SELECT " + expr + " FROM DUAL", p);
+    }
     erpdb::Fixture f;
 };
 
@@ -41,7 +43,8 @@ TEST_F(Packages, TextFunctionsInsideSql) {
         {"obrix_mat.cnpj('11222333000182')", "N"},
         {"obrix_mat.cnpj(NULL)", "N"},
     };
-    for (const auto& c : cases) EXPECT_EQ(value(c.expr).asString(), c.expected) << c.expr;
+    for (const auto& c : cases)
+        EXPECT_EQ(value(c.expr).asString(), c.expected) << c.expr;
     EXPECT_TRUE(value("OBRIX.SO_NUMERO('abc')").isNull());
     EXPECT_TRUE(value("OBRIX.TIRA_ACENTO(NULL)").isNull());
 }
@@ -59,7 +62,8 @@ TEST_F(Packages, CurrentCompanyIsKeptPerSession) {
 
 TEST_F(Packages, RightsPerUserAndRoutine) {
     auto& c = f.connection();
-    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('FISCAL1', '*', 0, 0, 1)");
+    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES "
+              "('FISCAL1', '*', 0, 0, 1)");
     c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) "
               "VALUES ('FISCAL1', 'TF_ApuracaoIcmsIPI', 1, 0, 0)");
     const std::string q = "NVL(obrix.pkg_obrix.get_NO_INSERT,0) || NVL(obrix.pkg_obrix.get_NO_UPDATE,0) || "
@@ -86,8 +90,10 @@ TEST_F(Packages, ErrorMessagesInPortuguese) {
     } cases[] = {
         {"ORA-00001: unique constraint (OBRIX_FIS.PK_EMPRESA) violated", "já cadastrado"},
         {"ORA-01400: cannot insert NULL into (\"OBRIX_FIS\".\"EMPRESA\".\"UF\")", "O campo UF é obrigatório"},
-        {"ORA-02291: integrity constraint (OBRIX_FIS.FK_X) violated - parent key not found", "não existe no cadastro"},
-        {"ORA-02292: integrity constraint (OBRIX_FIS.FK_X) violated - child record found", "não pode ser excluído"},
+        {"ORA-02291: integrity constraint (OBRIX_FIS.FK_X) violated - parent key not found",
+         "não existe no cadastro"},
+        {"ORA-02292: integrity constraint (OBRIX_FIS.FK_X) violated - child record found",
+         "não pode ser excluído"},
         {"ORA-12899: value too large for column \"OBRIX_FIS\".\"EMPRESA\".\"UF\" (actual: 3, maximum: 2)",
          "grande demais para o campo UF (tamanho 3, máximo 2)"},
         {"ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", "outro usuário"},
@@ -113,8 +119,9 @@ TEST_F(Packages, NlsParametersSetTheDecimalComma) {
 TEST_F(Packages, CompanyPermission) {
     auto& c = f.connection();
     c.setUser("FISCAL2");
-    EXPECT_EQ(value("obrix.permissao_empresa(5)").asInteger(), 1);  // no restriction rows
-    c.execute("INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL2', 1, 1)");
+    EXPECT_EQ(value("obrix.permissao_empresa(5)").asInteger(), 1); // no restriction rows
+    c.execute(
+        "INSERT INTO OBRIX.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA, PERMITIDO) VALUES ('FISCAL2', 1, 1)");
     EXPECT_EQ(value("obrix.permissao_empresa(1)").asInteger(), 1);
     EXPECT_EQ(value("obrix.permissao_empresa(5)").asInteger(), 0);
 }
@@ -122,10 +129,13 @@ TEST_F(Packages, CompanyPermission) {
 TEST_F(Packages, AccountingInconsistenciesFillAndClear) {
     auto& c = f.connection();
     c.setUser("FISCAL1");
-    c.execute("INSERT INTO OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL (ID_LOG_INCONSISTENCIA, USUARIO, CODIGO_EMPRESA, CHAVE, "
-              "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, 'FISCAL1', 1, 'NF 10', 'NFE', '10', 'Conta não informada')");
-    c.execute("INSERT INTO OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL (ID_LOG_INCONSISTENCIA, USUARIO, DESCRICAO_ERRO) "
-              "VALUES (2, 'OUTRO', 'x')");
+    c.execute("INSERT INTO OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL (ID_LOG_INCONSISTENCIA, USUARIO, "
+              "CODIGO_EMPRESA, CHAVE, "
+              "ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, 'FISCAL1', 1, 'NF 10', 'NFE', '10', 'Conta não "
+              "informada')");
+    c.execute(
+        "INSERT INTO OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL (ID_LOG_INCONSISTENCIA, USUARIO, DESCRICAO_ERRO) "
+        "VALUES (2, 'OUTRO', 'x')");
     c.execute("BEGIN OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
     EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO").asInteger(), 1);
     c.execute("BEGIN OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
@@ -143,7 +153,7 @@ TEST_F(Packages, FailOnDemandRaisesTheNamedError) {
         EXPECT_EQ(e.code(), 20001);
         EXPECT_NE(std::string(e.what()).find("Sessão sem empresa"), std::string::npos);
     }
-    EXPECT_NO_THROW(value("OBRIX.PKG_OBRIX.GET_EMPRESA"));  // only once
+    EXPECT_NO_THROW(value("OBRIX.PKG_OBRIX.GET_EMPRESA")); // only once
 
     erpdb::failPackage("OBRIX.SET_NLS_PARAMETERS", 54, "resource busy");
     for (int i = 0; i < 2; ++i) {
@@ -162,27 +172,38 @@ TEST_F(Packages, FailOnDemandRaisesTheNamedError) {
 
 TEST_F(Packages, StockFunctionsFollowTheLedger) {
     auto& c = f.connection();
-    c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, "
-              "CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (1, 1, 1, 10, TO_DATE('01/11/2024', "
+    c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+              "CODIGO_ALMOXARIFADO, "
+              "CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (1, 1, 1, 10, "
+              "TO_DATE('01/11/2024', "
               "'DD/MM/YYYY'), 'E', 100, 250)");
-    c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, "
-              "CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (2, 1, 1, 10, TO_DATE('10/11/2024', "
+    c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+              "CODIGO_ALMOXARIFADO, "
+              "CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (2, 1, 1, 10, "
+              "TO_DATE('10/11/2024', "
               "'DD/MM/YYYY'), 'S', 30, 75)");
-    c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, "
-              "CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (3, 1, 1, 10, TO_DATE('20/11/2024', "
+    c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+              "CODIGO_ALMOXARIFADO, "
+              "CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (3, 1, 1, 10, "
+              "TO_DATE('20/11/2024', "
               "'DD/MM/YYYY'), 'E', 100, 300)");
     EXPECT_DOUBLE_EQ(value("OBRIX_MAT.ESTOQUE_ATUAL(10, TO_DATE('15/11/2024', 'DD/MM/YYYY'))").asFloat(), 70);
-    EXPECT_DOUBLE_EQ(value("OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(10, 1, TO_DATE('30/11/2024', 'DD/MM/YYYY'))").asFloat(), 170);
-    EXPECT_DOUBLE_EQ(value("OBRIX_MAT.CUSTO_MEDIO(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'), 1)").asFloat(), 2.75);
-    EXPECT_DOUBLE_EQ(value("OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'))").asFloat(), 3);
-    auto cur = c.openCursor("SELECT CODIGO_MATERIAL, QUANTIDADE FROM TABLE(OBRIX_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL("
-                            "1, 1, 10, TO_DATE('15/11/2024', 'DD/MM/YYYY')))");
+    EXPECT_DOUBLE_EQ(
+        value("OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(10, 1, TO_DATE('30/11/2024', 'DD/MM/YYYY'))").asFloat(),
+        170);
+    EXPECT_DOUBLE_EQ(value("OBRIX_MAT.CUSTO_MEDIO(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'), 1)").asFloat(),
+                     2.75);
+    EXPECT_DOUBLE_EQ(
+        value("OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'))").asFloat(), 3);
+    auto cur = c.openCursor(
+        "SELECT CODIGO_MATERIAL, QUANTIDADE FROM TABLE(OBRIX_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL("
+        "1, 1, 10, TO_DATE('15/11/2024', 'DD/MM/YYYY')))");
     ASSERT_TRUE(cur.next());
     EXPECT_DOUBLE_EQ(cur.value(1).asFloat(), 70);
     EXPECT_FALSE(cur.next());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -194,7 +215,8 @@ TEST(ContingencySequence, EndsWhereTheRunOfContingencyNumbersBreaks) {
         const char* numero;
         int forma;
     } docs[] = {{"10", 2}, {"11", 2}, {"12", 5}, {"13", 1}, {"14", 2}};
-    for (const auto& d : docs) f.document({.empresa = emp, .participante = cli, .documento = d.numero, .formaEmissao = d.forma});
+    for (const auto& d : docs)
+        f.document({.empresa = emp, .participante = cli, .documento = d.numero, .formaEmissao = d.forma});
     struct Case {
         int from, last;
     } cases[] = {{10, 12}, {11, 12}, {14, 14}, {13, 13}};
@@ -202,12 +224,12 @@ TEST(ContingencySequence, EndsWhereTheRunOfContingencyNumbersBreaks) {
         Params p;
         p.set("doc", k.from);
         p.set("emp", emp);
-        auto v = f.connection().selectValue(
-            "SELECT OBRIX_NFE.SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'), "
-            ":doc, :emp, '1') FROM DUAL",
-            p);
+        auto v = f.connection().selectValue("SELECT OBRIX_NFE.SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', "
+                                            "'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'), "
+                                            ":doc, :emp, '1') FROM DUAL",
+                                            p);
         EXPECT_EQ(v.asInteger(), k.last) << k.from;
     }
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,8 @@ namespace {
 using platform::db::Connection;
 
 std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("erpdb_test_" + name + "_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("erpdb_test_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -42,27 +43,34 @@ const ObjectCase kObjects[] = {
     {"obrix.obrix_session", "name, n_value, c_value"},
     {"OBRIX.CLAUSULA_IN", "CHAVE, NUMERO, DATA, CARACTER"},
     {"OBRIX.PARAMETRO_LOG", "TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, DATA"},
-    {"OBRIX_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL, TIPO_PESSOA, UF, PERFIL_EFD, "
-                          "VERSAO_PREF, DATA_VIGENCIA_BLOCO_K, GERA_BLOCO_1400, GERAR_REGISTRO_C197, "
-                          "CONS_DIF_ALIQUOTA_D197, RAMO_ATIVIDADE, CNPJ_EMPRESA, LOGOTIPO"},
+    {"OBRIX_FIS.EMPRESA",
+     "CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, INSCRICAO_ESTADUAL, TIPO_PESSOA, UF, PERFIL_EFD, "
+     "VERSAO_PREF, DATA_VIGENCIA_BLOCO_K, GERA_BLOCO_1400, GERAR_REGISTRO_C197, "
+     "CONS_DIF_ALIQUOTA_D197, RAMO_ATIVIDADE, CNPJ_EMPRESA, LOGOTIPO"},
     {"OBRIX_FIS.APURACAO_ICMS", "ID_APURACAO_ICMS, GERA_BLOCO_K, BLOCO_K_COMPLETO, USUARIO_GERACAO_DIEF, "
                                 "ARQUIVO_EFD_FISCAL, tipo_declaracao_dief, EFD_CLAS_ESTAB_IND"},
-    {"OBRIX_FIS.APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS_ITEM, ORIGEM, AUTOMATICO, TIPO_AJUSTE, DATA_VENCIMENTO"},
+    {"OBRIX_FIS.APURACAO_ICMS_ITEM",
+     "ID_APURACAO_ICMS_ITEM, ORIGEM, AUTOMATICO, TIPO_AJUSTE, DATA_VENCIMENTO"},
     {"OBRIX_FIS.APURACAO_IPI", "ID_APURACAO_IPI, SALDO_CREDOR_TRANSPORTAR"},
     {"OBRIX_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST, VALOR_DEVOLUCAO_ICMS_ST, OUTRO_CREDITO"},
     {"OBRIX_FIS.APURACAO_DIFAL", "ID_APURACAO_DIFAL, ORIGEM, VALOR_SAIDA_FCP, VALOR_DEVOLUCAO_DIFAL"},
-    {"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS", "ID_RELACIONAMENTO_APURACAO, ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL"},
-    {"OBRIX_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS, TIPO, ESTORNO, EXTRA_APURACAO, EFD_GIA, DIEF, CODIGO_SUBITEM"},
+    {"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS",
+     "ID_RELACIONAMENTO_APURACAO, ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL"},
+    {"OBRIX_FIS.HISTORICO_ICMS",
+     "ID_HISTORICO_ICMS, TIPO, ESTORNO, EXTRA_APURACAO, EFD_GIA, DIEF, CODIGO_SUBITEM"},
     {"obrix_fis.tabela_obrigacao_icms", "ID_TABELA_OBRIGACAO_ICMS, codigo_obrigacao, DESCRICAO"},
     {"OBRIX_FIS.HISTORICO_ICMS_DOC", "ID_HISTORICO_ICMS_DOC, NUMERO_DOCUMENTO, EMISSAO, MODELO"},
     {"OBRIX_FIS.PARAMETRO_LIVROS", "ID_PARAMETRO_LIVRO, CODIGO_RECEITA_FEEF, ID_TABELA_OBRIGACAO_DIFAL"},
     {"obrix_fis.inventario_efd", "ID_INVENTARIO_EFD, EMPRESA, DATA_BASE, COD_ITEM, ind_prop, cod_part"},
-    {"OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO", "CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO"},
-    {"OBRIX_FIS.V_NOTA_ENTRADA_ICMS", "ID_NOTA_FISCAL, SEQUENCIAL_NOTA, COD_PART, COD_SIT, REGISTRO_EFD, "
-                                      "DATA_SAIDA_ENTRADA, SITUACAO_NFE, UF, UF_EMPRESA, GERAREGISTROITEM, CFOP, "
-                                      "ISENTA_VALOR_CONTABIL, VALOR_CONTABIL, valor_icms_inter_destino_total"},
-    {"OBRIX_FIS.V_NOTA_SAIDA_ICMS", "ID_NOTA_FISCAL, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PDV, vlr_icms_inter_uf_destino_tot, "
-                                    "vr_icms_inter_uf_rem_tot, VLR_IPI_ITEM, sub_operacao_categoria"},
+    {"OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO",
+     "CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO"},
+    {"OBRIX_FIS.V_NOTA_ENTRADA_ICMS",
+     "ID_NOTA_FISCAL, SEQUENCIAL_NOTA, COD_PART, COD_SIT, REGISTRO_EFD, "
+     "DATA_SAIDA_ENTRADA, SITUACAO_NFE, UF, UF_EMPRESA, GERAREGISTROITEM, CFOP, "
+     "ISENTA_VALOR_CONTABIL, VALOR_CONTABIL, valor_icms_inter_destino_total"},
+    {"OBRIX_FIS.V_NOTA_SAIDA_ICMS",
+     "ID_NOTA_FISCAL, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PDV, vlr_icms_inter_uf_destino_tot, "
+     "vr_icms_inter_uf_rem_tot, VLR_IPI_ITEM, sub_operacao_categoria"},
     {"OBRIX_FIS.V_APURACAO_DIEF", "ID_APURACAO_ICMS, VALOR_IMPOSTO_ICMS_DEBITO, SALDOCR_TRANS_SEGUINTE_ICMS"},
     {"OBRIX_FIS.V_DESPESAS_DIEF", "ID, DESCRICAO"},
     {"obrix_fis.v_efd_clas_estabelecimento", "efd_clas_estab_ind, DESCRICAO"},
@@ -94,7 +102,9 @@ TEST_P(SchemaOn, AppliesAndAnswersForEveryObject) {
     }
     EXPECT_EQ(erpdb::storedSchemaVersion(*c), erpdb::kSchemaVersion);
     for (const auto& o : kObjects) {
-        EXPECT_NO_THROW(c->openCursor("SELECT " + std::string(o.columns) + " FROM " + o.object + " WHERE 1 = 0")) << o.object;
+        EXPECT_NO_THROW(
+            c->openCursor("SELECT " + std::string(o.columns) + " FROM " + o.object + " WHERE 1 = 0"))
+            << o.object;
     }
     // A second apply finds the database current and changes nothing.
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Current);
@@ -117,7 +127,8 @@ TEST(Schema, UpgradesAnOlderDatabaseKeepingItsRows) {
     erpdb::registerPackages();
     auto c = Connection::openMemory();
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Created);
-    c->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (1, 'Outros débitos', 'D', 0)");
+    c->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES "
+               "(1, 'Outros débitos', 'D', 0)");
     // An older schema: one table and one column missing, version 0.
     raw(*c, "DROP TABLE OBRIX_FIS.RESSARCIMENTO");
     raw(*c, "ALTER TABLE OBRIX_FIS.HISTORICO_ICMS DROP COLUMN DIEF");
@@ -146,7 +157,7 @@ TEST(Schema, RefusesADatabaseOfANewerProgram) {
         EXPECT_NE(m.find(std::to_string(newer)), std::string::npos) << m;
         EXPECT_NE(m.find(std::to_string(erpdb::kSchemaVersion)), std::string::npos) << m;
     }
-    EXPECT_EQ(erpdb::storedSchemaVersion(*c), newer);  // untouched
+    EXPECT_EQ(erpdb::storedSchemaVersion(*c), newer); // untouched
 }
 
 TEST(Schema, SessionPrivateTablesStayApartBetweenConnections) {
@@ -155,7 +166,8 @@ TEST(Schema, SessionPrivateTablesStayApartBetweenConnections) {
     auto a = erpdb::openDatabase(dir.string());
     auto b = erpdb::openDatabase(dir.string());
     a->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO) VALUES (2, 'C100', 7)");
-    a->execute("INSERT INTO OBRIX_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF_DEST, INSCRICAO_ESTADUAL_DEST) VALUES ('MS', '283456789')");
+    a->execute("INSERT INTO OBRIX_NFE.TEMP_INSCRICAO_ESTADUAL_0015 (UF_DEST, INSCRICAO_ESTADUAL_DEST) VALUES "
+               "('MS', '283456789')");
     a->execute("INSERT INTO OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, CHAVE) VALUES (1, 'X')");
     b->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 1)");
     b->execute("DELETE FROM OBRIX_NFE.TEMP_INSCRICAO_ESTADUAL_0015");
@@ -178,18 +190,20 @@ TEST(Schema, FilesAreAppliedInDependencyOrder) {
     EXPECT_STREQ(files.front().name, "obrix.sql");
     // The base files end with OBRIX_FIS (its views read the others); the areas' files follow it.
     std::size_t fis = 0;
-    while (fis < files.size() && std::string(files[fis].name) != "obrix_fis.sql") ++fis;
+    while (fis < files.size() && std::string(files[fis].name) != "obrix_fis.sql")
+        ++fis;
     ASSERT_LT(fis, files.size());
     EXPECT_GE(fis, 10u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(Schema, SameVersionWithOtherFilesIsAppliedAgain) {
     auto c = erpdb::openMemoryDatabase();
-    EXPECT_EQ(c->selectValue("SELECT HASH_ARQUIVOS FROM OBRIX.VERSAO_SCHEMA").asString(), erpdb::schemaDigest());
+    EXPECT_EQ(c->selectValue("SELECT HASH_ARQUIVOS FROM OBRIX.VERSAO_SCHEMA").asString(),
+              erpdb::schemaDigest());
     raw(*c, "DROP TABLE OBRIX_FIS.TRIBUTACAO_SAIDA");
     raw(*c, "UPDATE main.VERSAO_SCHEMA SET HASH_ARQUIVOS = '0000000000000000'");
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Upgraded);
@@ -197,7 +211,7 @@ TEST(Schema, SameVersionWithOtherFilesIsAppliedAgain) {
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Current);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -205,16 +219,18 @@ namespace {
 // dialect (a view that names a missing column fails here, not in a generator).
 TEST(Schema, EveryObjectOfTheFilesAnswersAQuery) {
     auto c = erpdb::openMemoryDatabase();
-    const std::regex create(R"(CREATE (?:GLOBAL TEMPORARY TABLE|TABLE|OR REPLACE VIEW) ([A-Z_]+\.[A-Z_0-9]+))");
+    const std::regex create(
+        R"(CREATE (?:GLOBAL TEMPORARY TABLE|TABLE|OR REPLACE VIEW) ([A-Z_]+\.[A-Z_0-9]+))");
     int objects = 0;
     for (const auto& f : erpdb::schemaFiles()) {
         std::string text = f.text;
         for (std::sregex_iterator it(text.begin(), text.end(), create), end; it != end; ++it) {
             ++objects;
-            EXPECT_NO_THROW(c->openCursor("SELECT * FROM " + (*it)[1].str() + " WHERE 1 = 0")) << f.name << " " << (*it)[1];
+            EXPECT_NO_THROW(c->openCursor("SELECT * FROM " + (*it)[1].str() + " WHERE 1 = 0"))
+                << f.name << " " << (*it)[1];
         }
     }
     EXPECT_GT(objects, 140);
 }
 
-}  // namespace
+} // namespace

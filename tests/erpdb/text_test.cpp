@@ -12,9 +12,14 @@ struct Case {
 };
 
 TEST(Text, TiraAcento) {
-    const Case cases[] = {{"São Paulo", "Sao Paulo"}, {"AÇÚCAR ÓLEO", "ACUCAR OLEO"}, {"nº 5, 1ª", "no 5, 1a"},
-                          {"plain", "plain"}, {"", ""}, {"Ü€", "U€"}};
-    for (const auto& c : cases) EXPECT_EQ(tiraAcento(c.in), c.out) << c.in;
+    const Case cases[] = {{"São Paulo", "Sao Paulo"},
+                          {"AÇÚCAR ÓLEO", "ACUCAR OLEO"},
+                          {"nº 5, 1ª", "no 5, 1a"},
+                          {"plain", "plain"},
+                          {"", ""},
+                          {"Ü€", "U€"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(tiraAcento(c.in), c.out) << c.in;
 }
 
 TEST(Text, SpacesDigitsAndCharacters) {
@@ -26,9 +31,13 @@ TEST(Text, SpacesDigitsAndCharacters) {
 }
 
 TEST(Text, FormataCnpjAndRegistration) {
-    const Case cnpj[] = {{"11222333000181", "11.222.333/0001-81"}, {"11.222.333/0001-81", "11.222.333/0001-81"},
-                         {"52998224725", "529.982.247-25"}, {" ISENTO ", "ISENTO"}, {"123", "123"}};
-    for (const auto& c : cnpj) EXPECT_EQ(formataCnpj(c.in), c.out) << c.in;
+    const Case cnpj[] = {{"11222333000181", "11.222.333/0001-81"},
+                         {"11.222.333/0001-81", "11.222.333/0001-81"},
+                         {"52998224725", "529.982.247-25"},
+                         {" ISENTO ", "ISENTO"},
+                         {"123", "123"}};
+    for (const auto& c : cnpj)
+        EXPECT_EQ(formataCnpj(c.in), c.out) << c.in;
     EXPECT_EQ(formataRgInscricao("110042490114", "J", "SP"), "110.042.490.114");
     EXPECT_EQ(formataRgInscricao("283456789", "J", "MS"), "28.345.678-9");
     EXPECT_EQ(formataRgInscricao("ISENTO", "J", "SP"), "ISENTO");
@@ -54,4 +63,4 @@ TEST(Text, CheckDigits) {
     EXPECT_FALSE(isValidCpf("11111111111"));
 }
 
-}  // namespace
+} // namespace

@@ -25,10 +25,9 @@ protected:
         platform::db::Params p;
         p.add("c").setAsInteger(codigo);
         p.add("r").setAsString(razao);
-        conexao->execute(
-            "INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF) "
-            "VALUES (:c, :r, 'J', '11222333000181', 'SP')",
-            p);
+        conexao->execute("INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF) "
+                         "VALUES (:c, :r, 'J', '11222333000181', 'SP')",
+                         p);
     }
 
     std::unique_ptr<platform::db::Connection> conexao;

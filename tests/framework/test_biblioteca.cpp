@@ -54,7 +54,7 @@ TEST_F(Biblioteca, StartUpCreatesTheSharedObjects) {
     EXPECT_EQ(database1().databaseName(), "Data_Base");
     EXPECT_FALSE(database1().connected());
     EXPECT_EQ(database1().paramValue("DEFAULT COMPANY"), "1");
-    EXPECT_EQ(database1().paramValue("USER NAME"), "FISCAL");  // installation setting
+    EXPECT_EQ(database1().paramValue("USER NAME"), "FISCAL"); // installation setting
     EXPECT_EQ(ShortDateFormat, "dd/mm/yyyy");
     // The record lists reach the criteria filter and the printed listing.
     EXPECT_TRUE(TF_EntryGrid5::CriaFiltroGlobal2);
@@ -72,8 +72,8 @@ TEST_F(Biblioteca, HandOver) {
 
     EXPECT_TRUE(database1().attached());
     EXPECT_EQ(database1().handle(), conexao.get());
-    const std::vector<std::string> esperado = {"SERVER NAME=PRODUCAO", "USER NAME=FISCAL", "PASSWORD=segredo1",
-                                               "LANGUAGE=2", "DEFAULT COMPANY=7"};
+    const std::vector<std::string> esperado = {"SERVER NAME=PRODUCAO", "USER NAME=FISCAL",
+                                               "PASSWORD=segredo1", "LANGUAGE=2", "DEFAULT COMPANY=7"};
     EXPECT_EQ(database1().params(), esperado);
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'").asInteger(), 0);
@@ -98,14 +98,16 @@ TEST_F(Biblioteca, HandOver) {
 
 TEST_F(Biblioteca, LanguageRule) {
     struct {
-        const char* valor;  // nullptr: no LANGUAGE row
+        const char* valor; // nullptr: no LANGUAGE row
         int idioma;
-    } casos[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"0", 1}, {"4", 1}, {"-2", 1}, {"abc", 1}, {"2x", 1}, {nullptr, 1}};
+    } casos[] = {{"1", 1},  {"2", 2},   {"3", 3},  {"0", 1},    {"4", 1},
+                 {"-2", 1}, {"abc", 1}, {"2x", 1}, {nullptr, 1}};
     for (const auto& c : casos) {
         DataModule_Library->siLangDispatcher_Main->setActiveLanguage(3);
         if (c.valor != nullptr) entrega("*BDE*LANGUAGE", 1, c.valor);
         SincronizaBiblioteca(conexao.get());
-        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), c.idioma) << (c.valor ? c.valor : "-");
+        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), c.idioma)
+            << (c.valor ? c.valor : "-");
     }
 }
 
@@ -131,10 +133,12 @@ TEST_F(Biblioteca, ClockCheck) {
     SincronizaBiblioteca(conexao.get());
     struct {
         const char* caso;
-        double localMenosServidor;  // hours
+        double localMenosServidor; // hours
         bool abre;
     } casos[] = {
-        {"two_hours_ahead", 2, true}, {"two_hours_behind", -2, true}, {"four_hours_ahead", 4, false},
+        {"two_hours_ahead", 2, true},
+        {"two_hours_behind", -2, true},
+        {"four_hours_ahead", 4, false},
         {"four_hours_behind", -4, false},
     };
     for (const auto& c : casos) {
@@ -168,7 +172,7 @@ TEST_F(Biblioteca, ClockCheck) {
 
 TEST_F(Biblioteca, ModelessWindowStaysAndStillReadsTheServerClock) {
     SincronizaBiblioteca(conexao.get());
-    RelogioLocal = [] { return DateTime::now() + 1.0; };  // no check without the flag
+    RelogioLocal = [] { return DateTime::now() + 1.0; }; // no check without the flag
     QPointer<ui::Form> janela = ui::Form::create<ui::Form>(nullptr, "Janela");
     bool liberada = false;
     ExibeJanelaPrincipal(janela, false, [&] { liberada = true; });
@@ -213,11 +217,11 @@ TEST_F(Biblioteca, ExportBodiesLetNoExceptionOut) {
     ExecutaExportacao([] { throw platform::Error("Falha na exportação"); });
     EXPECT_EQ(F_Erro->sMensagemTecnica, "Falha na exportação");
     EXPECT_FALSE(mostrado.empty());
-    ExecutaExportacao([] { platform::abortSilently(); });  // silent: no window
+    ExecutaExportacao([] { platform::abortSilently(); }); // silent: no window
     ui::whenModalShown([](ui::Form& f) { f.setModalResult(ui::mrOk); });
     ExecutaExportacao([] { throw 42; });
     EXPECT_EQ(F_Erro->sMensagemTecnica, "Erro desconhecido");
     EXPECT_EQ(ui::pendingModalActions(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,9 @@ namespace {
 
 TEST(DataModule, DesignTimeParameters) {
     const auto p = TDataModule_Library::ParametrosProjeto();
-    for (const char* linha : {"NET PROTOCOL=TNS", "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "BLOB SIZE=8192",
-                              "DEFAULT COMPANY=1", "SERVER NAME=TESTE", "USER NAME=FISCAL", "PASSWORD=abcd123"})
+    for (const char* linha :
+         {"NET PROTOCOL=TNS", "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "BLOB SIZE=8192", "DEFAULT COMPANY=1",
+          "SERVER NAME=TESTE", "USER NAME=FISCAL", "PASSWORD=abcd123"})
         EXPECT_NE(std::find(p.begin(), p.end(), linha), p.end()) << linha;
     EXPECT_EQ(p.size(), 21u);
 }
@@ -73,7 +74,7 @@ TEST(DataModuleOwnConnection, AfterConnect) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -107,4 +108,4 @@ TEST(DataModule, StyleRepositoryGivesGridsTheCommonLook) {
     EXPECT_THROW(r->apply("Outra", grid), platform::Error);
 }
 
-}  // namespace
+} // namespace

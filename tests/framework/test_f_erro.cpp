@@ -52,10 +52,11 @@ protected:
         platform::db::Params p;
         p.add("id").setAsInteger(id);
         p.add("d").setAsString(descricao);
-        conexao->execute(
-            "INSERT INTO OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL (ID_LOG_INCONSISTENCIA, USUARIO, CODIGO_EMPRESA, DATA, "
-            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (:id, USER, 1, SYSDATE, '10', 'NF', '123', :d)",
-            p);
+        conexao->execute("INSERT INTO OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL (ID_LOG_INCONSISTENCIA, USUARIO, "
+                         "CODIGO_EMPRESA, DATA, "
+                         "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (:id, USER, 1, SYSDATE, '10', "
+                         "'NF', '123', :d)",
+                         p);
     }
     int linhasInconsistencia() {
         return valor("SELECT COUNT(*) FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO").asInteger();
@@ -91,9 +92,9 @@ TEST_F(ErrorWindow, OkAndCloseItemGiveTheSameResult) {
 TEST_F(ErrorWindow, TechnicalInformation) {
     F_Erro->sMensagemTecnica = "ORA-20001: raw";
     F_Erro->Memo1->setText("Linha um\nLinha dois");
-    const std::string esperado =
-        "****** Mensagem Exibida ******\r\nLinha um\r\nLinha dois\r\n\r\n\r\n****** Mensagem Técnica ******\r\n"
-        "ORA-20001: raw\r\n";
+    const std::string esperado = "****** Mensagem Exibida ******\r\nLinha um\r\nLinha dois\r\n\r\n\r\n****** "
+                                 "Mensagem Técnica ******\r\n"
+                                 "ORA-20001: raw\r\n";
     EXPECT_EQ(F_Erro->InformacoesTecnicas(), esperado);
     F_Erro->Copiarinformaestcnicas1->click();
     EXPECT_EQ(ui::clipboardText(), esperado);
@@ -116,13 +117,13 @@ TEST_F(ErrorWindow, AccountingPathListsAndClears) {
     });
     F_Erro->Translate(nullptr, platform::Error("ORA-20100: CTB_ONLINE erro na contabilização"));
     EXPECT_EQ(linhasMostradas, 2);
-    for (const char* texto : {"Relação Inconsistências Contabilização", "INDúSTRIA ALFA LTDA", "Conta contábil não encontrada",
-                              "Centro de custo inválido", "Pag.:"})
+    for (const char* texto : {"Relação Inconsistências Contabilização", "INDúSTRIA ALFA LTDA",
+                              "Conta contábil não encontrada", "Centro de custo inválido", "Pag.:"})
         EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
     EXPECT_EQ(linhasInconsistencia(), 0);
     EXPECT_EQ(erpdb::journal::count("OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"), 1u);
     EXPECT_EQ(erpdb::journal::count("OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"), 1u);
-    EXPECT_EQ(erpdb::journal::count("OBRIX.PKG_ERRO.MENSAGEM_ERRO"), 0u);  // the error itself is shown nowhere
+    EXPECT_EQ(erpdb::journal::count("OBRIX.PKG_ERRO.MENSAGEM_ERRO"), 0u); // the error itself is shown nowhere
 }
 
 TEST_F(ErrorWindow, AccountingPathWithoutInconsistenciesShowsNothing) {
@@ -139,14 +140,15 @@ TEST_F(ErrorWindow, LowerCaseWordTakesTheNormalPath) {
 }
 
 TEST_F(ErrorWindow, AccountingFillFailingClearsNothing) {
-    erpdb::failPackage("OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 20001, "falha ao gravar");
+    erpdb::failPackage("OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 20001,
+                       "falha ao gravar");
     const auto mostradas = traduz("ORA-20100: CTB_ONLINE", 1);
     ASSERT_EQ(mostradas.size(), 2u);
     EXPECT_NE(mostradas[1].find("falha ao gravar"), std::string::npos);
     EXPECT_EQ(erpdb::journal::count("OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"), 0u);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -154,9 +156,10 @@ namespace {
 // text still comes from the database's message.
 TEST_F(ErrorWindow, TechnicalDetailOfADatabaseErrorNamesTheEnginesCause) {
     ui::whenModalShown([](ui::Form& f) { f.setModalResult(ui::mrOk); });
-    const platform::db::DatabaseError erro(1115, "IO error reading block from file",
-                                           "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS) VALUES (:ID)",
-                                           "database or disk is full: no space left on device");
+    const platform::db::DatabaseError erro(
+        1115, "IO error reading block from file",
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS) VALUES (:ID)",
+        "database or disk is full: no space left on device");
     F_Erro->Translate(nullptr, erro);
     const std::string tecnica = F_Erro->sMensagemTecnica;
     EXPECT_NE(tecnica.find("ORA-01115: IO error reading block from file"), std::string::npos) << tecnica;
@@ -166,4 +169,4 @@ TEST_F(ErrorWindow, TechnicalDetailOfADatabaseErrorNamesTheEnginesCause) {
     EXPECT_EQ(F_Erro->Memo1->lines().at(0), erpdb::mensagemErro(erro.what()));
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,9 @@ struct TextCase {
     std::string expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlankHelpers : public ::testing::TestWithParam<TextCase> {};
 
@@ -48,16 +50,13 @@ TEST(Rotinas, CompletaBrancos) {
         int largura;
         std::string esperado;
     } casos[] = {
-        {"AB", 5, "AB   "},
-        {"  AB  ", 5, "AB   "},     // padded after trimming, up to the width
-        {"ABCDEFG", 5, "ABCDEFG"},  // never cut
-        {"ABCDE", 5, "ABCDE"},
-        {"", 3, "   "},
-        {"AB", 0, "AB"},
-        {"AB", -2, "AB"},
-        {"São", 5, "São  "},  // width in characters, not bytes
+        {"AB", 5, "AB   "},        {"  AB  ", 5, "AB   "}, // padded after trimming, up to the width
+        {"ABCDEFG", 5, "ABCDEFG"},                         // never cut
+        {"ABCDE", 5, "ABCDE"},     {"", 3, "   "},         {"AB", 0, "AB"},
+        {"AB", -2, "AB"},          {"São", 5, "São  "}, // width in characters, not bytes
     };
-    for (const auto& c : casos) EXPECT_EQ(CompletaBrancos(c.texto, c.largura), c.esperado) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(CompletaBrancos(c.texto, c.largura), c.esperado) << c.texto;
 }
 
 TEST(Rotinas, ReplicaAndEspacos) {
@@ -79,7 +78,8 @@ TEST(Rotinas, MonthBounds) {
         {DateTime::fromCivil(2024, 1, 31), DateTime::fromCivil(2024, 1, 1), DateTime::fromCivil(2024, 1, 31)},
         {DateTime::fromCivil(2024, 2, 15), DateTime::fromCivil(2024, 2, 1), DateTime::fromCivil(2024, 2, 29)},
         {DateTime::fromCivil(2023, 2, 15), DateTime::fromCivil(2023, 2, 1), DateTime::fromCivil(2023, 2, 28)},
-        {DateTime::fromCivil(2024, 3, 15, 14, 30), DateTime::fromCivil(2024, 3, 1), DateTime::fromCivil(2024, 3, 31)},
+        {DateTime::fromCivil(2024, 3, 15, 14, 30), DateTime::fromCivil(2024, 3, 1),
+         DateTime::fromCivil(2024, 3, 31)},
         {DateTime::fromCivil(2024, 12, 31, 23, 59), DateTime::fromCivil(2024, 12, 1),
          DateTime::fromCivil(2024, 12, 31)},
     };
@@ -107,7 +107,8 @@ TEST(Rotinas, NvlVariant) {
 }
 
 TEST(Rotinas, ConstantTables) {
-    for (std::size_t i = 0; i < LetrasAcentuadas.size(); ++i) EXPECT_EQ(LetrasSemAcento[i].size(), 1u);
+    for (std::size_t i = 0; i < LetrasAcentuadas.size(); ++i)
+        EXPECT_EQ(LetrasSemAcento[i].size(), 1u);
     EXPECT_EQ(LetrasAcentuadas[2], "ã");
     EXPECT_EQ(LetrasSemAcento[2], "a");
     EXPECT_EQ(LetrasAcentuadas[35], "Ç");
@@ -167,7 +168,8 @@ TEST_F(RowWriter, Shapes) {
         {"counted_first_fields_only", "SELECT 'A' A, 'B' B, 'C' C FROM DUAL", 2, "|", 1, "|A|B|\r\n"},
         {"sentinel", "SELECT 'A' A, 'B' B, '#FIM#' F, 'Z' Z FROM DUAL", 0, "|", 1, "|A|B|\r\n"},
         {"sentinel_mode0_keeps_last_separator", "SELECT 'A' A, '#FIM#' F FROM DUAL", -1, "|", 0, "A|\r\n"},
-        {"sentinel_untrimmed_match", "SELECT 'A' A, ' #FIM#' F, '#FIM#' G FROM DUAL", 0, "|", 1, "|A|#FIM#|\r\n"},
+        {"sentinel_untrimmed_match", "SELECT 'A' A, ' #FIM#' F, '#FIM#' G FROM DUAL", 0, "|", 1,
+         "|A|#FIM#|\r\n"},
         {"blank_separator_no_trim", "SELECT ' A ' A, 'B' B FROM DUAL", 2, " ", 1, "  A  B \r\n"},
         {"separator_inside_value", "SELECT 'A|B' A, 'C' B FROM DUAL", 2, "|", 1, "|A B|C|\r\n"},
         {"line_breaks_inside_value", "SELECT 'L1' || CHR(13) || CHR(10) || 'L2' A FROM DUAL", 1, "|", 1,
@@ -175,7 +177,8 @@ TEST_F(RowWriter, Shapes) {
         {"trailing_break_trimmed", "SELECT 'X' || CHR(10) A FROM DUAL", 1, "|", 1, "|X|\r\n"},
         {"accents_cp1252", "SELECT 'São' A FROM DUAL", 1, "|", 1, "|S\xE3o|\r\n"},
     };
-    for (const auto& c : casos) EXPECT_EQ(linha(c.select, c.quantidade, c.separador, c.modo), c.esperado) << c.caso;
+    for (const auto& c : casos)
+        EXPECT_EQ(linha(c.select, c.quantidade, c.separador, c.modo), c.esperado) << c.caso;
 }
 
 TEST_F(RowWriter, NumbersInLocalForm) {
@@ -201,10 +204,11 @@ TEST_F(RowWriter, WriteFailureRaisesIoError) {
     EXPECT_THROW(
         {
             platform::TextFileWriter arquivo("/dev/full");
-            for (int i = 0; i < 1000; ++i) GravaLinhaRegistro(q, 1, "|", arquivo, 1);
+            for (int i = 0; i < 1000; ++i)
+                GravaLinhaRegistro(q, 1, "|", arquivo, 1);
             arquivo.commit();
         },
         platform::IoError);
 }
 
-}  // namespace
+} // namespace

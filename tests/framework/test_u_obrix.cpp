@@ -27,16 +27,17 @@ TEST_F(UObrix, NomeEmpresa) {
     } casos[] = {
         {0, "<Todas>"},
         {-1, "<Todas>"},
-        {1, "COMéRCIO SãO JOãO LTDA"},  // only a to z change case
+        {1, "COMéRCIO SãO JOãO LTDA"}, // only a to z change case
         {99, ""},
     };
-    for (const auto& c : casos) EXPECT_EQ(NomeEmpresa(c.codigo), c.esperado) << c.codigo;
+    for (const auto& c : casos)
+        EXPECT_EQ(NomeEmpresa(c.codigo), c.esperado) << c.codigo;
 }
 
 TEST_F(UObrix, LogotipoEmpresa) {
     empresa(1, "Alfa");
     executa("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(1); END;");
-    EXPECT_EQ(LogotipoEmpresa(), nullptr);  // no picture
+    EXPECT_EQ(LogotipoEmpresa(), nullptr); // no picture
     QImage imagem(4, 3, QImage::Format_RGB32);
     imagem.fill(Qt::red);
     QByteArray png;
@@ -51,7 +52,7 @@ TEST_F(UObrix, LogotipoEmpresa) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), QSize(4, 3));
     executa("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(2); END;");
-    EXPECT_EQ(LogotipoEmpresa(), nullptr);  // no such company
+    EXPECT_EQ(LogotipoEmpresa(), nullptr); // no such company
 }
 
 TEST_F(UObrix, SessionUserCompanyAndClock) {
@@ -88,23 +89,28 @@ TEST_F(UObrix, ProximoSequencial) {
 TEST_F(UObrix, BuscaValor) {
     empresa(2, "Alfa Ltda");
     empresa(15, "Beta SA");
-    EXPECT_EQ(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant(15)).asString(), "Beta SA");
+    EXPECT_EQ(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant(15)).asString(),
+              "Beta SA");
     EXPECT_EQ(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant("2")).asString(),
               "Alfa Ltda");
-    EXPECT_EQ(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL, UF", "CODIGO_EMPRESA", "UF = 'SP'", Variant(2)).asString(),
+    EXPECT_EQ(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL, UF", "CODIGO_EMPRESA", "UF = 'SP'", Variant(2))
+                  .asString(),
               "Alfa Ltda");
-    EXPECT_TRUE(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "UF = 'RJ'", Variant(2)).isNull());
+    EXPECT_TRUE(
+        BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "UF = 'RJ'", Variant(2)).isNull());
     EXPECT_TRUE(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant(3)).isNull());
     // The key is bound, never spliced: a text that would change the statement finds nothing.
-    EXPECT_TRUE(
-        BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "RAZAO_SOCIAL", "", Variant("x' OR '1' = '1")).isNull());
-    EXPECT_EQ(BuscaValor("OBRIX_FIS.EMPRESA", "CODIGO_EMPRESA", "RAZAO_SOCIAL", "", Variant("Beta SA")).asInteger(),
-              15);
+    EXPECT_TRUE(BuscaValor("OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "RAZAO_SOCIAL", "", Variant("x' OR '1' = '1"))
+                    .isNull());
+    EXPECT_EQ(
+        BuscaValor("OBRIX_FIS.EMPRESA", "CODIGO_EMPRESA", "RAZAO_SOCIAL", "", Variant("Beta SA")).asInteger(),
+        15);
 }
 
 TEST_F(UObrix, ValorConfig) {
-    EXPECT_TRUE(ValorConfig("ativa_log_auditoria").isNull());  // no configuration row
-    executa("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, ATIVA_LOG_AUDITORIA, NOME_SISTEMA) VALUES (1, 0, 'X')");
+    EXPECT_TRUE(ValorConfig("ativa_log_auditoria").isNull()); // no configuration row
+    executa(
+        "INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, ATIVA_LOG_AUDITORIA, NOME_SISTEMA) VALUES (1, 0, 'X')");
     EXPECT_EQ(ValorConfig("ativa_log_auditoria").asInteger(), 0);
     EXPECT_EQ(ValorConfig("NOME_SISTEMA").asString(), "X");
     EXPECT_THROW(ValorConfig("NAO_EXISTE"), platform::db::DatabaseError);
@@ -114,25 +120,23 @@ TEST_F(UObrix, ValorConfig) {
 TEST_F(UObrix, GravaLogAuditoriaRule) {
     struct {
         const char* caso;
-        const char* config;  // ATIVA_LOG_AUDITORIA, nullptr: no configuration row
+        const char* config; // ATIVA_LOG_AUDITORIA, nullptr: no configuration row
         const char* usuario;
         bool chave;
         int linhas;
     } casos[] = {
-        {"zero_logs", "0", "FISCAL", true, 1},
-        {"one_does_not", "1", "FISCAL", true, 0},
-        {"other_number", "2", "FISCAL", true, 0},
-        {"null_does_not", "NULL", "FISCAL", true, 0},
-        {"no_row", nullptr, "FISCAL", true, 0},
-        {"owner_never", "0", "OBRIX", true, 0},
+        {"zero_logs", "0", "FISCAL", true, 1},    {"one_does_not", "1", "FISCAL", true, 0},
+        {"other_number", "2", "FISCAL", true, 0}, {"null_does_not", "NULL", "FISCAL", true, 0},
+        {"no_row", nullptr, "FISCAL", true, 0},   {"owner_never", "0", "OBRIX", true, 0},
         {"switch_off", "0", "FISCAL", false, 0},
     };
     for (const auto& c : casos) {
         executa("DELETE FROM OBRIX.CONFIG_OBRIX");
         executa("DELETE FROM OBRIX.LOG_OBRIX");
         if (c.config != nullptr)
-            executa(std::string("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, ATIVA_LOG_AUDITORIA) VALUES (1, ") +
-                    c.config + ")");
+            executa(
+                std::string("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, ATIVA_LOG_AUDITORIA) VALUES (1, ") +
+                c.config + ")");
         conexao->setUser(c.usuario);
         LogAuditoriaAtivo = c.chave;
         std::string texto = "Inclusão do registro 10";
@@ -154,9 +158,10 @@ TEST_F(UObrix, GravaLogAuditoriaWritesAndCommits) {
     LogAuditoriaAtivo = false;
     // The block's commit also committed the caller's pending row.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME = 'PENDENTE'").asInteger(), 1);
-    EXPECT_EQ(valor("SELECT USUARIO || '|' || FORM || '|' || ACTION || '|' || OBSERVACAO FROM OBRIX.LOG_OBRIX")
-                  .asString(),
-              "FISCAL|F_ExportacaoEFD|Insert|Geração do arquivo");
+    EXPECT_EQ(
+        valor("SELECT USUARIO || '|' || FORM || '|' || ACTION || '|' || OBSERVACAO FROM OBRIX.LOG_OBRIX")
+            .asString(),
+        "FISCAL|F_ExportacaoEFD|Insert|Geração do arquivo");
 }
 
 TEST_F(UObrix, ClausulaIn) {
@@ -166,10 +171,13 @@ TEST_F(UObrix, ClausulaIn) {
     InsereClausulaIn(5, Variant(DateTime::fromCivil(2024, 11, 30)));
     InsereClausulaIn(5, Variant("5102"));
     InsereClausulaIn(6, Variant(1));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5 AND NUMERO IS NOT NULL").asInteger(), 3);
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5 AND NUMERO IS NOT NULL").asInteger(),
+        3);
     EXPECT_EQ(valor("SELECT SUM(NUMERO) FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5").asFloat(), 15.5);
-    EXPECT_EQ(valor("SELECT TO_CHAR(DATA, 'DD/MM/YYYY') FROM OBRIX.CLAUSULA_IN WHERE DATA IS NOT NULL").asString(),
-              "30/11/2024");
+    EXPECT_EQ(
+        valor("SELECT TO_CHAR(DATA, 'DD/MM/YYYY') FROM OBRIX.CLAUSULA_IN WHERE DATA IS NOT NULL").asString(),
+        "30/11/2024");
     EXPECT_EQ(valor("SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CARACTER IS NOT NULL").asString(), "5102");
 
     // The value of an integer table column (a 64-bit integer) is a number of the list.
@@ -202,32 +210,30 @@ TEST_F(UObrix, RegistroAlterado) {
     EXPECT_FALSE(RegistroAlterado(nullptr));
     platform::db::Query q(*conexao);
     q.setSql("SELECT '     ' A, '     ' B FROM DUAL WHERE 1 = 0");
-    EXPECT_FALSE(RegistroAlterado(&q));  // closed
+    EXPECT_FALSE(RegistroAlterado(&q)); // closed
     q.setCachedUpdates(true);
     q.open();
-    EXPECT_FALSE(RegistroAlterado(&q));  // no current record
+    EXPECT_FALSE(RegistroAlterado(&q)); // no current record
     q.append();
-    EXPECT_FALSE(RegistroAlterado(&q));  // a new record whose fields are all null
+    EXPECT_FALSE(RegistroAlterado(&q)); // a new record whose fields are all null
     q.fieldByName("B").setAsString("x");
     EXPECT_TRUE(RegistroAlterado(&q));
     q.fieldByName("A").setAsString("a");
     q.post();
-    q.commitUpdates();  // the row is now as read
-    EXPECT_FALSE(RegistroAlterado(&q));  // browse state
+    q.commitUpdates();                  // the row is now as read
+    EXPECT_FALSE(RegistroAlterado(&q)); // browse state
     q.edit();
     EXPECT_FALSE(RegistroAlterado(&q));
     q.fieldByName("A").setAsString("a");
-    EXPECT_FALSE(RegistroAlterado(&q));  // the same text again
+    EXPECT_FALSE(RegistroAlterado(&q)); // the same text again
     q.fieldByName("A").setAsString("b");
     EXPECT_TRUE(RegistroAlterado(&q));
 }
 
 TEST_F(UObrix, LeParametrosSessao) {
     const char* linhas[][3] = {
-        {"*BDE*USER NAME", "3", "FISCAL"},
-        {"*BDE*SERVER NAME", "1", "PRODUCAO"},
-        {"*BDE*X*BDE*Y", "2", "duas"},
-        {"OUTRA", "0", "fica"},
+        {"*BDE*USER NAME", "3", "FISCAL"}, {"*BDE*SERVER NAME", "1", "PRODUCAO"},
+        {"*BDE*X*BDE*Y", "2", "duas"},     {"OUTRA", "0", "fica"},
         {"*BDE*LANGUAGE", "4", "2"},
     };
     for (const auto& l : linhas) {
@@ -251,13 +257,14 @@ TEST(UObrixText, SubstituiTexto) {
         std::string texto, antigo, novo, esperado;
     } casos[] = {
         {"110.042.490.114", ".", "", "110042490114"},
-        {"aaa", "a", "aa", "aaaaaa"},  // replacements are not scanned again
+        {"aaa", "a", "aa", "aaaaaa"}, // replacements are not scanned again
         {"abc", "", "x", "abc"},
         {"abcabc", "bc", "-", "a-a-"},
         {"", "a", "b", ""},
         {"São Paulo", "ã", "a", "Sao Paulo"},
     };
-    for (const auto& c : casos) EXPECT_EQ(SubstituiTexto(c.texto, c.antigo, c.novo), c.esperado) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(SubstituiTexto(c.texto, c.antigo, c.novo), c.esperado) << c.texto;
 }
 
 TEST(UObrixText, JuntaLinhas) {
@@ -265,12 +272,13 @@ TEST(UObrixText, JuntaLinhas) {
         std::string texto, esperado;
     } casos[] = {
         {"  um  \r\n  dois  ", "um dois"},
-        {"um\n\ndois", "um  dois"},  // an empty line in the middle gives two blanks
+        {"um\n\ndois", "um  dois"}, // an empty line in the middle gives two blanks
         {"um\rdois\r\n", "um dois"},
         {"", ""},
         {"\t só \t", "só"},
     };
-    for (const auto& c : casos) EXPECT_EQ(JuntaLinhas(c.texto), c.esperado) << c.texto;
+    for (const auto& c : casos)
+        EXPECT_EQ(JuntaLinhas(c.texto), c.esperado) << c.texto;
 }
 
 TEST(UObrixText, IIF) {
@@ -278,10 +286,11 @@ TEST(UObrixText, IIF) {
         Variant condicao;
         bool verdadeiro;
     } casos[] = {
-        {Variant(true), true}, {Variant(false), false}, {Variant(1), true},       {Variant(0), false},
+        {Variant(true), true}, {Variant(false), false}, {Variant(1), true},        {Variant(0), false},
         {Variant(-2.5), true}, {Variant("True"), true}, {Variant("False"), false}, {Variant("true"), true},
     };
-    for (const auto& c : casos) EXPECT_EQ(IIF(c.condicao, Variant("S"), Variant("N")).asString(), c.verdadeiro ? "S" : "N");
+    for (const auto& c : casos)
+        EXPECT_EQ(IIF(c.condicao, Variant("S"), Variant("N")).asString(), c.verdadeiro ? "S" : "N");
     EXPECT_THROW(IIF(Variant("talvez"), Variant(1), Variant(2)), platform::Error);
 }
 
@@ -315,7 +324,7 @@ TEST(UObrixControls, HabilitaControles) {
     EXPECT_FALSE(memo->isEnabled());
     EXPECT_FALSE(data->isEnabled());
     EXPECT_TRUE(rotulo->isEnabled());
-    EXPECT_TRUE(combo->isEnabled());  // a plain combo box is left as it is
+    EXPECT_TRUE(combo->isEnabled()); // a plain combo box is left as it is
     EXPECT_FALSE(grade->isEnabled());
     EXPECT_TRUE(interno->isEnabled());
 
@@ -327,4 +336,4 @@ TEST(UObrixControls, HabilitaControles) {
     EXPECT_TRUE(grade->isEnabled());
 }
 
-}  // namespace
+} // namespace

@@ -37,10 +37,10 @@ protected:
         p.add("c").setAsInteger(codigo);
         p.add("r").setAsString(razao);
         p.add("i").setAsString(inscricao);
-        conexao->execute(
-            "INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF, INSCRICAO_ESTADUAL) "
-            "VALUES (:c, :r, 'J', '11222333000181', 'SP', :i)",
-            p);
+        conexao->execute("INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, TIPO_PESSOA, CGC, UF, "
+                         "INSCRICAO_ESTADUAL) "
+                         "VALUES (:c, :r, 'J', '11222333000181', 'SP', :i)",
+                         p);
     }
 
     std::unique_ptr<platform::db::Connection> conexao;

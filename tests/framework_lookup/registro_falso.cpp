@@ -6,9 +6,12 @@ namespace {
 std::string ultima;
 }
 
-extern "C" __attribute__((visibility("default"))) int ConsisteInscricaoEstadual(const char* registro, const char* uf) {
+extern "C" __attribute__((visibility("default"))) int ConsisteInscricaoEstadual(const char* registro,
+                                                                                const char* uf) {
     ultima = std::string(registro ? registro : "<null>") + "|" + (uf ? uf : "<null>");
     return 7;
 }
 
-extern "C" __attribute__((visibility("default"))) const char* UltimaChamada() { return ultima.c_str(); }
+extern "C" __attribute__((visibility("default"))) const char* UltimaChamada() {
+    return ultima.c_str();
+}

@@ -47,7 +47,11 @@ TEST(AtivaTagsTexto, SwitchesOnlyTheNamedBlocks) {
          {"X"},
          false,
          "SELECT 1\n/*X(R)\nAND A = ::a\nX(R)*/\nFROM DUAL"},
-        {"an opening marker without its closing one changes nothing", "/*X(I)*/ :a", {"X"}, false, "/*X(I)*/ :a"},
+        {"an opening marker without its closing one changes nothing",
+         "/*X(I)*/ :a",
+         {"X"},
+         false,
+         "/*X(I)*/ :a"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -62,9 +66,8 @@ TEST_F(AtivaTagsSQLTest, BoundParametersStayBoundAcrossSwitching) {
     empresa(2, "Beta");
     empresa(3, "Gama");
     platform::db::Query q(*conexao);
-    q.sql().setText(
-        "SELECT /*PRG#1001*/ COUNT(*) N FROM OBRIX_FIS.EMPRESA WHERE UF = :uf\n"
-        "/*FILTRO(I)*/ AND CODIGO_EMPRESA = :codigo_empresa /*FILTRO(F)*/");
+    q.sql().setText("SELECT /*PRG#1001*/ COUNT(*) N FROM OBRIX_FIS.EMPRESA WHERE UF = :uf\n"
+                    "/*FILTRO(I)*/ AND CODIGO_EMPRESA = :codigo_empresa /*FILTRO(F)*/");
     q.paramByName("uf").setAsString("SP");
     q.paramByName("codigo_empresa").setAsInteger(2);
 
@@ -106,4 +109,4 @@ TEST_F(AtivaTagsSQLTest, RewritingClosesTheQuery) {
     EXPECT_EQ(q.fieldByName("A").asInteger(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,8 @@ TEST(MapasJSON, EntriesAsListed) {
         {&MapaTitulo, 36, "MULTA", "MULTA", "TituloValorMultaTaxa", tpString},
         {&MapaTitulo, 38, "DIAS_PROTESTO", "DIAS_PROTESTO", "TituloPrazoProtesto", tpString},
         {&MapaTitulo, 57, "", "", "TituloTipoCobranca", tpString},
-        {&MapaImpressao, 0, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", tpInteger},
+        {&MapaImpressao, 0, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao",
+         tpInteger},
         {&MapaCedente, 0, "CedenteRazaoSocial", "", "", tpString},
         {&MapaCedente, 10, "CedenteEmail", "", "", tpString},
         {&MapaConta, 7, "ContaCodigoEmpresa", "", "", tpString},
@@ -60,8 +61,10 @@ TEST(MapasJSON, EntriesAsListed) {
 TEST(MapasJSON, OnlyValorIsMoneyInTheTitleMap) {
     int dinheiro = 0;
     for (int i = 0; i < MapaTitulo->count(); ++i) {
-        if (MapaTitulo->objects(i).TipoDoCampoJSON() == tpMoney) ++dinheiro;
-        else EXPECT_EQ(MapaTitulo->objects(i).TipoDoCampoJSON(), tpString) << i;
+        if (MapaTitulo->objects(i).TipoDoCampoJSON() == tpMoney)
+            ++dinheiro;
+        else
+            EXPECT_EQ(MapaTitulo->objects(i).TipoDoCampoJSON(), tpString) << i;
     }
     EXPECT_EQ(dinheiro, 1);
     EXPECT_EQ(MapaTitulo->indexOf("VALOR"), 22);
@@ -71,10 +74,10 @@ TEST(MapasJSON, FinalisationFreesAndClearsTheVariables) {
     FinalizaMapasJSON();
     EXPECT_EQ(MapaTitulo, nullptr);
     EXPECT_EQ(MapaConvenio, nullptr);
-    FinalizaMapasJSON();  // twice is harmless
+    FinalizaMapasJSON(); // twice is harmless
     InicializaMapasJSON();
     ASSERT_NE(MapaTitulo, nullptr);
     EXPECT_EQ(MapaTitulo->count(), 58);
 }
 
-}  // namespace
+} // namespace

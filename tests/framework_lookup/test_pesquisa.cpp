@@ -14,8 +14,7 @@ using platform::VarType;
 
 namespace {
 
-template <class T>
-struct Janela {
+template <class T> struct Janela {
     T* f = ui::Form::create<T>();
     ~Janela() { f->free(); }
     T* operator->() { return f; }
@@ -33,13 +32,14 @@ protected:
         empresa(4, "Beta Serviços Ltda");
     }
     // The modal action of a lookup: type a text and run the search.
-    template <class T>
-    static ui::ModalAction pesquisa(std::string texto) {
+    template <class T> static ui::ModalAction pesquisa(std::string texto) {
         return [texto](ui::Form& f) {
             auto& d = static_cast<T&>(f);
             d.Word_Search->setText(texto);
-            if constexpr (requires { d.B_Localiza; }) d.B_Localiza->click();
-            else d.B_Pesquisa->click();
+            if constexpr (requires { d.B_Localiza; })
+                d.B_Localiza->click();
+            else
+                d.B_Pesquisa->click();
         };
     }
 };
@@ -73,8 +73,10 @@ TEST(Predicado, OperatorsAndBoundValues) {
 }
 
 TEST(Predicado, LetterCaseOptions) {
-    EXPECT_EQ(pesquisa::expressaoColuna("RAZAO_SOCIAL", pesquisa::Caixa::Maiusculas), "Upper(\"RAZAO_SOCIAL\")");
-    EXPECT_EQ(pesquisa::expressaoColuna("RAZAO_SOCIAL", pesquisa::Caixa::Minusculas), "Lower(\"RAZAO_SOCIAL\")");
+    EXPECT_EQ(pesquisa::expressaoColuna("RAZAO_SOCIAL", pesquisa::Caixa::Maiusculas),
+              "Upper(\"RAZAO_SOCIAL\")");
+    EXPECT_EQ(pesquisa::expressaoColuna("RAZAO_SOCIAL", pesquisa::Caixa::Minusculas),
+              "Lower(\"RAZAO_SOCIAL\")");
     EXPECT_EQ(pesquisa::expressaoColuna("A\"B", pesquisa::Caixa::Identico), "\"A\"\"B\"");
     EXPECT_EQ(pesquisa::textoNaCaixa("ação é", pesquisa::Caixa::Maiusculas), "AÇÃO É");
     EXPECT_EQ(pesquisa::textoNaCaixa("AÇÃO É", pesquisa::Caixa::Minusculas), "ação é");
@@ -160,7 +162,7 @@ TEST_F(PesquisaTest, Global5QuoteIsSearchedAsText) {
 TEST_F(PesquisaTest, Global5CaseOptionsAndOperators) {
     struct Caso {
         const char* nome;
-        int operador;  // from 1: Iniciado, Finalizado, Contendo, =, ...
+        int operador; // from 1: Iniciado, Finalizado, Contendo, =, ...
         const char* texto;
         void (*opcao)(TF_PesquisaGlobal5&);
         int esperado;
@@ -194,7 +196,7 @@ TEST_F(PesquisaTest, Global5SingleStyleHasNoSearch) {
         EXPECT_FALSE(p.B_Localiza->isVisibleTo(&p));
         EXPECT_FALSE(p.Localizar1->isEnabled());
         const std::string antes = p.Query->sql().text();
-        p.Localizar1->click();  // F3
+        p.Localizar1->click(); // F3
         EXPECT_EQ(p.Query->sql().text(), antes);
         p.Query->moveTo(2);
         p.DBGrid1DblClick();
@@ -211,12 +213,13 @@ TEST_F(PesquisaTest, Global5PreselectsAndHidesRowid) {
         EXPECT_EQ(p.ComboBox2->text(), "Contendo");
         ASSERT_NE(p.DBGrid1->columnByField("ROWID"), nullptr);
         EXPECT_FALSE(p.DBGrid1->columnByField("ROWID")->visible());
-        EXPECT_FALSE(p.B_Localiza->isEnabled());  // no text yet
+        EXPECT_FALSE(p.B_Localiza->isEnabled()); // no text yet
         p.Word_Search->setText("x");
         EXPECT_TRUE(p.B_Localiza->isEnabled());
         p.B_Cancela->click();
     });
-    d->Open("SELECT CODIGO_EMPRESA ROWID, CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA", 1, 3, 3, pgWordSearch);
+    d->Open("SELECT CODIGO_EMPRESA ROWID, CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA", 1, 3, 3,
+            pgWordSearch);
 
     // Numbers outside the lists leave the combo boxes without a selection.
     ui::whenModalShown([](ui::Form& f) {
@@ -242,7 +245,7 @@ TEST_F(PesquisaTest, Global5TitleClickSortsAndKeepsTheSearch) {
         p.B_Cancela->click();
     });
     d->Open(kEmpresas, 1, 2, 3, pgWordSearch, "CODIGO_EMPRESA");
-    EXPECT_EQ(codigos, (std::vector<int>{1, 2, 4, 3}));  // by name, ascending on every click
+    EXPECT_EQ(codigos, (std::vector<int>{1, 2, 4, 3})); // by name, ascending on every click
     const auto& linhas = d->Query->sql().lines();
     ASSERT_GE(linhas.size(), 2u);
     EXPECT_EQ(linhas[linhas.size() - 2], "/* Clausula ORDER BY */");
@@ -285,7 +288,7 @@ TEST_F(PesquisaTest, Global2SearchesWithoutClosingAndReturnsTheChosenRow) {
         p.Word_Search->setText("gama");
         p.B_Pesquisa->click();
         EXPECT_EQ(p.Query->recordCount(), 1);
-        EXPECT_EQ(p.modalResult(), ui::mrNone);  // one hit does not close this one
+        EXPECT_EQ(p.modalResult(), ui::mrNone); // one hit does not close this one
         p.B_OK->click();
     });
     EXPECT_EQ(d->Open(kEmpresas, 2, 2, 1, pgWordSearch).asString(), "Gama O'Brien Ltda");
@@ -297,9 +300,9 @@ TEST_F(PesquisaTest, Global2SearchesWithoutClosingAndReturnsTheChosenRow) {
 
 TEST_F(PesquisaTest, GlobalBindsThePatternAndKeepsTheRow) {
     Janela<TF_PesquisaGlobal> d;
-    d->Query->sql().setText(
-        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch "
-        "ORDER BY CODIGO_EMPRESA");
+    d->Query->sql().setText("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE "
+                            "UPPER(RAZAO_SOCIAL) LIKE :WordSearch "
+                            "ORDER BY CODIGO_EMPRESA");
     d->ResultField = 2;
     d->WordSearch = true;
     ui::whenModalShown([](ui::Form& f) {
@@ -349,8 +352,8 @@ TEST(GlobalOrdena, TitleClicksAlternateAndKeepTheCondition) {
 
 TEST_F(PesquisaTest, GlobalSortFailureRestoresTheStatement) {
     Janela<TF_PesquisaGlobal> d;
-    const std::string sql =
-        "SELECT 1 ANYWHERE_FLAG, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch";
+    const std::string sql = "SELECT 1 ANYWHERE_FLAG, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE "
+                            "UPPER(RAZAO_SOCIAL) LIKE :WordSearch";
     d->Query->sql().setText(sql);
     d->Query->paramByName("WordSearch").setAsString("BETA%");
     d->Query->open();
@@ -363,7 +366,8 @@ TEST_F(PesquisaTest, GlobalSortFailureRestoresTheStatement) {
 
     // A statement that sorts well keeps its parameter values.
     d->Query->close();
-    d->Query->sql().setText("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch");
+    d->Query->sql().setText("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE "
+                            "UPPER(RAZAO_SOCIAL) LIKE :WordSearch");
     d->Query->paramByName("WordSearch").setAsString("BETA%");
     d->Query->open();
     d->DBGrid1TitleClick(*d->DBGrid1->columnByField("CODIGO_EMPRESA"));
@@ -376,8 +380,8 @@ TEST_F(PesquisaTest, GlobalSortFailureRestoresTheStatement) {
 
 TEST_F(PesquisaTest, ReportInvertingTheSelectionTicksTheOthers) {
     Janela<TF_PesquisaGlobal5Report> d;
-    d->parametrosPesquisa.Sql =
-        "SELECT 0 SEL, CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA <= 3 ORDER BY 2";
+    d->parametrosPesquisa.Sql = "SELECT 0 SEL, CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE "
+                                "CODIGO_EMPRESA <= 3 ORDER BY 2";
     d->parametrosPesquisa.utilizaMultiplasSelecao = true;
     ui::whenModalShown([](ui::Form& f) {
         auto& p = static_cast<TF_PesquisaGlobal5Report&>(f);
@@ -396,7 +400,7 @@ TEST_F(PesquisaTest, ReportInvertingTheSelectionTicksTheOthers) {
     auto lista = d->Open();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(*lista, (std::vector<std::string>{"1", "3"}));
-    EXPECT_TRUE(d->parametrosPesquisa.Sql.empty());  // reset after OK
+    EXPECT_TRUE(d->parametrosPesquisa.Sql.empty()); // reset after OK
 }
 
 TEST_F(PesquisaTest, ReportActiveFilterAndOneHit) {
@@ -410,11 +414,11 @@ TEST_F(PesquisaTest, ReportActiveFilterAndOneHit) {
         EXPECT_FALSE(p.grdColunSelecionado->visible());
         EXPECT_EQ(p.parametrosPesquisa.nomeCampoAtivo, "ATIVO");
         EXPECT_EQ(p.ComboBox1->items(), (std::vector<std::string>{"CODIGO_EMPRESA", "RAZAO_SOCIAL"}));
-        EXPECT_EQ(p.Query->recordCount(), 3);  // active rows only
+        EXPECT_EQ(p.Query->recordCount(), 3); // active rows only
         EXPECT_FALSE(p.grdAtivo->visible());
         p.chkInativos->setChecked(true);
         EXPECT_EQ(p.Query->recordCount(), 4);
-        p.chkAtivos->setChecked(false);  // only the inactive one: closes with it
+        p.chkAtivos->setChecked(false); // only the inactive one: closes with it
     });
     auto lista = d->Open();
     ASSERT_NE(lista, nullptr);
@@ -429,7 +433,7 @@ TEST_F(PesquisaTest, ReportNeitherSituationAsksForOne) {
     ui::whenModalShown([](ui::Form& f) {
         auto& p = static_cast<TF_PesquisaGlobal5Report&>(f);
         p.chkAtivos->setChecked(false);
-        EXPECT_EQ(p.Query->recordCount(), 4);  // unchanged
+        EXPECT_EQ(p.Query->recordCount(), 4); // unchanged
         p.B_Cancela->click();
     });
     EXPECT_EQ(d->Open(), nullptr);
@@ -439,9 +443,10 @@ TEST_F(PesquisaTest, ReportNeitherSituationAsksForOne) {
 
 TEST_F(PesquisaTest, ReportSingleRowClosesAtOnce) {
     Janela<TF_PesquisaGlobal5Report> d;
-    d->parametrosPesquisa.Sql = "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3";
+    d->parametrosPesquisa.Sql =
+        "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3";
     d->parametrosPesquisa.ResultField = 2;
-    ui::whenModalShown([](ui::Form&) {});  // the search on showing already closed it
+    ui::whenModalShown([](ui::Form&) {}); // the search on showing already closed it
     auto lista = d->Open();
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(*lista, (std::vector<std::string>{"Gama O'Brien Ltda"}));
@@ -455,4 +460,4 @@ TEST_F(PesquisaTest, ReportErrorGivesNothingAndReachesTheErrorWindow) {
     EXPECT_TRUE(d->parametrosPesquisa.Sql.empty());
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string binDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+std::string binDir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
 
 // The offset of a symbol (local ones included) in the symbol table of an ELF file.
 std::optional<std::uint64_t> symbolOffset(const std::string& path, const std::string& name) {
@@ -54,7 +56,11 @@ TEST(UnidadesDoPlugin, TheJsonFieldMapsAreInsideTheLoadedPlugin) {
     struct Mapa {
         const char* simbolo;
         int entradas;
-    } mapas[] = {{"MapaTitulo", 58}, {"MapaImpressao", 1}, {"MapaCedente", 11}, {"MapaConta", 10}, {"MapaConvenio", 15}};
+    } mapas[] = {{"MapaTitulo", 58},
+                 {"MapaImpressao", 1},
+                 {"MapaCedente", 11},
+                 {"MapaConta", 10},
+                 {"MapaConvenio", 15}};
     for (const Mapa& m : mapas) {
         SCOPED_TRACE(m.simbolo);
         const auto offset = symbolOffset(path, m.simbolo);
@@ -62,10 +68,10 @@ TEST(UnidadesDoPlugin, TheJsonFieldMapsAreInsideTheLoadedPlugin) {
         // The plug-in's own variable, set by its unit's initialisation at load.
         TMapaJSON* const* variavel = reinterpret_cast<TMapaJSON* const*>(map->l_addr + *offset);
         ASSERT_NE(*variavel, nullptr);
-        EXPECT_NE(variavel, &MapaTitulo);  // not the test's own copy
+        EXPECT_NE(variavel, &MapaTitulo); // not the test's own copy
         EXPECT_EQ((*variavel)->count(), m.entradas);
     }
     dlclose(handle);
 }
 
-}  // namespace
+} // namespace

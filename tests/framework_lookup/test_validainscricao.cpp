@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string pastaExecutavel() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/"; }
+std::string pastaExecutavel() {
+    return fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+}
 
 // Points CaminhoAplicacao at a folder for one test.
 class ValidaInscricaoTest : public ::testing::Test {
@@ -38,11 +40,9 @@ TEST_F(ValidaInscricaoTest, ResultsOfTheLibraryInTheApplicationFolder) {
         const char* uf;
         int esperado;
     } casos[] = {
-        {"110.042.490.114", "SP", 0},  // valid, written with dots
-        {"110042490114", "SP", 0},
-        {"110.042.490.115", "SP", 1},  // wrong check digit
-        {"ISENTO", "SP", 0},
-        {"isento", "SP", 1},  // only the exact word is exempt
+        {"110.042.490.114", "SP", 0},                               // valid, written with dots
+        {"110042490114", "SP", 0},    {"110.042.490.115", "SP", 1}, // wrong check digit
+        {"ISENTO", "SP", 0},          {"isento", "SP", 1},          // only the exact word is exempt
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.inscricao);
@@ -62,7 +62,8 @@ TEST_F(ValidaInscricaoTest, IsentoNeedsNoLibrary) {
 TEST_F(ValidaInscricaoTest, LibraryWithoutTheEntry) {
     CaminhoAplicacao = pastaExecutavel() + "lookup_sem_entrada/";
     ASSERT_TRUE(fs::exists(CaminhoDllInscricao()));
-    EXPECT_EQ(erroDe("123", "SP"), "Entrypoint Download não encontrado em DllInscE32.Dll Checagem Inscrição Estadual");
+    EXPECT_EQ(erroDe("123", "SP"),
+              "Entrypoint Download não encontrado em DllInscE32.Dll Checagem Inscrição Estadual");
 }
 
 TEST_F(ValidaInscricaoTest, TheLibraryReceivesTheRegistrationWithoutDotsInAnsi) {
@@ -79,4 +80,4 @@ TEST_F(ValidaInscricaoTest, TheLibraryReceivesTheRegistrationWithoutDotsInAnsi) 
     dlclose(h);
 }
 
-}  // namespace
+} // namespace

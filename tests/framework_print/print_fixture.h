@@ -42,8 +42,9 @@ struct Cell {
 // The cells of sheet `n` (1-based) of a workbook, by reference ("A1").
 inline std::map<std::string, Cell> cells(const std::string& file, int n = 1) {
     std::map<std::string, Cell> out;
-    for (const auto& [ref, c] : testsupport::sheetCells(file, n)) out[ref] = Cell{c.isText(), c.value};
+    for (const auto& [ref, c] : testsupport::sheetCells(file, n))
+        out[ref] = Cell{c.isText(), c.value};
     return out;
 }
 
-}  // namespace printtest
+} // namespace printtest

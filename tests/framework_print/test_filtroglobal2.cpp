@@ -29,16 +29,21 @@ protected:
         dataBase->attach(conexao.get());
         dlg->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         const char* linhas[] = {
-            "1, 'Crédito de ICMS', 'C', 10",   "2, 'Débito de ICMS', 'D', 20", "3, 'Estorno d''água', 'C', NULL",
-            "4, 'Ajuste -- especial', 'D', 40", "5, 'Outros', 'X', 50",
+            "1, 'Crédito de ICMS', 'C', 10",
+            "2, 'Débito de ICMS', 'D', 20",
+            "3, 'Estorno d''água', 'C', NULL",
+            "4, 'Ajuste -- especial', 'D', 40",
+            "5, 'Outros', 'X', 50",
         };
         for (const char* l : linhas)
-            conexao->execute(std::string("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, "
-                                         "CODIGO_SUBITEM, ESTORNO) VALUES (") +
-                             l + ", 0)");
+            conexao->execute(
+                std::string("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, "
+                            "CODIGO_SUBITEM, ESTORNO) VALUES (") +
+                l + ", 0)");
         for (int id = 1; id <= 5; ++id)
-            conexao->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (77, " + std::to_string(id) +
-                             ", TO_DATE('0" + std::to_string(id + 1) + "/01/2026', 'DD/MM/YYYY'))");
+            conexao->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (77, " +
+                             std::to_string(id) + ", TO_DATE('0" + std::to_string(id + 1) +
+                             "/01/2026', 'DD/MM/YYYY'))");
         lista = std::make_unique<platform::db::Query>();
         lista->setDatabaseName("Data_Base");
         lista->sql().setText(
@@ -82,7 +87,8 @@ protected:
     }
     std::set<int> ids() {
         std::set<int> out;
-        for (lista->first(); !lista->eof(); lista->next()) out.insert(lista->fieldByName("ID_HISTORICO_ICMS").asInteger());
+        for (lista->first(); !lista->eof(); lista->next())
+            out.insert(lista->fieldByName("ID_HISTORICO_ICMS").asInteger());
         return out;
     }
 
@@ -186,7 +192,7 @@ TEST_F(FiltroTest, CancelLeavesTheQueryAndTheValueEditsFollowTheOperator) {
     const std::string antes = lista->sql().text();
     whenModalShown([f](Form&) {
         platform::db::Query& q = f->Criterios();
-        q.append();  // the new row's defaults
+        q.append(); // the new row's defaults
         EXPECT_EQ(q.fieldByName("CONECTOR").asString(), "E");
         EXPECT_EQ(q.fieldByName("OPERADOR").asString(), "IGUAL");
         EXPECT_EQ(q.fieldByName("CAMPO").asString(), "ID_HISTORICO_ICMS");
@@ -265,4 +271,4 @@ TEST(Filter5, OkAndCancelCloseWithTheirResults) {
     f->free();
 }
 
-}  // namespace
+} // namespace

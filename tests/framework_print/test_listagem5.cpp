@@ -30,7 +30,8 @@ protected:
         dataBase = std::make_unique<platform::db::Database>("Data_Base");
         dataBase->attach(conexao.get());
         for (int id = 1; id <= 60; ++id)
-            conexao->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (" +
+            conexao->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, "
+                             "ESTORNO) VALUES (" +
                              std::to_string(id) + ", 'Histórico " + std::to_string(id) + "', 'D', 0)");
         q = std::make_unique<platform::db::Query>();
         q->setDatabaseName("Data_Base");
@@ -49,12 +50,13 @@ protected:
     void coluna(const char* campo, const char* titulo, int largura, bool visivel = true) {
         GridColumn* c = grade->addColumn(std::string("cxGrid1") + campo, titulo, campo, largura);
         c->setVisible(visivel);
-        grade->setDataSource(ds);  // the grid's own columns, none made from the fields
+        grade->setDataSource(ds); // the grid's own columns, none made from the fields
     }
     // The captions of the column-header band, in order.
     static std::vector<std::string> titulos(TF_Listagem5& l) {
         std::vector<std::string> out;
-        for (const auto& e : l.ColumnHeaderBand1().elements()) out.push_back(e->text);
+        for (const auto& e : l.ColumnHeaderBand1().elements())
+            out.push_back(e->text);
         return out;
     }
 
@@ -82,7 +84,7 @@ TEST_F(ListagemTest, PortraitListingWithItsFooter) {
         EXPECT_NE(texto.find("Listagem Históricos"), std::string::npos) << p;
         EXPECT_NE(texto.find("Emissão:"), std::string::npos) << p;
         EXPECT_NE(texto.find("Página:"), std::string::npos) << p;
-        EXPECT_NE(texto.find("Rodapé de teste"), std::string::npos) << p;  // the installation's caption
+        EXPECT_NE(texto.find("Rodapé de teste"), std::string::npos) << p; // the installation's caption
     }
     EXPECT_FALSE(doc.find("Histórico 1").empty());
     EXPECT_FALSE(doc.find("Histórico 60").empty());
@@ -92,7 +94,7 @@ TEST_F(ListagemTest, PortraitListingWithItsFooter) {
             if (it.element != "QRImage1") continue;
             EXPECT_TRUE(it.image < 0 || doc.images[static_cast<std::size_t>(it.image)].isNull());
         }
-    EXPECT_EQ(l.QRImage1Tag, 1);  // loaded once
+    EXPECT_EQ(l.QRImage1Tag, 1); // loaded once
 }
 
 TEST_F(ListagemTest, LandscapeOnceAndColumnsThatDoNotFitAreLeftOut) {
@@ -100,7 +102,7 @@ TEST_F(ListagemTest, LandscapeOnceAndColumnsThatDoNotFitAreLeftOut) {
     coluna("DESCRICAO", "B", 300);
     coluna("TIPO", "C", 300);      // needs landscape
     coluna("ESTORNO", "D", 300);   // does not fit even then
-    coluna("DESCRICAO", "E", 100);  // narrower: placed where D would have stood
+    coluna("DESCRICAO", "E", 100); // narrower: placed where D would have stood
     TF_Listagem5 l;
     const double antes = l.Report().element("QRLabel5").left;
     EXPECT_EQ(l.CriaRelatorio(*grade), 4);
@@ -128,7 +130,7 @@ TEST_F(ListagemTest, HiddenColumnsAndAlignmentByGridKind) {
         l.CriaRelatorio(*grade, c.fonte);
         EXPECT_EQ(titulos(l), c.titulos) << static_cast<int>(c.fonte);
         const auto& header = l.ColumnHeaderBand1().elements();
-        EXPECT_EQ(header[0]->align, report::Align::Right);  // a number column
+        EXPECT_EQ(header[0]->align, report::Align::Right); // a number column
         EXPECT_EQ(header[1]->align, c.texto) << static_cast<int>(c.fonte);
         EXPECT_EQ(l.DetailBand1().elements()[1]->align, c.texto);
     }
@@ -142,7 +144,7 @@ TEST_F(ListagemTest, ReportFrameLoadsTheLogoOnce) {
     EXPECT_EQ(r.QRLabel4().text, "Rodapé de teste");
     r.QRLabel1().text = "Relatório de Teste";
     const report::Document doc = r.Report().generate();
-    ASSERT_EQ(doc.pageCount(), 1);  // prints with no data
+    ASSERT_EQ(doc.pageCount(), 1); // prints with no data
     const std::string texto = doc.pageText(1);
     for (const char* parte : {"Relatório de Teste", "Emissão:", "Página:", "Rodapé de teste"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte;
@@ -177,4 +179,4 @@ TEST_F(ListagemTest, ListWindowPrintsThroughThePreviewAndKeepsItsRow) {
     TF_EntryGrid5::ImprimeListagem = nullptr;
 }
 
-}  // namespace
+} // namespace

@@ -28,15 +28,17 @@ void typeKeys(TNumEdit& e, const std::string& keys) {
 
 struct KeyCase {
     const char* what;
-    const char* text;  // text before typing
-    int caret;         // -1: whole text selected
+    const char* text; // text before typing
+    int caret;        // -1: whole text selected
     int decimals;
     const char* keys;
     const char* expected;
     int beeps;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // "typed 1.234,5" as a test name: letters and digits, the rest as "_".
 std::string nomeDoCaso(const ::testing::TestParamInfo<KeyCase>& info) {
@@ -91,10 +93,11 @@ struct ParseCase {
 
 TEST(NumEditParse, WholeTextRule) {
     const ParseCase cases[] = {
-        {"1.234,5", 1234.5}, {"-12,5", -12.5}, {"abc", 0}, {"-", 0},       {"1,2,3", 1.23},
-        {"R$ -5", 5},        {"-0,00", 0},     {"", 0},    {"007", 7},     {"1.234.567,891", 1234567.891},
+        {"1.234,5", 1234.5}, {"-12,5", -12.5}, {"abc", 0}, {"-", 0},   {"1,2,3", 1.23},
+        {"R$ -5", 5},        {"-0,00", 0},     {"", 0},    {"007", 7}, {"1.234.567,891", 1234567.891},
     };
-    for (const ParseCase& c : cases) EXPECT_DOUBLE_EQ(TNumEdit::ParseText(c.text, ','), c.value) << c.text;
+    for (const ParseCase& c : cases)
+        EXPECT_DOUBLE_EQ(TNumEdit::ParseText(c.text, ','), c.value) << c.text;
     TNumEdit e(nullptr, "NumEdit1");
     e.setText("1.234,5");
     EXPECT_DOUBLE_EQ(e.Value(), 1234.5);
@@ -112,7 +115,7 @@ TEST(NumEditValue, WriteAndPaintedText) {
     e.setValue(-1234.5);
     EXPECT_EQ(e.DisplayText(), "-1.234,50");
     e.setDecimals(0);
-    EXPECT_EQ(e.text(), "-1235");  // rewritten from the value, half away from zero
+    EXPECT_EQ(e.text(), "-1235"); // rewritten from the value, half away from zero
     e.setValue(1000);
     EXPECT_EQ(e.DisplayText(), "1.000");
     e.setValue(2.675);
@@ -161,4 +164,4 @@ TEST(NumEditRange, LeavingOutOfRangeKeepsTheFocus) {
     EXPECT_TRUE(e->hasFocus());
 }
 
-}  // namespace
+} // namespace

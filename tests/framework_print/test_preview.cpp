@@ -24,7 +24,8 @@ namespace report = platform::report;
 struct ReportFixture {
     explicit ReportFixture(int rows, const char* field = "NOME") {
         data.setFields({report::FieldDef("NOME")});
-        for (int i = 0; i < rows; ++i) data.addRow({platform::Variant("Linha " + std::to_string(i + 1))});
+        for (int i = 0; i < rows; ++i)
+            data.addRow({platform::Variant("Linha " + std::to_string(i + 1))});
         r.setPipeline(&data);
         r.mainSection().detail(10).addField("f", field, 0, 0, 80, 8);
     }
@@ -150,4 +151,4 @@ TEST(Preview, ReportThatCannotBeLaidOutReachesTheCaller) {
     p->free();
 }
 
-}  // namespace
+} // namespace

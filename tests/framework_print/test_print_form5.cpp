@@ -77,8 +77,8 @@ TEST(PrintForm5, GuardIgnoresSecondClickAndClearsAfterError) {
     f->cliqueDuranteExecucao = true;
     QTest::mouseClick(f->B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(f->visualiza, 1);
-    EXPECT_EQ(f->imprime, 0);  // one flag serves both buttons
-    EXPECT_EQ(f->saidasEdit, 1);  // the pending edit was left first
+    EXPECT_EQ(f->imprime, 0);    // one flag serves both buttons
+    EXPECT_EQ(f->saidasEdit, 1); // the pending edit was left first
     EXPECT_FALSE(f->BotaoClicado);
 
     f->cliqueDuranteExecucao = false;
@@ -129,10 +129,10 @@ protected:
     }
     void TearDown() override { f->free(); }
     void abre(const std::string& where = {}) {
-        q->sql().setText(
-            "SELECT '00123456000199' CNPJ, '5102' CFOP, '12,5' VALOR_TEXTO, 1234.5 VALOR,\n"
-            "       TO_DATE('15/12/2026', 'DD/MM/YYYY') EMISSAO, '0012,5' CODIGO\n"
-            "FROM DUAL " + where);
+        q->sql().setText("SELECT '00123456000199' CNPJ, '5102' CFOP, '12,5' VALOR_TEXTO, 1234.5 VALOR,\n"
+                         "       TO_DATE('15/12/2026', 'DD/MM/YYYY') EMISSAO, '0012,5' CODIGO\n"
+                         "FROM DUAL " +
+                         where);
         q->open();
     }
     std::unique_ptr<platform::db::Connection> conn;
@@ -165,9 +165,9 @@ TEST_F(ExportFixture, ExcelKeepsCodesAsText) {
     confere(path, {{"A1", true, "CNPJ"},
                    {"A2", true, "00123456000199"},
                    {"B2", true, "5102"},
-                   {"C2", false, "12.5"},  // an amount held as text is a number
+                   {"C2", false, "12.5"}, // an amount held as text is a number
                    {"D2", false, "1234.5"},
-                   {"E2", false, "46371"},  // a date
+                   {"E2", false, "46371"}, // a date
                    {"F2", true, "0012,5"}});
     EXPECT_EQ(dlg->last()->text, "Relatório exportado com sucesso");
 }
@@ -187,7 +187,7 @@ TEST_F(ExportFixture, ExcelColumnsEmptyQueryAndOverwrite) {
     const std::string vazia = dir.file("vazia.xlsx");
     f->exportar_excel(*q, vazia, 0);
     EXPECT_TRUE(std::filesystem::exists(vazia));
-    EXPECT_TRUE(cells(vazia).empty());  // no title row
+    EXPECT_TRUE(cells(vazia).empty()); // no title row
 
     // No to the overwrite question: the file stays as it was, no success message.
     const std::string existente = dir.file("existente.xlsx");
@@ -245,14 +245,16 @@ TEST_F(ExportFixture, BuiltInWriterWritesTheBinaryFormatForAnXlsName) {
 
     // More columns than the format holds: its own message, and no file.
     std::string colunas;
-    for (int i = 1; i <= 257; ++i) colunas += (i > 1 ? ", " : "") + std::to_string(i) + " C" + std::to_string(i);
+    for (int i = 1; i <= 257; ++i)
+        colunas += (i > 1 ? ", " : "") + std::to_string(i) + " C" + std::to_string(i);
     q->close();
     q->sql().setText("SELECT " + colunas + " FROM DUAL");
     q->open();
     dlg->autoConfirmOk();
     const std::string largo = dir.file("largo.xls");
     f->exportar_excel2(*q, largo);
-    EXPECT_NE(dlg->last()->text.find("do que o formato XLS comporta"), std::string::npos) << dlg->last()->text;
+    EXPECT_NE(dlg->last()->text.find("do que o formato XLS comporta"), std::string::npos)
+        << dlg->last()->text;
     EXPECT_FALSE(std::filesystem::exists(largo));
     EXPECT_FALSE(std::filesystem::exists(largo + ".tmp"));
 }
@@ -272,8 +274,9 @@ TEST_F(ExportFixture, ExportDialogWritesPdfWithExtensionAdded) {
         EXPECT_NE(F_Print_Form5, nullptr);
         EXPECT_EQ(e->cxComboFormaExportar->text(), "Excel");
         EXPECT_EQ(e->B_Localiza->caption(), "&Salvar");
-        e->B_Localiza->click();  // no path yet
-        EXPECT_EQ(dlg->last()->text, "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
+        e->B_Localiza->click(); // no path yet
+        EXPECT_EQ(dlg->last()->text,
+                  "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
         e->cxComboFormaExportar->setItemIndex(e->cxComboFormaExportar->indexOf("PDF"));
         e->caminho->setText(base);
         e->B_Localiza->click();
@@ -286,4 +289,4 @@ TEST_F(ExportFixture, ExportDialogWritesPdfWithExtensionAdded) {
     EXPECT_EQ(dlg->last()->text, "Relatório exportado com sucesso");
 }
 
-}  // namespace
+} // namespace

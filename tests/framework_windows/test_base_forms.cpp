@@ -63,13 +63,14 @@ void confereComponentes(Form* f, const std::vector<Componente>& esperados) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowsTest, TheSimpleAndQueryWindowsCarryTheirFrameButtonsAndMenu) {
     auto* g = cria<TF_Global_Form5>();
     EXPECT_EQ(g->caption(), "<Inserir um Título>");
     EXPECT_EQ(g->borderStyle(), BorderStyle::Single);
-    for (const char* nome : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "Panel_Separator_1"})
+    for (const char* nome :
+         {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "Panel_Separator_1"})
         EXPECT_NE(g->findComponent(nome), nullptr) << nome;
     EXPECT_EQ(g->Panel_ToolBar->height(), 37);
 
@@ -96,7 +97,7 @@ TEST_F(WindowsTest, ADerivedSimpleWindowRunsTheBaseHandlerFirstAndClosesBySairAn
     EXPECT_EQ(f->log, std::vector<std::string>{"FormCreate"});
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    EXPECT_EQ(f->log.back(), "FormShow:F_Simples");  // the base set NomeFormAtual first
+    EXPECT_EQ(f->log.back(), "FormShow:F_Simples"); // the base set NomeFormAtual first
     f->Sair1->click();
     EXPECT_EQ(f->log.back(), "B_SairClick");
     EXPECT_FALSE(f->isVisible());
@@ -125,7 +126,7 @@ TEST_F(WindowsTest, EnterMovesToTheNextControlAndBreaksTheLineInAMemoOfASimpleWi
     EXPECT_EQ(f->activeControl(), f->Memo1);
     f->Edit3->setFocus();
     QTest::keyClick(f->Edit3, Qt::Key_A);
-    EXPECT_EQ(f->Edit3->text(), "a");  // other keys pass untouched
+    EXPECT_EQ(f->Edit3->text(), "a"); // other keys pass untouched
 }
 
 TEST_F(WindowsTest, EnterInTheLastColumnOfAGridSelectsTheFirst) {
@@ -185,7 +186,7 @@ struct CasoOrdenacao {
     const char* nome;
     Janela janela;
     std::vector<std::string> sql;
-    std::vector<const char*> cliques;  // fields clicked in turn
+    std::vector<const char*> cliques; // fields clicked in turn
     std::vector<std::string> esperado;
 };
 
@@ -193,21 +194,39 @@ const std::string kSelect = "SELECT ID_HISTORICO_ICMS, DESCRICAO, TIPO FROM OBRI
 const std::string kW = "/* Clausula WHERE */";
 const std::string kO = "/* Clausula ORDER BY */";
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowsTest, SortingByAColumnRewritesOnlyWhatFollowsTheMarker) {
     const std::vector<CasoOrdenacao> casos = {
-        {"no marker, sorted twice: one WHERE marker", Janela::Consulta, {kSelect}, {"DESCRICAO", "TIPO"},
+        {"no marker, sorted twice: one WHERE marker",
+         Janela::Consulta,
+         {kSelect},
+         {"DESCRICAO", "TIPO"},
          {kSelect, kW, kO, "ORDER BY \"TIPO\""}},
-        {"markers kept before the ORDER BY marker", Janela::Consulta, {kSelect, kW, "WHERE TIPO = 'D'", kO, "ORDER BY 1"},
-         {"DESCRICAO"}, {kSelect, kW, "WHERE TIPO = 'D'", kO, "ORDER BY \"DESCRICAO\""}},
-        {"a marker on the first line is no marker", Janela::Consulta, {kO, kSelect}, {"TIPO"},
-         {kO, kSelect, kW, kO, "ORDER BY \"TIPO\""}},
-        {"the editor sorts as the query window", Janela::Editor, {kSelect}, {"TIPO"},
-         {kSelect, kW, kO, "ORDER BY \"TIPO\""}},
-        {"the list adds no second WHERE marker", Janela::Lista, {kSelect, kW, "WHERE TIPO = 'D'"}, {"DESCRICAO"},
+        {"markers kept before the ORDER BY marker",
+         Janela::Consulta,
+         {kSelect, kW, "WHERE TIPO = 'D'", kO, "ORDER BY 1"},
+         {"DESCRICAO"},
          {kSelect, kW, "WHERE TIPO = 'D'", kO, "ORDER BY \"DESCRICAO\""}},
-        {"the list without any marker", Janela::Lista, {kSelect}, {"DESCRICAO", "ID_HISTORICO_ICMS"},
+        {"a marker on the first line is no marker",
+         Janela::Consulta,
+         {kO, kSelect},
+         {"TIPO"},
+         {kO, kSelect, kW, kO, "ORDER BY \"TIPO\""}},
+        {"the editor sorts as the query window",
+         Janela::Editor,
+         {kSelect},
+         {"TIPO"},
+         {kSelect, kW, kO, "ORDER BY \"TIPO\""}},
+        {"the list adds no second WHERE marker",
+         Janela::Lista,
+         {kSelect, kW, "WHERE TIPO = 'D'"},
+         {"DESCRICAO"},
+         {kSelect, kW, "WHERE TIPO = 'D'", kO, "ORDER BY \"DESCRICAO\""}},
+        {"the list without any marker",
+         Janela::Lista,
+         {kSelect},
+         {"DESCRICAO", "ID_HISTORICO_ICMS"},
          {kSelect, kW, kO, "ORDER BY \"ID_HISTORICO_ICMS\""}},
     };
     historico(1, "Beta", "C");
@@ -216,15 +235,22 @@ TEST_F(WindowsTest, SortingByAColumnRewritesOnlyWhatFollowsTheMarker) {
         SCOPED_TRACE(c.nome);
         Form* f = nullptr;
         switch (c.janela) {
-        case Janela::Consulta: f = cria<TF_Consult_Form5>(); break;
-        case Janela::Lista: f = cria<TF_EntryGrid5>(); break;
-        case Janela::Editor: f = cria<TF_DetailGrid5>(); break;
+        case Janela::Consulta:
+            f = cria<TF_Consult_Form5>();
+            break;
+        case Janela::Lista:
+            f = cria<TF_EntryGrid5>();
+            break;
+        case Janela::Editor:
+            f = cria<TF_DetailGrid5>();
+            break;
         }
         auto* q = novaConsulta("");
         q->sql().assign(c.sql);
         auto* grid = new DBGrid(f, "DBGrid1");
         grid->setDataSource(new DataSource(f, "DS1", q));
-        for (const char* campo : {"ID_HISTORICO_ICMS", "DESCRICAO", "TIPO"}) grid->addColumn(campo, campo, campo);
+        for (const char* campo : {"ID_HISTORICO_ICMS", "DESCRICAO", "TIPO"})
+            grid->addColumn(campo, campo, campo);
         q->open();
         for (const char* campo : c.cliques) {
             GridColumn& col = *grid->columnByField(campo);
@@ -252,7 +278,8 @@ TEST_F(WindowsTest, SortingKeepsTheQueryParametersAndOrdersTheRows) {
     f->CliqueTitulo(*grid->column(0));
     EXPECT_EQ(q->paramByName("tipo").asString(), "D");
     std::vector<std::string> descricoes;
-    for (q->first(); !q->eof(); q->next()) descricoes.push_back(q->fieldByName("DESCRICAO").asString());
+    for (q->first(); !q->eof(); q->next())
+        descricoes.push_back(q->fieldByName("DESCRICAO").asString());
     EXPECT_EQ(descricoes, (std::vector<std::string>{"Alfa", "Beta"}));
 }
 

@@ -19,7 +19,8 @@ protected:
     TF_HistoricoDetalhe* editor() { return lista->F_HistoricoDetalhe; }
     // The list over the given rows, positioned on the first.
     void abre(std::vector<std::pair<int, std::string>> linhas) {
-        for (auto& [id, d] : linhas) historico(id, d);
+        for (auto& [id, d] : linhas)
+            historico(id, d);
         lista = abreLista();
     }
     // Runs `acao` inside the editor's next modal run.
@@ -33,9 +34,11 @@ protected:
     }
 };
 
-bool somenteLeitura(QObject* c) { return basewindows::SomenteLeitura(c); }
+bool somenteLeitura(QObject* c) {
+    return basewindows::SomenteLeitura(c);
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(EditorTest, TheEditorCarriesItsButtonsMenusAndTexts) {
     abre({});
@@ -59,9 +62,9 @@ TEST_F(EditorTest, NewAndChangeThroughTheListSaveTheRowInTheDatabase) {
     abre({});
     noEditor([](TF_HistoricoDetalhe& e) {
         EXPECT_EQ(e.MainTable->state(), DataSetState::Insert);
-        EXPECT_EQ(e.activeControl(), e.DBEdit_Descricao);  // FirstTabField
+        EXPECT_EQ(e.activeControl(), e.DBEdit_Descricao); // FirstTabField
         e.DBEdit_Descricao->setText("Novo histórico");
-        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_Return);  // Enter moves on
+        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_Return); // Enter moves on
         EXPECT_EQ(e.activeControl(), e.DBEdit_Tipo);
         e.DBEdit_Tipo->setText("D");
         e.B_Grava->click();
@@ -77,9 +80,9 @@ TEST_F(EditorTest, NewAndChangeThroughTheListSaveTheRowInTheDatabase) {
     noEditor([](TF_HistoricoDetalhe& e) {
         EXPECT_EQ(e.MainTable->state(), DataSetState::Edit);
         e.DBEdit_Descricao->setText("Alterado");
-        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_S, Qt::ControlModifier);  // Grava1
+        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_S, Qt::ControlModifier); // Grava1
     });
-    lista->cxGrid1->onDblClick();  // a double click changes the row
+    lista->cxGrid1->onDblClick(); // a double click changes the row
     EXPECT_EQ(descricao(1000), "Alterado");
     EXPECT_EQ(lista->MainTable->state(), DataSetState::Browse);
 }
@@ -87,10 +90,10 @@ TEST_F(EditorTest, NewAndChangeThroughTheListSaveTheRowInTheDatabase) {
 TEST_F(EditorTest, TheCloseQuestionSavesDiscardsOrKeepsTheWindowOpen) {
     struct Caso {
         const char* nome;
-        const char* digitado;  // null: no change
+        const char* digitado; // null: no change
         std::vector<ModalResult> respostas;
         std::string gravado;
-        bool ficaAberta;  // after the first answer
+        bool ficaAberta; // after the first answer
     };
     const std::vector<Caso> casos = {
         {"no change asks nothing", nullptr, {}, "Original", false},
@@ -105,7 +108,8 @@ TEST_F(EditorTest, TheCloseQuestionSavesDiscardsOrKeepsTheWindowOpen) {
         lista->B_Localiza->click();
         noEditor([&](TF_HistoricoDetalhe& e) {
             if (c.digitado) e.DBEdit_Descricao->setText(c.digitado);
-            for (ModalResult r : c.respostas) dialogs().answer(r, "Dados alterados. Deseja gravar o registro?");
+            for (ModalResult r : c.respostas)
+                dialogs().answer(r, "Dados alterados. Deseja gravar o registro?");
             CloseAction acao = CloseAction::Hide;
             e.FormClose(acao);
             EXPECT_EQ(acao == CloseAction::None, c.ficaAberta);
@@ -131,7 +135,7 @@ TEST_F(EditorTest, TheCloseQuestionSavesDiscardsOrKeepsTheWindowOpen) {
 TEST_F(EditorTest, AFailedApplyRollsBackAndKeepsTheRowInEditStateWithItsUpdatesPending) {
     abre({});
     noEditor([this](TF_HistoricoDetalhe& e) {
-        e.DBEdit_Descricao->setText("Sem tipo");  // TIPO is NOT NULL in the table
+        e.DBEdit_Descricao->setText("Sem tipo"); // TIPO is NOT NULL in the table
         EXPECT_THROW(e.B_Grava->click(), platform::db::DatabaseError);
         EXPECT_TRUE(e.inModalRun());
         EXPECT_EQ(e.MainTable->state(), DataSetState::Edit);
@@ -177,7 +181,7 @@ TEST_F(EditorTest, NovoSavesInsertsANewRowAndRerunsTheShowHandler) {
         EXPECT_EQ(e.shows, 1);
         e.DBEdit_Descricao->setText("Primeiro");
         e.DBEdit_Tipo->setText("D");
-        QTest::keyClick(e.DBEdit_Tipo, Qt::Key_Insert);  // Novo1
+        QTest::keyClick(e.DBEdit_Tipo, Qt::Key_Insert); // Novo1
         EXPECT_EQ(e.shows, 2);
         EXPECT_TRUE(e.inModalRun());
         EXPECT_EQ(e.MainTable->state(), DataSetState::Insert);
@@ -234,7 +238,7 @@ TEST_F(EditorTest, TheRightsAreCheckedWhereTheActionHappens) {
         dialogs().answer(mrOk, "sem permissão para incluir");
         EXPECT_THROW(e.B_Novo->click(), platform::Abort);
         dialogs().answer(mrOk, "sem permissão para incluir");
-        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_Insert);  // the shortcut is refused the same way
+        QTest::keyClick(e.DBEdit_Descricao, Qt::Key_Insert); // the shortcut is refused the same way
         EXPECT_EQ(descricao(1), "Um");
         EXPECT_EQ(e.MainTable->state(), DataSetState::Edit);
         EXPECT_EQ(e.MainTable->recordCount(), 1);
@@ -254,7 +258,7 @@ TEST_F(EditorTest, TheRightsAreCheckedWhereTheActionHappens) {
 TEST_F(EditorTest, WithoutTheUpdateRightTheEditorIsReadOnlyAndNovoGivesTheStatesBack) {
     abre({{1, "Um"}});
     auto* e = editor();
-    e->Exclui1->setEnabled(false);        // disabled before any view: stays so
+    e->Exclui1->setEnabled(false); // disabled before any view: stays so
     e->DBGrid_Itens->setReadOnly(false);
     direitos(0, 1, 0);
     const auto visao = [this](TF_HistoricoDetalhe& ed) {
@@ -279,12 +283,12 @@ TEST_F(EditorTest, WithoutTheUpdateRightTheEditorIsReadOnlyAndNovoGivesTheStates
     lista->B_Altera->click();
     EXPECT_EQ(lista->MainTable->state(), DataSetState::Browse);
     EXPECT_EQ(lista->MainTable->fieldByName("DESCRICAO").asString(), "Um");
-    EXPECT_EQ(e->shows, 1);  // ran before the view detached it
-    noEditor(visao);  // a second view before the states were given back
+    EXPECT_EQ(e->shows, 1); // ran before the view detached it
+    noEditor(visao);        // a second view before the states were given back
     lista->B_Altera->click();
 
     direitos(0, 0, 0);
-    EXPECT_EQ(e->shows, 2);  // AlteraRegistro took it back from slot 0
+    EXPECT_EQ(e->shows, 2); // AlteraRegistro took it back from slot 0
     noEditor([](TF_HistoricoDetalhe& ed) {
         EXPECT_EQ(ed.shows, 3);
         for (SpeedButton* b : {ed.B_Novo, ed.B_Grava})

@@ -36,8 +36,10 @@ std::vector<Caminho> caminhos() {
     return {
         {"botão Novo", Acao::Inclui, [](TF_Historicos& f) { f.B_Novo->click(); }},
         {"item Novo", Acao::Inclui, [](TF_Historicos& f) { f.Novo1->trigger(); }},
-        {"atalho Ins", Acao::Inclui, [](TF_Historicos& f) { QTest::keyClick(f.cxGrid1->view(), Qt::Key_Insert); }},
-        {"rotina NovoRegistro", Acao::Inclui, [](TF_Historicos& f) { f.F_HistoricoDetalhe->NovoRegistro(f.MainTable); }},
+        {"atalho Ins", Acao::Inclui,
+         [](TF_Historicos& f) { QTest::keyClick(f.cxGrid1->view(), Qt::Key_Insert); }},
+        {"rotina NovoRegistro", Acao::Inclui,
+         [](TF_Historicos& f) { f.F_HistoricoDetalhe->NovoRegistro(f.MainTable); }},
         {"botão Exclui", Acao::Exclui, [](TF_Historicos& f) { f.B_Exclui->click(); }},
         {"item Exclui", Acao::Exclui, [](TF_Historicos& f) { f.Exclui1->trigger(); }},
         {"atalho Ctrl+Del", Acao::Exclui,
@@ -61,8 +63,9 @@ std::vector<Caminho> caminhos() {
 class DireitosTest : public WindowsTest {
 protected:
     void direitosDe(const char* rotina, int noInsert, int noUpdate, int noDelete) {
-        executa(std::string("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                            "VALUES ('FISCAL', '") +
+        executa(std::string(
+                    "INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                    "VALUES ('FISCAL', '") +
                 rotina + "', " + std::to_string(noInsert) + ", " + std::to_string(noUpdate) + ", " +
                 std::to_string(noDelete) + ")");
     }
@@ -114,7 +117,7 @@ TEST_F(DireitosTest, TheWindowsRoutineDecidesItsButtonsAndFollowsTheActiveWindow
     EXPECT_EQ(basewindows::RotinaDe(*f), "TF_Historicos");
     EXPECT_FALSE(f->B_Novo->isEnabled());
     EXPECT_FALSE(f->B_Exclui->isEnabled());
-    EXPECT_FALSE(f->Novo1->isEnabled());  // the item follows its button
+    EXPECT_FALSE(f->Novo1->isEnabled()); // the item follows its button
     EXPECT_TRUE(f->NO_Update);
 
     // Another routine in between (another window): the list's action reads its own again.
@@ -143,4 +146,4 @@ TEST_F(DireitosTest, AShortcutObeysTheStateOfTheButtonItStandsFor) {
     EXPECT_EQ(novos, 1);
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,8 @@ public:
     FiltroFalso(bool confirma, std::vector<std::string>* log) : confirma_(confirma), log_(log) {
         criterios_.setDatabaseName("Data_Base");
         criterios_.setCachedUpdates(true);
-        criterios_.sql().add("SELECT '  ' CONECTOR, '" + std::string(30, ' ') + "' CAMPO FROM DUAL WHERE 1 = 0");
+        criterios_.sql().add("SELECT '  ' CONECTOR, '" + std::string(30, ' ') +
+                             "' CAMPO FROM DUAL WHERE 1 = 0");
         upd_.setDataSet(&criterios_);
         upd_.insertSql().add("/* inserido para permitir inserir */");
         criterios_.setUpdateObject(&upd_);
@@ -52,16 +53,19 @@ struct Botoes {
 };
 
 Botoes estado(TF_EntryGrid5* f) {
-    return {f->B_Novo->isEnabled(), f->B_Altera->isEnabled(), f->B_Exclui->isEnabled(), f->B_Print->isEnabled()};
+    return {f->B_Novo->isEnabled(), f->B_Altera->isEnabled(), f->B_Exclui->isEnabled(),
+            f->B_Print->isEnabled()};
 }
 Botoes estadoMenu(TF_EntryGrid5* f) {
-    return {f->Novo1->isEnabled(), f->Altera1->isEnabled(), f->Exclui1->isEnabled(), f->Imprime1->isEnabled()};
+    return {f->Novo1->isEnabled(), f->Altera1->isEnabled(), f->Exclui1->isEnabled(),
+            f->Imprime1->isEnabled()};
 }
 std::string texto(const Botoes& b) {
-    return std::string(b.novo ? "N" : "-") + (b.altera ? "A" : "-") + (b.exclui ? "E" : "-") + (b.imprime ? "I" : "-");
+    return std::string(b.novo ? "N" : "-") + (b.altera ? "A" : "-") + (b.exclui ? "E" : "-") +
+           (b.imprime ? "I" : "-");
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowsTest, TheListCarriesItsButtonsMenuItemsAndQueries) {
     auto* f = cria<TF_EntryGrid5>();
@@ -108,14 +112,14 @@ TEST_F(WindowsTest, TheListCarriesItsButtonsMenuItemsAndQueries) {
     EXPECT_EQ(f->MainTable->updateObject(), f->UPD_MainTable);
     EXPECT_EQ(f->DS_MainTable->dataSet(), f->MainTable);
     EXPECT_EQ(f->siLang_F_EntryGrid5->getText("IDS_0"), "Listagem ");
-    EXPECT_TRUE(LogAuditoriaAtivo);  // switched on when the list was created
+    EXPECT_TRUE(LogAuditoriaAtivo); // switched on when the list was created
 }
 
 TEST_F(WindowsTest, TheButtonsFollowTheRightsAndTheRowsAndTheMenuFollowsTheButtons) {
     struct Caso {
         int noInsert, noUpdate, noDelete;
         bool comLinhas;
-        const char* esperado;  // Novo, Altera, Exclui, Imprime
+        const char* esperado; // Novo, Altera, Exclui, Imprime
     };
     const std::vector<Caso> casos = {
         // Without the update right the list still opens the editor (read-only there).
@@ -146,13 +150,13 @@ TEST_F(WindowsTest, TheFirstPostedRowEnablesTheButtonsAndAHiddenButtonKeepsItsSt
     f->MainTable->append();
     f->MainTable->fieldByName("DESCRICAO").setAsString("Novo");
     f->MainTable->fieldByName("TIPO").setAsString("D");
-    f->MainTable->post();  // in the cache only
+    f->MainTable->post(); // in the cache only
     EXPECT_EQ(texto(estado(f)), "NAEI");
     EXPECT_EQ(texto(estadoMenu(f)), "NAEI");
     f->MainTable->deleteRecord();
-    EXPECT_EQ(texto(estado(f)), "N--I");  // the hidden button kept its state, its item follows it
+    EXPECT_EQ(texto(estado(f)), "N--I"); // the hidden button kept its state, its item follows it
     EXPECT_TRUE(f->Imprime1->isEnabled());
-    EXPECT_EQ(contagem(), 0);  // the list never applies the cached updates
+    EXPECT_EQ(contagem(), 0); // the list never applies the cached updates
     f->MainTable->cancelUpdates();
 }
 
@@ -181,32 +185,35 @@ TEST_F(WindowsTest, TheFilterCycleKeepsCriteriaOnCancelReplacesThemOnOkAndForget
     historico(2, "Dois", "C");
     std::vector<std::string> log;
     bool confirma = false;
-    TF_EntryGrid5::CriaFiltroGlobal2 = [&](TF_EntryGrid5&) -> IFiltroGlobal2* { return new FiltroFalso(confirma, &log); };
+    TF_EntryGrid5::CriaFiltroGlobal2 = [&](TF_EntryGrid5&) -> IFiltroGlobal2* {
+        return new FiltroFalso(confirma, &log);
+    };
     auto* f = abreLista();
-    f->B_Filtro->click();  // cancelled
+    f->B_Filtro->click(); // cancelled
     EXPECT_EQ(f->Q_Criterio_Filtro2->recordCount(), 0);
     EXPECT_EQ(f->MainTable->recordCount(), 2);
     confirma = true;
-    f->Filtro1->click();  // confirmed: one criteria row comes back
+    f->Filtro1->click(); // confirmed: one criteria row comes back
     EXPECT_EQ(f->Q_Criterio_Filtro2->recordCount(), 1);
     EXPECT_EQ(f->Q_Criterio_Filtro2->fieldByName("CAMPO").asString().substr(0, 4), "TIPO");
     EXPECT_EQ(f->MainTable->recordCount(), 1);
     confirma = false;
-    f->B_Filtro->click();  // starts from the stored row; cancelled: the stored rows stay
+    f->B_Filtro->click(); // starts from the stored row; cancelled: the stored rows stay
     EXPECT_EQ(f->Q_Criterio_Filtro2->recordCount(), 1);
     f->close();
     f->show();
     application().processMessages();
-    f->B_Filtro->click();  // the close forgot them
-    EXPECT_EQ(log, (std::vector<std::string>{"recebidos:0", "liberado", "recebidos:0", "liberado", "recebidos:1",
-                                             "liberado", "recebidos:0", "liberado"}));
+    f->B_Filtro->click(); // the close forgot them
+    EXPECT_EQ(log, (std::vector<std::string>{"recebidos:0", "liberado", "recebidos:0", "liberado",
+                                             "recebidos:1", "liberado", "recebidos:0", "liberado"}));
     EXPECT_EQ(f->F_FiltroGlobal2, nullptr);
     TF_EntryGrid5::CriaFiltroGlobal2 = nullptr;
 }
 
 TEST_F(WindowsTest, ThePrintedListingTakesTheGridAndTheTitleAndNothingWithoutAGrid) {
     std::vector<std::string> impressos;
-    TF_EntryGrid5::ImprimeListagem = [&](TF_EntryGrid5&, FonteListagem fonte, DBGrid& grade, const std::string& titulo) {
+    TF_EntryGrid5::ImprimeListagem = [&](TF_EntryGrid5&, FonteListagem fonte, DBGrid& grade,
+                                         const std::string& titulo) {
         impressos.push_back(grade.name() + "|" + std::to_string(static_cast<int>(fonte)) + "|" + titulo);
     };
     historico(1, "Um");
@@ -217,7 +224,8 @@ TEST_F(WindowsTest, ThePrintedListingTakesTheGridAndTheTitleAndNothingWithoutAGr
     vazia->cxGridBandTV = f->cxGrid1;
     vazia->setCaption("Bandas");
     vazia->B_Print->click();
-    EXPECT_EQ(impressos, (std::vector<std::string>{"cxGrid1|0|Listagem Históricos de ICMS", "cxGrid1|2|Listagem Bandas"}));
+    EXPECT_EQ(impressos, (std::vector<std::string>{"cxGrid1|0|Listagem Históricos de ICMS",
+                                                   "cxGrid1|2|Listagem Bandas"}));
     TF_EntryGrid5::ImprimeListagem = nullptr;
 }
 

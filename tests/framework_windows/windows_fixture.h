@@ -91,7 +91,8 @@ public:
         UPD_MainTable->deleteSql().setText(
             "DELETE FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :OLD_ID_HISTORICO_ICMS");
         MainTable->onNewRecord = [](platform::db::Query& q) {
-            q.fieldByName("ID_HISTORICO_ICMS").setValue(platform::Variant(ProximoSequencial("OBRIX_FIS.SQ_HISTORICO_ICMS")));
+            q.fieldByName("ID_HISTORICO_ICMS")
+                .setValue(platform::Variant(ProximoSequencial("OBRIX_FIS.SQ_HISTORICO_ICMS")));
             q.fieldByName("ESTORNO").setValue(platform::Variant(0));
         };
         cxGrid1 = new DBGrid(this, "cxGrid1");
@@ -171,17 +172,21 @@ protected:
     void executa(const std::string& sql) { conexao->execute(sql); }
     void direitos(int noInsert, int noUpdate, int noDelete) {
         executa("DELETE FROM OBRIX.DIREITO_USUARIO");
-        executa("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('FISCAL', "
+        executa("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES "
+                "('FISCAL', "
                 "'*', " +
-                std::to_string(noInsert) + ", " + std::to_string(noUpdate) + ", " + std::to_string(noDelete) + ")");
+                std::to_string(noInsert) + ", " + std::to_string(noUpdate) + ", " + std::to_string(noDelete) +
+                ")");
     }
     void historico(int id, const std::string& descricao, const std::string& tipo = "D") {
-        executa("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (" +
-                std::to_string(id) + ", '" + descricao + "', '" + tipo + "', 0)");
+        executa(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (" +
+            std::to_string(id) + ", '" + descricao + "', '" + tipo + "', 0)");
     }
     int contagem() { return valor("SELECT COUNT(*) FROM OBRIX_FIS.HISTORICO_ICMS").asInteger(); }
     std::string descricao(int id) {
-        return valor("SELECT DESCRICAO FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = " + std::to_string(id))
+        return valor("SELECT DESCRICAO FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = " +
+                     std::to_string(id))
             .asString();
     }
 
@@ -193,8 +198,7 @@ protected:
         platform::ui::application().processMessages();
         return f;
     }
-    template <class T, class... A>
-    T* cria(A&&... args) {
+    template <class T, class... A> T* cria(A&&... args) {
         T* f = platform::ui::Form::create<T>(std::forward<A>(args)...);
         janelas.push_back(f);
         return f;
@@ -216,4 +220,6 @@ protected:
     }
 };
 
-inline std::vector<std::string> linhas(const platform::db::Query& q) { return q.sql().lines(); }
+inline std::vector<std::string> linhas(const platform::db::Query& q) {
+    return q.sql().lines();
+}

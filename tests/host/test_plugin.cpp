@@ -21,7 +21,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-std::string binDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+std::string binDir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+}
 
 ui::Form* topLevel(const std::string& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -71,7 +73,8 @@ TEST_F(PlugInTest, OnlyTheEntryPointsAreExported) {
     EXPECT_NE(dbSync, nullptr);
     EXPECT_NE(exApuracao, nullptr);
     EXPECT_NE(libExit, nullptr);
-    for (const char* interno : {"_Z16IniciaBibliotecav", "_Z17FinalizaBibliotecav", "F_Erro", "_Z11UsuarioAtualv"})
+    for (const char* interno :
+         {"_Z16IniciaBibliotecav", "_Z17FinalizaBibliotecav", "F_Erro", "_Z11UsuarioAtualv"})
         EXPECT_EQ(dlsym(handle, interno), nullptr) << interno;
     // The start-up block ran at load.
     EXPECT_NE(topLevel("F_Erro"), nullptr);
@@ -92,7 +95,7 @@ TEST_F(PlugInTest, SyncOpenAndExit) {
     });
     exApuracao(nullptr, 1);
     EXPECT_EQ(caption, "Apuração ICMS e IPI");
-    EXPECT_EQ(topLevel("F_ApuracaoIcmsIPI"), nullptr);  // freed after the modal run
+    EXPECT_EQ(topLevel("F_ApuracaoIcmsIPI"), nullptr); // freed after the modal run
 
     exApuracao(nullptr, 0);
     ui::Form* janela = topLevel("F_ApuracaoIcmsIPI");
@@ -102,7 +105,7 @@ TEST_F(PlugInTest, SyncOpenAndExit) {
 
     libExit();
     EXPECT_EQ(topLevel("F_Erro"), nullptr);
-    EXPECT_NE(topLevel("F_PesquisaGlobal5Report"), nullptr);  // until unload
+    EXPECT_NE(topLevel("F_PesquisaGlobal5Report"), nullptr); // until unload
     dlclose(handle);
     handle = nullptr;
     EXPECT_EQ(topLevel("F_PesquisaGlobal5Report"), nullptr);
@@ -131,4 +134,4 @@ TEST_F(PlugInTest, FailuresInsideStayInside) {
     EXPECT_EQ(ui::pendingModalActions(), 0);
 }
 
-}  // namespace
+} // namespace

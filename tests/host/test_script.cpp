@@ -65,7 +65,8 @@ HostRun shell(const std::string& cmd) {
     HostRun r;
     FILE* p = popen(cmd.c_str(), "r");
     char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+        r.output.append(buffer, n);
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -125,25 +126,31 @@ TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
     const fs::path source = OBX_SOURCE_DIR;
     fs::remove_all(dir / "db");
     const std::string demo = "--demo --script '" + (source / "host" / "demo").string() + "'";
-    const char* const shots[] = {"demo-apuracao",          "demo-periodo-debitos-resumo", "demo-periodo-creditos-resumo",
-                                 "demo-detalhe-parametros", "demo-detalhe-debitos",        "demo-detalhe-creditos",
-                                 "demo-detalhe-parcial",    "demo-detalhe-fechamento",     "demo-apuracao-nova",
+    const char* const shots[] = {"demo-apuracao",
+                                 "demo-periodo-debitos-resumo",
+                                 "demo-periodo-creditos-resumo",
+                                 "demo-detalhe-parametros",
+                                 "demo-detalhe-debitos",
+                                 "demo-detalhe-creditos",
+                                 "demo-detalhe-parcial",
+                                 "demo-detalhe-fechamento",
+                                 "demo-apuracao-nova",
                                  "demo-host"};
     for (int vez = 1; vez <= 2; ++vez) {
         fs::remove_all(dir / "var");
-        fs::create_directories(dir / "var" / "out");  // as make demo gives the pieces
+        fs::create_directories(dir / "var" / "out"); // as make demo gives the pieces
         const HostRun r = run(demo);
         ASSERT_EQ(r.code, 0) << "run " << vez << ": " << r.output;
         for (const char* shot : shots)
             EXPECT_GT(fs::file_size(dir / "var" / (std::string(shot) + ".png")), 0u) << shot;
         auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
-        EXPECT_EQ(
-            db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1"
-                            " AND DATA_INICIAL <> TO_DATE('01/12/2023', 'DD/MM/YYYY')"  // the closed "017" month
-                            " AND ID_APURACAO_ICMS NOT IN (SELECT ID_APURACAO_ICMS_PARCIAL"
-                            " FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS)")
-                .asInteger(),
-            1)
+        EXPECT_EQ(db->selectValue(
+                        "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1"
+                        " AND DATA_INICIAL <> TO_DATE('01/12/2023', 'DD/MM/YYYY')" // the closed "017" month
+                        " AND ID_APURACAO_ICMS NOT IN (SELECT ID_APURACAO_ICMS_PARCIAL"
+                        " FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS)")
+                      .asInteger(),
+                  1)
             << "run " << vez;
     }
     // The pictures of every piece stay for a look after the run.
@@ -171,15 +178,17 @@ TEST_F(HostEndToEnd, AFolderPlaysItsPiecesInNameOrderEachFromTheMainWindow) {
     const HostRun ok = run("--script '" + pieces.string() + "'");
     EXPECT_EQ(ok.code, 0) << ok.output;
     EXPECT_TRUE(fs::is_regular_file(dir / "segunda.png"));
-    EXPECT_FALSE(fs::exists(dir / "nunca.png"));  // quit ends its piece only
+    EXPECT_FALSE(fs::exists(dir / "nunca.png")); // quit ends its piece only
 
     // A piece that leaves its window open fails the run, naming the piece and the window.
     std::ofstream(pieces / "10-primeira.script") << "click ApuracaoIcmsIPI1\n"
                                                  << "wait Apuração ICMS e IPI\n";
     const HostRun open = run("--script '" + pieces.string() + "'");
     EXPECT_EQ(open.code, 1) << open.output;
-    EXPECT_NE(open.output.find("10-primeira.script must end at the main window 'F_Principal'; open: 'Apuração ICMS e IPI'"),
-              std::string::npos)
+    EXPECT_NE(
+        open.output.find(
+            "10-primeira.script must end at the main window 'F_Principal'; open: 'Apuração ICMS e IPI'"),
+        std::string::npos)
         << open.output;
 }
 
@@ -189,9 +198,11 @@ TEST_F(HostEndToEnd, AnAnswerNoMessageTookFailsTheRun) {
         const char* why;
     } casos[] = {
         {"answer yes Deseja excluir registro?\nclick ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\nclose\n",
-         "line 3 (wait Apuração ICMS e IPI) failed: the answer queued at line 1 is still waiting at the wait at line 3: "
+         "line 3 (wait Apuração ICMS e IPI) failed: the answer queued at line 1 is still waiting at the wait "
+         "at line 3: "
          "no message 'Deseja excluir registro?' came"},
-        {"answer ok\n", "the answer queued at line 1 is still waiting at the end of the script: no message came"},
+        {"answer ok\n",
+         "the answer queued at line 1 is still waiting at the end of the script: no message came"},
     };
     for (const auto& c : casos) {
         const HostRun r = host(c.script);
@@ -217,8 +228,8 @@ TEST_F(HostEndToEnd, BadArgumentsAndScriptsStopTheStartWithTheirCause) {
         {"--language 4", "--language '4'"},
         {"--company x1", "--company 'x1': a company code"},
         {"--company 0", "--company '0'"},
-        {"--config '" + (dir / "falta.conf").string() + "'", "the configuration file " + (dir / "falta.conf").string() +
-                                                                 " does not exist"},
+        {"--config '" + (dir / "falta.conf").string() + "'",
+         "the configuration file " + (dir / "falta.conf").string() + " does not exist"},
         {"--colour blue", "unknown argument '--colour'"},
         {"--user", "--user needs a value"},
     };
@@ -245,7 +256,8 @@ TEST_F(HostEndToEnd, StepsGoOnlyWhereAUserCould) {
         {"choose PageControl1 Parâmetros\ntick chkGeraBlocoK off\n", "'chkGeraBlocoK' is disabled"},
         {"choose PageControl1 Débitos\nchoose pgDebitos Portaria CAT 66/2018\n",
          "the page 'Portaria CAT 66/2018' of 'pgDebitos' is hidden"},
-        {"choose PageControl1 Débitos\nset DBEdt_HistoricoDevolucaoSaida 1\n", "'DBEdt_HistoricoDevolucaoSaida' is hidden"},
+        {"choose PageControl1 Débitos\nset DBEdt_HistoricoDevolucaoSaida 1\n",
+         "'DBEdt_HistoricoDevolucaoSaida' is hidden"},
     };
     for (const auto& c : casos) {
         const HostRun r = host(open + c.steps);
@@ -262,7 +274,7 @@ TEST_F(HostEndToEnd, TheHandOverGoesAlsoWhenNoPlugInLoads) {
     const fs::path alone = dir / "alone";
     fs::create_directories(alone);
     fs::copy_file(bin / "obrix-host", alone / "obrix-host");
-    for (const auto& e : fs::directory_iterator(bin))  // the shared libraries of the project, not the plug-ins
+    for (const auto& e : fs::directory_iterator(bin)) // the shared libraries of the project, not the plug-ins
         if (e.path().filename().string().rfind("libobx_", 0) == 0 || e.path().filename() == "liberpdb.so")
             fs::copy_file(e.path(), alone / e.path().filename());
     std::ofstream(dir / "host.conf") << "USER NAME=fiscal\nPASSWORD=segredo-do-teste\n";
@@ -301,7 +313,7 @@ TEST_F(HostEndToEnd, ErpdbDemoSaysWhatIsWrongAndFailsWhenItCannotReport) {
         EXPECT_EQ(r.code, c.code) << c.arguments << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
     }
-    EXPECT_FALSE(fs::exists(db));  // a refused argument makes nothing
+    EXPECT_FALSE(fs::exists(db)); // a refused argument makes nothing
 
     // Its report cannot be written: the database is made, but the run fails.
     const HostRun full = demo("--db '" + db + "' --documents 10", " 2>&1 >/dev/full");
@@ -318,10 +330,11 @@ TEST_F(HostEndToEnd, WithoutADisplayItSaysItWaitsAndASignalEndsItCleanly) {
     // path (LibExit, the hand-over removed, exit code 130).
     const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
     // Once it has said so, its signal handling is in place.
-    const HostRun r = shell("cd '" + dir.string() + "' && (env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + bin +
-                            "/obrix-host' --db '" + (dir / "db").string() + "' > out.txt 2>&1 & pid=$!; " +
-                            "for i in $(seq 300); do grep -q 'there is no display' out.txt && break; sleep 0.1; done; " +
-                            "kill -TERM $pid; wait $pid; rc=$?; cat out.txt; exit $rc)");
+    const HostRun r =
+        shell("cd '" + dir.string() + "' && (env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + bin +
+              "/obrix-host' --db '" + (dir / "db").string() + "' > out.txt 2>&1 & pid=$!; " +
+              "for i in $(seq 300); do grep -q 'there is no display' out.txt && break; sleep 0.1; done; " +
+              "kill -TERM $pid; wait $pid; rc=$?; cat out.txt; exit $rc)");
     EXPECT_EQ(r.code, 130) << r.output;
     EXPECT_NE(r.output.find("there is no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("ending on a signal"), std::string::npos) << r.output;
@@ -330,9 +343,13 @@ TEST_F(HostEndToEnd, WithoutADisplayItSaysItWaitsAndASignalEndsItCleanly) {
 }
 
 TEST(HostSession, UserNamesAreTrimmedAndUpperCasedAsTheErpKeepsThem) {
-    const std::pair<const char*, const char*> casos[] = {
-        {"fiscal1", "FISCAL1"}, {" FISCAL1", "FISCAL1"}, {"Fiscal1 \t", "FISCAL1"}, {"joão", "JOÃO"}, {"", ""}};
-    for (const auto& [typed, kept] : casos) EXPECT_EQ(erpUserName(typed), kept) << typed;
+    const std::pair<const char*, const char*> casos[] = {{"fiscal1", "FISCAL1"},
+                                                         {" FISCAL1", "FISCAL1"},
+                                                         {"Fiscal1 \t", "FISCAL1"},
+                                                         {"joão", "JOÃO"},
+                                                         {"", ""}};
+    for (const auto& [typed, kept] : casos)
+        EXPECT_EQ(erpUserName(typed), kept) << typed;
 }
 
 TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {

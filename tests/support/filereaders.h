@@ -17,7 +17,8 @@ inline std::string commandOutput(const std::string& cmd) {
     if (FILE* f = popen(cmd.c_str(), "r")) {
         char buf[4096];
         size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
         pclose(f);
     }
     return out;
@@ -51,19 +52,23 @@ struct SheetCell {
 };
 
 // The cells of a sheet's XML by reference ("A1").
-inline std::map<std::string, SheetCell> sheetCells(const std::string& sheetXml, const std::vector<std::string>& shared) {
+inline std::map<std::string, SheetCell> sheetCells(const std::string& sheetXml,
+                                                   const std::vector<std::string>& shared) {
     std::map<std::string, SheetCell> out;
     const std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"([^>]*?)(/>|>(.*?)</c>))re");
-    const std::regex attrT(R"re( t="([a-zA-Z]+)")re"), attrS(R"re( s="([0-9]+)")re"), v(R"re(<v>(.*?)</v>)re"),
-        t(R"re(<t[^>]*>(.*?)</t>)re");
-    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), cell); it != std::sregex_iterator(); ++it) {
+    const std::regex attrT(R"re( t="([a-zA-Z]+)")re"), attrS(R"re( s="([0-9]+)")re"),
+        v(R"re(<v>(.*?)</v>)re"), t(R"re(<t[^>]*>(.*?)</t>)re");
+    for (auto it = std::sregex_iterator(sheetXml.begin(), sheetXml.end(), cell); it != std::sregex_iterator();
+         ++it) {
         SheetCell c;
         const std::string attrs = (*it)[2], body = (*it)[4];
         std::smatch m;
         if (std::regex_search(attrs, m, attrT)) c.type = m[1];
         if (std::regex_search(attrs, m, attrS)) c.style = m[1];
-        if (c.type == "inlineStr" && std::regex_search(body, m, t)) c.value = m[1];
-        else if (std::regex_search(body, m, v)) c.value = m[1];
+        if (c.type == "inlineStr" && std::regex_search(body, m, t))
+            c.value = m[1];
+        else if (std::regex_search(body, m, v))
+            c.value = m[1];
         if (c.type == "s") c.value = shared.at(std::stoul(c.value));
         out[(*it)[1]] = c;
     }
@@ -76,4 +81,4 @@ inline std::map<std::string, SheetCell> sheetCells(const std::filesystem::path& 
                       sharedStrings(workbook));
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -22,7 +22,8 @@ namespace testsupport {
 
 // Runs every test with the settings `configuracao`, written to a temporary file whose
 // name begins with `prefixo`; the file is removed afterwards. Returns the tests' exit code.
-inline int RodaTestesDeJanelas(int argc, char** argv, std::string_view prefixo, std::string_view configuracao) {
+inline int RodaTestesDeJanelas(int argc, char** argv, std::string_view prefixo,
+                               std::string_view configuracao) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const auto config =
         std::filesystem::temp_directory_path() / (std::string(prefixo) + std::to_string(getpid()) + ".conf");
@@ -39,4 +40,4 @@ inline int RodaTestesDeJanelas(int argc, char** argv, std::string_view prefixo, 
     return rc;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -12,7 +12,8 @@
 
 namespace obxtest {
 
-inline void expectCatalogTranslates(const platform::db::SqlCatalog& catalog, platform::db::Connection& connection) {
+inline void expectCatalogTranslates(const platform::db::SqlCatalog& catalog,
+                                    platform::db::Connection& connection) {
     using platform::db::StatementKind;
     EXPECT_FALSE(catalog.names().empty()) << catalog.module() << ": no statements embedded";
     for (const auto& name : catalog.names()) {
@@ -28,4 +29,4 @@ inline void expectCatalogTranslates(const platform::db::SqlCatalog& catalog, pla
     }
 }
 
-}  // namespace obxtest
+} // namespace obxtest

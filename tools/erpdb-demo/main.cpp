@@ -29,13 +29,14 @@ int usageError(const std::string& problem) {
 }
 
 std::optional<long long> wholeNumber(const std::string& s, long long low, long long high) {
-    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     const long long n = std::stoll(s);
     if (n < low || n > high) return std::nullopt;
     return n;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string dir;
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
             if (!n) return usageError("--seed '" + v + "': a whole number from 0");
             opt.seed = static_cast<std::uint64_t>(*n);
         } else {
-            const auto y = v.size() == 7 && v[4] == '-' ? wholeNumber(v.substr(0, 4), 2009, 2100) : std::nullopt;
+            const auto y =
+                v.size() == 7 && v[4] == '-' ? wholeNumber(v.substr(0, 4), 2009, 2100) : std::nullopt;
             const auto m = y ? wholeNumber(v.substr(5), 1, 12) : std::nullopt;
             if (!m) return usageError("--month '" + v + "': a month from 2009-01 to 2100-12, as YYYY-MM");
             opt.year = static_cast<int>(*y);
@@ -70,8 +72,9 @@ int main(int argc, char** argv) {
     }
     if (dir.empty()) return usageError("--db DIR is required");
     try {
-        const erpdb::DemoSummary s = erpdb::createDemoDatabase(
-            dir, opt, [](const std::string& message) { std::fprintf(stderr, "erpdb-demo: %s\n", message.c_str()); });
+        const erpdb::DemoSummary s = erpdb::createDemoDatabase(dir, opt, [](const std::string& message) {
+            std::fprintf(stderr, "erpdb-demo: %s\n", message.c_str());
+        });
         std::printf("%s\n", erpdb::describeDemo(dir, opt, s).c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erpdb-demo: %s\n", erpdb::errorWithCause(e).c_str());

@@ -29,23 +29,24 @@ int usage() {
 }
 
 int help() {
-    std::cout << kUsage
-              << "Runs SQL in the ERP database's dialect (Oracle) on the database layer.\n"
-                 "\n"
-                 "  --db DIR    the database directory (created, with its schema files, when missing)\n"
-                 "  --memory    a database in memory (the default)\n"
-                 "  -e SQL      runs SQL (may be repeated; \";\" ends a statement)\n"
-                 "  FILE        runs a script (\"-\" reads standard input): \";\" ends a statement, a \"/\"\n"
-                 "              alone on a line ends a block (BEGIN ... END;)\n"
-                 "\n"
-                 "Each statement commits at once unless a transaction is open. To open one, run\n"
-                 "SET TRANSACTION READ WRITE; the statements after it stay uncommitted until COMMIT (or are\n"
-                 "undone by ROLLBACK); what is still uncommitted when orasql ends, or stops on an error, is\n"
-                 "rolled back.\n"
-                 "\n"
-                 "Rows are printed as values joined by \"|\" (NULL is empty); a value holding \"|\" or a line\n"
-                 "break is written in double quotes, with its own double quotes doubled. On an error the\n"
-                 "database error is printed on standard error and the exit status is 1.\n";
+    std::cout
+        << kUsage
+        << "Runs SQL in the ERP database's dialect (Oracle) on the database layer.\n"
+           "\n"
+           "  --db DIR    the database directory (created, with its schema files, when missing)\n"
+           "  --memory    a database in memory (the default)\n"
+           "  -e SQL      runs SQL (may be repeated; \";\" ends a statement)\n"
+           "  FILE        runs a script (\"-\" reads standard input): \";\" ends a statement, a \"/\"\n"
+           "              alone on a line ends a block (BEGIN ... END;)\n"
+           "\n"
+           "Each statement commits at once unless a transaction is open. To open one, run\n"
+           "SET TRANSACTION READ WRITE; the statements after it stay uncommitted until COMMIT (or are\n"
+           "undone by ROLLBACK); what is still uncommitted when orasql ends, or stops on an error, is\n"
+           "rolled back.\n"
+           "\n"
+           "Rows are printed as values joined by \"|\" (NULL is empty); a value holding \"|\" or a line\n"
+           "break is written in double quotes, with its own double quotes doubled. On an error the\n"
+           "database error is printed on standard error and the exit status is 1.\n";
     return 0;
 }
 
@@ -53,7 +54,8 @@ int help() {
 std::string field(const std::string& v) {
     if (v.find_first_of("|\n\r") == std::string::npos && (v.empty() || v.front() != '"')) return v;
     std::string q = "\"";
-    for (char ch : v) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    for (char ch : v)
+        q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
     return q + "\"";
 }
 
@@ -79,7 +81,7 @@ void run(Connection& c, const std::string& sql) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string dir;
@@ -88,22 +90,31 @@ int main(int argc, char** argv) {
     std::string file;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--db" && i + 1 < argc) dir = argv[++i];
-        else if (a == "--memory") memory = true;
-        else if (a == "-e" && i + 1 < argc) statements.push_back(argv[++i]);
-        else if (a == "-h" || a == "--help") return help();
-        else if (!a.empty() && a[0] == '-' && a != "-") return usage();
-        else if (file.empty()) file = a;
-        else return usage();
+        if (a == "--db" && i + 1 < argc)
+            dir = argv[++i];
+        else if (a == "--memory")
+            memory = true;
+        else if (a == "-e" && i + 1 < argc)
+            statements.push_back(argv[++i]);
+        else if (a == "-h" || a == "--help")
+            return help();
+        else if (!a.empty() && a[0] == '-' && a != "-")
+            return usage();
+        else if (file.empty())
+            file = a;
+        else
+            return usage();
     }
     if (dir.empty() && !memory) memory = true;
     try {
 #ifdef OBX_WITH_ERPDB
         erpdb::registerPackages();
 #endif
-        std::unique_ptr<Connection> c = memory ? Connection::openMemory() : Connection::openDirectory(dir, true);
+        std::unique_ptr<Connection> c =
+            memory ? Connection::openMemory() : Connection::openDirectory(dir, true);
         for (const std::string& e : statements)
-            for (const std::string& s : splitScript(e)) run(*c, s);
+            for (const std::string& s : splitScript(e))
+                run(*c, s);
         if (!file.empty()) {
             std::stringstream ss;
             if (file == "-") {
@@ -116,7 +127,8 @@ int main(int argc, char** argv) {
                 }
                 ss << in.rdbuf();
             }
-            for (const std::string& s : splitScript(ss.str())) run(*c, s);
+            for (const std::string& s : splitScript(ss.str()))
+                run(*c, s);
         }
         std::cout.flush();
         if (!std::cout) {

@@ -62,7 +62,9 @@ inline std::vector<std::string> comPrefixo(const std::vector<std::string>& ls, c
 }
 
 // Characters of a UTF-8 line.
-inline int largura(const std::string& s) { return platform::utf8Length(s); }
+inline int largura(const std::string& s) {
+    return platform::utf8Length(s);
+}
 
 class Base : public ::testing::Test {
 protected:
@@ -77,10 +79,10 @@ protected:
         dialogs->autoConfirmOk();
         fs::create_directories(pasta);
         // The states the documents of the tests name.
-        const char* const estados[][3] = {{"SC", "Santa Catarina", "DE"}, {"PR", "Paraná", "FE"},
-                                          {"RS", "Rio Grande do Sul", "FE"}, {"SP", "São Paulo", "FE"},
-                                          {"BA", "Bahia", "DE"}, {"PA", "Pará", "DE"}, {"PE", "Pernambuco", "FE"},
-                                          {"EX", "Exterior", "FE"}};
+        const char* const estados[][3] = {
+            {"SC", "Santa Catarina", "DE"}, {"PR", "Paraná", "FE"},  {"RS", "Rio Grande do Sul", "FE"},
+            {"SP", "São Paulo", "FE"},      {"BA", "Bahia", "DE"},   {"PA", "Pará", "DE"},
+            {"PE", "Pernambuco", "FE"},     {"EX", "Exterior", "FE"}};
         for (const auto& e : estados)
             sql(fmt::format("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME) VALUES ('{}', '{}')", e[0], e[1]));
     }
@@ -97,7 +99,8 @@ protected:
     // The files of the folder (a failed run leaves no temporary file behind).
     std::vector<std::string> arquivosDaPasta() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(pasta)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(pasta))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -111,4 +114,4 @@ protected:
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
-}  // namespace decltest
+} // namespace decltest

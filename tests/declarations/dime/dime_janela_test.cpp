@@ -15,12 +15,18 @@ class DimeJanela : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Catarinense Alimentos Ltda", .inscricaoEstadual = "251040852", .uf = "SC",
-                         .cep = "88010-000", .cidade = "Florianópolis", .codigoMunicipioIbge = "4205407"});
+        emp = f.company({.razaoSocial = "Catarinense Alimentos Ltda",
+                         .inscricaoEstadual = "251040852",
+                         .uf = "SC",
+                         .cep = "88010-000",
+                         .cidade = "Florianópolis",
+                         .codigoMunicipioIbge = "4205407"});
         apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
-        sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 100, TOTAL_CREDITO = 40, IMPOSTO_RECOLHER = 60");
-        w = Form::create<TF_ExportacaoDIME>(nullptr, emp, static_cast<int>(apur), DateTime::fromCivil(2024, 11, 10),
-                                            DateTime::fromCivil(2024, 12, 9), "  " + arquivo("DIME.txt") + " ");
+        sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 100, TOTAL_CREDITO = 40, IMPOSTO_RECOLHER = "
+            "60");
+        w = Form::create<TF_ExportacaoDIME>(
+            nullptr, emp, static_cast<int>(apur), DateTime::fromCivil(2024, 11, 10),
+            DateTime::fromCivil(2024, 12, 9), "  " + arquivo("DIME.txt") + " ");
     }
     void TearDown() override {
         w->free();
@@ -40,19 +46,20 @@ TEST_F(DimeJanela, StartsWithTheMonthOfTheFirstDayTheTrimmedPathAndTheDefaultOpt
     EXPECT_FALSE(w->B_Imprime->isVisible());
     EXPECT_FALSE(w->CheckBox2->checked());
     EXPECT_FALSE(w->TS_ComplementarAnual->tabVisible());
-    EXPECT_EQ(w->RG_PorteEmpresa->items()[static_cast<std::size_t>(w->RG_PorteEmpresa->itemIndex())], "3 - Normal");
+    EXPECT_EQ(w->RG_PorteEmpresa->items()[static_cast<std::size_t>(w->RG_PorteEmpresa->itemIndex())],
+              "3 - Normal");
     EXPECT_EQ(w->RG_SubstitutoTributario->items()[0], "1 - Sim");
     EXPECT_EQ(w->RG_SubstitutoTributario->itemIndex(), 0);
     EXPECT_EQ(w->SE_QuantidadeTrabalhadores->text(), "1");
     EXPECT_FALSE(w->RG_TipoDeclaracao->isEnabled());
-    EXPECT_EQ(w->Query1.recordCount(), 3);  // the items of quadro 80
+    EXPECT_EQ(w->Query1.recordCount(), 3); // the items of quadro 80
     EXPECT_EQ(w->DBGrid46->column(1)->caption(), "Valor");
 }
 
 TEST_F(DimeJanela, TheChosenOptionsReachRecord21AndTheFileTakesItsNameAtTheEnd) {
-    w->RG_PorteEmpresa->setItemIndex(3);          // "9 - Produtor Primário"
-    w->RG_CreditosPresumidos->setItemIndex(0);    // "Sim"
-    w->RG_SubstitutoTributario->setItemIndex(1);  // "2- Não": no record 32
+    w->RG_PorteEmpresa->setItemIndex(3);         // "9 - Produtor Primário"
+    w->RG_CreditosPresumidos->setItemIndex(0);   // "Sim"
+    w->RG_SubstitutoTributario->setItemIndex(1); // "2- Não": no record 32
     w->SE_QuantidadeTrabalhadores->setText("27");
     w->Q_Tipo46.append();
     w->Q_Tipo46.fieldByName("IDENT_COD_REG").setValue(platform::Variant(5));
@@ -65,7 +72,18 @@ TEST_F(DimeJanela, TheChosenOptionsReachRecord21AndTheFileTakesItsNameAtTheEnd) 
     const auto l = decltest::linhas(arquivo("DIME.txt"));
     const auto h = decltest::comPrefixo(l, "21");
     ASSERT_EQ(h.size(), 1u);
-    EXPECT_EQ(h[0].substr(69), "1" "2" "9" "1" "1" "1" "1" "3" "3" "2" "1" "00027");
+    EXPECT_EQ(h[0].substr(69), "1"
+                               "2"
+                               "9"
+                               "1"
+                               "1"
+                               "1"
+                               "1"
+                               "3"
+                               "3"
+                               "2"
+                               "1"
+                               "00027");
     EXPECT_TRUE(decltest::comPrefixo(l, "32").empty());
     EXPECT_EQ(decltest::comPrefixo(l, "4646990").size(), 1u);
 }
@@ -76,7 +94,8 @@ TEST_F(DimeJanela, Quadro12IsCheckedAtPostWithTheDueDateMessage) {
     w->Q_Tipo33.fieldByName("DATA").setAsString("31/02/2024");
     EXPECT_THROW(w->Q_Tipo33.post(), platform::Abort);
     EXPECT_EQ(dialogs->last()->kind, MsgKind::Error);
-    EXPECT_EQ(dialogs->last()->text, "Por favor verifique a data de vencimento informada nos registros do quadro 12!");
+    EXPECT_EQ(dialogs->last()->text,
+              "Por favor verifique a data de vencimento informada nos registros do quadro 12!");
     w->Q_Tipo33.fieldByName("DATA").setAsString("10/12/2024");
     w->Q_Tipo33.fieldByName("ORIGEM").setValue(platform::Variant(0));
     EXPECT_THROW(w->Q_Tipo33.post(), platform::Abort);
@@ -90,7 +109,7 @@ TEST_F(DimeJanela, TheAnnualComplementAsksBeforeDiscardingTypedRowsAndChecksItem
     EXPECT_TRUE(w->TS_ComplementarAnual->tabVisible());
     auto& q80 = w->TabelaAnual(0);
     ASSERT_TRUE(q80.active());
-    EXPECT_EQ(q80.state(), platform::db::DataSetState::Insert);  // a blank row to type in
+    EXPECT_EQ(q80.state(), platform::db::DataSetState::Insert); // a blank row to type in
     q80.fieldByName("ITEM").setValue(platform::Variant(20));
     EXPECT_EQ(q80.fieldByName("DESCRICAO").asString(), "Estoque no fim do exercicio ");
     q80.fieldByName("CONTEUDO").setValue(platform::Variant(1500.0));
@@ -109,7 +128,7 @@ TEST_F(DimeJanela, TheAnnualComplementAsksBeforeDiscardingTypedRowsAndChecksItem
     w->CheckBox2->setChecked(false);
     EXPECT_FALSE(q80.active());
     w->CheckBox2->setChecked(true);
-    EXPECT_LE(q80.recordCount(), 1);  // only the new blank row being typed
+    EXPECT_LE(q80.recordCount(), 1); // only the new blank row being typed
     EXPECT_TRUE(q80.fieldByName("ITEM").isNull());
     EXPECT_EQ(q80.state(), platform::db::DataSetState::Insert);
     EXPECT_FALSE(q80.modified());
@@ -141,7 +160,10 @@ TEST_F(DimeJanela, TheLaunchEntryAnswersWhetherTheFileWasWritten) {
     p.DataInicial = DateTime::fromCivil(2024, 11, 1);
     p.DataFinal = DateTime::fromCivil(2024, 11, 30);
     p.CaminhoArquivo = arquivo("lancado.txt");
-    whenModalShown([](Form& janela) { static_cast<TF_ExportacaoDIME&>(janela).B_Visualiza->click(); janela.close(); });
+    whenModalShown([](Form& janela) {
+        static_cast<TF_ExportacaoDIME&>(janela).B_Visualiza->click();
+        janela.close();
+    });
     EXPECT_EQ((*g)(p), TResultadoGeracao::Gerado);
     whenModalShown([](Form& janela) { janela.close(); });
     EXPECT_EQ((*g)(p), TResultadoGeracao::NaoGerado);
@@ -149,4 +171,4 @@ TEST_F(DimeJanela, TheLaunchEntryAnswersWhetherTheFileWasWritten) {
     LimpaGeradores();
 }
 
-}  // namespace
+} // namespace

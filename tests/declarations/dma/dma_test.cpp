@@ -17,34 +17,65 @@ class Dma : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Baiana Comércio Ltda", .cnpj = "13937073000156", .inscricaoEstadual = "12.345.678",
-                         .uf = "BA", .cep = "40010-000", .cidade = "Salvador", .codigoMunicipioIbge = "2927408"});
+        emp = f.company({.razaoSocial = "Baiana Comércio Ltda",
+                         .cnpj = "13937073000156",
+                         .inscricaoEstadual = "12.345.678",
+                         .uf = "BA",
+                         .cep = "40010-000",
+                         .cidade = "Salvador",
+                         .codigoMunicipioIbge = "2927408"});
         sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '03202' WHERE CODIGO_MUNICIPIO_IBGE = '2927408'");
-        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE CODIGO_EMPRESA = " +
+        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE "
+            "CODIGO_EMPRESA = " +
             std::to_string(emp));
         apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
         sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 180, TOTAL_DEBITO = 180, VALOR_ENTRADA = 48, "
             "TOTAL_CREDITO = 48, SALDO_DEVEDOR = 132, IMPOSTO_RECOLHER = 132");
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, "
-            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF, CONTADOR_CRC, CEP_ESCRITORIO_CONTABIL, END_ESCRITORIO_CONTABIL, "
+        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+            "DATA_INICIO, "
+            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF, CONTADOR_CRC, CEP_ESCRITORIO_CONTABIL, "
+            "END_ESCRITORIO_CONTABIL, "
             "NUM_ESCRITORIO_CONTABIL, BAIRRO_ESCRITORIO_CONTABIL, FONE_ESCRITORIO_CONTABIL) VALUES (1, " +
             std::to_string(emp) +
-            ", DATE '2024-01-01', DATE '2024-12-31', 'Carlos Contador', '123.456.789-09', 'BA12345', '40010-000', "
+            ", DATE '2024-01-01', DATE '2024-12-31', 'Carlos Contador', '123.456.789-09', 'BA12345', "
+            "'40010-000', "
             "'Rua Chile', '10', 'Centro', '(71) 3333-4444')");
     }
     void documentos() {
-        auto ba = f.participant({.nome = "Cliente Baiano", .tipo = "J", .inscricaoEstadual = "87654321", .uf = "BA",
-                                 .cep = "40010-000", .cidade = "Salvador", .codigoMunicipioIbge = "2927408"});
-        auto sp = f.participant({.nome = "Cliente Paulista", .tipo = "J", .inscricaoEstadual = "110042490114", .uf = "SP"});
-        auto pf = f.participant({.nome = "Pessoa PE", .tipo = "F", .uf = "PE", .cep = "50010-000", .cidade = "Recife",
+        auto ba = f.participant({.nome = "Cliente Baiano",
+                                 .tipo = "J",
+                                 .inscricaoEstadual = "87654321",
+                                 .uf = "BA",
+                                 .cep = "40010-000",
+                                 .cidade = "Salvador",
+                                 .codigoMunicipioIbge = "2927408"});
+        auto sp = f.participant(
+            {.nome = "Cliente Paulista", .tipo = "J", .inscricaoEstadual = "110042490114", .uf = "SP"});
+        auto pf = f.participant({.nome = "Pessoa PE",
+                                 .tipo = "F",
+                                 .uf = "PE",
+                                 .cep = "50010-000",
+                                 .cidade = "Recife",
                                  .codigoMunicipioIbge = "2611606"});
-        f.document({.empresa = emp, .saida = true, .participante = ba, .emissao = DateTime::fromCivil(2024, 11, 4),
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = ba,
+                    .emissao = DateTime::fromCivil(2024, 11, 4),
                     .itens = {{.quantidade = 1, .valorUnitario = 1000, .cfop = 5102}}});
-        f.document({.empresa = emp, .saida = true, .participante = sp, .emissao = DateTime::fromCivil(2024, 11, 5),
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = sp,
+                    .emissao = DateTime::fromCivil(2024, 11, 5),
                     .itens = {{.quantidade = 1, .valorUnitario = 300, .cfop = 6102, .aliquotaIcms = 12}}});
-        f.document({.empresa = emp, .saida = true, .participante = pf, .emissao = DateTime::fromCivil(2024, 11, 6),
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = pf,
+                    .emissao = DateTime::fromCivil(2024, 11, 6),
                     .itens = {{.quantidade = 1, .valorUnitario = 200, .cfop = 6108, .aliquotaIcms = 12}}});
-        f.document({.empresa = emp, .saida = false, .participante = sp, .emissao = DateTime::fromCivil(2024, 11, 2),
+        f.document({.empresa = emp,
+                    .saida = false,
+                    .participante = sp,
+                    .emissao = DateTime::fromCivil(2024, 11, 2),
                     .origem = "C",
                     .itens = {{.quantidade = 1, .valorUnitario = 400, .cfop = 2102, .aliquotaIcms = 12},
                               {.quantidade = 1, .valorUnitario = 50, .cfop = 2556, .aliquotaIcms = 0}}});
@@ -59,74 +90,145 @@ protected:
     std::int64_t apur = 0;
 };
 
-TEST_F(Dma, EveryStatementTranslatesOnTheSchema) { obxtest::expectCatalogTranslates(dmaSql(), f.connection()); }
+TEST_F(Dma, EveryStatementTranslatesOnTheSchema) {
+    obxtest::expectCatalogTranslates(dmaSql(), f.connection());
+}
 
 TEST_F(Dma, AMonthGivesEachRecordAtItsWidthWithTheCompanysOwnCodes) {
     documentos();
     const auto l = gera();
     std::string todas;
-    for (const auto& s : l) todas += s + "\n";
+    for (const auto& s : l)
+        todas += s + "\n";
     SCOPED_TRACE(todas);
-    const std::map<std::string, int> larguras = {{"00", 58}, {"01", 93}, {"08", 78}, {"09", 90}, {"10", 68},
-                                                 {"11", 68}, {"13", 100}, {"14", 100}, {"15", 100}, {"16", 88},
-                                                 {"17", 100}, {"21", 95}, {"22", 100}, {"99", 7}};
+    const std::map<std::string, int> larguras = {
+        {"00", 58},  {"01", 93},  {"08", 78}, {"09", 90},  {"10", 68}, {"11", 68},  {"13", 100},
+        {"14", 100}, {"15", 100}, {"16", 88}, {"17", 100}, {"21", 95}, {"22", 100}, {"99", 7}};
     std::string ordem;
     for (const auto& s : l) {
         ASSERT_TRUE(larguras.count(s.substr(0, 2))) << s;
         EXPECT_EQ(decltest::largura(s), larguras.at(s.substr(0, 2))) << s;
         if (ordem.empty() || ordem.substr(ordem.size() - 2) != s.substr(0, 2)) ordem += s.substr(0, 2);
     }
-    EXPECT_EQ(ordem, "00010809101113141517212299");  // no tax substitution: no 16
+    EXPECT_EQ(ordem, "00010809101113141517212299"); // no tax substitution: no 16
     EXPECT_EQ(l[0], "00DMA  O12345678909Carlos Contador" + std::string(20, ' ') + "2000");
     // 01: the registration, the municipality code of the state, CNAE and tax office of the company.
-    EXPECT_EQ(l[1], "01202411" "12345678" "NNNN" "01112024" "Baiana Comércio Ltda" + std::string(30, ' ') +
-                        "03202" "4711302" "13" "N");
+    EXPECT_EQ(l[1], "01202411"
+                    "12345678"
+                    "NNNN"
+                    "01112024"
+                    "Baiana Comércio Ltda" +
+                        std::string(30, ' ') +
+                        "03202"
+                        "4711302"
+                        "13"
+                        "N");
     // 08: the entry from São Paulo; 09: the exits to other states, the natural person as a
     // non-contributor whatever the state.
-    EXPECT_EQ(decltest::comPrefixo(l, "08"),
-              std::vector<std::string>{"08202411" "12345678" "SP" "000000045000" "000000045000" "000000000000"
-                                       "000000000000" "000000000000"});
-    EXPECT_EQ(decltest::comPrefixo(l, "09"),
-              (std::vector<std::string>{"09202411" "12345678" "PE" "000000020000" "000000000000" "000000020000"
-                                        "000000000000" "000000000000" "000000000000",
-                                        "09202411" "12345678" "SP" "000000000000" "000000030000" "000000000000"
-                                        "000000030000" "000000000000" "000000000000"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "08"), std::vector<std::string>{"08202411"
+                                                                      "12345678"
+                                                                      "SP"
+                                                                      "000000045000"
+                                                                      "000000045000"
+                                                                      "000000000000"
+                                                                      "000000000000"
+                                                                      "000000000000"});
+    EXPECT_EQ(decltest::comPrefixo(l, "09"), (std::vector<std::string>{"09202411"
+                                                                       "12345678"
+                                                                       "PE"
+                                                                       "000000020000"
+                                                                       "000000000000"
+                                                                       "000000020000"
+                                                                       "000000000000"
+                                                                       "000000000000"
+                                                                       "000000000000",
+                                                                       "09202411"
+                                                                       "12345678"
+                                                                       "SP"
+                                                                       "000000000000"
+                                                                       "000000030000"
+                                                                       "000000000000"
+                                                                       "000000030000"
+                                                                       "000000000000"
+                                                                       "000000000000"}));
     // 10 and 11: origin number and detail type.
-    EXPECT_EQ(decltest::comPrefixo(l, "10"),
-              (std::vector<std::string>{"10202411" "12345678" "E" "1" "01" "000000040000" "000000040000"
-                                        "000000000000" "000000000000",
-                                        "10202411" "12345678" "E" "1" "08" "000000005000" "000000005000"
-                                        "000000000000" "000000000000"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "10"), (std::vector<std::string>{"10202411"
+                                                                       "12345678"
+                                                                       "E"
+                                                                       "1"
+                                                                       "01"
+                                                                       "000000040000"
+                                                                       "000000040000"
+                                                                       "000000000000"
+                                                                       "000000000000",
+                                                                       "10202411"
+                                                                       "12345678"
+                                                                       "E"
+                                                                       "1"
+                                                                       "08"
+                                                                       "000000005000"
+                                                                       "000000005000"
+                                                                       "000000000000"
+                                                                       "000000000000"}));
     const auto s11 = decltest::comPrefixo(l, "11");
     ASSERT_EQ(s11.size(), 2u);
-    EXPECT_EQ(s11[0].substr(0, 32), "11202411" "12345678" "S" "0" "01" "000000100000");
-    EXPECT_EQ(s11[1].substr(0, 32), "11202411" "12345678" "S" "1" "01" "000000050000");
+    EXPECT_EQ(s11[0].substr(0, 32), "11202411"
+                                    "12345678"
+                                    "S"
+                                    "0"
+                                    "01"
+                                    "000000100000");
+    EXPECT_EQ(s11[1].substr(0, 32), "11202411"
+                                    "12345678"
+                                    "S"
+                                    "1"
+                                    "01"
+                                    "000000050000");
     // 13: the use-and-consumption entry; "OUTRAS" has 11 positions.
-    EXPECT_EQ(decltest::comPrefixo(l, "13"),
-              (std::vector<std::string>{"13202411" "12345678" "S" + std::string(60, '0') + std::string(11, '0') +
-                                            std::string(12, '0'),
-                                        "13202411" "12345678" "E" "000000000000" "000000005000" +
-                                            std::string(36, '0') + std::string(11, '0') + "000000005000"}));
-    EXPECT_EQ(decltest::comPrefixo(l, "15")[0].substr(16, 24), "000000000000" "000000013200");
-    EXPECT_EQ(decltest::comPrefixo(l, "21")[0], "21202411" "12345678" "BA12345" "BA" "Carlos Contador" +
-                                                   std::string(20, ' ') + "   " "Rua Chile" + std::string(21, ' ') +
-                                                   "BA");
+    EXPECT_EQ(
+        decltest::comPrefixo(l, "13"),
+        (std::vector<std::string>{"13202411"
+                                  "12345678"
+                                  "S" +
+                                      std::string(60, '0') + std::string(11, '0') + std::string(12, '0'),
+                                  "13202411"
+                                  "12345678"
+                                  "E"
+                                  "000000000000"
+                                  "000000005000" +
+                                      std::string(36, '0') + std::string(11, '0') + "000000005000"}));
+    EXPECT_EQ(decltest::comPrefixo(l, "15")[0].substr(16, 24), "000000000000"
+                                                               "000000013200");
+    EXPECT_EQ(decltest::comPrefixo(l, "21")[0], "21202411"
+                                                "12345678"
+                                                "BA12345"
+                                                "BA"
+                                                "Carlos Contador" +
+                                                    std::string(20, ' ') +
+                                                    "   "
+                                                    "Rua Chile" +
+                                                    std::string(21, ' ') + "BA");
     EXPECT_EQ(decltest::comPrefixo(l, "22")[0].substr(16), "Centro" + std::string(10, ' ') + "10       " +
-                                                              "7133334444      " "40010000" "03202" "Salvador" +
-                                                              std::string(22, ' '));
+                                                               "7133334444      "
+                                                               "40010000"
+                                                               "03202"
+                                                               "Salvador" +
+                                                               std::string(22, ' '));
     EXPECT_EQ(l.back(), "9900001");
 }
 
 TEST_F(Dma, CfopsTakeTheDetailTypeOfTheirListOrOfTheirFirstDigit) {
     const std::vector<std::tuple<int, std::string>> entradas = {
-        {1102, "01"}, {2102, "01"}, {1152, "02"}, {1202, "03"}, {1253, "04"}, {2303, "05"}, {1352, "06"},
-        {1551, "07"}, {2556, "08"}, {1949, "09"}, {1999, "09"}, {3101, "01"}, {3551, "04"}, {3949, "06"},
-        {3999, "06"}};
-    for (const auto& [cfop, tipo] : entradas) EXPECT_EQ(dma::TipoDetalhamentoEntrada(cfop), tipo) << cfop;
+        {1102, "01"}, {2102, "01"}, {1152, "02"}, {1202, "03"}, {1253, "04"},
+        {2303, "05"}, {1352, "06"}, {1551, "07"}, {2556, "08"}, {1949, "09"},
+        {1999, "09"}, {3101, "01"}, {3551, "04"}, {3949, "06"}, {3999, "06"}};
+    for (const auto& [cfop, tipo] : entradas)
+        EXPECT_EQ(dma::TipoDetalhamentoEntrada(cfop), tipo) << cfop;
     const std::vector<std::tuple<int, std::string>> saidas = {
         {5102, "01"}, {6404, "01"}, {5152, "02"}, {6202, "03"}, {5258, "04"}, {6301, "05"}, {5353, "06"},
         {5949, "07"}, {5999, "07"}, {7101, "01"}, {7211, "02"}, {7358, "03"}, {7949, "04"}, {7999, "04"}};
-    for (const auto& [cfop, tipo] : saidas) EXPECT_EQ(dma::TipoDetalhamentoSaida(cfop), tipo) << cfop;
+    for (const auto& [cfop, tipo] : saidas)
+        EXPECT_EQ(dma::TipoDetalhamentoSaida(cfop), tipo) << cfop;
 }
 
 TEST_F(Dma, MissingCompanyDataRefusesTheRunNamingWhatIsMissing) {
@@ -153,10 +255,15 @@ TEST_F(Dma, MissingCompanyDataRefusesTheRunNamingWhatIsMissing) {
 }
 
 TEST_F(Dma, AnAffiliatedCompanyHasNoAccountantRecords) {
-    auto matriz = f.company({.razaoSocial = "Grupo Matriz", .uf = "BA", .cep = "40010-000", .cidade = "Salvador",
+    auto matriz = f.company({.razaoSocial = "Grupo Matriz",
+                             .uf = "BA",
+                             .cep = "40010-000",
+                             .cidade = "Salvador",
                              .codigoMunicipioIbge = "2927408"});
-    sql(fmt::format("INSERT INTO OBRIX_FIS.FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, COLIGADA) "
-                    "VALUES (1, {}, {}, 1)", matriz, emp));
+    sql(fmt::format(
+        "INSERT INTO OBRIX_FIS.FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL, COLIGADA) "
+        "VALUES (1, {}, {}, 1)",
+        matriz, emp));
     const auto l = gera();
     EXPECT_TRUE(decltest::comPrefixo(l, "21").empty());
     EXPECT_TRUE(decltest::comPrefixo(l, "22").empty());
@@ -190,4 +297,4 @@ TEST_F(Dma, TheLaunchRunsItUnshownAndAFailureKeepsTheEarlierFile) {
     LimpaGeradores();
 }
 
-}  // namespace
+} // namespace

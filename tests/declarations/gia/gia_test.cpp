@@ -39,51 +39,133 @@ struct Campo {
     int inicio, largura;
 };
 const std::vector<Campo> kLayoutSP = {
-    {"01", "CR", 1, 2}, {"01", "TIPODOCTO", 3, 2}, {"01", "DATAGERACAO", 5, 8}, {"01", "HORAGERACAO", 13, 6},
-    {"01", "VERSAOFRONTEND", 19, 4}, {"01", "VERSAOPREF", 23, 4}, {"01", "Q05", 27, 4},
-    {"05", "CR", 1, 2}, {"05", "IE", 3, 12}, {"05", "CNPJ", 15, 14}, {"05", "CNAE", 29, 7}, {"05", "REGTRIB", 36, 2},
-    {"05", "REFGIA", 38, 6}, {"05", "REFINICIAL", 44, 6}, {"05", "TIPO", 50, 2}, {"05", "MOVIMENTO", 52, 1},
-    {"05", "TRANSMITIDA", 53, 1}, {"05", "SALDOCREDPERIODOANT", 54, 15}, {"05", "SALDOCREDPERIODOANTST", 69, 15},
-    {"05", "ORIGEMSOFTWARE", 84, 14}, {"05", "ORIGEMPREDIG", 98, 1}, {"05", "ICMSFIXPER", 99, 15},
-    {"05", "CHAVEINTERNA", 114, 32}, {"05", "Q07", 146, 4}, {"05", "Q10", 150, 4}, {"05", "Q20", 154, 4},
-    {"05", "Q30", 158, 4}, {"05", "Q31", 162, 4},
-    {"10", "CR", 1, 2}, {"10", "CFOP", 3, 6}, {"10", "VALOR_CONTABIL", 9, 15}, {"10", "BASE_CALCULO", 24, 15},
-    {"10", "IMPOSTO", 39, 15}, {"10", "ISENTA", 54, 15}, {"10", "OUTRAS", 69, 15}, {"10", "IMPOSTO_RETIDO_ST", 84, 15},
-    {"10", "IMP_RET_SUBSTITUTO_ST", 99, 15}, {"10", "IMP_RET_SUBSTITUIDO", 114, 15}, {"10", "OUTROS_IMPOSTOS", 129, 15},
+    {"01", "CR", 1, 2},
+    {"01", "TIPODOCTO", 3, 2},
+    {"01", "DATAGERACAO", 5, 8},
+    {"01", "HORAGERACAO", 13, 6},
+    {"01", "VERSAOFRONTEND", 19, 4},
+    {"01", "VERSAOPREF", 23, 4},
+    {"01", "Q05", 27, 4},
+    {"05", "CR", 1, 2},
+    {"05", "IE", 3, 12},
+    {"05", "CNPJ", 15, 14},
+    {"05", "CNAE", 29, 7},
+    {"05", "REGTRIB", 36, 2},
+    {"05", "REFGIA", 38, 6},
+    {"05", "REFINICIAL", 44, 6},
+    {"05", "TIPO", 50, 2},
+    {"05", "MOVIMENTO", 52, 1},
+    {"05", "TRANSMITIDA", 53, 1},
+    {"05", "SALDOCREDPERIODOANT", 54, 15},
+    {"05", "SALDOCREDPERIODOANTST", 69, 15},
+    {"05", "ORIGEMSOFTWARE", 84, 14},
+    {"05", "ORIGEMPREDIG", 98, 1},
+    {"05", "ICMSFIXPER", 99, 15},
+    {"05", "CHAVEINTERNA", 114, 32},
+    {"05", "Q07", 146, 4},
+    {"05", "Q10", 150, 4},
+    {"05", "Q20", 154, 4},
+    {"05", "Q30", 158, 4},
+    {"05", "Q31", 162, 4},
+    {"10", "CR", 1, 2},
+    {"10", "CFOP", 3, 6},
+    {"10", "VALOR_CONTABIL", 9, 15},
+    {"10", "BASE_CALCULO", 24, 15},
+    {"10", "IMPOSTO", 39, 15},
+    {"10", "ISENTA", 54, 15},
+    {"10", "OUTRAS", 69, 15},
+    {"10", "IMPOSTO_RETIDO_ST", 84, 15},
+    {"10", "IMP_RET_SUBSTITUTO_ST", 99, 15},
+    {"10", "IMP_RET_SUBSTITUIDO", 114, 15},
+    {"10", "OUTROS_IMPOSTOS", 129, 15},
     {"10", "Q14", 144, 4},
-    {"14", "CR", 1, 2}, {"14", "UF", 3, 2}, {"14", "VALOR_CONTABIL_1", 5, 15}, {"14", "BASE_CALCULO_1", 20, 15},
-    {"14", "VALOR_CONTABIL_2", 35, 15}, {"14", "BASE_CALCULO_2", 50, 15}, {"14", "IMPOSTOS", 65, 15},
-    {"14", "OUTRAS", 80, 15}, {"14", "ICMS_COBRADO_ST", 95, 15}, {"14", "PETROLEO_ENERGIA", 110, 15},
-    {"14", "OUTROS_PRODUTOS", 125, 15}, {"14", "BENEF", 140, 1}, {"14", "Q18", 141, 4},
-    {"18", "CR", 1, 2}, {"18", "NF", 3, 6}, {"18", "DATA", 9, 8}, {"18", "VALOR", 17, 15}, {"18", "CNPJ_DEST", 32, 14},
+    {"14", "CR", 1, 2},
+    {"14", "UF", 3, 2},
+    {"14", "VALOR_CONTABIL_1", 5, 15},
+    {"14", "BASE_CALCULO_1", 20, 15},
+    {"14", "VALOR_CONTABIL_2", 35, 15},
+    {"14", "BASE_CALCULO_2", 50, 15},
+    {"14", "IMPOSTOS", 65, 15},
+    {"14", "OUTRAS", 80, 15},
+    {"14", "ICMS_COBRADO_ST", 95, 15},
+    {"14", "PETROLEO_ENERGIA", 110, 15},
+    {"14", "OUTROS_PRODUTOS", 125, 15},
+    {"14", "BENEF", 140, 1},
+    {"14", "Q18", 141, 4},
+    {"18", "CR", 1, 2},
+    {"18", "NF", 3, 6},
+    {"18", "DATA", 9, 8},
+    {"18", "VALOR", 17, 15},
+    {"18", "CNPJ_DEST", 32, 14},
     {"18", "MUNICIPIO_DEST", 46, 5},
-    {"20", "CR", 1, 2}, {"20", "CODIGO_SUBITEM", 3, 5}, {"20", "VALOR", 8, 15}, {"20", "PROPRIA_OU_ST", 23, 1},
-    {"20", "FLEGAL", 24, 100}, {"20", "OCORRENCIA", 124, 300}, {"20", "Q25", 424, 4}, {"20", "Q26", 428, 4},
-    {"20", "Q27", 432, 4}, {"20", "Q28", 436, 4},
-    {"25", "CR", 1, 2}, {"25", "IE", 3, 12}, {"25", "NOTA_FISCAL", 15, 6}, {"25", "VALOR", 21, 15},
-    {"30", "CR", 1, 2}, {"30", "COD_DIP", 3, 2}, {"30", "MUNICIPIO", 5, 5}, {"30", "VALOR", 10, 15},
-    {"31", "CR", 1, 2}, {"31", "RE", 3, 15},
+    {"20", "CR", 1, 2},
+    {"20", "CODIGO_SUBITEM", 3, 5},
+    {"20", "VALOR", 8, 15},
+    {"20", "PROPRIA_OU_ST", 23, 1},
+    {"20", "FLEGAL", 24, 100},
+    {"20", "OCORRENCIA", 124, 300},
+    {"20", "Q25", 424, 4},
+    {"20", "Q26", 428, 4},
+    {"20", "Q27", 432, 4},
+    {"20", "Q28", 436, 4},
+    {"25", "CR", 1, 2},
+    {"25", "IE", 3, 12},
+    {"25", "NOTA_FISCAL", 15, 6},
+    {"25", "VALOR", 21, 15},
+    {"30", "CR", 1, 2},
+    {"30", "COD_DIP", 3, 2},
+    {"30", "MUNICIPIO", 5, 5},
+    {"30", "VALOR", 10, 15},
+    {"31", "CR", 1, 2},
+    {"31", "RE", 3, 15},
 };
 
 // The Mato Grosso do Sul layout after the 18-character prefix.
 const std::vector<Campo> kLayoutMS = {
-    {"*", "Contrib_InscEstad", 1, 9}, {"*", "Gia_AnoRef", 10, 4}, {"*", "Gia_MesIRef", 14, 2}, {"*", "Gia_MesFRef", 16, 2},
-    {"*", "TipoGia_Codigo", 18, 1}, {"*", "Gia_TipoNumero", 19, 2},
-    {"00", "Gia_TipoGiaSubstituta", 21, 1}, {"00", "Gia_AnoSubstituida", 22, 4}, {"00", "Gia_MesISubstituida", 26, 2},
-    {"00", "Gia_MesFSubstituida", 28, 2}, {"00", "Gia_TipoGiaSubstituida", 30, 1}, {"00", "Gia_FormaEntrSubstituida", 31, 1},
-    {"00", "Gia_AnoMudanca", 32, 4}, {"00", "Gia_MesMudanca", 36, 2}, {"00", "Justif_Codigo", 38, 1},
-    {"01", "Cfop_Codigo", 21, 4}, {"01", "CargaTribLiquida", 25, 5}, {"01", "UF_Sigla", 30, 2},
-    {"01", "ValorContabil", 32, 15}, {"01", "BaseCalcIntegral", 47, 15}, {"01", "Imposto", 62, 15},
-    {"01", "IsentaNaoTributada", 77, 15}, {"01", "Outras", 92, 15}, {"01", "BaseCalcSubstTrib", 107, 15},
+    {"*", "Contrib_InscEstad", 1, 9},
+    {"*", "Gia_AnoRef", 10, 4},
+    {"*", "Gia_MesIRef", 14, 2},
+    {"*", "Gia_MesFRef", 16, 2},
+    {"*", "TipoGia_Codigo", 18, 1},
+    {"*", "Gia_TipoNumero", 19, 2},
+    {"00", "Gia_TipoGiaSubstituta", 21, 1},
+    {"00", "Gia_AnoSubstituida", 22, 4},
+    {"00", "Gia_MesISubstituida", 26, 2},
+    {"00", "Gia_MesFSubstituida", 28, 2},
+    {"00", "Gia_TipoGiaSubstituida", 30, 1},
+    {"00", "Gia_FormaEntrSubstituida", 31, 1},
+    {"00", "Gia_AnoMudanca", 32, 4},
+    {"00", "Gia_MesMudanca", 36, 2},
+    {"00", "Justif_Codigo", 38, 1},
+    {"01", "Cfop_Codigo", 21, 4},
+    {"01", "CargaTribLiquida", 25, 5},
+    {"01", "UF_Sigla", 30, 2},
+    {"01", "ValorContabil", 32, 15},
+    {"01", "BaseCalcIntegral", 47, 15},
+    {"01", "Imposto", 62, 15},
+    {"01", "IsentaNaoTributada", 77, 15},
+    {"01", "Outras", 92, 15},
+    {"01", "BaseCalcSubstTrib", 107, 15},
     {"01", "ImpostoRetidoSubstTrib", 122, 15},
-    {"02", "SaidPrestDebImposto", 21, 15}, {"02", "OutrosDeb", 36, 15}, {"02", "EstornoCred", 66, 15},
-    {"02", "TotalDeb", 81, 15}, {"02", "EntrAquisCredImposto", 96, 15}, {"02", "OutrosCred", 126, 15},
-    {"02", "ImpostoRecolher", 216, 15}, {"02", "SaldoCredorTransferir", 246, 15},
-    {"04", "AliquotaX", 21, 5}, {"04", "AliquotaY", 26, 5}, {"04", "BaseCalculoX", 31, 15}, {"04", "BaseCalculoY", 46, 15},
-    {"04", "ICMSApuradoX", 61, 15}, {"04", "ICMSApuradoY", 76, 15},
-    {"51", "Credito_Codigo", 21, 2}, {"51", "Valor", 23, 15},
+    {"02", "SaidPrestDebImposto", 21, 15},
+    {"02", "OutrosDeb", 36, 15},
+    {"02", "EstornoCred", 66, 15},
+    {"02", "TotalDeb", 81, 15},
+    {"02", "EntrAquisCredImposto", 96, 15},
+    {"02", "OutrosCred", 126, 15},
+    {"02", "ImpostoRecolher", 216, 15},
+    {"02", "SaldoCredorTransferir", 246, 15},
+    {"04", "AliquotaX", 21, 5},
+    {"04", "AliquotaY", 26, 5},
+    {"04", "BaseCalculoX", 31, 15},
+    {"04", "BaseCalculoY", 46, 15},
+    {"04", "ICMSApuradoX", 61, 15},
+    {"04", "ICMSApuradoY", 76, 15},
+    {"51", "Credito_Codigo", 21, 2},
+    {"51", "Valor", 23, 15},
 };
-const std::map<std::string, int> kComprimentoMS = {{"00", 38}, {"01", 136}, {"02", 260}, {"03", 155}, {"04", 90}, {"51", 37}};
+const std::map<std::string, int> kComprimentoMS = {{"00", 38},  {"01", 136}, {"02", 260},
+                                                   {"03", 155}, {"04", 90},  {"51", 37}};
 
 std::string Campo_(const std::vector<Campo>& layout, const std::string& linha, const std::string& registro,
                    const std::string& campo) {
@@ -135,10 +217,16 @@ protected:
         dir = fs::temp_directory_path() / ("gia_test_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        for (auto [uf, gia] : std::vector<std::pair<const char*, const char*>>{
-                 {"SP", "26"}, {"RJ", "22"}, {"AM", "04"}, {"MG", "14"}, {"MS", "28"}, {"MT", "13"}, {"PR", "17"}})
-            exec(std::string("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('") + uf +
-                 "', '" + uf + "', '" + gia + "', 'DE')");
+        for (auto [uf, gia] : std::vector<std::pair<const char*, const char*>>{{"SP", "26"},
+                                                                               {"RJ", "22"},
+                                                                               {"AM", "04"},
+                                                                               {"MG", "14"},
+                                                                               {"MS", "28"},
+                                                                               {"MT", "13"},
+                                                                               {"PR", "17"}})
+            exec(std::string(
+                     "INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('") +
+                 uf + "', '" + uf + "', '" + gia + "', 'DE')");
     }
     void TearDown() override {
         clearModalActions();
@@ -150,14 +238,17 @@ protected:
     void exec(const std::string& sql) { f.connection().execute(sql); }
     std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
     std::int64_t saida(std::int64_t nf) {
-        return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
+        return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                     std::to_string(nf));
     }
-    std::int64_t historico(int id, const std::string& tipo, int estorno, int subitem, const std::string& descricao,
-                           const std::string& legal = {}, int efdGia = 1, int dief = 0) {
+    std::int64_t historico(int id, const std::string& tipo, int estorno, int subitem,
+                           const std::string& descricao, const std::string& legal = {}, int efdGia = 1,
+                           int dief = 0) {
         exec("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, "
              "DESCRICAO_FUNDAMENTACAO_LEGAL, TIPO, ESTORNO, EFD_GIA, DIEF) VALUES (" +
-             std::to_string(id) + ", '" + descricao + "', " + std::to_string(subitem) + ", '" + legal + "', '" + tipo +
-             "', " + std::to_string(estorno) + ", " + std::to_string(efdGia) + ", " + std::to_string(dief) + ")");
+             std::to_string(id) + ", '" + descricao + "', " + std::to_string(subitem) + ", '" + legal +
+             "', '" + tipo + "', " + std::to_string(estorno) + ", " + std::to_string(efdGia) + ", " +
+             std::to_string(dief) + ")");
         return id;
     }
     std::int64_t item(std::int64_t idApuracao, std::int64_t hist, double v) {
@@ -173,35 +264,74 @@ protected:
     // sale, a purchase from MG, a cancelled sale, a CT-e begun in São Paulo, two adjustment
     // items (one with reimbursements, one of code ending in 99 with line breaks) and an export.
     void MesSaoPaulo() {
-        sp = f.company({.razaoSocial = "Alfa Paulista Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "110.042.490.114",
-                        .uf = "SP", .cep = "01310-100", .cidade = "São Paulo"});
+        sp = f.company({.razaoSocial = "Alfa Paulista Ltda",
+                        .cnpj = "11222333000181",
+                        .inscricaoEstadual = "110.042.490.114",
+                        .uf = "SP",
+                        .cep = "01310-100",
+                        .cidade = "São Paulo"});
         exec("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '10000' WHERE NOME = 'São Paulo'");
-        exec("UPDATE OBRIX_FIS.EMPRESA SET VERSAO_FRONT_END = '2.00', VERSAO_PREF = '0200' WHERE CODIGO_EMPRESA = " +
+        exec("UPDATE OBRIX_FIS.EMPRESA SET VERSAO_FRONT_END = '2.00', VERSAO_PREF = '0200' WHERE "
+             "CODIGO_EMPRESA = " +
              std::to_string(sp));
-        rj = f.participant({.nome = "Cliente Carioca", .uf = "RJ", .cep = "20010-000", .cidade = "Rio de Janeiro",
+        rj = f.participant({.nome = "Cliente Carioca",
+                            .uf = "RJ",
+                            .cep = "20010-000",
+                            .cidade = "Rio de Janeiro",
                             .codigoMunicipioIbge = "3304557"});
-        am = f.participant({.nome = "Cliente Manauara", .cpfCnpj = "04.252.011/0001-10", .uf = "AM", .cep = "69005-000",
-                            .cidade = "Manaus", .codigoMunicipioIbge = "1302603"});
-        exec("UPDATE OBRIX_VEN.ENTIDADE SET CODIGO_DOMICILIO_TRIBUTARIO = 255 WHERE ID_ENTIDADE = " + std::to_string(am));
-        mg = f.participant({.nome = "Fornecedor Mineiro", .uf = "MG", .cep = "30110-000", .cidade = "Belo Horizonte",
+        am = f.participant({.nome = "Cliente Manauara",
+                            .cpfCnpj = "04.252.011/0001-10",
+                            .uf = "AM",
+                            .cep = "69005-000",
+                            .cidade = "Manaus",
+                            .codigoMunicipioIbge = "1302603"});
+        exec("UPDATE OBRIX_VEN.ENTIDADE SET CODIGO_DOMICILIO_TRIBUTARIO = 255 WHERE ID_ENTIDADE = " +
+             std::to_string(am));
+        mg = f.participant({.nome = "Fornecedor Mineiro",
+                            .uf = "MG",
+                            .cep = "30110-000",
+                            .cidade = "Belo Horizonte",
                             .codigoMunicipioIbge = "3106200"});
         local = f.participant({.nome = "Cliente Paulista"});
         const auto dia = DateTime::fromCivil(2024, 11, 10);
-        f.document({.empresa = sp, .participante = rj, .documento = "1001", .emissao = dia,
+        f.document({.empresa = sp,
+                    .participante = rj,
+                    .documento = "1001",
+                    .emissao = dia,
                     .itens = {{.quantidade = 10, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12},
                               {.quantidade = 5, .valorUnitario = 20, .cfop = 6102, .aliquotaIcms = 12}}});
-        zfm = f.document({.empresa = sp, .participante = am, .documento = "1002", .emissao = dia,
-                          .itens = {{.quantidade = 1, .valorUnitario = 500, .cfop = 6109, .cstIcms = "040"}}});
-        f.document({.empresa = sp, .participante = local, .documento = "1003", .emissao = dia,
+        zfm =
+            f.document({.empresa = sp,
+                        .participante = am,
+                        .documento = "1002",
+                        .emissao = dia,
+                        .itens = {{.quantidade = 1, .valorUnitario = 500, .cfop = 6109, .cstIcms = "040"}}});
+        f.document({.empresa = sp,
+                    .participante = local,
+                    .documento = "1003",
+                    .emissao = dia,
                     .itens = {{.quantidade = 2, .valorUnitario = 50, .cfop = 5102}}});
-        f.document({.empresa = sp, .saida = false, .participante = mg, .documento = "77", .emissao = dia,
+        f.document({.empresa = sp,
+                    .saida = false,
+                    .participante = mg,
+                    .documento = "77",
+                    .emissao = dia,
                     .itens = {{.quantidade = 3, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
-        f.document({.empresa = sp, .participante = rj, .documento = "1004", .emissao = dia, .situacaoNfe = "C",
+        f.document({.empresa = sp,
+                    .participante = rj,
+                    .documento = "1004",
+                    .emissao = dia,
+                    .situacaoNfe = "C",
                     .itens = {{.quantidade = 1, .valorUnitario = 999, .cfop = 6102}}});
-        const auto cte = f.document({.empresa = sp, .participante = rj, .modelo = "57", .documento = "501", .emissao = dia,
+        const auto cte = f.document({.empresa = sp,
+                                     .participante = rj,
+                                     .modelo = "57",
+                                     .documento = "501",
+                                     .emissao = dia,
                                      .itens = {{.quantidade = 1, .valorUnitario = 800, .cfop = 5353}}});
         const auto cidade = valor("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE NOME = 'São Paulo'");
-        exec("INSERT INTO OBRIX_FIS.CTE (ID_CTE, SEQUENCIAL_NOTA_SAIDA, ID_CIDADE_INICIO_PRESTACAO, VALOR_TOTAL) VALUES (1, " +
+        exec("INSERT INTO OBRIX_FIS.CTE (ID_CTE, SEQUENCIAL_NOTA_SAIDA, ID_CIDADE_INICIO_PRESTACAO, "
+             "VALOR_TOTAL) VALUES (1, " +
              std::to_string(saida(cte)) + ", " + std::to_string(cidade) + ", 800)");
         apuracao = f.assessment({.empresa = sp, .ano = 2024, .mes = 11, .fechada = true});
         historico(10, "C", 0, 218, "Ressarcimento de ST");
@@ -210,23 +340,30 @@ protected:
         const auto i1 = item(apuracao, 10, 150);
         item(apuracao, 11, 40.5);
         item(apuracao, 12, 12);
-        exec("INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, NOTA_FISCAL, VALOR) "
-             "VALUES (1, " + std::to_string(i1) + ", 'Q25', '001.234.567', '4321', 100)");
-        exec("INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, NOTA_FISCAL, VALOR) "
-             "VALUES (2, " + std::to_string(i1) + ", 'Q25', '001.234.568', '4322', 50)");
+        exec("INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, "
+             "NOTA_FISCAL, VALOR) "
+             "VALUES (1, " +
+             std::to_string(i1) + ", 'Q25', '001.234.567', '4321', 100)");
+        exec("INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE, "
+             "NOTA_FISCAL, VALOR) "
+             "VALUES (2, " +
+             std::to_string(i1) + ", 'Q25', '001.234.568', '4322', 50)");
         // An export through the order of the local sale's note.
-        const auto nfExp = f.document({.empresa = sp, .participante = local, .documento = "1005", .emissao = dia,
+        const auto nfExp = f.document({.empresa = sp,
+                                       .participante = local,
+                                       .documento = "1005",
+                                       .emissao = dia,
                                        .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5501}}});
         exec("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 900 WHERE SEQUENCIAL_NOTA_SAIDA = " +
              std::to_string(saida(nfExp)));
-        exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_BL) VALUES (1, " + std::to_string(sp) +
-             ", '24/1234567-001', TO_DATE('20/11/2024', 'DD/MM/YYYY'))");
-        exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_PEDIDO) VALUES (1, 1, 900)");
+        exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_BL) VALUES (1, " +
+             std::to_string(sp) + ", '24/1234567-001', TO_DATE('20/11/2024', 'DD/MM/YYYY'))");
+        exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_PEDIDO) VALUES (1, 1, "
+             "900)");
     }
     // Runs a window of the class on the company and the month, not shown (the launch's way for
     // São Paulo) or with a script for its modal showing.
-    template <class T>
-    T* janela(int empresa, const fs::path& arquivo) {
+    template <class T> T* janela(int empresa, const fs::path& arquivo) {
         T* w = Form::create<T>();
         w->v_empresa = empresa;
         w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
@@ -256,7 +393,9 @@ protected:
     std::vector<std::unique_ptr<Form, Libera>> abertas;
 };
 
-TEST_F(GIA, EveryStatementTranslates) { obxtest::expectCatalogTranslates(giaSql(), f.connection()); }
+TEST_F(GIA, EveryStatementTranslates) {
+    obxtest::expectCatalogTranslates(giaSql(), f.connection());
+}
 
 TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {
     MesSaoPaulo();
@@ -269,13 +408,18 @@ TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {
 
     const auto l = Linhas(arq);
     std::vector<std::string> tipos;
-    for (const auto& x : l) tipos.push_back(x.substr(0, 2));
-    EXPECT_EQ(tipos, (std::vector<std::string>{"01", "05", "10", "14", "10", "10", "10", "10", "14", "10", "14", "18",
-                                               "20", "25", "25", "20", "20", "30", "31"}));
-    const std::map<std::string, int> comprimento = {{"01", 30}, {"05", 165}, {"10", 147}, {"14", 144}, {"18", 50},
-                                                    {"20", 439}, {"25", 35}, {"30", 24}, {"31", 17}};
-    for (const auto& x : l) EXPECT_EQ(static_cast<int>(x.size()), comprimento.at(x.substr(0, 2))) << x;
-    auto c = [&](std::size_t i, const std::string& campo) { return Campo_(kLayoutSP, l.at(i), l.at(i).substr(0, 2), campo); };
+    for (const auto& x : l)
+        tipos.push_back(x.substr(0, 2));
+    EXPECT_EQ(tipos, (std::vector<std::string>{"01", "05", "10", "14", "10", "10", "10", "10", "14", "10",
+                                               "14", "18", "20", "25", "25", "20", "20", "30", "31"}));
+    const std::map<std::string, int> comprimento = {{"01", 30},  {"05", 165}, {"10", 147},
+                                                    {"14", 144}, {"18", 50},  {"20", 439},
+                                                    {"25", 35},  {"30", 24},  {"31", 17}};
+    for (const auto& x : l)
+        EXPECT_EQ(static_cast<int>(x.size()), comprimento.at(x.substr(0, 2))) << x;
+    auto c = [&](std::size_t i, const std::string& campo) {
+        return Campo_(kLayoutSP, l.at(i), l.at(i).substr(0, 2), campo);
+    };
 
     EXPECT_EQ(c(0, "VERSAOFRONTEND"), "0200");
     EXPECT_EQ(c(0, "VERSAOPREF"), "0200");
@@ -295,14 +439,14 @@ TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {
     EXPECT_EQ(c(2, "IMPOSTO"), Valor15(36));
     EXPECT_EQ(c(2, "Q14"), "0001");
     EXPECT_EQ(c(3, "UF"), "14");
-    EXPECT_EQ(c(3, "VALOR_CONTABIL_1"), c(2, "VALOR_CONTABIL"));  // the interstate detail adds up to its line
+    EXPECT_EQ(c(3, "VALOR_CONTABIL_1"), c(2, "VALOR_CONTABIL")); // the interstate detail adds up to its line
     EXPECT_EQ(c(3, "BENEF"), "0");
     EXPECT_EQ(c(4, "CFOP"), "510200");
     EXPECT_EQ(c(4, "Q14"), "0000");
     EXPECT_EQ(c(5, "CFOP"), "535300");
     EXPECT_EQ(c(6, "CFOP"), "550100");
     EXPECT_EQ(c(7, "CFOP"), "610200");
-    EXPECT_EQ(c(7, "VALOR_CONTABIL"), Valor15(1100));  // the cancelled note stays out
+    EXPECT_EQ(c(7, "VALOR_CONTABIL"), Valor15(1100)); // the cancelled note stays out
     EXPECT_EQ(c(7, "Q14"), "0001");
     EXPECT_EQ(c(8, "UF"), "22");
     EXPECT_EQ(c(8, "VALOR_CONTABIL_1"), Valor15(1100));
@@ -335,7 +479,8 @@ TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {
     EXPECT_EQ(c(16, "CODIGO_SUBITEM"), "00799");
     EXPECT_EQ(c(16, "VALOR"), Valor15(40.5));
     EXPECT_EQ(c(16, "FLEGAL").substr(0, 25), platform::utf8ToCp1252("Outros créditos diversos "));
-    EXPECT_EQ(c(16, "OCORRENCIA").substr(0, 17), platform::utf8ToCp1252("Art. 1º  linha 2 "));  // line breaks never reach the record
+    EXPECT_EQ(c(16, "OCORRENCIA").substr(0, 17),
+              platform::utf8ToCp1252("Art. 1º  linha 2 ")); // line breaks never reach the record
 
     EXPECT_EQ(c(17, "COD_DIP"), "23");
     EXPECT_EQ(c(17, "MUNICIPIO"), "10000");
@@ -355,7 +500,8 @@ TEST_F(GIA, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
          "Registro 10, campo \"VALOR_CONTABIL\" (CFOP 5102)"},
         {"DIPAM sem código GIA", "UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = NULL WHERE NOME = 'São Paulo'",
          "Código GIA não cadastrado para a cidade (São Paulo)."},
-        {"inscrição larga demais", "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '1100424901140' WHERE UF = 'SP'",
+        {"inscrição larga demais",
+         "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '1100424901140' WHERE UF = 'SP'",
          "Registro 05, campo \"IE\""},
     };
     for (const auto& caso : casos) {
@@ -371,16 +517,22 @@ TEST_F(GIA, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
         std::ifstream in(arq);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior");
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "a temporary file was left";
 }
 
 TEST_F(GIA, Layout0210ReadsTheEstablishmentAndMergesItemsOfOneCode) {
     MesSaoPaulo();
-    const int filial = f.company({.razaoSocial = "Alfa Filial", .cnpj = "11222333000181", .inscricaoEstadual = "110.042.490.114",
+    const int filial = f.company({.razaoSocial = "Alfa Filial",
+                                  .cnpj = "11222333000181",
+                                  .inscricaoEstadual = "110.042.490.114",
                                   .uf = "SP"});
-    f.document({.empresa = filial, .participante = rj, .documento = "9", .emissao = DateTime::fromCivil(2024, 11, 12),
+    f.document({.empresa = filial,
+                .participante = rj,
+                .documento = "9",
+                .emissao = DateTime::fromCivil(2024, 11, 12),
                 .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12}}});
-    item(apuracao, 10, 50);  // a second item of code 218
+    item(apuracao, 10, 50); // a second item of code 218
     const fs::path arq = dir / "g.txt";
     auto* w = janela<TF_ExportacaoNovaGIA0210>(sp, arq);
     w->v_id_apuracao = static_cast<int>(apuracao);
@@ -392,7 +544,7 @@ TEST_F(GIA, Layout0210ReadsTheEstablishmentAndMergesItemsOfOneCode) {
         if (x.substr(0, 8) == "10610200") l10.push_back(x);
     }
     ASSERT_EQ(l10.size(), 1u);
-    EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "VALOR_CONTABIL"), Valor15(1200));  // the branch's note too
+    EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "VALOR_CONTABIL"), Valor15(1200)); // the branch's note too
     // Code 299 is kept for the DIEF: left out; the two items of 218 merged with their reimbursements.
     ASSERT_EQ(l20.size(), 2u);
     EXPECT_EQ(Campo_(kLayoutSP, l20[0], "20", "VALOR"), Valor15(200));
@@ -405,15 +557,33 @@ TEST_F(GIA, Layout0210ReadsTheEstablishmentAndMergesItemsOfOneCode) {
 }
 
 TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "28.345.678-9", .uf = "MS",
-                              .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
-    const auto pr = f.participant({.nome = "Fornecedor Paranaense", .uf = "PR", .cep = "80010-000", .cidade = "Curitiba",
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
+                              .inscricaoEstadual = "28.345.678-9",
+                              .uf = "MS",
+                              .cep = "79002-000",
+                              .cidade = "Campo Grande",
+                              .codigoMunicipioIbge = "5002704"});
+    const auto pr = f.participant({.nome = "Fornecedor Paranaense",
+                                   .uf = "PR",
+                                   .cep = "80010-000",
+                                   .cidade = "Curitiba",
                                    .codigoMunicipioIbge = "4106902"});
     const auto dia = DateTime::fromCivil(2024, 11, 8);
-    f.document({.empresa = ms, .saida = false, .participante = pr, .documento = "31", .emissao = dia,
-                .itens = {{.quantidade = 1, .valorUnitario = 1000, .cfop = 2556, .cstIcms = "090", .aliquotaIcms = 12,
+    f.document({.empresa = ms,
+                .saida = false,
+                .participante = pr,
+                .documento = "31",
+                .emissao = dia,
+                .itens = {{.quantidade = 1,
+                           .valorUnitario = 1000,
+                           .cfop = 2556,
+                           .cstIcms = "090",
+                           .aliquotaIcms = 12,
                            .diferencialAliquota = 5}}});
-    f.document({.empresa = ms, .participante = pr, .documento = "32", .emissao = dia,
+    f.document({.empresa = ms,
+                .participante = pr,
+                .documento = "32",
+                .emissao = dia,
                 .itens = {{.quantidade = 2, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12}}});
     const auto a = f.assessment({.empresa = ms, .ano = 2024, .mes = 11, .fechada = true});
     historico(20, "C", 0, 218, "Crédito presumido");
@@ -450,7 +620,9 @@ TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
         EXPECT_EQ(x.substr(0, 18), "283456789202400111") << x;
     }
     EXPECT_EQ(tipos, (std::vector<std::string>{"00", "01", "01", "02", "03", "04", "51"}));
-    auto c = [&](std::size_t i, const std::string& campo) { return Campo_(kLayoutMS, l.at(i), l.at(i).substr(18, 2), campo); };
+    auto c = [&](std::size_t i, const std::string& campo) {
+        return Campo_(kLayoutMS, l.at(i), l.at(i).substr(18, 2), campo);
+    };
     EXPECT_EQ(l[0].substr(20), "0" + std::string(8, ' ') + "01" + std::string(6, ' ') + "0");
     EXPECT_EQ(c(1, "Cfop_Codigo"), "2556");
     EXPECT_EQ(c(1, "CargaTribLiquida"), "01200");
@@ -460,7 +632,7 @@ TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
     EXPECT_EQ(c(5, "AliquotaX"), "00500");
     EXPECT_EQ(c(5, "BaseCalculoX"), Valor15(1000));
     EXPECT_EQ(c(5, "ICMSApuradoX"), Valor15(50));
-    EXPECT_EQ(c(6, "Credito_Codigo"), "02");  // 218: item 2; the debit code 302 gives no line
+    EXPECT_EQ(c(6, "Credito_Codigo"), "02"); // 218: item 2; the debit code 302 gives no line
     EXPECT_EQ(c(6, "Valor"), Valor15(70));
 
     // A rectifying declaration of January to March 2024, annual delivery.
@@ -483,35 +655,61 @@ TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
     exec("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM");
     l = roda([](TF_ExportacaoNovaGIA&) {});
     tipos.clear();
-    for (const auto& x : l) tipos.push_back(x.substr(18, 2));
+    for (const auto& x : l)
+        tipos.push_back(x.substr(18, 2));
     EXPECT_EQ(tipos, (std::vector<std::string>{"00", "01", "01", "02", "03", "04"}));
 }
 
 TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
-    const int mt = f.company({.razaoSocial = "Cerrado & Filhos <Grãos>", .inscricaoEstadual = "13.123.456-7", .uf = "MT",
-                              .cep = "78005-000", .cidade = "Cuiabá", .codigoMunicipioIbge = "5103403",
+    const int mt = f.company({.razaoSocial = "Cerrado & Filhos <Grãos>",
+                              .inscricaoEstadual = "13.123.456-7",
+                              .uf = "MT",
+                              .cep = "78005-000",
+                              .cidade = "Cuiabá",
+                              .codigoMunicipioIbge = "5103403",
                               .telefone = "(65) 3000-1000"});
     exec("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
-    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = '3.1' WHERE UF = 'MT'");
-    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
-         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " + std::to_string(mt) +
-         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', 'MT-012345/O-9')");
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = "
+         "'3.1' WHERE UF = 'MT'");
+    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+         "DATA_INICIO, DATA_FINAL, "
+         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " +
+         std::to_string(mt) +
+         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', "
+         "'MT-012345/O-9')");
     exec("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'Grãos')");
-    exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, CODIGO_EMPRESA, TIPO) "
+    exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, "
+         "CODIGO_EMPRESA, TIPO) "
          "VALUES (1, 1, NULL, 'PR')");
-    exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, CODIGO_EMPRESA, TIPO) "
-         "VALUES (2, 1, " + std::to_string(mt) + ", 'ME')");
+    exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, "
+         "CODIGO_EMPRESA, TIPO) "
+         "VALUES (2, 1, " +
+         std::to_string(mt) + ", 'ME')");
     const auto soja = f.item({.nome = "Soja"});
     exec("UPDATE OBRIX_MAT.MATERIAL SET CODIGO_FAMILIA = 1");
-    const auto pr = f.participant({.nome = "Cliente Paranaense", .uf = "PR", .cep = "80010-000", .cidade = "Curitiba",
+    const auto pr = f.participant({.nome = "Cliente Paranaense",
+                                   .uf = "PR",
+                                   .cep = "80010-000",
+                                   .cidade = "Curitiba",
                                    .codigoMunicipioIbge = "4106902"});
-    f.document({.empresa = mt, .saida = false, .participante = pr, .documento = "5", .emissao = DateTime::fromCivil(2024, 10, 5),
-                .itens = {{.material = soja, .quantidade = 10, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
-    f.document({.empresa = mt, .participante = pr, .documento = "6", .emissao = DateTime::fromCivil(2024, 11, 5),
-                .itens = {{.material = soja, .quantidade = 2, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12}}});
+    f.document(
+        {.empresa = mt,
+         .saida = false,
+         .participante = pr,
+         .documento = "5",
+         .emissao = DateTime::fromCivil(2024, 10, 5),
+         .itens = {
+             {.material = soja, .quantidade = 10, .valorUnitario = 100, .cfop = 2102, .aliquotaIcms = 12}}});
+    f.document(
+        {.empresa = mt,
+         .participante = pr,
+         .documento = "6",
+         .emissao = DateTime::fromCivil(2024, 11, 5),
+         .itens = {
+             {.material = soja, .quantidade = 2, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12}}});
     const auto a = f.assessment({.empresa = mt, .ano = 2024, .mes = 11, .fechada = true});
     exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 24 WHERE ID_APURACAO_ICMS = " + std::to_string(a));
-    f.assessment({.empresa = mt, .ano = 2024, .mes = 11, .tipo = "S"});  // not own ICMS
+    f.assessment({.empresa = mt, .ano = 2024, .mes = 11, .tipo = "S"}); // not own ICMS
     historico(30, "C", 0, 704, "Crédito outorgado");
     item(a, 30, 10);
     item(a, 30, 5);
@@ -532,7 +730,10 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
 
     std::ifstream in(arq, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE GIA SYSTEM \"DTDGia.DTD\">\r\n", 0), 0u);
+    EXPECT_EQ(
+        bytes.rfind(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<!DOCTYPE GIA SYSTEM \"DTDGia.DTD\">\r\n", 0),
+        0u);
     for (const char c : bytes) {
         const auto ch = static_cast<unsigned char>(c);
         EXPECT_FALSE(ch >= 0x80 && ch <= 0x9F);
@@ -549,13 +750,15 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
             atual = xml.name().toString().toStdString();
             if (nivel == 2) grupos.push_back(atual);
         } else if (t == QXmlStreamReader::Characters && !xml.isWhitespace()) {
-            valores[grupos.empty() ? atual : grupos.back() + "/" + atual] = xml.text().toString().toStdString();
+            valores[grupos.empty() ? atual : grupos.back() + "/" + atual] =
+                xml.text().toString().toStdString();
         } else if (t == QXmlStreamReader::EndElement) {
             --nivel;
         }
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(grupos, (std::vector<std::string>{"GERAL", "ESTOQUE", "APURACAO", "RECOLHIMENTO", "ENTRADASSAIDAS", "ANEXO", "ANEXOIII", "ANEXOVI"}));
+    EXPECT_EQ(grupos, (std::vector<std::string>{"GERAL", "ESTOQUE", "APURACAO", "RECOLHIMENTO",
+                                                "ENTRADASSAIDAS", "ANEXO", "ANEXOIII", "ANEXOVI"}));
     EXPECT_EQ(valores["GERAL/razaosocial"], "Cerrado & Filhos <Grãos>");
     EXPECT_EQ(valores["GERAL/ie"], "131234567");
     EXPECT_EQ(valores["GERAL/fone"], "(0XX)65- 3000-1000");
@@ -570,7 +773,7 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
     EXPECT_EQ(valores["ESTOQUE/valrMercadoriaTributada"], "800.00");
     EXPECT_EQ(valores["ESTOQUE/valrMateriaPrimaTributada"], "0.00");
     EXPECT_EQ(valores["APURACAO/valrDebitoImpostoSaidas"], "24.00");
-    EXPECT_EQ(valores["APURACAO/valrOutrosCreditos"], "15.00");  // once per assessment, the ST one left out
+    EXPECT_EQ(valores["APURACAO/valrOutrosCreditos"], "15.00"); // once per assessment, the ST one left out
     EXPECT_EQ(valores["ANEXOVI/codgEspecfOutrosCreditos"], "00704");
     EXPECT_EQ(valores["ANEXOVI/valrEspecfOutrosCreditos"], "15.00");
 
@@ -603,7 +806,7 @@ TEST_F(GIA, WindowControlsForTheStatesAndTheirFields) {
         g.ComboBox_tipoChange();
         EXPECT_FALSE(g.Panel4->isVisible());
         EXPECT_EQ(g.height(), altura);
-        EXPECT_EQ(g.CB_Justif_Codigo->text(), "3 - Mudança na Forma de Entrega");  // kept
+        EXPECT_EQ(g.CB_Justif_Codigo->text(), "3 - Mudança na Forma de Entrega"); // kept
 
         struct Ano {
             std::string digitado, mostrado;
@@ -700,14 +903,15 @@ TEST(CodigoSubitem, ItemAndSubItemOfTheHistorysCode) {
         std::string esperado;
         int item;
     };
-    for (const Caso& c : {Caso{2.18, "00218", 2}, Caso{218, "00218", 2}, Caso{7.04, "00704", 7}, Caso{1499, "01499", 14},
-                          Caso{2.1, "00210", 2}})
+    for (const Caso& c : {Caso{2.18, "00218", 2}, Caso{218, "00218", 2}, Caso{7.04, "00704", 7},
+                          Caso{1499, "01499", 14}, Caso{2.1, "00210", 2}})
         EXPECT_EQ(CodigoSubitemGIA(c.codigo), c.esperado) << c.codigo;
-    for (const Caso& c : {Caso{2.18, "", 2}, Caso{218, "", 2}, Caso{7.04, "", 7}}) EXPECT_EQ(ItemSubitemGIA(c.codigo), c.item);
+    for (const Caso& c : {Caso{2.18, "", 2}, Caso{218, "", 2}, Caso{7.04, "", 7}})
+        EXPECT_EQ(ItemSubitemGIA(c.codigo), c.item);
     EXPECT_THROW(CodigoSubitemGIA(123456), platform::Error);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -741,7 +945,8 @@ TEST(GIADemo, DemoMonthGivesEveryRecordOfTheThreeLayouts) {
         EXPECT_EQ((*ProcuraGerador("GIA"))(p), TResultadoGeracao::Gerado) << uf;
         std::set<std::string> tipos;
         std::ifstream in(dir / nome, std::ios::binary);
-        for (std::string l; std::getline(in, l);) tipos.insert(uf == "MS" ? l.substr(18, 2) : l.substr(0, 2));
+        for (std::string l; std::getline(in, l);)
+            tipos.insert(uf == "MS" ? l.substr(18, 2) : l.substr(0, 2));
         return tipos;
     };
     EXPECT_EQ(gera(1, "SP", "gia-sp.txt"),
@@ -751,11 +956,12 @@ TEST(GIADemo, DemoMonthGivesEveryRecordOfTheThreeLayouts) {
     EXPECT_TRUE(mt.count("<G")) << "no document";
     std::ifstream in(dir / "gia-mt.xml", std::ios::binary);
     const std::string xml((std::istreambuf_iterator<char>(in)), {});
-    for (const char* grupo : {"<APURACAO>", "<ENTRADASSAIDAS>", "<ANEXOI>", "<ENTRADAS>", "<SAIDAS>", "<ANEXOVI>"})
+    for (const char* grupo :
+         {"<APURACAO>", "<ENTRADASSAIDAS>", "<ANEXOI>", "<ENTRADAS>", "<SAIDAS>", "<ANEXOVI>"})
         EXPECT_NE(xml.find(grupo), std::string::npos) << grupo;
     LimpaGeradores();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
 
-}  // namespace
+} // namespace

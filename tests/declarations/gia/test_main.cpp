@@ -1,3 +1,5 @@
 #include "tests/support/gui_test_main.h"
 
-int main(int argc, char** argv) { return testsupport::RodaTestesDeJanelas(argc, argv, "obx_gia_", "# test settings\n"); }
+int main(int argc, char** argv) {
+    return testsupport::RodaTestesDeJanelas(argc, argv, "obx_gia_", "# test settings\n");
+}

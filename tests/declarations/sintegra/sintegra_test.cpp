@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,33 +35,53 @@ struct Campo {
 };
 // The published layout's positions of the fields the tests read.
 const std::vector<Campo> kLayout = {
-    {"10", "CNPJ", 3, 14}, {"10", "IE", 17, 14}, {"10", "Nome", 31, 35}, {"10", "Municipio", 66, 30}, {"10", "UF", 96, 2},
-    {"10", "Fax", 98, 10}, {"10", "DataInicial", 108, 8}, {"10", "DataFinal", 116, 8}, {"10", "Convenio", 124, 1},
-    {"10", "Natureza", 125, 1}, {"10", "Finalidade", 126, 1},
-    {"11", "Logradouro", 3, 34}, {"11", "Numero", 37, 5}, {"11", "Complemento", 42, 22}, {"11", "Bairro", 64, 15},
-    {"11", "CEP", 79, 8}, {"11", "Contato", 87, 28}, {"11", "Telefone", 115, 12},
-    {"50", "CNPJ", 3, 14}, {"50", "IE", 17, 14}, {"50", "Data", 31, 8}, {"50", "UF", 39, 2}, {"50", "Modelo", 41, 2},
-    {"50", "Serie", 43, 3}, {"50", "Numero", 46, 6}, {"50", "CFOP", 52, 4}, {"50", "Emitente", 56, 1},
-    {"50", "Valor", 57, 13}, {"50", "Base", 70, 13}, {"50", "ICMS", 83, 13}, {"50", "Isenta", 96, 13},
-    {"50", "Outras", 109, 13}, {"50", "Aliquota", 122, 4}, {"50", "Situacao", 126, 1},
-    {"51", "CNPJ", 3, 14}, {"51", "Numero", 44, 6}, {"51", "CFOP", 50, 4}, {"51", "Valor", 54, 13}, {"51", "IPI", 67, 13},
-    {"51", "Brancos", 106, 20}, {"51", "Situacao", 126, 1},
-    {"53", "Numero", 46, 6}, {"53", "CFOP", 52, 4}, {"53", "Emitente", 56, 1}, {"53", "BaseST", 57, 13},
-    {"53", "ICMSRetido", 70, 13}, {"53", "Situacao", 96, 1}, {"53", "Brancos", 98, 29},
-    {"54", "CNPJ", 3, 14}, {"54", "Modelo", 17, 2}, {"54", "Serie", 19, 3}, {"54", "Numero", 22, 6}, {"54", "CFOP", 28, 4},
-    {"54", "CST", 32, 3}, {"54", "Item", 35, 3}, {"54", "Produto", 38, 14}, {"54", "Quantidade", 52, 11},
-    {"54", "Valor", 63, 12}, {"54", "Desconto", 75, 12}, {"54", "Base", 87, 12}, {"54", "Aliquota", 123, 4},
-    {"61", "Data", 31, 8}, {"61", "Modelo", 39, 2}, {"61", "Serie", 41, 3}, {"61", "Inicial", 46, 6},
-    {"61", "Final", 52, 6}, {"61", "Valor", 58, 13}, {"61", "Aliquota", 122, 4},
-    {"70", "CNPJ", 3, 14}, {"70", "Data", 31, 8}, {"70", "Modelo", 41, 2}, {"70", "Numero", 46, 6}, {"70", "CFOP", 52, 4},
-    {"70", "Valor", 56, 13}, {"70", "Frete", 125, 1}, {"70", "Situacao", 126, 1},
-    {"71", "Numero", 46, 6}, {"71", "UFNota", 52, 2}, {"71", "CNPJNota", 54, 14}, {"71", "NumeroNota", 95, 6},
-    {"71", "ValorNota", 101, 14},
-    {"75", "Produto", 19, 14}, {"75", "NCM", 33, 8}, {"75", "Descricao", 41, 53}, {"75", "Unidade", 94, 6},
-    {"75", "AliquotaICMS", 105, 4},
-    {"85", "Natureza", 22, 1}, {"85", "RE", 23, 12}, {"85", "NF", 89, 6},
-    {"88", "Subtipo", 3, 3}, {"88", "Mensagem", 34, 34},
-    {"90", "CNPJ", 3, 14}, {"90", "IE", 17, 14},
+    {"10", "CNPJ", 3, 14},         {"10", "IE", 17, 14},
+    {"10", "Nome", 31, 35},        {"10", "Municipio", 66, 30},
+    {"10", "UF", 96, 2},           {"10", "Fax", 98, 10},
+    {"10", "DataInicial", 108, 8}, {"10", "DataFinal", 116, 8},
+    {"10", "Convenio", 124, 1},    {"10", "Natureza", 125, 1},
+    {"10", "Finalidade", 126, 1},  {"11", "Logradouro", 3, 34},
+    {"11", "Numero", 37, 5},       {"11", "Complemento", 42, 22},
+    {"11", "Bairro", 64, 15},      {"11", "CEP", 79, 8},
+    {"11", "Contato", 87, 28},     {"11", "Telefone", 115, 12},
+    {"50", "CNPJ", 3, 14},         {"50", "IE", 17, 14},
+    {"50", "Data", 31, 8},         {"50", "UF", 39, 2},
+    {"50", "Modelo", 41, 2},       {"50", "Serie", 43, 3},
+    {"50", "Numero", 46, 6},       {"50", "CFOP", 52, 4},
+    {"50", "Emitente", 56, 1},     {"50", "Valor", 57, 13},
+    {"50", "Base", 70, 13},        {"50", "ICMS", 83, 13},
+    {"50", "Isenta", 96, 13},      {"50", "Outras", 109, 13},
+    {"50", "Aliquota", 122, 4},    {"50", "Situacao", 126, 1},
+    {"51", "CNPJ", 3, 14},         {"51", "Numero", 44, 6},
+    {"51", "CFOP", 50, 4},         {"51", "Valor", 54, 13},
+    {"51", "IPI", 67, 13},         {"51", "Brancos", 106, 20},
+    {"51", "Situacao", 126, 1},    {"53", "Numero", 46, 6},
+    {"53", "CFOP", 52, 4},         {"53", "Emitente", 56, 1},
+    {"53", "BaseST", 57, 13},      {"53", "ICMSRetido", 70, 13},
+    {"53", "Situacao", 96, 1},     {"53", "Brancos", 98, 29},
+    {"54", "CNPJ", 3, 14},         {"54", "Modelo", 17, 2},
+    {"54", "Serie", 19, 3},        {"54", "Numero", 22, 6},
+    {"54", "CFOP", 28, 4},         {"54", "CST", 32, 3},
+    {"54", "Item", 35, 3},         {"54", "Produto", 38, 14},
+    {"54", "Quantidade", 52, 11},  {"54", "Valor", 63, 12},
+    {"54", "Desconto", 75, 12},    {"54", "Base", 87, 12},
+    {"54", "Aliquota", 123, 4},    {"61", "Data", 31, 8},
+    {"61", "Modelo", 39, 2},       {"61", "Serie", 41, 3},
+    {"61", "Inicial", 46, 6},      {"61", "Final", 52, 6},
+    {"61", "Valor", 58, 13},       {"61", "Aliquota", 122, 4},
+    {"70", "CNPJ", 3, 14},         {"70", "Data", 31, 8},
+    {"70", "Modelo", 41, 2},       {"70", "Numero", 46, 6},
+    {"70", "CFOP", 52, 4},         {"70", "Valor", 56, 13},
+    {"70", "Frete", 125, 1},       {"70", "Situacao", 126, 1},
+    {"71", "Numero", 46, 6},       {"71", "UFNota", 52, 2},
+    {"71", "CNPJNota", 54, 14},    {"71", "NumeroNota", 95, 6},
+    {"71", "ValorNota", 101, 14},  {"75", "Produto", 19, 14},
+    {"75", "NCM", 33, 8},          {"75", "Descricao", 41, 53},
+    {"75", "Unidade", 94, 6},      {"75", "AliquotaICMS", 105, 4},
+    {"85", "Natureza", 22, 1},     {"85", "RE", 23, 12},
+    {"85", "NF", 89, 6},           {"88", "Subtipo", 3, 3},
+    {"88", "Mensagem", 34, 34},    {"90", "CNPJ", 3, 14},
+    {"90", "IE", 17, 14},
 };
 
 std::string C(const std::string& linha, const std::string& campo) {
@@ -119,7 +139,8 @@ protected:
         clearModalActions();
         platform::office::setFileOpener({});
         application().processMessages();
-        for (auto* w : abertas) w->free();
+        for (auto* w : abertas)
+            w->free();
         dataBase.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -129,56 +150,123 @@ protected:
     void softwareHouse() {
         exec("DELETE FROM OBRIX.CONFIG_OBRIX");
         exec("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, SOFTWARE_HOUSE_NOME, SOFTWARE_HOUSE_CNPJ, "
-             "SOFTWARE_HOUSE_CPF_TECNICO, SOFTWARE_HOUSE_FONE, SOFTWARE_HOUSE_EMAIL) VALUES (1, 'Sistemas Fiscais Ltda', "
+             "SOFTWARE_HOUSE_CPF_TECNICO, SOFTWARE_HOUSE_FONE, SOFTWARE_HOUSE_EMAIL) VALUES (1, 'Sistemas "
+             "Fiscais Ltda', "
              "'11.444.777/0001-61', '529.982.247-25', '(11) 4004-1234', 'suporte@sistemasfiscais.com.br')");
     }
     std::int64_t valor(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
     std::int64_t saida(std::int64_t nf) {
-        return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " + std::to_string(nf));
+        return valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                     std::to_string(nf));
     }
     void Mes() {
-        sp = f.company({.razaoSocial = "Alfa Paulista Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "0012345",
-                        .uf = "SP", .cep = "01310-100", .cidade = "São Paulo", .telefone = "(11) 3000-0000"});
-        exec("UPDATE OBRIX_FIS.EMPRESA SET FAX = '(11) 3000-0001', DIRETOR = 'Ricardo Prado', COMPLEMENTO = 'Sala 5'");
-        rj = f.participant({.nome = "Cliente Carioca", .cpfCnpj = "33.000.167/0001-01", .inscricaoEstadual = "81.234.56-7",
-                            .uf = "RJ", .cep = "20010-000", .cidade = "Rio de Janeiro", .codigoMunicipioIbge = "3304557"});
+        sp = f.company({.razaoSocial = "Alfa Paulista Ltda",
+                        .cnpj = "11222333000181",
+                        .inscricaoEstadual = "0012345",
+                        .uf = "SP",
+                        .cep = "01310-100",
+                        .cidade = "São Paulo",
+                        .telefone = "(11) 3000-0000"});
+        exec("UPDATE OBRIX_FIS.EMPRESA SET FAX = '(11) 3000-0001', DIRETOR = 'Ricardo Prado', COMPLEMENTO = "
+             "'Sala 5'");
+        rj = f.participant({.nome = "Cliente Carioca",
+                            .cpfCnpj = "33.000.167/0001-01",
+                            .inscricaoEstadual = "81.234.56-7",
+                            .uf = "RJ",
+                            .cep = "20010-000",
+                            .cidade = "Rio de Janeiro",
+                            .codigoMunicipioIbge = "3304557"});
         pessoa = f.participant({.nome = "Maria Souza", .tipo = "F", .cpfCnpj = "111.444.777-35"});
         exterior = f.participant({.nome = "Harbor Inc.", .tipo = "E"});
         const auto dia = DateTime::fromCivil(2024, 11, 10);
         // Two rates under one CFOP, with IPI.
-        nf1 = f.document({.empresa = sp, .participante = rj, .documento = "1001", .emissao = dia,
-                          .itens = {{.produto = "P-1", .quantidade = 10, .valorUnitario = 100, .cfop = 6101, .aliquotaIcms = 12,
-                                     .cstIpi = "50", .aliquotaIpi = 10},
-                                    {.produto = "P-2", .quantidade = 1, .valorUnitario = 50, .cfop = 6101, .aliquotaIcms = 7}}});
+        nf1 = f.document(
+            {.empresa = sp,
+             .participante = rj,
+             .documento = "1001",
+             .emissao = dia,
+             .itens = {
+                 {.produto = "P-1",
+                  .quantidade = 10,
+                  .valorUnitario = 100,
+                  .cfop = 6101,
+                  .aliquotaIcms = 12,
+                  .cstIpi = "50",
+                  .aliquotaIpi = 10},
+                 {.produto = "P-2", .quantidade = 1, .valorUnitario = 50, .cfop = 6101, .aliquotaIcms = 7}}});
         // ICMS-ST.
-        f.document({.empresa = sp, .participante = pessoa, .documento = "1002", .emissao = dia,
-                    .itens = {{.produto = "P-3", .quantidade = 2, .valorUnitario = 100, .cfop = 5405, .cstIcms = "010",
+        f.document({.empresa = sp,
+                    .participante = pessoa,
+                    .documento = "1002",
+                    .emissao = dia,
+                    .itens = {{.produto = "P-3",
+                               .quantidade = 2,
+                               .valorUnitario = 100,
+                               .cfop = 5405,
+                               .cstIcms = "010",
                                .mvaSt = 40}}});
         // A purchase issued by the partner, and a cancelled sale.
-        f.document({.empresa = sp, .saida = false, .participante = rj, .documento = "88", .emissao = dia,
-                    .itens = {{.produto = "P-1", .quantidade = 1, .valorUnitario = 300, .cfop = 2101, .aliquotaIcms = 12}}});
-        f.document({.empresa = sp, .participante = rj, .documento = "1003", .emissao = dia, .situacaoNfe = "C",
+        f.document({.empresa = sp,
+                    .saida = false,
+                    .participante = rj,
+                    .documento = "88",
+                    .emissao = dia,
+                    .itens = {{.produto = "P-1",
+                               .quantidade = 1,
+                               .valorUnitario = 300,
+                               .cfop = 2101,
+                               .aliquotaIcms = 12}}});
+        f.document({.empresa = sp,
+                    .participante = rj,
+                    .documento = "1003",
+                    .emissao = dia,
+                    .situacaoNfe = "C",
                     .itens = {{.produto = "P-1", .quantidade = 1, .valorUnitario = 70, .cfop = 6101}}});
         // Consumer notes of one day.
         for (const char* n : {"501", "502"})
-            f.document({.empresa = sp, .participante = pessoa, .modelo = "02", .documento = n, .emissao = dia,
+            f.document({.empresa = sp,
+                        .participante = pessoa,
+                        .modelo = "02",
+                        .documento = n,
+                        .emissao = dia,
                         .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
         // A transport document covering the first note, one covering nothing.
-        cte = f.document({.empresa = sp, .participante = rj, .modelo = "57", .documento = "7001", .emissao = dia,
-                          .modalidadeFrete = 0, .itens = {{.quantidade = 1, .valorUnitario = 400, .cfop = 6353}}});
-        exec("INSERT INTO OBRIX_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA_FRETE, SEQUENCIAL_NOTA_SAIDA) VALUES (1, " +
+        cte = f.document({.empresa = sp,
+                          .participante = rj,
+                          .modelo = "57",
+                          .documento = "7001",
+                          .emissao = dia,
+                          .modalidadeFrete = 0,
+                          .itens = {{.quantidade = 1, .valorUnitario = 400, .cfop = 6353}}});
+        exec("INSERT INTO OBRIX_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA_FRETE, "
+             "SEQUENCIAL_NOTA_SAIDA) VALUES (1, " +
              std::to_string(saida(cte)) + ", " + std::to_string(saida(nf1)) + ")");
-        f.document({.empresa = sp, .participante = rj, .modelo = "57", .documento = "7002", .emissao = dia,
+        f.document({.empresa = sp,
+                    .participante = rj,
+                    .modelo = "57",
+                    .documento = "7002",
+                    .emissao = dia,
                     .itens = {{.quantidade = 1, .valorUnitario = 90, .cfop = 6353}}});
-        exec("INSERT INTO OBRIX_FIS.CTE_INUTILIZACAO (ID_CTE_INUTILIZACAO, CODIGO_EMPRESA, MODELO, SERIE, NUM_DOC_INI, "
-             "NUM_DOC_FIM, DATA) VALUES (1, " + std::to_string(sp) + ", '57', '1', 20, 21, TO_DATE('12/11/2024', 'DD/MM/YYYY'))");
+        exec("INSERT INTO OBRIX_FIS.CTE_INUTILIZACAO (ID_CTE_INUTILIZACAO, CODIGO_EMPRESA, MODELO, SERIE, "
+             "NUM_DOC_INI, "
+             "NUM_DOC_FIM, DATA) VALUES (1, " +
+             std::to_string(sp) + ", '57', '1', 20, 21, TO_DATE('12/11/2024', 'DD/MM/YYYY'))");
         // An export with its registration.
-        const auto exp = f.document({.empresa = sp, .participante = exterior, .documento = "1004", .emissao = dia,
-                                     .itens = {{.produto = "P-1", .quantidade = 5, .valorUnitario = 200, .cfop = 7101,
-                                                .cstIcms = "041", .aliquotaIcms = 0}}});
-        exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NUMERO_DECLARACAO_EXP) VALUES (1, " +
+        const auto exp = f.document({.empresa = sp,
+                                     .participante = exterior,
+                                     .documento = "1004",
+                                     .emissao = dia,
+                                     .itens = {{.produto = "P-1",
+                                                .quantidade = 5,
+                                                .valorUnitario = 200,
+                                                .cfop = 7101,
+                                                .cstIcms = "041",
+                                                .aliquotaIcms = 0}}});
+        exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, "
+             "NUMERO_DECLARACAO_EXP) VALUES (1, " +
              std::to_string(sp) + ", '24/1234567-001', TO_DATE('11/11/2024', 'DD/MM/YYYY'), '2241234567')");
-        exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (1, 1, " +
+        exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (1, "
+             "1, " +
              std::to_string(saida(exp)) + ")");
     }
     TF_ExportacaoSintegra* janela(int empresa, const std::string& uf = "SP") {
@@ -209,7 +297,9 @@ protected:
     std::vector<Form*> abertas;
 };
 
-TEST_F(Sintegra, EveryStatementTranslates) { obxtest::expectCatalogTranslates(sintegraSql(), f.connection()); }
+TEST_F(Sintegra, EveryStatementTranslates) {
+    obxtest::expectCatalogTranslates(sintegraSql(), f.connection());
+}
 
 TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
     Mes();
@@ -229,7 +319,7 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
     }
     const std::string r10 = Do(l, "10").at(0);
     EXPECT_EQ(C(r10, "CNPJ"), "11222333000181");
-    EXPECT_EQ(C(r10, "IE"), "0012345       ");  // the registration keeps its leading zeros
+    EXPECT_EQ(C(r10, "IE"), "0012345       "); // the registration keeps its leading zeros
     EXPECT_EQ(C(r10, "Nome").substr(0, 18), "Alfa Paulista Ltda");
     EXPECT_EQ(C(r10, "Fax"), "1130000001");
     EXPECT_EQ(C(r10, "DataInicial") + C(r10, "DataFinal"), "2024110120241130");
@@ -244,9 +334,10 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
     // Record 50: the sale's two rates apart, the partner's purchase issued by the partner, the
     // cancelled sale with situation S, the person's CPF with three zeros and "ISENTO".
     const auto r50 = Do(l, "50");
-    ASSERT_EQ(r50.size(), 6u);  // the export too
+    ASSERT_EQ(r50.size(), 6u); // the export too
     std::map<std::string, std::string> porNumero;
-    for (const auto& x : r50) porNumero[C(x, "Numero") + "/" + C(x, "Aliquota")] = x;
+    for (const auto& x : r50)
+        porNumero[C(x, "Numero") + "/" + C(x, "Aliquota")] = x;
     const std::string a12 = porNumero.at("001001/1200"), a07 = porNumero.at("001001/0700");
     EXPECT_EQ(C(a12, "CNPJ"), "33000167000101");
     EXPECT_EQ(C(a12, "IE"), "81234567      ");
@@ -279,7 +370,8 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
 
     // Record 54: the items, the cancelled note out.
     const auto r54 = Do(l, "54");
-    for (const auto& x : r54) EXPECT_NE(C(x, "Numero"), "001003");
+    for (const auto& x : r54)
+        EXPECT_NE(C(x, "Numero"), "001003");
     const std::string i1 = r54.at(0);
     EXPECT_EQ(C(i1, "Produto"), "P-1           ");
     EXPECT_EQ(C(i1, "CST"), "000");
@@ -294,7 +386,7 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
     const auto r70 = Do(l, "70");
     ASSERT_EQ(r70.size(), 4u);
     EXPECT_EQ(C(r70[0], "Modelo"), "57");
-    EXPECT_EQ(C(r70[0], "Frete"), "1");  // freight paid by the issuer (CIF)
+    EXPECT_EQ(C(r70[0], "Frete"), "1"); // freight paid by the issuer (CIF)
     int inutilizados = 0;
     for (const auto& x : r70)
         if (C(x, "Situacao") == "4") {
@@ -311,7 +403,9 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
     EXPECT_EQ(C(r71[0], "ValorNota"), V(1150, 14));
     std::ifstream l71(dir / "Inconsistência Registro71.txt", std::ios::binary);
     const std::string listagem((std::istreambuf_iterator<char>(l71)), {});
-    EXPECT_EQ(listagem, platform::utf8ToCp1252("CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 007002\r\n"));
+    EXPECT_EQ(listagem,
+              platform::utf8ToCp1252(
+                  "CTRC SEM NOTA FISCAL(SAIDA) QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: 007002\r\n"));
     EXPECT_FALSE(w->b_Inconsistencia->isHidden());
 
     const auto r75 = Do(l, "75");
@@ -334,9 +428,11 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
             if (linha.substr(p, 2) == tipo) return std::stoi(linha.substr(p + 2, 8));
         return -1;
     };
-    for (const char* t : {"50", "51", "53", "54", "61", "70", "71"}) EXPECT_EQ(conta(r90[0], t), porTipo[t]) << t;
+    for (const char* t : {"50", "51", "53", "54", "61", "70", "71"})
+        EXPECT_EQ(conta(r90[0], t), porTipo[t]) << t;
     EXPECT_EQ(conta(r90[0], "60"), 0);
-    for (const char* t : {"75", "76", "77", "85", "86", "88"}) EXPECT_EQ(conta(r90[1], t), porTipo[t]) << t;
+    for (const char* t : {"75", "76", "77", "85", "86", "88"})
+        EXPECT_EQ(conta(r90[1], t), porTipo[t]) << t;
     EXPECT_EQ(conta(r90[1], "99"), static_cast<int>(l.size()));
     EXPECT_EQ(r90[0].substr(120), "     2");
     EXPECT_EQ(r90[1].substr(100), std::string(25, ' ') + "2");
@@ -348,7 +444,8 @@ TEST_F(Sintegra, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
     auto* w = janela(sp);
     exec("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS = -10 WHERE CFOP = 2101");
     const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
-    EXPECT_NE(erro.find("Registro 50, campo \"Base de Cálculo do ICMS\" (NF 88 série 1)"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("Registro 50, campo \"Base de Cálculo do ICMS\" (NF 88 série 1)"), std::string::npos)
+        << erro;
     EXPECT_FALSE(w->ArquivoGerado);
     // "Tipo 74" without its base date refuses before anything is written.
     exec("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS = 0 WHERE CFOP = 2101");
@@ -357,14 +454,18 @@ TEST_F(Sintegra, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
     EXPECT_EQ(dialogs_->last()->text, "Informe a Data Base do inventário (Tipo 74).");
     std::ifstream in(arq);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "a temporary file was left";
 }
 
 TEST_F(Sintegra, StateFilterAndDirection) {
     Mes();
     const auto semUf = f.participant({.nome = "Sem Estado", .tipo = "F", .cpfCnpj = "529.982.247-25"});
     exec("UPDATE OBRIX_VEN.ENTIDADE SET UF = NULL WHERE ID_ENTIDADE = " + std::to_string(semUf));
-    f.document({.empresa = sp, .participante = semUf, .documento = "1010", .emissao = DateTime::fromCivil(2024, 11, 3),
+    f.document({.empresa = sp,
+                .participante = semUf,
+                .documento = "1010",
+                .emissao = DateTime::fromCivil(2024, 11, 3),
                 .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
     struct Caso {
         std::string uf;
@@ -380,7 +481,8 @@ TEST_F(Sintegra, StateFilterAndDirection) {
         w->tpArquivo->setItemIndex(c.direcao);
         w->B_VisualizaClick();
         std::multiset<std::string> numeros;
-        for (const auto& x : Do(Linhas(arq), "50")) numeros.insert(C(x, "Numero"));
+        for (const auto& x : Do(Linhas(arq), "50"))
+            numeros.insert(C(x, "Numero"));
         EXPECT_EQ(numeros, std::multiset<std::string>(c.numeros50.begin(), c.numeros50.end()));
     }
 }
@@ -390,7 +492,7 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     auto* w = janela(sp);
     EXPECT_EQ(w->caption(), "Sintegra");
     EXPECT_EQ(w->B_Visualiza->caption(), "&Gerar Arquivo");
-    EXPECT_FALSE(w->CheckBox3->isVisible());  // no GRF category
+    EXPECT_FALSE(w->CheckBox3->isVisible()); // no GRF category
     EXPECT_EQ(w->tpArquivo->items()[static_cast<std::size_t>(w->tpArquivo->itemIndex())], "Ambos");
     EXPECT_EQ(w->rdgCodigoOperacao->itemIndex(), 2);
     EXPECT_EQ(w->ComboBox1->text(), "1 - Normal");
@@ -400,7 +502,8 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     EXPECT_TRUE(w->Edit_Data_Base->isHidden());
 
     exec("UPDATE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA SET REGISTRO_88_GRF = 1");
-    exec("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, REGISTRO_88_GRF) "
+    exec("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+         "REGISTRO_88_GRF) "
          "VALUES (9001, 'Compras GRF', 1)");
     auto* g = janela(sp);
     whenModalShown([&](Form&) {
@@ -446,29 +549,45 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
 }
 
 TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "283456789", .uf = "MS",
-                              .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
-    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, DATA_INICIO, DATA_FINAL, "
-         "CONTADOR_NOME, CONTADOR_CRC, CONTADOR_CPF, CONTADOR_FONE, CONTADOR_EMAIL) VALUES (1, " + std::to_string(ms) +
-         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', 'MS-1234/O', "
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
+                              .inscricaoEstadual = "283456789",
+                              .uf = "MS",
+                              .cep = "79002-000",
+                              .cidade = "Campo Grande",
+                              .codigoMunicipioIbge = "5002704"});
+    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+         "DATA_INICIO, DATA_FINAL, "
+         "CONTADOR_NOME, CONTADOR_CRC, CONTADOR_CPF, CONTADOR_FONE, CONTADOR_EMAIL) VALUES (1, " +
+         std::to_string(ms) +
+         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador MS', "
+         "'MS-1234/O', "
          "'258.369.147-50', '(67) 3321-0000', 'contador@ms.com.br')");
-    const auto cli = f.participant({.nome = "Cliente", .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
+    const auto cli = f.participant({.nome = "Cliente",
+                                    .uf = "MS",
+                                    .cep = "79002-000",
+                                    .cidade = "Campo Grande",
                                     .codigoMunicipioIbge = "5002704"});
-    f.document({.empresa = ms, .participante = cli, .documento = "1", .emissao = DateTime::fromCivil(2024, 11, 4),
+    f.document({.empresa = ms,
+                .participante = cli,
+                .documento = "1",
+                .emissao = DateTime::fromCivil(2024, 11, 4),
                 .itens = {{.quantidade = 1, .valorUnitario = 10, .cfop = 5102}}});
     auto* w = janela(ms, "MS");
-    w->tpArquivo->setItemIndex(0);  // "Entrada" only
+    w->tpArquivo->setItemIndex(0); // "Entrada" only
     // Without the software house the set would name nobody: the run refuses, nothing written.
     const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
-    EXPECT_EQ(erro, "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa nome, CNPJ, "
-                    "CPF do técnico, telefone e e-mail da software house.");
+    EXPECT_EQ(
+        erro,
+        "Registro 88, subtipo SF: a configuração do sistema (OBRIX.CONFIG_OBRIX) não informa nome, CNPJ, "
+        "CPF do técnico, telefone e e-mail da software house.");
     EXPECT_FALSE(w->ArquivoGerado);
     EXPECT_FALSE(fs::exists(arq));
     softwareHouse();
     w->B_VisualizaClick();
     const auto r88 = Do(Linhas(arq), "88");
     std::vector<std::string> sub;
-    for (const auto& x : r88) sub.push_back(x.substr(2, x.substr(2, 2) == "SM" ? 3 : 2));
+    for (const auto& x : r88)
+        sub.push_back(x.substr(2, x.substr(2, 2) == "SM" ? 3 : 2));
     // Exits existed: no "Sem movimento de saidas" although the file holds none.
     EXPECT_EQ(sub, (std::vector<std::string>{"SME", "EC", "SF"}));
     EXPECT_EQ(C(r88[0], "Mensagem"), "Sem movimento de entradas         ");
@@ -484,27 +603,30 @@ struct Campo88 {
     int inicio, largura;
 };
 const std::vector<Campo88> kLayout88 = {
-    {"01", "AnoMes", 5, 6},      {"01", "ES", 11, 1},           {"01", "Descricao", 12, 49}, {"01", "CFOP", 61, 4},
-    {"01", "UF", 65, 2},         {"01", "Unidade", 67, 6},      {"01", "Quantidade", 73, 11}, {"01", "Valor", 84, 13},
-    {"01", "Base", 97, 13},      {"01", "ICMS", 110, 13},       {"01", "Aliquota", 123, 4},
-    {"02", "AnoMes", 5, 6},      {"02", "ES", 11, 1},           {"02", "Descricao", 12, 50}, {"02", "CFOP", 62, 4},
-    {"02", "Unidade", 66, 6},    {"02", "Quantidade", 72, 11},  {"02", "Incentivo", 83, 1},  {"02", "Valor", 84, 13},
-    {"02", "ICMS", 110, 13},     {"02", "Aliquota", 123, 4},
-    {"ST", "Numero", 5, 6},      {"ST", "Data", 11, 8},         {"ST", "NotaProdutor", 19, 7},
-    {"ST", "Inscricao", 26, 9},  {"ST", "Produto", 35, 5},      {"ST", "Descricao", 40, 25}, {"ST", "Quantidade", 65, 8},
-    {"ST", "Valor", 73, 9},      {"ST", "Unidade", 82, 2},      {"ST", "Peso", 84, 10},      {"ST", "Zeros", 94, 16},
-    {"ST", "ICMS", 110, 9},      {"ST", "ICMS2", 119, 8},
-    {"T", "CNPJ", 4, 14},        {"T", "Data", 18, 8},          {"T", "UF", 26, 2},          {"T", "Modelo", 28, 2},
-    {"T", "Serie", 30, 3},       {"T", "Numero", 33, 6},        {"T", "Emitente", 39, 1},    {"T", "CifFob", 40, 1},
-    {"T", "CNPJFrete", 41, 14},  {"T", "UFFrete", 55, 2},       {"T", "IEFrete", 57, 14},    {"T", "Modal", 71, 1},
-    {"T", "Placa1", 72, 7},      {"T", "UF1", 79, 2},           {"T", "Brancos", 81, 46},
+    {"01", "AnoMes", 5, 6},       {"01", "ES", 11, 1},          {"01", "Descricao", 12, 49},
+    {"01", "CFOP", 61, 4},        {"01", "UF", 65, 2},          {"01", "Unidade", 67, 6},
+    {"01", "Quantidade", 73, 11}, {"01", "Valor", 84, 13},      {"01", "Base", 97, 13},
+    {"01", "ICMS", 110, 13},      {"01", "Aliquota", 123, 4},   {"02", "AnoMes", 5, 6},
+    {"02", "ES", 11, 1},          {"02", "Descricao", 12, 50},  {"02", "CFOP", 62, 4},
+    {"02", "Unidade", 66, 6},     {"02", "Quantidade", 72, 11}, {"02", "Incentivo", 83, 1},
+    {"02", "Valor", 84, 13},      {"02", "ICMS", 110, 13},      {"02", "Aliquota", 123, 4},
+    {"ST", "Numero", 5, 6},       {"ST", "Data", 11, 8},        {"ST", "NotaProdutor", 19, 7},
+    {"ST", "Inscricao", 26, 9},   {"ST", "Produto", 35, 5},     {"ST", "Descricao", 40, 25},
+    {"ST", "Quantidade", 65, 8},  {"ST", "Valor", 73, 9},       {"ST", "Unidade", 82, 2},
+    {"ST", "Peso", 84, 10},       {"ST", "Zeros", 94, 16},      {"ST", "ICMS", 110, 9},
+    {"ST", "ICMS2", 119, 8},      {"T", "CNPJ", 4, 14},         {"T", "Data", 18, 8},
+    {"T", "UF", 26, 2},           {"T", "Modelo", 28, 2},       {"T", "Serie", 30, 3},
+    {"T", "Numero", 33, 6},       {"T", "Emitente", 39, 1},     {"T", "CifFob", 40, 1},
+    {"T", "CNPJFrete", 41, 14},   {"T", "UFFrete", 55, 2},      {"T", "IEFrete", 57, 14},
+    {"T", "Modal", 71, 1},        {"T", "Placa1", 72, 7},       {"T", "UF1", 79, 2},
+    {"T", "Brancos", 81, 46},
 };
 
 std::string C88(const std::string& linha, const std::string& campo) {
     const std::string sub = linha.substr(2, 1) == "T" ? "T" : linha.substr(2, 2);
     for (const auto& c : kLayout88)
-        if (c.subtipo == sub && c.campo == campo) return linha.substr(static_cast<std::size_t>(c.inicio - 1),
-                                                                      static_cast<std::size_t>(c.largura));
+        if (c.subtipo == sub && c.campo == campo)
+            return linha.substr(static_cast<std::size_t>(c.inicio - 1), static_cast<std::size_t>(c.largura));
     ADD_FAILURE() << "campo desconhecido 88" << sub << "/" << campo;
     return {};
 }
@@ -520,34 +642,78 @@ std::vector<std::string> Subtipo(const std::vector<std::string>& l, const std::s
 // documents (the cancelled one out), the cattle bought from a rural producer with the number
 // of the producer's note and the producer's registration; none of them in GRF mode.
 TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes", .inscricaoEstadual = "283456789", .uf = "MS",
-                              .cep = "79002-000", .cidade = "Campo Grande", .codigoMunicipioIbge = "5002704"});
-    const auto cli = f.participant({.nome = "Cliente", .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
+                              .inscricaoEstadual = "283456789",
+                              .uf = "MS",
+                              .cep = "79002-000",
+                              .cidade = "Campo Grande",
+                              .codigoMunicipioIbge = "5002704"});
+    const auto cli = f.participant({.nome = "Cliente",
+                                    .uf = "MS",
+                                    .cep = "79002-000",
+                                    .cidade = "Campo Grande",
                                     .codigoMunicipioIbge = "5002704"});
-    const auto produtor = f.participant({.nome = "Joaquim Pecuarista", .tipo = "F", .cpfCnpj = "111.444.777-35",
-                                         .uf = "MS", .cep = "79002-000", .cidade = "Campo Grande",
+    const auto produtor = f.participant({.nome = "Joaquim Pecuarista",
+                                         .tipo = "F",
+                                         .cpfCnpj = "111.444.777-35",
+                                         .uf = "MS",
+                                         .cep = "79002-000",
+                                         .cidade = "Campo Grande",
                                          .codigoMunicipioIbge = "5002704"});
     const auto dia = DateTime::fromCivil(2024, 11, 6);
-    f.document({.empresa = ms, .saida = false, .participante = cli, .documento = "310", .emissao = dia,
-                .itens = {{.produto = "00417", .descricao = "Sal mineral", .unidade = "SC", .quantidade = 40,
-                           .valorUnitario = 55.5, .cfop = 1102, .aliquotaIcms = 17}}});
-    f.document({.empresa = ms, .participante = cli, .documento = "911", .emissao = dia,
-                .itens = {{.produto = "00012", .descricao = "Carne bovina resfriada", .unidade = "KG", .quantidade = 250.5,
-                           .valorUnitario = 20, .cfop = 5101, .aliquotaIcms = 12}}});
-    f.document({.empresa = ms, .participante = cli, .documento = "912", .emissao = dia, .situacaoNfe = "C",
+    f.document({.empresa = ms,
+                .saida = false,
+                .participante = cli,
+                .documento = "310",
+                .emissao = dia,
+                .itens = {{.produto = "00417",
+                           .descricao = "Sal mineral",
+                           .unidade = "SC",
+                           .quantidade = 40,
+                           .valorUnitario = 55.5,
+                           .cfop = 1102,
+                           .aliquotaIcms = 17}}});
+    f.document({.empresa = ms,
+                .participante = cli,
+                .documento = "911",
+                .emissao = dia,
+                .itens = {{.produto = "00012",
+                           .descricao = "Carne bovina resfriada",
+                           .unidade = "KG",
+                           .quantidade = 250.5,
+                           .valorUnitario = 20,
+                           .cfop = 5101,
+                           .aliquotaIcms = 12}}});
+    f.document({.empresa = ms,
+                .participante = cli,
+                .documento = "912",
+                .emissao = dia,
+                .situacaoNfe = "C",
                 .itens = {{.descricao = "Cancelada", .cfop = 5101}}});
-    const auto gado = f.document({.empresa = ms, .saida = false, .participante = produtor, .documento = "1234567",
+    const auto gado = f.document({.empresa = ms,
+                                  .saida = false,
+                                  .participante = produtor,
+                                  .documento = "1234567",
                                   .emissao = dia,
-                                  .itens = {{.produto = "00031", .descricao = "Boi gordo para abate", .unidade = "CB",
-                                             .quantidade = 18, .valorUnitario = 3100, .cfop = 1101, .cstIcms = "090",
+                                  .itens = {{.produto = "00031",
+                                             .descricao = "Boi gordo para abate",
+                                             .unidade = "CB",
+                                             .quantidade = 18,
+                                             .valorUnitario = 3100,
+                                             .cfop = 1101,
+                                             .cstIcms = "090",
                                              .aliquotaIcms = 0}}});
-    exec("INSERT INTO OBRIX_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, INSCRICAO_PRODUTOR, UF) "
-         "VALUES (7, " + std::to_string(produtor) + ", 'Fazenda Aguapé', '28.345.671-2', 'MS')");
+    exec("INSERT INTO OBRIX_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, "
+         "INSCRICAO_PRODUTOR, UF) "
+         "VALUES (7, " +
+         std::to_string(produtor) + ", 'Fazenda Aguapé', '28.345.671-2', 'MS')");
     exec("INSERT INTO OBRIX_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_ENTIDADE, "
-         "ID_PROPRIEDADE_RURAL) VALUES (5, " + std::to_string(ms) + ", " + std::to_string(produtor) + ", 7)");
+         "ID_PROPRIEDADE_RURAL) VALUES (5, " +
+         std::to_string(ms) + ", " + std::to_string(produtor) + ", 7)");
     exec("INSERT INTO OBRIX_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO) VALUES (3, 5)");
     exec("INSERT INTO OBRIX_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ACERTO, ID_ENTIDADE, "
-         "ID_PROPRIEDADE_RURAL, NUMERO_NOTA_FISCAL_PRODUTOR) VALUES (1, 3, " + std::to_string(produtor) + ", 7, '4521')");
+         "ID_PROPRIEDADE_RURAL, NUMERO_NOTA_FISCAL_PRODUTOR) VALUES (1, 3, " +
+         std::to_string(produtor) + ", 7, '4521')");
     exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_ACERTO = 3, ID_PROPRIEDADE_RURAL = 7 WHERE ID_NOTA_FISCAL = " +
          std::to_string(gado));
 
@@ -555,14 +721,15 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     auto* w = janela(ms, "MS");
     w->B_VisualizaClick();
     const auto l = Linhas(arq);
-    for (const auto& x : Do(l, "88")) EXPECT_EQ(x.size(), 126u) << x;
+    for (const auto& x : Do(l, "88"))
+        EXPECT_EQ(x.size(), 126u) << x;
     const auto sf = Subtipo(l, "SF");
     ASSERT_EQ(sf.size(), 1u);
     EXPECT_EQ(sf[0].substr(4, 35), "Sistemas Fiscais Ltda" + std::string(14, ' '));
     EXPECT_EQ(sf[0].substr(39, 36), "114447770001615299822472501140041234");
     EXPECT_EQ(sf[0].substr(75, 30) + sf[0].substr(125), "suporte@sistemasfiscais.com.br1");
     const auto e01 = Subtipo(l, "01");
-    ASSERT_EQ(e01.size(), 2u);  // the cattle and the salt, by description
+    ASSERT_EQ(e01.size(), 2u); // the cattle and the salt, by description
     const std::string sal = e01[1];
     EXPECT_EQ(C88(sal, "AnoMes") + C88(sal, "ES"), "202411E");
     EXPECT_EQ(C88(sal, "Descricao"), "Sal mineral" + std::string(38, ' '));
@@ -583,7 +750,7 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     EXPECT_EQ(C88(s02[0], "Aliquota"), "1200");
     const auto st = Subtipo(l, "ST");
     ASSERT_EQ(st.size(), 1u);
-    EXPECT_EQ(C88(st[0], "Numero"), "234567");  // the last six digits, as every note number
+    EXPECT_EQ(C88(st[0], "Numero"), "234567"); // the last six digits, as every note number
     EXPECT_EQ(C88(st[0], "Data"), "20241106");
     EXPECT_EQ(C88(st[0], "NotaProdutor"), "0004521");
     EXPECT_EQ(C88(st[0], "Inscricao"), "283456712");
@@ -611,33 +778,52 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     EXPECT_TRUE(Subtipo(lg, "02").empty());
     EXPECT_TRUE(Subtipo(lg, "ST").empty());
     EXPECT_EQ(Subtipo(lg, "SF").size(), 1u);
-    EXPECT_EQ(Subtipo(lg, "M").size(), 1u);  // no São Paulo establishment: no GRF movement
-    EXPECT_EQ(r.linhas.at("88"), static_cast<long long>(Do(lg, "88").size())) << "record 90 counts every 88 line";
+    EXPECT_EQ(Subtipo(lg, "M").size(), 1u); // no São Paulo establishment: no GRF movement
+    EXPECT_EQ(r.linhas.at("88"), static_cast<long long>(Do(lg, "88").size()))
+        << "record 90 counts every 88 line";
 }
 
 // GRF subtype T: the carrier's CNPJ, registration and plate, or the note's own plate when it
 // differs; a note carried without a carrier and by a mode without plates.
 TEST_F(Sintegra, GrfTransportLines) {
     Mes();
-    exec("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, REGISTRO_88_GRF, "
+    exec("INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+         "REGISTRO_88_GRF, "
          "LIVRO_FISCAL) VALUES (9001, 'Combustíveis - GRF', 1, 1)");
-    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, "
+         "UTILIZA_PLACA) "
          "VALUES (1, 'Rodoviário', 1)");
-    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, UTILIZA_PLACA) "
+    exec("INSERT INTO OBRIX_MAT.MODALIDADE_TRANSPORTE (CODIGO_MODALIDADE_TRANSPORTE, DESCRICAO, "
+         "UTILIZA_PLACA) "
          "VALUES (3, 'Dutoviário', 0)");
-    exec("INSERT INTO OBRIX_VEN.TRANSPORTADORA (ID_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, UF, PLACA_VEICULO, "
-         "UF_PLACA) VALUES (4, 'Rodovias Ltda', '12.345.678/0001-95', '110.042.490.114', 'SP', 'ABC-1234', 'SP')");
+    exec("INSERT INTO OBRIX_VEN.TRANSPORTADORA (ID_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, UF, "
+         "PLACA_VEICULO, "
+         "UF_PLACA) VALUES (4, 'Rodovias Ltda', '12.345.678/0001-95', '110.042.490.114', 'SP', 'ABC-1234', "
+         "'SP')");
     const auto dia = DateTime::fromCivil(2024, 11, 12);
-    const auto a = f.document({.empresa = sp, .saida = false, .participante = rj, .documento = "4410", .emissao = dia,
-                               .modalidadeFrete = 1,
-                               .itens = {{.produto = "D-1", .quantidade = 1000, .valorUnitario = 5, .cfop = 2652}}});
-    const auto b = f.document({.empresa = sp, .saida = false, .participante = rj, .documento = "4411", .emissao = dia,
-                               .itens = {{.produto = "D-1", .quantidade = 500, .valorUnitario = 5, .cfop = 2652}}});
+    const auto a =
+        f.document({.empresa = sp,
+                    .saida = false,
+                    .participante = rj,
+                    .documento = "4410",
+                    .emissao = dia,
+                    .modalidadeFrete = 1,
+                    .itens = {{.produto = "D-1", .quantidade = 1000, .valorUnitario = 5, .cfop = 2652}}});
+    const auto b =
+        f.document({.empresa = sp,
+                    .saida = false,
+                    .participante = rj,
+                    .documento = "4411",
+                    .emissao = dia,
+                    .itens = {{.produto = "D-1", .quantidade = 500, .valorUnitario = 5, .cfop = 2652}}});
     exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 9001 WHERE ID_NOTA_FISCAL IN (" +
          std::to_string(a) + ", " + std::to_string(b) + ")");
-    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_TRANSPORTADORA = 4, PLACA_VEICULO = 'XYZ 9876', UF_PLACA = 'PR' "
-         "WHERE ID_NOTA_FISCAL = " + std::to_string(a));
-    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET CODIGO_MODALIDADE_TRANSPORTE = 3 WHERE ID_NOTA_FISCAL = " + std::to_string(b));
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_TRANSPORTADORA = 4, PLACA_VEICULO = 'XYZ 9876', UF_PLACA = "
+         "'PR' "
+         "WHERE ID_NOTA_FISCAL = " +
+         std::to_string(a));
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET CODIGO_MODALIDADE_TRANSPORTE = 3 WHERE ID_NOTA_FISCAL = " +
+         std::to_string(b));
     TOpcoesSintegra o = janela(sp)->Opcoes();
     o.Grf = true;
     {
@@ -652,7 +838,7 @@ TEST_F(Sintegra, GrfTransportLines) {
         EXPECT_EQ(x.size(), 126u);
         EXPECT_EQ(C88(x, "CNPJ"), "33000167000101");
         EXPECT_EQ(C88(x, "Data") + C88(x, "UF") + C88(x, "Modelo") + C88(x, "Serie"), "20241112RJ551  ");
-        EXPECT_EQ(C88(x, "Emitente"), "T");  // issued by the supplier
+        EXPECT_EQ(C88(x, "Emitente"), "T"); // issued by the supplier
         EXPECT_EQ(C88(x, "Brancos"), std::string(46, ' '));
     }
     EXPECT_EQ(C88(t[0], "Numero"), "004410");
@@ -676,14 +862,30 @@ TEST_F(Sintegra, GrfTransportLines) {
 TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
     Mes();
     const auto dia = DateTime::fromCivil(2024, 11, 18);
-    f.document({.empresa = sp, .saida = false, .participante = rj, .modelo = "22", .serie = "U",
-                .documento = "12345678901", .emissao = dia,
-                .itens = {{.descricao = "Serviço de dados", .unidade = "UN", .valorUnitario = 1890.40, .cfop = 1303,
+    f.document({.empresa = sp,
+                .saida = false,
+                .participante = rj,
+                .modelo = "22",
+                .serie = "U",
+                .documento = "12345678901",
+                .emissao = dia,
+                .itens = {{.descricao = "Serviço de dados",
+                           .unidade = "UN",
+                           .valorUnitario = 1890.40,
+                           .cfop = 1303,
                            .aliquotaIcms = 25}}});
-    const auto exp = f.document({.empresa = sp, .participante = exterior, .documento = "1005", .emissao = dia,
-                                 .itens = {{.produto = "P-7", .quantidade = 4, .valorUnitario = 250.5, .cfop = 7101,
-                                            .cstIcms = "041", .aliquotaIcms = 0}}});
-    exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NAT_EXP) VALUES (2, " +
+    const auto exp = f.document({.empresa = sp,
+                                 .participante = exterior,
+                                 .documento = "1005",
+                                 .emissao = dia,
+                                 .itens = {{.produto = "P-7",
+                                            .quantidade = 4,
+                                            .valorUnitario = 250.5,
+                                            .cfop = 7101,
+                                            .cstIcms = "041",
+                                            .aliquotaIcms = 0}}});
+    exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NAT_EXP) VALUES "
+         "(2, " +
          std::to_string(sp) + ", '24/1234567-002', TO_DATE('19/11/2024', 'DD/MM/YYYY'), 2)");
     exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (2, 2, " +
          std::to_string(saida(exp)) + ")");
@@ -699,25 +901,27 @@ TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
         int inicio, largura;
         std::string esperado;
     };
-    for (const Caso& c : {Caso{3, 14, "33000167000101"}, Caso{17, 14, "81234567      "}, Caso{31, 2, "22"},
-                          Caso{33, 2, "1 "}, Caso{35, 2, "  "}, Caso{37, 10, "2345678901"}, Caso{47, 4, "1303"},
-                          Caso{51, 1, "1"}, Caso{52, 8, "20241118"}, Caso{60, 2, "RJ"}, Caso{62, 13, V(1890.40)},
-                          Caso{75, 13, V(1890.40)}, Caso{88, 12, V(472.60, 12)}, Caso{124, 2, "25"}, Caso{126, 1, "N"}})
+    for (const Caso& c :
+         {Caso{3, 14, "33000167000101"}, Caso{17, 14, "81234567      "}, Caso{31, 2, "22"}, Caso{33, 2, "1 "},
+          Caso{35, 2, "  "}, Caso{37, 10, "2345678901"}, Caso{47, 4, "1303"}, Caso{51, 1, "1"},
+          Caso{52, 8, "20241118"}, Caso{60, 2, "RJ"}, Caso{62, 13, V(1890.40)}, Caso{75, 13, V(1890.40)},
+          Caso{88, 12, V(472.60, 12)}, Caso{124, 2, "25"}, Caso{126, 1, "N"}})
         EXPECT_EQ(campo(r76[0], c.inicio, c.largura), c.esperado) << "76, posição " << c.inicio;
     const auto r77 = Do(l, "77");
     ASSERT_EQ(r77.size(), 1u);
-    for (const Caso& c : {Caso{3, 14, "33000167000101"}, Caso{17, 2, "22"}, Caso{23, 10, "2345678901"},
-                          Caso{33, 4, "1303"}, Caso{37, 1, "1"}, Caso{38, 3, "001"}, Caso{52, 13, "0000000001000"},
-                          Caso{65, 12, V(1890.40, 12)}, Caso{77, 12, V(0, 12)}, Caso{89, 12, V(1890.40, 12)},
-                          Caso{101, 2, "25"}, Caso{103, 24, std::string(24, '0')}})
+    for (const Caso& c :
+         {Caso{3, 14, "33000167000101"}, Caso{17, 2, "22"}, Caso{23, 10, "2345678901"}, Caso{33, 4, "1303"},
+          Caso{37, 1, "1"}, Caso{38, 3, "001"}, Caso{52, 13, "0000000001000"}, Caso{65, 12, V(1890.40, 12)},
+          Caso{77, 12, V(0, 12)}, Caso{89, 12, V(1890.40, 12)}, Caso{101, 2, "25"},
+          Caso{103, 24, std::string(24, '0')}})
         EXPECT_EQ(campo(r77[0], c.inicio, c.largura), c.esperado) << "77, posição " << c.inicio;
     const auto r86 = Do(l, "86");
     ASSERT_EQ(r86.size(), 1u);
-    for (const Caso& c : {Caso{3, 12, "241234567002"}, Caso{15, 8, "20241119"}, Caso{23, 14, "11222333000181"},
-                          Caso{37, 14, "0012345       "}, Caso{51, 2, "SP"}, Caso{53, 6, "001005"},
-                          Caso{59, 8, "20241118"}, Caso{67, 2, "55"}, Caso{69, 3, "1  "}, Caso{72, 14, "P-7           "},
-                          Caso{86, 11, "00000004000"}, Caso{97, 12, "000000250500"}, Caso{109, 12, V(1002, 12)},
-                          Caso{121, 1, "1"}, Caso{122, 5, "     "}})
+    for (const Caso& c :
+         {Caso{3, 12, "241234567002"}, Caso{15, 8, "20241119"}, Caso{23, 14, "11222333000181"},
+          Caso{37, 14, "0012345       "}, Caso{51, 2, "SP"}, Caso{53, 6, "001005"}, Caso{59, 8, "20241118"},
+          Caso{67, 2, "55"}, Caso{69, 3, "1  "}, Caso{72, 14, "P-7           "}, Caso{86, 11, "00000004000"},
+          Caso{97, 12, "000000250500"}, Caso{109, 12, V(1002, 12)}, Caso{121, 1, "1"}, Caso{122, 5, "     "}})
         EXPECT_EQ(campo(r86[0], c.inicio, c.largura), c.esperado) << "86, posição " << c.inicio;
 }
 
@@ -726,21 +930,27 @@ TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
 // the stocked product too.
 TEST_F(Sintegra, Record74SumsTheEstablishmentsStockPerProduct) {
     Mes();
-    const int filial = f.company({.razaoSocial = "Alfa Paulista Ltda - Depósito", .cnpj = "11222333000181",
-                                  .inscricaoEstadual = "0012345", .uf = "SP", .cep = "01310-100",
+    const int filial = f.company({.razaoSocial = "Alfa Paulista Ltda - Depósito",
+                                  .cnpj = "11222333000181",
+                                  .inscricaoEstadual = "0012345",
+                                  .uf = "SP",
+                                  .cep = "01310-100",
                                   .cidade = "São Paulo"});
-    const auto material = f.item({.codigoProduto = "E-1", .nome = "Farinha de trigo especial", .unidade = "SC"});
+    const auto material =
+        f.item({.codigoProduto = "E-1", .nome = "Farinha de trigo especial", .unidade = "SC"});
     int id = 900;
     auto movimento = [&](int empresa, int dia, const char* operacao, double quantidade, double valor) {
-        exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, CODIGO_MATERIAL, "
-             "DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (" + std::to_string(++id) + ", " + std::to_string(empresa) +
-             ", " + std::to_string(material) + ", TO_DATE('" + std::to_string(dia) + "/11/2024', 'DD/MM/YYYY'), '" +
-             operacao + "', " + std::to_string(quantidade) + ", " + std::to_string(valor) + ")");
+        exec("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+             "CODIGO_MATERIAL, "
+             "DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (" +
+             std::to_string(++id) + ", " + std::to_string(empresa) + ", " + std::to_string(material) +
+             ", TO_DATE('" + std::to_string(dia) + "/11/2024', 'DD/MM/YYYY'), '" + operacao + "', " +
+             std::to_string(quantidade) + ", " + std::to_string(valor) + ")");
     };
     movimento(sp, 2, "E", 100, 1500);
     movimento(sp, 20, "S", 30, 450);
     movimento(filial, 5, "E", 10, 200);
-    movimento(sp, 30, "S", 5, 75);  // after the base date
+    movimento(sp, 30, "S", 5, 75); // after the base date
     auto* w = janela(sp);
     w->CheckBox1->setChecked(true);
     w->CheckBox2->setChecked(true);
@@ -758,21 +968,31 @@ TEST_F(Sintegra, Record74SumsTheEstablishmentsStockPerProduct) {
     EXPECT_EQ(x.substr(51, 14), std::string(14, '0'));
     EXPECT_EQ(x.substr(65), std::string(61, ' '));
     bool em75 = false;
-    for (const auto& y : Do(l, "75")) em75 = em75 || y.substr(18, 14) == "E-1           ";
+    for (const auto& y : Do(l, "75"))
+        em75 = em75 || y.substr(18, 14) == "E-1           ";
     EXPECT_TRUE(em75);
 }
 
 // Record 75 carries the item's base reduction as a percentage of the full base.
 TEST_F(Sintegra, Record75BaseReduction) {
     Mes();
-    f.document({.empresa = sp, .participante = rj, .documento = "1020", .emissao = DateTime::fromCivil(2024, 11, 14),
-                .itens = {{.produto = "R-9", .quantidade = 2, .valorUnitario = 500, .cfop = 6101, .cstIcms = "020",
-                           .aliquotaIcms = 12, .reducaoBase = 41.67}}});
+    f.document({.empresa = sp,
+                .participante = rj,
+                .documento = "1020",
+                .emissao = DateTime::fromCivil(2024, 11, 14),
+                .itens = {{.produto = "R-9",
+                           .quantidade = 2,
+                           .valorUnitario = 500,
+                           .cfop = 6101,
+                           .cstIcms = "020",
+                           .aliquotaIcms = 12,
+                           .reducaoBase = 41.67}}});
     auto* w = janela(sp);
     w->CheckBox1->setChecked(true);
     w->B_VisualizaClick();
     std::map<std::string, std::string> reducao;
-    for (const auto& x : Do(Linhas(arq), "75")) reducao[x.substr(18, 14)] = x.substr(108, 5);
+    for (const auto& x : Do(Linhas(arq), "75"))
+        reducao[x.substr(18, 14)] = x.substr(108, 5);
     EXPECT_EQ(reducao.at("R-9           "), "04167");
     EXPECT_EQ(reducao.at("P-3           "), "00000");
 }
@@ -801,7 +1021,7 @@ TEST_F(Sintegra, LaunchEntryAnswersWhetherTheUserGenerated) {
     LimpaGeradores();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -830,12 +1050,13 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
         }
         w->B_VisualizaClick();
         std::set<std::string> t;
-        for (const auto& l : Linhas(dir / ("s" + uf + ".txt"))) t.insert(l.substr(0, 2));
+        for (const auto& l : Linhas(dir / ("s" + uf + ".txt")))
+            t.insert(l.substr(0, 2));
         w->free();
         return t;
     };
-    EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70", "71", "74", "75",
-                                                           "76", "77", "85", "86", "90"}));
+    EXPECT_EQ(tipos(1, "SP", true), (std::set<std::string>{"10", "11", "50", "51", "53", "54", "61", "70",
+                                                           "71", "74", "75", "76", "77", "85", "86", "90"}));
     EXPECT_TRUE(tipos(3, "MS", false).count("88"));
     // The group's GRF entries: the whole GRF set, with the carrier's line.
     {
@@ -861,4 +1082,4 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
     fs::remove_all(dir, ec);
 }
 
-}  // namespace
+} // namespace

@@ -19,8 +19,8 @@
 namespace efdtest {
 
 struct LinhaEFD {
-    int Numero = 0;                   // 1-based line number
-    std::vector<std::string> Campos;  // REG first, UTF-8
+    int Numero = 0;                  // 1-based line number
+    std::vector<std::string> Campos; // REG first, UTF-8
     const std::string& Reg() const { return Campos.front(); }
     std::string Campo(std::size_t i) const { return i < Campos.size() ? Campos[i] : std::string(); }
 };
@@ -28,7 +28,7 @@ struct LinhaEFD {
 struct ArquivoEFD {
     std::string Bytes;
     std::vector<LinhaEFD> Linhas;
-    std::vector<std::string> Problemas;  // of the physical form (bytes, line ends, pipes)
+    std::vector<std::string> Problemas; // of the physical form (bytes, line ends, pipes)
 
     // The lines of one register, in file order.
     std::vector<LinhaEFD> Registros(const std::string& reg) const {
@@ -40,7 +40,8 @@ struct ArquivoEFD {
     // The values of field `campo` (1 = the first after REG) of every line of the register.
     std::vector<std::string> Valores(const std::string& reg, std::size_t campo) const {
         std::vector<std::string> v;
-        for (const auto& l : Registros(reg)) v.push_back(l.Campo(campo));
+        for (const auto& l : Registros(reg))
+            v.push_back(l.Campo(campo));
         return v;
     }
     // The lines as text without line ends, for exact comparisons.
@@ -49,7 +50,8 @@ struct ArquivoEFD {
         std::string linha;
         for (const auto& l : Linhas) {
             linha = "|";
-            for (const auto& c : l.Campos) linha += c + "|";
+            for (const auto& c : l.Campos)
+                linha += c + "|";
             v.push_back(linha);
         }
         return v;
@@ -62,7 +64,8 @@ inline ArquivoEFD LeArquivoEFD(const std::filesystem::path& caminho) {
     std::ostringstream ss;
     ss << in.rdbuf();
     a.Bytes = ss.str();
-    if (a.Bytes.size() >= 3 && a.Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) a.Problemas.push_back("BOM at start");
+    if (a.Bytes.size() >= 3 && a.Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        a.Problemas.push_back("BOM at start");
     for (const char ch : a.Bytes) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80 && c <= 0x9F) {
@@ -76,7 +79,8 @@ inline ArquivoEFD LeArquivoEFD(const std::filesystem::path& caminho) {
     int numero = 0;
     while (pos < a.Bytes.size()) {
         const std::size_t fim = a.Bytes.find("\r\n", pos);
-        const std::string bruta = a.Bytes.substr(pos, fim == std::string::npos ? std::string::npos : fim - pos);
+        const std::string bruta =
+            a.Bytes.substr(pos, fim == std::string::npos ? std::string::npos : fim - pos);
         pos = fim == std::string::npos ? a.Bytes.size() : fim + 2;
         ++numero;
         const std::string linha = platform::cp1252ToUtf8(bruta);
@@ -107,7 +111,7 @@ inline std::vector<std::string> VerificaArquivoEFD(const ArquivoEFD& a, const st
     auto erro = [&p](const LinhaEFD& l, const std::string& texto) {
         p.push_back("line " + std::to_string(l.Numero) + " (" + l.Reg() + "): " + texto);
     };
-    std::map<int, std::string> pilha;  // level -> last register of that level
+    std::map<int, std::string> pilha; // level -> last register of that level
     std::map<std::string, long> contagem;
     std::string blocoAtual;
     int posicaoBloco = -1;
@@ -122,7 +126,8 @@ inline std::vector<std::string> VerificaArquivoEFD(const ArquivoEFD& a, const st
             continue;
         }
         if (static_cast<int>(l.Campos.size()) != r->Campos)
-            erro(l, "has " + std::to_string(l.Campos.size()) + " fields, the layout " + std::to_string(r->Campos));
+            erro(l, "has " + std::to_string(l.Campos.size()) + " fields, the layout " +
+                        std::to_string(r->Campos));
         const std::string bloco = reg.substr(0, 1);
         if (bloco != blocoAtual) {
             const int pos = leiaute.PosicaoBloco(bloco);
@@ -131,7 +136,8 @@ inline std::vector<std::string> VerificaArquivoEFD(const ArquivoEFD& a, const st
             blocoAtual = bloco;
             blocosVistos.insert(bloco);
             linhasBloco = 0;
-            if (reg != bloco + "001" && reg != "0000") erro(l, "block " + bloco + " does not open with " + bloco + "001");
+            if (reg != bloco + "001" && reg != "0000")
+                erro(l, "block " + bloco + " does not open with " + bloco + "001");
         }
         ++linhasBloco;
         if (!r->Pai.empty()) {
@@ -142,7 +148,8 @@ inline std::vector<std::string> VerificaArquivoEFD(const ArquivoEFD& a, const st
         pilha[r->Nivel] = reg;
         if (reg.size() == 4 && reg.substr(1) == "990" && reg != "9990") {
             if (l.Campo(1) != std::to_string(linhasBloco))
-                erro(l, "QTD_LIN " + l.Campo(1) + ", the block has " + std::to_string(linhasBloco) + " lines");
+                erro(l,
+                     "QTD_LIN " + l.Campo(1) + ", the block has " + std::to_string(linhasBloco) + " lines");
         }
         if (reg == "9990" && l.Campo(1) != std::to_string(linhasBloco + 1))
             erro(l, "QTD_LIN " + l.Campo(1) + ", block 9 has " + std::to_string(linhasBloco + 1) + " lines");
@@ -152,7 +159,8 @@ inline std::vector<std::string> VerificaArquivoEFD(const ArquivoEFD& a, const st
     if (a.Linhas.empty() || a.Linhas.back().Reg() != "9999")
         p.push_back("the file does not end with 9999");
     else if (a.Linhas.back().Campo(1) != std::to_string(a.Linhas.size()))
-        p.push_back("9999 reads " + a.Linhas.back().Campo(1) + ", the file has " + std::to_string(a.Linhas.size()));
+        p.push_back("9999 reads " + a.Linhas.back().Campo(1) + ", the file has " +
+                    std::to_string(a.Linhas.size()));
     // 9900: one line per register written, with its count; none for a register not written.
     std::map<std::string, std::string> declarados;
     std::string anterior;
@@ -163,17 +171,19 @@ inline std::vector<std::string> VerificaArquivoEFD(const ArquivoEFD& a, const st
         // The lines of the registers written come in ascending order, then 9900, 9990 and 9999.
         if (i + 3 < linhas9900.size() && !anterior.empty() && l.Campo(1) <= anterior)
             erro(l, "9900 lines out of ascending order: " + anterior + " before " + l.Campo(1));
-        if (i + 3 >= linhas9900.size() && l.Campo(1) != std::vector<std::string>{"9900", "9990", "9999"}[i + 3 - linhas9900.size()])
+        if (i + 3 >= linhas9900.size() &&
+            l.Campo(1) != std::vector<std::string>{"9900", "9990", "9999"}[i + 3 - linhas9900.size()])
             erro(l, "the closing 9900 lines are not 9900, 9990, 9999");
         anterior = l.Campo(1);
         declarados[l.Campo(1)] = l.Campo(2);
     }
     for (const auto& [reg, n] : contagem)
         if (declarados[reg] != std::to_string(n))
-            p.push_back("9900 of " + reg + " reads '" + declarados[reg] + "', the file has " + std::to_string(n));
+            p.push_back("9900 of " + reg + " reads '" + declarados[reg] + "', the file has " +
+                        std::to_string(n));
     for (const auto& [reg, n] : declarados)
         if (!contagem.count(reg)) p.push_back("9900 counts " + reg + ", which the file does not have");
     return p;
 }
 
-}  // namespace efdtest
+} // namespace efdtest

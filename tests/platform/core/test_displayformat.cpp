@@ -17,7 +17,7 @@ struct FloatCase {
 // Brazilian separators, as the workstation's settings give them by default.
 const NlsSettings kBrazil{};
 
-}  // namespace
+} // namespace
 
 TEST(DisplayFormat, FormatFloat) {
     const FloatCase cases[] = {
@@ -25,7 +25,7 @@ TEST(DisplayFormat, FormatFloat) {
         {"#,0.00", 1234.5, "1.234,50"},
         {"#,0.00", -1234.5, "-1.234,50"},
         {"#,0.00", 0, "0,00"},
-        {"#,0.00", 2.675, "2,68"},  // half away from zero on the decimal value
+        {"#,0.00", 2.675, "2,68"}, // half away from zero on the decimal value
         {"#,0.00", 1234567.891, "1.234.567,89"},
         {",0.00;-,0.00", -3.5, "-3,50"},
         {",0.00;-,0.00", 1000, "1.000,00"},
@@ -37,7 +37,7 @@ TEST(DisplayFormat, FormatFloat) {
         {"#.00", 0.5, ",50"},
         {"0;(0);zero", -7, "(7)"},
         {"0;(0);zero", 0, "zero"},
-        {"#,0.00", -0.001, "0,00"},  // no minus for a value that rounds to zero
+        {"#,0.00", -0.001, "0,00"}, // no minus for a value that rounds to zero
         {"", 12.5, "12,5"},
         // masks of the windows and of the grid's summaries
         {",0", 1234567, "1.234.567"},
@@ -53,7 +53,7 @@ TEST(DisplayFormat, FormatFloat) {
         {"#.##", 0.5, ",5"},
         {"000", 7, "007"},
         {"0.00;(0.00)", -3.5, "(3,50)"},
-        {"0.00;-0.00;zero", 0.001, "zero"},  // the zero section: rounds to zero under the first
+        {"0.00;-0.00;zero", 0.001, "zero"}, // the zero section: rounds to zero under the first
         {"\"R$ \"#,##0.00", 10, "R$ 10,00"},
         {"", 1234.5, "1234,5"},
     };
@@ -63,23 +63,32 @@ TEST(DisplayFormat, FormatFloat) {
 
 TEST(DisplayFormat, FormatDateTimeAndMasks) {
     DateTime d = DateTime::fromCivil(2026, 3, 7, 9, 5, 4);
-    struct Case { const char* format; const char* expected; } dates[] = {
+    struct Case {
+        const char* format;
+        const char* expected;
+    } dates[] = {
         {"dd/mm/yyyy", "07/03/2026"},
         {"dd/mm/yyyy hh:nn", "07/03/2026 09:05"},
         {"d/m/yy", "7/3/26"},
-        {"hh:mm:ss", "09:05:04"},  // "mm" after an hour is minutes
+        {"hh:mm:ss", "09:05:04"}, // "mm" after an hour is minutes
         {"dd 'de' mmmm 'de' yyyy", "07 de março de 2026"},
         {"ddd", "sáb"},
     };
-    for (const auto& c : dates) EXPECT_EQ(formatDateTime(c.format, d, kBrazil), c.expected) << c.format;
+    for (const auto& c : dates)
+        EXPECT_EQ(formatDateTime(c.format, d, kBrazil), c.expected) << c.format;
 
-    struct MaskCase { const char* mask; const char* text; const char* expected; } masks[] = {
+    struct MaskCase {
+        const char* mask;
+        const char* text;
+        const char* expected;
+    } masks[] = {
         {"99.999.999/9999-99;0;_", "00123456000199", "00.123.456/0001-99"},
         {"999.999.999.999;0;_", "110042490114", "110.042.490.114"},
         {"999.999.999.999;0;_", "1100424", "110.042.4__.___"},
         {"99.999-999;1;_", "12.345-678", "12.345-678"},
         {"99.999.999/9999-99;0;_", "", ""},
-        {"99-99;0;_", "123456", "12-3456"},  // characters beyond the mask are kept, not dropped
+        {"99-99;0;_", "123456", "12-3456"}, // characters beyond the mask are kept, not dropped
     };
-    for (const auto& c : masks) EXPECT_EQ(formatMaskText(c.mask, c.text), c.expected) << c.mask << " " << c.text;
+    for (const auto& c : masks)
+        EXPECT_EQ(formatMaskText(c.mask, c.text), c.expected) << c.mask << " " << c.text;
 }

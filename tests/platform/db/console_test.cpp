@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path consolePath() { return fs::read_symlink("/proc/self/exe").parent_path() / "orasql"; }
+fs::path consolePath() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "orasql";
+}
 
 struct Result {
     int status;
@@ -27,7 +29,8 @@ Result run(const std::string& args) {
     if (!p) return r;
     std::array<char, 4096> buf{};
     std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
@@ -39,17 +42,19 @@ TEST(Console, RunsStatementsAndScriptsAndReportsErrors) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path script = dir / "script.sql";
-    std::ofstream(script) << "CREATE TABLE OBRIX_FIS.T (ID NUMBER(10), NOME VARCHAR2(20), VALOR NUMBER(15,2), DATA DATE);\n"
-                             "INSERT INTO OBRIX_FIS.T VALUES (1, 'um', 1.5, DATE '2024-12-01');\n"
-                             "INSERT INTO OBRIX_FIS.T (ID) VALUES (2);\n"
-                             "BEGIN\n  UPDATE OBRIX_FIS.T SET NOME = 'dois' WHERE ID = 2;\nEND;\n/\n"
-                             "SELECT ID, NOME, VALOR, DATA FROM OBRIX_FIS.T ORDER BY ID;\n";
+    std::ofstream(script)
+        << "CREATE TABLE OBRIX_FIS.T (ID NUMBER(10), NOME VARCHAR2(20), VALOR NUMBER(15,2), DATA DATE);\n"
+           "INSERT INTO OBRIX_FIS.T VALUES (1, 'um', 1.5, DATE '2024-12-01');\n"
+           "INSERT INTO OBRIX_FIS.T (ID) VALUES (2);\n"
+           "BEGIN\n  UPDATE OBRIX_FIS.T SET NOME = 'dois' WHERE ID = 2;\nEND;\n/\n"
+           "SELECT ID, NOME, VALOR, DATA FROM OBRIX_FIS.T ORDER BY ID;\n";
     Result r = run("--db " + (dir / "db").string() + " " + script.string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "1|um|1,5|01/12/2024\n2|dois||\n");
 
     // The directory keeps the data for the next run.
-    r = run("--db " + (dir / "db").string() + " -e \"SELECT COUNT(*) FROM OBRIX_FIS.T\" -e \"SELECT 'a' || NULL FROM DUAL\"");
+    r = run("--db " + (dir / "db").string() +
+            " -e \"SELECT COUNT(*) FROM OBRIX_FIS.T\" -e \"SELECT 'a' || NULL FROM DUAL\"");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "2\na\n");
 
@@ -64,7 +69,8 @@ TEST(Console, RunsStatementsAndScriptsAndReportsErrors) {
                          "SET TRANSACTION READ WRITE;\nINSERT INTO OBRIX_FIS.T (ID) VALUES (4);\n";
     r = run("--db " + (dir / "db").string() + " " + tx.string());
     EXPECT_EQ(r.status, 0) << r.out;
-    r = run("--db " + (dir / "db").string() + " -e \"SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM OBRIX_FIS.T\"");
+    r = run("--db " + (dir / "db").string() +
+            " -e \"SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM OBRIX_FIS.T\"");
     EXPECT_EQ(r.out, "1,2,3\n");
 
     // The help says how statements commit.
@@ -77,7 +83,8 @@ TEST(Console, RunsStatementsAndScriptsAndReportsErrors) {
 
 TEST(Console, ValuesThatWouldBreakTheLineAreQuoted) {
     if (!fs::exists(consolePath())) GTEST_SKIP() << "orasql not built beside the tests";
-    Result r = run("--memory -e \"SELECT 'a|b', 'linha' || CHR(10) || 'dois', 'diz \\\"oi\\\"', '\\\"x', 'simples' FROM DUAL\"");
+    Result r = run("--memory -e \"SELECT 'a|b', 'linha' || CHR(10) || 'dois', 'diz \\\"oi\\\"', '\\\"x', "
+                   "'simples' FROM DUAL\"");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "\"a|b\"|\"linha\ndois\"|diz \"oi\"|\"\"\"x\"|simples\n");
 }
@@ -86,7 +93,7 @@ TEST(Console, ShowsWhatTheFileSystemSaid) {
     if (!fs::exists(consolePath())) GTEST_SKIP() << "orasql not built beside the tests";
     fs::path dir = fs::temp_directory_path() / ("obx_orasql_io_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "OBRIX.db");  // a folder where the main file should be
+    fs::create_directories(dir / "OBRIX.db"); // a folder where the main file should be
     Result r = run("--db " + dir.string() + " -e \"SELECT 1 FROM DUAL\"");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("ORA-12154"), std::string::npos) << r.out;
@@ -95,4 +102,4 @@ TEST(Console, ShowsWhatTheFileSystemSaid) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

@@ -55,47 +55,61 @@ const Case kConformance[] = {
     {"SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA WHERE CGC = ''", "0"},
     // null functions
     {"SELECT NVL2(NULL, 'a', 'b'), NVL2(1, 'a', 'b') FROM DUAL", "b|a"},
-    {"SELECT DECODE(2, 1, 'um', 2, 'dois', 'outro'), DECODE(9, 1, 'um', 'outro'), DECODE(NULL, NULL, 'nulo', 'x') FROM DUAL",
+    {"SELECT DECODE(2, 1, 'um', 2, 'dois', 'outro'), DECODE(9, 1, 'um', 'outro'), DECODE(NULL, NULL, 'nulo', "
+     "'x') FROM DUAL",
      "dois|outro|nulo"},
     {"SELECT COALESCE(NULL, NULL, 3), NULLIF(1, 1), NULLIF(1, 2) FROM DUAL", "3||1"},
     // TO_CHAR / TO_DATE / TO_NUMBER with the session's characters
     {"SELECT TO_CHAR(1234.5, 'FM9G999G990D00'), TO_CHAR(1234.5), TO_CHAR(7) FROM DUAL", "1.234,50|1234,5|7"},
     {"SELECT TO_CHAR(CODIGO_EMPRESA, 'FM09') FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", "01"},
-    {"SELECT TO_CHAR(DATA_ABERTURA, 'DDMMYYYY'), TO_CHAR(DATA_ABERTURA, 'MMYYYY') FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
+    {"SELECT TO_CHAR(DATA_ABERTURA, 'DDMMYYYY'), TO_CHAR(DATA_ABERTURA, 'MMYYYY') FROM OBRIX_FIS.EMPRESA "
+     "WHERE CODIGO_EMPRESA = 1",
      "01122024|122024"},
     {"SELECT TO_CHAR(DATA_ABERTURA) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", "01/12/2024"},
-    {"SELECT TO_DATE('15/03/2024', 'DD/MM/YYYY'), TO_DATE('15/03/2024 10:30', 'DD/MM/YYYY HH24:MI') FROM DUAL",
+    {"SELECT TO_DATE('15/03/2024', 'DD/MM/YYYY'), TO_DATE('15/03/2024 10:30', 'DD/MM/YYYY HH24:MI') FROM "
+     "DUAL",
      "15/03/2024|15/03/2024 10:30:00"},
     {"SELECT TO_NUMBER('15,5'), TO_NUMBER('1.234,56', '9G999D99') FROM DUAL", "15,5|1234,56"},
     // TRUNC / ROUND on numbers and dates (half away from zero on the decimal value)
     {"SELECT TRUNC(15.79), TRUNC(15.79, 1), TRUNC(-15.79) FROM DUAL", "15|15,7|-15"},
-    {"SELECT TRUNC(TO_DATE('15/03/2024 10:30', 'DD/MM/YYYY HH24:MI')), TRUNC(DATE '2024-03-15', 'MM') FROM DUAL",
+    {"SELECT TRUNC(TO_DATE('15/03/2024 10:30', 'DD/MM/YYYY HH24:MI')), TRUNC(DATE '2024-03-15', 'MM') FROM "
+     "DUAL",
      "15/03/2024|01/03/2024"},
-    {"SELECT ROUND(2.675, 2), ROUND(-2.5), ROUND(1.005, 2), ROUND(1234.5678, -2) FROM DUAL", "2,68|-3|1,01|1200"},
+    {"SELECT ROUND(2.675, 2), ROUND(-2.5), ROUND(1.005, 2), ROUND(1234.5678, -2) FROM DUAL",
+     "2,68|-3|1,01|1200"},
     // text functions
-    {"SELECT LPAD('7', 3, '0'), RPAD('ab', 4, '*'), LPAD('abcdef', 3), LPAD(5, 3, '0') FROM DUAL", "007|ab**|abc|005"},
-    {"SELECT SUBSTR('abcdef', 2, 3), SUBSTR('abcdef', -2), SUBSTR('ação', 2, 2), SUBSTR('abc', 0, 1) FROM DUAL",
+    {"SELECT LPAD('7', 3, '0'), RPAD('ab', 4, '*'), LPAD('abcdef', 3), LPAD(5, 3, '0') FROM DUAL",
+     "007|ab**|abc|005"},
+    {"SELECT SUBSTR('abcdef', 2, 3), SUBSTR('abcdef', -2), SUBSTR('ação', 2, 2), SUBSTR('abc', 0, 1) FROM "
+     "DUAL",
      "bcd|ef|çã|a"},
     {"SELECT INSTR('abcabc', 'b', 1, 2), INSTR('abc', 'z'), INSTR('abcabc', 'c', -1) FROM DUAL", "5|0|6"},
     {"SELECT LENGTH('ação'), LENGTH(''), LENGTH(12.5) FROM DUAL", "4||4"},
-    {"SELECT REPLACE('a.b.c', '.'), REPLACE('aXb', 'X', 'YY'), TRANSLATE('abc', 'ab', 'x') FROM DUAL", "abc|aYYb|xc"},
+    {"SELECT REPLACE('a.b.c', '.'), REPLACE('aXb', 'X', 'YY'), TRANSLATE('abc', 'ab', 'x') FROM DUAL",
+     "abc|aYYb|xc"},
     {"SELECT TRIM('  a  '), LTRIM('xxa', 'x'), RTRIM('a  '), LTRIM('  b') FROM DUAL", "a|a|a|b"},
-    {"SELECT UPPER('ação é'), LOWER('ÇÃO ÉS'), INITCAP('joão da silva') FROM DUAL", "AÇÃO É|ção és|João Da Silva"},
+    {"SELECT UPPER('ação é'), LOWER('ÇÃO ÉS'), INITCAP('joão da silva') FROM DUAL",
+     "AÇÃO É|ção és|João Da Silva"},
     // date functions and arithmetic
-    {"SELECT LAST_DAY(DATE '2024-02-10'), ADD_MONTHS(DATE '2024-01-31', 1), ADD_MONTHS(DATE '2024-03-15', -3) FROM DUAL",
+    {"SELECT LAST_DAY(DATE '2024-02-10'), ADD_MONTHS(DATE '2024-01-31', 1), ADD_MONTHS(DATE '2024-03-15', "
+     "-3) FROM DUAL",
      "29/02/2024|29/02/2024|15/12/2023"},
     {"SELECT MONTHS_BETWEEN(DATE '2024-03-31', DATE '2024-01-31') FROM DUAL", "2"},
-    {"SELECT DATA_ABERTURA + 1, DATE '2024-12-10' - DATA_ABERTURA FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
+    {"SELECT DATA_ABERTURA + 1, DATE '2024-12-10' - DATA_ABERTURA FROM OBRIX_FIS.EMPRESA WHERE "
+     "CODIGO_EMPRESA = 1",
      "02/12/2024|9"},
-    {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA WHERE DATA_ABERTURA BETWEEN DATE '2024-01-01' AND DATE '2024-06-30' ORDER BY 1",
+    {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA WHERE DATA_ABERTURA BETWEEN DATE '2024-01-01' AND DATE "
+     "'2024-06-30' ORDER BY 1",
      "2\n15"},
-    {"SELECT EXTRACT(YEAR FROM DATE '2024-12-01'), EXTRACT(MONTH FROM DATE '2024-12-01') FROM DUAL", "2024|12"},
+    {"SELECT EXTRACT(YEAR FROM DATE '2024-12-01'), EXTRACT(MONTH FROM DATE '2024-12-01') FROM DUAL",
+     "2024|12"},
     // numeric functions
     {"SELECT GREATEST(1, 3, 2), LEAST('b', 'a'), GREATEST(1, NULL) FROM DUAL", "3|a|"},
     {"SELECT MOD(10, 3), MOD(-10, 3), MOD(5, 0), MOD(7.5, 2) FROM DUAL", "1|-1|5|1,5"},
     {"SELECT ABS(-2.5), SIGN(-3), SIGN(0), FLOOR(2.7), CEIL(2.1), FLOOR(-2.5) FROM DUAL", "2,5|-1|0|2|3|-3"},
     // aggregates
-    {"SELECT COUNT(*), SUM(CAPITAL), MIN(RAZAO_SOCIAL), MAX(CODIGO_EMPRESA), AVG(CODIGO_EMPRESA), COUNT(CAPITAL) FROM OBRIX_FIS.EMPRESA",
+    {"SELECT COUNT(*), SUM(CAPITAL), MIN(RAZAO_SOCIAL), MAX(CODIGO_EMPRESA), AVG(CODIGO_EMPRESA), "
+     "COUNT(CAPITAL) FROM OBRIX_FIS.EMPRESA",
      "3|1244,5|Ação Comércio|15|6|2"},
     // CAST to an Oracle type with its size
     {"SELECT NVL(CAST(NULL AS VARCHAR2(1)), 'x'), CAST('12' AS NUMBER(5)) + 1 FROM DUAL", "x|13"},
@@ -104,13 +118,21 @@ const Case kConformance[] = {
     {"SELECT LISTAGG(RAZAO_SOCIAL, ', ') WITHIN GROUP (ORDER BY CODIGO_EMPRESA DESC) FROM OBRIX_FIS.EMPRESA",
      "Quinze, beta, Ação Comércio"},
     {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL) FROM OBRIX_FIS.EMPRESA", "15;1;2"},
-    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL DESC) FROM OBRIX_FIS.EMPRESA", "2;1;15"},
-    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL NULLS FIRST) FROM OBRIX_FIS.EMPRESA", "2;15;1"},
-    {"SELECT LISTAGG(CGC, '-') WITHIN GROUP (ORDER BY CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA", "00123456000191-015"},
-    {"SELECT LISTAGG(CAPITAL) WITHIN GROUP (ORDER BY CGC, CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA", "1234,510"},
-    {"SELECT LISTAGG(DISTINCT MOD(CODIGO_EMPRESA, 2), ',') WITHIN GROUP (ORDER BY 1) FROM OBRIX_FIS.EMPRESA", "1,0"},
-    {"SELECT NVL(LISTAGG(CGC, ',') WITHIN GROUP (ORDER BY CGC), 'nada') FROM OBRIX_FIS.EMPRESA WHERE CGC IS NULL", "nada"},
-    {"SELECT CODIGO_EMPRESA, LISTAGG(RAZAO_SOCIAL, '/') WITHIN GROUP (ORDER BY RAZAO_SOCIAL) FROM OBRIX_FIS.EMPRESA "
+    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL DESC) FROM OBRIX_FIS.EMPRESA",
+     "2;1;15"},
+    {"SELECT LISTAGG(CODIGO_EMPRESA, ';') WITHIN GROUP (ORDER BY CAPITAL NULLS FIRST) FROM OBRIX_FIS.EMPRESA",
+     "2;15;1"},
+    {"SELECT LISTAGG(CGC, '-') WITHIN GROUP (ORDER BY CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA",
+     "00123456000191-015"},
+    {"SELECT LISTAGG(CAPITAL) WITHIN GROUP (ORDER BY CGC, CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA",
+     "1234,510"},
+    {"SELECT LISTAGG(DISTINCT MOD(CODIGO_EMPRESA, 2), ',') WITHIN GROUP (ORDER BY 1) FROM OBRIX_FIS.EMPRESA",
+     "1,0"},
+    {"SELECT NVL(LISTAGG(CGC, ',') WITHIN GROUP (ORDER BY CGC), 'nada') FROM OBRIX_FIS.EMPRESA WHERE CGC IS "
+     "NULL",
+     "nada"},
+    {"SELECT CODIGO_EMPRESA, LISTAGG(RAZAO_SOCIAL, '/') WITHIN GROUP (ORDER BY RAZAO_SOCIAL) FROM "
+     "OBRIX_FIS.EMPRESA "
      "GROUP BY CODIGO_EMPRESA HAVING CODIGO_EMPRESA < 3 ORDER BY 1",
      "1|Ação Comércio\n2|beta"},
     // comparison: NUMBER numerically, codes with leading zeros stay text, LIKE case-sensitive
@@ -156,8 +178,10 @@ TEST_F(Dialect, TextBindComparedWithNumberOrDateColumnConverts) {
     };
     const Bind binds[] = {
         {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1", Variant("15"), "Quinze"},
-        {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA E WHERE E.CAPITAL = :v", Variant("1234,5"), "Ação Comércio"},
-        {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE DATA_ABERTURA = :d", Variant("31/01/2024"), "beta"},
+        {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA E WHERE E.CAPITAL = :v", Variant("1234,5"),
+         "Ação Comércio"},
+        {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE DATA_ABERTURA = :d", Variant("31/01/2024"),
+         "beta"},
         {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1", Variant(15.0), "Quinze"},
         {"SELECT RAZAO_SOCIAL FROM OBRIX_FIS.EMPRESA WHERE CGC = :1", Variant(""), ""},
         {"SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA WHERE :p IS NULL", Variant(""), "3"},
@@ -165,7 +189,8 @@ TEST_F(Dialect, TextBindComparedWithNumberOrDateColumnConverts) {
     for (const Bind& b : binds) {
         SCOPED_TRACE(b.sql);
         Params p;
-        for (const auto& n : parameterNames(b.sql)) p.set(n, b.value);
+        for (const auto& n : parameterNames(b.sql))
+            p.set(n, b.value);
         EXPECT_EQ(rows(*c, b.sql, p), b.expected);
     }
     Params bad;
@@ -182,13 +207,15 @@ TEST_F(Dialect, InsertAndUpdateConvertTextToTheColumnType) {
     Params p;
     p.set("CHAVE", 7);
     p.set("DADOS", "02/12/2024");
-    c->execute("CREATE GLOBAL TEMPORARY TABLE OBRIX.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(100)) ON COMMIT PRESERVE ROWS");
+    c->execute("CREATE GLOBAL TEMPORARY TABLE OBRIX.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, "
+               "CARACTER VARCHAR2(100)) ON COMMIT PRESERVE ROWS");
     c->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, DATA) VALUES (:CHAVE, :DADOS)", p);
     p.set("DADOS", "15,25");
     c->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :DADOS)", p);
     p.set("DADOS", 2.5);
     c->execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER) VALUES (:CHAVE, :DADOS)", p);
-    EXPECT_EQ(rows(*c, "SELECT DATA + 1, NUMERO * 2, CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY NUMERO, DATA"),
+    EXPECT_EQ(rows(*c, "SELECT DATA + 1, NUMERO * 2, CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 7 ORDER "
+                       "BY NUMERO, DATA"),
               "|30,5|\n03/12/2024||\n||2,5");
     c->execute("UPDATE OBRIX.CLAUSULA_IN SET NUMERO = '1,5' WHERE CARACTER IS NOT NULL");
     EXPECT_EQ(rows(*c, "SELECT NUMERO + 1 FROM OBRIX.CLAUSULA_IN WHERE CARACTER IS NOT NULL"), "2,5");
@@ -198,17 +225,16 @@ TEST_F(Dialect, InsertAndUpdateConvertTextToTheColumnType) {
 
 TEST(Tokenizer, MarkersTagsAndLiteralsSurvive) {
     auto c = dbtest::memory();
-    const std::string sql =
-        "SELECT '--' A, '/*' B, ':x' C, '||' D /*PRG#0012*/ FROM DUAL -- fim\n"
-        "/* Clausula WHERE */\n"
-        "WHERE :p = 1 /*CRITERIO-A(I)*/ AND 1 = 1 /*CRITERIO-A(F)*/\n"
-        "/*CRITERIO-B(R) AND X = ::q CRITERIO-B(R)*/\n"
-        "/* Clausula ORDER BY */";
+    const std::string sql = "SELECT '--' A, '/*' B, ':x' C, '||' D /*PRG#0012*/ FROM DUAL -- fim\n"
+                            "/* Clausula WHERE */\n"
+                            "WHERE :p = 1 /*CRITERIO-A(I)*/ AND 1 = 1 /*CRITERIO-A(F)*/\n"
+                            "/*CRITERIO-B(R) AND X = ::q CRITERIO-B(R)*/\n"
+                            "/* Clausula ORDER BY */";
     EXPECT_EQ(parameterNames(sql), std::vector<std::string>{"p"});
     TranslatedStatement t = translate(*c, sql);
-    for (const char* kept : {"/*PRG#0012*/", "-- fim\n", "/* Clausula WHERE */", "/*CRITERIO-A(I)*/", "/*CRITERIO-A(F)*/",
-                             "/*CRITERIO-B(R) AND X = ::q CRITERIO-B(R)*/", "/* Clausula ORDER BY */", "'--'", "'/*'",
-                             "':x'", "'||'"})
+    for (const char* kept : {"/*PRG#0012*/", "-- fim\n", "/* Clausula WHERE */", "/*CRITERIO-A(I)*/",
+                             "/*CRITERIO-A(F)*/", "/*CRITERIO-B(R) AND X = ::q CRITERIO-B(R)*/",
+                             "/* Clausula ORDER BY */", "'--'", "'/*'", "':x'", "'||'"})
         EXPECT_NE(t.sql.find(kept), std::string::npos) << kept;
     EXPECT_EQ(t.bindNames, std::vector<std::string>{"P"});
     Params p;
@@ -224,11 +250,10 @@ TEST(Tokenizer, MarkersTagsAndLiteralsSurvive) {
 }
 
 TEST(Tokenizer, ScriptSplitting) {
-    auto parts = splitScript(
-        "CREATE TABLE OBRIX.T (A NUMBER);\n"
-        "INSERT INTO OBRIX.T VALUES (';');  -- a ; in a comment\n"
-        "BEGIN\n  NULL;\n  NULL;\nEND;\n/\n"
-        "SELECT 1 FROM DUAL\n;\n");
+    auto parts = splitScript("CREATE TABLE OBRIX.T (A NUMBER);\n"
+                             "INSERT INTO OBRIX.T VALUES (';');  -- a ; in a comment\n"
+                             "BEGIN\n  NULL;\n  NULL;\nEND;\n/\n"
+                             "SELECT 1 FROM DUAL\n;\n");
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(parts[0], "CREATE TABLE OBRIX.T (A NUMBER)");
     EXPECT_EQ(parts[1], "INSERT INTO OBRIX.T VALUES (';')");
@@ -238,16 +263,21 @@ TEST(Tokenizer, ScriptSplitting) {
 
 TEST_F(Dialect, RefusedConstructsAreNamedAndNothingRuns) {
     const std::pair<const char*, const char*> refused[] = {
-        {"SELECT 1 FROM OBRIX_FIS.EMPRESA A, OBRIX_FIS.EMPRESA B WHERE A.CODIGO_EMPRESA = B.CODIGO_EMPRESA (+)", "(+)"},
-        {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA CONNECT BY PRIOR CODIGO_EMPRESA = CAPITAL", "CONNECT BY"},
+        {"SELECT 1 FROM OBRIX_FIS.EMPRESA A, OBRIX_FIS.EMPRESA B WHERE A.CODIGO_EMPRESA = B.CODIGO_EMPRESA "
+         "(+)",
+         "(+)"},
+        {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA CONNECT BY PRIOR CODIGO_EMPRESA = CAPITAL",
+         "CONNECT BY"},
         {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA WHERE ROWNUM <= 1", "ROWNUM"},
         {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA FOR UPDATE", "FOR UPDATE"},
-        {"MERGE INTO OBRIX_FIS.EMPRESA E USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET CAPITAL = 1", "MERGE"},
+        {"MERGE INTO OBRIX_FIS.EMPRESA E USING DUAL ON (1 = 1) WHEN MATCHED THEN UPDATE SET CAPITAL = 1",
+         "MERGE"},
         {"DELETE FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1 RETURNING CAPITAL INTO :x", "RETURNING"},
         {"BEGIN DELETE FROM OBRIX_FIS.EMPRESA; FOR I IN 1..2 LOOP NULL; END LOOP; END;", "FOR"},
         {"BEGIN DELETE FROM OBRIX_FIS.EMPRESA; IF 1 = 1 THEN NULL; END IF; END;", "IF"},
         {"DECLARE X NUMBER; BEGIN DELETE FROM OBRIX_FIS.EMPRESA; END;", "DECLARE"},
-        {"BEGIN DELETE FROM OBRIX_FIS.EMPRESA; EXCEPTION WHEN NO_DATA_FOUND THEN NULL; END;", "exception handler"},
+        {"BEGIN DELETE FROM OBRIX_FIS.EMPRESA; EXCEPTION WHEN NO_DATA_FOUND THEN NULL; END;",
+         "exception handler"},
         // the engine's own SQL
         {"PRAGMA writable_schema = ON", "PRAGMA"},
         {"ATTACH DATABASE '/tmp/x.db' AS X", "ATTACH"},
@@ -257,7 +287,9 @@ TEST_F(Dialect, RefusedConstructsAreNamedAndNothingRuns) {
         {"ANALYZE", "ANALYZE"},
         {"REINDEX", "REINDEX"},
         {"REPLACE INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", "REPLACE"},
-        {"DELETE FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA LIMIT 1)", "LIMIT"},
+        {"DELETE FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM "
+         "OBRIX_FIS.EMPRESA LIMIT 1)",
+         "LIMIT"},
         {"INSERT OR REPLACE INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", "INSERT OR REPLACE"},
         {"UPDATE OR IGNORE OBRIX_FIS.EMPRESA SET CODIGO_EMPRESA = 2", "UPDATE OR IGNORE"},
         {"SELECT sqlite_version() FROM DUAL", "sqlite_version()"},
@@ -265,15 +297,21 @@ TEST_F(Dialect, RefusedConstructsAreNamedAndNothingRuns) {
         {"SELECT fts3_tokenizer('simple') FROM DUAL", "fts3_tokenizer()"},
         {"SELECT GROUP_CONCAT(RAZAO_SOCIAL) FROM OBRIX_FIS.EMPRESA", "GROUP_CONCAT()"},
         {"SELECT obx_user() FROM DUAL", "obx_user()"},
-        {"INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) WITH RECURSIVE S(X) AS (SELECT 7 FROM DUAL) SELECT X FROM S", "RECURSIVE"},
-        {"SELECT LISTAGG(RAZAO_SOCIAL, ',') WITHIN GROUP (ORDER BY 1) OVER () FROM OBRIX_FIS.EMPRESA", "LISTAGG"},
+        {"INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) WITH RECURSIVE S(X) AS (SELECT 7 FROM DUAL) SELECT "
+         "X FROM S",
+         "RECURSIVE"},
+        {"SELECT LISTAGG(RAZAO_SOCIAL, ',') WITHIN GROUP (ORDER BY 1) OVER () FROM OBRIX_FIS.EMPRESA",
+         "LISTAGG"},
         // too deep a statement is refused before anything recurses on it
     };
-    const std::string parens = "SELECT " + std::string(10000, '(') + "1" + std::string(10000, ')') + " FROM DUAL";
+    const std::string parens =
+        "SELECT " + std::string(10000, '(') + "1" + std::string(10000, ')') + " FROM DUAL";
     std::string nvls = "SELECT ";
-    for (int k = 0; k < 5000; ++k) nvls += "nvl(";
+    for (int k = 0; k < 5000; ++k)
+        nvls += "nvl(";
     nvls += "1";
-    for (int k = 0; k < 5000; ++k) nvls += ", 2)";
+    for (int k = 0; k < 5000; ++k)
+        nvls += ", 2)";
     nvls += " FROM DUAL";
     std::vector<std::pair<std::string, std::string>> all(std::begin(refused), std::end(refused));
     all.emplace_back(parens, "nested deeper than");
@@ -302,8 +340,9 @@ TEST_F(Dialect, RefusedConstructsAreNamedAndNothingRuns) {
 }
 
 TEST_F(Dialect, ErrorsCarryOracleCodes) {
-    c->execute("CREATE TABLE OBRIX_FIS.ITEM (ID NUMBER(10) PRIMARY KEY, EMP NUMBER(10) NOT NULL, COD VARCHAR2(3), "
-               "CONSTRAINT FK_ITEM_EMP FOREIGN KEY (EMP) REFERENCES OBRIX_FIS.EMPRESA (CODIGO_EMPRESA))");
+    c->execute(
+        "CREATE TABLE OBRIX_FIS.ITEM (ID NUMBER(10) PRIMARY KEY, EMP NUMBER(10) NOT NULL, COD VARCHAR2(3), "
+        "CONSTRAINT FK_ITEM_EMP FOREIGN KEY (EMP) REFERENCES OBRIX_FIS.EMPRESA (CODIGO_EMPRESA))");
     c->execute("INSERT INTO OBRIX_FIS.ITEM (ID, EMP) VALUES (1, 1)");
     const std::pair<const char*, int> cases[] = {
         {"INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", ora::UniqueViolated},
@@ -329,7 +368,8 @@ TEST_F(Dialect, ErrorsCarryOracleCodes) {
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.code(), code) << e.what();
             EXPECT_EQ(e.statement(), sql);
-            EXPECT_EQ(std::string(e.what()).find(sql), std::string::npos) << "the statement is technical detail only";
+            EXPECT_EQ(std::string(e.what()).find(sql), std::string::npos)
+                << "the statement is technical detail only";
         }
     }
     try {
@@ -340,28 +380,33 @@ TEST_F(Dialect, ErrorsCarryOracleCodes) {
     try {
         c->execute("DELETE FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
     } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "ORA-02292: integrity constraint (OBRIX_FIS.FK_ITEM_EMP) violated - child record found");
+        EXPECT_STREQ(e.what(),
+                     "ORA-02292: integrity constraint (OBRIX_FIS.FK_ITEM_EMP) violated - child record found");
     }
     try {
         c->execute("INSERT INTO OBRIX_FIS.ITEM (ID, EMP) VALUES (2, 99)");
     } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "ORA-02291: integrity constraint (OBRIX_FIS.FK_ITEM_EMP) violated - parent key not found");
+        EXPECT_STREQ(
+            e.what(),
+            "ORA-02291: integrity constraint (OBRIX_FIS.FK_ITEM_EMP) violated - parent key not found");
     }
     try {
         c->execute("INSERT INTO OBRIX_FIS.ITEM (ID, EMP, COD) VALUES (3, 1, 'ABCD')");
     } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "ORA-12899: value too large for column \"OBRIX_FIS\".\"ITEM\".\"COD\" (maximum: 3)");
+        EXPECT_STREQ(e.what(),
+                     "ORA-12899: value too large for column \"OBRIX_FIS\".\"ITEM\".\"COD\" (maximum: 3)");
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(Dialect, SumAndAvgOfAmountsEqualTheirDecimalTotals) {
     c->execute("CREATE TABLE OBRIX_FIS.VALORES (ID NUMBER(10) PRIMARY KEY, V NUMBER(15,2), Q NUMBER(15,3))");
     // 10,000 amounts whose plain double sum drifts (0.1 ten thousand times is 1000.0000000001588).
-    c->execute("INSERT INTO OBRIX_FIS.VALORES (ID, V, Q) WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM S "
+    c->execute("INSERT INTO OBRIX_FIS.VALORES (ID, V, Q) WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT "
+               "X + 1 FROM S "
                "WHERE X < 10000) SELECT X, 0.1, MOD(X, 7) * 0.001 + 1.015 FROM S");
     const Case cases[] = {
         {"SELECT SUM(V), AVG(V), SUM(-V) FROM OBRIX_FIS.VALORES", "1000|0,1|-1000"},
@@ -383,7 +428,7 @@ TEST_F(Dialect, SumAndAvgOfAmountsEqualTheirDecimalTotals) {
     EXPECT_THROW(rows(*c, "SELECT SUM('x') FROM DUAL"), DatabaseError);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -432,11 +477,12 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.VALOR_TMP (V NUMBER(15,2)) ON COMMIT PRE
             c->execute(sql);
             ADD_FAILURE() << "accepted";
         } catch (const DatabaseError& e) {
-            EXPECT_STREQ(e.what(), "ORA-01438: value larger than specified precision allowed for this column");
+            EXPECT_STREQ(e.what(),
+                         "ORA-01438: value larger than specified precision allowed for this column");
         }
     }
     EXPECT_EQ(rows(*c, "SELECT P FROM OBRIX_FIS.VALOR WHERE ID = 1"), "999,99");
     EXPECT_EQ(rows(*c, "SELECT COUNT(*) FROM OBRIX_FIS.VALOR"), "3");
 }
 
-}  // namespace
+} // namespace

@@ -36,4 +36,4 @@ inline std::unique_ptr<platform::db::Connection> memory() {
     return c;
 }
 
-}  // namespace dbtest
+} // namespace dbtest

@@ -26,8 +26,10 @@ INSERT INTO OBRIX_FIS.HIST VALUES (3, 'Três', NULL, NULL);
         q.setConnection(c.get());
         q.setSql("SELECT ID, DESCRICAO, VALOR, DATA FROM OBRIX_FIS.HIST ORDER BY ID");
         q.setCachedUpdates(cached);
-        u.insertSql().setText("INSERT INTO OBRIX_FIS.HIST (ID, DESCRICAO, VALOR, DATA) VALUES (:ID, :DESCRICAO, :VALOR, :DATA)");
-        u.modifySql().setText("UPDATE OBRIX_FIS.HIST SET DESCRICAO = :DESCRICAO, VALOR = :VALOR, DATA = :DATA WHERE ID = :OLD_ID");
+        u.insertSql().setText("INSERT INTO OBRIX_FIS.HIST (ID, DESCRICAO, VALOR, DATA) VALUES (:ID, "
+                              ":DESCRICAO, :VALOR, :DATA)");
+        u.modifySql().setText("UPDATE OBRIX_FIS.HIST SET DESCRICAO = :DESCRICAO, VALOR = :VALOR, DATA = "
+                              ":DATA WHERE ID = :OLD_ID");
         u.deleteSql().setText("DELETE FROM OBRIX_FIS.HIST WHERE ID = :OLD_ID");
         q.setUpdateObject(&u);
         q.open();
@@ -46,10 +48,11 @@ TEST_F(QueryTest, FieldsTypesAndTextForms) {
     q.open();
     ASSERT_EQ(q.fieldCount(), 9);
     const std::pair<const char*, FieldType> types[] = {
-        {"ID", FieldType::Integer},    {"DESCRICAO", FieldType::String}, {"VALOR", FieldType::Float},
-        {"DATA", FieldType::DateTime}, {"DOBRO", FieldType::Float},      {"AGORA", FieldType::DateTime},
-        {"CONECTOR", FieldType::String}, {"CAMPO", FieldType::String},   {"N", FieldType::Float}};
-    for (auto [name, type] : types) EXPECT_EQ(q.fieldByName(name).dataType(), type) << name;
+        {"ID", FieldType::Integer},      {"DESCRICAO", FieldType::String}, {"VALOR", FieldType::Float},
+        {"DATA", FieldType::DateTime},   {"DOBRO", FieldType::Float},      {"AGORA", FieldType::DateTime},
+        {"CONECTOR", FieldType::String}, {"CAMPO", FieldType::String},     {"N", FieldType::Float}};
+    for (auto [name, type] : types)
+        EXPECT_EQ(q.fieldByName(name).dataType(), type) << name;
     EXPECT_EQ(q.fieldByName("descricao").size(), 20);
     EXPECT_EQ(q.fieldByName("CONECTOR").size(), 2);
     EXPECT_EQ(q.fieldByName("CAMPO").size(), 30);
@@ -72,7 +75,7 @@ TEST_F(QueryTest, SqlLinesAndParametersKeptByName) {
     q.params()[0].setValue(2);
     q.open();
     EXPECT_EQ(q.fields(0).asString(), "dois");
-    q.sql().add("OR VALOR = :valor");  // changing the SQL closes the query
+    q.sql().add("OR VALOR = :valor"); // changing the SQL closes the query
     EXPECT_FALSE(q.active());
     ASSERT_EQ(q.paramCount(), 2);
     EXPECT_EQ(q.paramByName("1").asInteger(), 2);
@@ -94,7 +97,8 @@ TEST_F(QueryTest, NavigationBookmarksAndLocate) {
     EXPECT_FALSE(q.eof());
     EXPECT_EQ(q.recordCount(), 3);
     std::string seen;
-    for (; !q.eof(); q.next()) seen += q.fieldByName("ID").asString();
+    for (; !q.eof(); q.next())
+        seen += q.fieldByName("ID").asString();
     EXPECT_EQ(seen, "123");
     EXPECT_EQ(q.recNo(), 3);
     q.prior();
@@ -127,7 +131,8 @@ TEST_F(QueryTest, NavigationBookmarksAndLocate) {
 
 TEST_F(QueryTest, RowsAreFetchedLazilyAndCountedWithoutFetching) {
     c->execute("CREATE TABLE OBRIX.NUMEROS (N NUMBER(10))");
-    c->execute("INSERT INTO OBRIX.NUMEROS WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM S WHERE X < 5000) SELECT X FROM S");
+    c->execute("INSERT INTO OBRIX.NUMEROS WITH S (X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM S "
+               "WHERE X < 5000) SELECT X FROM S");
     Query q(*c);
     q.setSql("SELECT N FROM OBRIX.NUMEROS ORDER BY N");
     q.open();
@@ -157,7 +162,9 @@ TEST_F(QueryTest, EventsAndObservers) {
     struct Log : DataSetObserver {
         std::string s;
         void activeChanged(Query& q) override { s += q.active() ? "[open]" : "[close]"; }
-        void stateChanged(Query& q) override { s += "[state" + std::to_string(static_cast<int>(q.state())) + "]"; }
+        void stateChanged(Query& q) override {
+            s += "[state" + std::to_string(static_cast<int>(q.state())) + "]";
+        }
         void recordChanged(Query&) override { s += "[rec]"; }
         void fieldChanged(Query&, Field& f) override { s += "[field " + f.fieldName() + "]"; }
         void dataSetChanged(Query&) override { s += "[changed]"; }
@@ -168,7 +175,10 @@ TEST_F(QueryTest, EventsAndObservers) {
     q.beforeOpen = [&](Query&) { events += "bo "; };
     q.afterOpen = [&](Query&) { events += "ao "; };
     q.afterScroll = [&](Query&) { events += "as "; };
-    q.onNewRecord = [&](Query& d) { events += "new "; d.fieldByName("DESCRICAO").setAsString("novo"); };
+    q.onNewRecord = [&](Query& d) {
+        events += "new ";
+        d.fieldByName("DESCRICAO").setAsString("novo");
+    };
     q.beforePost = [&](Query&) { events += "bp "; };
     q.afterPost = [&](Query&) { events += "ap "; };
     q.addObserver(&log);
@@ -193,7 +203,7 @@ TEST_F(QueryTest, EventsAndObservers) {
 TEST_F(QueryTest, ObserversHearOfTheOpenFirstWriteOnPostAndOfTheDestruction) {
     struct Control : DataSetObserver {
         std::string* events = nullptr;
-        std::string typed;  // a control's pending text for DESCRICAO
+        std::string typed; // a control's pending text for DESCRICAO
         Query* gone = nullptr;
         void activeChanged(Query& q) override { *events += q.active() ? "[open] " : "[close] "; }
         void updateData(Query& q) override {
@@ -264,31 +274,47 @@ TEST_F(QueryTest, ObserversHearOfTheOpenFirstWriteOnPostAndOfTheDestruction) {
 
 // Types follow through sub-queries (the engine declares none for an expression) and views.
 TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
-    c->execute("CREATE OR REPLACE VIEW OBRIX_FIS.V_HIST AS SELECT ID, DATA, DATA + 1 X, ADD_MONTHS(DATA, 1) Y FROM OBRIX_FIS.HIST");
+    c->execute("CREATE OR REPLACE VIEW OBRIX_FIS.V_HIST AS SELECT ID, DATA, DATA + 1 X, ADD_MONTHS(DATA, 1) "
+               "Y FROM OBRIX_FIS.HIST");
     struct Case {
         const char* sql;
         std::vector<std::pair<const char*, FieldType>> types;
     };
     const Case cases[] = {
-        {"SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y, VALOR * 2 Z, DESCRICAO || '!' W FROM OBRIX_FIS.HIST WHERE ID = 1)",
-         {{"X", FieldType::DateTime}, {"Y", FieldType::DateTime}, {"Z", FieldType::Float}, {"W", FieldType::String}}},
-        {"SELECT S.Y, X, ID FROM (SELECT ID, DATA + 1 X, ADD_MONTHS(DATA, 1) AS Y FROM OBRIX_FIS.HIST WHERE ID = 1) S",
+        {"SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y, VALOR * 2 Z, DESCRICAO || '!' W FROM "
+         "OBRIX_FIS.HIST WHERE ID = 1)",
+         {{"X", FieldType::DateTime},
+          {"Y", FieldType::DateTime},
+          {"Z", FieldType::Float},
+          {"W", FieldType::String}}},
+        {"SELECT S.Y, X, ID FROM (SELECT ID, DATA + 1 X, ADD_MONTHS(DATA, 1) AS Y FROM OBRIX_FIS.HIST WHERE "
+         "ID = 1) S",
          {{"Y", FieldType::DateTime}, {"X", FieldType::DateTime}, {"ID", FieldType::Integer}}},
         {"SELECT T.*, X + 1 X2 FROM (SELECT * FROM (SELECT DATA + 1 X FROM OBRIX_FIS.HIST WHERE ID = 1)) T",
          {{"X", FieldType::DateTime}, {"X2", FieldType::DateTime}}},
         {"SELECT ID, DATA, Y, X FROM OBRIX_FIS.V_HIST WHERE ID = 1",
-         {{"ID", FieldType::Integer}, {"DATA", FieldType::DateTime}, {"Y", FieldType::DateTime}, {"X", FieldType::DateTime}}},
+         {{"ID", FieldType::Integer},
+          {"DATA", FieldType::DateTime},
+          {"Y", FieldType::DateTime},
+          {"X", FieldType::DateTime}}},
         {"SELECT * FROM OBRIX_FIS.V_HIST WHERE ID = 1",
-         {{"ID", FieldType::Integer}, {"DATA", FieldType::DateTime}, {"X", FieldType::DateTime}, {"Y", FieldType::DateTime}}},
-        {"SELECT V.* FROM (SELECT * FROM OBRIX_FIS.V_HIST WHERE ID = 1) V", {{"ID", FieldType::Integer},
-         {"DATA", FieldType::DateTime}, {"X", FieldType::DateTime}, {"Y", FieldType::DateTime}}},
+         {{"ID", FieldType::Integer},
+          {"DATA", FieldType::DateTime},
+          {"X", FieldType::DateTime},
+          {"Y", FieldType::DateTime}}},
+        {"SELECT V.* FROM (SELECT * FROM OBRIX_FIS.V_HIST WHERE ID = 1) V",
+         {{"ID", FieldType::Integer},
+          {"DATA", FieldType::DateTime},
+          {"X", FieldType::DateTime},
+          {"Y", FieldType::DateTime}}},
     };
     for (const Case& k : cases) {
         Query q(*c);
         q.setSql(k.sql);
         q.open();
         ASSERT_EQ(q.fieldCount(), static_cast<int>(k.types.size())) << k.sql;
-        for (auto [name, type] : k.types) EXPECT_EQ(q.fieldByName(name).dataType(), type) << k.sql << " " << name;
+        for (auto [name, type] : k.types)
+            EXPECT_EQ(q.fieldByName(name).dataType(), type) << k.sql << " " << name;
     }
     Query q(*c);
     q.setSql("SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y FROM OBRIX_FIS.HIST WHERE ID = 1)");
@@ -321,7 +347,7 @@ TEST_F(QueryTest, PostAndDeleteWithoutCachedUpdatesWriteAtOnce) {
     EXPECT_THROW(q.post(), DatabaseError);
     EXPECT_EQ(q.state(), DataSetState::Edit);
     q.cancel();
-    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "quatro");  // insert() put it before row 1
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "quatro"); // insert() put it before row 1
 
     Query ro(*c);
     ro.setSql("SELECT ID FROM OBRIX_FIS.HIST");
@@ -345,12 +371,12 @@ TEST_F(QueryTest, CachedUpdatesAppliedFailedAndCancelled) {
     q.post();
     EXPECT_TRUE(q.updatesPending());
     EXPECT_EQ(q.recordCount(), 3);
-    EXPECT_EQ(table(), "1|um|1,5\n2|dois|2\n3|Três|");  // nothing written yet
+    EXPECT_EQ(table(), "1|um|1,5\n2|dois|2\n3|Três|"); // nothing written yet
 
     // Failed: the row that breaks a constraint leaves every row pending, nothing is written.
     q.append();
     q.fieldByName("ID").setAsInteger(6);
-    q.post();  // DESCRICAO is NOT NULL in the table
+    q.post(); // DESCRICAO is NOT NULL in the table
     c->startTransaction();
     EXPECT_THROW(q.applyUpdates(), DatabaseError);
     c->rollback();
@@ -383,7 +409,8 @@ TEST_F(QueryTest, CachedUpdatesAppliedFailedAndCancelled) {
     q.cancelUpdates();
     EXPECT_FALSE(q.updatesPending());
     std::string shown;
-    for (q.first(); !q.eof(); q.next()) shown += q.fieldByName("DESCRICAO").asString() + ";";
+    for (q.first(); !q.eof(); q.next())
+        shown += q.fieldByName("DESCRICAO").asString() + ";";
     EXPECT_EQ(shown, "UM;Três;cinco;seis;");
 }
 
@@ -413,15 +440,17 @@ TEST_F(QueryTest, DualWithoutRowsKeepsInsertedRowsInMemory) {
     EXPECT_EQ(q.fieldByName("CAMPO").asString(), "NOME");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 int statementsOn(Connection& c) {
     int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(c.sqliteHandle(), nullptr); s; s = sqlite3_next_stmt(c.sqliteHandle(), s)) ++n;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(c.sqliteHandle(), nullptr); s;
+         s = sqlite3_next_stmt(c.sqliteHandle(), s))
+        ++n;
     return n;
 }
-}  // namespace
+} // namespace
 
 TEST_F(QueryTest, ReopenedQueryKeepsItsStatementUntilTheTextOrTheSchemaChanges) {
     Query q(*c);
@@ -430,14 +459,16 @@ TEST_F(QueryTest, ReopenedQueryKeepsItsStatementUntilTheTextOrTheSchemaChanges) 
     q.open();
     Field* descricao = &q.fieldByName("DESCRICAO");
     const int kept = statementsOn(*c);
-    const std::pair<int, std::string> cases[] = {{1, "1|um;2|dois;3|Três"}, {3, "3|Três"}, {9, ""}, {2, "2|dois;3|Três"}};
+    const std::pair<int, std::string> cases[] = {
+        {1, "1|um;2|dois;3|Três"}, {3, "3|Três"}, {9, ""}, {2, "2|dois;3|Três"}};
     for (const auto& [id, expected] : cases) {
         q.close();
         EXPECT_EQ(statementsOn(*c), kept) << "closing keeps the statement";
         q.paramByName("id").setAsInteger(id);
         q.open();
         std::string got;
-        for (; !q.eof(); q.next()) got += (got.empty() ? "" : ";") + q.fieldByName("ID").asString() + "|" + descricao->asString();
+        for (; !q.eof(); q.next())
+            got += (got.empty() ? "" : ";") + q.fieldByName("ID").asString() + "|" + descricao->asString();
         EXPECT_EQ(got, expected) << "id >= " << id;
         EXPECT_EQ(&q.fieldByName("DESCRICAO"), descricao) << "the fields stay";
     }
@@ -465,26 +496,27 @@ TEST_F(QueryTest, AClosedQueryOutlivesItsConnection) {
     Query q(*c);
     q.setSql("SELECT ID FROM OBRIX_FIS.HIST");
     q.open();
-    q.close();  // the statement is kept
-    c.reset();  // the connection goes first: the statement goes with it
+    q.close(); // the statement is kept
+    c.reset(); // the connection goes first: the statement goes with it
     EXPECT_THROW(q.open(), platform::Error);
 }
 
 TEST_F(QueryTest, IntegerReadsAndWritesAreCheckedNeverRoundedOrWrapped) {
-    c->execute("CREATE TABLE OBRIX_FIS.CODIGOS (ID NUMBER(10) PRIMARY KEY, COD NUMBER(30), TXT VARCHAR2(30), V NUMBER)");
+    c->execute("CREATE TABLE OBRIX_FIS.CODIGOS (ID NUMBER(10) PRIMARY KEY, COD NUMBER(30), TXT VARCHAR2(30), "
+               "V NUMBER)");
     c->execute("INSERT INTO OBRIX_FIS.CODIGOS VALUES (1, 99999999999999999999, '1,9', 1e30)");
     c->execute("INSERT INTO OBRIX_FIS.CODIGOS VALUES (2, 7, ' 15 ', 2.5)");
     Query q(*c);
     q.setSql("SELECT ID, COD, TXT, V FROM OBRIX_FIS.CODIGOS ORDER BY ID");
     q.open();
-    EXPECT_THROW(q.fieldByName("COD").asInt64(), platform::Error);  // beyond 64 bits
-    EXPECT_THROW(q.fieldByName("TXT").asInt64(), platform::Error);  // "1,9" is no integer
+    EXPECT_THROW(q.fieldByName("COD").asInt64(), platform::Error); // beyond 64 bits
+    EXPECT_THROW(q.fieldByName("TXT").asInt64(), platform::Error); // "1,9" is no integer
     EXPECT_THROW(q.fieldByName("V").asInt64(), platform::Error);
     EXPECT_THROW(q.fieldByName("COD").asInteger(), platform::Error);
     q.next();
     EXPECT_EQ(q.fieldByName("COD").asInt64(), 7);
     EXPECT_EQ(q.fieldByName("TXT").asInt64(), 15);
-    EXPECT_EQ(q.fieldByName("V").asInt64(), 3);  // a number rounds half away from zero, as Oracle's does
+    EXPECT_EQ(q.fieldByName("V").asInt64(), 3); // a number rounds half away from zero, as Oracle's does
 
     // Typed into an integer field: refused, the field keeps its value.
     UpdateSql u;

@@ -30,42 +30,54 @@ struct Packages {
         r.registerFunction("OBRIX.PKG_OBRIX.GET_EMPRESA", 0, [](CallContext& c, const std::vector<Variant>&) {
             return c.connection().sessionValue("EMPRESA");
         });
-        r.registerProcedure("OBRIX.PKG_OBRIX.SET_EMPRESA", {{"empresa"}}, [](CallContext& c, ProcedureCall& call) {
-            c.connection().setSessionValue("EMPRESA", call.arg("empresa"));
-        });
+        r.registerProcedure("OBRIX.PKG_OBRIX.SET_EMPRESA", {{"empresa"}},
+                            [](CallContext& c, ProcedureCall& call) {
+                                c.connection().setSessionValue("EMPRESA", call.arg("empresa"));
+                            });
         r.registerFunction("OBRIX.TIRA_ACENTO", 1, [](CallContext&, const std::vector<Variant>& a) {
             std::string s = a[0].asString();
             std::string o;
             for (std::size_t i = 0; i < s.size(); ++i) {
-                if (s.compare(i, 2, "ç") == 0) { o += 'c'; ++i; }
-                else if (s.compare(i, 2, "ã") == 0) { o += 'a'; ++i; }
-                else o += s[i];
+                if (s.compare(i, 2, "ç") == 0) {
+                    o += 'c';
+                    ++i;
+                } else if (s.compare(i, 2, "ã") == 0) {
+                    o += 'a';
+                    ++i;
+                } else
+                    o += s[i];
             }
             return Variant(o);
         });
-        r.registerProcedure("OBRIX_FIS.PKG_APURACAO.CALCULA",
-                            {{"p_id"}, {"p_fator", ArgMode::In, true, Variant(2)}, {"p_total", ArgMode::Out},
-                             {"p_msg", ArgMode::InOut}},
-                            [this](CallContext& c, ProcedureCall& call) {
-                                calls.push_back("CALCULA " + call.arg("p_id").asString());
-                                if (call.arg("p_id").asInteger() < 0) raiseApplicationError(20001, "Apuração inexistente");
-                                Params p;
-                                p.set("id", call.arg("p_id"));
-                                p.set("f", call.arg("p_fator"));
-                                c.connection().execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = TOTAL * :f WHERE ID = :id", p);
-                                call.setOut("p_total", c.connection().selectValue("SELECT TOTAL FROM OBRIX_FIS.APURACAO WHERE ID = :id", p));
-                                call.setOut("p_msg", call.arg("p_msg").asString() + " ok");
-                            });
+        r.registerProcedure(
+            "OBRIX_FIS.PKG_APURACAO.CALCULA",
+            {{"p_id"},
+             {"p_fator", ArgMode::In, true, Variant(2)},
+             {"p_total", ArgMode::Out},
+             {"p_msg", ArgMode::InOut}},
+            [this](CallContext& c, ProcedureCall& call) {
+                calls.push_back("CALCULA " + call.arg("p_id").asString());
+                if (call.arg("p_id").asInteger() < 0) raiseApplicationError(20001, "Apuração inexistente");
+                Params p;
+                p.set("id", call.arg("p_id"));
+                p.set("f", call.arg("p_fator"));
+                c.connection().execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = TOTAL * :f WHERE ID = :id", p);
+                call.setOut("p_total", c.connection().selectValue(
+                                           "SELECT TOTAL FROM OBRIX_FIS.APURACAO WHERE ID = :id", p));
+                call.setOut("p_msg", call.arg("p_msg").asString() + " ok");
+            });
         r.registerFunction("OBRIX_FIS.PKG_APURACAO.DATA_BASE", 0, 0, FieldType::DateTime,
-                           [](CallContext&, const std::vector<Variant>&) { return Variant(platform::DateTime::fromCivil(2024, 12, 1)); });
-        r.registerTableFunction("OBRIX_FIS.PKG_BLOCO_K.PPL_K230", 2,
-                                {{"COD_ITEM"}, {"QTD", FieldType::Float}},
-                                [](CallContext&, const std::vector<Variant>& a) {
-                                    TableRows out;
-                                    for (int i = 1; i <= a[1].asInteger(); ++i)
-                                        out.push_back({Variant(a[0].asString() + std::to_string(i)), Variant(i * 1.5)});
-                                    return out;
-                                });
+                           [](CallContext&, const std::vector<Variant>&) {
+                               return Variant(platform::DateTime::fromCivil(2024, 12, 1));
+                           });
+        r.registerTableFunction(
+            "OBRIX_FIS.PKG_BLOCO_K.PPL_K230", 2, {{"COD_ITEM"}, {"QTD", FieldType::Float}},
+            [](CallContext&, const std::vector<Variant>& a) {
+                TableRows out;
+                for (int i = 1; i <= a[1].asInteger(); ++i)
+                    out.push_back({Variant(a[0].asString() + std::to_string(i)), Variant(i * 1.5)});
+                return out;
+            });
     }
 };
 
@@ -98,9 +110,9 @@ TEST_F(Session, DatabaseFoundByNameAttachedWithoutAfterConnect) {
     q.open();
     EXPECT_EQ(q.fields(0).asString(), "10,5");
     db.detach();
-    EXPECT_FALSE(q.active());  // detaching closes its data sets
+    EXPECT_FALSE(q.active()); // detaching closes its data sets
     EXPECT_EQ(connects, 0);
-    EXPECT_NO_THROW(c->selectValue("SELECT 1 FROM DUAL"));  // the host's connection stays open
+    EXPECT_NO_THROW(c->selectValue("SELECT 1 FROM DUAL")); // the host's connection stays open
 
     db.setParamsText("PATH=:memory:\nUSER NAME=fiscal1\nDEFAULT COMPANY=3\n");
     EXPECT_EQ(db.paramValue("default company"), "3");
@@ -112,7 +124,7 @@ TEST_F(Session, DatabaseFoundByNameAttachedWithoutAfterConnect) {
 
 TEST_F(Session, TransactionsFollowTheEngine) {
     EXPECT_FALSE(c->inTransaction());
-    c->execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = 1");  // autocommit
+    c->execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = 1"); // autocommit
     EXPECT_FALSE(c->inTransaction());
     c->startTransaction();
     EXPECT_TRUE(c->inTransaction());
@@ -126,15 +138,18 @@ TEST_F(Session, TransactionsFollowTheEngine) {
     c->rollback();
     EXPECT_EQ(rows(*c, "SELECT TOTAL FROM OBRIX_FIS.APURACAO"), "3");
     // A failing block undoes its own work since its last COMMIT.
-    EXPECT_THROW(c->execute("BEGIN UPDATE OBRIX_FIS.APURACAO SET TOTAL = 4; COMMIT; "
-                            "UPDATE OBRIX_FIS.APURACAO SET TOTAL = 5; INSERT INTO OBRIX_FIS.APURACAO (ID) VALUES (1); END;"),
-                 DatabaseError);
+    EXPECT_THROW(
+        c->execute(
+            "BEGIN UPDATE OBRIX_FIS.APURACAO SET TOTAL = 4; COMMIT; "
+            "UPDATE OBRIX_FIS.APURACAO SET TOTAL = 5; INSERT INTO OBRIX_FIS.APURACAO (ID) VALUES (1); END;"),
+        DatabaseError);
     EXPECT_FALSE(c->inTransaction());
     EXPECT_EQ(rows(*c, "SELECT TOTAL FROM OBRIX_FIS.APURACAO"), "4");
     // Inside the caller's transaction a failing block rolls back to where it started only.
     c->startTransaction();
     c->execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = 6");
-    EXPECT_THROW(c->execute("BEGIN UPDATE OBRIX_FIS.APURACAO SET TOTAL = 7; OBRIX.PKG_NAO.EXISTE; END;"), DatabaseError);
+    EXPECT_THROW(c->execute("BEGIN UPDATE OBRIX_FIS.APURACAO SET TOTAL = 7; OBRIX.PKG_NAO.EXISTE; END;"),
+                 DatabaseError);
     EXPECT_TRUE(c->inTransaction());
     EXPECT_EQ(rows(*c, "SELECT TOTAL FROM OBRIX_FIS.APURACAO"), "6");
     c->commit();
@@ -144,7 +159,8 @@ TEST_F(Session, BlocksCallProceduresWithNamedPositionalAndOutArguments) {
     Params p;
     p.set("id", 1);
     p.set("msg", "calc");
-    c->execute("BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(p_id => :id, p_total => :total, p_msg => :msg); END;", p);
+    c->execute("BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(p_id => :id, p_total => :total, p_msg => :msg); END;",
+               p);
     EXPECT_EQ(p.paramByName("total").asFloat(), 21.0);
     EXPECT_EQ(p.paramByName("msg").asString(), "calc ok");
     c->execute("begin obrix_fis.pkg_apuracao.calcula(:id, 3, :total, :msg); end;", p);
@@ -163,14 +179,17 @@ TEST_F(Session, BlocksCallProceduresWithNamedPositionalAndOutArguments) {
     // Application errors reach the caller with their code and text; a nested handler swallows.
     try {
         p.set("id", -1);
-        c->execute("BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(p_id => :id, p_total => :total, p_msg => :msg); END;", p);
+        c->execute(
+            "BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(p_id => :id, p_total => :total, p_msg => :msg); END;", p);
         FAIL();
     } catch (const ApplicationError& e) {
         EXPECT_EQ(e.code(), 20001);
         EXPECT_STREQ(e.what(), "ORA-20001: Apuração inexistente");
     }
-    EXPECT_NO_THROW(c->execute("BEGIN BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(-1, 1, :t, :m); EXCEPTION WHEN OTHERS THEN NULL; END; "
-                               "NULL; END;", p));
+    EXPECT_NO_THROW(c->execute(
+        "BEGIN BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(-1, 1, :t, :m); EXCEPTION WHEN OTHERS THEN NULL; END; "
+        "NULL; END;",
+        p));
     EXPECT_THROW(c->execute("BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(p_nao => 1); END;", p), DatabaseError);
     EXPECT_THROW(c->execute("BEGIN OBRIX_FIS.PKG_APURACAO.CALCULA(1, 2, 3, :m); END;", p), DatabaseError);
     try {
@@ -184,11 +203,15 @@ TEST_F(Session, BlocksCallProceduresWithNamedPositionalAndOutArguments) {
 TEST_F(Session, PackageFunctionsInSqlAndTableFunctionsInFrom) {
     EXPECT_EQ(rows(*c, "SELECT OBRIX.TIRA_ACENTO('Ação') FROM DUAL"), "Acao");
     EXPECT_EQ(rows(*c, "SELECT TIRA_ACENTO('ç') FROM DUAL"), "c");
-    EXPECT_EQ(rows(*c, "SELECT OBRIX_FIS.PKG_APURACAO.DATA_BASE, OBRIX_FIS.PKG_APURACAO.DATA_BASE + 1 FROM DUAL"),
-              "01/12/2024|02/12/2024");
+    EXPECT_EQ(
+        rows(*c, "SELECT OBRIX_FIS.PKG_APURACAO.DATA_BASE, OBRIX_FIS.PKG_APURACAO.DATA_BASE + 1 FROM DUAL"),
+        "01/12/2024|02/12/2024");
     Params p;
     p.set("n", 3);
-    EXPECT_EQ(rows(*c, "SELECT K.COD_ITEM, K.QTD FROM TABLE(OBRIX_FIS.PKG_BLOCO_K.PPL_K230('X', :n)) K ORDER BY K.QTD DESC", p),
+    EXPECT_EQ(rows(*c,
+                   "SELECT K.COD_ITEM, K.QTD FROM TABLE(OBRIX_FIS.PKG_BLOCO_K.PPL_K230('X', :n)) K ORDER BY "
+                   "K.QTD DESC",
+                   p),
               "X3|4,5\nX2|3\nX1|1,5");
     Query q(*c);
     q.setSql("SELECT * FROM TABLE(obrix_fis.pkg_bloco_k.ppl_k230('Y', 2))");
@@ -200,7 +223,8 @@ TEST_F(Session, PackageFunctionsInSqlAndTableFunctionsInFrom) {
 TEST_F(Session, SequencesAndDdl) {
     EXPECT_THROW(c->selectValue("SELECT OBRIX_FIS.SEQ_APURACAO.CURRVAL FROM DUAL"), DatabaseError);
     EXPECT_EQ(rows(*c, "SELECT OBRIX_FIS.SEQ_APURACAO.NEXTVAL SEQUENCIAL FROM DUAL"), "100");
-    EXPECT_EQ(rows(*c, "SELECT OBRIX_FIS.SEQ_APURACAO.NEXTVAL, OBRIX_FIS.SEQ_APURACAO.CURRVAL FROM DUAL"), "110|110");
+    EXPECT_EQ(rows(*c, "SELECT OBRIX_FIS.SEQ_APURACAO.NEXTVAL, OBRIX_FIS.SEQ_APURACAO.CURRVAL FROM DUAL"),
+              "110|110");
     // A drawn value is consumed even when the transaction rolls back.
     c->startTransaction();
     c->execute("INSERT INTO OBRIX_FIS.APURACAO (ID) VALUES (OBRIX_FIS.SEQ_APURACAO.NEXTVAL)");
@@ -210,7 +234,11 @@ TEST_F(Session, SequencesAndDdl) {
 
     c->execute("ALTER TABLE OBRIX_FIS.APURACAO ADD (OBS VARCHAR2(5), DATA_CALCULO DATE DEFAULT SYSDATE)");
     c->execute("INSERT INTO OBRIX_FIS.APURACAO (ID, OBS) VALUES (2, 'abc')");
-    EXPECT_EQ(rows(*c, "SELECT OBS, CASE WHEN DATA_CALCULO IS NOT NULL THEN 1 END FROM OBRIX_FIS.APURACAO WHERE ID = 2"), "abc|1");
+    EXPECT_EQ(
+        rows(
+            *c,
+            "SELECT OBS, CASE WHEN DATA_CALCULO IS NOT NULL THEN 1 END FROM OBRIX_FIS.APURACAO WHERE ID = 2"),
+        "abc|1");
     c->execute("COMMENT ON TABLE OBRIX_FIS.APURACAO IS 'x'");
     c->execute("CREATE UNIQUE INDEX OBRIX_FIS.UK_APURACAO_EMP ON OBRIX_FIS.APURACAO (EMPRESA, OBS)");
     c->execute("INSERT INTO OBRIX_FIS.APURACAO (ID, EMPRESA, OBS) VALUES (3, 1, 'x')");
@@ -236,7 +264,8 @@ TEST_F(Session, TheEngineBelowTheDialectCannotBeTurnedAgainstTheFiles) {
         return std::make_pair(rc, msg);
     };
     // The FTS3 tokenizer hook (code addresses in and out) refuses in both forms.
-    for (const char* sql : {"SELECT fts3_tokenizer('simple')", "SELECT fts3_tokenizer('x', x'0000000000000000')"}) {
+    for (const char* sql :
+         {"SELECT fts3_tokenizer('simple')", "SELECT fts3_tokenizer('x', x'0000000000000000')"}) {
         SCOPED_TRACE(sql);
         EXPECT_NE(run(sql).first, SQLITE_OK);
     }
@@ -255,7 +284,8 @@ TEST(TwoSessions, OneDirectory) {
         auto a = Connection::openDirectory(dir.string());
         a->executeScript(kSchema);
         auto b = Connection::openDirectory(dir.string());
-        for (const char* f : {"OBRIX.db", "OBRIX_FIS.db", "OBRIX_COOP.db"}) EXPECT_TRUE(fs::exists(dir / f)) << f;
+        for (const char* f : {"OBRIX.db", "OBRIX_FIS.db", "OBRIX_COOP.db"})
+            EXPECT_TRUE(fs::exists(dir / f)) << f;
 
         // The second session sees the first's commit, not its open transaction.
         a->startTransaction();
@@ -297,4 +327,4 @@ TEST(TwoSessions, OneDirectory) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

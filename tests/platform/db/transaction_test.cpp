@@ -14,9 +14,11 @@ std::unique_ptr<Connection> withTable() {
     return c;
 }
 
-std::string countOf(Connection& c) { return c.selectValue("SELECT COUNT(*) FROM OBRIX.T").asString(); }
+std::string countOf(Connection& c) {
+    return c.selectValue("SELECT COUNT(*) FROM OBRIX.T").asString();
+}
 
-}  // namespace
+} // namespace
 
 TEST(Transaction, CommitKeepsAndLeavingTheScopeRollsBack) {
     auto c = withTable();
@@ -27,13 +29,13 @@ TEST(Transaction, CommitKeepsAndLeavingTheScopeRollsBack) {
         c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
         tx.commit();
         EXPECT_FALSE(tx.active());
-        tx.commit();  // nothing left to do
+        tx.commit(); // nothing left to do
     }
     EXPECT_FALSE(c->inTransaction());
     try {
         Transaction tx(*c);
         c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
-        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");  // ORA-00001
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)"); // ORA-00001
         tx.commit();
         FAIL() << "the duplicate key should have raised";
     } catch (const DatabaseError& e) {
@@ -48,7 +50,7 @@ TEST(Transaction, RefusesToStartInsideAnOpenTransactionAndLeavesItOpen) {
     c->startTransaction();
     c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
     EXPECT_THROW(Transaction{*c}, platform::Error);
-    EXPECT_TRUE(c->inTransaction());  // the caller's transaction is untouched
+    EXPECT_TRUE(c->inTransaction()); // the caller's transaction is untouched
     c->commit();
     EXPECT_EQ(countOf(*c), "1");
 }
@@ -62,13 +64,13 @@ TEST(Transaction, MovedGuardOwnsTheTransactionOnce) {
         EXPECT_FALSE(a.active());
         EXPECT_TRUE(b.active());
         b.commit();
-    }  // a's destructor must not roll anything back
+    } // a's destructor must not roll anything back
     EXPECT_EQ(countOf(*c), "1");
     {
         Transaction a(*c);
         c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
         Transaction b = std::move(a);
-    }  // b rolls back
+    } // b rolls back
     EXPECT_EQ(countOf(*c), "1");
     EXPECT_FALSE(c->inTransaction());
 }
@@ -78,7 +80,7 @@ TEST(Transaction, ACommitInsideABlockEndsItForTheGuard) {
     {
         Transaction tx(*c);
         c->execute("BEGIN INSERT INTO OBRIX.T (ID) VALUES (1); COMMIT; END;");
-        c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");  // autocommits: nothing is open any more
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)"); // autocommits: nothing is open any more
     }
     EXPECT_EQ(countOf(*c), "2");
 }
@@ -87,8 +89,8 @@ TEST(AssignParams, CopiesValueTypeAndDirectionByNameOnly) {
     Params source;
     source.add("CODIGO").setAsInteger(7);
     source.add("data").setAsDateTime(platform::DateTime::fromCivil(2024, 1, 31));
-    source.add("OUTRO").setAsString("x");           // the target has no such parameter
-    source.add("TIPADO").setDataType(FieldType::Float);  // never assigned: only its type travels
+    source.add("OUTRO").setAsString("x");               // the target has no such parameter
+    source.add("TIPADO").setDataType(FieldType::Float); // never assigned: only its type travels
 
     auto c = withTable();
     Query q(*c);

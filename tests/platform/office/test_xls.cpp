@@ -34,22 +34,27 @@ std::string contents(const fs::path& f) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-}  // namespace
+} // namespace
 
 TEST(OfficeXls, FormatFollowsTheFileName) {
-    struct Case { const char* name; SpreadsheetFormat format; } cases[] = {
-        {"a.xls", SpreadsheetFormat::Xls},   {"a.XLS", SpreadsheetFormat::Xls},   {"/d/b.Xls", SpreadsheetFormat::Xls},
-        {"a.xlsx", SpreadsheetFormat::Xlsx}, {"a.XLSX", SpreadsheetFormat::Xlsx}, {"semextensao", SpreadsheetFormat::Xlsx},
+    struct Case {
+        const char* name;
+        SpreadsheetFormat format;
+    } cases[] = {
+        {"a.xls", SpreadsheetFormat::Xls},      {"a.XLS", SpreadsheetFormat::Xls},
+        {"/d/b.Xls", SpreadsheetFormat::Xls},   {"a.xlsx", SpreadsheetFormat::Xlsx},
+        {"a.XLSX", SpreadsheetFormat::Xlsx},    {"semextensao", SpreadsheetFormat::Xlsx},
         {"a.xls.bak", SpreadsheetFormat::Xlsx},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatOfFile(c.name), c.format) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(formatOfFile(c.name), c.format) << c.name;
 }
 
 TEST(OfficeXls, TypedCellsFormatsWidthsAndSheets) {
     TempDir dir;
     const fs::path file = dir.path / "exportação.xls";
     {
-        Workbook wb(file.string());  // by its name: the binary format
+        Workbook wb(file.string()); // by its name: the binary format
         EXPECT_EQ(wb.spreadsheetFormat(), SpreadsheetFormat::Xls);
         Sheet& s = wb.addSheet("Relatório");
         s.writeHeader(0, {"CNPJ", "CFOP", "Valor", "Emissão", "Descrição", "Ativo"});
@@ -59,10 +64,10 @@ TEST(OfficeXls, TypedCellsFormatsWidthsAndSheets) {
         s.writeDate(1, 3, DateTime::fromCivil(2026, 12, 15));
         s.write(1, 4, Variant("Operação com ST"));
         s.writeBoolean(1, 5, true);
-        s.write(2, 1, Variant("5102"));  // a repeated text
+        s.write(2, 1, Variant("5102")); // a repeated text
         s.write(2, 2, Variant(7));
         s.write(2, 3, Variant(DateTime::fromCivil(2026, 1, 2, 12, 0)));
-        s.write(2, 4, Variant());  // Null: an empty cell
+        s.write(2, 4, Variant()); // Null: an empty cell
         s.writeNumber(2, 5, 0.25, "0.00%", true);
         s.setColumnWidth(0, 20);
         wb.addSheet("Resumo").writeText(0, 0, "segunda folha");
@@ -77,7 +82,14 @@ TEST(OfficeXls, TypedCellsFormatsWidthsAndSheets) {
     EXPECT_LE(book.longestRecord, 8224u);
     const auto& c = book.sheets[0].cells;
     using K = xlsreader::Cell::Kind;
-    struct Expect { unsigned row, col; K kind; const char* text; double number; const char* format; bool bold; } expected[] = {
+    struct Expect {
+        unsigned row, col;
+        K kind;
+        const char* text;
+        double number;
+        const char* format;
+        bool bold;
+    } expected[] = {
         {0, 0, K::Text, "CNPJ", 0, "", true},
         {0, 3, K::Text, "Emissão", 0, "", true},
         {1, 0, K::Text, "00123456000199", 0, "", false},
@@ -96,13 +108,15 @@ TEST(OfficeXls, TypedCellsFormatsWidthsAndSheets) {
         auto it = c.find({e.row, e.col});
         ASSERT_NE(it, c.end());
         EXPECT_EQ(it->second.kind, e.kind);
-        if (e.kind == K::Text) EXPECT_EQ(it->second.text, e.text);
-        else EXPECT_DOUBLE_EQ(it->second.number, e.number);
+        if (e.kind == K::Text)
+            EXPECT_EQ(it->second.text, e.text);
+        else
+            EXPECT_DOUBLE_EQ(it->second.number, e.number);
         EXPECT_EQ(book.formatOf(it->second), e.format);
         EXPECT_EQ(book.bold(it->second), e.bold);
     }
     EXPECT_FALSE(c.count({2, 4}));
-    EXPECT_EQ(c.at({1, 3}).xf, 16u);  // dates keep the workbook's date cell format
+    EXPECT_EQ(c.at({1, 3}).xf, 16u); // dates keep the workbook's date cell format
     EXPECT_EQ(book.sheets[0].rows, 3u);
     EXPECT_EQ(book.sheets[0].cols, 6u);
     EXPECT_DOUBLE_EQ(book.sheets[0].widths.at(0), 20);
@@ -122,7 +136,7 @@ TEST(OfficeXls, LimitsOfTheFormatAndFailuresLeaveNoFile) {
             EXPECT_THROW(wb.addSheet(bad), Error) << bad;
         EXPECT_NO_THROW(wb.addSheet(std::string(31, 'x')));
         s.writeText(5, 0, "linha 6");
-        EXPECT_THROW(s.writeText(2, 0, "linha 3"), Error);  // a row above the last written
+        EXPECT_THROW(s.writeText(2, 0, "linha 3"), Error); // a row above the last written
         EXPECT_THROW(s.writeNumber(65536, 0, 1), XlsLimitError);
         EXPECT_THROW(s.writeText(6, 256, "x"), XlsLimitError);
         EXPECT_THROW(s.setColumnWidth(256, 10), XlsLimitError);

@@ -22,10 +22,15 @@ namespace {
 struct TempDir {
     fs::path path = fs::temp_directory_path() / fmt::format("obx_office_{}", ::getpid());
     TempDir() { fs::create_directories(path); }
-    ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
-std::string unzip(const fs::path& file, const std::string& member) { return testsupport::unzipMember(file, member); }
+std::string unzip(const fs::path& file, const std::string& member) {
+    return testsupport::unzipMember(file, member);
+}
 
 using Cell = testsupport::SheetCell;
 using testsupport::sharedStrings;
@@ -34,7 +39,7 @@ std::map<std::string, Cell> cells(const std::string& sheetXml, const std::vector
     return testsupport::sheetCells(sheetXml, shared);
 }
 
-}  // namespace
+} // namespace
 
 TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
     TempDir dir;
@@ -50,7 +55,7 @@ TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
         s.write(1, 4, Variant("Operação com ST"));
         s.write(2, 2, Variant(7));
         s.write(2, 3, Variant(DateTime::fromCivil(2026, 1, 2, 12, 0)));
-        s.write(2, 4, Variant());  // Null: an empty cell
+        s.write(2, 4, Variant()); // Null: an empty cell
         s.setColumnWidth(0, 20);
         Sheet& s2 = wb.addSheet("Resumo");
         s2.writeText(0, 0, "segunda folha");
@@ -63,15 +68,20 @@ TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
     EXPECT_NE(workbook.find("name=\"Resumo\""), std::string::npos);
     std::string sheet = unzip(file, "xl/worksheets/sheet1.xml");
     auto c = cells(sheet, sharedStrings(file));
-    struct Expect { const char* ref; bool text; const char* value; } expected[] = {
-        {"A1", true, "CNPJ"},          {"A2", true, "00123456000199"}, {"B2", true, "5102"},
-        {"C2", false, "1234.5"},       {"D2", false, "46371"},          {"E2", true, "Operação com ST"},
-        {"C3", false, "7"},            {"D3", false, "46024.5"},
+    struct Expect {
+        const char* ref;
+        bool text;
+        const char* value;
+    } expected[] = {
+        {"A1", true, "CNPJ"},    {"A2", true, "00123456000199"}, {"B2", true, "5102"},
+        {"C2", false, "1234.5"}, {"D2", false, "46371"},         {"E2", true, "Operação com ST"},
+        {"C3", false, "7"},      {"D3", false, "46024.5"},
     };
     for (const auto& e : expected) {
         ASSERT_TRUE(c.count(e.ref)) << e.ref;
         const Cell& cell = c[e.ref];
-        EXPECT_EQ(cell.type == "s" || cell.type == "inlineStr" || cell.type == "str", e.text) << e.ref << " " << cell.type;
+        EXPECT_EQ(cell.type == "s" || cell.type == "inlineStr" || cell.type == "str", e.text)
+            << e.ref << " " << cell.type;
         EXPECT_EQ(cell.value, e.value) << e.ref;
     }
     EXPECT_FALSE(c.count("E3"));
@@ -80,8 +90,8 @@ TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
     EXPECT_NE(styles.find("<b/>"), std::string::npos);
     EXPECT_NE(styles.find("formatCode=\"dd/mm/yyyy\""), std::string::npos);
     EXPECT_NE(styles.find("formatCode=\"dd/mm/yyyy hh:mm:ss\""), std::string::npos);
-    EXPECT_FALSE(c["A1"].style.empty());  // bold header
-    EXPECT_FALSE(c["D2"].style.empty());  // date format
+    EXPECT_FALSE(c["A1"].style.empty()); // bold header
+    EXPECT_FALSE(c["D2"].style.empty()); // date format
     EXPECT_NE(sheet.find("width=\"20."), std::string::npos);
 }
 
@@ -118,12 +128,12 @@ TEST(OfficeXlsx, FailuresRaiseAndNeverLeaveAPartialFile) {
     {
         Workbook wb(file.string());
         Sheet& s = wb.addSheet("A");
-        EXPECT_THROW(wb.addSheet("A"), Error);               // duplicate
+        EXPECT_THROW(wb.addSheet("A"), Error); // duplicate
         EXPECT_THROW(wb.addSheet("Nome[inválido]"), Error);
         EXPECT_THROW(wb.addSheet(std::string(40, 'x')), Error);
         s.writeText(5, 0, "linha 6");
-        EXPECT_THROW(s.writeText(2, 0, "linha 3"), Error);   // a row above the last written is refused
-        EXPECT_THROW(s.writeNumber(2000000, 0, 1), Error);   // past the last row of a sheet
+        EXPECT_THROW(s.writeText(2, 0, "linha 3"), Error); // a row above the last written is refused
+        EXPECT_THROW(s.writeNumber(2000000, 0, 1), Error); // past the last row of a sheet
         EXPECT_THROW(s.writeText(6, 0, std::string(40000, 'a')), Error);
         // no close(): the earlier file stays as it was
     }

@@ -24,15 +24,15 @@ struct Cell {
 
 struct Sheet {
     std::string name;
-    std::map<std::pair<unsigned, unsigned>, Cell> cells;  // (row, column)
-    std::map<unsigned, double> widths;                     // characters
-    unsigned rows = 0, cols = 0;                           // DIMENSIONS: one past the last
+    std::map<std::pair<unsigned, unsigned>, Cell> cells; // (row, column)
+    std::map<unsigned, double> widths;                   // characters
+    unsigned rows = 0, cols = 0;                         // DIMENSIONS: one past the last
 };
 
 struct Book {
     std::vector<Sheet> sheets;
-    std::map<unsigned, std::string> formats;  // code -> text
-    std::vector<std::pair<unsigned, unsigned>> xfs;  // font, format code
+    std::map<unsigned, std::string> formats;        // code -> text
+    std::vector<std::pair<unsigned, unsigned>> xfs; // font, format code
     std::size_t longestRecord = 0;
     // The number format text of a cell's XF ("" for the general one).
     std::string formatOf(const Cell& c) const {
@@ -43,9 +43,12 @@ struct Book {
 };
 
 inline unsigned u16(const std::string& s, std::size_t p) {
-    return static_cast<unsigned>(static_cast<unsigned char>(s.at(p)) | static_cast<unsigned char>(s.at(p + 1)) << 8);
+    return static_cast<unsigned>(static_cast<unsigned char>(s.at(p)) | static_cast<unsigned char>(s.at(p + 1))
+                                                                           << 8);
 }
-inline unsigned u32(const std::string& s, std::size_t p) { return u16(s, p) | u16(s, p + 2) << 16; }
+inline unsigned u32(const std::string& s, std::size_t p) {
+    return u16(s, p) | u16(s, p + 2) << 16;
+}
 
 // The "Workbook" stream of a compound document.
 inline std::string workbookStream(const std::filesystem::path& file) {
@@ -55,26 +58,31 @@ inline std::string workbookStream(const std::filesystem::path& file) {
         throw std::runtime_error("not a compound document");
     auto sector = [&](unsigned n) { return b.substr(512 + static_cast<std::size_t>(n) * 512, 512); };
     std::vector<unsigned> fatSectors;
-    for (unsigned i = 0; i < u32(b, 44) && i < 109; ++i) fatSectors.push_back(u32(b, 76 + 4 * i));
+    for (unsigned i = 0; i < u32(b, 44) && i < 109; ++i)
+        fatSectors.push_back(u32(b, 76 + 4 * i));
     for (unsigned d = u32(b, 68), k = 0; k < u32(b, 72); ++k) {
         const std::string s = sector(d);
-        for (unsigned j = 0; j < 127 && fatSectors.size() < u32(b, 44); ++j) fatSectors.push_back(u32(s, 4 * j));
+        for (unsigned j = 0; j < 127 && fatSectors.size() < u32(b, 44); ++j)
+            fatSectors.push_back(u32(s, 4 * j));
         d = u32(s, 508);
     }
     std::vector<unsigned> fat;
     for (unsigned f : fatSectors) {
         const std::string s = sector(f);
-        for (std::size_t k = 0; k < 512; k += 4) fat.push_back(u32(s, k));
+        for (std::size_t k = 0; k < 512; k += 4)
+            fat.push_back(u32(s, k));
     }
     auto chain = [&](unsigned start) {
         std::string out;
-        for (unsigned s = start; s < 0xFFFFFFF0u; s = fat.at(s)) out += sector(s);
+        for (unsigned s = start; s < 0xFFFFFFF0u; s = fat.at(s))
+            out += sector(s);
         return out;
     };
     const std::string dir = chain(u32(b, 48));
     for (std::size_t e = 0; e + 128 <= dir.size(); e += 128) {
         std::string name;
-        for (std::size_t k = 0; k < 64 && dir[e + k]; k += 2) name += dir[e + k];
+        for (std::size_t k = 0; k < 64 && dir[e + k]; k += 2)
+            name += dir[e + k];
         if (name == "Workbook") return chain(u32(dir, e + 116)).substr(0, u32(dir, e + 120));
     }
     throw std::runtime_error("no Workbook stream");
@@ -82,7 +90,8 @@ inline std::string workbookStream(const std::filesystem::path& file) {
 
 inline std::string utf16Text(const std::string& d, std::size_t p, unsigned n) {
     QString t;
-    for (unsigned k = 0; k < n; ++k) t += QChar(static_cast<char16_t>(u16(d, p + 2 * k)));
+    for (unsigned k = 0; k < n; ++k)
+        t += QChar(static_cast<char16_t>(u16(d, p + 2 * k)));
     return t.toStdString();
 }
 
@@ -118,7 +127,7 @@ inline Book read(const std::filesystem::path& file) {
         }
     };
     std::size_t p = 0;
-    for (; p + 4 <= s.size();) {  // the workbook globals
+    for (; p + 4 <= s.size();) { // the workbook globals
         const unsigned type = u16(s, p), len = u16(s, p + 2);
         const std::string d = s.substr(p + 4, len);
         p += 4 + len;
@@ -131,12 +140,15 @@ inline Book read(const std::filesystem::path& file) {
         if (type == 0x041E) {
             const unsigned n = u16(d, 2);
             std::string t;
-            if (d[4] == 0) t = d.substr(5, n);
-            else t = utf16Text(d, 5, n);
+            if (d[4] == 0)
+                t = d.substr(5, n);
+            else
+                t = utf16Text(d, 5, n);
             book.formats[u16(d, 0)] = t;
         }
         if (type == 0x00E0) book.xfs.emplace_back(u16(d, 0), u16(d, 2));
-        if (type == 0x0085) sheetsAt.emplace_back(u32(d, 0), utf16Text(d, 8, static_cast<unsigned char>(d[6])));
+        if (type == 0x0085)
+            sheetsAt.emplace_back(u32(d, 0), utf16Text(d, 8, static_cast<unsigned char>(d[6])));
         if (type == 0x000A) break;
     }
     for (const auto& [offset, name] : sheetsAt) {
@@ -153,10 +165,12 @@ inline Book read(const std::filesystem::path& file) {
                 sh.rows = u32(d, 4);
                 sh.cols = u16(d, 10);
             } else if (type == 0x007D) {
-                for (unsigned k = u16(d, 0); k <= u16(d, 2); ++k) sh.widths[k] = u16(d, 4) / 256.0;
+                for (unsigned k = u16(d, 0); k <= u16(d, 2); ++k)
+                    sh.widths[k] = u16(d, 4) / 256.0;
             } else if (type == 0x00FD || type == 0x0203 || type == 0x0205) {
                 c.xf = u16(d, 4);
-                if (type == 0x00FD) c.text = sst.at(u32(d, 6));
+                if (type == 0x00FD)
+                    c.text = sst.at(u32(d, 6));
                 else if (type == 0x0203) {
                     c.kind = Cell::Number;
                     std::memcpy(&c.number, d.data() + 6, 8);
@@ -174,4 +188,4 @@ inline Book read(const std::filesystem::path& file) {
     return book;
 }
 
-}  // namespace xlsreader
+} // namespace xlsreader

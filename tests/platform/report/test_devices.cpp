@@ -21,19 +21,25 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::pdfText;
-std::string run(const std::string& cmd) { return testsupport::commandOutput(cmd); }
+std::string run(const std::string& cmd) {
+    return testsupport::commandOutput(cmd);
+}
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / fmt::format("obx_report_{}", ::getpid());
     TempDir() { fs::create_directories(path); }
-    ~TempDir() { std::error_code ec; fs::remove_all(path, ec); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
 };
 
 struct Fixture {
     MemoryPipeline rows{{{"ESPECIE", ColumnType::String}, {"VALOR", ColumnType::Float}}};
     Report report;
     Fixture(int n = 80) {
-        for (int i = 0; i < n; ++i) rows.addRow({fmt::format("Espécie nº {}", i), i * 1.5});
+        for (int i = 0; i < n; ++i)
+            rows.addRow({fmt::format("Espécie nº {}", i), i * 1.5});
         report.title = "Relação Inconsistências Contabilização";
         report.setPipeline(&rows);
         report.pageHeader(10).addSysData("t", SysDataKind::ReportTitle, 0, 0, 190, 6).align = Align::Right;
@@ -45,7 +51,7 @@ struct Fixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ReportDevices, PdfShowsTheTextsWithAccentsAndPageCounts) {
     TempDir dir;
@@ -72,7 +78,7 @@ TEST(ReportDevices, PdfFailuresRaiseAndLeaveTheEarlierFile) {
 
     fs::path old = dir.path / "antigo.pdf";
     std::ofstream(old) << "conteudo anterior";
-    EXPECT_THROW(writePdf(Document{}, old.string()), Error);  // nothing to write
+    EXPECT_THROW(writePdf(Document{}, old.string()), Error); // nothing to write
     std::ifstream in(old);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "conteudo anterior");
@@ -123,11 +129,12 @@ TEST(ReportDevices, ScreenPagesAreImagesOfThePage) {
     Fixture fx(3);
     Document doc = fx.report.generate();
     QImage img = renderPageImage(doc, 0, 96);
-    EXPECT_EQ(img.width(), 794);   // A4 at 96 dpi
+    EXPECT_EQ(img.width(), 794); // A4 at 96 dpi
     EXPECT_EQ(img.height(), 1123);
     int dark = 0;
     for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2) dark += qGray(img.pixel(x, y)) < 128;
+        for (int x = 0; x < img.width(); x += 2)
+            dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 50);
     EXPECT_THROW(renderPageImage(doc, 1), Error);
 }
@@ -178,7 +185,7 @@ TEST(ReportDevices, DrawingFollowsTheLayoutAtEveryResolution) {
     r.setPipeline(&none);
     Band& t = r.titleBand(40);
     Element& text = t.addText("texto", "Documento sem inscrição estadual do destinatário", 20, 5, 10, 5);
-    text.autoSize = true;  // as wide as the layout measured it
+    text.autoSize = true; // as wide as the layout measured it
     QImage blue(20, 10, QImage::Format_RGB32);
     blue.fill(QColor(0, 0, 255));
     t.addImage("logo", blue, 20, 15, 20, 10);
@@ -194,14 +201,23 @@ TEST(ReportDevices, DrawingFollowsTheLayoutAtEveryResolution) {
         int minX = img.width(), maxX = -1;
         for (int y = static_cast<int>(it.rect.y * k); y < static_cast<int>(it.rect.bottom() * k); ++y)
             for (int x = 0; x < img.width(); ++x)
-                if (qGray(img.pixel(x, y)) < 160) { minX = std::min(minX, x); maxX = std::max(maxX, x); }
+                if (qGray(img.pixel(x, y)) < 160) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
         EXPECT_NEAR(minX / k, it.rect.x, 1.0) << dpi;
         EXPECT_LE(maxX / k, it.rect.right() + 0.5) << dpi;
         EXPECT_GE(maxX / k, it.rect.right() - 1.5) << dpi;
         // the picture and the filled shape where the layout put them
-        EXPECT_EQ(img.pixel(static_cast<int>((10 + 30) * k), static_cast<int>((10 + 20) * k)), qRgb(0, 0, 255)) << dpi;
-        EXPECT_EQ(img.pixel(static_cast<int>((10 + 70) * k), static_cast<int>((10 + 20) * k)), qRgb(255, 0, 0)) << dpi;
-        EXPECT_EQ(img.pixel(static_cast<int>((10 + 50) * k), static_cast<int>((10 + 20) * k)), qRgb(255, 255, 255)) << dpi;
+        EXPECT_EQ(img.pixel(static_cast<int>((10 + 30) * k), static_cast<int>((10 + 20) * k)),
+                  qRgb(0, 0, 255))
+            << dpi;
+        EXPECT_EQ(img.pixel(static_cast<int>((10 + 70) * k), static_cast<int>((10 + 20) * k)),
+                  qRgb(255, 0, 0))
+            << dpi;
+        EXPECT_EQ(img.pixel(static_cast<int>((10 + 50) * k), static_cast<int>((10 + 20) * k)),
+                  qRgb(255, 255, 255))
+            << dpi;
     }
 }
 
@@ -212,7 +228,8 @@ TEST(ReportDevices, TextsWiderThanTheirBoxAreCutAtTheBox) {
     Band& t = r.titleBand(20);
     t.addText("longo", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 20, 5, 15, 5);
     Document doc = r.generate();
-    EXPECT_EQ(doc.find("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").size(), 1u);  // the model keeps the whole text
+    EXPECT_EQ(doc.find("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW").size(),
+              1u); // the model keeps the whole text
     const double dpi = 150, k = dpi / 25.4;
     QImage img = renderPageImage(doc, 0, dpi);
     int maxX = -1;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/datetime.h"
+#include "platform/core/errors.h"
 #include "platform/report/format.h"
 #include "platform/report/pipeline.h"
-#include "platform/core/errors.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -18,7 +18,8 @@ TEST(ReportFormat, FieldFormatsFollowTheReportSettings) {
     EXPECT_EQ(formatFloat("#,0.00", 1234.5), "1.234,50");
     EXPECT_EQ(formatValue(Variant(1234.5), "#,0.00", english), "1,234.50");
     EXPECT_EQ(formatValue(Variant(12.5), "", english), "12.5");
-    EXPECT_EQ(formatDateTime("dd/mm/yyyy hh:nn", DateTime::fromCivil(2026, 3, 7, 9, 5, 4)), "07/03/2026 09:05");
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy hh:nn", DateTime::fromCivil(2026, 3, 7, 9, 5, 4)),
+              "07/03/2026 09:05");
     EXPECT_EQ(formatMaskText("99.999-999;0;_", "12345678"), "12.345-678");
 }
 
@@ -29,7 +30,8 @@ TEST(ReportFormat, FormatValueByType) {
     EXPECT_EQ(formatValue(Variant(std::string("5102")), ""), "5102");
     EXPECT_EQ(formatValue(Variant(DateTime::fromCivil(2026, 1, 31)), ""), "31/01/2026");
     EXPECT_EQ(formatValue(Variant(DateTime::fromCivil(2026, 1, 31, 8, 30)), ""), "31/01/2026 08:30:00");
-    EXPECT_EQ(formatValue(Variant(std::string("00123456000199")), "99.999.999/9999-99;0;_"), "00.123.456/0001-99");
+    EXPECT_EQ(formatValue(Variant(std::string("00123456000199")), "99.999.999/9999-99;0;_"),
+              "00.123.456/0001-99");
 }
 
 TEST(ReportPipeline, MemoryPipelineWalksRowsAndKeepsLastRowAtEof) {

@@ -39,7 +39,7 @@ void frame(Report& r, DataPipeline& p) {
     d.addField("valor", "VALOR", 50, 0, 30, 4, "#,0.00").align = Align::Right;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReportLayout, DetailRowsFlowOverPagesInOrderWithinTheBody) {
     MemoryPipeline p = makeRows(150);
@@ -48,7 +48,8 @@ TEST(ReportLayout, DetailRowsFlowOverPagesInOrderWithinTheBody) {
     Element& pageSum = r.pageFooter().addCalc("somaPagina", CalcKind::Sum, "VALOR", 70, 1, 40, 4, "0");
     pageSum.reset = ResetScope::Page;
     pageSum.pipeline = "main";
-    Element& running = r.mainSection().detail().addCalc("acumulado", CalcKind::Sum, "VALOR", 90, 0, 30, 4, "0");
+    Element& running =
+        r.mainSection().detail().addCalc("acumulado", CalcKind::Sum, "VALOR", 90, 0, 30, 4, "0");
     running.reset = ResetScope::Report;
     Document doc = r.generate();
     // page sums: exactly the rows printed on each page, the row that opened a page included
@@ -60,23 +61,24 @@ TEST(ReportLayout, DetailRowsFlowOverPagesInOrderWithinTheBody) {
         }
         EXPECT_EQ(footer, onPage) << "page " << pg;
     }
-    EXPECT_EQ(doc.find("11325").size(), 1u);  // running sum of 1..150 on the last row
+    EXPECT_EQ(doc.find("11325").size(), 1u); // running sum of 1..150 on the last row
     ASSERT_GT(doc.pageCount(), 2);
     int lastPage = 0;
     for (int i = 0; i < 150; ++i) {
         auto hits = doc.find(fmt::format("DOC{:05d}", i));
-        ASSERT_EQ(hits.size(), 1u) << i;  // no row lost, none repeated
+        ASSERT_EQ(hits.size(), 1u) << i; // no row lost, none repeated
         EXPECT_GE(hits[0].page, lastPage);
         lastPage = hits[0].page;
         const Item& it = *hits[0].item;
         EXPECT_EQ(it.bandKind, BandKind::Detail);
-        EXPECT_GE(it.rect.y, 10 + 12 + 6 - 1e-6);              // below page and column headers
-        EXPECT_LE(it.rect.bottom(), 297 - 10 - 8 + 1e-6);      // above the page footer
+        EXPECT_GE(it.rect.y, 10 + 12 + 6 - 1e-6);         // below page and column headers
+        EXPECT_LE(it.rect.bottom(), 297 - 10 - 8 + 1e-6); // above the page footer
     }
     for (int pg = 1; pg <= doc.pageCount(); ++pg) {
         auto texts = doc.texts(pg);
         int headers = 0;
-        for (auto* t : texts) headers += t->text == "Documento";
+        for (auto* t : texts)
+            headers += t->text == "Documento";
         EXPECT_EQ(headers, 1) << "column header repeats on page " << pg;
     }
     auto pages = doc.findContaining("Página ");
@@ -88,7 +90,7 @@ TEST(ReportLayout, DetailRowsFlowOverPagesInOrderWithinTheBody) {
 }
 
 TEST(ReportLayout, GroupsBreakWithSumsAndFootersSeeTheGroupsLastRow) {
-    MemoryPipeline p = makeRows(9, 3);  // MG 1..3, RJ 4..6, SP 7..9
+    MemoryPipeline p = makeRows(9, 3); // MG 1..3, RJ 4..6, SP 7..9
     Report r;
     frame(r, p);
     Section& s = r.mainSection();
@@ -149,7 +151,8 @@ TEST(ReportLayout, StretchingMemoWrapsGrowsItsBandAndSplitsAcrossPagesWithoutLos
     MemoryPipeline p({{"CHAVE", ColumnType::String}, {"DESCRICAO_ERRO", ColumnType::Memo}});
     std::string shortText = "Documento sem a chave de acesso informada na nota fiscal eletrônica de saída.";
     std::string longText;
-    for (int i = 0; i < 400; ++i) longText += fmt::format("palavra{} ", i);
+    for (int i = 0; i < 400; ++i)
+        longText += fmt::format("palavra{} ", i);
     p.addRow({"1", shortText});
     p.addRow({"2", longText});
     p.addRow({"3", "fim"});
@@ -216,10 +219,10 @@ TEST(ReportLayout, FrameOptionsAndEmptyData) {
         int rows;
         int pages, headers, footers;
     } cases[] = {
-        {true, true, true, 0, 1, 1, 1},     // prints the frame without data
-        {true, true, false, 0, 0, 0, 0},    // nothing to print
-        {false, true, true, 150, 3, 2, 3},  // no page header on page 1
-        {true, false, true, 150, 3, 3, 2},  // no page footer on the last page
+        {true, true, true, 0, 1, 1, 1},    // prints the frame without data
+        {true, true, false, 0, 0, 0, 0},   // nothing to print
+        {false, true, true, 150, 3, 2, 3}, // no page header on page 1
+        {true, false, true, 150, 3, 3, 2}, // no page footer on the last page
     };
     for (const auto& c : cases) {
         MemoryPipeline p = makeRows(c.rows);
@@ -249,12 +252,14 @@ TEST(ReportLayout, SectionsOverSeveralPipelinesAndHeaderFieldsFromTheMainOne) {
     Band& h = r.pageHeader(10);
     h.addField("cnpj", "CGC", 0, 0, 50, 4, "99.999.999/9999-99;0;_");
     h.addField("razao", "RAZAO_SOCIAL", 60, 0, 80, 4);
-    for (auto [name, title] : {std::pair{"Q_OutrosDebitosICMS", "Outros Débitos"}, {"Q_OutrosCreditosICMS", "Outros Créditos"}}) {
+    for (auto [name, title] :
+         {std::pair{"Q_OutrosDebitosICMS", "Outros Débitos"}, {"Q_OutrosCreditosICMS", "Outros Créditos"}}) {
         Section& s = r.addSection(name, name);
         s.printWhenEmpty = true;
         Group& g = s.addGroup(std::string(name) + "_g", "", 5, 5);
         g.header->addText(std::string(name) + "_t", title, 0, 0, 60, 4);
-        g.footer->addCalc(std::string(name) + "_s", CalcKind::Sum, "VALOR", 100, 0, 30, 4, "#,0.00").text = "TOTAL ";
+        g.footer->addCalc(std::string(name) + "_s", CalcKind::Sum, "VALOR", 100, 0, 30, 4, "#,0.00").text =
+            "TOTAL ";
         Band& d = s.detail(5);
         d.addField(std::string(name) + "_d", "DESCRICAO", 5, 0, 60, 4);
         d.addField(std::string(name) + "_v", "VALOR", 100, 0, 30, 4, "#,0.00");
@@ -262,14 +267,13 @@ TEST(ReportLayout, SectionsOverSeveralPipelinesAndHeaderFieldsFromTheMainOne) {
     }
     Document doc = r.generate();
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.pageText(1),
-              "00.123.456/0001-99 Empresa Exemplo Ltda\n"
-              "Outros Débitos\n"
-              "001 ESTORNO 10,00 Empresa Exemplo Ltda\n"
-              "002 AJUSTE 5,50 Empresa Exemplo Ltda\n"
-              "TOTAL 15,50\n"
-              "Outros Créditos\n"
-              "TOTAL 0,00");
+    EXPECT_EQ(doc.pageText(1), "00.123.456/0001-99 Empresa Exemplo Ltda\n"
+                               "Outros Débitos\n"
+                               "001 ESTORNO 10,00 Empresa Exemplo Ltda\n"
+                               "002 AJUSTE 5,50 Empresa Exemplo Ltda\n"
+                               "TOTAL 15,50\n"
+                               "Outros Créditos\n"
+                               "TOTAL 0,00");
 }
 
 TEST(ReportLayout, ErrorsNameWhatIsMissing) {
@@ -294,10 +298,10 @@ TEST(ReportLayout, ErrorsNameWhatIsMissing) {
         Report r;
         r.setPipeline(&p);
         r.mainSection().addGroup("g", "SEM_CAMPO");
-        EXPECT_THROW(r.generate(), Error);  // even with a single row, which never breaks
+        EXPECT_THROW(r.generate(), Error); // even with a single row, which never breaks
     }
     {
-        Report r;  // margins and frame bands that leave no room for the rows
+        Report r; // margins and frame bands that leave no room for the rows
         r.setPipeline(&p);
         r.page.marginTop = r.page.marginBottom = 100;
         r.pageHeader(50);

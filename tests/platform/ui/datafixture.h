@@ -13,9 +13,8 @@ namespace db = platform::db;
 // People with a name, an active flag, a birth date and an amount.
 inline std::unique_ptr<db::Connection> peopleDatabase(int rows = 3) {
     auto conn = db::Connection::openMemory();
-    conn->execute(
-        "CREATE TABLE OBRIX.PESSOA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), ATIVO NUMBER(1), "
-        "NASCIMENTO DATE, VALOR NUMBER(15,2))");
+    conn->execute("CREATE TABLE OBRIX.PESSOA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), ATIVO NUMBER(1), "
+                  "NASCIMENTO DATE, VALOR NUMBER(15,2))");
     const char* names[] = {"Ana", "Bruno", "Carla"};
     for (int i = 1; i <= rows; ++i) {
         db::Params p;
@@ -112,7 +111,8 @@ protected:
     std::string stored(const char* column, int id) {
         db::Params p;
         p.add("id").setValue(id);
-        return conn->selectValue(std::string("SELECT ") + column + " FROM OBRIX.PESSOA WHERE ID = :id", p).asString();
+        return conn->selectValue(std::string("SELECT ") + column + " FROM OBRIX.PESSOA WHERE ID = :id", p)
+            .asString();
     }
 
     std::unique_ptr<db::Connection> conn;
@@ -121,4 +121,4 @@ protected:
     QPointer<PeopleForm> form;
 };
 
-}  // namespace uitest
+} // namespace uitest

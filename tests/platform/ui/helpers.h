@@ -33,4 +33,4 @@ protected:
     std::vector<std::string> errors;
 };
 
-}  // namespace uitest
+} // namespace uitest

@@ -49,7 +49,7 @@ TEST_F(DataTest, ExportButtonHandsOverItsGridOnlyWhenItHasRows) {
     ASSERT_EQ(exportadas.size(), 1u);
     EXPECT_EQ(exportadas[0], grade);
     q->close();
-    b->click();  // closed: nothing to export
+    b->click(); // closed: nothing to export
     EXPECT_EQ(exportadas.size(), 1u);
     sempre->click();
     EXPECT_EQ(exportadas.size(), 2u);
@@ -91,4 +91,4 @@ TEST_F(DataTest, ComponentsMadeUnderTheirMembersTakeTheHelpersRules) {
     EXPECT_EQ(vezes, 2);
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ TEST_F(DataTest, ControlsShowTheCurrentRowAndFollowTheScroll) {
     EXPECT_FALSE(form->chkAtivo->checked());
     q->close();
     EXPECT_EQ(form->edtNome->text(), "");
-    EXPECT_TRUE(form->edtNome->isReadOnly());  // nothing to edit
+    EXPECT_TRUE(form->edtNome->isReadOnly()); // nothing to edit
 }
 
 TEST_F(DataTest, TypingChangesTheFieldAndLeavingOrPostingWritesTheRow) {
@@ -23,8 +23,8 @@ TEST_F(DataTest, TypingChangesTheFieldAndLeavingOrPostingWritesTheRow) {
     form->edtNome->end(false);
     QTest::keyClicks(form->edtNome, "na");
     EXPECT_EQ(q->state(), db::DataSetState::Edit);
-    EXPECT_EQ(q->fieldByName("NOME").asString(), "Ana");  // not yet written
-    form->setActiveControl(nullptr);                      // the window's hand-over
+    EXPECT_EQ(q->fieldByName("NOME").asString(), "Ana"); // not yet written
+    form->setActiveControl(nullptr);                     // the window's hand-over
     EXPECT_EQ(q->fieldByName("NOME").asString(), "Anana");
     q->post();
     EXPECT_EQ(stored("NOME", 1), "Anana");
@@ -50,7 +50,7 @@ TEST_F(DataTest, CancelRestoresTheStoredValueInTheControls) {
     showActive();
     form->edtNome->setFocus();
     QTest::keyClicks(form->edtNome, "xyz");
-    form->chkAtivo->click();  // as the user
+    form->chkAtivo->click(); // as the user
     EXPECT_EQ(q->fieldByName("ATIVO").asInteger(), 0);
     q->cancel();
     EXPECT_EQ(form->edtNome->text(), "Ana");
@@ -117,7 +117,7 @@ TEST_F(DataTest, CombosRadioGroupLookupAndNavigatorWriteAndMoveTheRow) {
     rg->setDataSource(form->DS_Pessoa);
     rg->setDataField("ATIVO");
     EXPECT_EQ(rg->itemIndex(), 1);
-    cmb->setText("Diana");  // as a choice of the user
+    cmb->setText("Diana"); // as a choice of the user
     EXPECT_EQ(q->fieldByName("NOME").asString(), "Diana");
     EXPECT_EQ(form->edtNome->text(), "Diana");
     rg->button(0)->click();
@@ -140,7 +140,7 @@ TEST_F(DataTest, CombosRadioGroupLookupAndNavigatorWriteAndMoveTheRow) {
     nav->setDataSource(form->DS_Pessoa);
     nav->setVisibleButtons({NavButton::Insert, NavButton::Delete});
     nav->btnClick(NavButton::Last);
-    EXPECT_FALSE(nav->button(NavButton::Next)->isEnabled());  // at the end
+    EXPECT_FALSE(nav->button(NavButton::Next)->isEnabled()); // at the end
     nav->btnClick(NavButton::First);
     EXPECT_EQ(q->recNo(), 1);
     EXPECT_TRUE(nav->button(NavButton::Next)->isEnabled());
@@ -182,7 +182,7 @@ TEST_F(DataTest, TheDataSetTellsItsSourcesOfPostsOpensAndItsDestruction) {
     form->edtNome->setFocus();
     form->edtNome->end(false);
     QTest::keyClicks(form->edtNome, "!");
-    ASSERT_EQ(q->fieldByName("NOME").asString(), "Ana");  // not yet written
+    ASSERT_EQ(q->fieldByName("NOME").asString(), "Ana"); // not yet written
     q->post();
     EXPECT_EQ(beforePosts, 1);
     EXPECT_EQ(stored("NOME", 1), "Ana!");
@@ -212,5 +212,5 @@ TEST_F(DataTest, TheDataSetTellsItsSourcesOfPostsOpensAndItsDestruction) {
     EXPECT_EQ(form->edtNome->text(), "");
     EXPECT_TRUE(form->edtNome->isReadOnly());
     EXPECT_EQ(g->rowCount(), 0);
-    form->DS_Pessoa->setDataSet(nullptr);  // nothing left to unbind from
+    form->DS_Pessoa->setDataSet(nullptr); // nothing left to unbind from
 }

@@ -9,7 +9,7 @@ using Type = ScriptedDialogService::DialogType;
 
 namespace {
 class DialogTest : public uitest::UiTest {};
-}  // namespace
+} // namespace
 
 TEST_F(DialogTest, RecordsEveryMessageWithKindCaptionAndTextAndAnswersFromTheQueue) {
     dialogs().answer(mrYes, "Deseja excluir").answer(mrNo).answer(mrCancel);
@@ -17,8 +17,9 @@ TEST_F(DialogTest, RecordsEveryMessageWithKindCaptionAndTextAndAnswersFromTheQue
     EXPECT_EQ(messageDlg("Exportação concluída! \r\nDeseja visualizar a planilha?", MsgKind::Confirmation,
                          Buttons::YesNo, ".:: Processo Concluído ::."),
               mrNo);
-    EXPECT_EQ(messageDlg("Dados alterados. Deseja gravar o registro?", MsgKind::Confirmation, Buttons::YesNoCancel),
-              mrCancel);
+    EXPECT_EQ(
+        messageDlg("Dados alterados. Deseja gravar o registro?", MsgKind::Confirmation, Buttons::YesNoCancel),
+        mrCancel);
     ASSERT_EQ(dialogs().shown().size(), 3u);
     const auto& s = dialogs().shown();
     EXPECT_EQ(s[0].kind, MsgKind::Confirmation);
@@ -53,7 +54,7 @@ TEST_F(DialogTest, UnexpectedOrMismatchedDialogsFailWithoutWaiting) {
     EXPECT_EQ(messageDlg("Aviso", MsgKind::Warning, Buttons::Ok), mrOk);
     EXPECT_EQ(problems.size(), 4u);
     EXPECT_EQ(dialogs().failures().size(), 4u);
-    EXPECT_EQ(dialogs().shown().size(), 4u);  // still recorded
+    EXPECT_EQ(dialogs().shown().size(), 4u); // still recorded
 }
 
 TEST_F(DialogTest, FileFolderAndPrintDialogs) {
@@ -100,7 +101,8 @@ TEST(QtDialogs, MessageBoxShowsPortugueseButtonsAndReturnsTheChoice) {
             return;
         }
         seenTitle = box->windowTitle().toStdString();
-        for (QAbstractButton* b : box->buttons()) seenButtons += b->text().toStdString() + "|";
+        for (QAbstractButton* b : box->buttons())
+            seenButtons += b->text().toStdString() + "|";
         for (QAbstractButton* b : box->buttons())
             if (b->text() == "Não") {
                 b->click();

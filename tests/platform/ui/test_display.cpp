@@ -8,9 +8,11 @@ using namespace uitest;
 
 namespace {
 
-bool rightAligned(const QLineEdit* e) { return e->alignment() & Qt::AlignRight; }
+bool rightAligned(const QLineEdit* e) {
+    return e->alignment() & Qt::AlignRight;
+}
 
-}  // namespace
+} // namespace
 
 TEST_F(DataTest, AmountsKeepTheirDisplayFormatWhileTheRowIsEditedAndStandAtTheRight) {
     q->fieldByName("VALOR").setDisplayFormat("#,##0.00");
@@ -27,7 +29,7 @@ TEST_F(DataTest, AmountsKeepTheirDisplayFormatWhileTheRowIsEditedAndStandAtTheRi
     EXPECT_EQ(valor->text(), "2.129.331,08");
     EXPECT_TRUE(rightAligned(valor));
     EXPECT_FALSE(rightAligned(form->edtNome));
-    q->edit();  // a window that keeps its row in edit state
+    q->edit(); // a window that keeps its row in edit state
     EXPECT_EQ(valor->text(), "2.129.331,08");
     q->cancel();
     q->next();
@@ -72,15 +74,13 @@ TEST_F(DataTest, RadioGroupShowsTheChoiceOfTheRowTheFirstTimeItIsShown) {
     struct Case {
         const char* field;
         std::vector<std::string> values;
-        int expected;  // item of row 2
+        int expected; // item of row 2
     } cases[] = {
-        {"ATIVO", {"1", "0"}, 1},  // the row holds 0: the item of value "0"
-        {"ATIVO", {"0", "1"}, 0},
-        {"ATIVO", {"0.0", "1"}, 0},  // a numeric field matches by number
-        {"NOME", {"Ana", "Bruno"}, 1},
-        {"NOME", {"bruno", "Ana"}, -1},  // a text matches exactly
+        {"ATIVO", {"1", "0"}, 1},                                  // the row holds 0: the item of value "0"
+        {"ATIVO", {"0", "1"}, 0},      {"ATIVO", {"0.0", "1"}, 0}, // a numeric field matches by number
+        {"NOME", {"Ana", "Bruno"}, 1}, {"NOME", {"bruno", "Ana"}, -1}, // a text matches exactly
     };
-    q->next();  // row 2: ATIVO 0, NOME "Bruno"
+    q->next(); // row 2: ATIVO 0, NOME "Bruno"
     std::vector<DBRadioGroup*> groups;
     for (const Case& c : cases) {
         auto* rg = new DBRadioGroup(form, "rg", "Grupo");
@@ -104,7 +104,7 @@ TEST_F(DataTest, ComboWithTextsAndValuesShowsTheTextAndStoresTheValue) {
     cmb->setDataSource(form->DS_Pessoa);
     cmb->setDataField("ATIVO");
     cmb->setItems({"(0) - Inativo", "(1) - Ativo"}, {"0", "1"});
-    auto* nome = new DBComboBox(form, "cmbNome");  // items without values store their text
+    auto* nome = new DBComboBox(form, "cmbNome"); // items without values store their text
     nome->setDataSource(form->DS_Pessoa);
     nome->setDataField("NOME");
     nome->addItem(std::string_view("Ana"), std::string_view("Ana"));
@@ -116,7 +116,7 @@ TEST_F(DataTest, ComboWithTextsAndValuesShowsTheTextAndStoresTheValue) {
     q->next();
     EXPECT_EQ(cmb->text(), "(0) - Inativo");
     EXPECT_EQ(nome->text(), "Bruno");
-    cmb->setText("(1) - Ativo");  // as the user's choice
+    cmb->setText("(1) - Ativo"); // as the user's choice
     EXPECT_EQ(q->fieldByName("ATIVO").asInteger(), 1);
     EXPECT_TRUE(form->chkAtivo->checked());
     q->cancel();
@@ -129,7 +129,8 @@ TEST_F(DataTest, GridAlignsAmountsSumsWithoutDriftAndFormatsDates) {
     for (int i = 1; i <= 10; ++i) {
         db::Params p;
         p.add("id").setValue(i);
-        conn->execute("INSERT INTO OBRIX.PESSOA VALUES (:id, 'X', 1, TO_DATE('07/03/2026', 'DD/MM/YYYY'), 0.1)", p);
+        conn->execute(
+            "INSERT INTO OBRIX.PESSOA VALUES (:id, 'X', 1, TO_DATE('07/03/2026', 'DD/MM/YYYY'), 0.1)", p);
     }
     q->close();
     q->open();

@@ -107,7 +107,7 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(FormTest, CreateRunsTheDerivedHandlerOnceAndFindsComponentsByName) {
     make();
@@ -115,10 +115,10 @@ TEST_F(FormTest, CreateRunsTheDerivedHandlerOnceAndFindsComponentsByName) {
     form->created();
     EXPECT_EQ(form->log.size(), 1u);
     EXPECT_EQ(form->findComponent("Edit2"), form->Edit2);
-    EXPECT_EQ(form->findComponent("b_novo"), form->B_Novo);  // names match without regard to case
+    EXPECT_EQ(form->findComponent("b_novo"), form->B_Novo); // names match without regard to case
     EXPECT_EQ(form->find<MenuItem>("Sair1"), form->Sair1);
     EXPECT_EQ(form->findComponent("Nada"), nullptr);
-    EXPECT_EQ(form->find<Edit>("B_OK"), nullptr);  // wrong class
+    EXPECT_EQ(form->find<Edit>("B_OK"), nullptr); // wrong class
     const auto all = form->components();
     EXPECT_TRUE(std::find(all.begin(), all.end(), form->Novo1) != all.end());
     EXPECT_EQ(captionOf(form->B_Novo), "&Novo");
@@ -142,11 +142,11 @@ TEST_F(FormTest, CloseGivesCancelAndARefusedCloseKeepsTheModalRunGoing) {
     form->allowClose = false;
     whenModalShown([](Form& f) {
         auto& d = static_cast<DemoForm&>(f);
-        d.close();  // refused by the close query
+        d.close(); // refused by the close query
         QTimer::singleShot(0, &d, [&d] {
             EXPECT_TRUE(d.inModalRun());
             d.allowClose = true;
-            d.Sair1->click();  // the menu item runs the button's handler
+            d.Sair1->click(); // the menu item runs the button's handler
         });
     });
     EXPECT_EQ(form->showModal(), mrCancel);
@@ -175,7 +175,7 @@ TEST_F(FormTest, CloseActionFreeReleasesTheWindowAfterItsModalRun) {
     form->freeOnClose = true;
     whenModalShown([](Form& f) { f.close(); });
     EXPECT_EQ(form->showModal(), mrCancel);
-    ASSERT_TRUE(form);  // still readable after the run
+    ASSERT_TRUE(form); // still readable after the run
     EXPECT_EQ(form->caption(), "Demonstração");
     application().processMessages();
     EXPECT_FALSE(form);
@@ -187,7 +187,7 @@ TEST_F(FormTest, DeferredReleaseKeepsTheObjectAliveUntilTheLoopRuns) {
     std::vector<std::string> destroyed;
     form->destroyed = &destroyed;
     form->release();
-    form->release();  // twice is once
+    form->release(); // twice is once
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Edit1->name(), "Edit1");
     EXPECT_TRUE(destroyed.empty());
@@ -202,7 +202,7 @@ TEST_F(FormTest, FreeFreesOwnedWindowsFirst) {
     form->destroyed = &destroyed;
     auto* child = Form::create<DemoForm>(form.data(), "F_Child");
     child->destroyed = &destroyed;
-    EXPECT_EQ(form->findComponent("Edit1"), form->Edit1);  // not the child's
+    EXPECT_EQ(form->findComponent("Edit1"), form->Edit1); // not the child's
     form->free();
     EXPECT_EQ(destroyed, (std::vector<std::string>{"F_Child", "F_Demo"}));
 }
@@ -263,13 +263,13 @@ TEST_F(FormTest, ExceptionHandlerReceivesHandlerErrorsButNotTheSilentStop) {
     make();
     form->B_OK->modalResult = mrNone;
     form->B_OK->onClick = [] { throw platform::Error("Falhou o botão"); };
-    form->B_OK->QPushButton::click();  // as the user does
+    form->B_OK->QPushButton::click(); // as the user does
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Falhou o botão");
     form->B_OK->onClick = [] { platform::abortSilently(); };
     form->B_OK->QPushButton::click();
     EXPECT_EQ(errors.size(), 1u);
-    form->B_OK->onClick = [] { throw 42; };  // not even a std::exception escapes
+    form->B_OK->onClick = [] { throw 42; }; // not even a std::exception escapes
     form->B_OK->QPushButton::click();
     EXPECT_EQ(errors.size(), 2u);
     // Called from code, the click hands the error to the caller.
@@ -291,7 +291,7 @@ TEST_F(FormTest, ClearingTheActiveControlRunsItsExitAndHandsItsErrorToTheCaller)
     ASSERT_EQ(form->activeControl(), form->Edit1);
     EXPECT_THROW(form->setActiveControl(nullptr), platform::Error);
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(form->activeControl(), form->Edit1);  // the focus went back
+    EXPECT_EQ(form->activeControl(), form->Edit1); // the focus went back
     fail = false;
     form->setActiveControl(nullptr);
     EXPECT_EQ(exits, 2);
@@ -318,7 +318,7 @@ TEST_F(FormTest, AlignedPanelsFillTheWindowInOrder) {
     application().processMessages();
     EXPECT_EQ(form->Panel_ToolBar->geometry(), QRect(0, 0, 420, 37));
     EXPECT_EQ(form->Panel1->geometry(), QRect(0, 37, 420, 223));
-    form->Panel_ToolBar->hide();  // a hidden aligned control takes no room
+    form->Panel_ToolBar->hide(); // a hidden aligned control takes no room
     application().processMessages();
     EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, 420, 260));
 }
@@ -360,7 +360,7 @@ TEST_F(FormTest, EnterTreatsARadioGroupAsOneControl) {
     showActive();
     f->Edit1->setFocus();
     QTest::keyClick(f->Edit1, Qt::Key_Return);
-    EXPECT_EQ(f->activeControl(), rg->button(1));  // the chosen item
+    EXPECT_EQ(f->activeControl(), rg->button(1)); // the chosen item
     QTest::keyClick(rg->button(1), Qt::Key_Return);
     EXPECT_EQ(f->activeControl(), f->Edit2);
     EXPECT_EQ(rg->itemIndex(), 1);

@@ -36,7 +36,8 @@ TEST(ShortCuts, TextsOfTheToolkit) {
         {"F3", QKeySequence(Qt::Key_F3)},
         {"", QKeySequence()},
     };
-    for (const auto& c : cases) EXPECT_EQ(shortCut(c.text), c.keys) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(shortCut(c.text), c.keys) << c.text;
     EXPECT_THROW(shortCut("Hyper+X"), platform::Error);
 }
 
@@ -52,9 +53,9 @@ TEST(Menus, ItemsSeparatorsAndClicks) {
     ASSERT_EQ(menu.items().size(), 3u);
     EXPECT_TRUE(menu.items()[1]->isSeparator());
     EXPECT_EQ(m->shortcut(), QKeySequence(Qt::Key_Return));
-    a->trigger();  // as the user does
+    a->trigger(); // as the user does
     a->setEnabled(false);
-    a->click();  // from code: runs even when disabled
+    a->click(); // from code: runs even when disabled
     EXPECT_EQ(clicks, 2);
     auto* sub = m->add("Sub1", "Sub");
     EXPECT_EQ(m->items(), std::vector<MenuItem*>{sub});

@@ -12,7 +12,7 @@ QPoint cellCenter(DBGrid* g, int row, int column) {
     return g->view()->visualRect(g->view()->model()->index(row, column)).center();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DataTest, GridShowsTypedCellsFooterSummariesAndExportsTypedValues) {
     DBGrid* g = form->grid;
@@ -67,7 +67,7 @@ TEST_F(DataTest, EnterInTheGridMovesToTheNextVisibleColumnAndWraps) {
         QTest::keyClick(g->view(), Qt::Key_Return);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"ID", "NOME", "ATIVO", "VALOR", "ID"}));
-    EXPECT_EQ(form->activeControl(), g);  // the focus stays in the grid
+    EXPECT_EQ(form->activeControl(), g); // the focus stays in the grid
 }
 
 TEST_F(DataTest, TitleClickDoubleClickMultiSelectAndCellColours) {
@@ -85,7 +85,8 @@ TEST_F(DataTest, TitleClickDoubleClickMultiSelectAndCellColours) {
 
     int doubles = 0;
     g->onDblClick = [&] { ++doubles; };
-    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCenter(g, 1, 0));  // as a user's first click
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
+                      cellCenter(g, 1, 0)); // as a user's first click
     QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, cellCenter(g, 1, 0));
     EXPECT_EQ(doubles, 1);
 
@@ -103,8 +104,8 @@ TEST_F(DataTest, TitleClickDoubleClickMultiSelectAndCellColours) {
     q->first();
     g->view()->viewport()->repaint();
     const QImage img = g->view()->viewport()->grab().toImage();
-    EXPECT_EQ(img.pixelColor(cellCenter(g, 1, 1) + QPoint(40, 0)), QColor(255, 0, 0));  // Bruno: inactive
-    EXPECT_NE(img.pixelColor(cellCenter(g, 2, 1) + QPoint(40, 0)), QColor(255, 0, 0));  // Carla: active
+    EXPECT_EQ(img.pixelColor(cellCenter(g, 1, 1) + QPoint(40, 0)), QColor(255, 0, 0)); // Bruno: inactive
+    EXPECT_NE(img.pixelColor(cellCenter(g, 2, 1) + QPoint(40, 0)), QColor(255, 0, 0)); // Carla: active
     form->saveScreenshot("../screenshots/data_form.png");
 }
 
@@ -120,7 +121,7 @@ TEST_F(DataTest, ColumnsMadeFromTheFieldsFollowEachOpenAndTheAfterOpenHandler) {
     ASSERT_EQ(g->columnCount(), 5);
     EXPECT_EQ(g->visibleColumns().size(), 4u);
     EXPECT_EQ(g->column(1)->caption(), "NOME");
-    EXPECT_EQ(g->column(4)->alignment(), TextAlign::Right);  // a number
+    EXPECT_EQ(g->column(4)->alignment(), TextAlign::Right); // a number
     q->setSql("SELECT NOME, ATIVO FROM OBRIX.PESSOA");
     q->open();
     ASSERT_EQ(g->columnCount(), 2);

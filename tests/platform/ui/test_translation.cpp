@@ -18,7 +18,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TranslationTest, WindowTextsFollowTheDispatcherAndKeepPortugueseWithoutTranslation) {
     Form* f = Form::create<Form>(nullptr, "F_EntryGrid5");
@@ -36,14 +36,14 @@ TEST_F(TranslationTest, WindowTextsFollowTheDispatcherAndKeepPortugueseWithoutTr
     LangDispatcher::main().setActiveLanguage(2);
     EXPECT_EQ(novo->caption(), "&Nuevo");
     EXPECT_EQ(novo->hint(), "Crea un nuevo registro");
-    EXPECT_EQ(sair->caption(), "&Sair");  // no Spanish text
+    EXPECT_EQ(sair->caption(), "&Sair"); // no Spanish text
     EXPECT_EQ(lang->getText("IDS_0"), "Listado ");
     EXPECT_EQ(lang->getText("IDS_1"), "Só em português");
     LangDispatcher::main().setActiveLanguage(3);
     EXPECT_EQ(novo->caption(), "&New");
     EXPECT_EQ(novo->hint(), "Cria um novo registro");
     EXPECT_EQ(sair->caption(), "&Exit");
-    LangDispatcher::main().setActiveLanguage(7);  // not a language: Portuguese
+    LangDispatcher::main().setActiveLanguage(7); // not a language: Portuguese
     EXPECT_EQ(LangDispatcher::main().activeLanguage(), 1);
     EXPECT_EQ(novo->caption(), "&Novo");
     EXPECT_EQ(lang->getText("IDS_9"), "");
@@ -53,24 +53,25 @@ TEST_F(TranslationTest, WindowTextsFollowTheDispatcherAndKeepPortugueseWithoutTr
 TEST_F(TranslationTest, GridTextsLoadFromTheOptionalFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("traducaodevexpress.ini").toStdString();
-    EXPECT_FALSE(loadGridTexts(path));  // no file: built-in texts
+    EXPECT_FALSE(loadGridTexts(path)); // no file: built-in texts
     const std::string builtIn = gridText("BestFit");
     EXPECT_FALSE(builtIn.empty());
     {
         std::ofstream out(path);
-        out << "; grid texts\nNoDataToDisplay=<vazio>\n[English]\nBestFit=Best fit\n[Português]\nBestFit=Melhor "
+        out << "; grid texts\nNoDataToDisplay=<vazio>\n[English]\nBestFit=Best "
+               "fit\n[Português]\nBestFit=Melhor "
                "ajuste\nSortAscending=Crescente\n";
     }
     EXPECT_TRUE(loadGridTexts(path, 1));
     EXPECT_EQ(gridText("BestFit"), "Melhor ajuste");
     EXPECT_EQ(gridText("NoDataToDisplay"), "<vazio>");
     EXPECT_EQ(gridText("SortAscending"), "Crescente");
-    EXPECT_TRUE(loadGridTexts(path, 5));  // index limited to the sections present
+    EXPECT_TRUE(loadGridTexts(path, 5)); // index limited to the sections present
     EXPECT_EQ(gridText("BestFit"), "Melhor ajuste");
     EXPECT_TRUE(loadGridTexts(path, 0));
     EXPECT_EQ(gridText("BestFit"), "Best fit");
-    EXPECT_EQ(gridText("SortDescending"), "Ordem decrescente");  // not in the file
+    EXPECT_EQ(gridText("SortDescending"), "Ordem decrescente"); // not in the file
     resetGridTexts();
     EXPECT_EQ(gridText("BestFit"), builtIn);
-    EXPECT_THROW(loadGridTexts(dir.path().toStdString()), platform::IoError);  // exists, unreadable
+    EXPECT_THROW(loadGridTexts(dir.path().toStdString()), platform::IoError); // exists, unreadable
 }
