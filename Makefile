@@ -4,6 +4,8 @@ ASAN_BUILD ?= build-asan
 JOBS  ?= $(shell nproc)
 DEMO_DB ?= var/demo
 CLANG_FORMAT ?= clang-format
+# Extra CMake settings, e.g. CMAKE_FLAGS=-DOBX_WERROR=ON (CI builds with warnings as errors).
+CMAKE_FLAGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
@@ -15,12 +17,13 @@ deps:
 	bash scripts/install-deps
 
 configure:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: deps build
+# The suite, after the sources are checked against .clang-format.
+test: deps format-check build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps build
