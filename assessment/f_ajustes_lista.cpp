@@ -106,7 +106,7 @@ void TF_ApuracaoICMSCadHistorico::FormShow() {
 
 void TF_ApuracaoICMSCadHistorico::FormDestroy() {
     TF_EntryGrid5::FormDestroy();
-    if (F_ApuracaoICMSInserirCadHistorico) F_ApuracaoICMSInserirCadHistorico->free();
+    // The editor is owned by this window: freeing the window has freed it already.
     F_ApuracaoICMSInserirCadHistorico = nullptr;
 }
 
