@@ -104,10 +104,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(std::int64_t codigo_empr
         Params pv;
         pv.set("empresa", Variant(codigo_empresa));
         pv.set("data_final", Variant(DataFinal));
-        vencimento = linha().connection().selectValue(
-            "SELECT OBRIX_FIS.PKG_APURACAO_ICMS.CALCULA_VENCIMENTO_FUNDEINFRA(:empresa, :data_final) FROM "
-            "DUAL",
-            pv);
+        vencimento = linha().connection().selectValue(sqlApuracao("vencimento_fundeinfra"), pv);
     }
     p.set("p_data_vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
     p.paramByName("p_data_vencimento").setDataType(platform::db::FieldType::DateTime);
