@@ -12,6 +12,9 @@
 #include "platform/core/text.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -334,13 +337,10 @@ void registerPackages(Registry& r) {
         Params p;
         p.set("usuario", conn.user());
         auto rows =
-            conn.selectValue("SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario", p);
+            conn.selectValue(erpdbSql().text("framework/usuario_empresas"), p);
         if (rows.asInt64() == 0) return Variant(static_cast<std::int64_t>(1));
         p.set("empresa", a[0].asInt64());
-        auto ok = conn.selectValue("SELECT COUNT(*) FROM OBRIX.USUARIO_EMPRESA WHERE USUARIO = :usuario AND "
-                                   "CODIGO_EMPRESA = :empresa "
-                                   "AND PERMITIDO = 1",
-                                   p);
+        auto ok = conn.selectValue(erpdbSql().text("framework/usuario_empresa_permitida"), p);
         return Variant(static_cast<std::int64_t>(ok.asInt64() > 0 ? 1 : 0));
     });
 
@@ -350,20 +350,15 @@ void registerPackages(Registry& r) {
                      Connection& conn = c.connection();
                      Params p;
                      p.set("usuario", conn.user());
-                     conn.execute("DELETE FROM OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO");
-                     conn.execute("INSERT INTO OBRIX_FIS.INCONSISTENCIA_CONTABILIZACAO "
-                                  "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                                  "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                                  "FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario",
-                                  p);
+                     conn.execute(erpdbSql().text("framework/inconsistencia_contabil_limpa"));
+                     conn.execute(erpdbSql().text("framework/inconsistencia_contabil_grava"), p);
                  });
     addProcedure(r, "OBRIX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", {},
                  [](CallContext& c, ProcedureCall&) {
                      Connection& conn = c.connection();
                      Params p;
                      p.set("usuario", conn.user());
-                     conn.execute(
-                         "DELETE FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL WHERE USUARIO = :usuario", p);
+                     conn.execute(erpdbSql().text("framework/inconsistencia_contabil_zera"), p);
                  });
 
     detail::registerStockPackages(r);

@@ -6,6 +6,9 @@
 
 #include "erpdb/packages_internal.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -67,9 +70,7 @@ void registerApuracaoPackages(Registry& r) {
                     if (a[0].isNull() || a[1].isNull()) return Variant();
                     Params p;
                     p.set("empresa", a[0].asInt64());
-                    Variant venc = c.connection().selectValue(
-                        "SELECT DATA_VENCIMENTO FROM OBRIX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa",
-                        p);
+                    Variant venc = c.connection().selectValue(erpdbSql().text("apuracao/dia_vencimento"), p);
                     int dia = venc.isNull() ? 0 : venc.asDateTime().civil().day;
                     return Variant(vencimentoFundeinfra(dia, a[1].asDateTime()));
                 });

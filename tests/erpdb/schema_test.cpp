@@ -11,6 +11,10 @@
 #include "erpdb/packages.h"
 #include "erpdb/schema.h"
 #include "platform/db/errors.h"
+#include "platform/db/sqlfiles.h"
+#include "tests/support/sqlcatalog_check.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace {
 
@@ -234,3 +238,8 @@ TEST(Schema, EveryObjectOfTheFilesAnswersAQuery) {
 }
 
 } // namespace
+
+TEST(Schema, TheStandInsOwnStatementsTranslate) {
+    auto c = erpdb::openMemoryDatabase();
+    obxtest::expectCatalogTranslates(erpdbSql(), *c);
+}
