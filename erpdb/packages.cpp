@@ -336,8 +336,7 @@ void registerPackages(Registry& r) {
         Connection& conn = c.connection();
         Params p;
         p.set("usuario", conn.user());
-        auto rows =
-            conn.selectValue(erpdbSql().text("framework/usuario_empresas"), p);
+        auto rows = conn.selectValue(erpdbSql().text("framework/usuario_empresas"), p);
         if (rows.asInt64() == 0) return Variant(static_cast<std::int64_t>(1));
         p.set("empresa", a[0].asInt64());
         auto ok = conn.selectValue(erpdbSql().text("framework/usuario_empresa_permitida"), p);
