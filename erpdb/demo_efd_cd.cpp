@@ -60,8 +60,16 @@ void devolveChavesPerdidas(Connection& conn, int empresa, DateTime first, DateTi
     }
 }
 
+// Writes one of the month's documents and counts it with its items.
+std::int64_t Documento(DataWriter& w, DemoSummary& sum, const DocumentSpec& d) {
+    const std::int64_t id = w.document(d);
+    ++sum.documents;
+    sum.documentItems += static_cast<std::int64_t>(d.itens.size());
+    return id;
+}
+
 // A SAT equipment of the counter and three receipts of the 18th, one cancelled.
-void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, int empresa,
+void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
                 const std::string& cnpj) {
     const std::int64_t material = Um(conn, "material_venda");
     if (material == 0) return;
@@ -72,37 +80,32 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, int em
         p.set("e", empresa);
         conn.execute(Sql("sat_insere"), p);
     }
-    DataWriter w(conn);
     const struct {
         const char* numero;
         double quantidade;
         const char* situacao;
     } recibos[] = {{"10231", 2, "A"}, {"10232", 1, "C"}, {"10233", 3, "A"}};
+    const DateTime emissao = DateTime::fromCivil(o.year, o.month, 18, 11, 0);
     std::int64_t cupom = Um(conn, "cupom_ultimo");
     for (const auto& r : recibos) {
-        DocumentSpec d;
-        d.empresa = empresa;
-        d.modelo = "59";
-        d.serie = "1";
-        d.documento = r.numero;
-        d.emissao = DateTime::fromCivil(o.year, o.month, 18, 11, 0);
-        d.situacaoNfe = r.situacao;
-        d.chaveAcesso = accessKey("35", o.year, o.month, cnpj, "59", 1, std::atoll(r.numero), 1, 12345678);
-        DocumentItemSpec it;
-        it.material = material;
-        it.quantidade = r.quantidade;
-        it.valorUnitario = 18.9;
-        it.cfop = 5102;
-        d.itens = {it};
-        const std::int64_t nf = w.document(d);
-        ++sum.documents;
-        ++sum.documentItems;
+        const std::int64_t nf = Documento(
+            w, sum,
+            {.empresa = empresa,
+             .modelo = "59",
+             .serie = "1",
+             .documento = r.numero,
+             .emissao = emissao,
+             .situacaoNfe = r.situacao,
+             .chaveAcesso =
+                 accessKey("35", o.year, o.month, cnpj, "59", 1, std::atoll(r.numero), 1, 12345678),
+             .itens = {
+                 {.material = material, .quantidade = r.quantidade, .valorUnitario = 18.9, .cfop = 5102}}});
         Params p;
         p.set("c", ++cupom);
         p.set("e", empresa);
         p.set("pdv", pdv);
         p.set("n", r.numero);
-        p.set("d", d.emissao);
+        p.set("d", emissao);
         p.set("nf", nf);
         conn.execute(Sql("cupom_insere"), p);
         conn.execute(Sql("cupom_nota"), p);
@@ -110,21 +113,20 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, int em
 }
 
 // A supplier or carrier of the month's new documents, with a valid registration of its state.
-std::int64_t novoFornecedor(DataWriter& w, demo::Rng& rng, const char* nome, const std::string& uf,
-                            const std::string& cnpj, int qual) {
-    const demo::City& cidade = demo::cityOf(uf, qual);
-    ParticipantSpec s;
-    s.nome = nome;
-    s.tipo = "J";
-    s.cpfCnpj = cnpj;
-    s.inscricaoEstadual = demo::stateRegistration(rng, uf);
-    s.uf = uf;
-    s.cep = cidade.cep;
-    s.cidade = cidade.nome;
-    s.codigoMunicipioIbge = cidade.ibge;
-    s.logradouro = cidade.logradouro;
-    s.numero = std::to_string(200 + qual * 57);
-    const std::int64_t id = w.participant(s);
+std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, demo::Rng& rng, const char* nome,
+                            const std::string& uf, const std::string& cnpj) {
+    const demo::City& cidade = demo::cityOf(uf);
+    const std::int64_t id = w.participant({.nome = nome,
+                                           .tipo = "J",
+                                           .cpfCnpj = cnpj,
+                                           .inscricaoEstadual = demo::stateRegistration(rng, uf),
+                                           .uf = uf,
+                                           .cep = cidade.cep,
+                                           .cidade = cidade.nome,
+                                           .codigoMunicipioIbge = cidade.ibge,
+                                           .logradouro = cidade.logradouro,
+                                           .numero = "257"});
+    ++sum.participants;
     Params p;
     p.set("id", id);
     w.connection().execute(Sql("fornecedor"), p);
@@ -141,37 +143,31 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
     const std::int64_t materialCaixa = Um(conn, "material", caixa);
     const std::int64_t materialFilme = Um(conn, "material", filme);
     if (materialCaixa == 0 || materialFilme == 0) return;
-    const std::int64_t loja = novoFornecedor(w, rng, "Casa das Embalagens Ipiranga Ltda", "SP",
-                                             demo::cnpjWithDigits(rng.digits(8), "0001"), 0);
-    ++sum.participants;
-
-    DocumentSpec d;
-    d.empresa = empresa;
-    d.saida = false;
-    d.participante = loja;
-    d.modelo = "01";
-    d.serie = "1";
-    d.documento = "4518";
-    d.emissao = DateTime::fromCivil(o.year, o.month, 7);
-    d.entradaSaida = DateTime::fromCivil(o.year, o.month, 8);
-    d.observacoes = "Pagamento em 3 parcelas de 30, 60 e 90 dias. Entrega pelo próprio fornecedor.";
+    const std::int64_t loja = novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda", "SP",
+                                             demo::cnpjWithDigits(rng.digits(8), "0001"));
     auto item = [](std::int64_t material, double quantidade, double unitario) {
-        DocumentItemSpec it;
-        it.material = material;
-        it.quantidade = quantidade;
-        it.valorUnitario = unitario;
-        it.cfop = 1101;
-        it.cstIcms = "000";
-        it.aliquotaIcms = 18;
-        it.cstIpi = "49";
-        it.cstPis = "50";
-        it.cstCofins = "50";
-        return it;
+        return DocumentItemSpec{.material = material,
+                                .quantidade = quantidade,
+                                .valorUnitario = unitario,
+                                .cfop = 1101,
+                                .cstIcms = "000",
+                                .aliquotaIcms = 18,
+                                .cstIpi = "49",
+                                .cstPis = "50",
+                                .cstCofins = "50"};
     };
-    d.itens = {item(materialCaixa, 2000, 2.35), item(materialFilme, 10000, 0.42)};
-    const std::int64_t nf = w.document(d);
-    ++sum.documents;
-    sum.documentItems += static_cast<std::int64_t>(d.itens.size());
+    const DocumentSpec d{.empresa = empresa,
+                         .saida = false,
+                         .participante = loja,
+                         .modelo = "01",
+                         .serie = "1",
+                         .documento = "4518",
+                         .emissao = DateTime::fromCivil(o.year, o.month, 7),
+                         .entradaSaida = DateTime::fromCivil(o.year, o.month, 8),
+                         .observacoes =
+                             "Pagamento em 3 parcelas de 30, 60 e 90 dias. Entrega pelo próprio fornecedor.",
+                         .itens = {item(materialCaixa, 2000, 2.35), item(materialFilme, 10000, 0.42)}};
+    const std::int64_t nf = Documento(w, sum, d);
 
     std::int64_t sequencial = 0;
     double total = 0;
@@ -212,30 +208,24 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
         pessoa = consumidor.value(0).asInt64();
         uf = consumidor.value(1).asString();
     }
-    DocumentSpec d;
-    d.empresa = empresa;
-    d.participante = pessoa;
-    d.modelo = "57";
-    d.serie = "1";
-    {
-        Params n;
-        n.set("e", empresa);
-        d.documento = std::to_string(Um(conn, "cte_proximo", n));
-    }
-    d.emissao = DateTime::fromCivil(o.year, o.month, 21, 9, 30);
-    DocumentItemSpec it;
-    it.descricao = "Prestação de serviço de transporte rodoviário de cargas";
-    it.unidade = "UN";
-    it.valorUnitario = 1640;
-    it.cfop = 6357;
-    it.cstIcms = "000";
-    it.aliquotaIcms = demo::interstateRate("SP", uf, 0);
-    it.aliquotaDifalDestino = demo::internalRate(uf);
-    it.aliquotaFcp = demo::fcpRate(uf);
-    d.itens = {it};
-    const std::int64_t nf = w.document(d);
-    ++sum.documents;
-    ++sum.documentItems;
+    Params n;
+    n.set("e", empresa);
+    const std::int64_t nf =
+        Documento(w, sum,
+                  {.empresa = empresa,
+                   .participante = pessoa,
+                   .modelo = "57",
+                   .serie = "1",
+                   .documento = std::to_string(Um(conn, "cte_proximo", n)),
+                   .emissao = DateTime::fromCivil(o.year, o.month, 21, 9, 30),
+                   .itens = {{.descricao = "Prestação de serviço de transporte rodoviário de cargas",
+                              .unidade = "UN",
+                              .valorUnitario = 1640,
+                              .cfop = 6357,
+                              .cstIcms = "000",
+                              .aliquotaIcms = demo::interstateRate("SP", uf, 0),
+                              .aliquotaDifalDestino = demo::internalRate(uf),
+                              .aliquotaFcp = demo::fcpRate(uf)}}});
     Params p;
     p.set("nf", nf);
     conn.execute(Sql("cte_prestacao"), p);
@@ -249,42 +239,37 @@ void freteUsoConsumo(Connection& conn, const DemoOptions& o, DemoSummary& sum, D
                      int empresa) {
     const std::string cnpj = demo::cnpjWithDigits(rng.digits(8), "0001");
     const std::int64_t transportadora =
-        novoFornecedor(w, rng, "Transportes Serra do Mar Ltda", "PR", cnpj, 0);
-    ++sum.participants;
-    const std::string numero = "48213";
+        novoFornecedor(w, sum, rng, "Transportes Serra do Mar Ltda", "PR", cnpj);
+    const std::int64_t numero = 48213;
     const double aliquota = demo::interstateRate("PR", "SP", 0);
-    const double diferencial = demo::internalRate("SP") - aliquota;
-    DocumentSpec d;
-    d.empresa = empresa;
-    d.saida = false;
-    d.participante = transportadora;
-    d.modelo = "57";
-    d.serie = "1";
-    d.documento = numero;
-    d.emissao = DateTime::fromCivil(o.year, o.month, 12, 14, 0);
-    d.entradaSaida = DateTime::fromCivil(o.year, o.month, 13);
-    d.chaveAcesso = accessKey("41", o.year, o.month, cnpj, "57", 1, std::atoll(numero.c_str()), 1, 30481177);
-    DocumentItemSpec it;
-    it.descricao = "Frete rodoviário de material de uso e consumo";
-    it.unidade = "UN";
-    it.valorUnitario = 640;
-    it.cfop = 2352;
-    it.cstIcms = "000";
-    it.aliquotaIcms = aliquota;
-    it.cstPis = "70";
-    it.aliquotaPis = 0;
-    it.cstCofins = "70";
-    it.aliquotaCofins = 0;
-    it.diferencialAliquota = diferencial;
-    it.codigoAjusteDifal = "SP40000001";
-    const double valorDiferencial = computeTaxes(it).diferencial;
-    d.observacoesLivro = {fmt::format("Dif. Aliquota no vr de R$ {} - frete interestadual de material de uso "
-                                      "e consumo",
-                                      platform::formatNumber(valorDiferencial, "FM9999999990D00"))};
-    d.itens = {it};
-    const std::int64_t nf = w.document(d);
-    ++sum.documents;
-    ++sum.documentItems;
+    const DocumentItemSpec frete{.descricao = "Frete rodoviário de material de uso e consumo",
+                                 .unidade = "UN",
+                                 .valorUnitario = 640,
+                                 .cfop = 2352,
+                                 .cstIcms = "000",
+                                 .aliquotaIcms = aliquota,
+                                 .cstPis = "70",
+                                 .aliquotaPis = 0,
+                                 .cstCofins = "70",
+                                 .aliquotaCofins = 0,
+                                 .diferencialAliquota = demo::internalRate("SP") - aliquota,
+                                 .codigoAjusteDifal = "SP40000001"};
+    const std::string observacao =
+        fmt::format("Dif. Aliquota no vr de R$ {} - frete interestadual de material de uso e consumo",
+                    platform::formatNumber(computeTaxes(frete).diferencial, "FM9999999990D00"));
+    const std::int64_t nf =
+        Documento(w, sum,
+                  {.empresa = empresa,
+                   .saida = false,
+                   .participante = transportadora,
+                   .modelo = "57",
+                   .serie = "1",
+                   .documento = std::to_string(numero),
+                   .emissao = DateTime::fromCivil(o.year, o.month, 12, 14, 0),
+                   .entradaSaida = DateTime::fromCivil(o.year, o.month, 13),
+                   .chaveAcesso = accessKey("41", o.year, o.month, cnpj, "57", 1, numero, 1, 30481177),
+                   .observacoesLivro = {observacao},
+                   .itens = {frete}});
     Params p;
     p.set("nf", nf);
     p.set("origem", demo::cityOf("PR").ibge);
@@ -314,10 +299,9 @@ void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum)
         conn.execute(Sql("nfe_inutiliza"), p);
     }
 
-    recibosSat(conn, o, sum, sp, cnpj.asString());
-
-    demo::Rng rng(o.seed ^ 0x5EEDCDu);
     DataWriter w(conn);
+    recibosSat(conn, o, sum, w, sp, cnpj.asString());
+    demo::Rng rng(o.seed ^ 0x5EEDCDu);
     compraModelo1(conn, o, sum, w, rng, sp);
     freteAConsumidor(conn, o, sum, w, sp);
     freteUsoConsumo(conn, o, sum, w, rng, sp);
