@@ -68,11 +68,31 @@ std::int64_t Documento(DataWriter& w, DemoSummary& sum, const DocumentSpec& d) {
     return id;
 }
 
+// An item line of a material as its register describes it (name, unit, NCM and main product),
+// found by its name or its code; no material when there is none.
+DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::int64_t codigo = 0) {
+    Params p;
+    p.set("nome", nome);
+    p.set("codigo", codigo);
+    auto cur = conn.openCursor(Sql("material"), p);
+    DocumentItemSpec it;
+    if (cur.next()) {
+        it.material = cur.value(0).asInt64();
+        it.descricao = cur.value(1).asString();
+        it.unidade = cur.value(2).asString();
+        it.ncm = cur.value(3).asString();
+        it.produto = cur.value(4).isNull() ? std::string() : cur.value(4).asString();
+    }
+    return it;
+}
+
 // A SAT equipment of the counter and three receipts of the 18th, one cancelled.
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
                 const std::string& cnpj) {
-    const std::int64_t material = Um(conn, "material_venda");
-    if (material == 0) return;
+    DocumentItemSpec item = ItemDoMaterial(conn, std::string(), Um(conn, "material_venda"));
+    if (item.material == 0) return;
+    item.valorUnitario = 18.9;
+    item.cfop = 5102;
     const std::int64_t pdv = Um(conn, "sat_proximo");
     {
         Params p;
@@ -88,18 +108,17 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
     const DateTime emissao = DateTime::fromCivil(o.year, o.month, 18, 11, 0);
     std::int64_t cupom = Um(conn, "cupom_ultimo");
     for (const auto& r : recibos) {
-        const std::int64_t nf = Documento(
-            w, sum,
-            {.empresa = empresa,
-             .modelo = "59",
-             .serie = "1",
-             .documento = r.numero,
-             .emissao = emissao,
-             .situacaoNfe = r.situacao,
-             .chaveAcesso =
-                 accessKey("35", o.year, o.month, cnpj, "59", 1, std::atoll(r.numero), 1, 12345678),
-             .itens = {
-                 {.material = material, .quantidade = r.quantidade, .valorUnitario = 18.9, .cfop = 5102}}});
+        item.quantidade = r.quantidade;
+        const std::int64_t nf = Documento(w, sum,
+                                          {.empresa = empresa,
+                                           .modelo = "59",
+                                           .serie = "1",
+                                           .documento = r.numero,
+                                           .emissao = emissao,
+                                           .situacaoNfe = r.situacao,
+                                           .chaveAcesso = accessKey("35", o.year, o.month, cnpj, "59", 1,
+                                                                    std::atoll(r.numero), 1, 12345678),
+                                           .itens = {item}});
         Params p;
         p.set("c", ++cupom);
         p.set("e", empresa);
@@ -137,24 +156,21 @@ std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, demo::Rng& rng, con
 // of a trade bill (its last one takes the cents the division leaves).
 void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, demo::Rng& rng,
                    int empresa) {
-    Params caixa, filme;
-    caixa.set("nome", std::string("Caixa de papelão ondulado"));
-    filme.set("nome", std::string("Embalagem plástica laminada"));
-    const std::int64_t materialCaixa = Um(conn, "material", caixa);
-    const std::int64_t materialFilme = Um(conn, "material", filme);
-    if (materialCaixa == 0 || materialFilme == 0) return;
+    const DocumentItemSpec caixa = ItemDoMaterial(conn, "Caixa de papelão ondulado");
+    const DocumentItemSpec filme = ItemDoMaterial(conn, "Embalagem plástica laminada");
+    if (caixa.material == 0 || filme.material == 0) return;
     const std::int64_t loja = novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda", "SP",
                                              demo::cnpjWithDigits(rng.digits(8), "0001"));
-    auto item = [](std::int64_t material, double quantidade, double unitario) {
-        return DocumentItemSpec{.material = material,
-                                .quantidade = quantidade,
-                                .valorUnitario = unitario,
-                                .cfop = 1101,
-                                .cstIcms = "000",
-                                .aliquotaIcms = 18,
-                                .cstIpi = "49",
-                                .cstPis = "50",
-                                .cstCofins = "50"};
+    auto item = [](DocumentItemSpec it, double quantidade, double unitario) {
+        it.quantidade = quantidade;
+        it.valorUnitario = unitario;
+        it.cfop = 1101;
+        it.cstIcms = "000";
+        it.aliquotaIcms = 18;
+        it.cstIpi = "49";
+        it.cstPis = "50";
+        it.cstCofins = "50";
+        return it;
     };
     const DocumentSpec d{.empresa = empresa,
                          .saida = false,
@@ -166,7 +182,7 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
                          .entradaSaida = DateTime::fromCivil(o.year, o.month, 8),
                          .observacoes =
                              "Pagamento em 3 parcelas de 30, 60 e 90 dias. Entrega pelo próprio fornecedor.",
-                         .itens = {item(materialCaixa, 2000, 2.35), item(materialFilme, 10000, 0.42)}};
+                         .itens = {item(caixa, 2000, 2.35), item(filme, 10000, 0.42)}};
     const std::int64_t nf = Documento(w, sum, d);
 
     std::int64_t sequencial = 0;
@@ -196,17 +212,25 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
     }
 }
 
-// The freight of the 21st the company rendered with its own truck to a person in another state:
-// taxed at the interstate rate, the differential to the internal rate of the state where the
-// service ends and its poverty fund shared as for a sale to a final consumer.
+// The freight the company rendered with its own truck to a person in another state, carrying the
+// month's first sale to such a person on the day of the sale: taxed at the interstate rate, the differential
+// to the internal rate of the state where the service ends and its poverty fund shared as for a sale to a
+// final consumer.
 void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa) {
-    std::int64_t pessoa = 0;
+    std::int64_t pessoa = 0, carga = 0;
     std::string uf;
+    DateTime dia;
     {
-        auto consumidor = conn.openCursor(Sql("consumidor_fora"));
-        if (!consumidor.next()) return;
-        pessoa = consumidor.value(0).asInt64();
-        uf = consumidor.value(1).asString();
+        Params v;
+        v.set("e", empresa);
+        v.set("ini", DateTime::fromCivil(o.year, o.month, 1));
+        v.set("fim", platform::lastDayOfMonth(DateTime::fromCivil(o.year, o.month, 1)));
+        auto venda = conn.openCursor(Sql("consumidor_fora"), v);
+        if (!venda.next()) return;
+        pessoa = venda.value(0).asInt64();
+        uf = venda.value(1).asString();
+        dia = venda.value(2).asDateTime();
+        carga = venda.value(3).asInt64();
     }
     Params n;
     n.set("e", empresa);
@@ -217,7 +241,7 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
                    .modelo = "57",
                    .serie = "1",
                    .documento = std::to_string(Um(conn, "cte_proximo", n)),
-                   .emissao = DateTime::fromCivil(o.year, o.month, 21, 9, 30),
+                   .emissao = dia,
                    .itens = {{.descricao = "Prestação de serviço de transporte rodoviário de cargas",
                               .unidade = "UN",
                               .valorUnitario = 1640,
@@ -228,7 +252,9 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
                               .aliquotaFcp = demo::fcpRate(uf)}}});
     Params p;
     p.set("nf", nf);
+    p.set("carga", carga);
     conn.execute(Sql("cte_prestacao"), p);
+    conn.execute(Sql("cte_carga"), p);
 }
 
 // The freight of the 12th of office paper bought in Paraná for the company's own use, brought by a
