@@ -2,7 +2,8 @@
 // month of the São Paulo group:
 // - the access key of the sale whose key was lost is given back (the EFD is generated once the
 //   period's documents are in order) and NF-e numbers voided in the month (C100 of situation 05);
-// - three electronic tax receipts (CF-e SAT, C800) of a SAT equipment, one of them cancelled;
+// - three electronic tax receipts (CF-e SAT, C800) of a SAT equipment, one of them cancelled and
+//   replaced by the next one, whose book observation says so (C855);
 // - a purchase of packaging on a model 1 invoice of a small local shop, which is not bound to the
 //   NF-e, paid in three instalments (C100 with C110, C140 and C141);
 // - a freight the company rendered to a person in another state, with the rate differential
@@ -10,6 +11,11 @@
 // - the freight of an interstate purchase for use and consumption, brought by a carrier of
 //   Paraná: no credit of its ICMS, the rate differential due with its book observation (D100 with
 //   D195 and D197).
+// What a São Paulo establishment of 2024 cannot have is left out: fiscal printers (São Paulo
+// ceased every ECF on 1 October 2023 and requires the CF-e SAT), documents of model 1 of its own
+// issue (it is bound to the NF-e in all its operations, Protocolo ICMS 42/2009), transport
+// documents of models 7 and 8 (replaced by the CT-e, Ajuste SINIEF 09/2007), and the daily SAT
+// summaries of profiles B and C (the establishment keeps profile A).
 #include <string>
 
 #include <fmt/format.h>
@@ -86,7 +92,8 @@ DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::
     return it;
 }
 
-// A SAT equipment of the counter and three receipts of the 18th, one cancelled.
+// A SAT equipment of the counter and three receipts of the 18th, one cancelled and replaced by
+// the next one, whose book observation says so.
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
                 const std::string& cnpj) {
     DocumentItemSpec item = ItemDoMaterial(conn, std::string(), Um(conn, "material_venda"));
@@ -104,21 +111,27 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
         const char* numero;
         double quantidade;
         const char* situacao;
-    } recibos[] = {{"10231", 2, "A"}, {"10232", 1, "C"}, {"10233", 3, "A"}};
+        const char* observacao;
+    } recibos[] = {{"10231", 2, "A", nullptr},
+                   {"10232", 1, "C", nullptr},
+                   {"10233", 3, "A", "CF-e-SAT emitido em substituição ao CF-e-SAT 10232, cancelado"}};
     const DateTime emissao = DateTime::fromCivil(o.year, o.month, 18, 11, 0);
     std::int64_t cupom = Um(conn, "cupom_ultimo");
     for (const auto& r : recibos) {
         item.quantidade = r.quantidade;
-        const std::int64_t nf = Documento(w, sum,
-                                          {.empresa = empresa,
-                                           .modelo = "59",
-                                           .serie = "1",
-                                           .documento = r.numero,
-                                           .emissao = emissao,
-                                           .situacaoNfe = r.situacao,
-                                           .chaveAcesso = accessKey("35", o.year, o.month, cnpj, "59", 1,
-                                                                    std::atoll(r.numero), 1, 12345678),
-                                           .itens = {item}});
+        const std::int64_t nf =
+            Documento(w, sum,
+                      {.empresa = empresa,
+                       .modelo = "59",
+                       .serie = "1",
+                       .documento = r.numero,
+                       .emissao = emissao,
+                       .situacaoNfe = r.situacao,
+                       .chaveAcesso =
+                           accessKey("35", o.year, o.month, cnpj, "59", 1, std::atoll(r.numero), 1, 12345678),
+                       .observacoesLivro =
+                           r.observacao ? std::vector<std::string>{r.observacao} : std::vector<std::string>{},
+                       .itens = {item}});
         Params p;
         p.set("c", ++cupom);
         p.set("e", empresa);
@@ -131,20 +144,30 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
     }
 }
 
-// A supplier or carrier of the month's new documents, with a valid registration of its state.
+// A supplier or carrier of the month's new documents at its address, with a valid registration
+// of its state.
+struct Endereco {
+    const char* uf;
+    const char* cep;
+    const char* logradouro;
+    const char* numero;
+    const char* bairro;
+};
+
 std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, demo::Rng& rng, const char* nome,
-                            const std::string& uf, const std::string& cnpj) {
-    const demo::City& cidade = demo::cityOf(uf);
+                            const Endereco& e, const std::string& cnpj) {
+    const demo::City& cidade = demo::cityOf(e.uf);
     const std::int64_t id = w.participant({.nome = nome,
                                            .tipo = "J",
                                            .cpfCnpj = cnpj,
-                                           .inscricaoEstadual = demo::stateRegistration(rng, uf),
-                                           .uf = uf,
-                                           .cep = cidade.cep,
+                                           .inscricaoEstadual = demo::stateRegistration(rng, e.uf),
+                                           .uf = e.uf,
+                                           .cep = e.cep,
                                            .cidade = cidade.nome,
                                            .codigoMunicipioIbge = cidade.ibge,
-                                           .logradouro = cidade.logradouro,
-                                           .numero = "257"});
+                                           .logradouro = e.logradouro,
+                                           .numero = e.numero,
+                                           .bairro = e.bairro});
     ++sum.participants;
     Params p;
     p.set("id", id);
@@ -159,7 +182,8 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
     const DocumentItemSpec caixa = ItemDoMaterial(conn, "Caixa de papelão ondulado");
     const DocumentItemSpec filme = ItemDoMaterial(conn, "Embalagem plástica laminada");
     if (caixa.material == 0 || filme.material == 0) return;
-    const std::int64_t loja = novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda", "SP",
+    const std::int64_t loja = novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda",
+                                             {"SP", "04208-000", "Rua Silva Bueno", "1544", "Ipiranga"},
                                              demo::cnpjWithDigits(rng.digits(8), "0001"));
     auto item = [](DocumentItemSpec it, double quantidade, double unitario) {
         it.quantidade = quantidade;
@@ -265,7 +289,8 @@ void freteUsoConsumo(Connection& conn, const DemoOptions& o, DemoSummary& sum, D
                      int empresa) {
     const std::string cnpj = demo::cnpjWithDigits(rng.digits(8), "0001");
     const std::int64_t transportadora =
-        novoFornecedor(w, sum, rng, "Transportes Serra do Mar Ltda", "PR", cnpj);
+        novoFornecedor(w, sum, rng, "Transportes Serra do Mar Ltda",
+                       {"PR", "81460-000", "Rua João Bettega", "3100", "Cidade Industrial"}, cnpj);
     const std::int64_t numero = 48213;
     const double aliquota = demo::interstateRate("PR", "SP", 0);
     const DocumentItemSpec frete{.descricao = "Frete rodoviário de material de uso e consumo",

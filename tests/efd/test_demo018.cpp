@@ -144,8 +144,9 @@ TEST_F(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
 
 TEST_F(EfdDemo018, TheSaoPauloFileHoldsEveryKindOfLineOfBlocksCAndD) {
     const ArquivoEFD& a = grupoSp();
-    for (const char* reg : {"C100", "C101", "C110", "C140", "C141", "C170", "C190", "C195", "C197", "C500",
-                            "C590", "C800", "C850", "D100", "D101", "D190", "D195", "D197", "D500", "D590"}) {
+    for (const char* reg :
+         {"C100", "C101", "C110", "C140", "C141", "C170", "C190", "C195", "C197", "C500", "C590",
+          "C800", "C850", "C855", "D100", "D101", "D190", "D195", "D197", "D500", "D590"}) {
         EXPECT_GT(a.Registros(reg).size(), 0u) << reg;
         // Block 9 counts what the file holds.
         const auto l9900 = std::find_if(a.Linhas.begin(), a.Linhas.end(), [&](const LinhaEFD& l) {
