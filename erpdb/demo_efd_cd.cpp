@@ -209,16 +209,17 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
                          .itens = {item(caixa, 2000, 2.35), item(filme, 10000, 0.42)}};
     const std::int64_t nf = Documento(w, sum, d);
 
+    Params n;
+    n.set("nf", nf);
     std::int64_t sequencial = 0;
     double total = 0;
     {
-        Params n;
-        n.set("nf", nf);
         auto entrada = conn.openCursor(Sql("nota_entrada"), n);
         if (!entrada.next()) return;
         sequencial = entrada.value(0).asInt64();
         total = entrada.value(1).asFloat();
     }
+    conn.execute(Sql("compra_a_prazo"), n);
     conn.execute(Sql("especie_duplicata"));
     const double parcela = platform::roundHalfAway(total / 3, 2);
     for (int k = 1; k <= 3; ++k) {

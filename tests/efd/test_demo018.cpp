@@ -233,6 +233,7 @@ TEST_F(EfdDemo018, ChildLinesCarryTheirDocumentsFigures) {
     ASSERT_EQ(faturas.size(), 1u);
     const auto& [nota, fatura] = faturas.front();
     EXPECT_EQ(nota.Campo(4), "01");
+    EXPECT_EQ(nota.Campo(12), "1");   // paid in instalments
     EXPECT_EQ(fatura.Campo(2), "00"); // trade bills
     EXPECT_EQ(fatura.Campo(5), "3");
     EXPECT_EQ(fatura.Campo(6), nota.Campo(11));
