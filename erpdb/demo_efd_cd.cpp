@@ -257,6 +257,9 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
         dia = venda.value(2).asDateTime();
         carga = venda.value(3).asInt64();
     }
+    // The differential to a consumer of another state is shared from 2016 on (EC 87/2015); before,
+    // the service was taxed at São Paulo's internal rate of transport services.
+    const bool partilha = o.year >= 2016;
     Params n;
     n.set("e", empresa);
     const std::int64_t nf =
@@ -272,9 +275,9 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
                               .valorUnitario = 1640,
                               .cfop = 6357,
                               .cstIcms = "000",
-                              .aliquotaIcms = demo::interstateRate("SP", uf, 0),
-                              .aliquotaDifalDestino = demo::internalRate(uf),
-                              .aliquotaFcp = demo::fcpRate(uf)}}});
+                              .aliquotaIcms = partilha ? demo::interstateRate("SP", uf, 0) : 12,
+                              .aliquotaDifalDestino = partilha ? demo::internalRate(uf) : 0,
+                              .aliquotaFcp = partilha ? demo::fcpRate(uf) : 0}}});
     Params p;
     p.set("nf", nf);
     p.set("carga", carga);
