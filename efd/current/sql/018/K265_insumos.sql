@@ -1,0 +1,28 @@
+/* Q_RegistroK265_Insumos: the materials served by requisition, within the K260 line's range, to
+   its reprocessing order (not joint production), from warehouses of the establishment group; an
+   order of several products gives them to its first product only, so that they are written
+   once. Nothing of it returns. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass,
+   not written. */
+SELECT 'K265' REG,
+       'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
+       REPLACE(TO_CHAR(SUM(R.QUANTIDADE_RETIRADA), 'FM9999999999999990.000'), '.', ',') QTD_CONS,
+       '0' QTD_RET,
+       R.CODIGO_MATERIAL,
+       M.UNIDADE_MEDIDA UNID,
+       'M' TIPO
+  FROM OBRIX_MAT.REQUISICAO R
+  JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = R.CODIGO_MATERIAL
+  JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO
+  JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = R.ID_TABELA_PCP
+ WHERE TRUNC(R.DATA_ATENDIMENTO) BETWEEN :dt_inicio AND :dt_final
+   AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+   AND T.ID_TABELA_PCP = :id_tabela_pcp
+   AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.LOTE_ENTRADA E0
+                    WHERE E0.ID_TABELA_PCP = T.ID_TABELA_PCP AND E0.ESPECIE_MOVIMENTO = 'REP'
+                      AND E0.DATA_CANCELAMENTO IS NULL AND E0.SEQUENCIAL_PRODUTO < :sequencial_produto)
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I0
+                    WHERE I0.ID_TABELA_PCP = T.ID_TABELA_PCP AND I0.SEQUENCIAL_PRODUTO < :sequencial_produto)
+ GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA
+HAVING SUM(R.QUANTIDADE_RETIRADA) > 0
+ ORDER BY 'M' || TO_CHAR(R.CODIGO_MATERIAL)
