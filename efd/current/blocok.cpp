@@ -78,6 +78,13 @@ void ColetaK230(TListasChave& listas, Query& q) {
     ColetaProduto(listas, q);
 }
 
+// An applied input, and the technical-sheet item it stood in for (0200 lists both).
+void ColetaK255(TListasChave& listas, Query& q) {
+    ColetaInsumo(listas, q);
+    if (!q.fieldByName("SUBSTITUIDO").isNull())
+        ItemOuMaterial(listas, q, "COD_INS_SUBST", "TIPO_SUBST", "SUBSTITUIDO");
+}
+
 void ColetaK250(TListasChave& listas, Query& q) {
     Inclui(listas, 10, q, "COD_ITEM");
 }
@@ -124,7 +131,7 @@ const TGrupoK& GrupoK250() {
                      .Sql = "018/K255",
                      .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"},
                                        {"sequencial_produto", "SEQUENCIAL_PRODUTO"}}},
-                    ColetaInsumo}},
+                    ColetaK255}},
     };
     return g;
 }
