@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
 #include "fabrica.h"
 
 namespace {
@@ -353,3 +355,36 @@ TEST(EfdBlocoK_Completo, ReprocessingOrdersWithWhatTheyConsumed) {
 }
 
 } // namespace
+
+// The demo month of the São Paulo group writes one line of each movement the demo gives it.
+TEST(EfdBlocoK_Completo, DemoMonthHoldsItsMovements) {
+    auto c = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*c, {.documents = 700});
+    const int empresa = erpdb::kDemoCompanies[0];
+    const auto apuracao =
+        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND "
+                       "CODIGO_EMPRESA = " +
+                       std::to_string(empresa))
+            .asInt64();
+    const auto codigo = [&](const char* nome) {
+        return c
+            ->selectValue(
+                "SELECT NVL(P.CODIGO_PRODUTO, 'M' || TO_CHAR(M.CODIGO_MATERIAL)) FROM OBRIX_MAT.MATERIAL M "
+                "LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL WHERE M.NOME = '" +
+                std::string(nome) + "'")
+            .asString();
+    };
+    TempDir dir;
+    Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    const Texto linhas = Linhas(a, {"K220", "K250", "K255", "K260", "K265"});
+    ASSERT_EQ(linhas.size(), 5u);
+    EXPECT_EQ(linhas[0], "|K220|12112024|" + codigo("Farinha de trigo tipo 1 5 kg") + "|" +
+                             codigo("Macarrão espaguete 500 g") + "|12,000|12,000|");
+    EXPECT_EQ(linhas[1], "|K250|20112024|" + codigo("Macarrão espaguete 500 g") + "|400,000|");
+    EXPECT_EQ(linhas[2].rfind("|K255|20112024|" + codigo("Trigo em grão") + "|", 0), 0u) << linhas[2];
+    EXPECT_EQ(linhas[3].substr(linhas[3].find("|", 6)),
+              "|" + codigo("Molho de tomate tradicional 340 g") + "|08112024|60,000|14112024|60,000|");
+    EXPECT_EQ(linhas[4], "|K265|" + codigo("Embalagem plástica laminada") + "|120,000|0|");
+}
