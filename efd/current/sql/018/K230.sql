@@ -38,99 +38,22 @@ SELECT 'K230' REG,
                        CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO > :data_final THEN NULL
                             WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
                             ELSE O.ENCERRAMENTO END FIM
-                  FROM (SELECT P.CODIGO_PRODUTO COD_ITEM, P.SEQUENCIAL_PRODUTO, L.TIPO_PROCESSO,
-                               NVL(F.ORDEM_CUSTO, 1) ORDEM_CUSTO, T.ID_TABELA_PCP,
-                               TRUNC(T.DATA_PROGRAMACAO) PROGRAMACAO, TRUNC(T.DATA_ENCERRAMENTO) ENCERRAMENTO,
-                               CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN NVL(E.PESO, 0) ELSE NVL(E.QUANTIDADE, 0) END QUANTIDADE
-                          FROM OBRIX_PCP.LOTE_ENTRADA E
-                          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
-                          JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = E.ID_TABELA_PCP
-                          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
-                          LEFT JOIN OBRIX_PCP.FAMILIA F ON F.CODIGO_FAMILIA = T.CODIGO_FAMILIA
-                         WHERE E.ESPECIE_MOVIMENTO = 'PRD'
-                           AND E.DATA_CANCELAMENTO IS NULL
-                           AND TRUNC(E.DATA_PRODUCAO) BETWEEN :data_inicial AND :data_final
-                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                           AND NVL(T.OPERACAO, ' ') <> 'C'
-                           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
-                           AND NVL(L.TIPO_PROCESSO, ' ') <> 'B'
-                           AND NVL(P.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'
-                        UNION ALL
-                        SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, L.TIPO_PROCESSO,
-                               NVL(F.ORDEM_CUSTO, 1), T.ID_TABELA_PCP,
-                               TRUNC(T.DATA_PROGRAMACAO), TRUNC(T.DATA_ENCERRAMENTO),
-                               CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN NVL(I.QUANTIDADE, 0) ELSE NVL(I.QUANTIDADE2, 0) END
-                          FROM OBRIX_PCP.ITEM_TABELA_PCP I
-                          JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP
-                          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
-                          LEFT JOIN OBRIX_PCP.FAMILIA F ON F.CODIGO_FAMILIA = T.CODIGO_FAMILIA
-                         WHERE T.OPERACAO = 'P'
-                           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
-                           AND NVL(L.TIPO_PROCESSO, ' ') <> 'B'
-                           AND P.MOVIMENTACAO_PRODUCAO = 'M'
-                           AND EXISTS (SELECT 1
-                                         FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
-                                         JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
-                                        WHERE K.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP
-                                          AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
-                                          AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
-                        UNION ALL
-                        /* slaughter: the closed lots of a day, on the first production order of the
-                           line programmed for that day */
-                        SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, L.TIPO_PROCESSO,
-                               NVL(FG.ORDEM_CUSTO, 1), T.ID_TABELA_PCP,
-                               TRUNC(T.DATA_PROGRAMACAO), TRUNC(T.DATA_ENCERRAMENTO),
-                               CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN NVL(C.PESO1, 0) + NVL(C.PESO2, 0) ELSE 1 END
-                          FROM OBRIX_PEC.CARCACA_PESAGEM C
-                          JOIN OBRIX_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE
-                          JOIN OBRIX_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO
-                          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
-                          JOIN (SELECT T0.ID_TABELA_PCP, T0.ID_LINHA_PRODUCAO, T0.DATA_PROGRAMACAO, T0.DATA_ENCERRAMENTO,
-                                       ROW_NUMBER() OVER (PARTITION BY TRUNC(T0.DATA_PROGRAMACAO), T0.ID_LINHA_PRODUCAO
-                                                          ORDER BY T0.ID_TABELA_PCP) PRIMEIRA
-                                  FROM OBRIX_PCP.TABELA_PCP T0
-                                 WHERE T0.OPERACAO = 'P'
-                                   AND T0.ORIGEM = 'M'
-                                   AND NVL(T0.PRODUCAO_CONJUNTA, 0) = 0) T
-                            ON T.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO
-                           AND TRUNC(T.DATA_PROGRAMACAO) = TRUNC(LA.DATA)
-                           AND T.PRIMEIRA = 1
-                          JOIN OBRIX_PEC.ESPECIE_GADO G ON G.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO
-                          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = G.SEQUENCIAL_PRODUTO
-                          LEFT JOIN OBRIX_PCP.GRUPO GR ON GR.CODIGO_GRUPO = P.CODIGO_GRUPO
-                          LEFT JOIN OBRIX_PCP.FAMILIA FG ON FG.CODIGO_FAMILIA = GR.CODIGO_FAMILIA
-                         WHERE LA.DATA_ENCERRAMENTO IS NOT NULL
-                           AND LA.USUARIO_ENCERRAMENTO IS NOT NULL
-                           AND TRUNC(LA.DATA) BETWEEN :data_inicial AND :data_final
-                           AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                           AND NVL(L.TIPO_PROCESSO, ' ') <> 'B'
-                        UNION ALL
-                        /* the leftovers of the order's deboning, taken off what it produced */
-                        SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, L.TIPO_PROCESSO,
-                               NVL(F.ORDEM_CUSTO, 1), T.ID_TABELA_PCP,
-                               TRUNC(T.DATA_PROGRAMACAO), TRUNC(T.DATA_ENCERRAMENTO),
-                               -(CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN NVL(E.PESO, 0) ELSE NVL(E.QUANTIDADE, 0) END)
-                          FROM OBRIX_PEC.PESAGEM_DESOSSA D
-                          JOIN OBRIX_PCP.LOTE_ENTRADA E ON E.LOTE_ENTRADA = D.LOTE_ENTRADA
-                          JOIN OBRIX_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = E.ID_PARAMETRO_LOTE
-                          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
-                          JOIN OBRIX_PCP.ORDEM_PRODUCAO OP ON OP.ORDEM_PRODUCAO = D.ORDEM_PRODUCAO
-                          JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = OP.ID_TABELA_PCP
-                          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
-                          LEFT JOIN OBRIX_PCP.GRUPO GR ON GR.CODIGO_GRUPO = P.CODIGO_GRUPO
-                          LEFT JOIN OBRIX_PCP.FAMILIA F ON F.CODIGO_FAMILIA = T.CODIGO_FAMILIA
-                         WHERE PL.ORIGEM = 'P'
-                           AND PL.RENDIMENTO = 1
-                           AND PL.SOBRA_PRODUCAO = 1
-                           AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P'
-                           AND NVL(T.OPERACAO, ' ') <> 'C'
-                           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
-                           AND NVL(L.TIPO_PROCESSO, ' ') <> 'B'
-                           AND TRUNC(T.DATA_PROGRAMACAO) BETWEEN :data_inicial AND :data_final
-                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) O) C
+                  FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
+                 WHERE O.PRODUCAO_CONJUNTA = 0
+                   AND NVL(O.TIPO_PROCESSO, ' ') <> 'B'
+                   AND ((O.FONTE = 'LOTE' AND O.ESPECIE_MOVIMENTO = 'PRD' AND NVL(O.OPERACAO, ' ') <> 'C')
+                        OR (O.FONTE IN ('MANUAL', 'ABATE') AND O.OPERACAO = 'P')
+                        OR (O.FONTE = 'SOBRA' AND NVL(O.OPERACAO, ' ') <> 'C'))
+                   AND ((O.FONTE <> 'MANUAL'
+                         AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
+                         AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
+                        OR (O.FONTE = 'MANUAL'
+                            AND EXISTS (SELECT 1
+                                          FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
+                                          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
+                                         WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
+                                           AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))))) C
          GROUP BY C.COD_ITEM, C.SEQUENCIAL_PRODUTO, C.TIPO_PROCESSO, C.ORDEM_CUSTO, C.AGRUPAMENTO,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.INICIO END,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.FIM END) G
