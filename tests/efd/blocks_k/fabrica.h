@@ -150,6 +150,21 @@ struct Fabrica {
     }
 };
 
+// The distinct texts a run left under a key of the key lists (session-private: this
+// connection's last run), sorted.
+inline std::vector<std::string> Chave(platform::db::Connection& c, int chave) {
+    std::vector<std::string> v;
+    platform::db::Params p;
+    p.set("chave", chave);
+    auto cur = c.openCursor(
+        "SELECT DISTINCT NVL(CARACTER, TO_CHAR(NUMERO)) FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave "
+        "ORDER BY 1",
+        p);
+    while (cur.next())
+        v.push_back(cur.value(0).asString());
+    return v;
+}
+
 // The lines of the given registers as the file holds them ("|K230|...|"), in file order.
 inline std::vector<std::string> Linhas(const ArquivoEFD& a, std::initializer_list<const char*> registros) {
     std::vector<std::string> v;
