@@ -157,6 +157,21 @@ TEST(EfdBlocoK_Completo, ConsumptionWithoutWeightWritesNoShare) {
     }
 }
 
+// An order that made two products gives its requisitions to its first product only.
+TEST(EfdBlocoK_Completo, InputsOfAnOrderOfTwoProductsOnce) {
+    Desossadora d;
+    d.Lote(4, 601, d.traseiro, Dia(10), 30);
+    d.Chaves(2);
+    const ArquivoEFD a = d.Gera();
+    const Texto linhas = Linhas(a, {"K230", "K235"});
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(),
+                            [&](const std::string& l) {
+                                return l.find("|" + d.sal.codigo + "|") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(linhas.back(), "|K230|04112024|12112024|2-601|TRAS|30,000|");
+}
+
 TEST(EfdBlocoK_Completo, ReclassificationsFromEverySource) {
     Fabrica p;
     const Fabrica::Item origem = p.Produto("ORIG"), destino = p.Produto("DEST"), x = p.Produto("X"),
