@@ -177,7 +177,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
     gado.emissao = dia;
     gado.modelo = "55";
     DocumentItemSpec gi;
-    gi.material = Valor(conn, erpdbSql().text("gia/material_sem_parametro"));
+    gi.material = Valor(conn, erpdbSql().text("demo/material_sem_parametro"));
     gi.quantidade = 40;
     gi.valorUnitario = 2850;
     gi.cfop = 1101;
