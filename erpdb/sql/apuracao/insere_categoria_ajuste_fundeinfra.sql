@@ -1,4 +1,4 @@
 INSERT INTO OBRIX_VEN.CATEGORIA_AJUSTES_EFD (ID_CATEGORIA_AJUSTES_EFD, SEQUENCIAL_CATEGORIA_PEDIDO,
-                                             UF, FINALIDADE, CODIGO_AJUSTE, CODIGO_AJUSTE_DOC_FISCAL,
-                                             ID_HISTORICO_ICMS)
+                                             UF, FINALIDADE, CODIGO_AJUSTE,
+                                             CODIGO_AJUSTE_DOC_FISCAL, ID_HISTORICO_ICMS)
 VALUES (901, 901, 'SP', 'FI', 'SP99990001', 'SP90990001', 23)
