@@ -152,7 +152,7 @@ void insereFretesEEnergia(DemoBase& b, const DemoCompany& c, int count, DateTime
         Params p;
         p.set("cidade", std::string(cityOf("SP").ibge));
         p.set("dest", std::string(cityOf(c.uf).ibge));
-        p.set("id", conn.selectValue(erpdbSql().text("demo/ultima_nota_fiscal")));
+        p.set("id", conn.selectValue(erpdbSql().text("fixture/ultima_nota_fiscal")));
         b.exec(erpdbSql().text("demo/nota_municipios_frete"), p);
         ++sum.documents;
         ++sum.documentItems;

@@ -200,7 +200,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         if (empresa == 0) continue;
         Params q;
         q.set("uf", std::string(uf));
-        const std::int64_t cliente = Valor(conn, erpdbSql().text("gia/cliente_da_uf"), q);
+        const std::int64_t cliente = Valor(conn, erpdbSql().text("demo/cliente_da_uf"), q);
         if (cliente == 0) continue;
         DocumentSpec frete;
         frete.empresa = empresa;

@@ -33,7 +33,9 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     const DateTime last = platform::lastDayOfMonth(first);
     // The system's software house, which the Mato Grosso do Sul record-88 set names.
     exec(erpdbSql().text("sintegra/software_house"));
-    const int sp = static_cast<int>(Um(conn, erpdbSql().text("sintegra/empresa_sp")));
+    Params saoPaulo;
+    saoPaulo.set("uf", std::string("SP"));
+    const int sp = static_cast<int>(Um(conn, erpdbSql().text("demo/empresa_da_uf"), saoPaulo));
     if (sp == 0) return;
     Params e;
     e.set("e", sp);
@@ -49,7 +51,7 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     };
 
     // A telecommunication bill of the month (model 22).
-    const std::int64_t tele = Um(conn, erpdbSql().text("sintegra/cliente_sp"));
+    const std::int64_t tele = Um(conn, erpdbSql().text("demo/cliente_da_uf"), saoPaulo);
     DocumentSpec conta;
     conta.empresa = sp;
     conta.saida = false;
