@@ -42,8 +42,8 @@ std::string Sql(const char* nome) {
     return erpdbSql().text(std::string("demo/efd_cd_") + nome);
 }
 
-std::int64_t Um(Connection& conn, const char* nome, const Params& p = {}) {
-    const auto v = conn.selectValue(Sql(nome), p);
+std::int64_t Um(Connection& conn, const std::string& sql, const Params& p = {}) {
+    const auto v = conn.selectValue(sql, p);
     return v.isNull() ? 0 : v.asInt64();
 }
 
@@ -96,11 +96,12 @@ DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::
 // the next one, whose book observation says so.
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
                 const std::string& cnpj) {
-    DocumentItemSpec item = ItemDoMaterial(conn, std::string(), Um(conn, "material_venda"));
+    DocumentItemSpec item =
+        ItemDoMaterial(conn, std::string(), Um(conn, erpdbSql().text("demo/produto_sem_parametro")));
     if (item.material == 0) return;
     item.valorUnitario = 18.9;
     item.cfop = 5102;
-    const std::int64_t pdv = Um(conn, "sat_proximo");
+    const std::int64_t pdv = Um(conn, Sql("sat_proximo"));
     {
         Params p;
         p.set("pdv", pdv);
@@ -116,7 +117,7 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
                    {"10232", 1, "C", nullptr},
                    {"10233", 3, "A", "CF-e-SAT emitido em substituição ao CF-e-SAT 10232, cancelado"}};
     const DateTime emissao = DateTime::fromCivil(o.year, o.month, 18, 11, 0);
-    std::int64_t cupom = Um(conn, "cupom_ultimo");
+    std::int64_t cupom = Um(conn, Sql("cupom_ultimo"));
     for (const auto& r : recibos) {
         item.quantidade = r.quantidade;
         const std::int64_t nf =
@@ -268,7 +269,7 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
                    .participante = pessoa,
                    .modelo = "57",
                    .serie = "1",
-                   .documento = std::to_string(Um(conn, "cte_proximo", n)),
+                   .documento = std::to_string(Um(conn, Sql("cte_proximo"), n)),
                    .emissao = dia,
                    .itens = {{.descricao = "Prestação de serviço de transporte rodoviário de cargas",
                               .unidade = "UN",
@@ -326,11 +327,13 @@ void freteUsoConsumo(Connection& conn, const DemoOptions& o, DemoSummary& sum, D
                    .observacoesLivro = {observacao},
                    .itens = {frete}});
     Params p;
+    p.set("id", nf);
     p.set("nf", nf);
-    p.set("origem", demo::cityOf("PR").ibge);
-    p.set("destino", demo::cityOf("SP").ibge);
-    conn.execute(Sql("frete_municipios"), p);
-    conn.execute(Sql("frete_sem_credito"), p);
+    p.set("cidade", demo::cityOf("PR").ibge);
+    p.set("dest", demo::cityOf("SP").ibge);
+    conn.execute(erpdbSql().text("demo/nota_municipios_frete"), p);
+    // As the base demo enters its purchases for use and consumption: no credit in the month's books.
+    conn.execute(erpdbSql().text("demo/item_sem_credito"), p);
 }
 
 } // namespace
