@@ -85,6 +85,7 @@ void BlocoK_Coleta(TGeracaoEFD& g) {
             if (!i.fieldByName("UNID").isNull()) listas.Inclui(11, i.fieldByName("UNID").value(), Variant());
         }
     }
+    BlocoK_ConjuntaColeta(g);
 }
 
 void BlocoK_018(TGeracaoEFD& g) {
@@ -109,6 +110,7 @@ void BlocoK_018(TGeracaoEFD& g) {
         plano.EmiteAberto(PlanoK200(), *k200);
         // The production of the period only in the complete layout, as K010 declares it.
         if (indicador == "1") plano.Emite(PlanoK230());
+        BlocoK_Conjunta(g);
     }
     if (k200) k200->close();
     escritor.FechaBloco("K");

@@ -1,0 +1,293 @@
+// Block K of layout "018", joint production: the documents of joint production orders with the
+// co-products and what each document consumed, by month, day or order; the joint production
+// industrialised by a third party per day; what block 0 lists for them; the layouts that write
+// none of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "blocks_eghk1/estoque.h"
+#include "efd_fixture.h"
+
+namespace {
+
+using namespace efdtest;
+using Linhas = std::vector<std::vector<std::string>>;
+
+// The lines of the given registers, in file order.
+Linhas Campos(const ArquivoEFD& a, const std::set<std::string>& regs) {
+    Linhas v;
+    for (const auto& l : a.Linhas)
+        if (regs.count(l.Reg())) v.push_back(l.Campos);
+    return v;
+}
+
+const std::set<std::string> kConjunta = {"K290", "K291", "K292"};
+const std::set<std::string> kTerceiros = {"K300", "K301", "K302"};
+
+// A company with its November 2024 assessment and two joint production orders on its own line:
+// 601 (programmed on the 4th, closed on the 12th) produced the hind and fore cuts, consumed
+// packaging and had half carcasses weighed into deboning; 602 (programmed on the 4th too, still
+// open) produced hind cuts and consumed packaging. 603 is an order that is not joint. Order 701,
+// joint on a third party's line, was closed on the 15th with bran and oil from the soybeans the
+// industrialiser returned as applied.
+struct Conjunta {
+    erpdb::Fixture f;
+    int empresa = f.company({.razaoSocial = "Frigorífico Alfa Ltda"});
+    std::int64_t apuracao = f.assessment({.empresa = empresa});
+    std::int64_t industrializador = f.participant({.nome = "Esmagadora Beta Ltda"});
+    std::int64_t traseiro = Item("Corte traseiro", "KG", "04", true);
+    std::int64_t dianteiro = Item("Corte dianteiro", "KG", "04", true);
+    std::int64_t carcaca = Item("Meia carcaça", "KG", "03", true);
+    std::int64_t embalagem = Item("Caixa de papelão", "UN", "02", false);
+    std::int64_t farelo = Item("Farelo de soja", "KG", "04", true);
+    std::int64_t oleo = Item("Óleo de soja", "KG", "04", true);
+    std::int64_t soja = Item("Soja em grão", "KG", "01", false);
+    int almoxarifado = 0;
+
+    std::int64_t Item(const std::string& nome, const std::string& un, const std::string& efd, bool produto) {
+        return f.item({.codigoProduto = produto ? "auto" : "",
+                       .nome = nome,
+                       .unidade = un,
+                       .tipoEfd = efd,
+                       .tipoMaterial = produto ? "P" : "M"});
+    }
+    std::string Texto(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
+    void Sql(const std::string& sql) { f.connection().execute(sql); }
+    std::string Codigo(std::int64_t material) {
+        return Texto("SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                     std::to_string(material));
+    }
+    std::string Seq(std::int64_t material) {
+        return Texto("SELECT SEQUENCIAL_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                     std::to_string(material));
+    }
+    static std::string Data(const std::string& ddmmyyyy) {
+        return ddmmyyyy.empty() ? std::string("NULL") : "TO_DATE('" + ddmmyyyy + "', 'DD/MM/YYYY')";
+    }
+    void Ordem(int id, int linha, const std::string& prog, const std::string& fim, int conjunta,
+               const std::string& origem = "M") {
+        Sql("INSERT INTO OBRIX_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+            "CODIGO_FAMILIA, "
+            "DATA_PROGRAMACAO, DATA_ENCERRAMENTO, OPERACAO, ORIGEM, PRODUCAO_CONJUNTA) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(empresa) + ", " + std::to_string(linha) + ", 77, " +
+            Data(prog) + ", " + Data(fim) + ", 'P', '" + origem + "', " + std::to_string(conjunta) + ")");
+    }
+    void Lote(int lote, int ordem, std::int64_t material, double peso, const std::string& dia,
+              const std::string& parametro = "NULL", const std::string& especie = "PRD") {
+        Sql("INSERT INTO OBRIX_PCP.LOTE_ENTRADA (LOTE_ENTRADA, CODIGO_ALMOXARIFADO, ID_TABELA_PCP, "
+            "ID_PARAMETRO_LOTE, SEQUENCIAL_PRODUTO, ESPECIE_MOVIMENTO, DATA_PRODUCAO, PESO) VALUES (" +
+            std::to_string(lote) + ", " + std::to_string(almoxarifado) + ", " + std::to_string(ordem) + ", " +
+            parametro + ", " + Seq(material) + ", '" + especie + "', " + Data(dia) + ", " +
+            std::to_string(peso) + ")");
+    }
+    void Requisicao(int id, int ordem, double qtd, const std::string& dia) {
+        Sql("INSERT INTO OBRIX_MAT.REQUISICAO (ID_REQUISICAO, CODIGO_EMPRESA, CODIGO_MATERIAL, "
+            "CODIGO_ALMOXARIFADO, DATA_ATENDIMENTO, QUANTIDADE_RETIRADA, ID_TABELA_PCP) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(empresa) + ", " + std::to_string(embalagem) + ", " +
+            std::to_string(almoxarifado) + ", " + Data(dia) + ", " + std::to_string(qtd) + ", " +
+            std::to_string(ordem) + ")");
+    }
+    void Desossa(int id, int ordemProducao, std::int64_t material, double peso, const std::string& dia,
+                 const std::string& lote = "NULL") {
+        Sql("INSERT INTO OBRIX_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, CODIGO_EMPRESA, ORDEM_PRODUCAO, "
+            "LOTE_ENTRADA, SEQUENCIAL_PRODUTO, DATA_MOVIMENTO, PESO) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(empresa) + ", " + std::to_string(ordemProducao) +
+            ", " + lote + ", " + Seq(material) + ", " + Data(dia) + ", " + std::to_string(peso) + ")");
+    }
+
+    Conjunta() {
+        Estoque e(f.connection());
+        almoxarifado = e.almoxarifado(empresa);
+        e.entrada(empresa, almoxarifado, traseiro, 10, 250);
+        const std::string emp = std::to_string(empresa);
+        Sql("INSERT INTO OBRIX_PCP.FAMILIA (CODIGO_FAMILIA, DESCRICAO, ORDEM_CUSTO) VALUES (77, 'Cortes', "
+            "3)");
+        Sql("INSERT INTO OBRIX_PCP.GRUPO (CODIGO_GRUPO, CODIGO_FAMILIA, DESCRICAO) VALUES (10, 77, "
+            "'Bovinos')");
+        Sql("UPDATE OBRIX_VEN.PRODUTO SET CODIGO_GRUPO = 10 WHERE SEQUENCIAL_PRODUTO IN (" + Seq(traseiro) +
+            ", " + Seq(dianteiro) + ")");
+        Sql("INSERT INTO OBRIX_PCP.GRUPO_MATERIA_PRIMA (ID_GRUPO_MATERIA_PRIMA, CODIGO_GRUPO, "
+            "SEQUENCIAL_PRODUTO) VALUES (1, 10, " +
+            Seq(carcaca) + ")");
+        Sql("INSERT INTO OBRIX_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, SEQUENCIAL_PRODUTO, "
+            "CODIGO_MATERIAL, QUANTIDADE) VALUES (1, " +
+            Seq(traseiro) + ", " + std::to_string(carcaca) + ", 1.1)");
+        Sql("INSERT INTO OBRIX_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, DESCRICAO, ORIGEM, RENDIMENTO, "
+            "SOBRA_PRODUCAO) VALUES (5, 'Sobra', 'P', 1, 1)");
+        Sql("INSERT INTO OBRIX_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, TIPO_PROCESSO) VALUES "
+            "(1, " +
+            emp + ", 'P')");
+        Sql("INSERT INTO OBRIX_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, TIPO_PROCESSO) VALUES "
+            "(2, " +
+            emp + ", 'B')");
+
+        Ordem(601, 1, "04/11/2024", "12/11/2024", 1);
+        Lote(9101, 601, traseiro, 400, "05/11/2024");
+        Lote(9102, 601, dianteiro, 350.5, "06/11/2024");
+        Requisicao(1, 601, 40, "05/11/2024");
+        Sql("INSERT INTO OBRIX_PCP.ORDEM_PRODUCAO (ORDEM_PRODUCAO, ID_TABELA_PCP) VALUES (7001, 601)");
+        Desossa(1, 7001, carcaca, 800, "05/11/2024");
+        // A leftover lot weighed in deboning is no consumption.
+        Lote(9103, 601, carcaca, 12, "05/11/2024", "5", "DES");
+        Desossa(2, 7001, carcaca, 12, "05/11/2024", "9103");
+
+        Ordem(602, 1, "04/11/2024", "", 1);
+        Lote(9201, 602, traseiro, 100, "21/11/2024");
+        Requisicao(2, 602, 10, "21/11/2024");
+
+        Ordem(603, 1, "04/11/2024", "08/11/2024", 0);
+        Lote(9301, 603, traseiro, 50, "07/11/2024");
+
+        Ordem(701, 2, "01/11/2024", "15/11/2024", 1, "B");
+        const auto item = [&](int id, std::int64_t material, double qtd) {
+            Sql("INSERT INTO OBRIX_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+                "SEQUENCIAL_PRODUTO, "
+                "QUANTIDADE_PRODUZIDA) VALUES (" +
+                std::to_string(id) + ", 701, " + Seq(material) + ", " + std::to_string(qtd) + ")");
+        };
+        item(1, farelo, 700);
+        item(2, oleo, 180.25);
+        const auto nota = f.document({.empresa = empresa,
+                                      .saida = false,
+                                      .participante = industrializador,
+                                      .itens = {{.material = soja, .quantidade = 1000, .cfop = 1902}}});
+        const std::string itemEntrada = Texto(
+            "SELECT I.SEQUENCIAL_ITEM_ENTRADA FROM OBRIX_MAT.ITEM_ENTRADA I JOIN OBRIX_MAT.NOTA_ENTRADA N "
+            "ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE N.ID_NOTA_FISCAL = " +
+            std::to_string(nota));
+        Sql("INSERT INTO OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (ID_TABELA_PCP_RET, ID_TABELA_PCP, "
+            "SEQUENCIAL_ITEM_ENTRADA, TIPO_RETORNO) VALUES (1, 701, " +
+            itemEntrada + ", 'A')");
+    }
+    void Chaves(const std::string& completo, int tipoDoc) {
+        Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1, BLOCO_K_COMPLETO = " + completo +
+            ", TIPO_DOC_BLOCO_K = " + std::to_string(tipoDoc));
+    }
+    ArquivoEFD Gera() {
+        TempDir dir;
+        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        return a;
+    }
+};
+
+TEST(EfdBlocoKConjunta_018, DocumentsWithTheirCoProductsAndOwnConsumption) {
+    Conjunta c;
+    const std::string tr = c.Codigo(c.traseiro), di = c.Codigo(c.dianteiro), ca = c.Codigo(c.carcaca);
+    const std::string em = "M" + std::to_string(c.embalagem);
+    struct Caso {
+        int tipoDoc;
+        Linhas linhas;
+    };
+    const Caso casos[] = {
+        // By month: one document for the cost order and month, open while 602 is.
+        {0,
+         {{"K290", "04112024", "", "3-202411"},
+          {"K291", tr, "500"},
+          {"K291", di, "350,5"},
+          {"K292", ca, "800,000"},
+          {"K292", em, "50,000"}}},
+        // By day: the same document twice, one line per end date, each with its own orders' rows.
+        {1,
+         {{"K290", "04112024", "", "3-20241104"},
+          {"K291", tr, "100"},
+          {"K292", em, "10,000"},
+          {"K290", "04112024", "12112024", "3-20241104"},
+          {"K291", tr, "400"},
+          {"K291", di, "350,5"},
+          {"K292", ca, "800,000"},
+          {"K292", em, "40,000"}}},
+        // By order: 602's range covers 601's consumption, which stays under 601.
+        {2,
+         {{"K290", "04112024", "12112024", "3-601"},
+          {"K291", tr, "400"},
+          {"K291", di, "350,5"},
+          {"K292", ca, "800,000"},
+          {"K292", em, "40,000"},
+          {"K290", "04112024", "", "3-602"},
+          {"K291", tr, "100"},
+          {"K292", em, "10,000"}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tipoDoc);
+        c.Chaves("0", caso.tipoDoc);
+        const ArquivoEFD a = c.Gera();
+        EXPECT_EQ(Campos(a, kConjunta), caso.linhas);
+        // The order that is not joint is ordinary production only.
+        EXPECT_EQ(a.Valores("K230", 3).size(), 1u);
+        EXPECT_EQ(a.Registros("K230").at(0).Campo(5), "50,000");
+    }
+}
+
+TEST(EfdBlocoKConjunta_018, JointIndustrialisationByThirdPartiesPerDay) {
+    Conjunta c;
+    c.Chaves("0", 0);
+    const ArquivoEFD a = c.Gera();
+    EXPECT_EQ(Campos(a, kTerceiros), (Linhas{{"K300", "15112024"},
+                                             {"K301", c.Codigo(c.farelo), "700,000"},
+                                             {"K301", c.Codigo(c.oleo), "180,250"},
+                                             {"K302", "M" + std::to_string(c.soja), "1000,000"}}));
+    // K300 to K302 follow the joint production and close the block.
+    std::vector<std::string> regs;
+    for (const auto& l : a.Linhas)
+        if (l.Reg()[0] == 'K') regs.push_back(l.Reg());
+    const auto k290 = std::find(regs.begin(), regs.end(), "K290");
+    const auto k300 = std::find(regs.begin(), regs.end(), "K300");
+    ASSERT_NE(k290, regs.end());
+    EXPECT_LT(k290, k300);
+    EXPECT_EQ(regs.end() - k300, 5); // K300, K301 x2, K302, K990
+}
+
+TEST(EfdBlocoKConjunta_018, BlockZeroListsEveryItemAndUnit) {
+    Conjunta c;
+    c.Chaves("0", 2);
+    const ArquivoEFD a = c.Gera();
+    std::set<std::string> itens;
+    for (const auto& v : a.Valores("0200", 1))
+        itens.insert(v);
+    for (const char* reg : {"K291", "K292", "K301", "K302"})
+        for (const auto& item : a.Valores(reg, 1))
+            EXPECT_TRUE(itens.count(item)) << reg << " " << item;
+    std::set<std::string> unidades;
+    for (const auto& v : a.Valores("0190", 1))
+        unidades.insert(v);
+    EXPECT_TRUE(unidades.count("UN"));
+    EXPECT_TRUE(unidades.count("KG"));
+    // The block counts of block 9 are those of the lines.
+    for (const char* reg : {"K290", "K291", "K292", "K300", "K301", "K302"}) {
+        std::string n;
+        for (const auto& l : a.Registros("9900"))
+            if (l.Campo(1) == reg) n = l.Campo(2);
+        EXPECT_EQ(n, std::to_string(a.Registros(reg).size())) << reg;
+    }
+}
+
+TEST(EfdBlocoKConjunta_018, OnlyTheCompleteLayoutWritesIt) {
+    Conjunta c;
+    for (const char* completo : {"2", "1", "NULL"}) {
+        SCOPED_TRACE(completo);
+        c.Chaves(completo, 0);
+        const ArquivoEFD a = c.Gera();
+        ASSERT_FALSE(a.Registros("K200").empty());
+        EXPECT_EQ(Campos(a, kConjunta), Linhas{});
+        EXPECT_EQ(Campos(a, kTerceiros), Linhas{});
+        for (const auto& l : a.Registros("9900"))
+            EXPECT_TRUE(l.Campo(1) < "K290" || l.Campo(1) > "K302") << l.Campo(1);
+    }
+}
+
+TEST(EfdBlocoKConjunta_018, PeriodWithoutJointOrders) {
+    Conjunta c;
+    c.Sql("DELETE FROM OBRIX_PCP.ITEM_TABELA_PCP");
+    c.Sql("DELETE FROM OBRIX_PCP.TABELA_PCP WHERE PRODUCAO_CONJUNTA = 1");
+    c.Chaves("0", 0);
+    const ArquivoEFD a = c.Gera();
+    EXPECT_EQ(Campos(a, kConjunta), Linhas{});
+    EXPECT_EQ(Campos(a, kTerceiros), Linhas{});
+    EXPECT_EQ(a.Registros("K230").size(), 1u);
+}
+
+} // namespace
