@@ -290,4 +290,96 @@ TEST(EfdBlocoKConjunta_018, PeriodWithoutJointOrders) {
     EXPECT_EQ(a.Registros("K230").size(), 1u);
 }
 
+// Slaughter and quartering as joint production, per order: order 801 slaughtered three head of
+// cattle on the 6th (its carcasses), order 802 quartered two of those carcasses the same day.
+// The cattle received are raw material of both groups: each document consumes its share of the
+// heads by its production weight over the group's.
+struct Abate : Conjunta {
+    std::int64_t boi = Item("Boi gordo", "CB", "01", true);
+    std::int64_t quarto = Item("Quarto traseiro", "KG", "04", true);
+
+    Abate() {
+        const std::string emp = std::to_string(empresa);
+        Sql("INSERT INTO OBRIX_PCP.FAMILIA (CODIGO_FAMILIA, DESCRICAO, ORDEM_CUSTO) VALUES (88, 'Abate', 4)");
+        Sql("INSERT INTO OBRIX_PCP.GRUPO (CODIGO_GRUPO, CODIGO_FAMILIA, DESCRICAO) VALUES (20, 88, "
+            "'Carcaças')");
+        Sql("INSERT INTO OBRIX_PCP.GRUPO (CODIGO_GRUPO, CODIGO_FAMILIA, DESCRICAO) VALUES (30, 88, "
+            "'Quartos')");
+        Sql("UPDATE OBRIX_VEN.PRODUTO SET CODIGO_GRUPO = 20 WHERE SEQUENCIAL_PRODUTO = " + Seq(carcaca));
+        Sql("UPDATE OBRIX_VEN.PRODUTO SET CODIGO_GRUPO = 30 WHERE SEQUENCIAL_PRODUTO = " + Seq(quarto));
+        Sql("INSERT INTO OBRIX_PCP.GRUPO_MATERIA_PRIMA (ID_GRUPO_MATERIA_PRIMA, CODIGO_GRUPO, "
+            "SEQUENCIAL_PRODUTO) VALUES (2, 20, " +
+            Seq(boi) + ")");
+        Sql("INSERT INTO OBRIX_PCP.GRUPO_MATERIA_PRIMA (ID_GRUPO_MATERIA_PRIMA, CODIGO_GRUPO, "
+            "SEQUENCIAL_PRODUTO) VALUES (3, 30, " +
+            Seq(boi) + ")");
+        Sql("INSERT INTO OBRIX_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, SEQUENCIAL_PRODUTO, "
+            "CODIGO_MATERIAL, QUANTIDADE) VALUES (2, " +
+            Seq(carcaca) + ", " + std::to_string(boi) + ", 1)");
+        Sql("INSERT INTO OBRIX_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, SEQUENCIAL_PRODUTO, "
+            "CODIGO_MATERIAL, QUANTIDADE) VALUES (3, " +
+            Seq(quarto) + ", " + std::to_string(carcaca) + ", 1)");
+        Sql("INSERT INTO OBRIX_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, DESCRICAO, ORIGEM, RENDIMENTO, "
+            "SOBRA_PRODUCAO) VALUES (6, 'Rendimento', 'M', 1, 0)");
+        Sql("INSERT INTO OBRIX_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, CODIGO_MATERIAL_RECEBIMENTO, "
+            "SEQUENCIAL_PRODUTO) VALUES (1, 'Bovino', " +
+            std::to_string(boi) + ", " + Seq(carcaca) + ")");
+        Sql("INSERT INTO OBRIX_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, "
+            "ID_LINHA_PRODUCAO, "
+            "DATA) VALUES (1, " +
+            emp + ", 1, TO_DATE('01/11/2024', 'DD/MM/YYYY'))");
+        Sql("INSERT INTO OBRIX_PEC.LOTE_ABATE (ID_LOTE_ABATE, CODIGO_EMPRESA, ID_ORDEM_COMPRA_GADO, DATA, "
+            "DATA_ENCERRAMENTO, USUARIO_ENCERRAMENTO) VALUES (1, " +
+            emp + ", 1, TO_DATE('06/11/2024', 'DD/MM/YYYY'), TO_DATE('06/11/2024', 'DD/MM/YYYY'), 'FISCAL')");
+        for (int i = 1; i <= 3; ++i)
+            Sql("INSERT INTO OBRIX_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO, "
+                "PESO1, PESO2) VALUES (" +
+                std::to_string(i) + ", 1, 1, 130, 125)");
+        Sql("UPDATE OBRIX_PCP.TABELA_PCP SET PRODUCAO_CONJUNTA = 0 WHERE ID_TABELA_PCP IN (601, 602, 701)");
+        Ordem(801, 1, "06/11/2024", "06/11/2024", 1);
+        Ordem(802, 1, "06/11/2024", "06/11/2024", 1);
+        Sql("UPDATE OBRIX_PCP.TABELA_PCP SET CODIGO_FAMILIA = 88 WHERE ID_TABELA_PCP IN (801, 802)");
+        Lote(9501, 802, quarto, 120, "06/11/2024");
+        Lote(9502, 802, quarto, 118, "06/11/2024");
+        // Two quarters of the second carcass in one lot: the lot's weight is consumed once.
+        const auto quarteio = [&](int id, int carcassa, int lote) {
+            Sql("INSERT INTO OBRIX_PCP.QUARTEIO (ID_QUARTEIO, ID_CARCACA_PESAGEM, LOTE_ENTRADA, PESO) VALUES "
+                "(" +
+                std::to_string(id) + ", " + std::to_string(carcassa) + ", " + std::to_string(lote) + ", 60)");
+        };
+        quarteio(1, 1, 9501);
+        quarteio(2, 2, 9502);
+        quarteio(3, 2, 9502);
+    }
+};
+
+TEST(EfdBlocoKConjunta_018, SlaughterQuartersAndTheOffalShare) {
+    Abate c;
+    c.Chaves("0", 2);
+    const std::string ca = c.Codigo(c.carcaca), qt = c.Codigo(c.quarto), bo = c.Codigo(c.boi);
+    const Linhas abate = {
+        {"K290", "06112024", "06112024", "4-801"}, {"K291", ca, "765"}, {"K292", bo, "3,000"}};
+    const Linhas quartos = {
+        {"K290", "06112024", "06112024", "4-802"}, {"K291", qt, "238"}, {"K292", ca, "238,000"}};
+    // The quarters' group has no production weight of its own: no share of the heads (and no
+    // division by zero).
+    Linhas esperado = abate;
+    esperado.insert(esperado.end(), quartos.begin(), quartos.end());
+    EXPECT_EQ(Campos(c.Gera(), kConjunta), esperado);
+
+    // With the quarters weighed for yield as well (their lots and a product weighing of as much),
+    // the document consumed half the heads the group's weight stands for.
+    c.Sql("UPDATE OBRIX_PCP.LOTE_ENTRADA SET ID_PARAMETRO_LOTE = 6 WHERE LOTE_ENTRADA IN (9501, 9502)");
+    c.Sql("INSERT INTO OBRIX_PCP.PESAGEM_PRODUTO (ID_PESAGEM_PRODUTO, CODIGO_ALMOXARIFADO, ID_TABELA_PCP, "
+          "ID_PARAMETRO_LOTE, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, PESO) VALUES (1, " +
+          std::to_string(c.almoxarifado) + ", 802, 6, " + c.Seq(c.quarto) +
+          ", TO_DATE('06/11/2024', 'DD/MM/YYYY'), 238)");
+    esperado.push_back({"K292", bo, "1,500"});
+    const ArquivoEFD a = c.Gera();
+    EXPECT_EQ(Campos(a, kConjunta), esperado);
+    // The cattle received are listed in block 0 with their unit.
+    const auto itens = a.Valores("0200", 1);
+    EXPECT_NE(std::find(itens.begin(), itens.end(), bo), itens.end());
+}
+
 } // namespace
