@@ -222,6 +222,41 @@ TEST(EfdBlocoKConjunta_018, DocumentsWithTheirCoProductsAndOwnConsumption) {
     }
 }
 
+// The lines of one K290 document and its children.
+Linhas Documento(const ArquivoEFD& a, const std::string& codDocOp) {
+    Linhas v;
+    bool dentro = false;
+    for (const auto& l : a.Linhas) {
+        if (l.Reg() == "K290") dentro = l.Campo(3) == codDocOp;
+        if (dentro && kConjunta.count(l.Reg())) v.push_back(l.Campos);
+    }
+    return v;
+}
+
+TEST(EfdBlocoKConjunta_018, AnOrderFromAnEarlierPeriodConsumesOnlyWithinThisOne) {
+    Conjunta c;
+    c.Ordem(604, 1, "28/10/2024", "", 1);
+    c.Lote(9401, 604, c.dianteiro, 75, "02/11/2024");
+    c.Requisicao(3, 604, 6, "30/10/2024"); // October's file holds it
+    c.Requisicao(4, 604, 4, "02/11/2024");
+    c.Chaves("0", 2);
+    EXPECT_EQ(Documento(c.Gera(), "3-604"), (Linhas{{"K290", "28102024", "", "3-604"},
+                                                    {"K291", c.Codigo(c.dianteiro), "75"},
+                                                    {"K292", "M" + std::to_string(c.embalagem), "4,000"}}));
+}
+
+TEST(EfdBlocoKConjunta_018, AnEarlierRunsItemsDoNotReachTheNextOne) {
+    Conjunta c;
+    c.Chaves("0", 2);
+    const std::string ca = c.Codigo(c.carcaca);
+    EXPECT_EQ(c.Gera().Registros("K292").at(0).Campo(1), ca);
+    // Without the hind cuts the month produced only fore cuts, whose product has no technical sheet: the
+    // deboning no longer counts for it, on the same session too.
+    c.Sql("DELETE FROM OBRIX_PCP.LOTE_ENTRADA WHERE LOTE_ENTRADA IN (9101, 9201)");
+    for (const auto& l : c.Gera().Registros("K292"))
+        EXPECT_NE(l.Campo(1), ca);
+}
+
 TEST(EfdBlocoKConjunta_018, JointIndustrialisationByThirdPartiesPerDay) {
     Conjunta c;
     c.Chaves("0", 0);
