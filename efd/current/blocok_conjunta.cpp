@@ -4,7 +4,7 @@
 // (K300) with its products (K301) and what the industrialiser consumed (K302). Written only for the
 // complete layout. The period's joint production is gathered once per run into a session-private
 // work table, one row per order and product; every K29x statement reads it, so a document's lines
-// are always those of its own orders.
+// are always those of its own orders. A quantity that shows as zero in the file is not written.
 #include "efd/current/perfil018.h"
 
 namespace efd {
