@@ -2,11 +2,11 @@
    joint-production document. Per product received for a cattle species (its heads: carcass
    weighings of slaughter lots of purchase orders on lines of the establishment group) that is
    registered as raw material of the group of an item of the document with a technical sheet,
-   the heads are shared by weight: the item's production (less its leftovers) over the group's
-   production weight within the range (yield lots and product weighings of joint orders, manual
-   stock entries of joint orders' items, carcass weights of the group's species products). A
-   group without production weight gives no line; an item of the document itself is never its
-   own input. */
+   the heads are shared by weight: the item's production (less its leftovers) over the whole
+   production weight of its group within the range (yield lots and product weighings, manual
+   stock entries of manual orders' items, carcass weights of the group's species products; joint
+   or not, so that the heads are shared once among all the group's production). A group without
+   production weight gives no line; an item of the document itself is never its own input. */
 SELECT 'K292' REG,
        R.COD_ITEM,
        REPLACE(TO_CHAR(ROUND(SUM(R.CABECAS * I.PRODUZIDO / W.PESO), 6), 'FM9999999999999990.000'), '.', ',') QTD
@@ -37,14 +37,12 @@ SELECT 'K292' REG,
                   JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
                   LEFT JOIN OBRIX_PCP.GRUPO GR ON GR.CODIGO_GRUPO = P.CODIGO_GRUPO
                   JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
-                  JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = E.ID_TABELA_PCP
                  WHERE PL.ORIGEM = 'M'
                    AND PL.RENDIMENTO = 1
                    AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P'
                    AND (E.DATA_CANCELAMENTO IS NULL OR TRUNC(E.DATA_CANCELAMENTO) > TRUNC(E.DATA_PRODUCAO))
                    AND TRUNC(E.DATA_PRODUCAO) BETWEEN :dt_inicio AND :dt_final
                    AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                   AND T.PRODUCAO_CONJUNTA = 1
                 UNION ALL
                 SELECT P.CODIGO_GRUPO, NVL(PP.PESO, 0)
                   FROM OBRIX_PCP.PESAGEM_PRODUTO PP
@@ -52,13 +50,11 @@ SELECT 'K292' REG,
                   JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = PP.SEQUENCIAL_PRODUTO
                   LEFT JOIN OBRIX_PCP.GRUPO GR ON GR.CODIGO_GRUPO = P.CODIGO_GRUPO
                   JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = PP.CODIGO_ALMOXARIFADO
-                  JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = PP.ID_TABELA_PCP
                  WHERE PL.ORIGEM = 'M'
                    AND PL.RENDIMENTO = 1
                    AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P'
                    AND TRUNC(PP.DATA_PRODUCAO) BETWEEN :dt_inicio AND :dt_final
                    AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                   AND T.PRODUCAO_CONJUNTA = 1
                 UNION ALL
                 SELECT P.CODIGO_GRUPO, NVL(K.QUANTIDADE, 0)
                   FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE K
@@ -68,7 +64,6 @@ SELECT 'K292' REG,
                   JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
                  WHERE K.OPERACAO = 'E'
                    AND T.ORIGEM = 'M'
-                   AND T.PRODUCAO_CONJUNTA = 1
                    AND TRUNC(K.DATA_SALDO) BETWEEN :dt_inicio AND :dt_final
                    AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                 UNION ALL
