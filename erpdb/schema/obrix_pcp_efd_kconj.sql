@@ -1,16 +1,7 @@
 -- ============================================================================
--- What the EFD joint production (block K, K290 to K302) reads beyond the base
--- schema, and its work table. A table written again here carries only the
--- columns this file adds (beside its key).
+-- The work table of the EFD joint production (block K, K290 to K302); its rows
+-- come from the block K row sources (obrix_pcp_efd_k.sql).
 -- ============================================================================
-
--- ID_ITEM_TABELA_PCP: the production-order item a manual stock entry was made
--- for (the yield of a product group counts it).
-CREATE TABLE OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (
-  ID_CONTA_CORRENTE_ESTOQUE  NUMBER(12) NOT NULL,
-  ID_ITEM_TABELA_PCP         NUMBER(12),
-  CONSTRAINT PK_CONTA_CORRENTE_ESTOQUE PRIMARY KEY (ID_CONTA_CORRENTE_ESTOQUE)
-);
 
 -- The joint production of the run (session-private): one row per order and
 -- product, with the document (COD_DOC_OP) and the key of the K290 line it is

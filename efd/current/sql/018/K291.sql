@@ -3,8 +3,8 @@
    production less its leftovers) is not written. */
 SELECT 'K291' REG,
        X.COD_ITEM,
-       REPLACE(RTRIM(RTRIM(TO_CHAR(ROUND(SUM(X.QUANTIDADE), 6), 'FM9999999999999990.000000'), '0'), '.'),
-               '.', ',') QTD,
+       REPLACE(RTRIM(RTRIM(TO_CHAR(ROUND(SUM(X.QUANTIDADE), 6), 'FM9999999999999990.000000'),
+                           '0'), '.'), '.', ',') QTD,
        SUM(X.QUANTIDADE) - SUM(X.SOBRA) QTDE_ENC
   FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
  WHERE X.CHAVE_K290 = :chave_k290

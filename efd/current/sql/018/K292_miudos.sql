@@ -3,13 +3,13 @@
    weighings of slaughter lots of purchase orders on lines of the establishment group) that is
    registered as raw material of the group of an item of the document with a technical sheet,
    the heads are shared by weight: the item's production (less its leftovers) over the whole
-   production weight of its group within the range (yield lots and product weighings, manual
-   stock entries of manual orders' items, carcass weights of the group's species products; joint
-   or not, so that the heads are shared once among all the group's production). A group without
-   production weight gives no line; an item of the document itself is never its own input. */
+   production weight of its group within the range (the block K yield rows, joint or not, so that
+   the heads are shared once among all the group's production). A group without production
+   weight gives no line; an item of the document itself is never its own input. */
 SELECT 'K292' REG,
        R.COD_ITEM,
-       REPLACE(TO_CHAR(ROUND(SUM(R.CABECAS * I.PRODUZIDO / W.PESO), 6), 'FM9999999999999990.000'), '.', ',') QTD
+       REPLACE(TO_CHAR(ROUND(SUM(R.CABECAS * I.PRODUZIDO / W.PESO), 6), 'FM9999999999999990.000'),
+               '.', ',') QTD
   FROM (SELECT PI.CODIGO_GRUPO, SUM(X.QUANTIDADE - X.SOBRA) PRODUZIDO
           FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
           JOIN OBRIX_VEN.PRODUTO PI ON PI.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO
@@ -31,51 +31,9 @@ SELECT 'K292' REG,
          GROUP BY MP.CODIGO_GRUPO, PR.CODIGO_PRODUTO) R
     ON R.CODIGO_GRUPO = I.CODIGO_GRUPO
   JOIN (SELECT Y.CODIGO_GRUPO, SUM(Y.PESO) PESO
-          FROM (SELECT P.CODIGO_GRUPO, NVL(E.PESO, 0) PESO
-                  FROM OBRIX_PCP.LOTE_ENTRADA E
-                  JOIN OBRIX_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = E.ID_PARAMETRO_LOTE
-                  JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
-                  LEFT JOIN OBRIX_PCP.GRUPO GR ON GR.CODIGO_GRUPO = P.CODIGO_GRUPO
-                  JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
-                 WHERE PL.ORIGEM = 'M'
-                   AND PL.RENDIMENTO = 1
-                   AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P'
-                   AND (E.DATA_CANCELAMENTO IS NULL OR TRUNC(E.DATA_CANCELAMENTO) > TRUNC(E.DATA_PRODUCAO))
-                   AND TRUNC(E.DATA_PRODUCAO) BETWEEN :dt_inicio AND :dt_final
-                   AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                UNION ALL
-                SELECT P.CODIGO_GRUPO, NVL(PP.PESO, 0)
-                  FROM OBRIX_PCP.PESAGEM_PRODUTO PP
-                  JOIN OBRIX_PCP.PARAMETRO_LOTE PL ON PL.ID_PARAMETRO_LOTE = PP.ID_PARAMETRO_LOTE
-                  JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = PP.SEQUENCIAL_PRODUTO
-                  LEFT JOIN OBRIX_PCP.GRUPO GR ON GR.CODIGO_GRUPO = P.CODIGO_GRUPO
-                  JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = PP.CODIGO_ALMOXARIFADO
-                 WHERE PL.ORIGEM = 'M'
-                   AND PL.RENDIMENTO = 1
-                   AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P'
-                   AND TRUNC(PP.DATA_PRODUCAO) BETWEEN :dt_inicio AND :dt_final
-                   AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                UNION ALL
-                SELECT P.CODIGO_GRUPO, NVL(K.QUANTIDADE, 0)
-                  FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE K
-                  JOIN OBRIX_PCP.ITEM_TABELA_PCP IT ON IT.ID_ITEM_TABELA_PCP = K.ID_ITEM_TABELA_PCP
-                  JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = IT.ID_TABELA_PCP
-                  JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO
-                  JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
-                 WHERE K.OPERACAO = 'E'
-                   AND T.ORIGEM = 'M'
-                   AND TRUNC(K.DATA_SALDO) BETWEEN :dt_inicio AND :dt_final
-                   AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                UNION ALL
-                SELECT P.CODIGO_GRUPO, NVL(C.PESO1, 0) + NVL(C.PESO2, 0)
-                  FROM OBRIX_PEC.CARCACA_PESAGEM C
-                  JOIN OBRIX_PEC.LOTE_ABATE A ON A.ID_LOTE_ABATE = C.ID_LOTE_ABATE
-                  JOIN OBRIX_PEC.ORDEM_COMPRA_GADO G ON G.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO
-                  JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = G.ID_LINHA_PRODUCAO
-                  JOIN OBRIX_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO
-                  JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = EG.SEQUENCIAL_PRODUTO
-                 WHERE TRUNC(A.DATA) BETWEEN :dt_inicio AND :dt_final
-                   AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) Y
+          FROM OBRIX_FIS.V_EFD_K_RENDIMENTO Y
+         WHERE Y.DATA BETWEEN :dt_inicio AND :dt_final
+           AND Y.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
          GROUP BY Y.CODIGO_GRUPO) W
     ON W.CODIGO_GRUPO = I.CODIGO_GRUPO
  WHERE W.PESO > 0
