@@ -417,4 +417,19 @@ TEST(EfdBlocoKConjunta_018, SlaughterQuartersAndTheOffalShare) {
     EXPECT_NE(std::find(itens.begin(), itens.end(), bo), itens.end());
 }
 
+TEST(EfdBlocoKConjunta_018, ASlaughterLotBelongsToTheFirstOrderOfItsLineAndDay) {
+    Abate c;
+    // An order that is not joint, programmed earlier the same day on the same line, takes the
+    // carcasses: they are its production (K230), not the joint order's.
+    c.Ordem(800, 1, "06/11/2024", "06/11/2024", 0);
+    c.Chaves("0", 2);
+    const ArquivoEFD a = c.Gera();
+    EXPECT_EQ(a.Valores("K290", 3), std::vector<std::string>{"4-802"});
+    bool carcacas = false;
+    for (const auto& l : a.Registros("K230"))
+        carcacas = carcacas ||
+                   (l.Campo(3) == "4-800" && l.Campo(4) == c.Codigo(c.carcaca) && l.Campo(5) == "765,000");
+    EXPECT_TRUE(carcacas);
+}
+
 } // namespace
