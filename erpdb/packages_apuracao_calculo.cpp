@@ -29,6 +29,9 @@
 #include "platform/core/decimal.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -557,11 +560,19 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
                               " WHERE TIPO = 'C' AND NVL(ESTORNO, 0) = 1 AND NVL(EXTRA_APURACAO, 0) = 0");
             tipo = "EC";
         }
-        if (devolucoes > 0 && !historico.isNull())
-            linhas.push_back(Linha{.historico = historico.asInt64(),
-                                   .tipoAjuste = tipo,
-                                   .valor = devolucoes,
-                                   .observacao = "ICMS das devoluções de vendas do período"});
+        if (devolucoes > 0 && !historico.isNull()) {
+            // The line takes the state's other-hypotheses code of the kind its history gives it.
+            Params pc;
+            pc.set("e", k.empresa);
+            pc.set("h", historico.asInt64());
+            linhas.push_back(Linha{
+                .historico = historico.asInt64(),
+                .codigoAjuste =
+                    c.selectValue(erpdbSql().text("calculo/codigo_ajuste_outras_hipoteses"), pc).asString(),
+                .tipoAjuste = tipo,
+                .valor = devolucoes,
+                .observacao = "ICMS das devoluções de vendas do período"});
+        }
     }
     sincronizaLinhas(c, k.alvo(), "A", linhas);
 

@@ -351,4 +351,40 @@ TEST_F(EfdDemo018, EveryAdjustmentLineCarriesTheCodeOfItsStateAndKind) {
     EXPECT_GE(linhasE111, 11u);
 }
 
+// The lines the assessment's calculation generates carry a code too: the São Paulo group's month
+// calculated as the closing of the demo does it, with the returns of sales sent to E111.
+TEST(EfdDemo018Calculado, GeneratedAdjustmentLinesCarryTheCodeOfTheirKind) {
+    auto conexao = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conexao, {.documents = 300});
+    const int sp = erpdb::kDemoCompanies[0];
+    Params p;
+    p.set("e", sp);
+    const auto apuracao =
+        conexao
+            ->selectValue(
+                "SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :e", p)
+            .asInt64();
+    p.set("id", apuracao);
+    p.set("ini", DateTime::fromCivil(2024, 11, 1));
+    p.set("fim", DateTime::fromCivil(2024, 11, 30));
+    conexao->execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, "
+                     "p_data_inicio => :ini, p_data_final => :fim, p_id_apuracao_icms => :id, "
+                     "p_id_apuracao_parcial => 0, p_consolidar_empresa_cnpj => 1); END;",
+                     p);
+    ASSERT_GT(
+        conexao
+            ->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :id "
+                          "AND AUTOMATICO = 1 AND TIPO_AJUSTE IN ('DI', 'EC')",
+                          p)
+            .asInt64(),
+        0)
+        << "no returns line generated";
+    TempDir pasta;
+    Gera(*conexao, Opcoes(sp, apuracao, (pasta / "efd.txt").string()));
+    const ArquivoEFD a = LeArquivoEFD(pasta / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    // The three hand-entered lines and the returns line.
+    EXPECT_GE(VerificaCodigosDeAjuste(*conexao, sp, a), 4u);
+}
+
 } // namespace
