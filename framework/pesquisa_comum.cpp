@@ -290,14 +290,16 @@ void TF_PesquisaColunas::aplicaBarra() {
 }
 
 platform::Variant TF_PesquisaColunas::abreLista(const std::string& SQL, int ResultField, int DefaultField,
-                                                int DefaultOperator, pgStyle Style,
-                                                const std::string& ordem) {
+                                                int DefaultOperator, pgStyle Style, const std::string& ordem,
+                                                const platform::db::Params& valores) {
     pesquisa::FechaAoSair fecha{Query};
 
     Query->close();
     std::string sql = pesquisa::comMarcas("SELECT * FROM (", SQL, ")");
     if (!ordem.empty()) sql += "\nORDER BY " + pesquisa::colunaEntreAspas(ordem);
     Query->sql().setText(sql);
+    for (int i = 0; i < valores.count(); ++i)
+        Query->paramByName(valores[i].name()).setValue(valores[i].value());
     grade_->clearColumns();
     abreQuery();
 

@@ -163,10 +163,12 @@ protected:
         int operadorX, operadorLargura;
         int campoX, campoLargura;
         int botaoX, botaoLargura;
-        std::vector<std::string> operadores;
-        std::string_view nomeBotao, legendaBotao;
+        // Without them, the "Localizar" bar of the dialogs that search by column.
+        std::vector<std::string> operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<",
+                                               "<=",       ">",          ">=",       "<>"};
+        std::string_view nomeBotao = "B_Localiza", legendaBotao = "&Localizar";
         // The "Localizar" form: a hint, disabled until the field has text.
-        bool localiza;
+        bool localiza = true;
     };
     // Fills the search panel. `busca` runs on the button, `localizar` on Enter in the field,
     // `mudou` on every change of the field (when given).
@@ -183,9 +185,11 @@ protected:
     void aplicaBarra();
 
     // Shows "SELECT * FROM (SQL)" [ordered by `ordem`] with the bar shown or hidden by
-    // `Style`, and returns column `ResultField` (from 1) of the chosen row, or Null.
+    // `Style`, and returns column `ResultField` (from 1) of the chosen row, or Null. `valores`
+    // are bound to the statement's own parameters of the same names (kept through every search).
     platform::Variant abreLista(const std::string& SQL, int ResultField, int DefaultField,
-                                int DefaultOperator, pgStyle Style, const std::string& ordem);
+                                int DefaultOperator, pgStyle Style, const std::string& ordem,
+                                const platform::db::Params& valores = {});
     // After abreLista has set the bar up, before the window shows.
     virtual void barraPreparada(bool /*comBusca*/) {}
 

@@ -25,11 +25,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
          .campoX = 238,
          .campoLargura = 190,
          .botaoX = 434,
-         .botaoLargura = 84,
-         .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
-         .nomeBotao = "B_Localiza",
-         .legendaBotao = "&Localizar",
-         .localiza = true},
+         .botaoLargura = 84},
         [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
     B_Localiza = botaoBusca_;
 

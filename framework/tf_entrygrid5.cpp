@@ -5,22 +5,14 @@
 #include "framework/basewindows_common.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
 using platform::db::Query;
 
-namespace {
-
-// The criteria rows open empty; the blanks of each literal fix the column's width.
-std::string SqlCriterios() {
-    return "SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
-           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
-           std::string(40, ' ') + "' VALOR2 FROM DUAL WHERE 1 = 0";
-}
-
-} // namespace
+OBX_SQL_CATALOG(framework);
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner, name) {
     basewindows::MontaBarraFerramentas(*this);
@@ -97,7 +89,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
     Q_Criterio_Filtro2->setName("Q_Criterio_Filtro2");
     Q_Criterio_Filtro2->setDatabaseName("Data_Base");
     Q_Criterio_Filtro2->setCachedUpdates(true);
-    Q_Criterio_Filtro2->sql().add(SqlCriterios());
+    Q_Criterio_Filtro2->sql().setText(frameworkSql().text("filtro_criterios"));
     updCriterio_ = std::make_unique<platform::db::UpdateSql>(*Q_Criterio_Filtro2);
     Upd_Criterio = updCriterio_.get();
     Upd_Criterio->setName("Upd_Criterio");

@@ -10,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
@@ -17,6 +18,8 @@ using namespace platform::ui;
 using platform::Variant;
 using platform::db::FieldType;
 using platform::db::Query;
+
+OBX_SQL_CATALOG(framework);
 
 namespace filtro {
 
@@ -186,16 +189,6 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
 
 // ---------------------------------------------------------------- dialog
 
-namespace {
-
-std::string SqlCriterios() {
-    return "SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
-           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
-           std::string(40, ' ') + "' VALOR2 FROM DUAL WHERE 1 = 0";
-}
-
-} // namespace
-
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form(owner, name) {
     setCaption("Filtro");
     setBorderStyle(BorderStyle::Single);
@@ -215,7 +208,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form
     Q_Criterio->setName("Q_Criterio");
     Q_Criterio->setDatabaseName("Data_Base");
     Q_Criterio->setCachedUpdates(true);
-    Q_Criterio->sql().add(SqlCriterios());
+    Q_Criterio->sql().setText(frameworkSql().text("filtro_criterios"));
     updCriterio_ = std::make_unique<platform::db::UpdateSql>(*Q_Criterio);
     Upd_Criterio = updCriterio_.get();
     Upd_Criterio->setName("Upd_Criterio");

@@ -25,6 +25,9 @@ public:
     platform::db::UpdateSql Upd_InventarioEFD;
     platform::ui::DataSource* DsInventarioEFD;
     platform::ui::DBGrid* cxGridInventario;
+    // The price table's lookup button and description, beside the window's table edit.
+    platform::ui::SpeedButton* Btn_TabelaPreco;
+    platform::ui::Label* L_DescricaoTabela;
 
     // "Gerar Bloco H - Inventário Físico" ticked or unticked.
     void CheckBox2Click();
@@ -39,14 +42,19 @@ public:
     // "Inclui Item" and "Exclui Item".
     void b_AdicionaProdutoClick();
     void b_ExcluiProdutoClick();
-    // The item lookup of the "Código" column.
+    // The item lookup of the "Código" column (F3 in the column while the grid can be edited).
     void PesquisaItem();
+    void cxGridInventarioKeyDown(int& key);
     // "Valor Unitário Baseado em" chosen; leaving the price-table edit. False when the typed table
     // does not exist (the message was shown; the caller stops).
     void cxRadioGroup2ValorUnitarioClick();
     bool Ed_TabelaPrecoExit();
+    // The price-table lookup (its button, F3 in the edit): the chosen number goes into the edit.
+    void Btn_TabelaPrecoClick();
     // Leaving the account edit. False when the typed account is not one of the company's.
     bool DBEdtContaExit();
+    // The account lookup (its button, F3 in the edit): the chosen account goes into the edit.
+    void b_conta_contabilClick();
     // Writes what is being typed in the grid (the run calls it before reading the stored lines).
     void GravaPendente();
     // The stored lines of the window's company, period and base date, opened again.

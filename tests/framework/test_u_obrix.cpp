@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <tuple>
 
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -105,6 +106,14 @@ TEST_F(UObrix, BuscaValor) {
     EXPECT_EQ(
         BuscaValor("OBRIX_FIS.EMPRESA", "CODIGO_EMPRESA", "RAZAO_SOCIAL", "", Variant("Beta SA")).asInteger(),
         15);
+    // The names enter the statement only as plain identifiers.
+    for (const auto& [tabela, colunas, chave] :
+         {std::tuple{"OBRIX_FIS.EMPRESA --", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+          {"OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL FROM DUAL --", "CODIGO_EMPRESA"},
+          {"OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL,", "CODIGO_EMPRESA"},
+          {"OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "1 = 1 OR CODIGO_EMPRESA"}})
+        EXPECT_THROW(BuscaValor(tabela, colunas, chave, "", Variant(2)), platform::db::DatabaseError)
+            << colunas;
 }
 
 TEST_F(UObrix, ValorConfig) {
