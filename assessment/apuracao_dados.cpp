@@ -1,7 +1,8 @@
 // The assessment period's SQL and record rules (see apuracao_dados.h).
 #include "assessment/apuracao_dados.h"
 
-#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,16 @@ using platform::db::Query;
 
 namespace {
 
-// A statement of the module's catalog (assessment/sql/dados), kept for the life of the program.
+// A statement of the module's catalog (assessment/sql/dados), read once and kept for the life of
+// the program (a statement run again is not read again).
 const char* dados(std::string_view nome) {
-    static std::deque<std::string> textos;
-    return textos.emplace_back(assessmentSql().text(std::string("dados/") + std::string(nome))).c_str();
+    static std::map<std::string, std::string, std::less<>> textos;
+    auto it = textos.find(nome);
+    if (it == textos.end())
+        it =
+            textos.emplace(std::string(nome), assessmentSql().text(std::string("dados/") + std::string(nome)))
+                .first;
+    return it->second.c_str();
 }
 
 } // namespace
@@ -278,7 +285,7 @@ void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
     for (const char* arquivo :
          {"historico_doc_itens", "historico_doc", "historico_inf_adicionais", "ressarcimento", "icms_item",
           "ipi_item", "ipi", "icms_st_item", "icms_st", "difal_item", "difal"})
-        c.execute(assessmentSql().text(std::string("dados/dependentes/") + arquivo), p);
+        c.execute(dados(std::string("dependentes/") + arquivo), p);
     // The partials' ids before their links go.
     std::vector<std::int64_t> parciais;
     {
