@@ -10,7 +10,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
-#include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
@@ -18,8 +17,6 @@ using namespace platform::ui;
 using platform::Variant;
 using platform::db::FieldType;
 using platform::db::Query;
-
-OBX_SQL_CATALOG(framework);
 
 namespace filtro {
 
@@ -205,17 +202,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form
 
     criterio_ = std::make_unique<Query>();
     Q_Criterio = criterio_.get();
-    Q_Criterio->setName("Q_Criterio");
-    Q_Criterio->setDatabaseName("Data_Base");
-    Q_Criterio->setCachedUpdates(true);
-    Q_Criterio->sql().setText(frameworkSql().text("filtro_criterios"));
-    updCriterio_ = std::make_unique<platform::db::UpdateSql>(*Q_Criterio);
+    updCriterio_ = basewindows::PreparaCriterios(*Q_Criterio, "Q_Criterio");
     Upd_Criterio = updCriterio_.get();
-    Upd_Criterio->setName("Upd_Criterio");
-    Upd_Criterio->modifySql().add("/* inserido para permitir alterar */");
-    Upd_Criterio->insertSql().add("/* inserido para permitir inserir */");
-    Upd_Criterio->deleteSql().add("/* inserido para permitir excluir */");
-    Q_Criterio->setUpdateObject(Upd_Criterio);
     Q_Criterio->afterInsert = [this](Query& q) { Q_CriterioAfterInsert(q); };
     teste_ = std::make_unique<Query>();
     QryTeste = teste_.get();
