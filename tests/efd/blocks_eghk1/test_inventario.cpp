@@ -253,9 +253,21 @@ TEST_F(EditorInventario, AccountLookupOffersTheCompanysActiveAccounts) {
     EXPECT_EQ(janela->DBEdtConta->text(), "1.1.04.02");
     EXPECT_EQ(janela->lblContaContabil->caption(), "Estoque da matriz");
     EXPECT_EQ(janela->getContaContabil().asInt64(), 802);
-    // F3 in the edit opens the same lookup.
-    Escolhe("Conta Contábil", "1.1.04.01");
+    // F3 in the edit opens the same lookup; a search in it keeps to the company's accounts.
+    std::vector<std::string> achadas;
+    whenModalShown([&](Form& janelaPesquisa) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(janelaPesquisa);
+        EXPECT_EQ(p.ComboBox1->text(), "Descrição");
+        EXPECT_EQ(p.ComboBox2->text(), "Contendo");
+        p.Word_Search->setText("estoque");
+        p.B_Localiza->click();
+        for (p.Query->first(); !p.Query->eof(); p.Query->next())
+            achadas.push_back(p.Query->fields(0).asString());
+        ASSERT_TRUE(p.Query->locate("Conta Contábil", "1.1.04.01"));
+        p.B_OKClick();
+    });
     F3(*janela->DBEdtConta);
+    EXPECT_EQ(achadas, (std::vector<std::string>{"1.1.04.01", "1.1.04.02"}));
     EXPECT_EQ(janela->lblContaContabil->caption(), "Estoque de mercadorias");
     EXPECT_EQ(janela->getContaContabil().asInt64(), 801);
 }
