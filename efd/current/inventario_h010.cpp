@@ -73,6 +73,20 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     L_DescricaoTabela->setVisible(false);
     janela_.b_conta_contabil->setHint("Pesquisa a conta contábil (F3)");
 
+    PopupMenu4 = new PopupMenu(&janela_, "PopupMenu4");
+    Adiciona1 = PopupMenu4->add("Adiciona1", "Adiciona", "Ins");
+    Modifica1 = PopupMenu4->add("Modifica1", "Modifica", "Alt+Enter");
+    Modifica1->setEnabled(false);
+    Exclui1 = PopupMenu4->add("Exclui1", "Exclui", "Ctrl+Del");
+    PopupMenu4->attachTo(cxGridInventario);
+    Adiciona1->onClick = [this] {
+        if (menuAtivo_ && janela_.b_AdicionaProduto->isEnabled()) b_AdicionaProdutoClick();
+    };
+    Exclui1->onClick = [this] {
+        if (menuAtivo_ && janela_.b_ExcluiProduto->isVisibleTo(&janela_)) b_ExcluiProdutoClick();
+    };
+    MenuGrade(false);
+
     janela_.SpeedButton1->setGeometry(8, 20, 130, 22);
     janela_.b_AdicionaProduto->setGeometry(146, 20, 90, 22);
     janela_.b_AdicionaProduto->setHint("Inclui Item");
@@ -188,6 +202,12 @@ void TEditorInventarioH010::AtualizaItem() {
     ajustando_ = false;
 }
 
+void TEditorInventarioH010::MenuGrade(bool ativo) {
+    menuAtivo_ = ativo;
+    Adiciona1->setEnabled(ativo);
+    Exclui1->setEnabled(ativo);
+}
+
 void TEditorInventarioH010::AbreLinhas() {
     Query& q = Q_InventarioEFD;
     q.close();
@@ -231,6 +251,7 @@ void TEditorInventarioH010::CheckBox2Click() {
             j.b_ExcluiProduto->setVisible(false);
             cxGridInventario->setReadOnly(true);
             j.SpeedButton1->setEnabled(true);
+            MenuGrade(false);
             AbreLinhas();
             j.ajustaTela(true);
             j.lblOpcaoInclusao->setVisible(true);
@@ -245,6 +266,7 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.b_ExcluiProduto->setVisible(true);
         cxGridInventario->setReadOnly(false);
         j.SpeedButton1->setEnabled(j.chkRegistroH010->checked());
+        MenuGrade(true);
     } else {
         j.cxdDataBase->setEnabled(false);
         j.chkRegistroH010->setEnabled(false);

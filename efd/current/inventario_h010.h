@@ -13,6 +13,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/menus.h"
 
 class TF_ExportacaoEFD316;
 
@@ -28,6 +29,12 @@ public:
     // The price table's lookup button and description, beside the window's table edit.
     platform::ui::SpeedButton* Btn_TabelaPreco;
     platform::ui::Label* L_DescricaoTabela;
+    // The grid's pop-up menu: "Adiciona" (while "Inclui Item" is enabled), "Modifica" (never
+    // enabled) and "Exclui" (while "Exclui Item" is shown); off while the lines are read-only.
+    platform::ui::PopupMenu* PopupMenu4;
+    platform::ui::MenuItem* Adiciona1;
+    platform::ui::MenuItem* Modifica1;
+    platform::ui::MenuItem* Exclui1;
 
     // "Gerar Bloco H - Inventário Físico" ticked or unticked.
     void CheckBox2Click();
@@ -64,9 +71,11 @@ private:
     void Grava(platform::db::Query& q);
     void AtualizaItem();
     void PreparaGrupo();
+    void MenuGrade(bool ativo);
     std::string Empresa() const;
     platform::DateTime DataBase() const;
 
     TF_ExportacaoEFD316& janela_;
     bool ajustando_ = false;
+    bool menuAtivo_ = false;
 };

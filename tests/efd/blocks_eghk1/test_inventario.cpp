@@ -272,4 +272,42 @@ TEST_F(EditorInventario, AccountLookupOffersTheCompanysActiveAccounts) {
     EXPECT_EQ(janela->getContaContabil().asInt64(), 801);
 }
 
+TEST_F(EditorInventario, GridMenuFollowsTheButtonsAndBlockKMakesTheLinesReadOnly) {
+    auto* editor = janela->EditorInventario.get();
+    auto& q = editor->Q_InventarioEFD;
+    EXPECT_EQ(editor->Adiciona1->caption(), "Adiciona");
+    EXPECT_FALSE(editor->Modifica1->isEnabled());
+    // Before the lines are built "Inclui Item" is disabled, and so is what its menu item does.
+    editor->Adiciona1->click();
+    EXPECT_NE(q.state(), platform::db::DataSetState::Insert);
+    Monta(0, "sobrepor");
+    editor->Adiciona1->click();
+    EXPECT_EQ(q.state(), platform::db::DataSetState::Insert);
+    q.cancel();
+    (*dialogs_).answer(mrYes, "Deseja excluir registro?");
+    editor->Exclui1->click();
+    EXPECT_EQ(Linhas(), 0);
+    // From the company's Block K start date on, the stored lines are shown read-only.
+    Monta(0, "sobrepor");
+    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', "
+                           "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = " +
+                           std::to_string(empresa));
+    janela->CheckBox2->setChecked(false);
+    janela->CheckBox2->setChecked(true);
+    EXPECT_FALSE(janela->chkRegistroH010->checked());
+    EXPECT_FALSE(janela->chkRegistroH010->isEnabled());
+    EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
+    EXPECT_TRUE(editor->cxGridInventario->readOnly());
+    ASSERT_EQ(editor->cxGridInventario->rowCount(), 1);
+    EXPECT_FALSE(editor->Adiciona1->isEnabled());
+    editor->Exclui1->click(); // no question: the menu is off
+    EXPECT_EQ(Linhas(), 1);
+    // F3 in the read-only grid opens no lookup.
+    DBGrid* g = editor->cxGridInventario;
+    g->setFocusedColumn(g->columnByName("colCodigo"));
+    int key = Qt::Key_F3;
+    g->onKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
 } // namespace
