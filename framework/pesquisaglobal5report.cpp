@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -228,7 +229,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     montaSql();
     pesquisa::aplicaCondicao(*Query, condicao.expressao, condicao.comparacao);
     if (ativoVisivel_) {
-        const std::string campo = parametrosPesquisa.nomeCampoAtivo;
+        const std::string campo = NomeSql(parametrosPesquisa.nomeCampoAtivo);
         if (chkAtivos->checked() && !chkInativos->checked())
             Query->sql().add(" AND " + campo + " = 1 ");
         else if (chkInativos->checked() && !chkAtivos->checked())

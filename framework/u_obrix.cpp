@@ -55,19 +55,10 @@ bool identificador(std::string_view s, int partes) {
     }
 }
 
-// A name the program chooses at run time, checked before it enters a statement's text (the
-// values are always bound): ORA-00904 for anything that is not a plain identifier.
-std::string Identificador(std::string_view nome, int partes) {
-    if (!identificador(nome, partes))
-        throw platform::db::DatabaseError(platform::db::ora::InvalidIdentifier,
-                                          "\"" + std::string(nome) + "\": invalid identifier");
-    return std::string(nome);
-}
-
 // The statements whose text carries a configuration column or a sequence chosen at run time.
 enum class ComNome { ColunaConfig, Sequencia };
 std::string SqlComNome(ComNome tipo, std::string_view nome) {
-    const std::string valido = Identificador(nome, tipo == ComNome::Sequencia ? 2 : 1);
+    const std::string valido = NomeSql(nome, tipo == ComNome::Sequencia ? 2 : 1);
     switch (tipo) {
     case ComNome::ColunaConfig:
         return "SELECT " + valido + " FROM OBRIX.CONFIG_OBRIX";
@@ -92,6 +83,13 @@ std::unique_ptr<Query> novaQuery() {
 }
 
 } // namespace
+
+std::string NomeSql(std::string_view nome, int partes) {
+    if (!identificador(nome, partes))
+        throw platform::db::DatabaseError(platform::db::ora::InvalidIdentifier,
+                                          "\"" + std::string(nome) + "\": invalid identifier");
+    return std::string(nome);
+}
 
 std::string TextoValor(const Variant& valor) {
     switch (valor.type()) {
@@ -172,15 +170,15 @@ Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::strin
     std::string linha = "SELECT ";
     for (std::string_view resto = colunas;;) {
         const std::size_t virgula = resto.find(',');
-        linha.append(Identificador(platform::text::trim(resto.substr(0, virgula)), 1));
+        linha.append(NomeSql(platform::text::trim(resto.substr(0, virgula)), 1));
         if (virgula == std::string_view::npos) break;
         linha.append(", ");
         resto.remove_prefix(virgula + 1);
     }
     linha.append(" FROM ")
-        .append(Identificador(platform::text::trim(tabela), 2))
+        .append(NomeSql(platform::text::trim(tabela), 2))
         .append(" WHERE ")
-        .append(Identificador(platform::text::trim(colunaChave), 1))
+        .append(NomeSql(platform::text::trim(colunaChave), 1))
         .append(" = :1");
     auto q = novaQuery();
     q->sql().add(linha);

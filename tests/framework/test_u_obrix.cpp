@@ -116,6 +116,35 @@ TEST_F(UObrix, BuscaValor) {
             << colunas;
 }
 
+TEST(UObrixNomes, OnlyPlainIdentifiersEnterAStatement) {
+    struct {
+        const char* nome;
+        int partes;
+        bool aceito;
+    } casos[] = {
+        {"ATIVO", 1, true},
+        {"sq_inventario_efd", 1, true},
+        {"OBRIX_FIS.SQ_X$1#", 2, true},
+        {"OBRIX_FIS.SQ_X", 1, false},
+        {"A.B.C", 2, false},
+        {"", 1, false},
+        {"1ATIVO", 1, false},
+        {"ATIVO --", 1, false},
+        {"\"ATIVO\"", 1, false},
+        {"A.", 2, false},
+        {".A", 2, false},
+        {"ATIVO=1 OR 1", 1, false},
+    };
+    for (const auto& c : casos) {
+        if (c.aceito)
+            EXPECT_EQ(NomeSql(c.nome, c.partes), c.nome);
+        else
+            EXPECT_THROW(NomeSql(c.nome, c.partes), platform::db::DatabaseError) << c.nome;
+    }
+    EXPECT_EQ(NomeSql(std::string(128, 'A')), std::string(128, 'A'));
+    EXPECT_THROW(NomeSql(std::string(129, 'A')), platform::db::DatabaseError);
+}
+
 TEST_F(UObrix, ValorConfig) {
     EXPECT_TRUE(ValorConfig("ativa_log_auditoria").isNull()); // no configuration row
     executa(
