@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/basewindows_common.h"
 #include "platform/core/variant.h"
 #include "platform/db/query.h"
 #include "platform/ui/controls.h"
@@ -23,8 +24,9 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // What the lookup dialogs with a search bar share.
 namespace pesquisa {
 
-inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
-inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
+// The marker lines are the base windows' own.
+using basewindows::kMarcaOrderBy;
+using basewindows::kMarcaWhere;
 // The parameter that carries the search value.
 inline constexpr const char* kParametro = "VALOR_PESQUISA";
 
