@@ -1,7 +1,6 @@
 // Layout "017": the run, the statements and the blocks of layout "018", checked against the
-// register table of "017", with COD_VER "017" for every period. Where a statement of "017" differs
-// from that of "018" it lives under sql/017/ with the same name and replaces it.
-#include <memory>
+// register table of "017", with COD_VER "017" for every period. Where a record's statement
+// differs, the file of the same name below "017/" takes the place of the "018/" one.
 #include <string>
 #include <vector>
 
@@ -11,27 +10,29 @@ namespace efd {
 
 namespace {
 
-// The "018" catalog in which each "018/<name>" reads the text of "017/<name>" when there is one.
-const platform::db::SqlCatalog& Catalogo017() {
-    struct TCatalogo {
-        std::vector<std::string> Nomes, Textos;
-        std::unique_ptr<platform::db::SqlCatalog> Catalogo;
+// The statements of layout "017": every "018/<name>" statement, read from "017/<name>" when
+// that file exists.
+const platform::db::SqlCatalog& Sql017() {
+    struct Textos {
+        std::vector<std::string> nomes, sql;
     };
-    static const TCatalogo catalogo = [] {
+    static const Textos textos = [] {
+        Textos t;
         const platform::db::SqlCatalog& base = efd018Sql();
-        TCatalogo c;
-        c.Nomes = base.names();
-        for (const auto& nome : c.Nomes) {
+        for (const std::string& nome : base.names()) {
             const std::string proprio = nome.rfind("018/", 0) == 0 ? "017/" + nome.substr(4) : std::string();
-            c.Textos.push_back(base.text(!proprio.empty() && base.contains(proprio) ? proprio : nome));
+            t.nomes.push_back(nome);
+            t.sql.push_back(base.text(!proprio.empty() && base.contains(proprio) ? proprio : nome));
         }
-        std::vector<platform::db::SqlCatalog::Entry> entradas;
-        for (std::size_t i = 0; i < c.Nomes.size(); ++i)
-            entradas.push_back({c.Nomes[i], c.Textos[i]});
-        c.Catalogo = std::make_unique<platform::db::SqlCatalog>("efd017", std::move(entradas));
-        return c;
+        return t;
     }();
-    return *catalogo.Catalogo;
+    static const platform::db::SqlCatalog catalogo = [] {
+        std::vector<platform::db::SqlCatalog::Entry> entradas;
+        for (std::size_t i = 0; i < textos.nomes.size(); ++i)
+            entradas.push_back({textos.nomes[i], textos.sql[i]});
+        return platform::db::SqlCatalog("efd017", std::move(entradas));
+    }();
+    return catalogo;
 }
 
 } // namespace
@@ -41,7 +42,7 @@ const TPerfilEFD& Perfil017() {
         TPerfilEFD p = Perfil018();
         p.Leiaute = "017";
         p.CodVer = "017";
-        p.Sql = &Catalogo017();
+        p.Sql = &Sql017();
         return p;
     }();
     return perfil;
