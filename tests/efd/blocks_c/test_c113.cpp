@@ -132,6 +132,22 @@ TEST(EfdBlocoC113_018, EachReferredDocumentOnceUnderTheComplementaryInformation)
               std::to_string(produtor) +
               ", 1, '7', '1', '778', TO_DATE('01/11/2024', 'DD/MM/YYYY'), 5101), (3, 2, " +
               std::to_string(produtor) + ", 9, '4', '1', '779', TO_DATE('01/11/2024', 'DD/MM/YYYY'), 5101)");
+    // The company's own entry NF-e of the settlement (the producer entity of the company's CNPJ): an
+    // entry of the company's issue, model 55 with its key.
+    const auto propria =
+        f.participant({.nome = "Alfa Ltda",
+                       .cpfCnpj = c.selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                                                std::to_string(a))
+                                      .asString()});
+    const std::string chaveProdutor = "35241100000000000191550010000007801000007806";
+    c.execute(
+        "INSERT INTO OBRIX_MAT.NATUREZA_OPERACAO (CFOP, DESCRICAO, OPERACAO) VALUES (1101, 'Compra', 'E')");
+    c.execute(
+        "INSERT INTO OBRIX_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ACERTO, ID_ENTIDADE, "
+        "ID_PROPRIEDADE_RURAL, MODELO, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, CHAVE_ACESSO, DATA_EMISSAO, CFOP) "
+        "VALUES (4, 2, " +
+        std::to_string(propria) + ", 1, '5', '1', '780', '" + chaveProdutor +
+        "', TO_DATE('01/11/2024', 'DD/MM/YYYY'), 1101)");
 
     TempDir dir;
     Gera(c, Opcoes(a, apuracao, (dir / "efd.txt").string()));
@@ -167,7 +183,8 @@ TEST(EfdBlocoC113_018, EachReferredDocumentOnceUnderTheComplementaryInformation)
           "C113|0|1|" + prod + "|55|1||" + nGado.Documento + "|02112024|" + nGado.Chave}},
         {entradaGado,
          0,
-         {"C110|" + CodInf(entradaGado) + "|Compra de gado", "C113|1|1|" + prod + "|04|1||777|01112024|"}},
+         {"C110|" + CodInf(entradaGado) + "|Compra de gado", "C113|1|1|" + prod + "|04|1||777|01112024|",
+          "C113|0|0|" + prod + "|55|1||780|01112024|" + chaveProdutor}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Nota);
