@@ -72,7 +72,7 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
                      "OBRIX_VEN.ITEM_GRUPO_ICMS",
                      p);
     }
-    // The own-consumption reversal history.
+    // The own-consumption reversal history: a credit reversal ("Estorno de Créditos").
     const auto historico =
         chave(conn, "OBRIX_FIS.SQ_HISTORICO_ICMS", "OBRIX_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS");
     {
@@ -81,7 +81,7 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
         conn.execute(
             "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, "
             "ESTORNO, "
-            "DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (:h, 'Estorno de crédito - consumo próprio', 2, 'D', 1, "
+            "DESCRICAO_FUNDAMENTACAO_LEGAL) VALUES (:h, 'Estorno de crédito - consumo próprio', 2, 'C', 1, "
             "'RICMS/SP, art. 67')",
             p);
     }
