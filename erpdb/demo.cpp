@@ -43,6 +43,7 @@ using platform::db::Params;
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_apuracao.cpp
 void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_fechamento.cpp
 void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_parciais.cpp
+void demoEstornos(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_estornos.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_sintegra.cpp
@@ -195,6 +196,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoEfdCd(conn, o, sum);
         demoEfdBlocos(conn, o, sum);
         demoParciais(conn, o, sum);
+        demoEstornos(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
