@@ -184,6 +184,21 @@ std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
     return v;
 }
 
+// The CFOP of an item without decimals; the tax situation of its CST: the two digits after the
+// origin ("000" and "100" are both "00"), Null without a CST.
+Variant cfopDe(const Variant& v) {
+    return v.isNull() ? v : Variant(std::trunc(v.asFloat()));
+}
+Variant situacaoDe(const Variant& v) {
+    if (v.isNull()) return v;
+    std::string cst = v.asString();
+    cst.erase(0, cst.find_first_not_of(' '));
+    cst.erase(cst.find_last_not_of(' ') + 1);
+    if (cst.empty()) return Variant();
+    if (cst.size() < 3) cst.insert(0, 3 - cst.size(), '0');
+    return Variant(cst.substr(1, 2));
+}
+
 Documentos leDocumentos(Connection& c, std::int64_t empresa, const DateTime& ini, const DateTime& fim,
                         int consolidar) {
     Params p = periodoParams(empresa, ini, fim, consolidar);
@@ -191,11 +206,12 @@ Documentos leDocumentos(Connection& c, std::int64_t empresa, const DateTime& ini
     {
         auto cur = c.openCursor(sql("documentos_saidas"), p);
         while (cur.next())
-            d.saidas.push_back(GrupoSaida{
-                cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3), cur.value(4), cur.value(5),
-                cur.value(6), cur.value(7), cur.value(8), num(cur.value(9)), num(cur.value(10)),
-                num(cur.value(11)), num(cur.value(12)), num(cur.value(13)), num(cur.value(14)),
-                num(cur.value(15)), num(cur.value(16)), cur.value(17).asInt64(), cur.value(18).asInt64()});
+            d.saidas.push_back(
+                GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3), cur.value(4),
+                           cur.value(5), cfopDe(cur.value(6)), situacaoDe(cur.value(7)), cur.value(8),
+                           num(cur.value(9)), num(cur.value(10)), num(cur.value(11)), num(cur.value(12)),
+                           num(cur.value(13)), num(cur.value(14)), num(cur.value(15)), num(cur.value(16)),
+                           cur.value(17).asInt64(), cur.value(18).asInt64()});
     }
     {
         auto cur = c.openCursor(sql("documentos_entradas"), p);
