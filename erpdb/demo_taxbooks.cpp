@@ -65,25 +65,28 @@ Variant itemGrupo(Connection& c, const Variant& grupo, const Variant& destino, c
     return c.selectValue(sql("item_grupo_ultimo"));
 }
 
+// The next key of a reversal list, a table the demo fills first: its sequence as it stands.
+std::int64_t proximo(Connection& c, const std::string& sequencia) {
+    return c.selectValue(erpdbSql().text("sequencia/" + sequencia)).asInt64();
+}
+
 // A detail row of a header row: its key from the sequence, the header and one value.
-void detalhe(Connection& c, const std::string& insere, const std::string& sequencia,
-             const std::string& tabela, const std::string& coluna, std::int64_t cabecalho,
-             const Variant& valor, std::int64_t* chaveGravada = nullptr) {
+std::int64_t detalhe(Connection& c, const std::string& insere, const std::string& sequencia,
+                     std::int64_t cabecalho, const Variant& valor) {
     Params p;
-    const std::int64_t k = chave(c, sequencia, tabela, coluna);
+    const std::int64_t k = proximo(c, sequencia);
     p.set("k", k);
     p.set("id", cabecalho);
     p.set("v", valor);
     c.execute(sql(insere), p);
-    if (chaveGravada) *chaveGravada = k;
+    return k;
 }
 
-void excecao(Connection& c, const std::string& insere, const std::string& sequencia,
-             const std::string& tabela, const std::string& coluna, std::int64_t linha,
+void excecao(Connection& c, const std::string& insere, const std::string& sequencia, std::int64_t linha,
              const Variant& material) {
     if (material.isNull()) return;
     Params m;
-    m.set("k", chave(c, sequencia, tabela, coluna));
+    m.set("k", proximo(c, sequencia));
     m.set("l", linha);
     m.set("m", material);
     c.execute(sql(insere), m);
@@ -183,21 +186,13 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
             q.set("h", historico);
             conn.execute(sql("estorno_parametros"), q);
         }
-        detalhe(conn, "consumo_insere", "OBRIX_FIS.SQ_ESTORNO_CONSUMO_PROPRIO",
-                "OBRIX_FIS.ESTORNO_CONSUMO_PROPRIO", "ID_ESTORNO_CONSUMO_PROPRIO", id, itemConsumo);
+        detalhe(conn, "consumo_insere", "estorno_consumo_proprio", id, itemConsumo);
         for (const auto& item : efetivos)
-            detalhe(conn, "efetivo_insere", "OBRIX_FIS.SQ_ESTORNO_FATURAMENTO_EFETIVO",
-                    "OBRIX_FIS.ESTORNO_FATURAMENTO_EFETIVO", "ID_ESTORNO_FAT_EFETIVO", id, item);
-        std::int64_t linha = 0;
-        detalhe(conn, "escriturada_insere", "OBRIX_FIS.SQ_ESTORNO_CAT_ESCRITURADA",
-                "OBRIX_FIS.ESTORNO_CATEGORIA_ESCRITURADA", "ID_ESTORNO_CAT_ESCRITURADA", id, insumos, &linha);
-        excecao(conn, "material_esc_insere", "OBRIX_FIS.SQ_EST_PROPRIO_MATERIAL_ESC",
-                "OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_ESC", "ID_EST_PROPRIO_MATERIAL_ESC", linha,
-                materialInsumo);
-        detalhe(conn, "devolucao_insere", "OBRIX_FIS.SQ_ESTORNO_CATEGORIA_DEVOLUCAO",
-                "OBRIX_FIS.ESTORNO_CATEGORIA_DEVOLUCAO", "ID_ESTORNO_CAT_DEVOLUCAO", id, devolucao, &linha);
-        excecao(conn, "material_dev_insere", "OBRIX_FIS.SQ_EST_PROPRIO_MATERIAL_DEV",
-                "OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_DEV", "ID_EST_PROPRIO_MATERIAL_DEV", linha, material);
+            detalhe(conn, "efetivo_insere", "estorno_faturamento_efetivo", id, item);
+        excecao(conn, "material_esc_insere", "est_proprio_material_esc",
+                detalhe(conn, "escriturada_insere", "estorno_cat_escriturada", id, insumos), materialInsumo);
+        excecao(conn, "material_dev_insere", "est_proprio_material_dev",
+                detalhe(conn, "devolucao_insere", "estorno_categoria_devolucao", id, devolucao), material);
         // A technical note of the electronic invoice.
         if (!modelo.isNull()) {
             Params q = p;

@@ -97,9 +97,9 @@ Params periodoParams(std::int64_t empresa, const DateTime& ini, const DateTime& 
     return p;
 }
 
-// The next value of a sequence, by the name of its statement file.
+// The next value of a sequence, by the name of its statement file in erpdb/sql/sequencia.
 std::int64_t proximo(Connection& c, std::string_view sequencia) {
-    return c.selectValue(sql("sequencia_" + std::string(sequencia))).asInt64();
+    return c.selectValue(erpdbSql().text("sequencia/" + std::string(sequencia))).asInt64();
 }
 
 // --- The period's documents, read once per calculation ------------------------------------
@@ -333,7 +333,7 @@ void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string&
             c.execute(sql("linha_atualiza"), q);
             continue;
         }
-        const std::int64_t item = proximo(c, "item");
+        const std::int64_t item = proximo(c, "apuracao_icms_item");
         mantidas.insert(item);
         q.set("item", item);
         q.set("id", idApuracao);
@@ -785,7 +785,7 @@ void copiaLinhasDaParcial(Connection& c, const Chamada& k) {
             c.execute(sql("copia_atualiza"), u);
             continue;
         }
-        q.set("item", proximo(c, "item"));
+        q.set("item", proximo(c, "apuracao_icms_item"));
         c.execute(sql("copia_insere"), q);
     }
 }
@@ -922,7 +922,7 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
         if (auto it = linhas.find(uf); it != linhas.end()) {
             id = it->second;
         } else {
-            id = proximo(c, "icms_st");
+            id = proximo(c, "apuracao_icms_st");
             Params q;
             q.set("st", id);
             q.set("id", per.id);
@@ -1019,7 +1019,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
         if (auto it = linhas.find(k); it != linhas.end()) {
             id = it->second;
         } else {
-            id = proximo(c, "difal");
+            id = proximo(c, "apuracao_difal");
             Params q;
             q.set("difal", id);
             q.set("id", per.id);
@@ -1115,7 +1115,7 @@ void atualizaPortariaCat66(CallContext& cc, ProcedureCall& call) {
     auto cur = c.openCursor(sql("cat66_" + sufixo), p);
     while (cur.next()) {
         Params q;
-        q.set("aj", proximo(c, "ajuste_nota"));
+        q.set("aj", proximo(c, "nota_fiscal_ajuste"));
         q.set("id", k.principal);
         q.set("nf", cur.value(0).asInt64());
         q.set("cst", cur.value(1));
