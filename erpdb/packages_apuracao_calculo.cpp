@@ -744,13 +744,12 @@ std::vector<Linha> linhasProprias(Connection& c, const Chamada& k, std::int64_t 
             Params pc;
             pc.set("e", k.empresa);
             pc.set("h", historico.asInt64());
-            linhas.push_back(Linha{
-                .historico = historico.asInt64(),
-                .codigoAjuste =
-                    c.selectValue(erpdbSql().text("calculo/codigo_ajuste_outras_hipoteses"), pc).asString(),
-                .tipoAjuste = tipo,
-                .valor = devolucoes,
-                .observacao = "ICMS das devoluções de vendas do período"});
+            linhas.push_back(
+                Linha{.historico = historico.asInt64(),
+                      .codigoAjuste = c.selectValue(sql("codigo_ajuste_outras_hipoteses"), pc).asString(),
+                      .tipoAjuste = tipo,
+                      .valor = devolucoes,
+                      .observacao = "ICMS das devoluções de vendas do período"});
         }
     }
     for (auto& l : estornosProporcionais(c, k.empresa, docs)) {
