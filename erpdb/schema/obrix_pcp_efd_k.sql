@@ -41,8 +41,8 @@ CREATE TABLE OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (
 -- hand (counted when it has a stock movement of the period in the
 -- establishment: ID_ITEM_TABELA_PCP; no date or company here), "ABATE" the
 -- carcasses of a closed slaughter lot on the first order of manual origin of
--- the line programmed for that day (one first order per operation and per
--- joint or not), "SOBRA" a leftover lot of an order's deboning, negative (taken
+-- the line programmed for that day (one first order per operation, joint or
+-- not, so that a lot counts once), "SOBRA" a leftover lot of an order's deboning, negative (taken
 -- off what the order made; dated by the order's programming). DATA_MOVIMENTO
 -- and CODIGO_EMPRESA are the date and establishment of the row; QUANTIDADE
 -- the weight for a product sold by the kilogram, else the count.
@@ -87,8 +87,7 @@ SELECT 'ABATE', NULL, T.ID_TABELA_PCP, T.OPERACAO, T.ORIGEM,
   JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
   JOIN (SELECT T0.ID_TABELA_PCP, T0.ID_LINHA_PRODUCAO, T0.DATA_PROGRAMACAO, T0.DATA_ENCERRAMENTO, T0.OPERACAO,
                T0.ORIGEM, NVL(T0.PRODUCAO_CONJUNTA, 0) PRODUCAO_CONJUNTA,
-               ROW_NUMBER() OVER (PARTITION BY TRUNC(T0.DATA_PROGRAMACAO), T0.ID_LINHA_PRODUCAO, T0.OPERACAO,
-                                               NVL(T0.PRODUCAO_CONJUNTA, 0)
+               ROW_NUMBER() OVER (PARTITION BY TRUNC(T0.DATA_PROGRAMACAO), T0.ID_LINHA_PRODUCAO, T0.OPERACAO
                                   ORDER BY T0.ID_TABELA_PCP) PRIMEIRA
           FROM OBRIX_PCP.TABELA_PCP T0
          WHERE T0.ORIGEM = 'M') T

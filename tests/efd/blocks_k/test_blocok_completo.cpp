@@ -274,15 +274,20 @@ TEST(EfdBlocoK_Completo, ReclassificationsFromEverySource) {
     // The reclassification order's lots are no production.
     EXPECT_TRUE(arq.Registros("K230").empty());
 
-    // Outside the complete layout nothing of it is written nor counted.
+    // The simplified layout writes the reclassifications too.
     p.Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET BLOCO_K_COMPLETO = 2");
     const ArquivoEFD simplificado = p.Gera();
-    EXPECT_TRUE(simplificado.Registros("K220").empty());
+    EXPECT_EQ(Linhas(simplificado, {"K220"}), Linhas(arq, {"K220"}));
+    EXPECT_TRUE(Contem(simplificado.Valores("0200", 1), a.codigo));
+    // The layout of stock balances writes nothing of it nor counts it.
+    p.Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET BLOCO_K_COMPLETO = 1");
+    const ArquivoEFD restrito = p.Gera();
+    EXPECT_TRUE(restrito.Registros("K220").empty());
     for (const char* reg : {"K220", "K230", "K235", "K250", "K255", "K260", "K265"})
-        EXPECT_FALSE(Contem(simplificado.Valores("9900", 1), reg)) << reg;
+        EXPECT_FALSE(Contem(restrito.Valores("9900", 1), reg)) << reg;
     // Nor does block 0 list the materials only the reclassification named.
-    EXPECT_FALSE(Contem(simplificado.Valores("0200", 1), a.codigo));
-    EXPECT_FALSE(Contem(simplificado.Valores("0200", 1), b.codigo));
+    EXPECT_FALSE(Contem(restrito.Valores("0200", 1), a.codigo));
+    EXPECT_FALSE(Contem(restrito.Valores("0200", 1), b.codigo));
 }
 
 TEST(EfdBlocoK_Completo, ThirdPartyIndustrialisationWithTheInputsAppliedOnce) {

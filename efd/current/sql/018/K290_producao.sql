@@ -3,7 +3,7 @@
    moved by hand and the slaughter of the group's lines, of joint orders on lines that are not
    third-party industrialisation; the leftovers of the orders' deboning are kept beside the
    quantity (SOBRA). A slaughter lot is the joint order's only when that order is the first of
-   its line and day (an earlier order that is not joint takes it to K230). The start is the
+   its line and day, joint or not (the row source gives each lot to one order). The start is the
    order's programming day; the end its closing day, empty while the order is open at the
    period's end and never before the period's start. The document is the cost order and the
    grouping (the month, the day or the order, by :tipo_agrupamento); the K290 key adds the
@@ -34,17 +34,6 @@ SELECT D.COD_DOC_OP ||
            AND ((O.FONTE = 'LOTE' AND O.ESPECIE_MOVIMENTO = 'PRD' AND NVL(O.OPERACAO, ' ') <> 'C')
                 OR (O.FONTE IN ('MANUAL', 'ABATE') AND O.OPERACAO = 'P')
                 OR (O.FONTE = 'SOBRA' AND NVL(O.OPERACAO, ' ') <> 'C'))
-           AND (O.FONTE <> 'ABATE'
-                OR NOT EXISTS (SELECT 1
-                                 FROM OBRIX_PCP.TABELA_PCP T
-                                 JOIN OBRIX_PCP.TABELA_PCP T1
-                                   ON T1.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                                WHERE T.ID_TABELA_PCP = O.ID_TABELA_PCP
-                                  AND TRUNC(T1.DATA_PROGRAMACAO) = O.PROGRAMACAO
-                                  AND T1.OPERACAO = 'P'
-                                  AND T1.ORIGEM = 'M'
-                                  AND NVL(T1.PRODUCAO_CONJUNTA, 0) = 0
-                                  AND T1.ID_TABELA_PCP < O.ID_TABELA_PCP))
            AND ((O.FONTE <> 'MANUAL'
                  AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
                  AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
