@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "erpdb/demo.h"
-#include "erpdb/schema.h"
 #include "fabrica.h"
 
 namespace {
@@ -386,14 +384,8 @@ TEST(EfdBlocoK_Completo, ReprocessingOrdersWithWhatTheyConsumed) {
 
 // The demo month of the São Paulo group writes one line of each movement the demo gives it.
 TEST(EfdBlocoK_Completo, DemoMonthHoldsItsMovements) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 700});
-    const int empresa = erpdb::kDemoCompanies[0];
-    const auto apuracao =
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND "
-                       "CODIGO_EMPRESA = " +
-                       std::to_string(empresa))
-            .asInt64();
+    MesDemo demo;
+    auto& c = demo.c;
     const auto codigo = [&](const char* nome) {
         return c
             ->selectValue(
@@ -402,10 +394,7 @@ TEST(EfdBlocoK_Completo, DemoMonthHoldsItsMovements) {
                 std::string(nome) + "'")
             .asString();
     };
-    TempDir dir;
-    Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    const ArquivoEFD a = demo.Gera();
     const Texto linhas = Linhas(a, {"K220", "K250", "K255", "K260", "K265"});
     ASSERT_EQ(linhas.size(), 5u);
     EXPECT_EQ(linhas[0], "|K220|12112024|" + codigo("Farinha de trigo tipo 1 5 kg") + "|" +

@@ -7,10 +7,7 @@
 #include <map>
 #include <set>
 
-#include "efd_fixture.h"
-#include "erpdb/demo.h"
-#include "erpdb/schema.h"
-#include "platform/db/params.h"
+#include "fabrica.h"
 
 namespace {
 
@@ -47,14 +44,7 @@ Conjunto Uniao(std::initializer_list<Conjunto> partes) {
 }
 
 TEST(EfdBlocoK_Leiaute, EachLayoutWritesCountsAndListsItsShareOfTheBlock) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 700});
-    const int empresa = erpdb::kDemoCompanies[0];
-    const auto apuracao =
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND "
-                       "CODIGO_EMPRESA = " +
-                       std::to_string(empresa))
-            .asInt64();
+    MesDemo demo;
     // The demo month has reclassifications, third-party industrialisation, reprocessing and
     // joint production of its own (own production orders and joint industrialisation by third
     // parties in the simplified layout are shown by the fixtures of their records).
@@ -73,14 +63,11 @@ TEST(EfdBlocoK_Leiaute, EachLayoutWritesCountsAndListsItsShareOfTheBlock) {
         SCOPED_TRACE(caso.k010);
         platform::db::Params p;
         p.set("completo", caso.completo);
-        p.set("id", apuracao);
-        c->execute(
+        p.set("id", demo.apuracao);
+        demo.c->execute(
             "UPDATE OBRIX_FIS.APURACAO_ICMS SET BLOCO_K_COMPLETO = :completo WHERE ID_APURACAO_ICMS = :id",
             p);
-        TempDir dir;
-        Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        const ArquivoEFD a = demo.Gera();
         EXPECT_EQ(a.Valores("K010", 1), std::vector<std::string>{caso.k010});
         EXPECT_EQ(RegistrosK(a), caso.registros);
         // Block 9 counts each record written, and none the layout leaves out.
