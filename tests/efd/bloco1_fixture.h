@@ -45,7 +45,11 @@ struct Bloco1 {
 
 // Purchases from producers and supply notes, transport documents through their CT-e and freight
 // bills, in and out of the state; DIPAM parameters of the company's book for some categories.
-struct ValorAdicionado : Bloco1 {
+struct ValorAdicionado {
+    Bloco1& e;
+    erpdb::Fixture& f = e.f;
+    int empresa = e.empresa;
+    std::string emp = e.emp;
     std::int64_t produtor = f.participant({.nome = "Joao Produtor", .tipo = "F", .cpfCnpj = "39053344705"});
     std::int64_t cliente = f.participant({.nome = "Cliente Ltda"});
     std::int64_t cafe = f.item({.codigoProduto = "auto", .nome = "Café em coco", .unidade = "SC"});
@@ -55,7 +59,7 @@ struct ValorAdicionado : Bloco1 {
     std::int64_t uberaba = f.writer().city("38010-000", "Uberaba", "MG", "3170107");
     std::int64_t saoPaulo = 0;
 
-    ValorAdicionado() {
+    explicit ValorAdicionado(Bloco1& empresaEFD) : e(empresaEFD) {
         saoPaulo =
             f.connection()
                 .selectValue("SELECT ID_CIDADE FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = '3550308'")
@@ -84,6 +88,8 @@ struct ValorAdicionado : Bloco1 {
             "(3, 70, NULL, 601, 'SPDIPAMB22', 'Prestacoes de servico de transporte')");
         Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_1400 = 1");
     }
+    void Sql(const std::string& sql) { e.Sql(sql); }
+    std::string Texto(const std::string& sql) { return e.Texto(sql); }
     std::string Codigo(std::int64_t material) {
         return Texto("SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
                      std::to_string(material));
@@ -153,8 +159,10 @@ struct ValorAdicionado : Bloco1 {
 };
 
 // Bank agencies, credit movements of every origin and the receipts of titles and cheques.
-struct Banco : Bloco1 {
-    Banco() {
+struct Banco {
+    Bloco1& e;
+    std::string emp = e.emp;
+    explicit Banco(Bloco1& empresaEFD) : e(empresaEFD) {
         Sql("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1, MOV_MANUAIS_1601 = 1, MOV_RECEBER_1601 = "
             "1, "
             "MOV_CONTRA_PARTIDA_1601 = 0, MOV_EXTRATO_1601 = 1");
@@ -172,6 +180,8 @@ struct Banco : Bloco1 {
         Agencia(3, "0999", "Banco sem CNPJ", "NULL", sp);
         Agencia(4, "0341", "Banco Itau Agencia Se", "'60701190000104'", sp);
     }
+    void Sql(const std::string& sql) { e.Sql(sql); }
+    std::string Texto(const std::string& sql) { return e.Texto(sql); }
     void Agencia(int id, const char* codigo, const char* nome, const char* cnpj, const std::string& cidade) {
         Sql("INSERT INTO OBRIX_FIN.AGENCIA (ID_AGENCIA, CODIGO_AGENCIA, NOME, CNPJ, UF, ID_CIDADE, "
             "LOGRADOURO, "

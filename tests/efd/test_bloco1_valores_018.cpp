@@ -10,9 +10,10 @@ namespace {
 using namespace efdtest;
 
 TEST(EfdBloco1Valores_018, MunicipalValueAddedPerDipamItemAndMunicipality) {
-    ValorAdicionado v;
+    Bloco1 e;
+    ValorAdicionado v(e);
     v.Mes();
-    const ArquivoEFD a = v.Gera();
+    const ArquivoEFD a = e.Gera();
     const std::string leite = v.Codigo(v.leite);
     Linhas esperado = {{"1400", "SPDIPAMB11", "3509502", "1150,25"},
                        {"1400", "SPDIPAMB22", "3509502", "300,00"},
@@ -36,17 +37,18 @@ TEST(EfdBloco1Valores_018, MunicipalValueAddedPerDipamItemAndMunicipality) {
 
     // The period's switch off: no 1400 line, no DIPAM item in block 0, IND_VA "N".
     v.Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_1400 = 0");
-    const ArquivoEFD sem = v.Gera();
+    const ArquivoEFD sem = e.Gera();
     EXPECT_TRUE(sem.Registros("1400").empty());
     EXPECT_EQ(sem.Registros("1010").at(0).Campo(5), "N");
     EXPECT_EQ(Linha(sem, "0200", "SPDIPAMB11"), nullptr);
 }
 
 TEST(EfdBloco1Valores_018, BankCreditsPerAgencyListedInBlock0ByTheirCnpj) {
-    Banco b;
+    Bloco1 e;
+    Banco b(e);
     b.Mes();
     // A card operator whose entity id reads like the first agency's CNPJ as a number (191).
-    const auto operadora = b.f.participant({.nome = "Credenciadora S.A."});
+    const auto operadora = e.f.participant({.nome = "Credenciadora S.A."});
     b.Sql("UPDATE OBRIX_VEN.ENTIDADE SET ID_ENTIDADE = 191 WHERE ID_ENTIDADE = " + std::to_string(operadora));
     b.Sql("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, NUMERO_CUPOM, DATA, VALOR, SITUACAO, "
           "TIPO_EMISSAO_NFCE) VALUES (1, " +
@@ -54,7 +56,7 @@ TEST(EfdBloco1Valores_018, BankCreditsPerAgencyListedInBlock0ByTheirCnpj) {
     b.Sql("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, CARTAO_OPERADORA, "
           "CARTAO_TARIFA, VALOR) VALUES (1, 1, 191, 1.5, 40)");
 
-    const ArquivoEFD a = b.Gera();
+    const ArquivoEFD a = e.Gera();
     EXPECT_EQ(Campos(a, "1601"), (Linhas{{"1601", "191", "", "40,00", "0,00", "40,00"},
                                          {"1601", "00000000000191", "", "850,50", "0,00", "850,50"},
                                          {"1601", "60746948000112", "", "75,25", "0,00", "75,25"}}));
@@ -73,7 +75,7 @@ TEST(EfdBloco1Valores_018, BankCreditsPerAgencyListedInBlock0ByTheirCnpj) {
 
     // The company does not declare 1601: neither its coupons nor its bank movements count.
     b.Sql("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 0");
-    const ArquivoEFD sem = b.Gera();
+    const ArquivoEFD sem = e.Gera();
     EXPECT_TRUE(sem.Registros("1601").empty());
     EXPECT_TRUE(sem.Registros("0150").empty());
     EXPECT_EQ(sem.Registros("1010").at(0).Campo(7), "N");
