@@ -48,8 +48,7 @@ TEST(EfdBloco1Valores_018, BankCreditsPerAgencyListedInBlock0ByTheirCnpj) {
     Banco b(e);
     b.Mes();
     // A card operator whose entity id reads like the first agency's CNPJ as a number (191).
-    const auto operadora = e.f.participant({.nome = "Credenciadora S.A."});
-    b.Sql("UPDATE OBRIX_VEN.ENTIDADE SET ID_ENTIDADE = 191 WHERE ID_ENTIDADE = " + std::to_string(operadora));
+    e.f.participant({.id = 191, .nome = "Credenciadora S.A."});
     b.Sql("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, NUMERO_CUPOM, DATA, VALOR, SITUACAO, "
           "TIPO_EMISSAO_NFCE) VALUES (1, " +
           b.emp + ", '1', TO_DATE('03/11/2024', 'DD/MM/YYYY'), 40, 'A', 1)");

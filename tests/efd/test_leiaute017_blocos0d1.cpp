@@ -113,6 +113,14 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
                   .situacaoNfe = "C",
                   .formaEmissao = 2});
 
+    // The accountant (CPF 123.456.789-09) and an entity whose CNPJ reads as the same number.
+    const auto contador = e.f.participant({.nome = "Contador", .tipo = "F", .cpfCnpj = "123.456.789-09"});
+    const auto homonimo = e.f.participant({.nome = "Alfa Matriz", .cpfCnpj = "00.012.345/6789-09"});
+    e.Sql("UPDATE OBRIX_VEN.ENTIDADE SET E_MAIL = 'contador@escritorio.com.br' WHERE ID_ENTIDADE = " +
+          std::to_string(contador));
+    e.Sql("UPDATE OBRIX_VEN.ENTIDADE SET E_MAIL = 'fiscal@alfa.com.br' WHERE ID_ENTIDADE = " +
+          std::to_string(homonimo));
+
     const ArquivoEFD a017 = e.Gera(efd::Perfil017()), a018 = e.Gera(efd::Perfil018());
     auto r017 = PorRegistro(a017), r018 = PorRegistro(a018);
 
@@ -122,6 +130,8 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
     auto sem017 = a017.Linhas.front().Campos, sem018 = a018.Linhas.front().Campos;
     sem017[1] = sem018[1] = "";
     EXPECT_EQ(sem017, sem018);
+    // 0100: the accountant's e-mail is the accountant's, never a company's of the same number.
+    EXPECT_EQ(a017.Registros("0100").at(0).Campo(12), "contador@escritorio.com.br");
     // 0450: the note that names related documents, in "017" only.
     EXPECT_EQ(Menos(r017["0450"], r018["0450"]),
               Texto{"0450|" + Codigo6(suprimento) + "|NOTA SUPRIMENTOS REFERENCIADA"});
