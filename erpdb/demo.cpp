@@ -50,6 +50,7 @@ void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
 void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);                // demo_taxbooks.cpp
 void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_cd.cpp
+void demoEfdBloco1(Connection& conn, const DemoOptions& o, DemoSummary& sum);     // demo_efd_bloco1.cpp
 
 namespace demo {
 
@@ -195,6 +196,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoEfdCd(conn, o, sum);
         demoEfdBlocos(conn, o, sum);
         demoParciais(conn, o, sum);
+        demoEfdBloco1(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
