@@ -3,6 +3,7 @@
 // records (and in the counts that follow them) and nowhere else in blocks 0, D, E, G, H, K and 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -141,8 +142,11 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
     EXPECT_EQ(Menos(r017["1400"], r018["1400"]), Texto{"1400|" + frete + "|3509502|45,00"});
     EXPECT_EQ(Menos(r018["1400"], r017["1400"]), Texto{});
     EXPECT_EQ(a017.Registros("1010").at(0).Campo(5), "S");
-    ASSERT_EQ(Menos(r017["0200"], r018["0200"]).size(), 1u);
-    EXPECT_EQ(Menos(r017["0200"], r018["0200"])[0].rfind("0200|" + frete + "|", 0), 0u);
+    // (0200 lists what block C's lines name as well: its own "017" differences may add items.)
+    const Texto itens017 = Menos(r017["0200"], r018["0200"]);
+    EXPECT_EQ(std::count_if(itens017.begin(), itens017.end(),
+                            [&](const std::string& l) { return l.rfind("0200|" + frete + "|", 0) == 0; }),
+              1);
     EXPECT_EQ(Menos(r018["0200"], r017["0200"]), Texto{});
     // 1601: receivables only, by their receipts; the agency of the other origins leaves block 0 too.
     EXPECT_EQ(r017["1601"], Texto{"1601|00000000000191||350,50|0,00|350,50"});
