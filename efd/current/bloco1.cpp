@@ -124,7 +124,7 @@ void Bloco1_018(TGeracaoEFD& g) {
     Query& q1400 = Abre1400(plano, false);
     const bool valorAdicionado = !q1400.eof();
     Query& q1601 = plano.Abre(Plano1601());
-    const bool cartoes = !q1601.eof();
+    const bool recebimentos = !q1601.eof();
     Query& q1700 = plano.Abre(Plano1700());
     const bool contingencia = !q1700.eof();
 
@@ -133,7 +133,7 @@ void Bloco1_018(TGeracaoEFD& g) {
     platform::db::Params indicadores;
     indicadores.set("ind_exp", Indicador(exportacoes));
     indicadores.set("ind_va", Indicador(valorAdicionado));
-    indicadores.set("ind_cart", Indicador(cartoes));
+    indicadores.set("ind_cart", Indicador(recebimentos));
     indicadores.set("ind_form", Indicador(contingencia));
     Query& q1010 = plano.AbreSql("018/1010", indicadores);
     escritor.EscreveLinha(q1010, "1010");
