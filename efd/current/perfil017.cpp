@@ -1,6 +1,8 @@
 // Layout "017": the run, the statements and the blocks of layout "018", checked against the
 // register table of "017", with COD_VER "017" for every period. Where a record's statement
-// differs, the file of the same name below "017/" takes the place of the "018/" one.
+// differs, the file of the same name below "017/" takes the place of the "018/" one. 0100 keeps
+// the "018" statement: the accountant's e-mail is that of the entity of the accountant's CPF,
+// never of a company whose CNPJ reads as the same number; 0220 gives the same lines in both.
 #include <string>
 #include <vector>
 
