@@ -137,6 +137,14 @@ struct ValorAdicionado {
             std::to_string(id) + ", " + std::to_string(nota) + ", " + std::to_string(cidadeColeta) + ", " +
             std::to_string(uberaba) + ", " + valor + ")");
     }
+    void Propriedade(int id, std::int64_t nota, const std::string& cep, std::int64_t cidade) {
+        Sql("INSERT INTO OBRIX_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, CEP, UF, "
+            "ID_CIDADE) VALUES (" +
+            std::to_string(id) + ", " + std::to_string(produtor) + ", 'Sitio', '" + cep + "', 'SP', " +
+            std::to_string(cidade) + ")");
+        Sql("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = " + std::to_string(id) +
+            " WHERE ID_NOTA_FISCAL = " + std::to_string(nota));
+    }
     // The month of the fixture: what counts and what does not.
     void Mes() {
         Compra("FE", 501, "3509502", 1000, cafe);
@@ -145,6 +153,11 @@ struct ValorAdicionado {
         Compra("FE", 501, "3509502", 500, cafe, "C"); // cancelled
         Compra("FE", 502, "3509502", 600, cafe);      // a category without DIPAM parameter
         Compra("ES", 503, "3550308", 75, leite);      // DIPAM parameter without code: the product
+        // The producer's rural property decides the GIA city: one without a GIA code leaves the
+        // purchase out, one with it keeps it.
+        const auto itu = f.writer().city("13300-000", "Itu", "SP", "3523909");
+        Propriedade(1, Compra("FE", 501, "3509502", 333, cafe), "13300-000", itu);
+        Propriedade(2, Compra("FE", 501, "3509502", 10, cafe), "13010-000", campinas);
         const auto pj = f.participant({.nome = "Cooperativa de Produtores"});
         Sql("UPDATE OBRIX_VEN.ENTIDADE SET TIPO = 'C' WHERE ID_ENTIDADE = " + std::to_string(pj));
         Compra("FE", 501, "3509502", 800, cafe, "A", pj); // a supplier of person type "C"

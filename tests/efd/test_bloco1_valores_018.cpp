@@ -15,7 +15,7 @@ TEST(EfdBloco1Valores_018, MunicipalValueAddedPerDipamItemAndMunicipality) {
     v.Mes();
     const ArquivoEFD a = e.Gera();
     const std::string leite = v.Codigo(v.leite);
-    Linhas esperado = {{"1400", "SPDIPAMB11", "3509502", "1150,25"},
+    Linhas esperado = {{"1400", "SPDIPAMB11", "3509502", "1160,25"},
                        {"1400", "SPDIPAMB22", "3509502", "300,00"},
                        {"1400", "SPDIPAMB22", "3550308", "100,50"},
                        {"1400", leite, "3550308", "75,00"}};
