@@ -137,11 +137,16 @@ function(obx_embed_sql)
   cmake_parse_arguments(A "" "TARGET;DIR;NAME" "" ${ARGN})
   file(GLOB_RECURSE sql_files CONFIGURE_DEPENDS ${A_DIR}/*.sql)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_sql.cpp)
+  # The list of files is a dependency of its own (rewritten only when it changes), so that a
+  # file renamed or removed re-embeds the catalog even when no file is newer than the output.
+  set(names ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_sql.files)
+  string(REPLACE ";" "\n" listed "${sql_files}")
+  file(CONFIGURE OUTPUT ${names} CONTENT "${listed}\n")
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${out}" "-DDIR=${A_DIR}" "-DNAME=${A_NAME}"
             -P ${CMAKE_SOURCE_DIR}/cmake/embed_sql.cmake
-    DEPENDS ${sql_files} ${CMAKE_SOURCE_DIR}/cmake/embed_sql.cmake
+    DEPENDS ${sql_files} ${names} ${CMAKE_SOURCE_DIR}/cmake/embed_sql.cmake
     COMMENT "Embedding the SQL files of ${A_NAME}"
     VERBATIM)
   target_sources(${A_TARGET} PRIVATE ${out})

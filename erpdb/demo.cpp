@@ -15,8 +15,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -29,9 +31,13 @@
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/inscricao/inscricao.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -50,6 +56,7 @@ void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
 void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);                // demo_taxbooks.cpp
 void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_cd.cpp
+void demoEfdK(Connection& conn, const DemoOptions& o, DemoSummary& sum);          // demo_efd_k.cpp
 void demoEfdBloco1(Connection& conn, const DemoOptions& o, DemoSummary& sum);     // demo_efd_bloco1.cpp
 
 namespace demo {
@@ -138,9 +145,47 @@ double interstateRate(const std::string& from, const std::string& to, int origem
     return 12;
 }
 
+namespace {
+
+// The reference tables the demo fills through insereTabela: its statement is composed only for
+// these, with column names that are plain names.
+constexpr std::string_view kTabelasReferencia[] = {"OBRIX.CONFIG_OBRIX",
+                                                   "OBRIX_FIS.CONTA_CONTABIL",
+                                                   "OBRIX_FIS.DESPESAS_DIEF",
+                                                   "OBRIX_FIS.EFD_CLAS_ESTABELECIMENTO",
+                                                   "OBRIX_FIS.ESTOQUE_DIEF",
+                                                   "OBRIX_FIS.GENERO_ITEM",
+                                                   "OBRIX_FIS.HISTORICO_ICMS",
+                                                   "OBRIX_FIS.HISTORICO_IPI",
+                                                   "OBRIX_FIS.MODELO_DOCUMENTO_EFD",
+                                                   "OBRIX_FIS.PAIS",
+                                                   "OBRIX_FIS.TABELA_OBRIGACAO_ICMS",
+                                                   "OBRIX_FIS.TIPO_ITEM_EFD",
+                                                   "OBRIX_MAT.ESTADO",
+                                                   "OBRIX_MAT.NATUREZA_OPERACAO"};
+
+// A column name the statement may carry: one plain word of the SQL, as its tokenizer reads it.
+bool nomeSimples(const std::string& nome) {
+    try {
+        const auto t = platform::db::tokenize(nome);
+        return t.size() == 1 && t[0].kind == platform::db::TokenKind::Word && t[0].text.size() == nome.size();
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void insereTabela(Connection& conn, const std::string& tabela, const std::vector<std::string>& colunas,
                   const std::vector<std::vector<Variant>>& linhas) {
     // The statement comes from the demo's own table and column names, never from input.
+    if (std::find(std::begin(kTabelasReferencia), std::end(kTabelasReferencia), tabela) ==
+        std::end(kTabelasReferencia))
+        throw platform::Error("Tabela de referência fora da lista dos dados de demonstração: " + tabela +
+                              ".");
+    for (const auto& coluna : colunas)
+        if (!nomeSimples(coluna))
+            throw platform::Error("Nome de coluna inválido para " + tabela + ": " + coluna + ".");
     std::string nomes, valores;
     for (std::size_t k = 0; k < colunas.size(); ++k) {
         nomes += (k ? ", " : "") + colunas[k];
@@ -166,7 +211,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         throw platform::Error("Número de documentos fora do intervalo.");
     if (o.year < 2009 || o.year > 2100 || o.month < 1 || o.month > 12)
         throw platform::Error("Mês de demonstração inválido: escolha um mês de 2009-01 a 2100-12.");
-    if (conn.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.EMPRESA").asInt64() > 0)
+    if (conn.selectValue(erpdbSql().text("demo/empresas")).asInt64() > 0)
         throw platform::Error(
             "A base de dados já contém empresas; os dados de demonstração exigem uma base vazia.");
 
@@ -196,6 +241,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         generateDemoEfdCd(conn, o, sum);
         demoEfdBlocos(conn, o, sum);
         demoParciais(conn, o, sum);
+        demoEfdK(conn, o, sum);
         demoEfdBloco1(conn, o, sum);
         conn.commit();
     } catch (...) {

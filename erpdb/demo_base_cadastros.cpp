@@ -7,6 +7,9 @@
 #include "platform/core/decimal.h"
 
 #include "erpdb/demo_internal.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb::demo {
 
@@ -71,9 +74,7 @@ void insereItens(DemoBase& b) {
                        ? Variant(genreIds[std::string(d.ncm).substr(0, 2)])
                        : Variant());
         p.set("a", 18.0);
-        b.exec("UPDATE OBRIX_MAT.MATERIAL SET ID_GENERO_ITEM = :g, ALIQUOTA_ICMS_INTERNA = :a WHERE "
-               "CODIGO_MATERIAL = :m",
-               p);
+        b.exec(erpdbSql().text("demo/material_genero_aliquota"), p);
     }
     // Unit conversions: the unit a material is also traded in, and its factor.
     static const std::pair<int, std::pair<const char*, double>> conversions[] = {
@@ -84,9 +85,7 @@ void insereItens(DemoBase& b) {
         p.set("m", items[static_cast<std::size_t>(idx)].codigo);
         p.set("u", conv.first);
         p.set("f", conv.second);
-        b.exec("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (:m, "
-               ":u, :f)",
-               p);
+        b.exec(erpdbSql().text("demo/insere_conversao_unidade"), p);
     }
     b.sum.items = static_cast<int>(items.size());
 }
@@ -157,27 +156,18 @@ void insereEmpresas(DemoBase& b) {
         p.set("ie", text::formataRgInscricao(c.ie, "J", c.uf));
         p.set("bk", DateTime::fromCivil(2017, 1, 1));
         p.set("versao", c.uf == "SP" ? std::string("2.00") : std::string("1.00"));
-        b.exec("UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = :ie, DATA_VIGENCIA_BLOCO_K = :bk, "
-               "VERSAO_PREF = :versao, "
-               "RAMO_ATIVIDADE = 'IND', GERA_BLOCO_1400 = DECODE(UF, 'SP', 1, 0) WHERE CODIGO_EMPRESA = :e",
-               p);
+        b.exec(erpdbSql().text("demo/empresa_dados_fiscais"), p);
         Params q;
         q.set("id", c.codigo);
         q.set("e", c.codigo);
-        b.exec(
-            "INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, ABREVIACAO_ENTRADA, "
-            "EXIBIR_IPI_OBSERVACOES, ABREVIACAO_SAIDA, CALCULA_FEEF, GERA_ESTORNO_CONSUMO_PROPRIO, "
-            "GERA_EST_SAIDAS_BENEFICIADAS) VALUES (:id, :e, 0, 0, 0, 0, 0, 0)",
-            q);
+        b.exec(erpdbSql().text("demo/insere_parametro_livros"), q);
     }
     sum.companies = static_cast<int>(companies.size());
     {
         // The beverage distributor is registered as substitute taxpayer in Pernambuco.
         Params p;
         p.set("ie", stateRegistration(rng, "PE"));
-        b.exec("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF, "
-               "INSCRICAO_ESTADUAL) VALUES (1, 6, 'PE', :ie)",
-               p);
+        b.exec(erpdbSql().text("demo/insere_substituto_pe"), p);
     }
 }
 
@@ -279,8 +269,7 @@ void insereParticipantes(DemoBase& b) {
                                                       : "Distribuidora de Energia Horizonte S.A.",
                                          c.uf);
     b.officeId = addService("Escritório Contábil Exatidão Ltda", "SP");
-    b.exec("INSERT INTO OBRIX_MAT.FORNECEDOR (ID_ENTIDADE, SITUACAO) SELECT ID_ENTIDADE, 'A' FROM "
-           "OBRIX_VEN.ENTIDADE");
+    b.exec(erpdbSql().text("demo/insere_fornecedores"));
     b.sum.participants = static_cast<int>(parts.size() + 2 + utilities.size());
 }
 

@@ -10,6 +10,9 @@
 #include "platform/core/decimal.h"
 
 #include "erpdb/demo_internal.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb::demo {
 
@@ -26,10 +29,7 @@ namespace {
 void lancaSemCredito(DemoBase& b, std::int64_t nota) {
     Params p;
     p.set("nf", nota);
-    b.exec(
-        "UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_ICMS_OUTRAS = NVL(VALOR_ICMS_OUTRAS, 0) + BASE_CALCULO_ICMS, "
-        "BASE_CALCULO_ICMS = 0, ALIQUOTA_ICMS = 0, VALOR_ICMS = 0 WHERE ID_NOTA_FISCAL = :nf",
-        p);
+    b.exec(erpdbSql().text("demo/item_sem_credito"), p);
 }
 
 // An item of a sale or purchase: up to `maxQuantity` units at the item's price give or take
@@ -67,10 +67,7 @@ void insereApuracoes(DemoBase& b) {
         p.set("esc", officeId);
         // As a user leaves the period after saving it: block K on (it is mandatory from the
         // company's date, 2017, on), and with both return adjustments of E110 on, their history.
-        b.exec("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_ENTIDADE_ESCRITORIO = :esc, EFD_CLAS_ESTAB_IND = "
-               "DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11 "
-               "WHERE ID_APURACAO_ICMS = :id",
-               p);
+        b.exec(erpdbSql().text("demo/apuracao_escritorio_bloco_k"), p);
     }
 }
 
@@ -109,34 +106,16 @@ void insereAtivoImobilizado(DemoBase& b, const DemoCompany& c, std::int64_t forn
     p.set("d", dayDate(4));
     p.set("icms", icms);
     p.set("parcela", platform::roundHalfAway(icms / 48, 2));
-    b.exec("INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO, ATIVO, "
-           "DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', "
-           "'DD/MM/YYYY'))",
-           p);
-    b.exec("INSERT INTO OBRIX_FIS.CATEGORIA_BEM (ID_CATEGORIA_BEM, DESCRICAO, ID_CONTA_AQUISICAO) "
-           "VALUES (1, 'Máquinas e equipamentos', 7)",
-           p);
-    b.exec("INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, ID_CATEGORIA_BEM, "
-           "ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR) "
-           "SELECT 1, :e, 'IMB-000157', 'Empilhadeira elétrica 2,5 t', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, "
-           "'Galpão de expedição', 10, :d, I.QUANTIDADE * I.VALOR_UNITARIO FROM OBRIX_MAT.ITEM_ENTRADA I "
-           "JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA = I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf",
-           p);
-    b.exec("INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
-           "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, :parcela, :icms, 1)",
-           p);
+    b.exec(erpdbSql().text("demo/insere_objeto_custo"), p);
+    b.exec(erpdbSql().text("demo/insere_categoria_bem"), p);
+    b.exec(erpdbSql().text("demo/insere_bem"), p);
+    b.exec(erpdbSql().text("demo/insere_ciap"), p);
     // The product's description changed during the month (EFD 0205).
     Params h;
     h.set("chave", std::to_string(c.products.front()));
     h.set("d", dayDate(std::min(days, 10)));
-    b.exec("INSERT INTO OBRIX.PARAMETRO_LOG (ID_PARAMETRO_LOG, TABELA, CAMPO, CHAVE, VALOR_ANTERIOR, "
-           "VALOR_NOVO, DATA, USUARIO) VALUES (1, 'OBRIX_VEN.PRODUTO', 'DESCRICAO', :chave, "
-           "'Biscoito recheado de chocolate 130 g', 'Biscoito recheado de chocolate 140 g', :d, 'CADASTRO')",
-           h);
-    b.exec(
-        "INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, CODIGO_EMPRESA, "
-        "COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (1, 1, '01', '55', '1', "
-        "'Autorização FS-DA 2009/000157')");
+    b.exec(erpdbSql().text("demo/insere_parametro_log_produto"), h);
+    b.exec(erpdbSql().text("demo/insere_contingencia_nfe"));
 }
 
 // The freight (CT-e) and the electricity bill of a company's month.
@@ -173,11 +152,8 @@ void insereFretesEEnergia(DemoBase& b, const DemoCompany& c, int count, DateTime
         Params p;
         p.set("cidade", std::string(cityOf("SP").ibge));
         p.set("dest", std::string(cityOf(c.uf).ibge));
-        p.set("id", conn.selectValue("SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL"));
-        b.exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET MUNICIPIO_ORIGEM_FRETE = :cidade, MUNICIPIO_DESTINO_FRETE = "
-               ":dest "
-               "WHERE ID_NOTA_FISCAL = :id",
-               p);
+        p.set("id", conn.selectValue(erpdbSql().text("fixture/ultima_nota_fiscal")));
+        b.exec(erpdbSql().text("demo/nota_municipios_frete"), p);
         ++sum.documents;
         ++sum.documentItems;
     }
@@ -446,14 +422,11 @@ void insereEstoque(DemoBase& b) {
     const auto& o = b.o;
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);
     {
-        std::int64_t next = conn.selectValue("SELECT NVL(MAX(ID_CONTA_CORRENTE_ESTOQUE), 0) + 1 FROM "
-                                             "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE")
-                                .asInt64();
+        std::int64_t next = conn.selectValue(erpdbSql().text("demo/proximo_movimento_estoque")).asInt64();
         for (const auto& c : b.companies) {
             Params q;
             q.set("e", c.codigo);
-            auto alm = conn.selectValue(
-                "SELECT MIN(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO WHERE CODIGO_EMPRESA = :e", q);
+            auto alm = conn.selectValue(erpdbSql().text("demo/almoxarifado_da_empresa"), q);
             if (alm.isNull()) continue;
             std::vector<std::int64_t> stocked = c.products;
             stocked.insert(stocked.end(), c.materials.begin(), c.materials.end());
@@ -470,19 +443,10 @@ void insereEstoque(DemoBase& b) {
                 p.set("d", first - 1.0);
                 p.set("q", qty);
                 p.set("v", platform::roundHalfAway(qty * info.preco * 0.6, 2));
-                b.exec(
-                    "INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, "
-                    "CODIGO_EMPRESA, "
-                    "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, ORIGEM) "
-                    "VALUES (:id, :e, :alm, :m, :d, 'E', :q, :v, 'SI')",
-                    p);
+                b.exec(erpdbSql().text("demo/insere_movimento_estoque_inicial"), p);
             }
         }
-        b.exec("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE, PESO) "
-               "SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SUM(DECODE(OPERACAO, 'E', QUANTIDADE, "
-               "-QUANTIDADE)), "
-               "SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
-               "GROUP BY CODIGO_ALMOXARIFADO, CODIGO_MATERIAL");
+        b.exec(erpdbSql().text("demo/insere_estoque"));
     }
 }
 

@@ -9,6 +9,9 @@
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -21,18 +24,10 @@ void demoEfdBlocos(platform::db::Connection& conn, const DemoOptions& o, DemoSum
     Params pm;
     pm.set("empresa", matriz);
     pm.set("inicio", DateTime::fromCivil(2023, 12, 1));
-    if (conn.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :empresa"
-                         " AND DATA_INICIAL = :inicio",
-                         pm)
-            .asInt64() > 0)
-        return;
+    if (conn.selectValue(erpdbSql().text("efd_blocos/apuracoes_do_mes"), pm).asInt64() > 0) return;
     // The accountant and office of the demo month's assessment.
     pm.set("ini", DateTime::fromCivil(o.year, o.month, 1));
-    auto modelo =
-        conn.openCursor("SELECT NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, ID_ENTIDADE_ESCRITORIO"
-                        "  FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :empresa AND TIPO = 'P'"
-                        "   AND DATA_INICIAL = :ini",
-                        pm);
+    auto modelo = conn.openCursor(erpdbSql().text("efd_blocos/apuracao_contador"), pm);
     if (!modelo.next()) return;
     AssessmentSpec a;
     a.empresa = matriz;
@@ -53,24 +48,8 @@ void demoEfdBlocos(platform::db::Connection& conn, const DemoOptions& o, DemoSum
                                                  "OBRIX_FIS.APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS_ITEM"));
     p.set("vencimento", DateTime::fromCivil(2024, 1, 9));
     p.set("apurada", DateTime::fromCivil(2024, 1, 3));
-    conn.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
-                 "ID_HISTORICO_ICMS,"
-                 " VALOR, OBSERVACAO, CODIGO_AJUSTE, ORIGEM, AUTOMATICO)"
-                 " VALUES (:item, :id, 1, 150, 'Diferença de ICMS apurada em revisão', 'SP000099', 'M', 0)",
-                 p);
-    conn.execute("UPDATE OBRIX_FIS.APURACAO_ICMS"
-                 "   SET ID_ENTIDADE_ESCRITORIO = :esc, GERA_BLOCO_K = 1, ID_HISTORICO_ICMS = 11,"
-                 "       EFD_CLAS_ESTAB_IND = DECODE(ATIVIDADE_PREPONDERANTE, 0, '00', NULL), VALOR_SAIDA = "
-                 "0, VALOR_ENTRADA = 0,"
-                 "       TOTAL_DEBITO = 150, TOTAL_CREDITO = 0, SALDO_DEVEDOR = 150, DEDUCAO = 0,"
-                 "       IMPOSTO_RECOLHER = 150, SALDO_CREDOR_TRANSPORTAR = 0,"
-                 "       ID_TABELA_OBRIGACAO_ICMS = (SELECT MIN(T.ID_TABELA_OBRIGACAO_ICMS)"
-                 "                                    FROM OBRIX_FIS.TABELA_OBRIGACAO_ICMS T WHERE "
-                 "T.CODIGO_OBRIGACAO = '000'),"
-                 "       CODIGO_RECEITA_EFD = '100013', DATA_VENCIMENTO_RECOLHER = :vencimento,"
-                 "       USUARIO_APURACAO = 'OBRIX', DATA_APURACAO = :apurada"
-                 " WHERE ID_APURACAO_ICMS = :id",
-                 p);
+    conn.execute(erpdbSql().text("efd_blocos/insere_ajuste_e111"), p);
+    conn.execute(erpdbSql().text("efd_blocos/apuracao_parcial_dados"), p);
 }
 
 } // namespace erpdb

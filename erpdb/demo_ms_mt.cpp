@@ -10,6 +10,9 @@
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -28,10 +31,7 @@ std::int64_t UmValor(Connection& conn, const std::string& sql, const Params& p =
 // producer, the rural property with its producer registration, the purchase order, its
 // settlement with the producer's note, and the company's entry note of the purchase.
 void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary& sum) {
-    const std::int64_t material = UmValor(
-        conn,
-        "SELECT MIN(M.CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL M WHERE M.TIPO_MATERIAL = 'M' AND NOT EXISTS "
-        "(SELECT 1 FROM OBRIX.PARAMETRO_LOG L WHERE L.CHAVE = TO_CHAR(M.CODIGO_MATERIAL))");
+    const std::int64_t material = UmValor(conn, erpdbSql().text("demo/material_sem_parametro"));
     DataWriter w(conn);
     const std::int64_t pr = w.participant({.nome = "Aparecido Nogueira Bastos",
                                            .tipo = "F",
@@ -48,34 +48,16 @@ void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary
     Params p;
     p.set("e", empresa);
     p.set("pr", pr);
-    p.set("prop",
-          UmValor(conn, "SELECT NVL(MAX(ID_PROPRIEDADE_RURAL), 0) + 1 FROM OBRIX_PEC.PROPRIEDADE_RURAL"));
-    p.set("ordem",
-          UmValor(conn, "SELECT NVL(MAX(ID_ORDEM_COMPRA_GADO), 0) + 1 FROM OBRIX_PEC.ORDEM_COMPRA_GADO"));
-    p.set("acerto", UmValor(conn, "SELECT NVL(MAX(ID_ACERTO), 0) + 1 FROM OBRIX_PEC.ACERTO"));
-    p.set(
-        "nfp",
-        UmValor(conn, "SELECT NVL(MAX(ID_NOTA_FISCAL_PRODUTOR), 0) + 1 FROM OBRIX_PEC.NOTA_FISCAL_PRODUTOR"));
+    p.set("prop", UmValor(conn, erpdbSql().text("ms_mt/proxima_propriedade_rural")));
+    p.set("ordem", UmValor(conn, erpdbSql().text("ms_mt/proxima_ordem_compra_gado")));
+    p.set("acerto", UmValor(conn, erpdbSql().text("ms_mt/proximo_acerto")));
+    p.set("nfp", UmValor(conn, erpdbSql().text("ms_mt/proxima_nota_produtor")));
     const DateTime dia = DateTime::fromCivil(o.year, o.month, 12);
     p.set("dia", dia);
-    conn.execute("INSERT INTO OBRIX_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, "
-                 "INSCRICAO_PRODUTOR, "
-                 "CEP, UF, ID_CIDADE) SELECT :prop, ID_ENTIDADE, 'Fazenda Santa Luzia', '283104562', CEP, "
-                 "UF, ID_CIDADE "
-                 "FROM OBRIX_VEN.ENTIDADE WHERE ID_ENTIDADE = :pr",
-                 p);
-    conn.execute(
-        "INSERT INTO OBRIX_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_ENTIDADE, "
-        "ID_PROPRIEDADE_RURAL, DATA, ORIGEM) VALUES (:ordem, :e, :pr, :prop, :dia, 'F')",
-        p);
-    conn.execute(
-        "INSERT INTO OBRIX_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, DATA) VALUES (:acerto, :ordem, :dia)",
-        p);
-    conn.execute(
-        "INSERT INTO OBRIX_PEC.NOTA_FISCAL_PRODUTOR (ID_NOTA_FISCAL_PRODUTOR, ID_ACERTO, ID_ENTIDADE, "
-        "ID_PROPRIEDADE_RURAL, MODELO, SERIE, NUMERO_NOTA_FISCAL_PRODUTOR, DATA_EMISSAO, CFOP, VALOR) VALUES "
-        "(:nfp, :acerto, :pr, :prop, '04', '1', '18452', :dia, 5101, 148800)",
-        p);
+    conn.execute(erpdbSql().text("ms_mt/insere_propriedade_rural"), p);
+    conn.execute(erpdbSql().text("ms_mt/insere_ordem_compra_gado"), p);
+    conn.execute(erpdbSql().text("ms_mt/insere_acerto"), p);
+    conn.execute(erpdbSql().text("ms_mt/insere_nota_produtor"), p);
 
     // The company's own entry note of the purchase: 48 head of cattle for slaughter, ICMS
     // deferred.
@@ -95,9 +77,7 @@ void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary
     ++sum.documents;
     ++sum.documentItems;
     p.set("nf", nf);
-    conn.execute("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_ACERTO = :acerto, ID_PROPRIEDADE_RURAL = :prop "
-                 "WHERE ID_NOTA_FISCAL = :nf",
-                 p);
+    conn.execute(erpdbSql().text("ms_mt/nota_entrada_acerto"), p);
 }
 
 } // namespace

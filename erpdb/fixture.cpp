@@ -10,6 +10,9 @@
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -154,7 +157,7 @@ struct DataWriter::Impl {
 
 namespace {
 
-std::int64_t nextKey(Connection& c, const char* sql) {
+std::int64_t nextKey(Connection& c, const std::string& sql) {
     auto v = c.selectValue(sql);
     return v.isNull() ? 1 : v.asInt64() + 1;
 }
@@ -163,21 +166,20 @@ std::int64_t nextKey(Connection& c, const char* sql) {
 
 DataWriter::DataWriter(Connection& connection) : conn_(connection), impl_(std::make_unique<Impl>()) {
     auto& i = *impl_;
-    i.nextCompany = nextKey(conn_, "SELECT MAX(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA");
-    i.nextEntity = nextKey(conn_, "SELECT MAX(ID_ENTIDADE) FROM OBRIX_VEN.ENTIDADE");
-    i.nextMaterial = nextKey(conn_, "SELECT MAX(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL");
-    i.nextProduct = nextKey(conn_, "SELECT MAX(SEQUENCIAL_PRODUTO) FROM OBRIX_VEN.PRODUTO");
-    i.nextNota = nextKey(conn_, "SELECT MAX(ID_NOTA_FISCAL) FROM OBRIX_NFE.NOTA_FISCAL");
-    i.nextItem = nextKey(conn_, "SELECT MAX(ID_ITEM_NOTA) FROM OBRIX_NFE.ITEM_NOTA");
-    i.nextEntrada = nextKey(conn_, "SELECT MAX(SEQUENCIAL_NOTA_ENTRADA) FROM OBRIX_MAT.NOTA_ENTRADA");
-    i.nextItemEntrada = nextKey(conn_, "SELECT MAX(SEQUENCIAL_ITEM_ENTRADA) FROM OBRIX_MAT.ITEM_ENTRADA");
-    i.nextSaida = nextKey(conn_, "SELECT MAX(SEQUENCIAL_NOTA_SAIDA) FROM OBRIX_MAT.NOTA_SAIDA");
-    i.nextItemSaida = nextKey(conn_, "SELECT MAX(SEQUENCIAL_ITEM_SAIDA) FROM OBRIX_VEN.ITEM_SAIDA_PRODUTO");
-    i.nextObs = nextKey(conn_, "SELECT MAX(ID_OBSERVACAO_LIVRO) FROM OBRIX_FIS.OBSERVACAO_LIVRO");
-    i.nextCity = nextKey(conn_, "SELECT MAX(ID_CIDADE) FROM OBRIX_FIN.CIDADE");
-    i.nextStock =
-        nextKey(conn_, "SELECT MAX(ID_CONTA_CORRENTE_ESTOQUE) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
-    i.nextWarehouse = nextKey(conn_, "SELECT MAX(CODIGO_ALMOXARIFADO) FROM OBRIX_MAT.ALMOXARIFADO");
+    i.nextCompany = nextKey(conn_, erpdbSql().text("fixture/ultima_empresa"));
+    i.nextEntity = nextKey(conn_, erpdbSql().text("fixture/ultima_entidade"));
+    i.nextMaterial = nextKey(conn_, erpdbSql().text("fixture/ultimo_material"));
+    i.nextProduct = nextKey(conn_, erpdbSql().text("fixture/ultimo_produto"));
+    i.nextNota = nextKey(conn_, erpdbSql().text("fixture/ultima_nota_fiscal"));
+    i.nextItem = nextKey(conn_, erpdbSql().text("fixture/ultimo_item_nota"));
+    i.nextEntrada = nextKey(conn_, erpdbSql().text("fixture/ultima_nota_entrada"));
+    i.nextItemEntrada = nextKey(conn_, erpdbSql().text("fixture/ultimo_item_entrada"));
+    i.nextSaida = nextKey(conn_, erpdbSql().text("fixture/ultima_nota_saida"));
+    i.nextItemSaida = nextKey(conn_, erpdbSql().text("fixture/ultimo_item_saida"));
+    i.nextObs = nextKey(conn_, erpdbSql().text("fixture/ultima_observacao_livro"));
+    i.nextCity = nextKey(conn_, erpdbSql().text("fixture/ultima_cidade"));
+    i.nextStock = nextKey(conn_, erpdbSql().text("fixture/ultimo_movimento_estoque"));
+    i.nextWarehouse = nextKey(conn_, erpdbSql().text("fixture/ultimo_almoxarifado"));
 }
 
 DataWriter::~DataWriter() = default;
@@ -188,12 +190,11 @@ std::int64_t DataWriter::city(const std::string& cep, const std::string& name, c
     if (auto it = i.ceps.find(cep); it != i.ceps.end()) return it->second;
     Params p;
     p.set("cep", cep);
-    auto existing = conn_.selectValue("SELECT ID_CIDADE FROM OBRIX_FIN.CEP WHERE CEP = :cep", p);
+    auto existing = conn_.selectValue(erpdbSql().text("fixture/cidade_do_cep"), p);
     if (!existing.isNull()) return i.ceps[cep] = existing.asInt64();
     Params q;
     q.set("ibge", ibge);
-    auto cityId = conn_.selectValue(
-        "SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :ibge", q);
+    auto cityId = conn_.selectValue(erpdbSql().text("fixture/cidade_do_municipio"), q);
     std::int64_t id;
     if (cityId.isNull()) {
         id = i.nextCity++;
@@ -202,14 +203,12 @@ std::int64_t DataWriter::city(const std::string& cep, const std::string& name, c
         c.set("nome", name);
         c.set("uf", uf);
         c.set("ibge", ibge);
-        conn_.execute("INSERT INTO OBRIX_FIN.CIDADE (ID_CIDADE, NOME, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
-                      "(:id, :nome, :uf, :ibge)",
-                      c);
+        conn_.execute(erpdbSql().text("fixture/insere_cidade"), c);
     } else {
         id = cityId.asInt64();
     }
     p.set("cidade", id);
-    conn_.execute("INSERT INTO OBRIX_FIN.CEP (CEP, ID_CIDADE) VALUES (:cep, :cidade)", p);
+    conn_.execute(erpdbSql().text("fixture/insere_cep"), p);
     return i.ceps[cep] = id;
 }
 
@@ -218,10 +217,9 @@ void DataWriter::unit(const std::string& code, const std::string& description) {
     if (i.units.count(code)) return;
     Params p;
     p.set("u", code);
-    if (conn_.selectValue("SELECT COUNT(*) FROM OBRIX_MAT.UNIDADE_MEDIDA WHERE UNIDADE_MEDIDA = :u", p)
-            .asInt64() == 0) {
+    if (conn_.selectValue(erpdbSql().text("fixture/unidade_existe"), p).asInt64() == 0) {
         p.set("d", description.empty() ? code : description);
-        conn_.execute("INSERT INTO OBRIX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES (:u, :d)", p);
+        conn_.execute(erpdbSql().text("fixture/insere_unidade"), p);
     }
     i.units[code] = true;
 }
@@ -254,15 +252,7 @@ int DataWriter::company(const CompanySpec& s) {
                        ".com.br");
     p.set("c197", s.gerarRegistroC197);
     p.set("d197", s.gerarRegistroD197);
-    conn_.execute("INSERT INTO OBRIX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, FANTASIA, TIPO_PESSOA, CGC, "
-                  "CNPJ_EMPRESA, "
-                  "INSCRICAO_ESTADUAL, UF, CEP, LOGRADOURO, NUMERO, BAIRRO, TELEFONE, E_MAIL, PERFIL_EFD, "
-                  "RAMO_ATIVIDADE, "
-                  "GERAR_REGISTRO_C197, GERAR_REGISTRO_D197) VALUES (:codigo, :razao, :fantasia, :tipo, "
-                  ":cgc, :cgc, :ie, :uf, "
-                  ":cep, :log, :num, :bairro, :fone, LOWER(:email), :perfil, 'IND', "
-                  ":c197, :d197)",
-                  p);
+    conn_.execute(erpdbSql().text("fixture/insere_empresa"), p);
     i.companies[code] = CompanyInfo{s.uf, digits};
     return code;
 }
@@ -290,12 +280,7 @@ std::int64_t DataWriter::participant(const ParticipantSpec& s) {
     p.set("num", s.numero);
     p.set("bairro", s.bairro);
     p.set("pais", s.codigoPais);
-    conn_.execute("INSERT INTO OBRIX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA, TIPO, "
-                  "CPF_CNPJ, INSCRICAO_ESTADUAL, "
-                  "CEP, ID_CIDADE, UF, LOGRADOURO, NUMERO, BAIRRO, CODIGO_PAIS, SITUACAO) VALUES (:id, "
-                  ":codigo, :nome, :nome, "
-                  ":tipo, :doc, :ie, :cep, :cidade, :uf, :log, :num, :bairro, :pais, 'A')",
-                  p);
+    conn_.execute(erpdbSql().text("fixture/insere_entidade"), p);
     return id;
 }
 
@@ -313,11 +298,7 @@ std::int64_t DataWriter::item(const ItemSpec& s) {
     p.set("ncm", s.ncm);
     p.set("cest", s.cest);
     p.set("origem", s.origem);
-    conn_.execute(
-        "INSERT INTO OBRIX_MAT.MATERIAL (CODIGO_MATERIAL, NOME, UNIDADE_MEDIDA, TIPO_MATERIAL, "
-        "CODIGO_TIPO_EFD, NCM, "
-        "CODIGO_CEST, ORIGEM, SITUACAO) VALUES (:codigo, :nome, :un, :tipo, :efd, :ncm, :cest, :origem, 'A')",
-        p);
+    conn_.execute(erpdbSql().text("fixture/insere_material"), p);
     MaterialInfo info{s.nome, s.unidade, s.ncm, s.cest, {}, 0};
     if (!s.codigoProduto.empty()) {
         info.produto = s.codigoProduto == "auto" ? fmt::format("P{:05d}", code) : s.codigoProduto;
@@ -328,12 +309,7 @@ std::int64_t DataWriter::item(const ItemSpec& s) {
         q.set("material", code);
         q.set("descricao", s.nome);
         q.set("un", s.unidade);
-        conn_.execute("INSERT INTO OBRIX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, "
-                      "PRINCIPAL, DESCRICAO, "
-                      "DESCRICAO_FATURAMENTO, UNIDADE_MEDIDA, SITUACAO) VALUES (:seq, :codigo, :material, 1, "
-                      ":descricao, "
-                      ":descricao, :un, 'A')",
-                      q);
+        conn_.execute(erpdbSql().text("fixture/insere_produto"), q);
     }
     i.materials[code] = info;
     return code;
@@ -345,7 +321,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     if (company == i.companies.end()) {
         Params p;
         p.set("e", s.empresa);
-        auto cur = conn_.openCursor("SELECT UF, CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e", p);
+        auto cur = conn_.openCursor(erpdbSql().text("fixture/empresa_uf_cgc"), p);
         if (!cur.next()) throw platform::Error(fmt::format("Empresa {} não cadastrada.", s.empresa));
         company = i.companies
                       .emplace(s.empresa,
@@ -425,20 +401,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     h.set("ligacao", s.codigoTipoLigacao > 0 ? Variant(s.codigoTipoLigacao) : Variant());
     h.set("tensao", s.codigoGrupoTensao > 0 ? Variant(s.codigoGrupoTensao) : Variant());
     h.set("cancel", voided ? Variant(s.emissao) : Variant());
-    conn_.execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, "
-                  "EMITENTE, ID_ENTIDADE, ESPECIE, "
-                  "MODELO, SERIE, DOCUMENTO, CHAVE_ACESSO, DATA_EMISSAO, DATA_SAIDA_ENTRADA, SITUACAO_NFE, "
-                  "COD_SIT, REGISTRO_EFD, "
-                  "MODALIDADE_FRETE, CODIGO_FORMA_EMISSAO, VALOR_TOTAL, TOTAL_PRODUTOS, "
-                  "VLR_ICMS_INTER_UF_DESTINO_TOT, VR_ICMS_INTER_UF_REM_TOT, "
-                  "VLR_COMBATE_POBREZA_TOT, ALIQ_ICMS_INTERNA_UF_DESTINO, OBSERVACOES, CODIGO_TIPO_LIGACAO, "
-                  "CODIGO_GRUPO_TENSAO, "
-                  "DATA_CANCELAMENTO) VALUES (:id, :empresa, :tipo, :emitente, :entidade, :especie, :modelo, "
-                  ":serie, :documento, "
-                  ":chave, :emissao, :entrada, :situacao, :codsit, :registro, :frete, :forma, :total, "
-                  ":produtos, :difal, :rem, :fcp, "
-                  ":aliqdest, :obs, :ligacao, :tensao, :cancel)",
-                  h);
+    conn_.execute(erpdbSql().text("fixture/insere_nota_fiscal"), h);
 
     std::int64_t business = 0;
     Params b;
@@ -448,19 +411,13 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         business = i.nextSaida++;
         b.set("seq", business);
         b.set("origem", s.origem.empty() ? std::string("V") : s.origem);
-        conn_.execute("INSERT INTO OBRIX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL, "
-                      "CODIGO_EMPRESA, ORIGEM) "
-                      "VALUES (:seq, :id, :empresa, :origem)",
-                      b);
+        conn_.execute(erpdbSql().text("fixture/insere_nota_saida"), b);
     } else {
         business = i.nextEntrada++;
         b.set("seq", business);
         b.set("origem", s.origem.empty() ? std::string("FE") : s.origem);
         b.set("entrada", entradaSaida);
-        conn_.execute("INSERT INTO OBRIX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, ID_NOTA_FISCAL, "
-                      "CODIGO_EMPRESA, ORIGEM, "
-                      "DATA_ENTRADA) VALUES (:seq, :id, :empresa, :origem, :entrada)",
-                      b);
+        conn_.execute(erpdbSql().text("fixture/insere_nota_entrada"), b);
     }
 
     int n = 0;
@@ -525,33 +482,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         p.set("vfcp", t.fcp);
         p.set("conta", it.codigoContaContabil);
         p.set("gera", it.geraRegistroItem);
-        conn_.execute(
-            "INSERT INTO OBRIX_NFE.ITEM_NOTA (ID_ITEM_NOTA, ID_NOTA_FISCAL, TIPO_DOCUMENTO, NUMERO_ITEM, "
-            "CODIGO_MATERIAL, "
-            "CODIGO_PRODUTO, DESCRICAO, UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, TOTAL_ITEM, "
-            "VALOR_DESCONTO, "
-            "VALOR_FRETE, VALOR_CONTABIL, CFOP, CST_ICMS, CSOSN, NCM, CODIGO_CEST, BASE_CALCULO_ICMS, "
-            "ALIQUOTA_ICMS, "
-            "VALOR_ICMS, VALOR_REDUCAO_BASE_CALCULO, VALOR_ICMS_ISENTAS, VALOR_ICMS_OUTRAS, "
-            "BASE_CALCULO_ICMS_ST, "
-            "ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, CST_IPI, BASE_CALCULO_IPI, ALIQUOTA_IPI, VLR_IPI_ITEM, "
-            "CST_PIS, "
-            "BASE_CALCULO_PIS, ALIQUOTA_PIS, VALOR_PIS, CST_COFINS, BASE_CALCULO_COFINS, ALIQUOTA_COFINS, "
-            "VALOR_COFINS, "
-            "BASE_DIFERENCIAL_ALIQUOTA, DIFERENCIAL_ALIQUOTA_ICMS, VALOR_ICMS_DIFERENCIAL, COD_AJUSTE_DIFAL, "
-            "BASE_ICMS_UF_DESTINO, ALIQ_ICMS_INTERNA_UF_DESTINO, ALIQ_ICMS_INTERESTADUAL, "
-            "VLR_ICMS_INTER_UF_DESTINO, "
-            "VR_ICMS_INTER_UF_REM, ALIQUOTA_COMBATE_POBREZA, VALOR_COMBATE_POBREZA, CODIGO_CONTA_CONTABIL, "
-            "GERAREGISTROITEM) VALUES (:id, :nota, :tipo, :num, :material, :produto, :descricao, :un, :qtd, "
-            ":unit, "
-            ":total, :desc, :frete, :contabil, :cfop, :cst, :csosn, :ncm, :cest, :bicms, :aicms, :vicms, "
-            ":red, "
-            ":isentas, :outras, :bst, :ast, :vst, :cstipi, :bipi, :aipi, :vipi, :cstpis, :bpis, :apis, "
-            ":vpis, :cstcof, "
-            ":bcof, :acof, :vcof, :bdif, :adif, :vdif, :ajdif, :budest, :audest, :ainter, :vudest, 0, :afcp, "
-            ":vfcp, "
-            ":conta, :gera)",
-            p);
+        conn_.execute(erpdbSql().text("fixture/insere_item_nota"), p);
         Params q;
         q.set("item", itemId);
         q.set("nota", business);
@@ -562,22 +493,13 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
             businessItem = i.nextItemSaida++;
             q.set("seq", businessItem);
             q.set("produto", row.mat.produtoSeq > 0 ? Variant(row.mat.produtoSeq) : Variant());
-            conn_.execute("INSERT INTO OBRIX_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
-                          "SEQUENCIAL_NOTA_SAIDA, ID_ITEM_NOTA, "
-                          "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO) VALUES (:seq, :nota, :item, "
-                          ":produto, :qtd, :unit)",
-                          q);
+            conn_.execute(erpdbSql().text("fixture/insere_item_saida"), q);
         } else {
             businessItem = i.nextItemEntrada++;
             q.set("seq", businessItem);
             q.set("material", it.material > 0 ? Variant(it.material) : Variant());
             q.set("ajdif", it.codigoAjusteDifal);
-            conn_.execute("INSERT INTO OBRIX_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, "
-                          "SEQUENCIAL_NOTA_ENTRADA, ID_ITEM_NOTA, "
-                          "CODIGO_MATERIAL, QUANTIDADE, VALOR_UNITARIO, COD_AJUSTE_DIFAL) VALUES (:seq, "
-                          ":nota, :item, :material, "
-                          ":qtd, :unit, :ajdif)",
-                          q);
+            conn_.execute(erpdbSql().text("fixture/insere_item_entrada"), q);
         }
         if (writeStock_ && !voided && it.material > 0) {
             auto wh = i.warehouses.find(s.empresa);
@@ -586,10 +508,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
                 Params w;
                 w.set("codigo", code);
                 w.set("empresa", s.empresa);
-                conn_.execute("INSERT INTO OBRIX_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, "
-                              "DESCRICAO, TERCEIROS) "
-                              "VALUES (:codigo, :empresa, 'Almoxarifado Central', 0)",
-                              w);
+                conn_.execute(erpdbSql().text("fixture/insere_almoxarifado"), w);
                 wh = i.warehouses.emplace(s.empresa, code).first;
             }
             Params m;
@@ -603,13 +522,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
             m.set("valor", t.total);
             m.set("ie", s.saida ? Variant() : Variant(businessItem));
             m.set("is", s.saida ? Variant(businessItem) : Variant());
-            conn_.execute(
-                "INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
-                "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR, "
-                "SEQUENCIAL_ITEM_ENTRADA, "
-                "SEQUENCIAL_ITEM_SAIDA) VALUES (:id, :empresa, :alm, :material, :data, :op, :qtd, :valor, "
-                ":ie, :is)",
-                m);
+            conn_.execute(erpdbSql().text("fixture/insere_movimento_estoque"), m);
         }
     }
 
@@ -618,24 +531,19 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         o.set("id", i.nextObs++);
         o.set("nota", id);
         o.set("d", obs);
-        conn_.execute("INSERT INTO OBRIX_FIS.OBSERVACAO_LIVRO (ID_OBSERVACAO_LIVRO, ID_NOTA_FISCAL, "
-                      "DESCRICAO) VALUES (:id, :nota, :d)",
-                      o);
+        conn_.execute(erpdbSql().text("fixture/insere_observacao_livro"), o);
     }
     if (s.devolveNota > 0) {
         Params d;
         d.set("dev", id);
         d.set("ref", s.devolveNota);
-        conn_.execute("INSERT INTO OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO (ID_NOTA_FISCAL_DEVOLUCAO, "
-                      "ID_NOTA_FISCAL_REFERENCIADA) "
-                      "VALUES (:dev, :ref)",
-                      d);
+        conn_.execute(erpdbSql().text("fixture/insere_devolucao"), d);
     }
     return id;
 }
 
 std::int64_t DataWriter::assessment(const AssessmentSpec& s) {
-    auto id = conn_.selectValue("SELECT OBRIX_FIS.SQ_APURACAO_ICMS.NEXTVAL FROM DUAL").asInt64();
+    auto id = conn_.selectValue(erpdbSql().text("sequencia/apuracao_icms")).asInt64();
     DateTime first = DateTime::fromCivil(s.ano, s.mes, 1);
     DateTime last = platform::lastDayOfMonth(first);
     Params p;
@@ -652,21 +560,8 @@ std::int64_t DataWriter::assessment(const AssessmentSpec& s) {
     p.set("crc", s.crcContador);
     p.set("usuario", s.fechada ? Variant(std::string("OBRIX")) : Variant());
     p.set("data", s.fechada ? Variant(last + 5) : Variant());
-    conn_.execute(
-        "INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL, "
-        "DATA_FINAL, ANO, MES, "
-        "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, "
-        "USUARIO_FECHAMENTO, "
-        "DATA_FECHAMENTO) VALUES (:id, :empresa, :tipo, :ini, :fim, :ano, :mes, 0, :ativ, :nome, :cpf, :crc, "
-        ":usuario, :data)",
-        p);
-    conn_.execute("INSERT INTO OBRIX_FIS.APURACAO_IPI (ID_APURACAO_IPI, CODIGO_EMPRESA, ANO, MES, "
-                  "DATA_INICIAL, DATA_FINAL, "
-                  "TIPO_ESCRITURACAO, ATIVIDADE_PREPONDERANTE, NOME_CONTADOR, CPF_CONTADOR, CRC_CONTADOR, "
-                  "USUARIO_FECHAMENTO, "
-                  "DATA_FECHAMENTO) VALUES (:id, :empresa, :ano, :mes, :ini, :fim, 0, :ativ, :nome, :cpf, "
-                  ":crc, :usuario, :data)",
-                  p);
+    conn_.execute(erpdbSql().text("fixture/insere_apuracao_icms"), p);
+    conn_.execute(erpdbSql().text("fixture/insere_apuracao_ipi"), p);
     return id;
 }
 

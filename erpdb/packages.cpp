@@ -220,13 +220,13 @@ std::string mensagemErro(std::string_view rawError) {
 
 namespace {
 
-Variant rightFlag(CallContext& c, const char* column) {
+// `statement` reads one right's flag of the user and routine.
+Variant rightFlag(CallContext& c, const char* statement) {
     Connection& conn = c.connection();
     Params p;
     p.set("usuario", conn.user());
     std::string routine = conn.sessionValue(kSessionRoutine).asString();
-    const std::string sql = std::string("SELECT ") + column +
-                            " FROM OBRIX.DIREITO_USUARIO WHERE USUARIO = :usuario AND ROTINA = :rotina";
+    const std::string sql = erpdbSql().text(statement);
     if (!routine.empty()) {
         p.set("rotina", routine);
         auto v = conn.selectValue(sql, p);
@@ -274,12 +274,15 @@ void registerPackages(Registry& r) {
     addFunction(r, "OBRIX.PKG_OBRIX.GET_EMPRESA", 0, 0, [](CallContext& c, const std::vector<Variant>&) {
         return c.connection().sessionValue(kSessionCompany);
     });
-    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_INSERT", 0, 0,
-                [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_INSERT"); });
-    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_UPDATE", 0, 0,
-                [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_UPDATE"); });
-    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_DELETE", 0, 0,
-                [](CallContext& c, const std::vector<Variant>&) { return rightFlag(c, "NO_DELETE"); });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_INSERT", 0, 0, [](CallContext& c, const std::vector<Variant>&) {
+        return rightFlag(c, "framework/direito_no_insert");
+    });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_UPDATE", 0, 0, [](CallContext& c, const std::vector<Variant>&) {
+        return rightFlag(c, "framework/direito_no_update");
+    });
+    addFunction(r, "OBRIX.PKG_OBRIX.GET_NO_DELETE", 0, 0, [](CallContext& c, const std::vector<Variant>&) {
+        return rightFlag(c, "framework/direito_no_delete");
+    });
 
     // OBRIX.PKG_ERRO
     addFunction(r, "OBRIX.PKG_ERRO.MENSAGEM_ERRO", 1, 1, [](CallContext&, const std::vector<Variant>& a) {

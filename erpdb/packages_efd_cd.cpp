@@ -11,6 +11,9 @@
 #include "erpdb/packages_internal.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb::detail {
 
@@ -26,7 +29,7 @@ namespace {
 constexpr std::int64_t kMaiorFaixa = 1000000;
 
 // The ranges of `sql` (CODIGO_EMPRESA, MODELO, SERIE, first, last, DATA) expanded to numbers.
-TableRows numerosInutilizados(CallContext& c, const std::vector<Variant>& a, const char* sql) {
+TableRows numerosInutilizados(CallContext& c, const std::vector<Variant>& a, const std::string& sql) {
     if (a.size() < 2 || a[0].isNull() || a[1].isNull()) return {};
     Params p;
     p.set("inicio", Variant(a[0].asDateTime()));
@@ -59,34 +62,18 @@ const std::vector<platform::db::TableColumn>& colunas() {
 } // namespace
 
 void registerEfdCdPackages(Registry& r) {
-    addTableFunction(
-        r, "OBRIX_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE", 2, colunas(),
-        [](CallContext& c, const std::vector<Variant>& a) {
-            return numerosInutilizados(
-                c, a,
-                "SELECT CODIGO_EMPRESA, NVL(TRIM(MODELO), '55'), SERIE, NUMERO_INICIAL, NUMERO_FINAL, DATA "
-                "FROM OBRIX_MAT.INUTILIZACAO_NFE WHERE NVL(TRIM(MODELO), '55') <> '65' "
-                "AND DATA >= TRUNC(:inicio) AND DATA < TRUNC(:fim) + 1 "
-                "ORDER BY CODIGO_EMPRESA, SERIE, NUMERO_INICIAL");
-        });
-    addTableFunction(
-        r, "OBRIX_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE", 2, colunas(),
-        [](CallContext& c, const std::vector<Variant>& a) {
-            return numerosInutilizados(
-                c, a,
-                "SELECT CODIGO_EMPRESA, '65', SERIE, NUMERO_INICIAL, NUMERO_FINAL, DATA "
-                "FROM OBRIX_PDV.INUTILIZACAO_NFCE WHERE DATA >= TRUNC(:inicio) AND DATA < TRUNC(:fim) + 1 "
-                "ORDER BY CODIGO_EMPRESA, SERIE, NUMERO_INICIAL");
-        });
-    addTableFunction(
-        r, "OBRIX_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE", 2, colunas(),
-        [](CallContext& c, const std::vector<Variant>& a) {
-            return numerosInutilizados(
-                c, a,
-                "SELECT CODIGO_EMPRESA, NVL(TRIM(MODELO), '57'), SERIE, NUM_DOC_INI, NUM_DOC_FIM, DATA "
-                "FROM OBRIX_FIS.CTE_INUTILIZACAO WHERE DATA >= TRUNC(:inicio) AND DATA < TRUNC(:fim) + 1 "
-                "ORDER BY CODIGO_EMPRESA, SERIE, NUM_DOC_INI");
-        });
+    addTableFunction(r, "OBRIX_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE", 2, colunas(),
+                     [](CallContext& c, const std::vector<Variant>& a) {
+                         return numerosInutilizados(c, a, erpdbSql().text("inutilizacao/nfe"));
+                     });
+    addTableFunction(r, "OBRIX_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE", 2, colunas(),
+                     [](CallContext& c, const std::vector<Variant>& a) {
+                         return numerosInutilizados(c, a, erpdbSql().text("inutilizacao/nfce"));
+                     });
+    addTableFunction(r, "OBRIX_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE", 2, colunas(),
+                     [](CallContext& c, const std::vector<Variant>& a) {
+                         return numerosInutilizados(c, a, erpdbSql().text("inutilizacao/cte"));
+                     });
 }
 
 } // namespace erpdb::detail

@@ -15,6 +15,9 @@
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/registry.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb::detail {
 
@@ -25,8 +28,6 @@ using platform::db::Params;
 using platform::db::ProcedureCall;
 
 namespace {
-
-constexpr const char* kItens = "(SELECT C.NUMERO FROM OBRIX.CLAUSULA_IN C WHERE C.CHAVE = 99)";
 
 bool ligado(const Variant& v) {
     return !v.isNull() && v.asFloat() == 1;
@@ -48,43 +49,54 @@ void alteraCredPresumidoOutorgado(CallContext& cc, ProcedureCall& call) {
     const std::string tipo = call.arg("tipo").asString();
     if (tipo != "E" && tipo != "S")
         platform::db::raiseApplicationError(20110, "Tipo de nota inválido para o crédito presumido: " + tipo);
+    // Each column's statements: the document item's and its business rows' (of an outgoing note:
+    // the product and the service item; of an incoming note: the entry item).
     struct Coluna {
         const char* flag;
         const char* valor;
-        const char* coluna;
-        bool negocio; // also on the item's business row
+        const char* item;
+        const char* saida[2];
+        const char* entrada;
         Variant (*forma)(const Variant&);
     };
     const Coluna colunas[] = {
-        {"p_atualiza_cod_ajuste_doc", "p_cod_ajuste_doc", "COD_AJUSTE_CREDITO_PRESUMIDO", true, codigo},
-        {"p_atualiza_cod_ajuste_apura", "p_cod_ajuste_apuracao", "COD_AJUSTE_PRESUMIDO_APURACAO", true,
+        {"p_atualiza_cod_ajuste_doc",
+         "p_cod_ajuste_doc",
+         "fechamento/item_nota_cod_ajuste_doc",
+         {"fechamento/item_saida_cod_ajuste_doc", "fechamento/item_servico_cod_ajuste_doc"},
+         "fechamento/item_entrada_cod_ajuste_doc",
          codigo},
-        {"p_atualiza_historico", "p_codigo_historico", "ID_HISTORICO_CRED_PRESUMIDO", true, numeroOuNulo},
-        {"p_atualiza_aliquota", "p_aliquota", "ALIQUOTA_CREDITO_PRESUMIDO", false, numeroOuNulo},
+        {"p_atualiza_cod_ajuste_apura",
+         "p_cod_ajuste_apuracao",
+         "fechamento/item_nota_cod_ajuste_apuracao",
+         {"fechamento/item_saida_cod_ajuste_apuracao", "fechamento/item_servico_cod_ajuste_apuracao"},
+         "fechamento/item_entrada_cod_ajuste_apuracao",
+         codigo},
+        {"p_atualiza_historico",
+         "p_codigo_historico",
+         "fechamento/item_nota_historico",
+         {"fechamento/item_saida_historico", "fechamento/item_servico_historico"},
+         "fechamento/item_entrada_historico",
+         numeroOuNulo},
+        {"p_atualiza_aliquota",
+         "p_aliquota",
+         "fechamento/item_nota_aliquota",
+         {nullptr, nullptr},
+         nullptr,
+         numeroOuNulo},
     };
-    const char* const negocios[] = {tipo == "S" ? "OBRIX_VEN.ITEM_SAIDA_PRODUTO" : "OBRIX_MAT.ITEM_ENTRADA",
-                                    tipo == "S" ? "OBRIX_MAT.ITEM_NOTA_SERVICO" : nullptr};
     for (const Coluna& k : colunas) {
         if (!ligado(call.arg(k.flag))) continue;
         Params p;
         p.set("valor", k.forma(call.arg(k.valor)));
-        c.execute(std::string("UPDATE OBRIX_NFE.ITEM_NOTA SET ") + k.coluna +
-                      " = :valor WHERE ID_ITEM_NOTA IN " + kItens,
-                  p);
-        if (!k.negocio) continue;
+        c.execute(erpdbSql().text(k.item), p);
+        const char* const negocios[] = {tipo == "S" ? k.saida[0] : k.entrada,
+                                        tipo == "S" ? k.saida[1] : nullptr};
         for (const char* t : negocios)
-            if (t)
-                c.execute(std::string("UPDATE ") + t + " SET " + k.coluna +
-                              " = :valor WHERE ID_ITEM_NOTA IN " + kItens,
-                          p);
+            if (t) c.execute(erpdbSql().text(t), p);
     }
     if (ligado(call.arg("p_atualiza_base_valor")))
-        c.execute(
-            std::string("UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CREDITO_PRESUMIDO = NVL(BASE_CALCULO_ICMS, 0),"
-                        " VALOR_CREDITO_PRESUMIDO = ROUND(NVL(BASE_CALCULO_ICMS, 0) * "
-                        "NVL(ALIQUOTA_CREDITO_PRESUMIDO, 0)"
-                        " / 100, 2) WHERE ID_ITEM_NOTA IN ") +
-            kItens);
+        c.execute(erpdbSql().text("fechamento/item_nota_base_valor"));
 }
 
 } // namespace

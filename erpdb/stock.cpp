@@ -6,6 +6,9 @@
 
 #include "erpdb/packages_internal.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb::detail {
 
@@ -33,22 +36,19 @@ Variant productKey(CallContext& c, const Variant& product) {
     if (product.isNumeric()) return Variant(product.asInt64());
     Params p;
     p.set("codigo", product.asString());
-    return c.connection().selectValue(
-        "SELECT SEQUENCIAL_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_PRODUTO = :codigo", p);
+    return c.connection().selectValue(erpdbSql().text("stock/produto_do_codigo"), p);
 }
 
 Variant averageCost(CallContext& c, const Variant& material, const Variant& date, const Variant* company) {
     Params p;
     p.set("material", material.asInt64());
     p.set("data", date.asDateTime());
-    std::string sql =
-        "SELECT SUM(VALOR) / SUM(QUANTIDADE) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
-        "WHERE CODIGO_MATERIAL = :material AND OPERACAO = 'E' AND QUANTIDADE > 0 AND DATA_SALDO <= :data";
+    const char* sql = "stock/custo_medio";
     if (company && !company->isNull()) {
         p.set("empresa", company->asInt64());
-        sql += " AND CODIGO_EMPRESA = :empresa";
+        sql = "stock/custo_medio_empresa";
     }
-    return number(c.connection().selectValue(sql, p));
+    return number(c.connection().selectValue(erpdbSql().text(sql), p));
 }
 
 } // namespace
@@ -61,30 +61,23 @@ void registerStockPackages(Registry& r) {
         Params p;
         p.set("material", a[0].asInt64());
         p.set("data", a[1].asDateTime());
-        std::string sql = "SELECT SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM "
-                          "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
-                          "WHERE CODIGO_MATERIAL = :material AND DATA_SALDO < TRUNC(:data) + 1";
+        const char* sql = "stock/estoque_atual";
         if (a.size() > 2 && !a[2].isNull()) {
             p.set("empresa", a[2].asInt64());
-            sql += " AND CODIGO_EMPRESA = :empresa";
+            sql = "stock/estoque_atual_empresa";
         }
-        return number(c.connection().selectValue(sql, p));
+        return number(c.connection().selectValue(erpdbSql().text(sql), p));
     });
     // OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(material, warehouse, date).
-    addFunction(r, "OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO", 3, 3,
-                [](CallContext& c, const std::vector<Variant>& a) {
-                    if (anyNull(a, 3)) return Variant();
-                    Params p;
-                    p.set("material", a[0].asInt64());
-                    p.set("almoxarifado", a[1].asInt64());
-                    p.set("data", a[2].asDateTime());
-                    return number(c.connection().selectValue(
-                        "SELECT SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM "
-                        "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE "
-                        "WHERE CODIGO_MATERIAL = :material AND CODIGO_ALMOXARIFADO = :almoxarifado "
-                        "AND DATA_SALDO < TRUNC(:data) + 1",
-                        p));
-                });
+    addFunction(
+        r, "OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO", 3, 3, [](CallContext& c, const std::vector<Variant>& a) {
+            if (anyNull(a, 3)) return Variant();
+            Params p;
+            p.set("material", a[0].asInt64());
+            p.set("almoxarifado", a[1].asInt64());
+            p.set("data", a[2].asDateTime());
+            return number(c.connection().selectValue(erpdbSql().text("stock/estoque_almoxarifado"), p));
+        });
     // OBRIX_MAT.CUSTO_MEDIO(material, date[, company]): weighted average cost of the entries.
     addFunction(r, "OBRIX_MAT.CUSTO_MEDIO", 2, 3, [](CallContext& c, const std::vector<Variant>& a) {
         if (anyNull(a, 2)) return Variant();
@@ -97,13 +90,7 @@ void registerStockPackages(Registry& r) {
             Params p;
             p.set("material", a[0].asInt64());
             p.set("data", a[1].asDateTime());
-            return number(c.connection().selectValue(
-                "SELECT MAX(VALOR / QUANTIDADE) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C "
-                "WHERE C.CODIGO_MATERIAL = :material AND C.OPERACAO = 'E' AND C.QUANTIDADE > 0 "
-                "AND C.DATA_SALDO = (SELECT MAX(D.DATA_SALDO) FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE D "
-                "WHERE D.CODIGO_MATERIAL = :material AND D.OPERACAO = 'E' AND D.QUANTIDADE > 0 "
-                "AND D.DATA_SALDO < TRUNC(:data) + 1)",
-                p));
+            return number(c.connection().selectValue(erpdbSql().text("stock/valor_ultima_entrada"), p));
         });
     // OBRIX_PCP.PKG_CUSTO_PRODUTO.CUSTO_PRODUTO(product, date[, warehouse]): the average cost
     // of the product's material.
@@ -112,29 +99,22 @@ void registerStockPackages(Registry& r) {
                     if (anyNull(a, 2)) return Variant();
                     Params p;
                     p.set("produto", productKey(c, a[0]));
-                    auto material = c.connection().selectValue(
-                        "SELECT CODIGO_MATERIAL FROM OBRIX_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :produto",
-                        p);
+                    auto material =
+                        c.connection().selectValue(erpdbSql().text("stock/material_do_produto"), p);
                     if (material.isNull()) return Variant(0.0);
                     return averageCost(c, material, a[1], nullptr);
                 });
     // OBRIX_VEN.PKG_AJUSTE_PRECO_ITEM.PRECO_CALCULADO_DATA(price table, product, date).
-    addFunction(
-        r, "OBRIX_VEN.PKG_AJUSTE_PRECO_ITEM.PRECO_CALCULADO_DATA", 3, 3,
-        [](CallContext& c, const std::vector<Variant>& a) {
-            if (anyNull(a, 3)) return Variant();
-            Params p;
-            p.set("tabela", a[0].asInt64());
-            p.set("produto", productKey(c, a[1]));
-            p.set("data", a[2].asDateTime());
-            return number(c.connection().selectValue(
-                "SELECT MAX(I.PRECO) FROM OBRIX_VEN.ITEM_TABELA_PRECO I "
-                "WHERE I.NSEQ_TABELAPRECO = :tabela AND I.SEQUENCIAL_PRODUTO = :produto "
-                "AND I.DATA_VIGENCIA = (SELECT MAX(J.DATA_VIGENCIA) FROM OBRIX_VEN.ITEM_TABELA_PRECO J "
-                "WHERE J.NSEQ_TABELAPRECO = :tabela AND J.SEQUENCIAL_PRODUTO = :produto "
-                "AND J.DATA_VIGENCIA <= :data)",
-                p));
-        });
+    addFunction(r, "OBRIX_VEN.PKG_AJUSTE_PRECO_ITEM.PRECO_CALCULADO_DATA", 3, 3,
+                [](CallContext& c, const std::vector<Variant>& a) {
+                    if (anyNull(a, 3)) return Variant();
+                    Params p;
+                    p.set("tabela", a[0].asInt64());
+                    p.set("produto", productKey(c, a[1]));
+                    p.set("data", a[2].asDateTime());
+                    return number(
+                        c.connection().selectValue(erpdbSql().text("stock/preco_calculado_data"), p));
+                });
     // OBRIX_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL(company, warehouse, material, date):
     // one balance row per warehouse and material (Null arguments: every one).
     addTableFunction(
@@ -150,17 +130,7 @@ void registerStockPackages(Registry& r) {
             p.set("almoxarifado", a[1]);
             p.set("material", a[2]);
             p.set("data", a[3].isNull() ? Variant() : Variant(a[3].asDateTime()));
-            auto cur = c.connection().openCursor(
-                "SELECT C.CODIGO_EMPRESA, C.CODIGO_ALMOXARIFADO, C.CODIGO_MATERIAL, "
-                "SUM(DECODE(C.OPERACAO, 'E', C.QUANTIDADE, -C.QUANTIDADE)) QUANTIDADE "
-                "FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C "
-                "WHERE (:empresa IS NULL OR C.CODIGO_EMPRESA = :empresa) "
-                "AND (:almoxarifado IS NULL OR C.CODIGO_ALMOXARIFADO = :almoxarifado) "
-                "AND (:material IS NULL OR C.CODIGO_MATERIAL = :material) "
-                "AND (:data IS NULL OR C.DATA_SALDO < TRUNC(:data) + 1) "
-                "GROUP BY C.CODIGO_EMPRESA, C.CODIGO_ALMOXARIFADO, C.CODIGO_MATERIAL "
-                "ORDER BY C.CODIGO_ALMOXARIFADO, C.CODIGO_MATERIAL",
-                p);
+            auto cur = c.connection().openCursor(erpdbSql().text("stock/saldo_estoque_atual"), p);
             TableRows rows;
             while (cur.next()) {
                 double q = cur.value(3).asFloat();
@@ -170,25 +140,19 @@ void registerStockPackages(Registry& r) {
         });
     // OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(account, date, branch, ...): the latest
     // balance of the account (of the branch, when given) dated before the date.
-    addFunction(
-        r, "OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR", 2, 6,
-        [](CallContext& c, const std::vector<Variant>& a) {
-            if (anyNull(a, 2)) return Variant();
-            Params p;
-            p.set("conta", a[0].asInt64());
-            p.set("data", a[1].asDateTime());
-            std::string filter = "";
-            if (a.size() > 2 && !a[2].isNull()) {
-                p.set("filial", a[2].asInt64());
-                filter = " AND ID_FILIAL = :filial";
-            }
-            return number(c.connection().selectValue(
-                "SELECT SUM(S.SALDO) FROM OBRIX_FIS.SALDO_CONTA_CONTABIL S WHERE S.CODIGO_CONTA_CONTABIL = "
-                ":conta AND S.DATA = (SELECT MAX(T.DATA) FROM OBRIX_FIS.SALDO_CONTA_CONTABIL T "
-                "WHERE T.CODIGO_CONTA_CONTABIL = :conta AND T.DATA < :data" +
-                    filter + ")" + (filter.empty() ? "" : " AND S.ID_FILIAL = :filial"),
-                p));
-        });
+    addFunction(r, "OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR", 2, 6,
+                [](CallContext& c, const std::vector<Variant>& a) {
+                    if (anyNull(a, 2)) return Variant();
+                    Params p;
+                    p.set("conta", a[0].asInt64());
+                    p.set("data", a[1].asDateTime());
+                    const char* sql = "stock/saldo_anterior_conta";
+                    if (a.size() > 2 && !a[2].isNull()) {
+                        p.set("filial", a[2].asInt64());
+                        sql = "stock/saldo_anterior_conta_filial";
+                    }
+                    return number(c.connection().selectValue(erpdbSql().text(sql), p));
+                });
     // OBRIX_FIS.PKG_CONTA_CONTABIL.NIVEL(classification): 1 + the number of dots.
     addFunction(r, "OBRIX_FIS.PKG_CONTA_CONTABIL.NIVEL", 1, 1,
                 [](CallContext&, const std::vector<Variant>& a) {
@@ -201,60 +165,53 @@ void registerStockPackages(Registry& r) {
                 });
     // OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(account code or classification): 1 when
     // another account hangs from it.
-    addFunction(
-        r, "OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", 1, 1,
-        [](CallContext& c, const std::vector<Variant>& a) {
-            if (a[0].isNull()) return Variant(static_cast<std::int64_t>(0));
-            Params p;
-            Variant n;
-            if (a[0].isNumeric()) {
-                p.set("conta", a[0].asInt64());
-                n = c.connection().selectValue(
-                    "SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CONTABIL WHERE CONTA_PAI = :conta", p);
-            } else {
-                p.set("classificacao", a[0].asString() + ".%");
-                n = c.connection().selectValue(
-                    "SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CONTABIL WHERE CLASSIFICACAO LIKE :classificacao",
-                    p);
-            }
-            return Variant(static_cast<std::int64_t>(n.asInt64() > 0 ? 1 : 0));
-        });
+    addFunction(r, "OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", 1, 1,
+                [](CallContext& c, const std::vector<Variant>& a) {
+                    if (a[0].isNull()) return Variant(static_cast<std::int64_t>(0));
+                    Params p;
+                    Variant n;
+                    if (a[0].isNumeric()) {
+                        p.set("conta", a[0].asInt64());
+                        n = c.connection().selectValue(erpdbSql().text("stock/contas_filhas"), p);
+                    } else {
+                        p.set("classificacao", a[0].asString() + ".%");
+                        n = c.connection().selectValue(erpdbSql().text("stock/contas_filhas_classificacao"),
+                                                       p);
+                    }
+                    return Variant(static_cast<std::int64_t>(n.asInt64() > 0 ? 1 : 0));
+                });
     // OBRIX_NFE.SEQUENCIA_CONTINGENCIA(period start, period end, document, company, series[,
     // contingency parameter]): the last number of the unbroken run of contingency NF-e
     // (issue form 2 or 5) of the company and series that starts at the document.
-    addFunction(
-        r, "OBRIX_NFE.SEQUENCIA_CONTINGENCIA", 5, 6, [](CallContext& c, const std::vector<Variant>& a) {
-            if (anyNull(a, 5)) return Variant();
-            Params p;
-            p.set("inicio", a[0].asDateTime());
-            p.set("fim", a[1].asDateTime());
-            p.set("empresa", a[3].asInt64());
-            p.set("serie", a[4].asString());
-            std::string sql =
-                "SELECT TO_NUMBER(DOCUMENTO) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :empresa AND "
-                "SERIE = :serie "
-                "AND MODELO = '55' AND CODIGO_FORMA_EMISSAO IN (2, 5) AND DATA_EMISSAO >= TRUNC(:inicio) "
-                "AND DATA_EMISSAO < TRUNC(:fim) + 1";
-            if (a.size() > 5 && !a[5].isNull()) {
-                p.set("parametro", a[5].asInt64());
-                sql += " AND ID_PARAMETROS_NFE_CONTINGENCIA = :parametro";
-            }
-            auto cur = c.connection().openCursor(sql + " ORDER BY 1", p);
-            const std::int64_t start = a[2].asInt64();
-            std::int64_t last = start;
-            bool started = false; // the document itself is a contingency one
-            while (cur.next()) {
-                std::int64_t n = cur.value(0).asInt64();
-                if (n < start) continue;
-                if (n == start) {
-                    started = true;
-                    continue;
-                }
-                if (!started || n != last + 1) break;
-                last = n;
-            }
-            return Variant(last);
-        });
+    addFunction(r, "OBRIX_NFE.SEQUENCIA_CONTINGENCIA", 5, 6,
+                [](CallContext& c, const std::vector<Variant>& a) {
+                    if (anyNull(a, 5)) return Variant();
+                    Params p;
+                    p.set("inicio", a[0].asDateTime());
+                    p.set("fim", a[1].asDateTime());
+                    p.set("empresa", a[3].asInt64());
+                    p.set("serie", a[4].asString());
+                    const char* sql = "stock/numeros_contingencia";
+                    if (a.size() > 5 && !a[5].isNull()) {
+                        p.set("parametro", a[5].asInt64());
+                        sql = "stock/numeros_contingencia_parametro";
+                    }
+                    auto cur = c.connection().openCursor(erpdbSql().text(sql), p);
+                    const std::int64_t start = a[2].asInt64();
+                    std::int64_t last = start;
+                    bool started = false; // the document itself is a contingency one
+                    while (cur.next()) {
+                        std::int64_t n = cur.value(0).asInt64();
+                        if (n < start) continue;
+                        if (n == start) {
+                            started = true;
+                            continue;
+                        }
+                        if (!started || n != last + 1) break;
+                        last = n;
+                    }
+                    return Variant(last);
+                });
     // OBRIX_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(company, start, end, flag): voided CT-e ranges.
     addTableFunction(
         r, "OBRIX_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE", 4,
@@ -268,11 +225,7 @@ void registerStockPackages(Registry& r) {
             p.set("empresa", a[0]);
             p.set("inicio", a[1].isNull() ? Variant() : Variant(a[1].asDateTime()));
             p.set("fim", a[2].isNull() ? Variant() : Variant(a[2].asDateTime()));
-            auto cur = c.connection().openCursor(
-                "SELECT MODELO, SERIE, NUM_DOC_INI, NUM_DOC_FIM, DATA FROM OBRIX_FIS.CTE_INUTILIZACAO "
-                "WHERE CODIGO_EMPRESA = :empresa AND DATA >= TRUNC(:inicio) AND DATA < TRUNC(:fim) + 1 "
-                "ORDER BY SERIE, NUM_DOC_INI",
-                p);
+            auto cur = c.connection().openCursor(erpdbSql().text("stock/inutilizacao_cte"), p);
             TableRows rows;
             while (cur.next())
                 rows.push_back({cur.value(0), cur.value(1), cur.value(2), cur.value(3), cur.value(4)});

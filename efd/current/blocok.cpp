@@ -1,7 +1,14 @@
 // Block K of layout "018": production and stock control. K010 gives the layout the assessment asks
 // for; K100 the period with the stock balances at its end (K200) and, for the complete layout, the
-// production orders (K230) each followed by the inputs its orders consumed (K235). The collection
-// pass reads the same statements before block 0 so that block 0 lists every item, unit and holder.
+// reclassifications (K220), the own production orders (K230) each followed by what it consumed
+// (K235: deboning, carcass quarters, offal, requisitioned inputs), what third parties
+// industrialised (K250 with the inputs applied, K255) and the reprocessing and repair orders
+// (K260 with what they consumed, K265). The collection pass reads the same statements before
+// block 0 so that block 0 lists every item, unit, holder and document of the block.
+#include <set>
+#include <string>
+#include <vector>
+
 #include "efd/current/perfil018.h"
 #include "platform/core/datetime.h"
 
@@ -12,24 +19,169 @@ using platform::db::Query;
 
 namespace {
 
-const TRegistroPlano& PlanoK200() {
-    static const TRegistroPlano plano{.Reg = "K200", .Sql = "018/K200"};
-    return plano;
+// What a line of the block puts into the key lists of block 0.
+using TColetaK = void (*)(TListasChave&, Query&);
+
+// A record of the block with what its lines give block 0.
+struct TRegistroK {
+    TRegistroPlano Plano;
+    TColetaK Coleta;
+};
+
+// A record whose every line is followed by the lines of its children, in this order (several
+// children may write one register: the variants of K235 and K265).
+struct TGrupoK {
+    TRegistroK Pai;
+    std::vector<TRegistroK> Filhos{};
+};
+
+void Inclui(TListasChave& listas, int chave, Query& q, const char* campo) {
+    if (!q.fieldByName(campo).isNull()) listas.Inclui(chave, q.fieldByName(campo).value(), Variant());
 }
 
-const TRegistroPlano& PlanoK230() {
-    static const TRegistroPlano plano{
-        .Reg = "K230",
-        .Sql = "018/K230",
-        .Filhos = {{.Reg = "K235",
-                    .Sql = "018/K235",
-                    .ParametrosPai = {{"dt_inicio", "DT_INICIO"},
-                                      {"dt_final", "DT_FINAL"},
-                                      {"sequencial_produto", "SEQUENCIAL_PRODUTO"},
-                                      {"ordem_custo", "ORDEM_CUSTO"},
-                                      {"agrupamento", "AGRUPAMENTO"}}}},
+// An item of type "M" is a material (key 6, by its number); any other a product (key 10).
+void ItemOuMaterial(TListasChave& listas, Query& q, const char* item, const char* tipo,
+                    const char* material) {
+    if (q.fieldByName(tipo).asString() == "M")
+        listas.Inclui(6, q.fieldByName(item).value(), q.fieldByName(material).value());
+    else
+        listas.Inclui(10, q.fieldByName(item).value(), Variant());
+}
+
+// A product the block names as produced or consumed: 0200 lists it, key 15 holds the block's items.
+void ColetaProduto(TListasChave& listas, Query& q) {
+    Inclui(listas, 10, q, "COD_ITEM");
+    Inclui(listas, 15, q, "COD_ITEM");
+}
+
+// A consumed item that may be a material (inputs, industrialisation returns): with its unit.
+void ColetaInsumo(TListasChave& listas, Query& q) {
+    ItemOuMaterial(listas, q, "COD_ITEM", "TIPO", "CODIGO_MATERIAL");
+    Inclui(listas, 11, q, "UNID");
+    Inclui(listas, 15, q, "COD_ITEM");
+}
+
+void ColetaK200(TListasChave& listas, Query& q) {
+    if (!q.fieldByName("ID_ENTIDADE").isNull() && q.fieldByName("ID_ENTIDADE").asInt64() > 0)
+        listas.Inclui(13, Variant(), q.fieldByName("ID_ENTIDADE").value());
+    ItemOuMaterial(listas, q, "COD_ITEM", "TIPO", "CODIGO_MATERIAL");
+    Inclui(listas, 11, q, "UNID");
+}
+
+void ColetaK220(TListasChave& listas, Query& q) {
+    ItemOuMaterial(listas, q, "COD_ITEM_ORI", "TIPO_ORI", "CODIGO_MATERIAL_ORI");
+    ItemOuMaterial(listas, q, "COD_ITEM_DEST", "TIPO_DEST", "CODIGO_MATERIAL_DEST");
+}
+
+void ColetaK230(TListasChave& listas, Query& q) {
+    Inclui(listas, 14, q, "COD_DOC_OP");
+    ColetaProduto(listas, q);
+}
+
+// An applied input, and the technical-sheet item it stood in for (0200 lists both).
+void ColetaK255(TListasChave& listas, Query& q) {
+    ColetaInsumo(listas, q);
+    if (!q.fieldByName("SUBSTITUIDO").isNull())
+        ItemOuMaterial(listas, q, "COD_INS_SUBST", "TIPO_SUBST", "SUBSTITUIDO");
+}
+
+void ColetaK250(TListasChave& listas, Query& q) {
+    Inclui(listas, 10, q, "COD_ITEM");
+}
+
+void ColetaK260(TListasChave& listas, Query& q) {
+    Inclui(listas, 14, q, "COD_OP_OS");
+    ColetaProduto(listas, q);
+}
+
+const TRegistroK& RegistroK200() {
+    static const TRegistroK r{{.Reg = "K200", .Sql = "018/K200"}, ColetaK200};
+    return r;
+}
+
+const TRegistroK& RegistroK220() {
+    static const TRegistroK r{{.Reg = "K220", .Sql = "018/K220"}, ColetaK220};
+    return r;
+}
+
+// A K230 line's consumption is read over its range, for its product and produced quantity; its
+// inputs and quarters also for its own orders (cost order and grouping).
+const TGrupoK& GrupoK230() {
+    const std::vector<std::pair<std::string, std::string>> pai = {
+        {"dt_inicio", "DT_INICIO"},
+        {"dt_final", "DT_FINAL"},
+        {"sequencial_produto", "SEQUENCIAL_PRODUTO"},
+        {"peso_produzido", "QTDE_ENC"},
+        {"ordem_custo", "ORDEM_CUSTO"},
+        {"agrupamento", "AGRUPAMENTO"}};
+    static const TGrupoK g{
+        .Pai = {{.Reg = "K230", .Sql = "018/K230"}, ColetaK230},
+        .Filhos = {{{.Reg = "K235", .Sql = "018/K235_desossa", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K235", .Sql = "018/K235_tendal", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K235", .Sql = "018/K235_miudos", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K235", .Sql = "018/K235", .ParametrosPai = pai}, ColetaInsumo}},
     };
-    return plano;
+    return g;
+}
+
+const TGrupoK& GrupoK250() {
+    static const TGrupoK g{
+        .Pai = {{.Reg = "K250", .Sql = "018/K250"}, ColetaK250},
+        .Filhos = {{{.Reg = "K255",
+                     .Sql = "018/K255",
+                     .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"},
+                                       {"sequencial_produto", "SEQUENCIAL_PRODUTO"}}},
+                    ColetaK255}},
+    };
+    return g;
+}
+
+const TGrupoK& GrupoK260() {
+    const std::vector<std::pair<std::string, std::string>> pai = {
+        {"dt_inicio", "DT_INICIO"},
+        {"dt_final", "DT_FINAL"},
+        {"id_tabela_pcp", "ID_TABELA_PCP"},
+        {"sequencial_produto", "SEQUENCIAL_PRODUTO"},
+        {"peso_produzido", "QTDE_ENC"}};
+    static const TGrupoK g{
+        .Pai = {{.Reg = "K260", .Sql = "018/K260"}, ColetaK260},
+        .Filhos = {{{.Reg = "K265", .Sql = "018/K265_desossa", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K265", .Sql = "018/K265_tendal", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K265", .Sql = "018/K265_insumos", .ParametrosPai = pai}, ColetaInsumo}},
+    };
+    return g;
+}
+
+// The records of the complete layout after K200, in the block's order.
+std::vector<const TGrupoK*> GruposCompletos() {
+    static const TGrupoK k220{.Pai = RegistroK220()};
+    return {&k220, &GrupoK230(), &GrupoK250(), &GrupoK260()};
+}
+
+template <class Visita> void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, Visita&& visita) {
+    for (Query& q = plano.Abre(grupo.Pai.Plano); !q.eof(); q.next()) {
+        visita(grupo.Pai, q);
+        for (const TRegistroK& filho : grupo.Filhos)
+            for (Query& f = plano.Abre(filho.Plano, &q); !f.eof(); f.next())
+                visita(filho, f);
+    }
+}
+
+// Writes every line of the group, each parent line followed by its children's, and stores the
+// count of each register once (a register written by several variants counts all of them).
+void Emite(TGeracaoEFD& g, const TGrupoK& grupo) {
+    TExecutorPlano& plano = g.Plano();
+    Percorre(plano, grupo, [&](const TRegistroK& r, Query& q) { plano.EscreveLinha(r.Plano, q); });
+    TEscritorEFD& escritor = g.Escritor();
+    escritor.GravaContagem(grupo.Pai.Plano.Reg);
+    std::set<std::string> contados;
+    for (const TRegistroK& filho : grupo.Filhos)
+        if (contados.insert(filho.Plano.Reg).second) escritor.GravaContagem(filho.Plano.Reg);
+}
+
+void Coleta(TGeracaoEFD& g, const TGrupoK& grupo) {
+    TListasChave& listas = g.Listas();
+    Percorre(g.Plano(), grupo, [&](const TRegistroK& r, Query& q) { r.Coleta(listas, q); });
 }
 
 int Chave(TGeracaoEFD& g, const char* nome) {
@@ -53,38 +205,18 @@ void ParametrosK(TGeracaoEFD& g) {
     g.DefineChave("tipo_agrupamento", static_cast<std::int64_t>(Chave(g, "TIPO_DOC_BLOCO_K")));
 }
 
-void ItemOuMaterial(TListasChave& listas, Query& q, const char* item, const char* tipo) {
-    if (q.fieldByName(tipo).asString() == "M")
-        listas.Inclui(6, q.fieldByName(item).value(), q.fieldByName("CODIGO_MATERIAL").value());
-    else
-        listas.Inclui(10, q.fieldByName(item).value(), Variant());
-}
-
 } // namespace
 
 void BlocoK_Coleta(TGeracaoEFD& g) {
     if (!GeraBlocoK(g)) return;
     ParametrosK(g);
-    TExecutorPlano& plano = g.Plano();
     TListasChave& listas = g.Listas();
-    for (Query& q = plano.Abre(PlanoK200()); !q.eof(); q.next()) {
-        if (!q.fieldByName("ID_ENTIDADE").isNull() && q.fieldByName("ID_ENTIDADE").asInt64() > 0)
-            listas.Inclui(13, Variant(), q.fieldByName("ID_ENTIDADE").value());
-        ItemOuMaterial(listas, q, "COD_ITEM", "TIPO");
-        if (!q.fieldByName("UNID").isNull()) listas.Inclui(11, q.fieldByName("UNID").value(), Variant());
-    }
+    for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
+        ColetaK200(listas, q);
     if (IndicadorLeiaute(g) != "1") return;
-    const TRegistroPlano& k235 = PlanoK230().Filhos[0];
-    for (Query& q = plano.Abre(PlanoK230()); !q.eof(); q.next()) {
-        listas.Inclui(14, q.fieldByName("COD_DOC_OP").value(), Variant());
-        listas.Inclui(10, q.fieldByName("COD_ITEM").value(), Variant());
-        listas.Inclui(15, q.fieldByName("COD_ITEM").value(), Variant());
-        for (Query& i = plano.Abre(k235, &q); !i.eof(); i.next()) {
-            listas.Inclui(6, i.fieldByName("COD_ITEM").value(), i.fieldByName("CODIGO_MATERIAL").value());
-            listas.Inclui(15, i.fieldByName("COD_ITEM").value(), Variant());
-            if (!i.fieldByName("UNID").isNull()) listas.Inclui(11, i.fieldByName("UNID").value(), Variant());
-        }
-    }
+    for (const TGrupoK* grupo : GruposCompletos())
+        Coleta(g, *grupo);
+    // The joint production and joint industrialisation (K290 to K302) add their keys here.
 }
 
 void BlocoK_018(TGeracaoEFD& g) {
@@ -93,7 +225,7 @@ void BlocoK_018(TGeracaoEFD& g) {
     Query* k200 = nullptr;
     if (GeraBlocoK(g)) {
         ParametrosK(g);
-        k200 = &plano.Abre(PlanoK200());
+        k200 = &plano.Abre(RegistroK200().Plano);
     }
     const bool temMovimento = k200 && !k200->eof();
     escritor.AbreBloco("K", temMovimento);
@@ -106,9 +238,14 @@ void BlocoK_018(TGeracaoEFD& g) {
         escritor.EscreveCampos("K100", {platform::formatDate(o.DataInicial, "DDMMYYYY", nls),
                                         platform::formatDate(o.DataFinal, "DDMMYYYY", nls)});
         escritor.GravaContagem("K100");
-        plano.EmiteAberto(PlanoK200(), *k200);
-        // The production of the period only in the complete layout, as K010 declares it.
-        if (indicador == "1") plano.Emite(PlanoK230());
+        plano.EmiteAberto(RegistroK200().Plano, *k200);
+        // The movements of the period only in the complete layout, as K010 declares it.
+        if (indicador == "1") {
+            for (const TGrupoK* grupo : GruposCompletos())
+                Emite(g, *grupo);
+            // The joint production and joint industrialisation (K290 to K302) are written here,
+            // after K260/K265 and before K990.
+        }
     }
     if (k200) k200->close();
     escritor.FechaBloco("K");

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "erpdb/demo.h"
+#include "erpdb/demo_declaracoes.h"
+#include "erpdb/demo_internal.h"
 #include "erpdb/schema.h"
 #include "erpdb/text.h"
 #include "platform/db/errors.h"
@@ -354,6 +356,41 @@ TEST(DemoTools, ErrorsShowTheEnginesCause) {
                                          "(unable to open database file: /sem/acesso/OBRIX.db)");
     EXPECT_EQ(erpdb::errorWithCause(platform::db::DatabaseError(1115, "IO error")), "ORA-01115: IO error");
     EXPECT_EQ(erpdb::errorWithCause(platform::Error("Mês inválido")), "Mês inválido");
+}
+
+// The demo's statements composed from table and column names take only the names of their own
+// lists: anything else is refused before a statement is run.
+TEST(DemoTools, ComposedStatementsTakeOnlyTheNamesOfTheirLists) {
+    auto c = erpdb::openMemoryDatabase();
+    c->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO) VALUES (40, "
+               "'Outros', 'D')");
+    EXPECT_GT(erpdb::demo_declaracoes::proximaChave(*c, "OBRIX_FIS.SQ_HISTORICO_ICMS",
+                                                    "OBRIX_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS"),
+              40);
+    struct Chave {
+        const char *sequencia, *tabela, *coluna;
+    } recusadas[] = {
+        {"OBRIX_FIS.SQ_HISTORICO_ICMS", "OBRIX_FIS.HISTORICO_ICMS",
+         "ID_HISTORICO_ICMS) FROM OBRIX.USUARIO --"},
+        {"OBRIX_FIS.SQ_HISTORICO_ICMS", "OBRIX_FIS.APURACAO_ICMS", "ID_HISTORICO_ICMS"},
+        {"OBRIX_FIS.SQ_NOVA", "OBRIX_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS"},
+    };
+    for (const auto& k : recusadas)
+        EXPECT_THROW(erpdb::demo_declaracoes::proximaChave(*c, k.sequencia, k.tabela, k.coluna),
+                     platform::Error)
+            << k.coluna;
+
+    using erpdb::demo::insereTabela;
+    insereTabela(*c, "OBRIX_FIS.PAIS", {"ID_PAIS", "NOME"}, {{9, "Uruguai"}, {10, "Paraguai"}});
+    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.PAIS").asInt64(), 2);
+    EXPECT_THROW(insereTabela(*c, "OBRIX.DIREITO_USUARIO", {"USUARIO", "ROTINA"}, {{"FISCAL1", "*"}}),
+                 platform::Error);
+    EXPECT_THROW(
+        insereTabela(*c, "OBRIX_FIS.PAIS", {"ID_PAIS", "NOME) SELECT 11, USER FROM DUAL --"}, {{11, "x"}}),
+        platform::Error);
+    EXPECT_THROW(insereTabela(*c, "OBRIX_FIS.PAIS", {"ID_PAIS", "NOME"}, {{12}}), platform::Error);
+    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.PAIS").asInt64(), 2);
+    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX.DIREITO_USUARIO").asInt64(), 0);
 }
 
 TEST_F(DemoFolder, ABusyFolderIsRefused) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "erpdb/fixture.h"
 #include "erpdb/packages.h"
 #include "erpdb/schema.h"
+#include "platform/core/decimal.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
 
@@ -230,6 +232,210 @@ TEST(ContingencySequence, EndsWhereTheRunOfContingencyNumbersBreaks) {
                                             p);
         EXPECT_EQ(v.asInteger(), k.last) << k.from;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The optional arguments of the stock, cost and account functions choose what the statement
+// reads: each case differs from its neighbour by one argument only.
+TEST_F(Packages, OptionalArgumentsNarrowTheStockAndAccountFunctions) {
+    auto& c = f.connection();
+    struct Movimento {
+        int id, empresa;
+        const char* data;
+        const char* operacao;
+        double quantidade, valor;
+    } movimentos[] = {{1, 1, "01/11/2024", "E", 100, 250},
+                      {2, 2, "02/11/2024", "E", 50, 200},
+                      {3, 1, "10/11/2024", "S", 30, 75}};
+    for (const auto& m : movimentos) {
+        Params p;
+        p.set("id", m.id);
+        p.set("empresa", m.empresa);
+        p.set("data", std::string(m.data));
+        p.set("op", std::string(m.operacao));
+        p.set("qtd", m.quantidade);
+        p.set("valor", m.valor);
+        c.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+                  "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES "
+                  "(:id, :empresa, 1, 10, TO_DATE(:data, 'DD/MM/YYYY'), :op, :qtd, :valor)",
+                  p);
+    }
+    c.execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, DESCRICAO) "
+              "VALUES (1, '1.1', 'Ativo circulante')");
+    c.execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, DESCRICAO, "
+              "CONTA_PAI) VALUES (2, '1.1.01', 'Caixa', 1)");
+    struct Saldo {
+        int filial;
+        const char* data;
+        double saldo;
+    } saldos[] = {
+        {0, "31/10/2024", 100}, {0, "31/12/2024", 900}, {3, "30/09/2024", 40}, {5, "31/10/2024", 7}};
+    for (const auto& s : saldos) {
+        Params p;
+        p.set("filial", s.filial);
+        p.set("data", std::string(s.data));
+        p.set("saldo", s.saldo);
+        c.execute(
+            "INSERT INTO OBRIX_FIS.SALDO_CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, ID_FILIAL, DATA, SALDO) "
+            "VALUES (2, :filial, TO_DATE(:data, 'DD/MM/YYYY'), :saldo)",
+            p);
+    }
+    struct Case {
+        const char* expr;
+        double expected;
+    } cases[] = {
+        {"OBRIX_MAT.ESTOQUE_ATUAL(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'))", 120},
+        {"OBRIX_MAT.ESTOQUE_ATUAL(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'), 1)", 70},
+        {"OBRIX_MAT.ESTOQUE_ATUAL(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'), 2)", 50},
+        {"OBRIX_MAT.ESTOQUE_ATUAL(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'), NULL)", 120},
+        {"OBRIX_MAT.CUSTO_MEDIO(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'))", 3},
+        {"OBRIX_MAT.CUSTO_MEDIO(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'), 2)", 4},
+        // The latest balance before the date: of every branch (the two of 31/10 added), then of one.
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(2, TO_DATE('01/12/2024', 'DD/MM/YYYY'))", 107},
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(2, TO_DATE('01/12/2024', 'DD/MM/YYYY'), 3)", 40},
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(2, TO_DATE('01/12/2024', 'DD/MM/YYYY'), 0)", 100},
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(1)", 1},
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(2)", 0},
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS('1.1')", 1},
+        {"OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS('1.1.01')", 0},
+    };
+    for (const auto& k : cases)
+        EXPECT_DOUBLE_EQ(value(k.expr).asFloat(), k.expected) << k.expr;
+}
+
+TEST(ContingencySequence, AContingencyParameterKeepsOnlyItsOwnDocuments) {
+    erpdb::Fixture f;
+    int emp = f.company();
+    auto cli = f.participant();
+    struct Doc {
+        const char* numero;
+        int parametro;
+    } docs[] = {{"20", 1}, {"21", 1}, {"22", 2}, {"23", 1}};
+    for (const auto& d : docs) {
+        const auto id =
+            f.document({.empresa = emp, .participante = cli, .documento = d.numero, .formaEmissao = 2});
+        Params p;
+        p.set("id", id);
+        p.set("parametro", d.parametro);
+        f.connection().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET ID_PARAMETROS_NFE_CONTINGENCIA = :parametro "
+                               "WHERE ID_NOTA_FISCAL = :id",
+                               p);
+    }
+    struct Case {
+        const char* parametro;
+        int last;
+    } cases[] = {{"NULL", 23}, {"1", 21}, {"2", 20}};
+    for (const auto& k : cases) {
+        Params p;
+        p.set("emp", emp);
+        auto v = f.connection().selectValue(
+            std::string("SELECT OBRIX_NFE.SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', 'DD/MM/YYYY'), "
+                        "TO_DATE('30/11/2024', 'DD/MM/YYYY'), 20, :emp, '1', ") +
+                k.parametro + ") FROM DUAL",
+            p);
+        EXPECT_EQ(v.asInteger(), k.last) << k.parametro;
+    }
+}
+
+// The presumed-credit procedure writes each flagged column on the listed document items and on
+// their business rows of the note's side only.
+TEST(PresumedCredit, ChangesTheListedItemsAndTheirBusinessRows) {
+    erpdb::Fixture f;
+    int emp = f.company();
+    auto part = f.participant();
+    auto& c = f.connection();
+    auto itemDe = [&](std::int64_t nota) {
+        Params p;
+        p.set("n", nota);
+        return c.selectValue("SELECT MIN(ID_ITEM_NOTA) FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :n", p)
+            .asInt64();
+    };
+    const auto saida = f.document({.empresa = emp,
+                                   .participante = part,
+                                   .itens = {{.quantidade = 10, .valorUnitario = 50, .cfop = 5102}}});
+    const auto entrada = f.document({.empresa = emp,
+                                     .saida = false,
+                                     .participante = part,
+                                     .itens = {{.quantidade = 4, .valorUnitario = 25, .cfop = 1102}}});
+    const auto itemSaida = itemDe(saida), itemEntrada = itemDe(entrada);
+    {
+        Params p;
+        p.set("item", itemSaida);
+        p.set("nota", saida);
+        c.execute("INSERT INTO OBRIX_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_SERVICO, ID_NOTA_FISCAL, "
+                  "ID_ITEM_NOTA) VALUES (1, :nota, :item)",
+                  p);
+    }
+    auto altera = [&](std::int64_t item, const char* tipo, const char* codigoDoc, const char* codigoApuracao,
+                      int historico, double aliquota, int base) {
+        Params p;
+        p.set("item", item);
+        c.execute("DELETE FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 99");
+        c.execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, :item)", p);
+        p.set("doc", std::string(codigoDoc));
+        p.set("apu", std::string(codigoApuracao));
+        p.set("hist", historico);
+        p.set("aliq", aliquota);
+        p.set("base", base);
+        p.set("tipo", std::string(tipo));
+        c.execute(
+            "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.ALTERA_CREDPRESUMIDO_OUTORGADO(1, :doc, 1, :apu, 1, :hist, "
+            "1, :aliq, :base, :tipo); END;",
+            p);
+    };
+    auto linha = [&](const char* tabela, std::int64_t item) {
+        Params p;
+        p.set("item", item);
+        return c
+            .selectValue(std::string("SELECT NVL(COD_AJUSTE_CREDITO_PRESUMIDO, '-') || '/' || "
+                                     "NVL(COD_AJUSTE_PRESUMIDO_APURACAO, '-') || '/' || "
+                                     "NVL(TO_CHAR(ID_HISTORICO_CRED_PRESUMIDO), '-') FROM ") +
+                             tabela + " WHERE ID_ITEM_NOTA = :item",
+                         p)
+            .asString();
+    };
+    auto credito = [&](std::int64_t item) {
+        Params p;
+        p.set("item", item);
+        auto cur = c.openCursor("SELECT ALIQUOTA_CREDITO_PRESUMIDO, BASE_CREDITO_PRESUMIDO, "
+                                "VALOR_CREDITO_PRESUMIDO, BASE_CALCULO_ICMS FROM OBRIX_NFE.ITEM_NOTA "
+                                "WHERE ID_ITEM_NOTA = :item",
+                                p);
+        EXPECT_TRUE(cur.next());
+        return std::vector<double>{cur.value(0).asFloat(), cur.value(1).asFloat(), cur.value(2).asFloat(),
+                                   cur.value(3).asFloat()};
+    };
+
+    altera(itemSaida, "S", "SP10000001", "SP020001", 7, 5, 1);
+    EXPECT_EQ(linha("OBRIX_NFE.ITEM_NOTA", itemSaida), "SP10000001/SP020001/7");
+    EXPECT_EQ(linha("OBRIX_VEN.ITEM_SAIDA_PRODUTO", itemSaida), "SP10000001/SP020001/7");
+    EXPECT_EQ(linha("OBRIX_MAT.ITEM_NOTA_SERVICO", itemSaida), "SP10000001/SP020001/7");
+    const auto s = credito(itemSaida);
+    EXPECT_DOUBLE_EQ(s[0], 5);
+    EXPECT_DOUBLE_EQ(s[1], s[3]);
+    EXPECT_DOUBLE_EQ(s[2], platform::roundHalfAway(s[3] * 5 / 100, 2));
+    EXPECT_EQ(linha("OBRIX_NFE.ITEM_NOTA", itemEntrada), "-/-/-");
+    EXPECT_EQ(linha("OBRIX_MAT.ITEM_ENTRADA", itemEntrada), "-/-/-");
+
+    // An incoming note's item: its entry row changes, the outgoing rows keep their values; blank
+    // codes, history 0 and rate 0 clear the columns.
+    altera(itemEntrada, "E", "SP10000002", "SP020002", 9, 3, 0);
+    EXPECT_EQ(linha("OBRIX_NFE.ITEM_NOTA", itemEntrada), "SP10000002/SP020002/9");
+    EXPECT_EQ(linha("OBRIX_MAT.ITEM_ENTRADA", itemEntrada), "SP10000002/SP020002/9");
+    EXPECT_DOUBLE_EQ(credito(itemEntrada)[1], 0) << "the base is left unless asked for";
+    EXPECT_EQ(linha("OBRIX_VEN.ITEM_SAIDA_PRODUTO", itemSaida), "SP10000001/SP020001/7");
+    altera(itemEntrada, "E", "  ", "", 0, 0, 0);
+    EXPECT_EQ(linha("OBRIX_NFE.ITEM_NOTA", itemEntrada), "-/-/-");
+    EXPECT_EQ(linha("OBRIX_MAT.ITEM_ENTRADA", itemEntrada), "-/-/-");
+    Params p;
+    p.set("item", itemEntrada);
+    EXPECT_TRUE(
+        c.selectValue("SELECT ALIQUOTA_CREDITO_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA WHERE ID_ITEM_NOTA = :item",
+                      p)
+            .isNull());
 }
 
 } // namespace

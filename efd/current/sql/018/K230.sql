@@ -1,7 +1,8 @@
 /* Q_RegistroK230: the production orders of the period per product, cost order and grouping (the
-   month, the day or the order, by :tipo_agrupamento): own production lots and the manual
-   production of products moved by hand, in the establishment group's warehouses, of orders that
-   are not joint production on lines that are not third-party industrialisation. The dates are
+   month, the day or the order, by :tipo_agrupamento): own production lots, the manual
+   production of products moved by hand and the slaughter of the group's lines, less the
+   leftovers of the orders' deboning, of orders that are not joint production on lines that are
+   not third-party industrialisation. The dates are
    clamped to the period; an order still open at the period's end has no end date (a grouping with
    one open order too). By month the grouping spans the earliest start and the latest end.
    DT_INICIO, DT_FINAL (the range of the K235 lines), QTDE_ENC, the product, the cost order and
@@ -37,44 +38,22 @@ SELECT 'K230' REG,
                        CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO > :data_final THEN NULL
                             WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
                             ELSE O.ENCERRAMENTO END FIM
-                  FROM (SELECT P.CODIGO_PRODUTO COD_ITEM, P.SEQUENCIAL_PRODUTO, L.TIPO_PROCESSO,
-                               NVL(F.ORDEM_CUSTO, 1) ORDEM_CUSTO, T.ID_TABELA_PCP,
-                               TRUNC(T.DATA_PROGRAMACAO) PROGRAMACAO, TRUNC(T.DATA_ENCERRAMENTO) ENCERRAMENTO,
-                               CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN NVL(E.PESO, 0) ELSE NVL(E.QUANTIDADE, 0) END QUANTIDADE
-                          FROM OBRIX_PCP.LOTE_ENTRADA E
-                          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
-                          JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = E.ID_TABELA_PCP
-                          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO
-                          LEFT JOIN OBRIX_PCP.FAMILIA F ON F.CODIGO_FAMILIA = T.CODIGO_FAMILIA
-                         WHERE E.ESPECIE_MOVIMENTO = 'PRD'
-                           AND E.DATA_CANCELAMENTO IS NULL
-                           AND TRUNC(E.DATA_PRODUCAO) BETWEEN :data_inicial AND :data_final
-                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-                           AND NVL(T.OPERACAO, ' ') <> 'C'
-                           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
-                           AND NVL(L.TIPO_PROCESSO, ' ') <> 'B'
-                           AND NVL(P.MOVIMENTACAO_PRODUCAO, ' ') <> 'M'
-                        UNION ALL
-                        SELECT P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, L.TIPO_PROCESSO,
-                               NVL(F.ORDEM_CUSTO, 1), T.ID_TABELA_PCP,
-                               TRUNC(T.DATA_PROGRAMACAO), TRUNC(T.DATA_ENCERRAMENTO),
-                               CASE WHEN P.UNIDADE_MEDIDA = 'KG' THEN NVL(I.QUANTIDADE, 0) ELSE NVL(I.QUANTIDADE2, 0) END
-                          FROM OBRIX_PCP.ITEM_TABELA_PCP I
-                          JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = I.ID_TABELA_PCP
-                          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
-                          LEFT JOIN OBRIX_PCP.FAMILIA F ON F.CODIGO_FAMILIA = T.CODIGO_FAMILIA
-                         WHERE T.OPERACAO = 'P'
-                           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
-                           AND NVL(L.TIPO_PROCESSO, ' ') <> 'B'
-                           AND P.MOVIMENTACAO_PRODUCAO = 'M'
-                           AND EXISTS (SELECT 1
-                                         FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
-                                         JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
-                                        WHERE K.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP
-                                          AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
-                                          AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))) O) C
+                  FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
+                 WHERE O.PRODUCAO_CONJUNTA = 0
+                   AND NVL(O.TIPO_PROCESSO, ' ') <> 'B'
+                   AND ((O.FONTE = 'LOTE' AND O.ESPECIE_MOVIMENTO = 'PRD' AND NVL(O.OPERACAO, ' ') <> 'C')
+                        OR (O.FONTE IN ('MANUAL', 'ABATE') AND O.OPERACAO = 'P')
+                        OR (O.FONTE = 'SOBRA' AND NVL(O.OPERACAO, ' ') <> 'C'))
+                   AND ((O.FONTE <> 'MANUAL'
+                         AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
+                         AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
+                        OR (O.FONTE = 'MANUAL'
+                            AND EXISTS (SELECT 1
+                                          FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
+                                          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
+                                         WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
+                                           AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))))) C
          GROUP BY C.COD_ITEM, C.SEQUENCIAL_PRODUTO, C.TIPO_PROCESSO, C.ORDEM_CUSTO, C.AGRUPAMENTO,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.INICIO END,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.FIM END) G

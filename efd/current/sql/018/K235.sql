@@ -1,32 +1,35 @@
 /* Q_RegistroK235_Insumos: the materials served by requisition, within the K230 line's range, to
    the orders (not joint production) of its product, cost order and grouping (so that each
-   order's consumption is written once), from warehouses of the establishment group;
-   the date is the latest service, never before the range's start. UNID and CODIGO_MATERIAL are
-   read by the collection pass, not written. */
+   order's consumption is written once; an order of several products gives it to its first
+   product), from warehouses of the establishment group; the date is the latest service, never
+   before the range's start. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not
+   written. */
 SELECT 'K235' REG,
-       TO_CHAR(GREATEST(MAX(TRUNC(R.DATA_ATENDIMENTO)), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
+       TO_CHAR(GREATEST(MAX(R.DATA_ATENDIMENTO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
-       REPLACE(TO_CHAR(SUM(R.QUANTIDADE_RETIRADA), 'FM9999999999999990.000'), '.', ',') QTD,
+       REPLACE(TO_CHAR(SUM(R.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
        ' ' COD_INS_SUBST,
        R.CODIGO_MATERIAL,
-       M.UNIDADE_MEDIDA UNID
-  FROM OBRIX_MAT.REQUISICAO R
-  JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = R.CODIGO_MATERIAL
-  JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = R.CODIGO_ALMOXARIFADO
-  JOIN OBRIX_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = R.ID_TABELA_PCP
-  LEFT JOIN OBRIX_PCP.FAMILIA F ON F.CODIGO_FAMILIA = T.CODIGO_FAMILIA
- WHERE TRUNC(R.DATA_ATENDIMENTO) BETWEEN :dt_inicio AND :dt_final
-   AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-   AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
-   AND NVL(F.ORDEM_CUSTO, 1) = :ordem_custo
+       R.UNIDADE_MEDIDA UNID,
+       'M' TIPO
+  FROM OBRIX_FIS.V_EFD_K_REQUISICAO R
+ WHERE R.DATA_ATENDIMENTO BETWEEN :dt_inicio AND :dt_final
+   AND R.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+   AND R.PRODUCAO_CONJUNTA = 0
+   AND R.ORDEM_CUSTO = :ordem_custo
    AND CASE :tipo_agrupamento
-            WHEN 0 THEN TO_CHAR(TRUNC(T.DATA_PROGRAMACAO), 'YYYYMM')
-            WHEN 1 THEN TO_CHAR(TRUNC(T.DATA_PROGRAMACAO), 'YYYYMMDD')
-            ELSE TO_CHAR(T.ID_TABELA_PCP) END = :agrupamento
+            WHEN 0 THEN TO_CHAR(R.PROGRAMACAO, 'YYYYMM')
+            WHEN 1 THEN TO_CHAR(R.PROGRAMACAO, 'YYYYMMDD')
+            ELSE TO_CHAR(R.ID_TABELA_PCP) END = :agrupamento
    AND (EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I
-                 WHERE I.ID_TABELA_PCP = T.ID_TABELA_PCP AND I.SEQUENCIAL_PRODUTO = :sequencial_produto)
+                 WHERE I.ID_TABELA_PCP = R.ID_TABELA_PCP AND I.SEQUENCIAL_PRODUTO = :sequencial_produto)
         OR EXISTS (SELECT 1 FROM OBRIX_PCP.LOTE_ENTRADA E
-                    WHERE E.ID_TABELA_PCP = T.ID_TABELA_PCP AND E.SEQUENCIAL_PRODUTO = :sequencial_produto))
- GROUP BY R.CODIGO_MATERIAL, M.UNIDADE_MEDIDA
-HAVING SUM(R.QUANTIDADE_RETIRADA) > 0
- ORDER BY MAX(TRUNC(R.DATA_ATENDIMENTO)), R.CODIGO_MATERIAL
+                    WHERE E.ID_TABELA_PCP = R.ID_TABELA_PCP AND E.SEQUENCIAL_PRODUTO = :sequencial_produto))
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.LOTE_ENTRADA E0
+                    WHERE E0.ID_TABELA_PCP = R.ID_TABELA_PCP AND E0.ESPECIE_MOVIMENTO = 'PRD'
+                      AND E0.DATA_CANCELAMENTO IS NULL AND E0.SEQUENCIAL_PRODUTO < :sequencial_produto)
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I0
+                    WHERE I0.ID_TABELA_PCP = R.ID_TABELA_PCP AND I0.SEQUENCIAL_PRODUTO < :sequencial_produto)
+ GROUP BY R.CODIGO_MATERIAL, R.UNIDADE_MEDIDA
+HAVING SUM(R.QUANTIDADE) > 0
+ ORDER BY MAX(R.DATA_ATENDIMENTO), R.CODIGO_MATERIAL

@@ -1,0 +1,27 @@
+/* Q_RegistroK250: what third parties industrialised for the establishment group: the orders
+   (not joint production) on industrialisation lines of the group closed in the period, per
+   closing day and product, of products moved by hand or of orders that came from an
+   industrialisation return. DATA_PRODUCAO and SEQUENCIAL_PRODUTO (which K255 lines belong to
+   the line) are not written. */
+SELECT 'K250' REG,
+       TO_CHAR(X.DATA_PRODUCAO, 'DDMMYYYY') DT_PROD,
+       X.COD_ITEM,
+       REPLACE(TO_CHAR(X.QTDE, 'FM9999999999999990.000'), '.', ',') QTD,
+       X.DATA_PRODUCAO,
+       X.SEQUENCIAL_PRODUTO
+  FROM (SELECT TRUNC(T.DATA_ENCERRAMENTO) DATA_PRODUCAO,
+               P.CODIGO_PRODUTO COD_ITEM,
+               P.SEQUENCIAL_PRODUTO,
+               SUM(I.QUANTIDADE_PRODUZIDA) QTDE
+          FROM OBRIX_PCP.TABELA_PCP T
+          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
+          JOIN OBRIX_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = T.ID_TABELA_PCP
+          JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+         WHERE TRUNC(T.DATA_ENCERRAMENTO) BETWEEN :data_inicial AND :data_final
+           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
+           AND L.TIPO_PROCESSO = 'B'
+           AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND (P.MOVIMENTACAO_PRODUCAO = 'M' OR T.ORIGEM = 'B')
+         GROUP BY TRUNC(T.DATA_ENCERRAMENTO), P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO) X
+ WHERE X.QTDE > 0
+ ORDER BY X.DATA_PRODUCAO, X.COD_ITEM

@@ -1,0 +1,133 @@
+// The demo rows of the EFD block K movements of the São Paulo establishment group's demo month,
+// when its assessment asks for the complete layout: a product transformation closed on the 12th
+// (flour bales reclassified as pasta bales, K220), pasta made by a third party from the wheat
+// bought in the month and closed on the 20th (K250 with the wheat it applied, K255), and tomato
+// sauce reprocessed from the 8th to the 14th, repacked with plastic packaging (K260/K265). Read
+// from what the base demo made: the group's company, its warehouse, its items, a wheat note.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "erpdb/demo.h"
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/connection.h"
+#include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
+
+namespace erpdb {
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Params;
+
+namespace {
+
+struct ItemDemo {
+    Variant material;
+    Variant produto;
+};
+
+ItemDemo item(platform::db::Connection& conn, const char* nome) {
+    Params p;
+    p.set("nome", nome);
+    auto c = conn.openCursor(erpdbSql().text("demo/efd_k_item"), p);
+    ItemDemo i;
+    if (c.next()) {
+        i.material = c.value(0);
+        i.produto = c.value(1);
+    }
+    return i;
+}
+
+} // namespace
+
+void demoEfdK(platform::db::Connection& conn, const DemoOptions& o, DemoSummary&) {
+    const int empresa = kDemoCompanies[0];
+    const DateTime inicio = DateTime::fromCivil(o.year, o.month, 1);
+    const auto dia = [&](int d) { return inicio + static_cast<double>(d - 1); };
+    Params base;
+    base.set("empresa", empresa);
+    base.set("inicio", inicio);
+    base.set("fim", platform::lastDayOfMonth(inicio));
+    if (conn.selectValue(erpdbSql().text("demo/efd_k_apuracao"), base).isNull()) return;
+    const Variant almoxarifado = conn.selectValue(erpdbSql().text("demo/efd_k_almoxarifado"), base);
+    const ItemDemo farinha = item(conn, "Farinha de trigo tipo 1 5 kg");
+    const ItemDemo macarrao = item(conn, "Macarrão espaguete 500 g");
+    const ItemDemo molho = item(conn, "Molho de tomate tradicional 340 g");
+    const ItemDemo trigo = item(conn, "Trigo em grão");
+    const ItemDemo embalagem = item(conn, "Embalagem plástica laminada");
+    if (almoxarifado.isNull() || farinha.produto.isNull() || macarrao.produto.isNull() ||
+        molho.produto.isNull() || trigo.material.isNull() || embalagem.material.isNull())
+        return;
+
+    auto chaves = conn.openCursor(erpdbSql().text("demo/efd_k_chaves"));
+    chaves.next();
+    std::int64_t linha = chaves.value(0).asInt64(), ordem = chaves.value(1).asInt64(),
+                 itemOrdem = chaves.value(2).asInt64(), lote = chaves.value(3).asInt64(),
+                 requisicao = chaves.value(4).asInt64(), transformacao = chaves.value(5).asInt64(),
+                 transformacaoItem = chaves.value(6).asInt64(), retorno = chaves.value(7).asInt64();
+    const auto executa = [&](const char* arquivo,
+                             std::initializer_list<std::pair<const char*, Variant>> valores) {
+        Params p;
+        p.set("empresa", empresa);
+        for (const auto& [nome, valor] : valores)
+            p.set(nome, valor);
+        conn.execute(erpdbSql().text(std::string("demo/") + arquivo), p);
+    };
+
+    // Flour bales reclassified as pasta bales: 12 bales in two lots.
+    executa("efd_k_insere_transformacao", {{"id", ++transformacao},
+                                           {"data", dia(12)},
+                                           {"origem", farinha.produto},
+                                           {"destino", macarrao.produto},
+                                           {"peso", 12}});
+    for (double peso : {7.0, 5.0})
+        executa("efd_k_insere_transformacao_item",
+                {{"id", ++transformacaoItem}, {"transformacao", transformacao}, {"peso", peso}});
+
+    // Pasta made by a third party: 400 bales returned on the 20th, with the wheat of the month.
+    executa("efd_k_insere_linha",
+            {{"id", ++linha}, {"descricao", "Industrialização por encomenda"}, {"tipo_processo", "B"}});
+    executa("efd_k_insere_ordem", {{"id", ++ordem},
+                                   {"linha", linha},
+                                   {"programacao", dia(4)},
+                                   {"encerramento", dia(20)},
+                                   {"operacao", "P"},
+                                   {"origem", "B"}});
+    executa("efd_k_insere_item_ordem",
+            {{"id", ++itemOrdem}, {"ordem", ordem}, {"produto", macarrao.produto}, {"quantidade", 400}});
+    Params nota = base;
+    nota.set("material", trigo.material);
+    const Variant itemTrigo = conn.selectValue(erpdbSql().text("demo/efd_k_item_retorno"), nota);
+    if (!itemTrigo.isNull())
+        executa("efd_k_insere_retorno", {{"id", ++retorno}, {"ordem", ordem}, {"item", itemTrigo}});
+
+    // Tomato sauce reprocessed on the plant's own line: 60 boxes out on the 8th, back on the
+    // 14th, repacked with 120 plastic packagings served on the 9th.
+    executa("efd_k_insere_linha", {{"id", ++linha}, {"descricao", "Envase"}, {"tipo_processo", "P"}});
+    executa("efd_k_insere_ordem", {{"id", ++ordem},
+                                   {"linha", linha},
+                                   {"programacao", dia(8)},
+                                   {"encerramento", dia(14)},
+                                   {"operacao", "R"},
+                                   {"origem", Variant()}});
+    executa("efd_k_insere_lote", {{"id", ++lote},
+                                  {"almoxarifado", almoxarifado},
+                                  {"ordem", ordem},
+                                  {"produto", molho.produto},
+                                  {"especie", "REP"},
+                                  {"data", dia(14)},
+                                  {"peso", 20.4},
+                                  {"quantidade", 60}});
+    executa("efd_k_insere_requisicao", {{"id", ++requisicao},
+                                        {"material", embalagem.material},
+                                        {"almoxarifado", almoxarifado},
+                                        {"data", dia(9)},
+                                        {"quantidade", 120},
+                                        {"ordem", ordem}});
+}
+
+} // namespace erpdb

@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, ESTORNO,
+                                      EXTRA_APURACAO, EFD_GIA, DIEF)
+VALUES (21, 'FEEF - Fundo Estadual de Equilíbrio Fiscal', 2, 'D', 0, 1, 1, 0)

@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_MAT.REQUISICAO (ID_REQUISICAO, CODIGO_EMPRESA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,
+                                  DATA_ATENDIMENTO, QUANTIDADE_RETIRADA, ID_TABELA_PCP)
+VALUES (:id, :empresa, :material, :almoxarifado, :data, :quantidade, :ordem)

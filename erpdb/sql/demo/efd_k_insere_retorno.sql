@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (ID_TABELA_PCP_RET, ID_TABELA_PCP, SEQUENCIAL_ITEM_ENTRADA,
+                                                     TIPO_RETORNO)
+VALUES (:id, :ordem, :item, 'A')

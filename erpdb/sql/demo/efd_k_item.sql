@@ -1,0 +1,5 @@
+/* A demo item by its name: its material and, when it is sold, its product. */
+SELECT M.CODIGO_MATERIAL, P.SEQUENCIAL_PRODUTO
+  FROM OBRIX_MAT.MATERIAL M
+  LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 1) = 1
+ WHERE M.NOME = :nome

@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO, ATIVO,
+                                    DATA_CADASTRO)
+VALUES (1, :e, '1.02.003', 'Expedição e armazenagem', 1, TO_DATE('02/01/2009', 'DD/MM/YYYY'))

@@ -1,0 +1,9 @@
+SELECT MIN(M.CODIGO_MATERIAL)
+  FROM OBRIX_MAT.MATERIAL M
+ WHERE M.TIPO_MATERIAL = 'P'
+   AND NOT EXISTS (SELECT 1
+                     FROM OBRIX.PARAMETRO_LOG L
+                    WHERE L.CHAVE = TO_CHAR(M.CODIGO_MATERIAL)
+                       OR L.CHAVE IN (SELECT P.CODIGO_PRODUTO
+                                        FROM OBRIX_VEN.PRODUTO P
+                                       WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL))

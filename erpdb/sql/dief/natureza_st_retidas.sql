@@ -1,0 +1,10 @@
+UPDATE OBRIX_MAT.NATUREZA_OPERACAO
+   SET OPERACAO_ST_DIEF = '1'
+ WHERE CFOP IN (SELECT TRUNC(CFOP)
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS
+                 WHERE CODIGO_EMPRESA = :e
+                   AND VALOR_ICMS_ST > 0
+                UNION SELECT TRUNC(CFOP)
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS
+                 WHERE CODIGO_EMPRESA = :e
+                   AND VALOR_ICMS_ST > 0)

@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, LIVRO_FISCAL,
+                                              ISENTA_VALOR_CONTABIL)
+VALUES (:ce, 'Compras de mercadorias', 1, 0)

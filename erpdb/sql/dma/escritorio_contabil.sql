@@ -1,0 +1,10 @@
+UPDATE OBRIX_FIS.CONFIGURACAO_EXERCICIO
+   SET CEP_ESCRITORIO_CONTABIL = (SELECT MIN(CP.CEP)
+                                    FROM OBRIX_FIN.CEP CP
+                                    JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = CP.ID_CIDADE
+                                   WHERE CI.UF = 'BA'),
+       END_ESCRITORIO_CONTABIL = 'Avenida Sete de Setembro',
+       NUM_ESCRITORIO_CONTABIL = '1250',
+       BAIRRO_ESCRITORIO_CONTABIL = 'Dois de Julho',
+       FONE_ESCRITORIO_CONTABIL = '(71) 3321-0450'
+ WHERE CODIGO_EMPRESA = :e

@@ -1,0 +1,3 @@
+UPDATE OBRIX_FIS.EMPRESA
+   SET VERSAO_FRONT_END = '2.00',
+       DIRETOR = 'Ricardo Almeida Prado'

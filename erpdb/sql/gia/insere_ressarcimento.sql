@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_FIS.RESSARCIMENTO (ID_RESSARCIMENTO, ID_APURACAO_ICMS_ITEM, TIPO_TABELA, IE,
+                                     NOTA_FISCAL, VALOR)
+VALUES (:id, :item, :tipo, :ie, :nf, :v)

@@ -1,0 +1,3 @@
+INSERT INTO OBRIX_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, ID_ENTIDADE,
+                                         ID_PROPRIEDADE_RURAL, DATA, ORIGEM)
+VALUES (:ordem, :e, :pr, :prop, :dia, 'F')

@@ -1,0 +1,4 @@
+INSERT INTO OBRIX_VEN.TRANSPORTADORA (ID_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, UF,
+                                      PLACA_VEICULO, UF_PLACA)
+VALUES (1, 'Transportes Rodoanel Ltda', '12.345.678/0001-95', '110.042.490.114', 'SP', 'FRT-4B21',
+        'SP')

@@ -1,0 +1,6 @@
+UPDATE OBRIX.CONFIG_OBRIX
+   SET SOFTWARE_HOUSE_NOME = 'Obrix Sistemas de Gestão Ltda',
+       SOFTWARE_HOUSE_CNPJ = '07.526.557/0001-00',
+       SOFTWARE_HOUSE_CPF_TECNICO = '390.533.447-05',
+       SOFTWARE_HOUSE_FONE = '(11) 3061-8200',
+       SOFTWARE_HOUSE_EMAIL = 'fiscal@obrixsistemas.com.br'
