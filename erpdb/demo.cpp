@@ -50,6 +50,8 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);   /
 void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_fechamento.cpp
 void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_parciais.cpp
 
+void demoEfdKConjunta(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_kconj.cpp
+
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
@@ -242,6 +244,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoEfdBlocos(conn, o, sum);
         demoParciais(conn, o, sum);
         demoEfdK(conn, o, sum);
+        demoEfdKConjunta(conn, o, sum);
         demoEfdBloco1(conn, o, sum);
         conn.commit();
     } catch (...) {

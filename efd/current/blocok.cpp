@@ -216,7 +216,7 @@ void BlocoK_Coleta(TGeracaoEFD& g) {
     if (IndicadorLeiaute(g) != "1") return;
     for (const TGrupoK* grupo : GruposCompletos())
         Coleta(g, *grupo);
-    // The joint production and joint industrialisation (K290 to K302) add their keys here.
+    BlocoK_ConjuntaColeta(g);
 }
 
 void BlocoK_018(TGeracaoEFD& g) {
@@ -243,8 +243,7 @@ void BlocoK_018(TGeracaoEFD& g) {
         if (indicador == "1") {
             for (const TGrupoK* grupo : GruposCompletos())
                 Emite(g, *grupo);
-            // The joint production and joint industrialisation (K290 to K302) are written here,
-            // after K260/K265 and before K990.
+            BlocoK_Conjunta(g);
         }
     }
     if (k200) k200->close();

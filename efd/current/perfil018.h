@@ -61,6 +61,10 @@ void BlocoH_Coleta(TGeracaoEFD& geracao);
 void BlocoK_018(TGeracaoEFD& geracao);
 // What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
 void BlocoK_Coleta(TGeracaoEFD& geracao);
+// Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
+void BlocoK_Conjunta(TGeracaoEFD& geracao);
+// What block 0 lists for joint production (keys 6, 10, 11, 14, 15) and its items (key 92).
+void BlocoK_ConjuntaColeta(TGeracaoEFD& geracao);
 // Block 1: 1001, 1010, the exports (1100 to 1110), the card receipts (1601), the contingency NF-e
 // (1700, 1710), 1990.
 void Bloco1_018(TGeracaoEFD& geracao);

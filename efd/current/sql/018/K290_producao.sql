@@ -1,0 +1,62 @@
+/* The joint production of the period into the run's work table, one row per order and product,
+   from the block K production rows: own production lots, the manual production of products
+   moved by hand and the slaughter of the group's lines, of joint orders on lines that are not
+   third-party industrialisation; the leftovers of the orders' deboning are kept beside the
+   quantity (SOBRA). A slaughter lot is the joint order's only when that order is the first of
+   its line and day (an earlier order that is not joint takes it to K230). The start is the
+   order's programming day; the end its closing day, empty while the order is open at the
+   period's end and never before the period's start. The document is the cost order and the
+   grouping (the month, the day or the order, by :tipo_agrupamento); the K290 key adds the
+   dates when grouped per day or order. */
+INSERT INTO OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA
+       (CHAVE_K290, COD_DOC_OP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, COD_ITEM, INICIO, FIM,
+        QUANTIDADE, SOBRA)
+SELECT D.COD_DOC_OP ||
+       CASE WHEN :tipo_agrupamento = 0 THEN NULL
+            ELSE '|' || TO_CHAR(D.INICIO, 'YYYYMMDD') || '|' || TO_CHAR(D.FIM, 'YYYYMMDD') END,
+       D.COD_DOC_OP, D.ID_TABELA_PCP, D.SEQUENCIAL_PRODUTO, D.COD_ITEM, D.INICIO, D.FIM,
+       D.QUANTIDADE, D.SOBRA
+  FROM (SELECT O.ID_TABELA_PCP, O.SEQUENCIAL_PRODUTO, O.COD_ITEM,
+               TO_CHAR(O.ORDEM_CUSTO) || '-' ||
+               CASE :tipo_agrupamento
+                    WHEN 0 THEN TO_CHAR(O.PROGRAMACAO, 'YYYYMM')
+                    WHEN 1 THEN TO_CHAR(O.PROGRAMACAO, 'YYYYMMDD')
+                    ELSE TO_CHAR(O.ID_TABELA_PCP) END COD_DOC_OP,
+               O.PROGRAMACAO INICIO,
+               CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO > :data_final THEN NULL
+                    WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
+                    ELSE O.ENCERRAMENTO END FIM,
+               SUM(CASE WHEN O.FONTE = 'SOBRA' THEN 0 ELSE O.QUANTIDADE END) QUANTIDADE,
+               -SUM(CASE WHEN O.FONTE = 'SOBRA' THEN O.QUANTIDADE ELSE 0 END) SOBRA
+          FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
+         WHERE O.PRODUCAO_CONJUNTA = 1
+           AND NVL(O.TIPO_PROCESSO, ' ') <> 'B'
+           AND ((O.FONTE = 'LOTE' AND O.ESPECIE_MOVIMENTO = 'PRD' AND NVL(O.OPERACAO, ' ') <> 'C')
+                OR (O.FONTE IN ('MANUAL', 'ABATE') AND O.OPERACAO = 'P')
+                OR (O.FONTE = 'SOBRA' AND NVL(O.OPERACAO, ' ') <> 'C'))
+           AND (O.FONTE <> 'ABATE'
+                OR NOT EXISTS (SELECT 1
+                                 FROM OBRIX_PCP.TABELA_PCP T
+                                 JOIN OBRIX_PCP.TABELA_PCP T1
+                                   ON T1.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
+                                WHERE T.ID_TABELA_PCP = O.ID_TABELA_PCP
+                                  AND TRUNC(T1.DATA_PROGRAMACAO) = O.PROGRAMACAO
+                                  AND T1.OPERACAO = 'P'
+                                  AND T1.ORIGEM = 'M'
+                                  AND NVL(T1.PRODUCAO_CONJUNTA, 0) = 0
+                                  AND T1.ID_TABELA_PCP < O.ID_TABELA_PCP))
+           AND ((O.FONTE <> 'MANUAL'
+                 AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
+                 AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
+                OR (O.FONTE = 'MANUAL'
+                    AND EXISTS (SELECT 1
+                                  FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
+                                  JOIN OBRIX_MAT.ALMOXARIFADO W
+                                    ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
+                                 WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
+                                   AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                                   AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN
+                                                             WHERE CHAVE = 5))))
+         GROUP BY O.ID_TABELA_PCP, O.SEQUENCIAL_PRODUTO, O.COD_ITEM, O.ORDEM_CUSTO, O.PROGRAMACAO,
+                  O.ENCERRAMENTO
+        HAVING SUM(CASE WHEN O.FONTE = 'SOBRA' THEN 0 ELSE O.QUANTIDADE END) > 0) D

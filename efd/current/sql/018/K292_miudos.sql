@@ -1,0 +1,44 @@
+/* Q_RegistroK292_MIUDOS: the offal of the cattle slaughtered within its range consumed by one
+   joint-production document. Per product received for a cattle species (its heads: carcass
+   weighings of slaughter lots of purchase orders on lines of the establishment group) that is
+   registered as raw material of the group of an item of the document with a technical sheet,
+   the heads are shared by weight: the item's production (less its leftovers) over the whole
+   production weight of its group within the range (the block K yield rows, joint or not, so that
+   the heads are shared once among all the group's production). A group without production
+   weight gives no line; an item of the document itself is never its own input. */
+SELECT 'K292' REG,
+       R.COD_ITEM,
+       REPLACE(TO_CHAR(ROUND(SUM(R.CABECAS * I.PRODUZIDO / W.PESO), 6), 'FM9999999999999990.000'),
+               '.', ',') QTD
+  FROM (SELECT PI.CODIGO_GRUPO, SUM(X.QUANTIDADE - X.SOBRA) PRODUZIDO
+          FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
+          JOIN OBRIX_VEN.PRODUTO PI ON PI.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO
+         WHERE X.CHAVE_K290 = :chave_k290
+           AND EXISTS (SELECT 1 FROM OBRIX_PCP.FICHA_TECNICA_ITEM FT
+                        WHERE FT.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO)
+         GROUP BY PI.CODIGO_GRUPO) I
+  JOIN (SELECT MP.CODIGO_GRUPO, PR.CODIGO_PRODUTO COD_ITEM, COUNT(*) CABECAS
+          FROM OBRIX_PEC.CARCACA_PESAGEM C
+          JOIN OBRIX_PEC.LOTE_ABATE A ON A.ID_LOTE_ABATE = C.ID_LOTE_ABATE
+          JOIN OBRIX_PEC.ORDEM_COMPRA_GADO G ON G.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO
+          JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = G.ID_LINHA_PRODUCAO
+          JOIN OBRIX_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO
+          JOIN OBRIX_VEN.PRODUTO PR ON PR.CODIGO_MATERIAL = EG.CODIGO_MATERIAL_RECEBIMENTO
+          JOIN OBRIX_PCP.GRUPO_MATERIA_PRIMA MP ON MP.SEQUENCIAL_PRODUTO = PR.SEQUENCIAL_PRODUTO
+         WHERE TRUNC(A.DATA) BETWEEN :dt_inicio AND :dt_final
+           AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND NVL(PR.PRINCIPAL, 1) = 1
+         GROUP BY MP.CODIGO_GRUPO, PR.CODIGO_PRODUTO) R
+    ON R.CODIGO_GRUPO = I.CODIGO_GRUPO
+  JOIN (SELECT Y.CODIGO_GRUPO, SUM(Y.PESO) PESO
+          FROM OBRIX_FIS.V_EFD_K_RENDIMENTO Y
+         WHERE Y.DATA BETWEEN :dt_inicio AND :dt_final
+           AND Y.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         GROUP BY Y.CODIGO_GRUPO) W
+    ON W.CODIGO_GRUPO = I.CODIGO_GRUPO
+ WHERE W.PESO > 0
+   AND R.COD_ITEM NOT IN (SELECT X.COD_ITEM FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
+                           WHERE X.CHAVE_K290 = :chave_k290)
+ GROUP BY R.COD_ITEM
+HAVING ROUND(SUM(R.CABECAS * I.PRODUZIDO / W.PESO), 3) > 0
+ ORDER BY R.COD_ITEM

@@ -1,0 +1,20 @@
+/* Q_RegistroK292_TENDAL: the carcasses quartered for the orders of one joint-production
+   document: the quarter lots produced within its range of a joint-production item (key 92), each
+   lot's weight taken once, per the product of the carcass's species (never an item the
+   document produced). */
+SELECT 'K292' REG,
+       P.CODIGO_PRODUTO COD_ITEM,
+       REPLACE(TO_CHAR(ROUND(SUM(Q.PESO), 6), 'FM9999999999999990.000'), '.', ',') QTD
+  FROM OBRIX_FIS.V_EFD_K_QUARTEIO Q
+  JOIN OBRIX_VEN.PRODUTO LP ON LP.SEQUENCIAL_PRODUTO = Q.SEQUENCIAL_PRODUTO
+  JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = Q.PRODUTO_ESPECIE
+ WHERE Q.DATA_PRODUCAO BETWEEN :dt_inicio AND :dt_final
+   AND Q.PRODUCAO_CONJUNTA = 1
+   AND Q.ID_TABELA_PCP IN (SELECT X.ID_TABELA_PCP FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
+                            WHERE X.CHAVE_K290 = :chave_k290)
+   AND LP.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 92)
+   AND P.CODIGO_PRODUTO NOT IN (SELECT X.COD_ITEM FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
+                                WHERE X.CHAVE_K290 = :chave_k290)
+ GROUP BY P.CODIGO_PRODUTO
+HAVING ROUND(SUM(Q.PESO), 3) > 0
+ ORDER BY P.CODIGO_PRODUTO
