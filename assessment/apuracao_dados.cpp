@@ -1,9 +1,8 @@
 // The assessment period's SQL and record rules (see apuracao_dados.h).
 #include "assessment/apuracao_dados.h"
 
-#include <fmt/format.h>
-
-#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +24,16 @@ using platform::db::Query;
 
 namespace {
 
-// A statement of the module's catalog (assessment/sql/dados), kept for the life of the program.
+// A statement of the module's catalog (assessment/sql/dados), read once and kept for the life of
+// the program (a statement run again is not read again).
 const char* dados(std::string_view nome) {
-    static std::deque<std::string> textos;
-    return textos.emplace_back(assessmentSql().text(std::string("dados/") + std::string(nome))).c_str();
+    static std::map<std::string, std::string, std::less<>> textos;
+    auto it = textos.find(nome);
+    if (it == textos.end())
+        it =
+            textos.emplace(std::string(nome), assessmentSql().text(std::string("dados/") + std::string(nome)))
+                .first;
+    return it->second.c_str();
 }
 
 } // namespace
@@ -270,57 +275,31 @@ void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
 
 void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
     if (PeriodoFechadoNoBanco(c, idApuracao)) throw platform::Error(kMsgApuracaoFechada);
+    // Inside a caller's transaction (a period's delete) the commit is the caller's; otherwise
+    // every statement below is one transaction of its own.
+    std::optional<platform::db::Transaction> propria;
+    if (!c.inTransaction()) propria.emplace(c);
+    Params p;
+    p.set("id", idApuracao);
+    // The period and its partial assessments, deepest children first.
+    for (const char* arquivo :
+         {"historico_doc_itens", "historico_doc", "historico_inf_adicionais", "ressarcimento", "icms_item",
+          "ipi_item", "ipi", "icms_st_item", "icms_st", "difal_item", "difal"})
+        c.execute(dados(std::string("dependentes/") + arquivo), p);
+    // The partials' ids before their links go.
+    std::vector<std::int64_t> parciais;
     {
-        Params p;
-        p.set("id", idApuracao);
-        // The period and its partial assessments, deepest children first.
-        static const char* const kApuracoes = "(SELECT :id FROM DUAL UNION SELECT R.ID_APURACAO_ICMS_PARCIAL "
-                                              "FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R"
-                                              " WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :id)";
-        const std::string itens =
-            fmt::format("(SELECT I.ID_APURACAO_ICMS_ITEM FROM OBRIX_FIS.APURACAO_ICMS_ITEM I WHERE "
-                        "I.ID_APURACAO_ICMS IN {})",
-                        kApuracoes);
-        const std::string sqls[] = {
-            fmt::format("DELETE FROM OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS WHERE ID_HISTORICO_ICMS_DOC IN "
-                        "(SELECT D.ID_HISTORICO_ICMS_DOC FROM OBRIX_FIS.HISTORICO_ICMS_DOC D WHERE "
-                        "D.ID_APURACAO_ICMS_ITEM IN {})",
-                        itens),
-            fmt::format("DELETE FROM OBRIX_FIS.HISTORICO_ICMS_DOC WHERE ID_APURACAO_ICMS_ITEM IN {}", itens),
-            fmt::format(
-                "DELETE FROM OBRIX_FIS.HISTORICO_ICMS_INF_ADICIONAIS WHERE ID_APURACAO_ICMS_ITEM IN {}",
-                itens),
-            fmt::format("DELETE FROM OBRIX_FIS.RESSARCIMENTO WHERE ID_APURACAO_ICMS_ITEM IN {}", itens),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS IN {}", kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_IPI_ITEM WHERE ID_APURACAO_IPI IN {}", kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_IPI WHERE ID_APURACAO_IPI IN {}", kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST_ITEM WHERE ID_APURACAO_ICMS_ST IN (SELECT "
-                        "S.ID_APURACAO_ICMS_ST "
-                        "FROM OBRIX_FIS.APURACAO_ICMS_ST S WHERE S.ID_APURACAO_ICMS IN {})",
-                        kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS IN {}", kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_DIFAL_ITEM WHERE ID_APURACAO_DIFAL IN (SELECT "
-                        "D.ID_APURACAO_DIFAL "
-                        "FROM OBRIX_FIS.APURACAO_DIFAL D WHERE D.ID_APURACAO_ICMS IN {})",
-                        kApuracoes),
-            fmt::format("DELETE FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS IN {}", kApuracoes),
-        };
-        for (const auto& sql : sqls)
-            c.execute(sql, p);
-        // The partials' ids before their links go.
-        std::vector<std::int64_t> parciais;
-        {
-            auto cur = c.openCursor(dados("parciais"), p);
-            while (cur.next())
-                parciais.push_back(cur.value(0).asInt64());
-        }
-        c.execute(dados("relacionamentos_exclui"), p);
-        for (auto parcial : parciais) {
-            Params pp;
-            pp.set("id", parcial);
-            c.execute(dados("periodo_exclui_parcial"), pp);
-        }
+        auto cur = c.openCursor(dados("parciais"), p);
+        while (cur.next())
+            parciais.push_back(cur.value(0).asInt64());
     }
+    c.execute(dados("relacionamentos_exclui"), p);
+    for (auto parcial : parciais) {
+        Params pp;
+        pp.set("id", parcial);
+        c.execute(dados("periodo_exclui_parcial"), pp);
+    }
+    if (propria) propria->commit();
 }
 
 void GravaPagamentoEstado(Connection& c, const std::string& tipo, std::int64_t idEstado,

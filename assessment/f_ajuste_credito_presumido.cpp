@@ -139,13 +139,8 @@ void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Edt_HistoricoExit
 void TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito::Spb_HistoricoClick() {
     if (Edt_Historico->isEnabled() && Edt_Historico->isVisible()) Edt_Historico->setFocus();
     if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
-    const Variant v = F_PesquisaGlobal5->Open(
-        "SELECT ID_HISTORICO_ICMS \"Código Histórico\", DESCRICAO \"Descrição\", CODIGO_SUBITEM \"Código "
-        "SubItem\","
-        " DECODE(TIPO, 'E', 'Dedução', 'D', 'Débito', 'Crédito') \"Tipo\", DECODE(ESTORNO, 1, 'Sim', 'Não') "
-        "\"Estorno\","
-        " DESCRICAO_FUNDAMENTACAO_LEGAL \"Fundamentação Legal\" FROM OBRIX_FIS.HISTORICO_ICMS",
-        1, 1, 1, pgWordSearch);
+    const Variant v =
+        F_PesquisaGlobal5->Open(fechamentoSql().text("ajustes/pesquisa_historico"), 1, 1, 1, pgWordSearch);
     if (v.isNull()) return;
     Edt_Historico->setText(v.asString());
     Edt_HistoricoExit();

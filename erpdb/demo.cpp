@@ -49,6 +49,7 @@ using platform::db::Params;
 void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_apuracao.cpp
 void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_fechamento.cpp
 void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_parciais.cpp
+void demoEstornos(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_estornos.cpp
 
 void demoEfdKConjunta(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_kconj.cpp
 
@@ -245,6 +246,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoParciais(conn, o, sum);
         demoEfdK(conn, o, sum);
         demoEfdKConjunta(conn, o, sum);
+        demoEstornos(conn, o, sum);
         demoEfdBloco1(conn, o, sum);
         conn.commit();
     } catch (...) {

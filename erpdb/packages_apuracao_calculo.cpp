@@ -13,10 +13,19 @@
 // share one reading of each side (documentosDoPeriodo). A recalculation replaces only
 // what an earlier calculation generated: hand-entered adjustment lines, the payment data of the
 // state rows and the due dates the user gave stay as they are. Everything runs in the caller's
-// transaction.
+// transaction. The statements are the files of erpdb/sql/calculo.
+//
+// A principal assessment's summary adds the lines of its partial assessments to its own. So that
+// the month's generated amounts (FEEF, FUNDERSUL, FUNDEINFRA and the own-operations lines) count
+// once, a principal's generated line is the month's amount less what its partials' generated
+// lines of the same history, code and type carry, never below 0; calculating a partial brings
+// its open principal's lines up to date at once.
 #include "erpdb/packages_apuracao.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +38,9 @@
 #include "platform/core/decimal.h"
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
 
 namespace erpdb {
 
@@ -45,21 +57,10 @@ using platform::db::Registry;
 
 namespace {
 
-// The companies whose documents a calculation reads: the company alone, or (:consolidar <> 0) the
-// companies that share its trimmed CNPJ and state registration.
-#define OBX_GRUPO                                                                                            \
-    "(SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2 "                             \
-    "WHERE G1.CODIGO_EMPRESA = :empresa AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA) "   \
-    "OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC) "                                                  \
-    "AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))"
-#define OBX_SAIDAS_PERIODO                                                                                   \
-    " S.CODIGO_EMPRESA IN " OBX_GRUPO " AND S.DATA_EMISSAO BETWEEN :ini AND :fim"                            \
-    " AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
-#define OBX_ENTRADAS_PERIODO                                                                                 \
-    " N.CODIGO_EMPRESA IN " OBX_GRUPO " AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim"                      \
-    " AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
-// Incoming returns of sales (the company's own sales coming back).
-#define OBX_CFOP_DEVOLUCAO_VENDA "(1201, 1202, 1410, 1411, 2201, 2202, 2410, 2411)"
+// The statement of a file of erpdb/sql/calculo.
+std::string sql(std::string_view nome) {
+    return erpdbSql().text("calculo/" + std::string(nome));
+}
 
 double money(double v) {
     return platform::roundHalfAway(v, 2);
@@ -73,17 +74,17 @@ struct Periodo {
     std::int64_t id = 0;
     std::int64_t empresa = 0;
     DateTime inicio, fim;
+    bool fechada = false;
 };
 
 Periodo periodoDe(Connection& c, std::int64_t id) {
     Params p;
     p.set("id", id);
-    auto cur = c.openCursor("SELECT CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL FROM OBRIX_FIS.APURACAO_ICMS "
-                            "WHERE ID_APURACAO_ICMS = :id",
-                            p);
+    auto cur = c.openCursor(sql("periodo"), p);
     if (!cur.next())
         platform::db::raiseApplicationError(20101, "Apuração " + std::to_string(id) + " não encontrada.");
-    return Periodo{id, cur.value(0).asInt64(), cur.value(1).asDateTime(), cur.value(2).asDateTime()};
+    return Periodo{id, cur.value(0).asInt64(), cur.value(1).asDateTime(), cur.value(2).asDateTime(),
+                   !cur.value(3).isNull()};
 }
 
 Params periodoParams(std::int64_t empresa, const DateTime& ini, const DateTime& fim, int consolidar = 1) {
@@ -96,8 +97,9 @@ Params periodoParams(std::int64_t empresa, const DateTime& ini, const DateTime& 
     return p;
 }
 
-std::int64_t proximo(Connection& c, const char* sequencia) {
-    return c.selectValue(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL").asInt64();
+// The next value of a sequence, by the name of its statement file in erpdb/sql/sequencia.
+std::int64_t proximo(Connection& c, std::string_view sequencia) {
+    return c.selectValue(erpdbSql().text("sequencia/" + std::string(sequencia))).asInt64();
 }
 
 // --- The period's documents, read once per calculation ------------------------------------
@@ -105,20 +107,25 @@ std::int64_t proximo(Connection& c, const char* sequencia) {
 // the views again, the first one reads each side once, grouped by what any of them tells apart,
 // and the others take those groups. The groups stay valid while no document can have changed:
 // any change this session makes outside the assessment tables, any rollback, and any commit of
-// another session to the document schemas read them again.
+// another session to the document schemas read them again. A session keeps the readings of
+// two periods, so that a partial's calculation, which also brings its principal up to date,
+// reads each period once.
 
 // Outgoing items of one company, presumed-credit history and code, destination state, company
-// state and sales category.
+// state, sales category, CFOP, tax situation (the two digits after the origin) and, where a
+// credit reversal excepts it, material.
 struct GrupoSaida {
     std::int64_t empresa = 0;
-    Variant historicoPresumido, codigoPresumido, uf, ufEmpresa, categoria;
+    Variant historicoPresumido, codigoPresumido, uf, ufEmpresa, categoria, cfop, cst, material;
     double presumido = 0, desoneracao = 0, fundersul = 0, contabil = 0, icms = 0, st = 0, difal = 0, fcp = 0;
     std::int64_t comSt = 0, comDifal = 0; // items with ST, items with DIFAL or FCP
 };
-// Incoming items of one origin state, company state and return-of-sales flag.
+// Incoming items of one origin state, company state, return-of-sales flag, entry category and,
+// where a credit reversal excepts it, material.
 struct GrupoEntrada {
     Variant uf, ufEmpresa;
     bool devolucao = false;
+    Variant categoria, material;
     double icms = 0, st = 0, difal = 0, fcp = 0;
     std::int64_t comSt = 0;
 };
@@ -127,9 +134,8 @@ struct Documentos {
     std::vector<GrupoEntrada> entradas;
 };
 
-// Each session's last reading and what tells whether it still holds.
+// One reading and what tells whether it still holds.
 struct Leitura {
-    std::uint64_t alteracoes = 0; // changes of this session that may touch documents (and rollbacks)
     bool valida = false;
     std::uint64_t lidaEm = 0;
     std::vector<std::int64_t> versoes; // data versions of the document schemas when read
@@ -137,6 +143,12 @@ struct Leitura {
     double inicio = 0, fim = 0;
     int consolidar = 0;
     Documentos documentos;
+};
+// A session's readings.
+struct Sessao {
+    std::uint64_t alteracoes = 0; // changes of this session that may touch documents (and rollbacks)
+    std::array<Leitura, 2> leituras{};
+    std::size_t proxima = 0; // the reading the next new period replaces
 };
 
 // What the calculation itself writes (and the sequences it draws) changes no document.
@@ -147,22 +159,23 @@ bool naoAlteraDocumentos(const char* schema, const char* tabela) {
            (t.rfind("APURACAO", 0) == 0 || t.rfind("RELACIONAMENTO_APURACAO", 0) == 0);
 }
 
-void aoAlterar(void* leitura, int, const char* schema, const char* tabela, sqlite3_int64) {
-    if (!naoAlteraDocumentos(schema, tabela)) ++static_cast<Leitura*>(leitura)->alteracoes;
+void aoAlterar(void* sessao, int, const char* schema, const char* tabela, sqlite3_int64) {
+    if (!naoAlteraDocumentos(schema, tabela)) ++static_cast<Sessao*>(sessao)->alteracoes;
 }
 
-void aoDesfazer(void* leitura) {
-    ++static_cast<Leitura*>(leitura)->alteracoes;
+void aoDesfazer(void* sessao) {
+    ++static_cast<Sessao*>(sessao)->alteracoes;
 }
 
-// The commits other sessions made to the schemas the document views read.
+// The commits other sessions made to the schemas the document views read (engine-level: the
+// data version of each attached file, below the dialect).
 std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
     std::vector<std::int64_t> v;
     for (const char* schema : {"main", "OBRIX_FIS", "OBRIX_MAT", "OBRIX_VEN", "OBRIX_NFE"}) {
         sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("PRAGMA ") + schema + ".data_version";
+        const std::string pragma = std::string("PRAGMA ") + schema + ".data_version";
         std::int64_t n = -1;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             n = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
@@ -171,72 +184,82 @@ std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
     return v;
 }
 
-const Documentos& documentosDoPeriodo(Connection& c, std::int64_t empresa, const DateTime& ini,
-                                      const DateTime& fim, int consolidar) {
-    static std::map<sqlite3*, Leitura> leituras;
-    sqlite3* db = c.sqliteHandle();
-    Leitura& l = leituras[db];
-    // A handle without this hook is a new session: nothing read before holds for it.
-    if (sqlite3_update_hook(db, aoAlterar, &l) != &l) {
-        l = Leitura{};
-        sqlite3_update_hook(db, aoAlterar, &l);
-    }
-    sqlite3_rollback_hook(db, aoDesfazer, &l);
-    const auto versoes = versoesDosDocumentos(db);
-    const double dIni = ini.julian(), dFim = fim.julian();
-    if (l.valida && l.lidaEm == l.alteracoes && l.versoes == versoes && l.empresa == empresa &&
-        l.inicio == dIni && l.fim == dFim && l.consolidar == consolidar)
-        return l.documentos;
+// The CFOP of an item without decimals; the tax situation of its CST: the two digits after the
+// origin ("000" and "100" are both "00"), Null without a CST.
+Variant cfopDe(const Variant& v) {
+    return v.isNull() ? v : Variant(std::trunc(v.asFloat()));
+}
+Variant situacaoDe(const Variant& v) {
+    if (v.isNull()) return v;
+    std::string cst = v.asString();
+    cst.erase(0, cst.find_first_not_of(' '));
+    cst.erase(cst.find_last_not_of(' ') + 1);
+    if (cst.empty()) return Variant();
+    if (cst.size() < 3) cst.insert(0, 3 - cst.size(), '0');
+    return Variant(cst.substr(1, 2));
+}
 
+Documentos leDocumentos(Connection& c, std::int64_t empresa, const DateTime& ini, const DateTime& fim,
+                        int consolidar) {
     Params p = periodoParams(empresa, ini, fim, consolidar);
     Documentos d;
     {
-        auto cur = c.openCursor(
-            "SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF, "
-            "S.UF_EMPRESA,"
-            "       S.SEQUENCIAL_CATEGORIA_PEDIDO, SUM(S.VALOR_CREDITO_PRESUMIDO), "
-            "SUM(S.VALOR_DESONERACAO_ICMS),"
-            "       SUM(S.VALOR_FUNDERSUL), SUM(S.VALOR_CONTABIL), SUM(S.VALOR_ICMS), SUM(S.VALOR_ICMS_ST),"
-            "       SUM(S.VLR_ICMS_INTER_UF_DESTINO), SUM(S.VALOR_COMBATE_POBREZA),"
-            "       SUM(CASE WHEN NVL(S.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END),"
-            "       SUM(CASE WHEN NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, "
-            "0) <> 0"
-            "                THEN 1 ELSE 0 END)"
-            "  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S WHERE" OBX_SAIDAS_PERIODO
-            " GROUP BY S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, "
-            "S.UF,"
-            "          S.UF_EMPRESA, S.SEQUENCIAL_CATEGORIA_PEDIDO",
-            p);
+        auto cur = c.openCursor(sql("documentos_saidas"), p);
         while (cur.next())
-            d.saidas.push_back(GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3),
-                                          cur.value(4), cur.value(5), num(cur.value(6)), num(cur.value(7)),
-                                          num(cur.value(8)), num(cur.value(9)), num(cur.value(10)),
-                                          num(cur.value(11)), num(cur.value(12)), num(cur.value(13)),
-                                          cur.value(14).asInt64(), cur.value(15).asInt64()});
+            d.saidas.push_back(
+                GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3), cur.value(4),
+                           cur.value(5), cfopDe(cur.value(6)), situacaoDe(cur.value(7)), cur.value(8),
+                           num(cur.value(9)), num(cur.value(10)), num(cur.value(11)), num(cur.value(12)),
+                           num(cur.value(13)), num(cur.value(14)), num(cur.value(15)), num(cur.value(16)),
+                           cur.value(17).asInt64(), cur.value(18).asInt64()});
     }
     {
-        auto cur = c.openCursor("SELECT N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA
-                                " THEN 1 ELSE 0 END,"
-                                "       SUM(N.VALOR_ICMS), SUM(N.VALOR_ICMS_ST), "
-                                "SUM(N.VLR_ICMS_INTER_UF_DESTINO), SUM(N.VALOR_COMBATE_POBREZA),"
-                                "       SUM(CASE WHEN NVL(N.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END)"
-                                "  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N WHERE" OBX_ENTRADAS_PERIODO
-                                " GROUP BY N.UF, N.UF_EMPRESA, CASE WHEN N.CFOP IN " OBX_CFOP_DEVOLUCAO_VENDA
-                                " THEN 1 ELSE 0 END",
-                                p);
+        auto cur = c.openCursor(sql("documentos_entradas"), p);
         while (cur.next())
             d.entradas.push_back(GrupoEntrada{cur.value(0), cur.value(1), cur.value(2).asInteger() == 1,
-                                              num(cur.value(3)), num(cur.value(4)), num(cur.value(5)),
-                                              num(cur.value(6)), cur.value(7).asInt64()});
+                                              cur.value(3), cur.value(4), num(cur.value(5)),
+                                              num(cur.value(6)), num(cur.value(7)), num(cur.value(8)),
+                                              cur.value(9).asInt64()});
     }
-    l.documentos = std::move(d);
+    return d;
+}
+
+const Documentos& documentosDoPeriodo(Connection& c, std::int64_t empresa, const DateTime& ini,
+                                      const DateTime& fim, int consolidar) {
+    static std::map<sqlite3*, Sessao> sessoes;
+    sqlite3* db = c.sqliteHandle();
+    Sessao& s = sessoes[db];
+    // A handle without this hook is a new session: nothing read before holds for it.
+    if (sqlite3_update_hook(db, aoAlterar, &s) != &s) {
+        s = Sessao{};
+        sqlite3_update_hook(db, aoAlterar, &s);
+    }
+    sqlite3_rollback_hook(db, aoDesfazer, &s);
+    const auto versoes = versoesDosDocumentos(db);
+    const double dIni = ini.julian(), dFim = fim.julian();
+    for (auto& l : s.leituras)
+        if (l.valida && l.empresa == empresa && l.inicio == dIni && l.fim == dFim &&
+            l.consolidar == consolidar) {
+            if (l.lidaEm == s.alteracoes && l.versoes == versoes) return l.documentos;
+            l.valida = false;
+        }
+    // A reading no longer valid is replaced first, else the older one.
+    std::size_t k = s.proxima;
+    for (std::size_t i = 0; i < s.leituras.size(); ++i)
+        if (!s.leituras[i].valida) {
+            k = i;
+            break;
+        }
+    Leitura& l = s.leituras[k];
+    l.documentos = leDocumentos(c, empresa, ini, fim, consolidar);
     l.valida = true;
-    l.lidaEm = l.alteracoes;
+    l.lidaEm = s.alteracoes;
     l.versoes = versoes;
     l.empresa = empresa;
     l.inicio = dIni;
     l.fim = dFim;
     l.consolidar = consolidar;
+    s.proxima = (k + 1) % s.leituras.size();
     return l.documentos;
 }
 
@@ -270,53 +293,47 @@ struct Linha {
     Variant origemParcial{}; // ID_APURACAO_ICMS_ITEM_PARCIAL (copies of a partial's line)
 };
 
+// What tells two generated lines of one origin apart: history, adjustment code, adjustment type
+// (a blank for an empty code or type).
+using ChaveLinha = std::tuple<std::int64_t, std::string, std::string>;
+ChaveLinha chaveDe(const Linha& l) {
+    return {l.historico, l.codigoAjuste.empty() ? " " : l.codigoAjuste,
+            l.tipoAjuste.empty() ? " " : l.tipoAjuste};
+}
+
 // Replaces the generated lines (AUTOMATICO 1) of one origin of an assessment by `linhas`: a line
 // that is generated again keeps its key and its due date (unless the new one brings its own);
-// generated lines no longer produced go; hand-entered lines are never touched. `copias` selects
-// the copies of a partial's lines instead of the assessment's own lines.
+// generated lines no longer produced go; hand-entered lines and the copies of a partial's lines
+// are never touched.
 void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string& origem,
-                      const std::vector<Linha>& linhas, bool copias = false) {
+                      const std::vector<Linha>& linhas) {
     Params p;
     p.set("id", idApuracao);
     p.set("origem", origem);
-    const std::string filtro =
-        std::string(
-            " WHERE ID_APURACAO_ICMS = :id AND NVL(AUTOMATICO, 0) = 1 AND NVL(ORIGEM, 'M') = :origem") +
-        (copias ? " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NOT NULL"
-                : " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL");
-    using Chave = std::tuple<std::int64_t, std::string, std::string, std::int64_t>;
-    std::map<Chave, std::int64_t> existentes;
+    std::multimap<ChaveLinha, std::int64_t> existentes;
     {
-        auto cur = c.openCursor(
-            "SELECT ID_APURACAO_ICMS_ITEM, ID_HISTORICO_ICMS, NVL(CODIGO_AJUSTE, ' '), NVL(TIPO_AJUSTE, ' '),"
-            " NVL(ID_APURACAO_ICMS_ITEM_PARCIAL, 0) FROM OBRIX_FIS.APURACAO_ICMS_ITEM" +
-                filtro,
-            p);
+        auto cur = c.openCursor(sql("linhas_geradas"), p);
         while (cur.next())
-            existentes.emplace(Chave{cur.value(1).asInt64(), cur.value(2).asString(), cur.value(3).asString(),
-                                     cur.value(4).asInt64()},
-                               cur.value(0).asInt64());
+            existentes.emplace(
+                ChaveLinha{cur.value(1).asInt64(), cur.value(2).asString(), cur.value(3).asString()},
+                cur.value(0).asInt64());
     }
     std::set<std::int64_t> mantidas;
     for (const auto& l : linhas) {
-        const Chave k{l.historico, l.codigoAjuste.empty() ? " " : l.codigoAjuste,
-                      l.tipoAjuste.empty() ? " " : l.tipoAjuste,
-                      l.origemParcial.isNull() ? 0 : l.origemParcial.asInt64()};
         Params q;
         q.set("valor", money(l.valor));
         q.set("obs", l.observacao.empty() ? Variant() : Variant(l.observacao));
         q.set("venc", l.vencimento.isNull() ? Variant() : Variant(l.vencimento.asDateTime()));
-        auto it = existentes.find(k);
-        if (it != existentes.end() && !mantidas.count(it->second)) {
+        // The first line of the same key not yet taken keeps its key.
+        const auto [de, ate] = existentes.equal_range(chaveDe(l));
+        const auto it = std::find_if(de, ate, [&](const auto& e) { return !mantidas.count(e.second); });
+        if (it != ate) {
             mantidas.insert(it->second);
             q.set("item", it->second);
-            c.execute(
-                "UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET VALOR = :valor, OBSERVACAO = NVL(:obs, OBSERVACAO),"
-                " DATA_VENCIMENTO = NVL(:venc, DATA_VENCIMENTO) WHERE ID_APURACAO_ICMS_ITEM = :item",
-                q);
+            c.execute(sql("linha_atualiza"), q);
             continue;
         }
-        const std::int64_t item = proximo(c, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM");
+        const std::int64_t item = proximo(c, "apuracao_icms_item");
         mantidas.insert(item);
         q.set("item", item);
         q.set("id", idApuracao);
@@ -324,20 +341,39 @@ void sincronizaLinhas(Connection& c, std::int64_t idApuracao, const std::string&
         q.set("cod", l.codigoAjuste.empty() ? Variant() : Variant(l.codigoAjuste));
         q.set("tipo", l.tipoAjuste.empty() ? Variant() : Variant(l.tipoAjuste));
         q.set("origem", origem);
-        q.set("parcial", l.origemParcial.isNull() ? Variant() : Variant(l.origemParcial.asInt64()));
-        c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
-                  "ID_HISTORICO_ICMS, VALOR,"
-                  " OBSERVACAO, CODIGO_AJUSTE, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL, AUTOMATICO, "
-                  "DATA_VENCIMENTO, TIPO_AJUSTE)"
-                  " VALUES (:item, :id, :hist, :valor, :obs, :cod, :origem, :parcial, 1, :venc, :tipo)",
-                  q);
+        c.execute(sql("linha_insere"), q);
     }
     for (const auto& [k, item] : existentes) {
         if (mantidas.count(item)) continue;
         Params q;
         q.set("item", item);
-        c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS_ITEM = :item", q);
+        c.execute(sql("linha_exclui"), q);
     }
+}
+
+// A principal's generated lines of one origin less what the partials linked to it carry of the
+// same history, code and type: the principal's summary adds the partials' lines to its own, so
+// the month's amount counts once. A line left at 0 is not generated.
+std::vector<Linha> descontaParciais(Connection& c, std::int64_t principal, const std::string& origem,
+                                    std::vector<Linha> linhas) {
+    Params p;
+    p.set("principal", principal);
+    p.set("origem", origem);
+    std::map<ChaveLinha, double> parciais;
+    {
+        auto cur = c.openCursor(sql("linhas_parciais"), p);
+        while (cur.next())
+            parciais[ChaveLinha{cur.value(0).asInt64(), cur.value(1).asString(), cur.value(2).asString()}] +=
+                num(cur.value(3));
+    }
+    if (parciais.empty()) return linhas;
+    std::vector<Linha> r;
+    for (auto& l : linhas) {
+        if (auto it = parciais.find(chaveDe(l)); it != parciais.end())
+            l.valor = std::max(money(money(l.valor) - money(it->second)), 0.0);
+        if (l.valor > 0) r.push_back(std::move(l));
+    }
+    return r;
 }
 
 // The arguments every fund step and the own-operations step share.
@@ -367,6 +403,29 @@ Chamada chamada(ProcedureCall& call, const char* empresa, const char* inicio, co
     return k;
 }
 
+// The generated lines of one origin for an assessment and a period.
+using CalculoLinhas =
+    std::function<std::vector<Linha>(std::int64_t apuracao, const DateTime& inicio, const DateTime& fim)>;
+
+// Writes the generated lines of one origin that a step computes. For a principal: the month's
+// lines less what its partials carry. For a partial: the partial's own lines over its dates,
+// then, while the principal is open, the principal's lines again over the principal's month,
+// less what its partials (this one included) now carry.
+void gravaGeradas(Connection& c, const Chamada& k, const std::string& origem, const CalculoLinhas& calcula) {
+    if (k.parcial == 0) {
+        sincronizaLinhas(c, k.principal, origem,
+                         descontaParciais(c, k.principal, origem, calcula(k.principal, k.inicio, k.fim)));
+        return;
+    }
+    sincronizaLinhas(c, k.parcial, origem, calcula(k.parcial, k.inicio, k.fim));
+    if (k.principal == k.parcial) return;
+    const Periodo principal = periodoDe(c, k.principal);
+    if (principal.fechada) return;
+    sincronizaLinhas(
+        c, k.principal, origem,
+        descontaParciais(c, k.principal, origem, calcula(k.principal, principal.inicio, principal.fim)));
+}
+
 // --- FEEF ------------------------------------------------------------------------------------
 // The state fund deposit of a company with ICMS benefits: PERCENTUAL_FEEF of the benefit the
 // period's outgoing documents enjoyed (presumed credit and exempted ICMS), from the month the
@@ -374,27 +433,26 @@ Chamada chamada(ProcedureCall& call, const char* empresa, const char* inicio, co
 void apurarFeef(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     const Chamada k = chamada(call, "codigo_empresa", "p_data_inicio", "p_data_fim");
-    Params pe;
-    pe.set("empresa", k.empresa);
-    auto par = c.openCursor(
-        "SELECT NVL(CALCULA_FEEF, 0), NVL(PERCENTUAL_FEEF, 0), COMPETENCIA_INICIO_FEEF, ID_HISTORICO_ICMS"
-        " FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa ORDER BY ID_PARAMETRO_LIVRO",
-        pe);
-    std::vector<Linha> linhas;
-    if (par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 && !par.value(3).isNull() &&
-        (par.value(2).isNull() ||
-         std::floor(par.value(2).asDateTime().julian()) <= std::floor(k.inicio.julian()))) {
-        double beneficio = 0;
-        for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas)
-            beneficio += g.presumido + g.desoneracao;
-        const double valor = money(beneficio * num(par.value(1)) / 100);
-        if (valor > 0)
-            linhas.push_back(Linha{.historico = par.value(3).asInt64(),
-                                   .tipoAjuste = "EP",
-                                   .valor = valor,
-                                   .observacao = "Fundo Estadual de Equilíbrio Fiscal - FEEF"});
-    }
-    sincronizaLinhas(c, k.alvo(), "F", linhas);
+    gravaGeradas(c, k, "F", [&](std::int64_t, const DateTime& ini, const DateTime& fim) {
+        Params pe;
+        pe.set("empresa", k.empresa);
+        auto par = c.openCursor(sql("feef_parametros"), pe);
+        std::vector<Linha> linhas;
+        if (par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 && !par.value(3).isNull() &&
+            (par.value(2).isNull() ||
+             std::floor(par.value(2).asDateTime().julian()) <= std::floor(ini.julian()))) {
+            double beneficio = 0;
+            for (const auto& g : documentosDoPeriodo(c, k.empresa, ini, fim, k.consolidar).saidas)
+                beneficio += g.presumido + g.desoneracao;
+            const double valor = money(beneficio * num(par.value(1)) / 100);
+            if (valor > 0)
+                linhas.push_back(Linha{.historico = par.value(3).asInt64(),
+                                       .tipoAjuste = "EP",
+                                       .valor = valor,
+                                       .observacao = "Fundo Estadual de Equilíbrio Fiscal - FEEF"});
+        }
+        return linhas;
+    });
 }
 
 // --- FUNDERSUL -------------------------------------------------------------------------------
@@ -404,134 +462,262 @@ void apurarFundersul(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     const Chamada k = chamada(call, "codigo_empresa", "p_data_inicio", "p_data_fim");
     if (std::floor(k.inicio.julian()) < DateTime::fromCivil(2019, 3, 1).julian()) return;
-    Params pe;
-    pe.set("empresa", k.empresa);
-    const Variant historico = c.selectValue(
-        "SELECT MAX(ID_HISTORICO_FUNDERSUL) FROM OBRIX_FIS.PARAMETRO_LIVROS WHERE CODIGO_EMPRESA = :empresa",
-        pe);
-    std::vector<Linha> linhas;
-    if (!historico.isNull()) {
-        double soma = 0;
-        for (const auto& g : documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar).saidas)
-            soma += g.fundersul;
-        const double valor = money(soma);
-        if (valor > 0)
-            linhas.push_back(Linha{
-                .historico = historico.asInt64(), .valor = valor, .observacao = "Contribuição ao FUNDERSUL"});
-    }
-    sincronizaLinhas(c, k.alvo(), "U", linhas);
+    gravaGeradas(c, k, "U", [&](std::int64_t, const DateTime& ini, const DateTime& fim) {
+        Params pe;
+        pe.set("empresa", k.empresa);
+        const Variant historico = c.selectValue(sql("fundersul_historico"), pe);
+        std::vector<Linha> linhas;
+        if (!historico.isNull()) {
+            double soma = 0;
+            for (const auto& g : documentosDoPeriodo(c, k.empresa, ini, fim, k.consolidar).saidas)
+                soma += g.fundersul;
+            const double valor = money(soma);
+            if (valor > 0)
+                linhas.push_back(Linha{.historico = historico.asInt64(),
+                                       .valor = valor,
+                                       .observacao = "Contribuição ao FUNDERSUL"});
+        }
+        return linhas;
+    });
 }
 
 // --- FUNDEINFRA ------------------------------------------------------------------------------
 // The infrastructure fund contribution of a company whose parameters ask for it: ALIQUOTA_FUNDEINFRA
 // (1,65 % when not set) of the accounting value of the outgoing documents whose sales category has a
 // FUNDEINFRA adjustment ("FI") of the company's state, one line of origin "I" per history and
-// adjustment code, due on p_data_vencimento (Null: the due date of the summary).
+// adjustment code, due on p_data_vencimento (Null: the due date of the summary). The due date
+// passed belongs to the assessment calculated: a principal brought up to date by its partial
+// keeps its own.
 void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     const Chamada k = chamada(call, "codigo_empresa", "p_data_inicio", "p_data_fim");
     const Variant vencimento = call.arg("p_data_vencimento");
     if (!vencimento.isNull() && vencimento.asDateTime().julian() < DateTime::fromCivil(1900, 1, 1).julian())
         platform::db::raiseApplicationError(20102, "Data de vencimento do FUNDEINFRA inválida.");
-    Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
-    std::vector<Linha> linhas;
-    if (c.selectValue(
-             "SELECT COUNT(*) FROM OBRIX_VEN.PARAMETROS PV WHERE PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1"
-             " AND PV.CODIGO_EMPRESA IN " OBX_GRUPO,
-             p)
-            .asInt64() == 0) {
-        sincronizaLinhas(c, k.alvo(), "I", linhas);
-        return;
-    }
-    // The accounting value of the outgoing items whose sales category has a FUNDEINFRA adjustment
-    // of their company's state, per history and code, at the rate of the company's parameters.
-    struct Soma {
-        double contabil = 0;
-        Variant aliquota; // the highest rate of the parameters that took part
-    };
-    std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, Soma> somas;
-    const Documentos& docs = documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar);
-    auto cur =
-        c.openCursor("SELECT K.SEQUENCIAL_CATEGORIA_PEDIDO, E.CODIGO_EMPRESA, K.ID_HISTORICO_ICMS, "
-                     "K.CODIGO_AJUSTE_DOC_FISCAL,"
-                     "       PV.ALIQUOTA_FUNDEINFRA"
-                     "  FROM OBRIX_VEN.CATEGORIA_AJUSTES_EFD K, OBRIX_FIS.EMPRESA E, OBRIX_VEN.PARAMETROS PV"
-                     " WHERE E.CODIGO_EMPRESA IN " OBX_GRUPO
-                     "   AND K.FINALIDADE = 'FI' AND K.UF = E.UF AND K.ID_HISTORICO_ICMS IS NOT NULL"
-                     "   AND PV.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1",
-                     p);
-    while (cur.next()) {
-        if (cur.value(0).isNull()) continue;
-        const std::int64_t categoria = cur.value(0).asInt64(), empresa = cur.value(1).asInt64();
-        for (const auto& g : docs.saidas) {
-            if (g.empresa != empresa || g.categoria.isNull() || g.categoria.asInt64() != categoria) continue;
-            Soma& soma = somas[{ChaveOrdenada{cur.value(2)}, ChaveOrdenada{cur.value(3)}}];
-            soma.contabil += g.contabil;
-            if (!cur.value(4).isNull() &&
-                (soma.aliquota.isNull() || cur.value(4).asFloat() > soma.aliquota.asFloat()))
-                soma.aliquota = cur.value(4);
+    gravaGeradas(c, k, "I", [&](std::int64_t apuracao, const DateTime& ini, const DateTime& fim) {
+        std::vector<Linha> linhas;
+        Params p = periodoParams(k.empresa, ini, fim, k.consolidar);
+        if (c.selectValue(sql("fundeinfra_gera"), p).asInt64() == 0) return linhas;
+        // The accounting value of the outgoing items whose sales category has a FUNDEINFRA
+        // adjustment of their company's state, per history and code, at the rate of the
+        // company's parameters.
+        struct Soma {
+            double contabil = 0;
+            Variant aliquota; // the highest rate of the parameters that took part
+        };
+        std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, Soma> somas;
+        const Documentos& docs = documentosDoPeriodo(c, k.empresa, ini, fim, k.consolidar);
+        auto cur = c.openCursor(sql("fundeinfra_categorias"), p);
+        while (cur.next()) {
+            if (cur.value(0).isNull()) continue;
+            const std::int64_t categoria = cur.value(0).asInt64(), empresa = cur.value(1).asInt64();
+            for (const auto& g : docs.saidas) {
+                if (g.empresa != empresa || g.categoria.isNull() || g.categoria.asInt64() != categoria)
+                    continue;
+                Soma& soma = somas[{ChaveOrdenada{cur.value(2)}, ChaveOrdenada{cur.value(3)}}];
+                soma.contabil += g.contabil;
+                if (!cur.value(4).isNull() &&
+                    (soma.aliquota.isNull() || cur.value(4).asFloat() > soma.aliquota.asFloat()))
+                    soma.aliquota = cur.value(4);
+            }
         }
+        for (const auto& [chave, soma] : somas) {
+            const double valor =
+                money(soma.contabil * (soma.aliquota.isNull() ? 1.65 : soma.aliquota.asFloat()) / 100);
+            if (valor <= 0) continue;
+            linhas.push_back(Linha{.historico = chave.first.v.asInt64(),
+                                   .codigoAjuste = chave.second.v.asString(),
+                                   .valor = valor,
+                                   .observacao = "Contribuição ao FUNDEINFRA",
+                                   .vencimento = apuracao == k.alvo() ? vencimento : Variant()});
+        }
+        return linhas;
+    });
+}
+
+// --- Credit reversals proportional to outputs ------------------------------------------------
+// The ICMS credit of the inputs of the listed entry categories (their excepted materials left
+// out), less the ICMS of their returns (outgoing documents of the listed return categories,
+// excepted materials left out), reversed in the share of the outputs named (billing of the
+// listed ICMS group items) over the outputs of reference; no line when nothing is billed or
+// nothing is left to reverse. The fiscal-book parameters of the company give the switch, the
+// adjustment code and the history, which must be a credit reversal.
+//
+//   own consumption:   own-consumption billing / (own-consumption billing + effective billing)
+//   benefited outputs: billing of the outputs without return / all outputs of the period
+
+// An ICMS group item as the outgoing items are matched against it.
+struct ItemGrupo {
+    Variant categoria, cfop, destino, cst;
+};
+// A listed category with its excepted materials.
+using Categorias = std::map<std::int64_t, std::set<std::int64_t>>;
+
+struct Estorno {
+    const char* nome;        // in the messages
+    const char* faturamento; // the group items whose billing is reversed
+    const char* referencia;  // the other group items of the reference (nullptr: all outputs)
+    const char* escriturada; // entry categories with their excepted materials
+    const char* devolucao;   // return categories with their excepted materials
+    const char* observacao;  // of the generated line
+};
+
+std::vector<ItemGrupo> itensGrupo(Connection& c, const char* lista, std::int64_t parametro) {
+    Params p;
+    p.set("parametro", parametro);
+    std::vector<ItemGrupo> r;
+    auto cur = c.openCursor(sql(lista), p);
+    while (cur.next())
+        r.push_back(ItemGrupo{cur.value(0), cur.value(1), cur.value(2), cur.value(3)});
+    return r;
+}
+
+Categorias categorias(Connection& c, const char* lista, std::int64_t parametro) {
+    Params p;
+    p.set("parametro", parametro);
+    Categorias r;
+    auto cur = c.openCursor(sql(lista), p);
+    while (cur.next()) {
+        auto& materiais = r[cur.value(0).asInt64()];
+        if (!cur.value(1).isNull()) materiais.insert(cur.value(1).asInt64());
     }
-    for (const auto& [chave, soma] : somas) {
-        const double valor =
-            money(soma.contabil * (soma.aliquota.isNull() ? 1.65 : soma.aliquota.asFloat()) / 100);
-        if (valor <= 0) continue;
-        linhas.push_back(Linha{.historico = chave.first.v.asInt64(),
-                               .codigoAjuste = chave.second.v.asString(),
-                               .valor = valor,
-                               .observacao = "Contribuição ao FUNDEINFRA",
-                               .vencimento = vencimento});
+    return r;
+}
+
+bool mesmo(const Variant& a, const Variant& b) {
+    if (a.isNull() || b.isNull()) return false;
+    if (a.isString() || b.isString()) return a.asString() == b.asString();
+    return a.asFloat() == b.asFloat();
+}
+
+// An outgoing group is billing of a group item when its sales category, CFOP, destination (any
+// when the item names none) and tax situation are the item's.
+bool doItem(const GrupoSaida& g, const ItemGrupo& i) {
+    return mesmo(g.categoria, i.categoria) && mesmo(g.cfop, i.cfop) && mesmo(g.cst, i.cst) &&
+           (i.destino.isNull() || i.destino.asString() == ufOuDaEmpresa(g.uf, g.ufEmpresa));
+}
+
+double faturamentoDe(const Documentos& docs, const std::vector<ItemGrupo>& itens) {
+    double soma = 0;
+    for (const auto& g : docs.saidas)
+        if (std::any_of(itens.begin(), itens.end(), [&](const ItemGrupo& i) { return doItem(g, i); }))
+            soma += g.contabil;
+    return soma;
+}
+
+// The ICMS of the groups of a listed category whose material is not excepted under it.
+template <class Grupo> double icmsDasCategorias(const std::vector<Grupo>& grupos, const Categorias& lista) {
+    double soma = 0;
+    for (const auto& g : grupos) {
+        if (g.categoria.isNull()) continue;
+        auto it = lista.find(g.categoria.asInt64());
+        if (it == lista.end()) continue;
+        if (!g.material.isNull() && it->second.count(g.material.asInt64())) continue;
+        soma += g.icms;
     }
-    sincronizaLinhas(c, k.alvo(), "I", linhas);
+    return soma;
+}
+
+std::vector<Linha> linhaDeEstorno(Connection& c, const Estorno& e, std::int64_t parametro,
+                                  const Variant& codigo, const Variant& historico, const Documentos& docs) {
+    if (codigo.isNull() || codigo.asString().empty() || historico.isNull())
+        platform::db::raiseApplicationError(20104,
+                                            std::string("Código de ajuste ou histórico do estorno de ") +
+                                                e.nome + " não informado nos Parâmetros Livros Fiscais.");
+    Params ph;
+    ph.set("h", historico.asInt64());
+    if (c.selectValue(sql("historico_estorno_credito"), ph).asInt64() == 0)
+        platform::db::raiseApplicationError(20104, "O histórico " + std::to_string(historico.asInt64()) +
+                                                       " do estorno de " + e.nome +
+                                                       " nos Parâmetros Livros Fiscais não é um histórico "
+                                                       "de estorno de crédito.");
+    const double faturamento = money(faturamentoDe(docs, itensGrupo(c, e.faturamento, parametro)));
+    double referencia = 0;
+    if (e.referencia) {
+        referencia = faturamento + money(faturamentoDe(docs, itensGrupo(c, e.referencia, parametro)));
+    } else {
+        for (const auto& g : docs.saidas)
+            referencia += g.contabil;
+        referencia = money(referencia);
+    }
+    if (faturamento <= 0 || referencia <= 0) return {};
+    const double credito = money(icmsDasCategorias(docs.entradas, categorias(c, e.escriturada, parametro))) -
+                           money(icmsDasCategorias(docs.saidas, categorias(c, e.devolucao, parametro)));
+    const double valor = money(credito * std::min(faturamento / referencia, 1.0));
+    if (valor <= 0) return {};
+    return {Linha{.historico = historico.asInt64(),
+                  .codigoAjuste = codigo.asString(),
+                  .tipoAjuste = "EC",
+                  .valor = valor,
+                  .observacao = e.observacao}};
+}
+
+const Estorno kConsumoProprio{"consumo próprio",
+                              "estorno_itens_consumo",
+                              "estorno_itens_efetivo",
+                              "estorno_categorias_consumo_escriturada",
+                              "estorno_categorias_consumo_devolucao",
+                              "Estorno de crédito proporcional ao faturamento de consumo próprio"};
+const Estorno kSaidasBeneficiadas{"saídas beneficiadas",
+                                  "estorno_itens_sem_retorno",
+                                  nullptr,
+                                  "estorno_categorias_beneficiadas_escriturada",
+                                  "estorno_categorias_beneficiadas_devolucao",
+                                  "Estorno de crédito proporcional às saídas beneficiadas"};
+
+// The reversal lines the company's parameters ask for over the documents of a period.
+std::vector<Linha> estornosProporcionais(Connection& c, std::int64_t empresa, const Documentos& docs) {
+    Params pe;
+    pe.set("empresa", empresa);
+    auto par = c.openCursor(sql("estorno_parametros"), pe);
+    std::vector<Linha> linhas;
+    if (!par.next()) return linhas;
+    const std::int64_t parametro = par.value(0).asInt64();
+    if (num(par.value(1)) > 0)
+        for (auto& l : linhaDeEstorno(c, kConsumoProprio, parametro, par.value(2), par.value(3), docs))
+            linhas.push_back(std::move(l));
+    if (num(par.value(4)) > 0)
+        for (auto& l : linhaDeEstorno(c, kSaidasBeneficiadas, parametro, par.value(5), par.value(6), docs))
+            linhas.push_back(std::move(l));
+    return linhas;
 }
 
 // --- Own operations --------------------------------------------------------------------------
 // The automatic lines the assessment's switches ask for: the presumed credit of the outgoing items
 // ("Outros Créditos", SAIDA_CREDITO_REGISTRO_E110), and the ICMS of the returns of sales as
 // "Outros Débitos" with the row's history (DEVOLUCAO_SAIDA_DEBITO_E110) or else as a credit
-// reversal (DEVOLUCAO_SAIDA_CREDITO_E110). The document totals go to VALOR_SAIDA and
+// reversal (DEVOLUCAO_SAIDA_CREDITO_E110); and the credit reversals the fiscal-book parameters
+// ask for (own consumption, benefited outputs). The document totals go to VALOR_SAIDA and
 // VALOR_ENTRADA of the row. With a partial, the partial's lines are copied into the principal
 // (ID_APURACAO_ICMS_ITEM_PARCIAL naming the partial's line), replacing the earlier copies.
-void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
-    Connection& c = cc.connection();
-    const Chamada k = chamada(call, "p_codigo_empresa", "p_data_inicio", "p_data_final");
+std::vector<Linha> linhasProprias(Connection& c, const Chamada& k, std::int64_t apuracao, const DateTime& ini,
+                                  const DateTime& fim) {
     Params pa;
-    pa.set("id", k.alvo());
-    auto row = c.openCursor("SELECT NVL(SAIDA_CREDITO_REGISTRO_E110, 0), NVL(DEVOLUCAO_SAIDA_DEBITO_E110, 0),"
-                            " NVL(DEVOLUCAO_SAIDA_CREDITO_E110, 0), ID_HISTORICO_ICMS"
-                            " FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id",
-                            pa);
+    pa.set("id", apuracao);
+    auto row = c.openCursor(sql("icms_opcoes"), pa);
     if (!row.next())
         platform::db::raiseApplicationError(20101,
-                                            "Apuração " + std::to_string(k.alvo()) + " não encontrada.");
+                                            "Apuração " + std::to_string(apuracao) + " não encontrada.");
     const bool creditoPresumido = row.value(0).asInteger() == 1;
     const bool devolucaoDebito = row.value(1).asInteger() == 1;
     const bool devolucaoEstorno = row.value(2).asInteger() == 1;
     const Variant historicoDevolucao = row.value(3);
 
     std::vector<Linha> linhas;
-    // The outgoing ICMS with the presumed credit per history and code, the incoming ICMS with
-    // that of the returns of sales, from the period's documents.
-    const Documentos& docs = documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar);
-    double icmsSaidas = 0;
+    // The presumed credit of the outgoing items per history and code, the ICMS of the returns
+    // of sales among the incoming ones.
+    const Documentos& docs = documentosDoPeriodo(c, k.empresa, ini, fim, k.consolidar);
     {
         std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, double> presumidos;
-        for (const auto& g : docs.saidas) {
-            icmsSaidas += g.icms;
+        for (const auto& g : docs.saidas)
             presumidos[{ChaveOrdenada{g.historicoPresumido}, ChaveOrdenada{g.codigoPresumido}}] +=
                 g.presumido;
-        }
         for (const auto& [chave, presumido] : presumidos) {
             const Variant& historico = chave.first.v;
             if (!creditoPresumido || historico.isNull() || presumido <= 0) continue;
             Params ph;
             ph.set("h", historico.asInt64());
-            if (c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = :h "
-                              "AND TIPO = 'C'"
-                              " AND NVL(ESTORNO, 0) = 0",
-                              ph)
-                    .asInt64() == 0)
-                continue;
+            if (c.selectValue(sql("historico_credito"), ph).asInt64() == 0) continue;
             linhas.push_back(Linha{.historico = historico.asInt64(),
                                    .codigoAjuste = chave.second.v.asString(),
                                    .tipoAjuste = "CP",
@@ -539,11 +725,9 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
                                    .observacao = "Crédito presumido das saídas do período"});
         }
     }
-    double icmsEntradas = 0, devolucoes = 0;
-    for (const auto& g : docs.entradas) {
-        icmsEntradas += g.icms;
+    double devolucoes = 0;
+    for (const auto& g : docs.entradas)
         if (g.devolucao) devolucoes += g.icms;
-    }
     devolucoes = money(devolucoes);
     if (devolucaoDebito || devolucaoEstorno) {
         Variant historico;
@@ -552,9 +736,7 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
             historico = historicoDevolucao;
             tipo = "DI";
         } else if (devolucaoEstorno) {
-            historico =
-                c.selectValue("SELECT MIN(ID_HISTORICO_ICMS) FROM OBRIX_FIS.HISTORICO_ICMS"
-                              " WHERE TIPO = 'C' AND NVL(ESTORNO, 0) = 1 AND NVL(EXTRA_APURACAO, 0) = 0");
+            historico = c.selectValue(sql("historico_estorno_devolucao"));
             tipo = "EC";
         }
         if (devolucoes > 0 && !historico.isNull())
@@ -563,76 +745,72 @@ void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
                                    .valor = devolucoes,
                                    .observacao = "ICMS das devoluções de vendas do período"});
     }
-    sincronizaLinhas(c, k.alvo(), "A", linhas);
+    for (auto& l : estornosProporcionais(c, k.empresa, docs)) {
+        // A reversal of the same history, code and type as another line adds to it.
+        auto it = std::find_if(linhas.begin(), linhas.end(),
+                               [&](const Linha& o) { return chaveDe(o) == chaveDe(l); });
+        if (it != linhas.end())
+            it->valor = money(it->valor + l.valor);
+        else
+            linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
 
+// The partial's lines (its own, generated or not) as copies in the principal.
+void copiaLinhasDaParcial(Connection& c, const Chamada& k) {
+    Params pp;
+    pp.set("parcial", k.parcial);
+    std::vector<Linha> copias;
+    {
+        auto cur = c.openCursor(sql("parcial_linhas"), pp);
+        while (cur.next())
+            copias.push_back(Linha{.valor = num(cur.value(4)), .origemParcial = cur.value(0)});
+    }
+    // Earlier copies whose source line is gone go too.
+    Params pd;
+    pd.set("principal", k.principal);
+    c.execute(sql("copias_orfas_exclui"), pd);
+    // Copies keep their own key per source line; the copy is updated in place.
+    for (const auto& l : copias) {
+        Params q;
+        q.set("principal", k.principal);
+        q.set("fonte", l.origemParcial.asInt64());
+        const Variant existente = c.selectValue(sql("copia_existente"), q);
+        q.set("valor", money(l.valor));
+        if (!existente.isNull()) {
+            Params u;
+            u.set("valor", money(l.valor));
+            u.set("item", existente.asInt64());
+            c.execute(sql("copia_atualiza"), u);
+            continue;
+        }
+        q.set("item", proximo(c, "apuracao_icms_item"));
+        c.execute(sql("copia_insere"), q);
+    }
+}
+
+void gerarApuracaoIcms(CallContext& cc, ProcedureCall& call) {
+    Connection& c = cc.connection();
+    const Chamada k = chamada(call, "p_codigo_empresa", "p_data_inicio", "p_data_final");
+    gravaGeradas(c, k, "A", [&](std::int64_t apuracao, const DateTime& ini, const DateTime& fim) {
+        return linhasProprias(c, k, apuracao, ini, fim);
+    });
+
+    // The row's debit and credit by documents.
+    double icmsSaidas = 0, icmsEntradas = 0;
+    const Documentos& docs = documentosDoPeriodo(c, k.empresa, k.inicio, k.fim, k.consolidar);
+    for (const auto& g : docs.saidas)
+        icmsSaidas += g.icms;
+    for (const auto& g : docs.entradas)
+        icmsEntradas += g.icms;
     Params pt;
     pt.set("id", k.alvo());
     pt.set("saida", money(icmsSaidas));
     pt.set("entrada", money(icmsEntradas));
-    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada WHERE "
-              "ID_APURACAO_ICMS = :id",
-              pt);
+    c.execute(sql("icms_totais"), pt);
 
-    if (k.parcial != 0) {
-        // The partial's lines (its own, generated or not) as copies in the principal, by origin.
-        Params pp;
-        pp.set("parcial", k.parcial);
-        std::map<std::string, std::vector<Linha>> copias;
-        auto cur = c.openCursor(
-            "SELECT ID_APURACAO_ICMS_ITEM, ID_HISTORICO_ICMS, CODIGO_AJUSTE, TIPO_AJUSTE, VALOR, OBSERVACAO,"
-            " DATA_VENCIMENTO, NVL(ORIGEM, 'M') FROM OBRIX_FIS.APURACAO_ICMS_ITEM"
-            " WHERE ID_APURACAO_ICMS = :parcial AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL"
-            " ORDER BY ID_APURACAO_ICMS_ITEM",
-            pp);
-        while (cur.next())
-            copias[cur.value(7).asString()].push_back(Linha{.historico = cur.value(1).asInt64(),
-                                                            .codigoAjuste = cur.value(2).asString(),
-                                                            .tipoAjuste = cur.value(3).asString(),
-                                                            .valor = num(cur.value(4)),
-                                                            .observacao = cur.value(5).asString(),
-                                                            .vencimento = cur.value(6),
-                                                            .origemParcial = cur.value(0)});
-        // Earlier copies whose source line is gone go too.
-        Params pd;
-        pd.set("principal", k.principal);
-        c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :principal"
-                  " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NOT NULL AND ID_APURACAO_ICMS_ITEM_PARCIAL NOT IN"
-                  " (SELECT I.ID_APURACAO_ICMS_ITEM FROM OBRIX_FIS.APURACAO_ICMS_ITEM I)",
-                  pd);
-        for (const auto& [origem, ls] : copias) {
-            // Copies keep their own key per source line; the copy is updated in place.
-            for (const auto& l : ls) {
-                Params q;
-                q.set("principal", k.principal);
-                q.set("fonte", l.origemParcial.asInt64());
-                const Variant existente =
-                    c.selectValue("SELECT MIN(ID_APURACAO_ICMS_ITEM) FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE "
-                                  "ID_APURACAO_ICMS = :principal"
-                                  " AND ID_APURACAO_ICMS_ITEM_PARCIAL = :fonte",
-                                  q);
-                q.set("valor", money(l.valor));
-                if (!existente.isNull()) {
-                    q.set("item", existente.asInt64());
-                    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET VALOR = :valor WHERE "
-                              "ID_APURACAO_ICMS_ITEM = :item",
-                              q);
-                    continue;
-                }
-                q.set("item", proximo(c, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM"));
-                c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, "
-                          "ID_APURACAO_ICMS, ID_HISTORICO_ICMS,"
-                          " VALOR, OBSERVACAO, CODIGO_AJUSTE, ORIGEM, ID_APURACAO_ICMS_ITEM_PARCIAL, "
-                          "AUTOMATICO, DATA_VENCIMENTO,"
-                          " TIPO_AJUSTE) SELECT :item, :principal, ID_HISTORICO_ICMS, :valor, OBSERVACAO, "
-                          "CODIGO_AJUSTE, ORIGEM,"
-                          " ID_APURACAO_ICMS_ITEM, 1, DATA_VENCIMENTO, TIPO_AJUSTE FROM "
-                          "OBRIX_FIS.APURACAO_ICMS_ITEM"
-                          " WHERE ID_APURACAO_ICMS_ITEM = :fonte",
-                          q);
-            }
-            (void)origem;
-        }
-    }
+    if (k.parcial != 0) copiaLinhasDaParcial(c, k);
 }
 
 // --- Per-state balances ----------------------------------------------------------------------
@@ -667,16 +845,12 @@ Saldos saldos(const Estado& e, double outD, double estC, double outC, double est
 }
 
 // The adjustment lines of a state row by class (history type and reversal).
-Saldos saldosComLinhas(Connection& c, const char* tabelaItens, const char* chave, std::int64_t id,
-                       const Estado& e) {
+// `classes` names the statement of the state rows' lines ("st_linhas_classes", "difal_linhas_classes").
+Saldos saldosComLinhas(Connection& c, const char* classes, std::int64_t id, const Estado& e) {
     Params p;
     p.set("id", id);
-    const std::string sql =
-        std::string("SELECT H.TIPO, NVL(H.ESTORNO, 0), SUM(I.VALOR) FROM ") + tabelaItens +
-        " I, OBRIX_FIS.HISTORICO_ICMS H WHERE H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS AND I." + chave +
-        " = :id GROUP BY H.TIPO, NVL(H.ESTORNO, 0)";
     double outD = 0, estC = 0, outC = 0, estD = 0, ded = 0;
-    auto cur = c.openCursor(sql, p);
+    auto cur = c.openCursor(sql(classes), p);
     while (cur.next()) {
         const std::string tipo = cur.value(0).asString();
         const bool estorno = cur.value(1).asInteger() == 1;
@@ -696,12 +870,7 @@ Variant periodoAnterior(Connection& c, const Periodo& per) {
     Params p;
     p.set("empresa", per.empresa);
     p.set("ini", per.inicio);
-    return c.selectValue("SELECT MAX(P.ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS P"
-                         " WHERE P.CODIGO_EMPRESA = :empresa AND P.TIPO = 'P'"
-                         "   AND TRUNC(P.DATA_INICIAL) = TRUNC(ADD_MONTHS(:ini, -1))"
-                         "   AND NOT EXISTS (SELECT 1 FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R"
-                         "                    WHERE R.ID_APURACAO_ICMS_PARCIAL = P.ID_APURACAO_ICMS)",
-                         p);
+    return c.selectValue(sql("periodo_anterior"), p);
 }
 
 // --- ICMS ST ---------------------------------------------------------------------------------
@@ -733,10 +902,7 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
     if (!anterior.isNull()) {
         Params pa;
         pa.set("id", anterior.asInt64());
-        auto cur =
-            c.openCursor("SELECT UF, SUM(NVL(SALDO_CREDOR_TRANSPORTAR, 0)) FROM OBRIX_FIS.APURACAO_ICMS_ST"
-                         " WHERE ID_APURACAO_ICMS = :id GROUP BY UF",
-                         pa);
+        auto cur = c.openCursor(sql("st_anterior"), pa);
         while (cur.next())
             if (num(cur.value(1)) > 0)
                 estados[cur.value(0).asString()].saldoAnterior = money(num(cur.value(1)));
@@ -745,10 +911,7 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
     pi.set("id", per.id);
     std::map<std::string, std::int64_t> linhas;
     {
-        auto cur = c.openCursor(
-            "SELECT UF, ID_APURACAO_ICMS_ST FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS = :id"
-            " ORDER BY ID_APURACAO_ICMS_ST",
-            pi);
+        auto cur = c.openCursor(sql("st_estados"), pi);
         while (cur.next())
             linhas.emplace(cur.value(0).asString(), cur.value(1).asInt64());
     }
@@ -759,28 +922,19 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
         if (auto it = linhas.find(uf); it != linhas.end()) {
             id = it->second;
         } else {
-            id = proximo(c, "OBRIX_FIS.SQ_APURACAO_ICMS_ST");
+            id = proximo(c, "apuracao_icms_st");
             Params q;
             q.set("st", id);
             q.set("id", per.id);
             q.set("uf", uf);
-            c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF) "
-                      "VALUES (:st, :id, :uf)",
-                      q);
+            c.execute(sql("st_insere"), q);
         }
-        const Saldos s = saldosComLinhas(c, "OBRIX_FIS.APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST", id, e);
+        const Saldos s = saldosComLinhas(c, "st_linhas_classes", id, e);
         Params q;
         q.set("st", id);
         const bool vazio = e.debito == 0 && e.credito == 0 && e.devolucao == 0 && e.saldoAnterior == 0;
-        if (vazio &&
-            c.selectValue(
-                 "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ST S WHERE S.ID_APURACAO_ICMS_ST = :st"
-                 " AND (S.ID_TABELA_OBRIGACAO_ICMS IS NOT NULL OR S.CODIGO_RECEITA_EFD IS NOT NULL"
-                 " OR S.DATA_VENCIMENTO_RECOLHER IS NOT NULL OR EXISTS (SELECT 1 FROM"
-                 " OBRIX_FIS.APURACAO_ICMS_ST_ITEM I WHERE I.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST))",
-                 q)
-                    .asInt64() == 0) {
-            c.execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = :st", q);
+        if (vazio && c.selectValue(sql("st_com_dados"), q).asInt64() == 0) {
+            c.execute(sql("st_exclui"), q);
             continue;
         }
         q.set("saida", e.debito);
@@ -797,15 +951,7 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
         q.set("sd", s.saldoDevedor);
         q.set("ir", s.impostoRecolher);
         q.set("sc", s.saldoCredor);
-        c.execute(
-            "UPDATE OBRIX_FIS.APURACAO_ICMS_ST SET VALOR_SAIDA = :saida, VALOR_ENTRADA = :entrada,"
-            " VALOR_DEVOLUCAO_ICMS_ST = :devolucao, SALDO_CREDOR_PERIODO_ANTERIOR = :anterior, TOTAL_DEBITO "
-            "= :td,"
-            " TOTAL_CREDITO = :tc, OUTRO_DEBITO = :od, OUTRO_CREDITO = :oc, ESTORNO_CREDITO = :ec, "
-            "ESTORNO_DEBITO = :ed,"
-            " DEDUCAO = :ded, SALDO_DEVEDOR = :sd, IMPOSTO_RECOLHER = :ir, SALDO_CREDOR_TRANSPORTAR = :sc"
-            " WHERE ID_APURACAO_ICMS_ST = :st",
-            q);
+        c.execute(sql("st_atualiza"), q);
     }
 }
 
@@ -852,10 +998,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
     if (!anterior.isNull()) {
         Params pa;
         pa.set("id", anterior.asInt64());
-        auto cur = c.openCursor(
-            "SELECT ORIGEM, UF, SUM(NVL(SALDO_CREDOR_TRANSPORTAR, 0)) FROM OBRIX_FIS.APURACAO_DIFAL"
-            " WHERE ID_APURACAO_ICMS = :id GROUP BY ORIGEM, UF",
-            pa);
+        auto cur = c.openCursor(sql("difal_anterior"), pa);
         while (cur.next())
             if (num(cur.value(2)) > 0)
                 estados[{cur.value(0).asString(), cur.value(1).asString()}].saldoAnterior =
@@ -865,10 +1008,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
     pi.set("id", per.id);
     std::map<Chave, std::int64_t> linhas;
     {
-        auto cur = c.openCursor(
-            "SELECT ORIGEM, UF, ID_APURACAO_DIFAL FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_ICMS = :id"
-            " ORDER BY ID_APURACAO_DIFAL",
-            pi);
+        auto cur = c.openCursor(sql("difal_estados"), pi);
         while (cur.next())
             linhas.emplace(Chave{cur.value(0).asString(), cur.value(1).asString()}, cur.value(2).asInt64());
     }
@@ -879,7 +1019,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
         if (auto it = linhas.find(k); it != linhas.end()) {
             id = it->second;
         } else {
-            id = proximo(c, "OBRIX_FIS.SQ_APURACAO_DIFAL");
+            id = proximo(c, "apuracao_difal");
             Params q;
             q.set("difal", id);
             q.set("id", per.id);
@@ -888,24 +1028,14 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
             q.set("empresa", per.empresa);
             q.set("ini", per.inicio);
             q.set("fim", per.fim);
-            c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, "
-                      "UF, CODIGO_EMPRESA,"
-                      " DATA_INICIAL, DATA_FINAL) VALUES (:difal, :id, :origem, :uf, :empresa, :ini, :fim)",
-                      q);
+            c.execute(sql("difal_insere"), q);
         }
-        const Saldos s = saldosComLinhas(c, "OBRIX_FIS.APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL", id, e);
+        const Saldos s = saldosComLinhas(c, "difal_linhas_classes", id, e);
         Params q;
         q.set("difal", id);
         const bool vazio = e.debito == 0 && e.credito == 0 && e.devolucao == 0 && e.saldoAnterior == 0;
-        if (vazio &&
-            c.selectValue(
-                 "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_DIFAL D WHERE D.ID_APURACAO_DIFAL = :difal"
-                 " AND (D.ID_TABELA_OBRIGACAO_ICMS IS NOT NULL OR D.CODIGO_RECEITA_EFD IS NOT NULL"
-                 " OR D.DATA_VENCIMENTO_RECOLHER IS NOT NULL OR EXISTS (SELECT 1 FROM"
-                 " OBRIX_FIS.APURACAO_DIFAL_ITEM I WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL))",
-                 q)
-                    .asInt64() == 0) {
-            c.execute("DELETE FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = :difal", q);
+        if (vazio && c.selectValue(sql("difal_com_dados"), q).asInt64() == 0) {
+            c.execute(sql("difal_exclui"), q);
             continue;
         }
         const bool fcp = k.first == "F";
@@ -924,15 +1054,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
         // Positive: the tax to pay; otherwise the credit carried, negative (as the summaries read it).
         q.set("ir", s.impostoRecolher > 0 ? s.impostoRecolher : -s.saldoCredor);
         q.set("sc", s.saldoCredor);
-        c.execute("UPDATE OBRIX_FIS.APURACAO_DIFAL SET VALOR_SAIDA_DIFAL = :sd, VALOR_ENTRADA_DIFAL = 0, "
-                  "VALOR_SAIDA_FCP = :sf,"
-                  " VALOR_ENTRADA_FCP = 0, VALOR_DEVOLUCAO_DIFAL = :devolucao, SALDO_CREDOR_PERIODO_ANTERIOR "
-                  "= :anterior,"
-                  " TOTAL_DEBITO = :td, TOTAL_CREDITO = :tc, OUTRO_DEBITO = :od, OUTRO_CREDITO = :oc, "
-                  "ESTORNO_CREDITO = :ec,"
-                  " ESTORNO_DEBITO = :ed, DEDUCAO = :ded, SALDO_DEVEDOR = :saldo, IMPOSTO_RECOLHER = :ir,"
-                  " SALDO_CREDOR_TRANSPORTAR = :sc WHERE ID_APURACAO_DIFAL = :difal",
-                  q);
+        c.execute(sql("difal_atualiza"), q);
     }
 }
 
@@ -941,41 +1063,13 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
 // 67) without a valid access key, an emission in contingency, an item without CFOP or without
 // CST/CSOSN, a status that contradicts the document's situation code (cancelled or denied
 // under a regular code, or a regular document under a cancellation or denial code).
-#define OBX_COLUNAS_INCONSISTENCIA(v)                                                                        \
-    v ".ID_NOTA_FISCAL, " v ".ORIGEM, " v ".CODIGO_EMPRESA, " v ".REGISTRO_EFD, " v ".MODELO, " v            \
-      ".ESPECIE, " v ".SERIE, " v ".DOCUMENTO, " v ".CODIGO_FORMA_EMISSAO, " v ".DATA_EMISSAO, " v           \
-      ".DATA_SAIDA_ENTRADA, " v ".SITUACAO_NFE, " v ".COD_SIT, " v ".CHAVE_ACESSO, " v ".CFOP, " v           \
-      ".CST_ICMS, " v ".CSOSN, " v ".EMITENTE"
 platform::db::TableRows inconsistencias(CallContext& cc, const std::vector<Variant>& a) {
     if (a.size() < 3 || a[0].isNull() || a[1].isNull() || a[2].isNull()) return {};
     Connection& c = cc.connection();
     const int consolidar = a.size() > 3 && !a[3].isNull() ? a[3].asInteger() : 1;
     Params p = periodoParams(a[0].asInt64(), a[1].asDateTime(), a[2].asDateTime(), consolidar);
-    static const char* const kSql =
-        "SELECT V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, V.ESPECIE, V.SERIE, "
-        "V.DOCUMENTO,"
-        "       DECODE(NVL(V.CODIGO_FORMA_EMISSAO, 1), 1, 'Normal', 3, 'SCAN', 4, 'DPEC', 5, 'FS-DA', "
-        "'Contigencia'),"
-        "       V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, NVL(V.SITUACAO_NFE, 'A'), V.COD_SIT, V.CHAVE_ACESSO,"
-        "       SUM(CASE WHEN NVL(V.CFOP, 0) = 0 THEN 1 ELSE 0 END),"
-        "       SUM(CASE WHEN TRIM(V.CST_ICMS) IS NULL AND TRIM(V.CSOSN) IS NULL THEN 1 ELSE 0 END), "
-        "V.EMITENTE"
-        "  FROM (SELECT 'S' TIPO, " OBX_COLUNAS_INCONSISTENCIA(
-            "S") " FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
-                 "         WHERE S.CODIGO_EMPRESA IN " OBX_GRUPO " AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
-                 "        UNION ALL"
-                 "        SELECT 'E' TIPO, " OBX_COLUNAS_INCONSISTENCIA(
-                     "N") " FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N"
-                          "         WHERE N.CODIGO_EMPRESA IN " OBX_GRUPO
-                          " AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim) V"
-                          " GROUP BY V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, "
-                          "V.ESPECIE, V.SERIE, V.DOCUMENTO,"
-                          "          V.CODIGO_FORMA_EMISSAO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, "
-                          "V.SITUACAO_NFE, V.COD_SIT,"
-                          "          V.CHAVE_ACESSO, V.EMITENTE, V.ID_NOTA_FISCAL"
-                          " ORDER BY V.DATA_EMISSAO, V.TIPO, V.DOCUMENTO";
     platform::db::TableRows rows;
-    auto cur = c.openCursor(kSql, p);
+    auto cur = c.openCursor(sql("inconsistencias"), p);
     while (cur.next()) {
         const std::string modelo = cur.value(4).asString();
         const std::string forma = cur.value(8).asString();
@@ -1015,37 +1109,13 @@ void atualizaPortariaCat66(CallContext& cc, ProcedureCall& call) {
         platform::db::raiseApplicationError(20103, "Tipo de nota inválido para a Portaria CAT 66: " + lado);
     Params p = periodoParams(k.empresa, k.inicio, k.fim, k.consolidar);
     p.set("id", k.principal);
-    const char* const visao = lado == "S" ? "OBRIX_FIS.V_NOTA_SAIDA_ICMS" : "OBRIX_FIS.V_NOTA_ENTRADA_ICMS";
-    c.execute(
-        std::string(
-            "DELETE FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE WHERE ID_APURACAO_ICMS = :id AND ID_NOTA_FISCAL IN"
-            " (SELECT V.ID_NOTA_FISCAL FROM ") +
-            visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO ")",
-        p);
-    // The GIA half reads the issue date for exits and counts no cancelled document; the EFD half
-    // reads the entry/exit date and leaves out situation codes 02 to 05.
-    const std::string dataGia = lado == "S" ? "DATA_EMISSAO" : "DATA_SAIDA_ENTRADA";
-    const std::string sql =
-        std::string("SELECT X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ, SUM(X.BASE_EFD), SUM(X.ICMS_EFD) - "
-                    "SUM(X.ICMS_GIA) FROM (") +
-        "SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0') CST, TRUNC(V.CFOP) CFOP, "
-        "NVL(V.ALIQUOTA_ICMS, 0) ALIQ,"
-        " 0 BASE_EFD, 0 ICMS_EFD, NVL(V.VALOR_ICMS, 0) ICMS_GIA FROM " +
-        visao + " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO " AND V." + dataGia +
-        " BETWEEN :ini AND :fim AND V.CFOP IS NOT NULL AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
-        " UNION ALL SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0'), TRUNC(V.CFOP), "
-        "NVL(V.ALIQUOTA_ICMS, 0),"
-        " NVL(V.BASE_CALCULO_ICMS, 0), NVL(V.VALOR_ICMS, 0), 0 FROM " +
-        visao +
-        " V WHERE V.CODIGO_EMPRESA IN " OBX_GRUPO " AND V.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim AND "
-        "NVL(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')) X"
-        " GROUP BY X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ HAVING ABS(SUM(X.ICMS_EFD) - SUM(X.ICMS_GIA)) >= "
-        "0.005"
-        " ORDER BY X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ";
-    auto cur = c.openCursor(sql, p);
+    // One statement per side: exits read the issue date for the GIA half, entries the entry date.
+    const std::string sufixo = lado == "S" ? "saidas" : "entradas";
+    c.execute(sql("cat66_exclui_" + sufixo), p);
+    auto cur = c.openCursor(sql("cat66_" + sufixo), p);
     while (cur.next()) {
         Params q;
-        q.set("aj", proximo(c, "OBRIX_NFE.SQ_NOTA_FISCAL_AJUSTE"));
+        q.set("aj", proximo(c, "nota_fiscal_ajuste"));
         q.set("id", k.principal);
         q.set("nf", cur.value(0).asInt64());
         q.set("cst", cur.value(1));
@@ -1054,12 +1124,7 @@ void atualizaPortariaCat66(CallContext& cc, ProcedureCall& call) {
         q.set("base", money(num(cur.value(4))));
         q.set("icms", money(num(cur.value(5))));
         q.set("tipo", lado == "S" ? "D" : "C");
-        c.execute(
-            "INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_APURACAO_ICMS, "
-            "ID_NOTA_FISCAL, CFOP, CST,"
-            " TIPO_AJUSTE, DECRICAO, ALIQUOTA_ICMS, BASE_CALCULO_ICMS, VALOR_ICMS, OUTROS_VALORES)"
-            " VALUES (:aj, :id, :nf, :cfop, :cst, :tipo, 'Portaria CAT 66/2018', :aliq, :base, :icms, 0)",
-            q);
+        c.execute(sql("cat66_insere"), q);
     }
 }
 

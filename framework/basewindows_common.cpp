@@ -215,3 +215,18 @@ void DefineHabilitado(QObject* c, bool valor) {
 }
 
 } // namespace basewindows
+
+std::unique_ptr<platform::db::UpdateSql> basewindows::PreparaCriterios(platform::db::Query& query,
+                                                                       std::string_view nome) {
+    query.setName(std::string(nome));
+    query.setDatabaseName("Data_Base");
+    query.setCachedUpdates(true);
+    query.sql().setText(frameworkSql().text("filtro_criterios"));
+    auto upd = std::make_unique<platform::db::UpdateSql>(query);
+    upd->setName("Upd_Criterio");
+    upd->modifySql().add("/* inserido para permitir alterar */");
+    upd->insertSql().add("/* inserido para permitir inserir */");
+    upd->deleteSql().add("/* inserido para permitir excluir */");
+    query.setUpdateObject(upd.get());
+    return upd;
+}

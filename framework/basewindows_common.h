@@ -4,10 +4,12 @@
 // column behind the marker lines, and the print dialog component of the query window.
 #include <QObject>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/db/query.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
@@ -79,6 +81,11 @@ void OrdenaPorCampo(platform::db::Query& query, std::string_view campo, bool whe
 
 // A name as a quoted identifier ("A""B" for A"B).
 std::string NomeEntreAspas(std::string_view nome);
+
+// The criteria query of a filter window, named `nome` on "Data_Base": its rows open empty
+// (one column per part of a criterion), are edited in cached updates and written nowhere (its
+// update object, returned, holds statements that do nothing).
+std::unique_ptr<platform::db::UpdateSql> PreparaCriterios(platform::db::Query& query, std::string_view nome);
 
 // The print dialog component (choice of printer and copies through the dialog service).
 class TPrintDialog : public QObject {

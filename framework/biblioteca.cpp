@@ -216,3 +216,21 @@ void ExecutaExportacao(const std::function<void()>& corpo) noexcept {
         ReportaErro(platform::Error("Erro desconhecido"));
     }
 }
+
+TCargaBiblioteca::TCargaBiblioteca(const char* biblioteca, const std::function<void()>& aposInicio) noexcept {
+    try {
+        IniciaBiblioteca();
+        if (aposInicio) aposInicio();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", biblioteca, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: erro na carga da biblioteca\n", biblioteca);
+    }
+}
+
+TCargaBiblioteca::~TCargaBiblioteca() {
+    try {
+        DescarregaBiblioteca();
+    } catch (...) {
+    }
+}

@@ -63,3 +63,26 @@ void DescarregaBiblioteca();
 void ReportaErro(const std::exception& erro) noexcept;
 // Runs the body of an export: no exception gets out.
 void ExecutaExportacao(const std::function<void()>& corpo) noexcept;
+
+// The load and unload of a library, as a static object of the library: at load the start-up
+// block and then the library's own step (`aposInicio`, may be empty); an error there is written
+// to stderr under the library's name, never raised; at unload DescarregaBiblioteca.
+class TCargaBiblioteca {
+public:
+    TCargaBiblioteca(const char* biblioteca, const std::function<void()>& aposInicio) noexcept;
+    ~TCargaBiblioteca();
+    TCargaBiblioteca(const TCargaBiblioteca&) = delete;
+    TCargaBiblioteca& operator=(const TCargaBiblioteca&) = delete;
+};
+
+// The body of an Ex_F_... export: the window created into its global, which holds it while it
+// exists, and shown by ExibeJanelaPrincipal; no exception gets out.
+template <class Janela> void ExportaJanelaPrincipal(Janela*& global, bool modal) noexcept {
+    ExecutaExportacao([&global, modal] {
+        global = platform::ui::Form::create<Janela>();
+        QObject::connect(global, &QObject::destroyed, [&global, janela = global] {
+            if (global == janela) global = nullptr;
+        });
+        ExibeJanelaPrincipal(global, modal, [&global] { global = nullptr; });
+    });
+}

@@ -78,7 +78,8 @@ void aplicaCondicao(db::Query& query, const std::string& expressao, const Compar
     const int o = ultimaLinhaCom(copia, kMarcaOrderBy);
     if (w < 0 || o < w) throw platform::Error("A consulta da pesquisa não tem as marcas de cláusula.");
     linhas.erase(linhas.begin() + w, linhas.begin() + o);
-    linhas.insert(linhas.begin() + w, {kMarcaWhere, "WHERE " + expressao + " " + comparacao.texto});
+    linhas.insert(linhas.begin() + w,
+                  {std::string(kMarcaWhere), "WHERE " + expressao + " " + comparacao.texto});
     query.close();
     query.sql().assign(linhas);
     query.paramByName(kParametro).setAsString(comparacao.valor);
@@ -90,7 +91,7 @@ void aplicaOrdem(db::Query& query, std::string_view coluna) {
     copia.assign(linhas);
     const int o = ultimaLinhaCom(copia, kMarcaOrderBy);
     if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
-    linhas.push_back(kMarcaOrderBy);
+    linhas.push_back(std::string(kMarcaOrderBy));
     linhas.push_back("ORDER BY " + colunaEntreAspas(coluna));
     // The search value stays bound: the lines keep the parameter's value by name.
     query.close();
@@ -116,7 +117,8 @@ platform::Variant valorCampo(db::Query& query, int indice) {
 }
 
 std::string comMarcas(const std::string& cabeca, const std::string& sql, const std::string& cauda) {
-    return cabeca + "\n" + sql + "\n" + cauda + "\n" + kMarcaWhere + "\n" + kMarcaOrderBy;
+    return cabeca + "\n" + sql + "\n" + cauda + "\n" + std::string(kMarcaWhere) + "\n" +
+           std::string(kMarcaOrderBy);
 }
 
 void escolhePosicao(ui::ComboBox& lista, int posicao) {
@@ -290,14 +292,16 @@ void TF_PesquisaColunas::aplicaBarra() {
 }
 
 platform::Variant TF_PesquisaColunas::abreLista(const std::string& SQL, int ResultField, int DefaultField,
-                                                int DefaultOperator, pgStyle Style,
-                                                const std::string& ordem) {
+                                                int DefaultOperator, pgStyle Style, const std::string& ordem,
+                                                const platform::db::Params& valores) {
     pesquisa::FechaAoSair fecha{Query};
 
     Query->close();
     std::string sql = pesquisa::comMarcas("SELECT * FROM (", SQL, ")");
     if (!ordem.empty()) sql += "\nORDER BY " + pesquisa::colunaEntreAspas(ordem);
     Query->sql().setText(sql);
+    for (int i = 0; i < valores.count(); ++i)
+        Query->paramByName(valores[i].name()).setValue(valores[i].value());
     grade_->clearColumns();
     abreQuery();
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/basewindows_common.h"
 #include "platform/core/variant.h"
 #include "platform/db/query.h"
 #include "platform/ui/controls.h"
@@ -23,8 +24,9 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // What the lookup dialogs with a search bar share.
 namespace pesquisa {
 
-inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
-inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
+// The marker lines are the base windows' own.
+using basewindows::kMarcaOrderBy;
+using basewindows::kMarcaWhere;
 // The parameter that carries the search value.
 inline constexpr const char* kParametro = "VALOR_PESQUISA";
 
@@ -163,10 +165,12 @@ protected:
         int operadorX, operadorLargura;
         int campoX, campoLargura;
         int botaoX, botaoLargura;
-        std::vector<std::string> operadores;
-        std::string_view nomeBotao, legendaBotao;
+        // Without them, the "Localizar" bar of the dialogs that search by column.
+        std::vector<std::string> operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<",
+                                               "<=",       ">",          ">=",       "<>"};
+        std::string_view nomeBotao = "B_Localiza", legendaBotao = "&Localizar";
         // The "Localizar" form: a hint, disabled until the field has text.
-        bool localiza;
+        bool localiza = true;
     };
     // Fills the search panel. `busca` runs on the button, `localizar` on Enter in the field,
     // `mudou` on every change of the field (when given).
@@ -183,9 +187,11 @@ protected:
     void aplicaBarra();
 
     // Shows "SELECT * FROM (SQL)" [ordered by `ordem`] with the bar shown or hidden by
-    // `Style`, and returns column `ResultField` (from 1) of the chosen row, or Null.
+    // `Style`, and returns column `ResultField` (from 1) of the chosen row, or Null. `valores`
+    // are bound to the statement's own parameters of the same names (kept through every search).
     platform::Variant abreLista(const std::string& SQL, int ResultField, int DefaultField,
-                                int DefaultOperator, pgStyle Style, const std::string& ordem);
+                                int DefaultOperator, pgStyle Style, const std::string& ordem,
+                                const platform::db::Params& valores = {});
     // After abreLista has set the bar up, before the window shows.
     virtual void barraPreparada(bool /*comBusca*/) {}
 

@@ -17,11 +17,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
          .campoX = 254,
          .campoLargura = 190,
          .botaoX = 450,
-         .botaoLargura = 84,
-         .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
-         .nomeBotao = "B_Localiza",
-         .legendaBotao = "&Localizar",
-         .localiza = true},
+         .botaoLargura = 84},
         [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
     B_Localiza = botaoBusca_;
 
@@ -48,9 +44,15 @@ void TF_PesquisaGlobal5::abreQuery() {
 platform::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
                                            int DefaultOperator, pgStyle Style,
                                            const std::string& OrderField) {
+    return Open(SQL, platform::db::Params(), ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+platform::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, const platform::db::Params& Valores,
+                                           int ResultField, int DefaultField, int DefaultOperator,
+                                           pgStyle Style, const std::string& OrderField) {
     focoPesquisa_ = false;
     return abreLista(SQL, ResultField, DefaultField, DefaultOperator, Style,
-                     std::string(platform::text::trim(OrderField)));
+                     std::string(platform::text::trim(OrderField)), Valores);
 }
 
 void TF_PesquisaGlobal5::barraPreparada(bool comBusca) {

@@ -8,7 +8,8 @@
 //   Variant codigo = F_PesquisaGlobal5->Open("SELECT CODIGO, DESCRICAO FROM OBRIX_FIS.X", 1, 2, 3,
 //   pgWordSearch);
 //
-// The search text is always bound as a parameter of the statement, never written into it.
+// The search text is always bound as a parameter of the statement, never written into it, and
+// so are the values a caller's statement takes (the overload with `Valores`).
 #include <string>
 
 #include "framework/pesquisa_comum.h"
@@ -24,6 +25,10 @@ public:
     // 1) preselect the search column and operator; `OrderField` orders the rows.
     platform::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                            pgStyle Style, const std::string& OrderField = {});
+    // The same over a statement with parameters of its own, bound to `Valores` by name.
+    platform::Variant Open(const std::string& SQL, const platform::db::Params& Valores, int ResultField,
+                           int DefaultField, int DefaultOperator, pgStyle Style,
+                           const std::string& OrderField = {});
 
     platform::ui::SpeedButton* B_Localiza;
     platform::ui::DBGrid* DBGrid1;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -25,11 +26,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
          .campoX = 238,
          .campoLargura = 190,
          .botaoX = 434,
-         .botaoLargura = 84,
-         .operadores = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
-         .nomeBotao = "B_Localiza",
-         .legendaBotao = "&Localizar",
-         .localiza = true},
+         .botaoLargura = 84},
         [this] { B_LocalizaClick(); }, [this] { Localizar2Click(); }, [this] { Word_SearchChange(); });
     B_Localiza = botaoBusca_;
 
@@ -232,7 +229,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     montaSql();
     pesquisa::aplicaCondicao(*Query, condicao.expressao, condicao.comparacao);
     if (ativoVisivel_) {
-        const std::string campo = parametrosPesquisa.nomeCampoAtivo;
+        const std::string campo = NomeSql(parametrosPesquisa.nomeCampoAtivo);
         if (chkAtivos->checked() && !chkInativos->checked())
             Query->sql().add(" AND " + campo + " = 1 ");
         else if (chkInativos->checked() && !chkAtivos->checked())

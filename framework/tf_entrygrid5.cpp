@@ -11,17 +11,6 @@
 using namespace platform::ui;
 using platform::db::Query;
 
-namespace {
-
-// The criteria rows open empty; the blanks of each literal fix the column's width.
-std::string SqlCriterios() {
-    return "SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
-           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
-           std::string(40, ' ') + "' VALOR2 FROM DUAL WHERE 1 = 0";
-}
-
-} // namespace
-
 TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner, name) {
     basewindows::MontaBarraFerramentas(*this);
 
@@ -94,17 +83,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
     dsMainTable_ = DS_MainTable;
 
     Q_Criterio_Filtro2 = criterio_.get();
-    Q_Criterio_Filtro2->setName("Q_Criterio_Filtro2");
-    Q_Criterio_Filtro2->setDatabaseName("Data_Base");
-    Q_Criterio_Filtro2->setCachedUpdates(true);
-    Q_Criterio_Filtro2->sql().add(SqlCriterios());
-    updCriterio_ = std::make_unique<platform::db::UpdateSql>(*Q_Criterio_Filtro2);
+    updCriterio_ = basewindows::PreparaCriterios(*Q_Criterio_Filtro2, "Q_Criterio_Filtro2");
     Upd_Criterio = updCriterio_.get();
-    Upd_Criterio->setName("Upd_Criterio");
-    Upd_Criterio->modifySql().add("/* inserido para permitir alterar */");
-    Upd_Criterio->insertSql().add("/* inserido para permitir inserir */");
-    Upd_Criterio->deleteSql().add("/* inserido para permitir excluir */");
-    Q_Criterio_Filtro2->setUpdateObject(Upd_Criterio);
 
     siLang_F_EntryGrid5 = new Translation(this, "siLang_F_EntryGrid5");
     siLang_F_EntryGrid5->addString("IDS_0", "Listagem ", "Listado ", "Listing ");

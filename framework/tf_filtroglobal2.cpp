@@ -186,16 +186,6 @@ FiltroMontado MontaFiltro(const std::vector<std::string>& sql, const std::vector
 
 // ---------------------------------------------------------------- dialog
 
-namespace {
-
-std::string SqlCriterios() {
-    return "SELECT '" + std::string(2, ' ') + "' CONECTOR, '" + std::string(30, ' ') + "' CAMPO, '" +
-           std::string(15, ' ') + "' OPERADOR, '" + std::string(40, ' ') + "' VALOR1, '" +
-           std::string(40, ' ') + "' VALOR2 FROM DUAL WHERE 1 = 0";
-}
-
-} // namespace
-
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form(owner, name) {
     setCaption("Filtro");
     setBorderStyle(BorderStyle::Single);
@@ -212,17 +202,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner, std::string_view name) : Form
 
     criterio_ = std::make_unique<Query>();
     Q_Criterio = criterio_.get();
-    Q_Criterio->setName("Q_Criterio");
-    Q_Criterio->setDatabaseName("Data_Base");
-    Q_Criterio->setCachedUpdates(true);
-    Q_Criterio->sql().add(SqlCriterios());
-    updCriterio_ = std::make_unique<platform::db::UpdateSql>(*Q_Criterio);
+    updCriterio_ = basewindows::PreparaCriterios(*Q_Criterio, "Q_Criterio");
     Upd_Criterio = updCriterio_.get();
-    Upd_Criterio->setName("Upd_Criterio");
-    Upd_Criterio->modifySql().add("/* inserido para permitir alterar */");
-    Upd_Criterio->insertSql().add("/* inserido para permitir inserir */");
-    Upd_Criterio->deleteSql().add("/* inserido para permitir excluir */");
-    Q_Criterio->setUpdateObject(Upd_Criterio);
     Q_Criterio->afterInsert = [this](Query& q) { Q_CriterioAfterInsert(q); };
     teste_ = std::make_unique<Query>();
     QryTeste = teste_.get();

@@ -37,17 +37,35 @@ using platform::Variant;
 using platform::VarType;
 using platform::db::Query;
 
-// A name the program passes for splicing into a statement: letters, digits, "_", "$", "#"
-// and dots between name parts.
-bool nomeSimples(std::string_view s) {
-    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (std::isalnum(c) || c == '_' || c == '$' || c == '#') continue;
-        if (c == '.' && s[i - 1] != '.') continue;
-        return false;
+// A plain Oracle identifier: a letter, then letters, digits, "_", "$" or "#", at most 128
+// characters; with `partes` = 2 it may be qualified by its schema ("SCHEMA.NAME").
+bool identificador(std::string_view s, int partes) {
+    for (int parte = 1;; ++parte) {
+        const std::size_t ponto = s.find('.');
+        const std::string_view nome = s.substr(0, ponto);
+        if (nome.empty() || nome.size() > 128 || !std::isalpha(static_cast<unsigned char>(nome.front())))
+            return false;
+        for (const char ch : nome) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
+        }
+        if (ponto == std::string_view::npos) return true;
+        if (parte == partes) return false;
+        s.remove_prefix(ponto + 1);
     }
-    return true;
+}
+
+// The statements whose text carries a configuration column or a sequence chosen at run time.
+enum class ComNome { ColunaConfig, Sequencia };
+std::string SqlComNome(ComNome tipo, std::string_view nome) {
+    const std::string valido = NomeSql(nome, tipo == ComNome::Sequencia ? 2 : 1);
+    switch (tipo) {
+    case ComNome::ColunaConfig:
+        return "SELECT " + valido + " FROM OBRIX.CONFIG_OBRIX";
+    case ComNome::Sequencia:
+        return "SELECT " + valido + ".NEXTVAL SEQUENCIAL FROM DUAL";
+    }
+    return {};
 }
 
 // The short date format as an Oracle-style mask for platform::formatDate.
@@ -65,6 +83,13 @@ std::unique_ptr<Query> novaQuery() {
 }
 
 } // namespace
+
+std::string NomeSql(std::string_view nome, int partes) {
+    if (!identificador(nome, partes))
+        throw platform::db::DatabaseError(platform::db::ora::InvalidIdentifier,
+                                          "\"" + std::string(nome) + "\": invalid identifier");
+    return std::string(nome);
+}
 
 std::string TextoValor(const Variant& valor) {
     switch (valor.type()) {
@@ -141,14 +166,21 @@ std::string UsuarioAtual() {
 
 Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::string_view colunaChave,
                    std::string_view condicao, const Variant& valorChave) {
-    auto q = novaQuery();
+    // The names are checked (the column list name by name); the condition is the program's own.
     std::string linha = "SELECT ";
-    linha.append(colunas)
-        .append(" FROM ")
-        .append(tabela)
+    for (std::string_view resto = colunas;;) {
+        const std::size_t virgula = resto.find(',');
+        linha.append(NomeSql(platform::text::trim(resto.substr(0, virgula)), 1));
+        if (virgula == std::string_view::npos) break;
+        linha.append(", ");
+        resto.remove_prefix(virgula + 1);
+    }
+    linha.append(" FROM ")
+        .append(NomeSql(platform::text::trim(tabela), 2))
         .append(" WHERE ")
-        .append(colunaChave)
+        .append(NomeSql(platform::text::trim(colunaChave), 1))
         .append(" = :1");
+    auto q = novaQuery();
     q->sql().add(linha);
     if (!condicao.empty()) q->sql().add("AND (" + std::string(condicao) + ")");
     q->paramByName("1").setAsString(TextoValor(valorChave));
@@ -158,12 +190,8 @@ Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::strin
 }
 
 Variant ValorConfig(std::string_view coluna) {
-    const std::string_view nome = platform::text::trim(coluna);
-    if (!nomeSimples(nome) || nome.find('.') != std::string_view::npos)
-        throw platform::db::DatabaseError(platform::db::ora::InvalidIdentifier,
-                                          "\"" + std::string(nome) + "\": invalid identifier");
     auto q = novaQuery();
-    q->sql().add("SELECT " + std::string(nome) + " FROM OBRIX.CONFIG_OBRIX");
+    q->sql().setText(SqlComNome(ComNome::ColunaConfig, platform::text::trim(coluna)));
     q->open();
     if (q->eof()) return {};
     return q->fields(0).asVariant();
@@ -179,10 +207,9 @@ Variant EmpresaAtual() {
 double ProximoSequencial(std::string_view nomeSequencia) {
     const std::string nome(platform::text::trim(nomeSequencia));
     const std::string erro = "Sequence " + nome + " não existe!";
-    if (!nomeSimples(nome)) throw platform::Error(erro);
     try {
         auto q = novaQuery();
-        q->sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
+        q->sql().setText(SqlComNome(ComNome::Sequencia, nome));
         q->open();
         return q->fieldByName("SEQUENCIAL").asFloat();
     } catch (...) {
@@ -257,7 +284,8 @@ void LimpaClausulaIn(int chave) {
 }
 
 void InsereClausulaIn(int chave, const Variant& valor) {
-    const char* coluna = nullptr;
+    // The column of the value's type, one statement each.
+    const char* arquivo = nullptr;
     switch (valor.type()) {
     case VarType::Smallint:
     case VarType::Integer:
@@ -266,20 +294,19 @@ void InsereClausulaIn(int chave, const Variant& valor) {
     case VarType::Double:
     case VarType::Currency:
     case VarType::Byte:
-        coluna = "NUMERO";
+        arquivo = "clausula_in_numero";
         break;
     case VarType::Date:
-        coluna = "DATA";
+        arquivo = "clausula_in_data";
         break;
     case VarType::String:
-        coluna = "CARACTER";
+        arquivo = "clausula_in_caracter";
         break;
     default:
         throw platform::Error("Tipo de dado inválido!");
     }
     auto q = novaQuery();
-    q->sql().add(std::string("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, ") + coluna + ")");
-    q->sql().add("VALUES (:CHAVE, :DADOS)");
+    q->sql().setText(frameworkSql().text(arquivo));
     q->paramByName("CHAVE").setAsInteger(chave);
     q->paramByName("DADOS").setAsString(TextoValor(valor));
     q->execSql();
@@ -344,7 +371,7 @@ Variant IIF(const Variant& condicao, const Variant& seVerdadeiro, const Variant&
 std::string LeParametrosSessao() {
     Query q;
     q.setDatabaseName("data_base");
-    q.sql().add("SELECT * FROM obrix.obrix_session WHERE name LIKE '*BDE*%' ORDER BY n_value");
+    q.sql().setText(frameworkSql().text("sessao_parametros"));
     q.open();
     std::string linhas;
     for (; !q.eof(); q.next()) {
@@ -352,8 +379,7 @@ std::string LeParametrosSessao() {
         linhas.append(chave).append("=").append(q.fieldByName("c_value").asString()).append("\n");
     }
     q.close();
-    q.sql().clear();
-    q.sql().add("DELETE FROM obrix.obrix_session WHERE name LIKE '*BDE*%'");
+    q.sql().setText(frameworkSql().text("sessao_parametros_limpa"));
     q.execSql();
     // The rows hold the database password: their deletion must not be undone by a later
     // rollback of the session, so an open transaction is committed here.

@@ -59,8 +59,14 @@ std::string UsuarioAtual();
 // A user name as the ERP compares it: without surrounding blanks, in upper case (" fiscal1 "
 // is "FISCAL1"). The one place where the library puts a user name into that form.
 std::string NormalizaUsuario(std::string_view usuario);
+// A name the program chooses at run time (a column, a table, a sequence), checked before it
+// enters a statement's text: a plain identifier (a letter, then letters, digits, "_", "$", "#",
+// at most 128 characters), with `partes` = 2 optionally qualified by its schema. Returns it, or
+// raises ORA-00904 "invalid identifier". Values are bound, never passed through here.
+std::string NomeSql(std::string_view nome, int partes = 1);
 // First column of the first row of "SELECT colunas FROM tabela WHERE chave = :1 [AND (condicao)]",
-// or Null. The names and the condition come from the program; the key value is bound as text.
+// or Null. The table, the columns (a comma list) and the key column pass NomeSql; the condition
+// comes from the program itself; the key value is bound as text.
 platform::Variant BuscaValor(std::string_view tabela, std::string_view colunas, std::string_view colunaChave,
                              std::string_view condicao, const platform::Variant& valorChave);
 // A column of the one-row configuration table OBRIX.CONFIG_OBRIX; Null without a row.

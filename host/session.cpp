@@ -8,6 +8,9 @@
 #include "erpdb/schema.h"
 #include "platform/core/text.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(host);
 
 std::string erpUserName(const std::string& name) {
     return platform::text::upper(platform::text::trim(name));
@@ -16,10 +19,10 @@ std::string erpUserName(const std::string& name) {
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings) {
     auto connection = erpdb::openDatabase(settings.databaseDir);
     connection->setUser(settings.user);
-    connection->execute("BEGIN OBRIX.SET_NLS_PARAMETERS; END;");
+    connection->execute(hostSql().text("nls_sessao"));
     platform::db::Params p;
     p.add("empresa").setAsFloat(settings.company);
-    connection->execute("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(:empresa); END;", p);
+    connection->execute(hostSql().text("empresa_sessao"), p);
     return connection;
 }
 
@@ -35,16 +38,15 @@ void writeHandOver(platform::db::Connection& connection, const HostSettings& set
     const bool own = !connection.inTransaction();
     if (own) connection.startTransaction();
     try {
-        connection.execute("DELETE FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'");
+        connection.execute(hostSql().text("entrega_limpa"));
+        const std::string insert = hostSql().text("entrega_insere");
         int order = 0;
         for (const auto& [key, value] : rows) {
             platform::db::Params p;
             p.add("name").setAsString("*BDE*" + key);
             p.add("n_value").setAsInteger(++order);
             p.add("c_value").setAsString(value);
-            connection.execute(
-                "INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES (:name, :n_value, :c_value)",
-                p);
+            connection.execute(insert, p);
         }
         if (own) connection.commit();
     } catch (...) {
@@ -57,7 +59,7 @@ void removeHandOver(platform::db::Connection& connection) {
     const bool own = !connection.inTransaction();
     if (own) connection.startTransaction();
     try {
-        connection.execute("DELETE FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%'");
+        connection.execute(hostSql().text("entrega_limpa"));
         if (own) connection.commit();
     } catch (...) {
         if (own) connection.rollback();

@@ -2,6 +2,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/listagem_inconsistencias.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -39,20 +40,12 @@ TF_ExportacaoPGVAT::TF_ExportacaoPGVAT(QWidget* AOwner, int CodigoEmpresa, int I
     RB_Inscricao.page.marginTop = RB_Inscricao.page.marginBottom = 6.35;
     RB_Inscricao.page.marginLeft = RB_Inscricao.page.marginRight = 6.35;
     RB_Inscricao.setPipeline(pipelineInscricao_.get(), "Q_Inscricao");
-    Section& s = RB_Inscricao.mainSection();
-    Group& g = s.addGroup("GrupoRelatorio", "RELATORIO", 14, 8);
-    g.header->addField("dbRelatorio", "RELATORIO", 0, 1, 196, 5).font.bold = true;
-    g.header->addField("dbColunaCodigo", "COLUNA_CODIGO", 0, 8, 34, 5);
-    g.header->addField("dbColunaNome", "COLUNA_NOME", 36, 8, 90, 5);
-    g.header->addField("dbColunaDetalhe", "COLUNA_DETALHE", 128, 8, 46, 5);
-    g.header->addField("dbColunaUf", "COLUNA_UF", 176, 8, 20, 5);
-    Band& d = s.detail(5);
-    d.addField("dbCodigo", "CODIGO", 0, 0, 34, 5);
-    d.addField("dbNome", "NOME", 36, 0, 90, 5);
-    d.addField("dbDetalhe", "RG_INSCRICAO", 128, 0, 46, 5);
-    d.addField("dbUf", "UF", 176, 0, 20, 5);
-    g.footer->addText("lblNumero", "Numero de inconsistências encontradas: ", 0, 1, 80, 5);
-    g.footer->addCalc("dbContador", CalcKind::Sum, "CONTADOR", 82, 1, 30, 5);
+    MontaListagemInconsistencias(RB_Inscricao, {.largura = 196,
+                                                .codigo = 34,
+                                                .nome = 90,
+                                                .detalhe = 46,
+                                                .contagem = CalcKind::Sum,
+                                                .campoContagem = "CONTADOR"});
 }
 
 void TF_ExportacaoPGVAT::B_ImprimeClick() {

@@ -1,7 +1,8 @@
 // Block C of layout "018": the invoice group (each C100 document followed by its DIFAL line, its
-// complementary information, its items, its analytic lines with their poverty fund and its
-// observations with their adjustments), the fiscal-printer group (C400 to C490) and the utility
-// group (each C500 bill followed by its analytic lines).
+// complementary information with the documents, receipts and places it names, its items, its
+// analytic lines with their poverty fund and its observations with their adjustments), the
+// fiscal-printer group (C400 to C490) and the utility group (each C500 bill followed by its
+// analytic lines).
 #include <iterator>
 
 #include "efd/current/perfil018.h"
@@ -20,7 +21,13 @@ const TRegistroPlano& PlanoC100() {
         .Filhos =
             {
                 {.Reg = "C101", .Sql = "018/C101", .ParametrosPai = doDocumento},
-                {.Reg = "C110", .Sql = "018/C110", .ParametrosPai = doDocumento},
+                {.Reg = "C110",
+                 .Sql = "018/C110",
+                 .ParametrosPai = doDocumento,
+                 .Filhos = {{.Reg = "C113", .Sql = "018/C113", .ParametrosPai = doDocumento},
+                            {.Reg = "C114", .Sql = "018/C114", .ParametrosPai = doDocumento},
+                            {.Reg = "C115", .Sql = "018/C115", .ParametrosPai = doDocumento},
+                            {.Reg = "C116", .Sql = "018/C116", .ParametrosPai = doDocumento}}},
                 {.Reg = "C120",
                  .Sql = "018/C120",
                  .ParametrosPai = doModelo,
@@ -139,6 +146,7 @@ const TRegistroPlano& PlanoC860() {
 
 void ColetaBlocosCD_018(TGeracaoEFD& g) {
     g.Plano().ExecutaSql("018/coleta_blocos_cd");
+    g.Plano().ExecutaSql("018/C113_participantes");
 }
 
 std::vector<const TRegistroPlano*> PlanosBlocoC_018() {

@@ -64,6 +64,29 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     cxGridInventario->setShowFooter(true);
     cxGridInventario->setReadOnly(true);
 
+    OBX_CREATE(Btn_TabelaPreco, SpeedButton, janela_.GroupBoxBlocoH, "...");
+    Btn_TabelaPreco->setGeometry(566, 90, 22, 20);
+    Btn_TabelaPreco->setHint("Pesquisa a tabela de preço (F3)");
+    Btn_TabelaPreco->setVisible(false);
+    OBX_CREATE(L_DescricaoTabela, Label, janela_.GroupBoxBlocoH, "<Todos>");
+    L_DescricaoTabela->setGeometry(424, 114, 200, 20);
+    L_DescricaoTabela->setVisible(false);
+    janela_.b_conta_contabil->setHint("Pesquisa a conta contábil (F3)");
+
+    PopupMenu4 = new PopupMenu(&janela_, "PopupMenu4");
+    Adiciona1 = PopupMenu4->add("Adiciona1", "Adiciona", "Ins");
+    Modifica1 = PopupMenu4->add("Modifica1", "Modifica", "Alt+Enter");
+    Modifica1->setEnabled(false);
+    Exclui1 = PopupMenu4->add("Exclui1", "Exclui", "Ctrl+Del");
+    PopupMenu4->attachTo(cxGridInventario);
+    Adiciona1->onClick = [this] {
+        if (menuAtivo_ && janela_.b_AdicionaProduto->isEnabled()) b_AdicionaProdutoClick();
+    };
+    Exclui1->onClick = [this] {
+        if (menuAtivo_ && janela_.b_ExcluiProduto->isVisibleTo(&janela_)) b_ExcluiProdutoClick();
+    };
+    MenuGrade(false);
+
     janela_.SpeedButton1->setGeometry(8, 20, 130, 22);
     janela_.b_AdicionaProduto->setGeometry(146, 20, 90, 22);
     janela_.b_AdicionaProduto->setHint("Inclui Item");
@@ -116,6 +139,15 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     janela_.cxRadioGroup2ValorUnitario->onClick = [this] { cxRadioGroup2ValorUnitarioClick(); };
     janela_.Ed_TabelaPreco->onExit = [this] { Ed_TabelaPrecoExit(); };
     janela_.DBEdtConta->onExit = [this] { DBEdtContaExit(); };
+    Btn_TabelaPreco->onClick = [this] { Btn_TabelaPrecoClick(); };
+    janela_.b_conta_contabil->onClick = [this] { b_conta_contabilClick(); };
+    janela_.Ed_TabelaPreco->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3) Btn_TabelaPreco->click();
+    };
+    janela_.DBEdtConta->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3 && janela_.b_conta_contabil->isEnabled()) janela_.b_conta_contabil->click();
+    };
+    cxGridInventario->onKeyDown = [this](int& key, Qt::KeyboardModifiers) { cxGridInventarioKeyDown(key); };
 }
 
 TEditorInventarioH010::~TEditorInventarioH010() {
@@ -170,6 +202,12 @@ void TEditorInventarioH010::AtualizaItem() {
     ajustando_ = false;
 }
 
+void TEditorInventarioH010::MenuGrade(bool ativo) {
+    menuAtivo_ = ativo;
+    Adiciona1->setEnabled(ativo);
+    Exclui1->setEnabled(ativo);
+}
+
 void TEditorInventarioH010::AbreLinhas() {
     Query& q = Q_InventarioEFD;
     q.close();
@@ -213,6 +251,7 @@ void TEditorInventarioH010::CheckBox2Click() {
             j.b_ExcluiProduto->setVisible(false);
             cxGridInventario->setReadOnly(true);
             j.SpeedButton1->setEnabled(true);
+            MenuGrade(false);
             AbreLinhas();
             j.ajustaTela(true);
             j.lblOpcaoInclusao->setVisible(true);
@@ -227,6 +266,7 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.b_ExcluiProduto->setVisible(true);
         cxGridInventario->setReadOnly(false);
         j.SpeedButton1->setEnabled(j.chkRegistroH010->checked());
+        MenuGrade(true);
     } else {
         j.cxdDataBase->setEnabled(false);
         j.chkRegistroH010->setEnabled(false);
@@ -390,6 +430,16 @@ void TEditorInventarioH010::b_ExcluiProdutoClick() {
     Q_InventarioEFD.deleteRecord();
 }
 
+void TEditorInventarioH010::cxGridInventarioKeyDown(int& key) {
+    if (key != Qt::Key_F3) return;
+    const Query& q = Q_InventarioEFD;
+    if (cxGridInventario->readOnly() || !q.active()) return;
+    if (q.isEmpty() && q.state() != platform::db::DataSetState::Insert) return;
+    if (cxGridInventario->focusedColumn() != cxGridInventario->columnByName("colCodigo")) return;
+    key = 0;
+    PesquisaItem();
+}
+
 void TEditorInventarioH010::PesquisaItem() {
     const Variant codigo = Pesquisa().Open(efd018Sql().text("018/inventario/itens"), 1, 2, 3, pgWordSearch);
     if (codigo.isNull()) return;
@@ -403,13 +453,38 @@ void TEditorInventarioH010::cxRadioGroup2ValorUnitarioClick() {
     const bool tabela = janela_.cxRadioGroup2ValorUnitario->itemIndex() == 2;
     janela_.lblTabelaPreco->setVisible(tabela);
     janela_.Ed_TabelaPreco->setVisible(tabela);
+    Btn_TabelaPreco->setVisible(tabela);
+    L_DescricaoTabela->setVisible(tabela);
     janela_.Ed_TabelaPreco->setText("0");
+}
+
+void TEditorInventarioH010::Btn_TabelaPrecoClick() {
+    TF_ExportacaoEFD316& j = janela_;
+    j.Ed_TabelaPreco->setFocus();
+    const Variant numero =
+        Pesquisa().Open(efd018Sql().text("018/inventario/tabelas_preco"), 1, 2, 3, pgWordSearch);
+    if (numero.isNull()) return;
+    j.Ed_TabelaPreco->setText(TextoValor(numero));
+    Ed_TabelaPrecoExit();
+}
+
+void TEditorInventarioH010::b_conta_contabilClick() {
+    TF_ExportacaoEFD316& j = janela_;
+    j.DBEdtConta->setFocus();
+    platform::db::Params empresa;
+    empresa.set("codigo_empresa", j.v_CodigoEmpresa);
+    const Variant conta = Pesquisa().Open(efd018Sql().text("018/inventario/contas"), empresa, 1, 2, 3,
+                                          pgWordSearch, "Conta Contábil");
+    if (conta.isNull()) return;
+    j.DBEdtConta->setText(TextoValor(conta));
+    DBEdtContaExit();
 }
 
 bool TEditorInventarioH010::Ed_TabelaPrecoExit() {
     TF_ExportacaoEFD316& j = janela_;
     const std::string numero = j.Ed_TabelaPreco->text();
     if (numero.empty() || numero == "0") {
+        L_DescricaoTabela->setCaption("<Nenhuma>");
         j.Ed_TabelaPreco->setText("0");
         return true;
     }
@@ -420,6 +495,7 @@ bool TEditorInventarioH010::Ed_TabelaPrecoExit() {
     t.open();
     const bool existe = !t.eof() && !t.fieldByName("DESCRICAO").asString().empty();
     j.nSeq_TabelaPreco = t.eof() ? 0 : t.fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat();
+    L_DescricaoTabela->setCaption(existe ? t.fieldByName("DESCRICAO").asString() : std::string());
     if (!existe) {
         messageDlg("Tabela de Preço não cadastrada ou está cancelada!", MsgKind::Error, Buttons::Ok);
         j.Ed_TabelaPreco->setText("");

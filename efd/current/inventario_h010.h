@@ -13,6 +13,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/menus.h"
 
 class TF_ExportacaoEFD316;
 
@@ -25,6 +26,15 @@ public:
     platform::db::UpdateSql Upd_InventarioEFD;
     platform::ui::DataSource* DsInventarioEFD;
     platform::ui::DBGrid* cxGridInventario;
+    // The price table's lookup button and description, beside the window's table edit.
+    platform::ui::SpeedButton* Btn_TabelaPreco;
+    platform::ui::Label* L_DescricaoTabela;
+    // The grid's pop-up menu: "Adiciona" (while "Inclui Item" is enabled), "Modifica" (never
+    // enabled) and "Exclui" (while "Exclui Item" is shown); off while the lines are read-only.
+    platform::ui::PopupMenu* PopupMenu4;
+    platform::ui::MenuItem* Adiciona1;
+    platform::ui::MenuItem* Modifica1;
+    platform::ui::MenuItem* Exclui1;
 
     // "Gerar Bloco H - Inventário Físico" ticked or unticked.
     void CheckBox2Click();
@@ -39,14 +49,19 @@ public:
     // "Inclui Item" and "Exclui Item".
     void b_AdicionaProdutoClick();
     void b_ExcluiProdutoClick();
-    // The item lookup of the "Código" column.
+    // The item lookup of the "Código" column (F3 in the column while the grid can be edited).
     void PesquisaItem();
+    void cxGridInventarioKeyDown(int& key);
     // "Valor Unitário Baseado em" chosen; leaving the price-table edit. False when the typed table
     // does not exist (the message was shown; the caller stops).
     void cxRadioGroup2ValorUnitarioClick();
     bool Ed_TabelaPrecoExit();
+    // The price-table lookup (its button, F3 in the edit): the chosen number goes into the edit.
+    void Btn_TabelaPrecoClick();
     // Leaving the account edit. False when the typed account is not one of the company's.
     bool DBEdtContaExit();
+    // The account lookup (its button, F3 in the edit): the chosen account goes into the edit.
+    void b_conta_contabilClick();
     // Writes what is being typed in the grid (the run calls it before reading the stored lines).
     void GravaPendente();
     // The stored lines of the window's company, period and base date, opened again.
@@ -56,9 +71,11 @@ private:
     void Grava(platform::db::Query& q);
     void AtualizaItem();
     void PreparaGrupo();
+    void MenuGrade(bool ativo);
     std::string Empresa() const;
     platform::DateTime DataBase() const;
 
     TF_ExportacaoEFD316& janela_;
     bool ajustando_ = false;
+    bool menuAtivo_ = false;
 };

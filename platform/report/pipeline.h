@@ -27,8 +27,6 @@ enum class ColumnType {
     Boolean,
     Memo
 };
-// The former name, kept only until the assessment's report moves to ColumnType.
-using FieldType [[deprecated("use platform::report::ColumnType")]] = ColumnType;
 
 bool isIntegerType(ColumnType t); // Smallint, Integer, Word, Largeint
 bool isFloatType(ColumnType t);   // Float, Currency, BCD

@@ -631,6 +631,17 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI_ITEM"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS"), 1);
+    // The dependents alone, outside a caller's transaction, are one transaction of their own too.
+    ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
+                           "DROP TRIGGER trava; CREATE TEMP TRIGGER trava_vinculo BEFORE DELETE ON "
+                           "OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS BEGIN SELECT RAISE(ABORT, 'travado'); END",
+                           nullptr, nullptr, &erro),
+              SQLITE_OK)
+        << (erro ? erro : "");
+    EXPECT_ANY_THROW(assessment::ExcluiDependentesApuracao(c(), apur));
+    EXPECT_FALSE(c().inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI_ITEM"), 1);
 }
 
 } // namespace

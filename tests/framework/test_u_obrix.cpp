@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <tuple>
 
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -105,6 +106,43 @@ TEST_F(UObrix, BuscaValor) {
     EXPECT_EQ(
         BuscaValor("OBRIX_FIS.EMPRESA", "CODIGO_EMPRESA", "RAZAO_SOCIAL", "", Variant("Beta SA")).asInteger(),
         15);
+    // The names enter the statement only as plain identifiers.
+    for (const auto& [tabela, colunas, chave] :
+         {std::tuple{"OBRIX_FIS.EMPRESA --", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+          {"OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL FROM DUAL --", "CODIGO_EMPRESA"},
+          {"OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL,", "CODIGO_EMPRESA"},
+          {"OBRIX_FIS.EMPRESA", "RAZAO_SOCIAL", "1 = 1 OR CODIGO_EMPRESA"}})
+        EXPECT_THROW(BuscaValor(tabela, colunas, chave, "", Variant(2)), platform::db::DatabaseError)
+            << colunas;
+}
+
+TEST(UObrixNomes, OnlyPlainIdentifiersEnterAStatement) {
+    struct {
+        const char* nome;
+        int partes;
+        bool aceito;
+    } casos[] = {
+        {"ATIVO", 1, true},
+        {"sq_inventario_efd", 1, true},
+        {"OBRIX_FIS.SQ_X$1#", 2, true},
+        {"OBRIX_FIS.SQ_X", 1, false},
+        {"A.B.C", 2, false},
+        {"", 1, false},
+        {"1ATIVO", 1, false},
+        {"ATIVO --", 1, false},
+        {"\"ATIVO\"", 1, false},
+        {"A.", 2, false},
+        {".A", 2, false},
+        {"ATIVO=1 OR 1", 1, false},
+    };
+    for (const auto& c : casos) {
+        if (c.aceito)
+            EXPECT_EQ(NomeSql(c.nome, c.partes), c.nome);
+        else
+            EXPECT_THROW(NomeSql(c.nome, c.partes), platform::db::DatabaseError) << c.nome;
+    }
+    EXPECT_EQ(NomeSql(std::string(128, 'A')), std::string(128, 'A'));
+    EXPECT_THROW(NomeSql(std::string(129, 'A')), platform::db::DatabaseError);
 }
 
 TEST_F(UObrix, ValorConfig) {

@@ -1,11 +1,13 @@
 // The inventory editor of register H010 in TF_ExportacaoEFD316: the stored lines built from the
 // system's stock, kept or emptied by the inclusion option, edited in the grid (typed values kept,
-// a negative quantity refused), and the file's H010 lines taken from them.
+// a negative quantity refused), the file's H010 lines taken from them, and the lookups of the
+// item code, the price table and the account.
 #include <gtest/gtest.h>
 
 #include "efd/current/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "estoque.h"
+#include "framework/pesquisaglobal5.h"
 #include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
@@ -147,6 +149,165 @@ TEST_F(EditorInventario, LastProcessingKeepsTheStoredLines) {
     Monta(1, "trazer os dados do Último Processamento");
     EXPECT_EQ(Linha(1)[4], "9,000");
     EXPECT_EQ(Linhas(), 1);
+}
+
+// Each lookup runs the general lookup dialog; the scripted user checks what it lists and picks a
+// row by the value of its first column.
+void Escolhe(const std::string& coluna, const platform::Variant& valor,
+             std::vector<std::string>* lista = nullptr) {
+    whenModalShown([=](Form& janela) {
+        auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(janela);
+        if (lista)
+            for (pesquisa.Query->first(); !pesquisa.Query->eof(); pesquisa.Query->next())
+                lista->push_back(pesquisa.Query->fields(0).asString());
+        ASSERT_TRUE(pesquisa.Query->locate(coluna, valor)) << coluna;
+        pesquisa.B_OKClick();
+    });
+}
+
+template <class Controle> void F3(Controle& controle) {
+    int key = Qt::Key_F3;
+    controle.onKeyDown(key, Qt::NoModifier);
+}
+
+TEST_F(EditorInventario, ItemLookupFillsTheLineWhereTheGridShowsIt) {
+    Monta(2, "APAGAR os dados");
+    DBGrid* g = janela->EditorInventario->cxGridInventario;
+    janela->b_AdicionaProduto->click();
+    // F3 outside the "Código" column opens nothing.
+    g->setFocusedColumn(g->columnByName("colQtde"));
+    int key = Qt::Key_F3;
+    g->onKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(pendingModalActions(), 0);
+    g->setFocusedColumn(g->columnByName("colCodigo"));
+    std::vector<std::string> codigos;
+    Escolhe("Código", "M" + std::to_string(outro), &codigos);
+    g->onKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(pendingModalActions(), 0);
+    EXPECT_EQ(codigos,
+              (std::vector<std::string>{"M" + std::to_string(material), "M" + std::to_string(outro)}));
+    auto& q = janela->EditorInventario->Q_InventarioEFD;
+    q.fieldByName("QTD").setValue(4.0);
+    q.fieldByName("VL_UNIT").setValue(1.5);
+    q.post();
+    EXPECT_EQ(Linha(1), (std::vector<std::string>{"M" + std::to_string(outro), "Arruela", "Próprio", "UN",
+                                                  "4,000", "1,500000", "6,00"}));
+    // A read-only grid (editing off) opens no lookup.
+    g->setReadOnly(true);
+    g->onKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(pendingModalActions(), 0);
+}
+
+TEST_F(EditorInventario, PriceTableLookupPutsTheChosenTableInTheEdit) {
+    f.connection().execute("INSERT INTO OBRIX_VEN.TABELA_PRECO (NSEQ_TABELAPRECO, NUMERO_TABELA, DESCRICAO, "
+                           "CANCELADO) VALUES (71, '12', 'Tabela de balcão', 0)");
+    f.connection().execute("INSERT INTO OBRIX_VEN.TABELA_PRECO (NSEQ_TABELAPRECO, NUMERO_TABELA, DESCRICAO, "
+                           "CANCELADO) VALUES (72, '13', 'Tabela antiga', 1)");
+    auto* editor = janela->EditorInventario.get();
+    janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
+    editor->cxRadioGroup2ValorUnitarioClick();
+    EXPECT_TRUE(editor->Btn_TabelaPreco->isVisibleTo(janela));
+    EXPECT_EQ(janela->Ed_TabelaPreco->text(), "0");
+    std::vector<std::string> tabelas;
+    Escolhe("Número Tabela", "12", &tabelas);
+    editor->Btn_TabelaPreco->click();
+    EXPECT_EQ(tabelas, std::vector<std::string>{"12"}); // the cancelled table is not offered
+    EXPECT_EQ(janela->Ed_TabelaPreco->text(), "12");
+    EXPECT_EQ(editor->L_DescricaoTabela->caption(), "Tabela de balcão");
+    EXPECT_EQ(janela->nSeq_TabelaPreco, 71);
+    // F3 in the edit opens the same lookup; table "0" asks nothing and keeps the key.
+    Escolhe("Número Tabela", "12");
+    F3(*janela->Ed_TabelaPreco);
+    janela->Ed_TabelaPreco->setText("0");
+    EXPECT_TRUE(editor->Ed_TabelaPrecoExit());
+    EXPECT_EQ(editor->L_DescricaoTabela->caption(), "<Nenhuma>");
+    EXPECT_EQ(janela->nSeq_TabelaPreco, 71);
+    // A cancelled table typed by hand is refused and the edit cleared.
+    janela->Ed_TabelaPreco->setText("13");
+    (*dialogs_).answer(mrOk, "Tabela de Preço não cadastrada ou está cancelada!");
+    EXPECT_FALSE(editor->Ed_TabelaPrecoExit());
+    EXPECT_EQ(janela->Ed_TabelaPreco->text(), "");
+}
+
+TEST_F(EditorInventario, AccountLookupOffersTheCompanysActiveAccounts) {
+    const int matriz = f.company({.razaoSocial = "Matriz S/A"});
+    const int outra = f.company({.razaoSocial = "Outra Ltda"});
+    f.connection().execute("INSERT INTO OBRIX_FIS.FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) "
+                           "VALUES (900, " +
+                           std::to_string(matriz) + ", " + std::to_string(empresa) + ")");
+    const auto conta = [&](int codigo, int dona, const char* classificacao, const char* descricao,
+                           int ativa) {
+        f.connection().execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, "
+                               "CLASSIFICACAO, DESCRICAO, ATIVA) VALUES (" +
+                               std::to_string(codigo) + ", " + std::to_string(dona) + ", '" + classificacao +
+                               "', '" + descricao + "', " + std::to_string(ativa) + ")");
+    };
+    conta(801, empresa, "1.1.04.01", "Estoque de mercadorias", 1);
+    conta(802, matriz, "1.1.04.02", "Estoque da matriz", 1);
+    conta(803, empresa, "1.1.04.09", "Estoque encerrado", 0);
+    conta(804, outra, "1.1.04.03", "Estoque de outra empresa", 1);
+    std::vector<std::string> contas;
+    Escolhe("Conta Contábil", "1.1.04.02", &contas);
+    janela->b_conta_contabil->click();
+    EXPECT_EQ(contas, (std::vector<std::string>{"1.1.04.01", "1.1.04.02"}));
+    EXPECT_EQ(janela->DBEdtConta->text(), "1.1.04.02");
+    EXPECT_EQ(janela->lblContaContabil->caption(), "Estoque da matriz");
+    EXPECT_EQ(janela->getContaContabil().asInt64(), 802);
+    // F3 in the edit opens the same lookup; a search in it keeps to the company's accounts.
+    std::vector<std::string> achadas;
+    whenModalShown([&](Form& janelaPesquisa) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(janelaPesquisa);
+        EXPECT_EQ(p.ComboBox1->text(), "Descrição");
+        EXPECT_EQ(p.ComboBox2->text(), "Contendo");
+        p.Word_Search->setText("estoque");
+        p.B_Localiza->click();
+        for (p.Query->first(); !p.Query->eof(); p.Query->next())
+            achadas.push_back(p.Query->fields(0).asString());
+        ASSERT_TRUE(p.Query->locate("Conta Contábil", "1.1.04.01"));
+        p.B_OKClick();
+    });
+    F3(*janela->DBEdtConta);
+    EXPECT_EQ(achadas, (std::vector<std::string>{"1.1.04.01", "1.1.04.02"}));
+    EXPECT_EQ(janela->lblContaContabil->caption(), "Estoque de mercadorias");
+    EXPECT_EQ(janela->getContaContabil().asInt64(), 801);
+}
+
+TEST_F(EditorInventario, GridMenuFollowsTheButtonsAndBlockKMakesTheLinesReadOnly) {
+    auto* editor = janela->EditorInventario.get();
+    auto& q = editor->Q_InventarioEFD;
+    EXPECT_EQ(editor->Adiciona1->caption(), "Adiciona");
+    EXPECT_FALSE(editor->Modifica1->isEnabled());
+    // Before the lines are built "Inclui Item" is disabled, and so is what its menu item does.
+    editor->Adiciona1->click();
+    EXPECT_NE(q.state(), platform::db::DataSetState::Insert);
+    Monta(0, "sobrepor");
+    editor->Adiciona1->click();
+    EXPECT_EQ(q.state(), platform::db::DataSetState::Insert);
+    q.cancel();
+    (*dialogs_).answer(mrYes, "Deseja excluir registro?");
+    editor->Exclui1->click();
+    EXPECT_EQ(Linhas(), 0);
+    // From the company's Block K start date on, the stored lines are shown read-only.
+    Monta(0, "sobrepor");
+    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', "
+                           "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = " +
+                           std::to_string(empresa));
+    janela->CheckBox2->setChecked(false);
+    janela->CheckBox2->setChecked(true);
+    EXPECT_FALSE(janela->chkRegistroH010->checked());
+    EXPECT_FALSE(janela->chkRegistroH010->isEnabled());
+    EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
+    EXPECT_TRUE(editor->cxGridInventario->readOnly());
+    ASSERT_EQ(editor->cxGridInventario->rowCount(), 1);
+    EXPECT_FALSE(editor->Adiciona1->isEnabled());
+    editor->Exclui1->click(); // no question: the menu is off
+    EXPECT_EQ(Linhas(), 1);
+    // F3 in the read-only grid opens no lookup.
+    DBGrid* g = editor->cxGridInventario;
+    g->setFocusedColumn(g->columnByName("colCodigo"));
+    int key = Qt::Key_F3;
+    g->onKeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(pendingModalActions(), 0);
 }
 
 } // namespace

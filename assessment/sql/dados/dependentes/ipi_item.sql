@@ -1,0 +1,7 @@
+/* The IPI lines of a period and of its partial assessments. */
+DELETE FROM OBRIX_FIS.APURACAO_IPI_ITEM
+ WHERE ID_APURACAO_IPI IN (SELECT :id FROM DUAL
+                                  UNION
+                                 SELECT R.ID_APURACAO_ICMS_PARCIAL
+                                   FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R
+                                  WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :id)

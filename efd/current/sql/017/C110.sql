@@ -1,0 +1,16 @@
+/* Q_RegistroC110: the complementary information of one C100 document: its observations, coded
+   as 0450 lists them (the note id's last six digits), or, for an incoming note without
+   observations that has related documents, the text "NOTA SUPRIMENTOS REFERENCIADA" under the
+   same code. ID_NOTA_FISCAL (not written) is the document of the lines that follow (C113 to C116). */
+SELECT DISTINCT 'C110' REG,
+       LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
+       NVL(SUBSTR(TRIM(D.OBSERVACOES), 1, 247), 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
+       D.ID_NOTA_FISCAL
+  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+ WHERE D.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND (TRIM(D.OBSERVACOES) IS NOT NULL
+        OR (D.TIPO_DOCUMENTO = 0
+            AND EXISTS (SELECT 1
+                          FROM OBRIX_MAT.NOTA_ENTRADA NE
+                          JOIN OBRIX_MAT.NOTA_ENTRADA_DOCUMENTOS R ON R.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+                         WHERE NE.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)))

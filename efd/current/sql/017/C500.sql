@@ -1,0 +1,83 @@
+/* Q_RegistroC500: one line per utility bill (electricity, water, gas; register C500) of the
+   establishment group in the period with a value (incoming by the later of entry and issue date,
+   outgoing by issue date; outgoing bills of models 06, 28 and 29 only for profile A); a cancelled
+   or denied bill keeps only the fields the published layout allows. The voltage group is written
+   whenever the bill gives one, whatever its connection type; a type or group 0 is no code of the
+   published table and stays blank. */
+SELECT 'C500' REG,
+       TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
+       TO_CHAR(D.EMITENTE) IND_EMIT,
+       DECODE(D.ANULADO, 1, ' ', NVL(TO_CHAR(D.ID_ENTIDADE), ' ')) COD_PART,
+       TRIM(D.MODELO) COD_MOD,
+       D.COD_SIT,
+       NVL(SUBSTR(TRIM(D.SERIE), 1, 3), ' ') SER,
+       ' ' SUB,
+       ' ' COD_CONS,
+       SUBSTR(D.DOCUMENTO, 1, 9) NUM_DOC,
+       TO_CHAR(D.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
+       DECODE(D.ANULADO, 1, ' ', TO_CHAR(D.DATA_ES, 'DDMMYYYY')) DT_E_S,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DOC,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DESC,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_FORN,
+       DECODE(D.ANULADO, 1, ' ', '0') VL_SERV_NT,
+       DECODE(D.ANULADO, 1, ' ', '0') VL_TERC,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DA,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.BC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_BC_ICMS,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_ICMS,
+       DECODE(D.ANULADO, 1, ' ', '0') VL_BC_ICMS_ST,
+       DECODE(D.ANULADO, 1, ' ', '0') VL_ICMS_ST,
+       DECODE(D.ANULADO, 1, ' ', NVL(D.COD_INF, ' ')) COD_INF,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_PIS,
+       DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_COFINS,
+       DECODE(D.ANULADO, 1, ' ', CASE WHEN NVL(D.LIGACAO, 0) > 0 THEN TO_CHAR(D.LIGACAO) ELSE ' ' END) TP_LIGACAO,
+       DECODE(D.ANULADO, 1, ' ', CASE WHEN NVL(D.TENSAO, 0) > 0 THEN LPAD(TO_CHAR(D.TENSAO), 2, '0') ELSE ' ' END) COD_GRUPO_TENSAO,
+       CASE WHEN TRIM(D.MODELO) = '66' THEN NVL(D.CHAVE_ACESSO, ' ') ELSE ' ' END CHV_DOCE,
+       CASE WHEN TRIM(D.MODELO) = '66' THEN '1' ELSE ' ' END FIN_DOCE,
+       ' ' CHV_DOCE_REF,
+       DECODE(D.TIPO_DOCUMENTO, 1, '1', ' ') IND_DEST,
+       DECODE(D.TIPO_DOCUMENTO, 1, NVL(LPAD(D.CODIGO_MUNICIPIO, 7, '0'), ' '), ' ') COD_MUN_DEST,
+       ' ' COD_CTA,
+       ' ' COD_MOD_DOC_REF,
+       ' ' HASH_DOC_REF,
+       ' ' SER_DOC_REF,
+       ' ' NUM_DOC_REF,
+       ' ' MES_DOC_REF,
+       ' ' ENER_INJET,
+       ' ' OUTRAS_DED,
+       D.ID_NOTA_FISCAL
+  FROM (SELECT X.*, CASE WHEN X.COD_SIT IN ('02', '03') THEN 1 ELSE 0 END ANULADO
+          FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
+                       V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_ES,
+                       MAX(V.VALOR_TOTAL) VL_DOC, SUM(NVL(V.VALOR_DESCONTO, 0)) DESCONTO,
+                       SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS, SUM(NVL(V.BASE_CALCULO_ICMS, 0)) BC,
+                       SUM(NVL(V.VALOR_ICMS, 0)) ICMS, SUM(NVL(V.VALOR_PIS, 0)) PIS, SUM(NVL(V.VALOR_COFINS, 0)) COFINS,
+                       CASE WHEN MAX(TRIM(V.OBSERVACOES)) IS NOT NULL
+                            THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END COD_INF,
+                       MAX(V.CODIGO_TIPO_LIGACAO) LIGACAO, MAX(V.CODIGO_GRUPO_TENSAO) TENSAO, MAX(V.CODIGO_MUNICIPIO) CODIGO_MUNICIPIO
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND V.REGISTRO_EFD = 'C500'
+                   AND V.VALOR_TOTAL > 0
+                   AND V.COD_SIT NOT IN ('04', '05')
+                 GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
+                          V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA
+                UNION ALL
+                SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
+                       V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_EMISSAO,
+                       MAX(V.VALOR_TOTAL), SUM(NVL(V.VALOR_DESCONTO, 0)), SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)),
+                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)), SUM(NVL(V.VALOR_ICMS, 0)), SUM(NVL(V.VALOR_PIS, 0)),
+                       SUM(NVL(V.VALOR_COFINS, 0)),
+                       CASE WHEN MAX(TRIM(V.OBSERVACOES)) IS NOT NULL
+                            THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END,
+                       MAX(V.CODIGO_TIPO_LIGACAO), MAX(V.CODIGO_GRUPO_TENSAO), MAX(V.CODIGO_MUNICIPIO)
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                   AND V.REGISTRO_EFD = 'C500'
+                   AND V.VALOR_TOTAL > 0
+                   AND V.COD_SIT NOT IN ('04', '05')
+                   AND (TRIM(V.MODELO) NOT IN ('06', '28', '29') OR V.IND_PERFIL = 'A')
+                 GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
+                          V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO) X) D
+ ORDER BY D.TIPO_DOCUMENTO, D.DATA_EMISSAO, D.ID_NOTA_FISCAL

@@ -1,0 +1,22 @@
+/* Q_RegistroC113: the documents one C110 line of a C100 document (:id_nota_fiscal) refers to: the
+   notes it returns, the entry notes of the livestock settlement it complements, the rural
+   producer's notes of its settlement and the NFC-e it replaces (OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO),
+   each once although several reasons name it. The related documents of an incoming note are not
+   referred to here. DESCRICAO (not written) is the reason. */
+SELECT 'C113' REG,
+       TO_CHAR(R.IND_OPER) IND_OPER,
+       TO_CHAR(R.IND_EMIT) IND_EMIT,
+       NVL(TO_CHAR(R.ID_ENTIDADE), ' ') COD_PART,
+       R.COD_MOD,
+       NVL(SUBSTR(OBRIX.RETIRA_ESPACOS_ENTER(R.SERIE), 1, 3), ' ') SER,
+       ' ' SUB,
+       SUBSTR(R.NUM_DOC, 1, 9) NUM_DOC,
+       TO_CHAR(R.DT_DOC, 'DDMMYYYY') DT_DOC,
+       NVL(R.CHV_DOCE, ' ') CHV_DOCE,
+       MIN(R.PARTE) DESCRICAO
+  FROM OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO R
+ WHERE R.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND R.RELACIONADO = 0
+ GROUP BY R.IND_OPER, R.IND_EMIT, R.ID_ENTIDADE, R.COD_MOD, NVL(SUBSTR(OBRIX.RETIRA_ESPACOS_ENTER(R.SERIE), 1, 3), ' '),
+          SUBSTR(R.NUM_DOC, 1, 9), TO_CHAR(R.DT_DOC, 'DDMMYYYY'), NVL(R.CHV_DOCE, ' ')
+ ORDER BY MIN(R.DT_DOC), SUBSTR(R.NUM_DOC, 1, 9)

@@ -1,0 +1,3 @@
+/* A sales category of the demo's reversal parameters, with the next free key. */
+INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, OPERACAO)
+SELECT NVL(MAX(SEQUENCIAL_CATEGORIA_PEDIDO), 0) + 1, :descricao, 1, :operacao FROM OBRIX_VEN.CATEGORIA_PEDIDO

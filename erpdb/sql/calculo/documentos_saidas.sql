@@ -1,0 +1,30 @@
+/* The period's outgoing items of the company (or of its establishment group), cancelled and
+   denied documents left out, grouped by what the calculation's steps tell apart. The material
+   is kept only where a credit reversal excepts it. CFOP and CST as stored: the calculation
+   reads them as the ICMS group items do. */
+SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF,
+       S.UF_EMPRESA, S.SEQUENCIAL_CATEGORIA_PEDIDO, S.CFOP, S.CST_ICMS,
+       CASE WHEN S.CODIGO_MATERIAL IN (SELECT M.CODIGO_MATERIAL FROM OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_DEV M
+                                       UNION ALL
+                                       SELECT M.CODIGO_MATERIAL FROM OBRIX_FIS.ESTORNO_MATERIAL_DEVOLUCAO M)
+            THEN S.CODIGO_MATERIAL END,
+       SUM(S.VALOR_CREDITO_PRESUMIDO), SUM(S.VALOR_DESONERACAO_ICMS), SUM(S.VALOR_FUNDERSUL),
+       SUM(S.VALOR_CONTABIL), SUM(S.VALOR_ICMS), SUM(S.VALOR_ICMS_ST), SUM(S.VLR_ICMS_INTER_UF_DESTINO),
+       SUM(S.VALOR_COMBATE_POBREZA),
+       SUM(CASE WHEN NVL(S.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END),
+       SUM(CASE WHEN NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, 0) <> 0
+                THEN 1 ELSE 0 END)
+  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
+ WHERE S.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
+                            WHERE G1.CODIGO_EMPRESA = :empresa
+                              AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
+                                OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
+                                    AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
+   AND S.DATA_EMISSAO BETWEEN :ini AND :fim
+   AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+ GROUP BY S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF,
+          S.UF_EMPRESA, S.SEQUENCIAL_CATEGORIA_PEDIDO, S.CFOP, S.CST_ICMS,
+          CASE WHEN S.CODIGO_MATERIAL IN (SELECT M.CODIGO_MATERIAL FROM OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_DEV M
+                                          UNION ALL
+                                          SELECT M.CODIGO_MATERIAL FROM OBRIX_FIS.ESTORNO_MATERIAL_DEVOLUCAO M)
+               THEN S.CODIGO_MATERIAL END

@@ -1,0 +1,6 @@
+/* The return categories whose ICMS the own-consumption reversal takes off that credit,
+   each with its excepted materials (one row per material, a null material when none). */
+SELECT K.SEQUENCIAL_CATEGORIA_PEDIDO, M.CODIGO_MATERIAL
+  FROM OBRIX_FIS.ESTORNO_CATEGORIA_DEVOLUCAO K
+  LEFT JOIN OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_DEV M ON M.ID_ESTORNO_CAT_DEVOLUCAO = K.ID_ESTORNO_CAT_DEVOLUCAO
+ WHERE K.ID_PARAMETRO_LIVRO = :parametro

@@ -1,0 +1,12 @@
+/* The sales categories with a FUNDEINFRA adjustment of their company's state, per company of
+   the group whose parameters ask for the contribution, with the rate of those parameters. */
+SELECT K.SEQUENCIAL_CATEGORIA_PEDIDO, E.CODIGO_EMPRESA, K.ID_HISTORICO_ICMS, K.CODIGO_AJUSTE_DOC_FISCAL,
+       PV.ALIQUOTA_FUNDEINFRA
+  FROM OBRIX_VEN.CATEGORIA_AJUSTES_EFD K, OBRIX_FIS.EMPRESA E, OBRIX_VEN.PARAMETROS PV
+ WHERE E.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
+                            WHERE G1.CODIGO_EMPRESA = :empresa
+                              AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
+                                OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
+                                    AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
+   AND K.FINALIDADE = 'FI' AND K.UF = E.UF AND K.ID_HISTORICO_ICMS IS NOT NULL
+   AND PV.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND PV.GERAR_CONTRIBUICAO_FUNDEINFRA = 1

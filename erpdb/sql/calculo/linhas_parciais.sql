@@ -1,0 +1,10 @@
+/* What the partial assessments linked to a principal carry of one origin: their own generated
+   lines per history, adjustment code and adjustment type. */
+SELECT I.ID_HISTORICO_ICMS, NVL(I.CODIGO_AJUSTE, ' '), NVL(I.TIPO_AJUSTE, ' '), SUM(I.VALOR)
+  FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R, OBRIX_FIS.APURACAO_ICMS_ITEM I
+ WHERE R.ID_APURACAO_ICMS_PRINCIPAL = :principal
+   AND R.ID_APURACAO_ICMS_PARCIAL <> :principal
+   AND I.ID_APURACAO_ICMS = R.ID_APURACAO_ICMS_PARCIAL
+   AND NVL(I.AUTOMATICO, 0) = 1 AND NVL(I.ORIGEM, 'M') = :origem
+   AND I.ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL
+ GROUP BY I.ID_HISTORICO_ICMS, NVL(I.CODIGO_AJUSTE, ' '), NVL(I.TIPO_AJUSTE, ' ')

@@ -1,0 +1,1 @@
+DELETE FROM obrix.obrix_session WHERE name LIKE '*BDE*%'

@@ -1,0 +1,1 @@
+INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES (:name, :n_value, :c_value)

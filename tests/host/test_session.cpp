@@ -1,0 +1,63 @@
+// The host's own session: its statements translate, the session settings are made, and the
+// hand-over rows are written in order, replaced and removed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/session.h"
+#include "platform/db/db.h"
+#include "platform/db/sqlfiles.h"
+#include "tests/support/sqlcatalog_check.h"
+
+OBX_SQL_CATALOG(host);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PastaTemporaria {
+    fs::path caminho = fs::temp_directory_path() / ("obx-host-session-" + std::to_string(::getpid()));
+    PastaTemporaria() { fs::create_directories(caminho); }
+    ~PastaTemporaria() {
+        std::error_code ec;
+        fs::remove_all(caminho, ec);
+    }
+};
+
+std::string Entrega(platform::db::Connection& c) {
+    std::string linhas;
+    auto cur = c.openCursor("SELECT NAME, N_VALUE, C_VALUE FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '*BDE*%' "
+                            "ORDER BY N_VALUE");
+    while (cur.next())
+        linhas += cur.value(0).asString() + "=" + cur.value(2).asString() + ";";
+    return linhas;
+}
+
+TEST(HostSession, OpensTheSessionAndHandsOverTheConnection) {
+    PastaTemporaria pasta;
+    HostSettings s{.databaseDir = pasta.caminho.string(),
+                   .user = " fiscal ",
+                   .password = "segredo",
+                   .serverName = "",
+                   .language = 2,
+                   .company = 3};
+    auto c = openHostSession(s);
+    obxtest::expectCatalogTranslates(hostSql(), *c);
+    EXPECT_EQ(c->selectValue("SELECT OBRIX.PKG_OBRIX.GET_EMPRESA FROM DUAL").asInt64(), 3);
+    c->execute("INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('*BDE*OLD', 9, 'x')");
+    c->execute("INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('OUTRA', 1, 'fica')");
+    writeHandOver(*c, s);
+    EXPECT_FALSE(c->inTransaction());
+    const std::string dir = pasta.caminho.string();
+    EXPECT_EQ(Entrega(*c), "*BDE*SERVER NAME=" + dir + ";*BDE*PATH=" + dir +
+                               ";*BDE*USER NAME= fiscal ;*BDE*PASSWORD=segredo;*BDE*LANGUAGE=2;"
+                               "*BDE*DEFAULT COMPANY=3;");
+    removeHandOver(*c);
+    EXPECT_EQ(Entrega(*c), "");
+    EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInt64(), 1);
+}
+
+} // namespace
