@@ -1,15 +1,15 @@
 // Block K of layout "018": production and stock control. K010 gives the layout the assessment asks
-// for; K100 the period with the stock balances at its end (K200) and, for the complete layout, the
-// reclassifications (K220), the own production orders (K230) each followed by what it consumed
+// for; K100 the period with the stock balances at its end (K200) and then what the layout holds of
+// the reclassifications (K220), the own production orders (K230) each followed by what it consumed
 // (K235: deboning, carcass quarters, offal, requisitioned inputs), what third parties
 // industrialised (K250 with the inputs applied, K255) and the reprocessing and repair orders
 // (K260 with what they consumed, K265). The collection pass reads the same statements before
-// block 0 so that block 0 lists every item, unit, holder and document of the block.
+// block 0 so that block 0 lists every item, unit, holder and document the block writes.
 #include <set>
 #include <string>
 #include <vector>
 
-#include "efd/current/perfil018.h"
+#include "efd/current/blocok_leiaute.h"
 #include "platform/core/datetime.h"
 
 namespace efd {
@@ -17,7 +17,75 @@ namespace efd {
 using platform::Variant;
 using platform::db::Query;
 
+namespace blocok {
+
 namespace {
+
+// The records whose layouts differ; any other record of the block is in every layout.
+struct TRegistroLeiaute {
+    std::string_view Reg;
+    bool Simplificado;
+    bool Completo;
+};
+constexpr TRegistroLeiaute kRegistrosLeiaute[] = {
+    {"K220", true, true},  {"K230", true, true},  {"K235", false, true}, {"K250", true, true},
+    {"K255", false, true}, {"K260", false, true}, {"K265", false, true}, {"K290", true, true},
+    {"K291", true, true},  {"K292", false, true}, {"K300", true, true},  {"K301", true, true},
+    {"K302", false, true},
+};
+
+void Inclui(TListasChave& listas, int chave, Query& q, const char* campo) {
+    if (!q.fieldByName(campo).isNull()) listas.Inclui(chave, q.fieldByName(campo).value(), Variant());
+}
+
+// An item of type "M" is a material (key 6, by its number); any other a product (key 10).
+void ItemOuMaterial(TListasChave& listas, Query& q, const char* item, const char* tipo,
+                    const char* material) {
+    if (q.fieldByName(tipo).asString() == "M")
+        listas.Inclui(6, q.fieldByName(item).value(), q.fieldByName(material).value());
+    else
+        listas.Inclui(10, q.fieldByName(item).value(), Variant());
+}
+
+} // namespace
+
+bool GeraBlocoK(TGeracaoEFD& g) {
+    return g.Chave("GERA_BLOCO_K") == 1;
+}
+
+std::string IndicadorLeiaute(TGeracaoEFD& g) {
+    Query& q = g.Plano().AbreSql("018/K010");
+    const std::string ind = q.eof() ? std::string(kRestrito) : q.fieldByName("IND_TP_LEIAUTE").asString();
+    q.close();
+    return ind;
+}
+
+bool NoLeiaute(std::string_view indicador, std::string_view reg) {
+    for (const TRegistroLeiaute& r : kRegistrosLeiaute)
+        if (r.Reg == reg)
+            return (indicador == kCompleto && r.Completo) || (indicador == kSimplificado && r.Simplificado);
+    return true;
+}
+
+void ColetaProduto(TListasChave& listas, Query& q) {
+    Inclui(listas, 10, q, "COD_ITEM");
+    Inclui(listas, 15, q, "COD_ITEM");
+}
+
+void ColetaInsumo(TListasChave& listas, Query& q) {
+    ItemOuMaterial(listas, q, "COD_ITEM", "TIPO", "CODIGO_MATERIAL");
+    Inclui(listas, 11, q, "UNID");
+    Inclui(listas, 15, q, "COD_ITEM");
+}
+
+} // namespace blocok
+
+namespace {
+
+using blocok::ColetaInsumo;
+using blocok::ColetaProduto;
+using blocok::Inclui;
+using blocok::ItemOuMaterial;
 
 // What a line of the block puts into the key lists of block 0.
 using TColetaK = void (*)(TListasChave&, Query&);
@@ -34,32 +102,6 @@ struct TGrupoK {
     TRegistroK Pai;
     std::vector<TRegistroK> Filhos{};
 };
-
-void Inclui(TListasChave& listas, int chave, Query& q, const char* campo) {
-    if (!q.fieldByName(campo).isNull()) listas.Inclui(chave, q.fieldByName(campo).value(), Variant());
-}
-
-// An item of type "M" is a material (key 6, by its number); any other a product (key 10).
-void ItemOuMaterial(TListasChave& listas, Query& q, const char* item, const char* tipo,
-                    const char* material) {
-    if (q.fieldByName(tipo).asString() == "M")
-        listas.Inclui(6, q.fieldByName(item).value(), q.fieldByName(material).value());
-    else
-        listas.Inclui(10, q.fieldByName(item).value(), Variant());
-}
-
-// A product the block names as produced or consumed: 0200 lists it, key 15 holds the block's items.
-void ColetaProduto(TListasChave& listas, Query& q) {
-    Inclui(listas, 10, q, "COD_ITEM");
-    Inclui(listas, 15, q, "COD_ITEM");
-}
-
-// A consumed item that may be a material (inputs, industrialisation returns): with its unit.
-void ColetaInsumo(TListasChave& listas, Query& q) {
-    ItemOuMaterial(listas, q, "COD_ITEM", "TIPO", "CODIGO_MATERIAL");
-    Inclui(listas, 11, q, "UNID");
-    Inclui(listas, 15, q, "COD_ITEM");
-}
 
 void ColetaK200(TListasChave& listas, Query& q) {
     if (!q.fieldByName("ID_ENTIDADE").isNull() && q.fieldByName("ID_ENTIDADE").asInt64() > 0)
@@ -152,70 +194,61 @@ const TGrupoK& GrupoK260() {
     return g;
 }
 
-// The records of the complete layout after K200, in the block's order.
-std::vector<const TGrupoK*> GruposCompletos() {
+// The records after K200, in the block's order (each layout writes its share of them).
+std::vector<const TGrupoK*> GruposMovimento() {
     static const TGrupoK k220{.Pai = RegistroK220()};
     return {&k220, &GrupoK230(), &GrupoK250(), &GrupoK260()};
 }
 
-template <class Visita> void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, Visita&& visita) {
+// Every line of the group the layout holds, each parent line followed by its children's.
+template <class Visita>
+void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, const std::string& leiaute, Visita&& visita) {
+    if (!blocok::NoLeiaute(leiaute, grupo.Pai.Plano.Reg)) return;
+    std::vector<const TRegistroK*> filhos;
+    for (const TRegistroK& filho : grupo.Filhos)
+        if (blocok::NoLeiaute(leiaute, filho.Plano.Reg)) filhos.push_back(&filho);
     for (Query& q = plano.Abre(grupo.Pai.Plano); !q.eof(); q.next()) {
         visita(grupo.Pai, q);
-        for (const TRegistroK& filho : grupo.Filhos)
-            for (Query& f = plano.Abre(filho.Plano, &q); !f.eof(); f.next())
-                visita(filho, f);
+        for (const TRegistroK* filho : filhos)
+            for (Query& f = plano.Abre(filho->Plano, &q); !f.eof(); f.next())
+                visita(*filho, f);
     }
 }
 
-// Writes every line of the group, each parent line followed by its children's, and stores the
-// count of each register once (a register written by several variants counts all of them).
-void Emite(TGeracaoEFD& g, const TGrupoK& grupo) {
+// Writes the group's lines and stores the count of each register it wrote once (a register
+// written by several variants counts all of them); a register the layout leaves out stores none.
+void Emite(TGeracaoEFD& g, const TGrupoK& grupo, const std::string& leiaute) {
+    if (!blocok::NoLeiaute(leiaute, grupo.Pai.Plano.Reg)) return;
     TExecutorPlano& plano = g.Plano();
-    Percorre(plano, grupo, [&](const TRegistroK& r, Query& q) { plano.EscreveLinha(r.Plano, q); });
+    Percorre(plano, grupo, leiaute, [&](const TRegistroK& r, Query& q) { plano.EscreveLinha(r.Plano, q); });
     TEscritorEFD& escritor = g.Escritor();
     escritor.GravaContagem(grupo.Pai.Plano.Reg);
     std::set<std::string> contados;
     for (const TRegistroK& filho : grupo.Filhos)
-        if (contados.insert(filho.Plano.Reg).second) escritor.GravaContagem(filho.Plano.Reg);
+        if (blocok::NoLeiaute(leiaute, filho.Plano.Reg) && contados.insert(filho.Plano.Reg).second)
+            escritor.GravaContagem(filho.Plano.Reg);
 }
 
-void Coleta(TGeracaoEFD& g, const TGrupoK& grupo) {
+void Coleta(TGeracaoEFD& g, const TGrupoK& grupo, const std::string& leiaute) {
     TListasChave& listas = g.Listas();
-    Percorre(g.Plano(), grupo, [&](const TRegistroK& r, Query& q) { r.Coleta(listas, q); });
-}
-
-int Chave(TGeracaoEFD& g, const char* nome) {
-    const auto* p = g.Parametros().findParam(nome);
-    return p && !p->isNull() ? static_cast<int>(p->value().asInt64()) : 0;
-}
-
-bool GeraBlocoK(TGeracaoEFD& g) {
-    return Chave(g, "GERA_BLOCO_K") == 1;
-}
-
-// The layout indicator of K010 ("0" simplified, "1" complete, "2" stock balances only).
-std::string IndicadorLeiaute(TGeracaoEFD& g) {
-    Query& q = g.Plano().AbreSql("018/K010");
-    const std::string ind = q.eof() ? "2" : q.fieldByName("IND_TP_LEIAUTE").asString();
-    q.close();
-    return ind;
+    Percorre(g.Plano(), grupo, leiaute, [&](const TRegistroK& r, Query& q) { r.Coleta(listas, q); });
 }
 
 void ParametrosK(TGeracaoEFD& g) {
-    g.DefineChave("tipo_agrupamento", static_cast<std::int64_t>(Chave(g, "TIPO_DOC_BLOCO_K")));
+    g.DefineChave("tipo_agrupamento", static_cast<std::int64_t>(g.Chave("TIPO_DOC_BLOCO_K")));
 }
 
 } // namespace
 
 void BlocoK_Coleta(TGeracaoEFD& g) {
-    if (!GeraBlocoK(g)) return;
+    if (!blocok::GeraBlocoK(g)) return;
     ParametrosK(g);
     TListasChave& listas = g.Listas();
     for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
         ColetaK200(listas, q);
-    if (IndicadorLeiaute(g) != "1") return;
-    for (const TGrupoK* grupo : GruposCompletos())
-        Coleta(g, *grupo);
+    const std::string leiaute = blocok::IndicadorLeiaute(g);
+    for (const TGrupoK* grupo : GruposMovimento())
+        Coleta(g, *grupo, leiaute);
     BlocoK_ConjuntaColeta(g);
 }
 
@@ -223,14 +256,14 @@ void BlocoK_018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
     Query* k200 = nullptr;
-    if (GeraBlocoK(g)) {
+    if (blocok::GeraBlocoK(g)) {
         ParametrosK(g);
         k200 = &plano.Abre(RegistroK200().Plano);
     }
     const bool temMovimento = k200 && !k200->eof();
     escritor.AbreBloco("K", temMovimento);
     if (temMovimento) {
-        const std::string indicador = IndicadorLeiaute(g);
+        const std::string indicador = blocok::IndicadorLeiaute(g);
         escritor.EscreveCampos("K010", {indicador});
         escritor.GravaContagem("K010");
         const TOpcoesEFD& o = g.Opcoes();
@@ -239,12 +272,10 @@ void BlocoK_018(TGeracaoEFD& g) {
                                         platform::formatDate(o.DataFinal, "DDMMYYYY", nls)});
         escritor.GravaContagem("K100");
         plano.EmiteAberto(RegistroK200().Plano, *k200);
-        // The movements of the period only in the complete layout, as K010 declares it.
-        if (indicador == "1") {
-            for (const TGrupoK* grupo : GruposCompletos())
-                Emite(g, *grupo);
-            BlocoK_Conjunta(g);
-        }
+        // The movements of the period the layout K010 declares holds.
+        for (const TGrupoK* grupo : GruposMovimento())
+            Emite(g, *grupo, indicador);
+        BlocoK_Conjunta(g);
     }
     if (k200) k200->close();
     escritor.FechaBloco("K");

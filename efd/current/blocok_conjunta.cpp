@@ -1,11 +1,13 @@
 // Block K of layout "018", joint production: the documents of joint production orders (K290) with
 // the items they produced (K291) and what they consumed (K292: deboning, carcass quarters,
 // requisitioned inputs, offal), and the joint production industrialised by third parties per day
-// (K300) with its products (K301) and what the industrialiser consumed (K302). Written only for the
-// complete layout. The period's joint production is gathered once per run into a session-private
-// work table, one row per order and product; every K29x statement reads it, so a document's lines
-// are always those of its own orders. A quantity that shows as zero in the file is not written.
-#include "efd/current/perfil018.h"
+// (K300) with its products (K301) and what the industrialiser consumed (K302). The complete layout
+// writes them all, the simplified one the documents and their products without the consumption
+// (K290, K291, K300, K301), the layout of stock balances none. The period's joint production is gathered once
+// per run into a session-private work table, one row per order and product; every K29x statement reads it, so
+// a document's lines are always those of its own orders. A quantity that shows as zero in the file is not
+// written.
+#include "efd/current/blocok_leiaute.h"
 
 namespace efd {
 
@@ -13,6 +15,10 @@ using platform::Variant;
 using platform::db::Query;
 
 namespace {
+
+using blocok::ColetaInsumo;
+using blocok::ColetaProduto;
+using blocok::NoLeiaute;
 
 // Key list of the items of joint production (K291), read by the deboning and quarter statements.
 constexpr int kChaveProducaoConjunta = 92;
@@ -58,14 +64,12 @@ const TRegistroPlano& PlanoK302() {
     return plano;
 }
 
-// Joint production is written when block K has content and the assessment asks for the complete
-// layout (K010 "1").
-bool ProducaoConjuntaNoLeiaute(TGeracaoEFD& g) {
-    if (g.Chave("GERA_BLOCO_K") != 1) return false;
-    Query& q = g.Plano().AbreSql("018/K010");
-    const bool completo = !q.eof() && q.fieldByName("IND_TP_LEIAUTE").asString() == "1";
-    q.close();
-    return completo;
+// The layout of the run when block K has content and its layout writes joint production (the
+// complete and the simplified one); empty otherwise.
+std::string ProducaoConjuntaNoLeiaute(TGeracaoEFD& g) {
+    if (!blocok::GeraBlocoK(g)) return {};
+    std::string leiaute = blocok::IndicadorLeiaute(g);
+    return NoLeiaute(leiaute, "K290") ? leiaute : std::string();
 }
 
 // The period's joint production into the run's work table, once per run.
@@ -83,29 +87,14 @@ void EscreveFilho(TExecutorPlano& plano, const TRegistroPlano& registro, Query& 
         plano.EscreveLinha(registro, q);
 }
 
-// Block 0 lists a product under its code (key 10), a material under its code with "M" and its
-// number (key 6); the item goes to the block K items (15) and its unit to the units (11).
-void InsumoParaBloco0(TListasChave& listas, Query& q) {
-    if (q.fieldByName("TIPO").asString() == "M")
-        listas.Inclui(6, q.fieldByName("COD_ITEM").value(), q.fieldByName("CODIGO_MATERIAL").value());
-    else
-        listas.Inclui(10, q.fieldByName("COD_ITEM").value(), Variant());
-    if (!q.fieldByName("UNID").isNull()) listas.Inclui(11, q.fieldByName("UNID").value(), Variant());
-    listas.Inclui(15, q.fieldByName("COD_ITEM").value(), Variant());
-}
-
-void ProdutoParaBloco0(TListasChave& listas, Query& q) {
-    listas.Inclui(10, q.fieldByName("COD_ITEM").value(), Variant());
-    listas.Inclui(15, q.fieldByName("COD_ITEM").value(), Variant());
-}
-
 } // namespace
 
 void BlocoK_ConjuntaColeta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     // The items of an earlier run on this session are not this run's.
     listas.Limpa(kChaveProducaoConjunta);
-    if (!ProducaoConjuntaNoLeiaute(g)) return;
+    const std::string leiaute = ProducaoConjuntaNoLeiaute(g);
+    if (leiaute.empty()) return;
     PreparaProducaoConjunta(g);
     TExecutorPlano& plano = g.Plano();
     // Every document's items first: the deboning and quarter statements of any document read the
@@ -113,51 +102,58 @@ void BlocoK_ConjuntaColeta(TGeracaoEFD& g) {
     for (Query& k290 = plano.Abre(PlanoK290()); !k290.eof(); k290.next()) {
         listas.Inclui(14, k290.fieldByName("COD_DOC_OP").value(), Variant());
         for (Query& k291 = plano.Abre(PlanoK291(), &k290); !k291.eof(); k291.next()) {
-            ProdutoParaBloco0(listas, k291);
+            ColetaProduto(listas, k291);
             listas.Inclui(kChaveProducaoConjunta, k291.fieldByName("COD_ITEM").value(), Variant());
         }
     }
-    for (Query& k290 = plano.Abre(PlanoK290()); !k290.eof(); k290.next()) {
-        for (const TRegistroPlano& k292 : PlanosK292()) {
-            const bool insumos = &k292 == &PlanoK292Insumos();
-            for (Query& q = plano.Abre(k292, &k290); !q.eof(); q.next()) {
-                if (insumos)
-                    InsumoParaBloco0(listas, q);
-                else
-                    ProdutoParaBloco0(listas, q);
+    if (NoLeiaute(leiaute, "K292")) {
+        for (Query& k290 = plano.Abre(PlanoK290()); !k290.eof(); k290.next()) {
+            for (const TRegistroPlano& k292 : PlanosK292()) {
+                const bool insumos = &k292 == &PlanoK292Insumos();
+                for (Query& q = plano.Abre(k292, &k290); !q.eof(); q.next()) {
+                    if (insumos)
+                        ColetaInsumo(listas, q);
+                    else
+                        ColetaProduto(listas, q);
+                }
             }
         }
     }
+    const bool k302 = NoLeiaute(leiaute, "K302");
     for (Query& k300 = plano.Abre(PlanoK300()); !k300.eof(); k300.next()) {
         for (Query& q = plano.Abre(PlanoK301(), &k300); !q.eof(); q.next())
             listas.Inclui(10, q.fieldByName("COD_ITEM").value(), Variant());
+        if (!k302) continue;
         for (Query& q = plano.Abre(PlanoK302(), &k300); !q.eof(); q.next())
-            InsumoParaBloco0(listas, q);
+            ColetaInsumo(listas, q);
     }
 }
 
 void BlocoK_Conjunta(TGeracaoEFD& g) {
-    if (!ProducaoConjuntaNoLeiaute(g)) return;
+    const std::string leiaute = ProducaoConjuntaNoLeiaute(g);
+    if (leiaute.empty()) return;
     PreparaProducaoConjunta(g);
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
+    const bool k292 = NoLeiaute(leiaute, "K292"), k302 = NoLeiaute(leiaute, "K302");
     for (Query& k290 = plano.Abre(PlanoK290()); !k290.eof(); k290.next()) {
         plano.EscreveLinha(PlanoK290(), k290);
         EscreveFilho(plano, PlanoK291(), k290);
-        for (const TRegistroPlano& k292 : PlanosK292())
-            EscreveFilho(plano, k292, k290);
+        if (!k292) continue;
+        for (const TRegistroPlano& consumo : PlanosK292())
+            EscreveFilho(plano, consumo, k290);
     }
     escritor.GravaContagem("K290");
     escritor.GravaContagem("K291");
-    escritor.GravaContagem("K292");
+    if (k292) escritor.GravaContagem("K292");
     for (Query& k300 = plano.Abre(PlanoK300()); !k300.eof(); k300.next()) {
         plano.EscreveLinha(PlanoK300(), k300);
         EscreveFilho(plano, PlanoK301(), k300);
-        EscreveFilho(plano, PlanoK302(), k300);
+        if (k302) EscreveFilho(plano, PlanoK302(), k300);
     }
     escritor.GravaContagem("K300");
     escritor.GravaContagem("K301");
-    escritor.GravaContagem("K302");
+    if (k302) escritor.GravaContagem("K302");
 }
 
 } // namespace efd

@@ -41,12 +41,26 @@ CREATE TABLE OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (
 -- hand (counted when it has a stock movement of the period in the
 -- establishment: ID_ITEM_TABELA_PCP; no date or company here), "ABATE" the
 -- carcasses of a closed slaughter lot on the first order of manual origin of
--- the line programmed for that day (one first order per operation and per
--- joint or not), "SOBRA" a leftover lot of an order's deboning, negative (taken
+-- the line programmed for that day (one first order per operation, joint or
+-- not, so that a lot counts once), "SOBRA" a leftover lot of an order's deboning, negative (taken
 -- off what the order made; dated by the order's programming). DATA_MOVIMENTO
 -- and CODIGO_EMPRESA are the date and establishment of the row; QUANTIDADE
--- the weight for a product sold by the kilogram, else the count.
+-- the weight for a product sold by the kilogram, else the count. PRODUCAO 1:
+-- the row is production of its order (K230, K290: production lots, manual
+-- production and slaughter of production orders, leftovers of any order that
+-- is not a reclassification); REPROCESSO 1: it is reprocessing (K260:
+-- reprocessing lots, and the manual production, slaughter and leftovers of
+-- reprocessing orders); neither on third-party industrialisation lines.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_K_PRODUCAO AS
+SELECT U.*,
+       CASE WHEN NVL(U.TIPO_PROCESSO, ' ') <> 'B'
+             AND ((U.FONTE = 'LOTE' AND U.ESPECIE_MOVIMENTO = 'PRD' AND NVL(U.OPERACAO, ' ') <> 'C')
+                  OR (U.FONTE IN ('MANUAL', 'ABATE') AND U.OPERACAO = 'P')
+                  OR (U.FONTE = 'SOBRA' AND NVL(U.OPERACAO, ' ') <> 'C')) THEN 1 ELSE 0 END PRODUCAO,
+       CASE WHEN NVL(U.TIPO_PROCESSO, ' ') <> 'B'
+             AND ((U.FONTE = 'LOTE' AND U.ESPECIE_MOVIMENTO = 'REP' AND NVL(U.OPERACAO, ' ') <> 'C')
+                  OR (U.FONTE IN ('MANUAL', 'ABATE', 'SOBRA') AND U.OPERACAO = 'R')) THEN 1 ELSE 0 END REPROCESSO
+  FROM (
 SELECT 'LOTE' FONTE, E.ESPECIE_MOVIMENTO, T.ID_TABELA_PCP, T.OPERACAO, T.ORIGEM,
        NVL(T.PRODUCAO_CONJUNTA, 0) PRODUCAO_CONJUNTA, L.TIPO_PROCESSO, NVL(F.ORDEM_CUSTO, 1) ORDEM_CUSTO,
        TRUNC(T.DATA_PROGRAMACAO) PROGRAMACAO, TRUNC(T.DATA_ENCERRAMENTO) ENCERRAMENTO,
@@ -87,8 +101,7 @@ SELECT 'ABATE', NULL, T.ID_TABELA_PCP, T.OPERACAO, T.ORIGEM,
   JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
   JOIN (SELECT T0.ID_TABELA_PCP, T0.ID_LINHA_PRODUCAO, T0.DATA_PROGRAMACAO, T0.DATA_ENCERRAMENTO, T0.OPERACAO,
                T0.ORIGEM, NVL(T0.PRODUCAO_CONJUNTA, 0) PRODUCAO_CONJUNTA,
-               ROW_NUMBER() OVER (PARTITION BY TRUNC(T0.DATA_PROGRAMACAO), T0.ID_LINHA_PRODUCAO, T0.OPERACAO,
-                                               NVL(T0.PRODUCAO_CONJUNTA, 0)
+               ROW_NUMBER() OVER (PARTITION BY TRUNC(T0.DATA_PROGRAMACAO), T0.ID_LINHA_PRODUCAO, T0.OPERACAO
                                   ORDER BY T0.ID_TABELA_PCP) PRIMEIRA
           FROM OBRIX_PCP.TABELA_PCP T0
          WHERE T0.ORIGEM = 'M') T
@@ -122,7 +135,7 @@ SELECT 'SOBRA', E.ESPECIE_MOVIMENTO, T.ID_TABELA_PCP, T.OPERACAO, T.ORIGEM,
  WHERE PL.ORIGEM = 'P'
    AND PL.RENDIMENTO = 1
    AND PL.SOBRA_PRODUCAO = 1
-   AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P';
+   AND NVL(GR.APURACAO_RENDIMENTO, 'P') = 'P') U;
 
 -- The deboning weighings with their order (through its production order),
 -- the order's line establishment and whether the weighed lot is a leftover
@@ -221,3 +234,17 @@ SELECT TRUNC(LA.DATA), L.CODIGO_EMPRESA, PR.SEQUENCIAL_PRODUTO, PR.CODIGO_GRUPO,
   JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
   JOIN OBRIX_PEC.ESPECIE_GADO G ON G.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO
   JOIN OBRIX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = G.SEQUENCIAL_PRODUTO;
+
+-- The heads slaughtered: one row per carcass weighing of a slaughter lot, with
+-- the lot's day, the establishment of its purchase order's line and the main
+-- product received for the species (what the offal consumption counts).
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_K_CABECAS AS
+SELECT C.ID_CARCACA_PESAGEM, TRUNC(LA.DATA) DATA, L.CODIGO_EMPRESA, P.SEQUENCIAL_PRODUTO,
+       P.CODIGO_PRODUTO COD_ITEM, P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA UNID, NVL(P.TIPO_MATERIAL, 'P') TIPO
+  FROM OBRIX_PEC.CARCACA_PESAGEM C
+  JOIN OBRIX_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = C.ID_LOTE_ABATE
+  JOIN OBRIX_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO
+  JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
+  JOIN OBRIX_PEC.ESPECIE_GADO G ON G.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO
+  JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = G.CODIGO_MATERIAL_RECEBIMENTO
+ WHERE NVL(P.PRINCIPAL, 1) = 1;

@@ -332,7 +332,7 @@ TEST(EfdBlocoK_018, StockBalancesAndTheLayoutSwitches) {
         bool producao;
     };
     for (const Caso& c :
-         {Caso{"0", "0", "", false}, Caso{"NULL", "0", "", false}, Caso{"1", "2", "0", false},
+         {Caso{"0", "0", "", false}, Caso{"NULL", "0", "", false}, Caso{"1", "2", "0", true},
           Caso{"1", "1", "2", false}, Caso{"1", "NULL", "2", false}, Caso{"1", "0", "1", true}}) {
         SCOPED_TRACE(std::string(c.gera) + "/" + c.completo);
         p.Chaves(c.gera, c.completo, 0);

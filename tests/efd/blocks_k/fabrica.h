@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "blocks_eghk1/estoque.h"
 #include "efd_fixture.h"
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
 #include "platform/db/params.h"
@@ -144,6 +147,31 @@ struct Fabrica {
     ArquivoEFD Gera() {
         TempDir dir;
         efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        return a;
+    }
+};
+
+// The demo database and the month of the São Paulo group's first company.
+struct MesDemo {
+    std::unique_ptr<platform::db::Connection> c = erpdb::openMemoryDatabase();
+    int empresa = erpdb::kDemoCompanies[0];
+    std::int64_t apuracao = 0;
+
+    MesDemo() {
+        erpdb::generateDemo(*c, {.documents = 700});
+        platform::db::Params p;
+        p.set("empresa", empresa);
+        apuracao =
+            c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' "
+                           "AND CODIGO_EMPRESA = :empresa",
+                           p)
+                .asInt64();
+    }
+    ArquivoEFD Gera() {
+        TempDir dir;
+        efdtest::Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
         ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
         return a;

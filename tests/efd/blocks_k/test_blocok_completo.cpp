@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "erpdb/demo.h"
-#include "erpdb/schema.h"
 #include "fabrica.h"
 
 namespace {
@@ -274,15 +272,20 @@ TEST(EfdBlocoK_Completo, ReclassificationsFromEverySource) {
     // The reclassification order's lots are no production.
     EXPECT_TRUE(arq.Registros("K230").empty());
 
-    // Outside the complete layout nothing of it is written nor counted.
+    // The simplified layout writes the reclassifications too.
     p.Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET BLOCO_K_COMPLETO = 2");
     const ArquivoEFD simplificado = p.Gera();
-    EXPECT_TRUE(simplificado.Registros("K220").empty());
+    EXPECT_EQ(Linhas(simplificado, {"K220"}), Linhas(arq, {"K220"}));
+    EXPECT_TRUE(Contem(simplificado.Valores("0200", 1), a.codigo));
+    // The layout of stock balances writes nothing of it nor counts it.
+    p.Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET BLOCO_K_COMPLETO = 1");
+    const ArquivoEFD restrito = p.Gera();
+    EXPECT_TRUE(restrito.Registros("K220").empty());
     for (const char* reg : {"K220", "K230", "K235", "K250", "K255", "K260", "K265"})
-        EXPECT_FALSE(Contem(simplificado.Valores("9900", 1), reg)) << reg;
+        EXPECT_FALSE(Contem(restrito.Valores("9900", 1), reg)) << reg;
     // Nor does block 0 list the materials only the reclassification named.
-    EXPECT_FALSE(Contem(simplificado.Valores("0200", 1), a.codigo));
-    EXPECT_FALSE(Contem(simplificado.Valores("0200", 1), b.codigo));
+    EXPECT_FALSE(Contem(restrito.Valores("0200", 1), a.codigo));
+    EXPECT_FALSE(Contem(restrito.Valores("0200", 1), b.codigo));
 }
 
 TEST(EfdBlocoK_Completo, ThirdPartyIndustrialisationWithTheInputsAppliedOnce) {
@@ -381,14 +384,8 @@ TEST(EfdBlocoK_Completo, ReprocessingOrdersWithWhatTheyConsumed) {
 
 // The demo month of the São Paulo group writes one line of each movement the demo gives it.
 TEST(EfdBlocoK_Completo, DemoMonthHoldsItsMovements) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 700});
-    const int empresa = erpdb::kDemoCompanies[0];
-    const auto apuracao =
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND "
-                       "CODIGO_EMPRESA = " +
-                       std::to_string(empresa))
-            .asInt64();
+    MesDemo demo;
+    auto& c = demo.c;
     const auto codigo = [&](const char* nome) {
         return c
             ->selectValue(
@@ -397,10 +394,7 @@ TEST(EfdBlocoK_Completo, DemoMonthHoldsItsMovements) {
                 std::string(nome) + "'")
             .asString();
     };
-    TempDir dir;
-    Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    const ArquivoEFD a = demo.Gera();
     const Texto linhas = Linhas(a, {"K220", "K250", "K255", "K260", "K265"});
     ASSERT_EQ(linhas.size(), 5u);
     EXPECT_EQ(linhas[0], "|K220|12112024|" + codigo("Farinha de trigo tipo 1 5 kg") + "|" +

@@ -300,9 +300,27 @@ TEST(EfdBlocoKConjunta_018, BlockZeroListsEveryItemAndUnit) {
     }
 }
 
-TEST(EfdBlocoKConjunta_018, OnlyTheCompleteLayoutWritesIt) {
+TEST(EfdBlocoKConjunta_018, TheSimplifiedLayoutWritesTheDocumentsWithoutTheirConsumption) {
     Conjunta c;
-    for (const char* completo : {"2", "1", "NULL"}) {
+    const std::string tr = c.Codigo(c.traseiro), di = c.Codigo(c.dianteiro);
+    c.Chaves("2", 0);
+    const ArquivoEFD a = c.Gera();
+    EXPECT_EQ(Campos(a, kConjunta),
+              (Linhas{{"K290", "04112024", "", "3-202411"}, {"K291", tr, "500"}, {"K291", di, "350,5"}}));
+    EXPECT_EQ(Campos(a, kTerceiros), (Linhas{{"K300", "15112024"},
+                                             {"K301", c.Codigo(c.farelo), "700,000"},
+                                             {"K301", c.Codigo(c.oleo), "180,250"}}));
+    // Block 9 counts no consumption, and block 0 lists no item only the consumption named (the
+    // half carcasses deboned).
+    for (const auto& l : a.Registros("9900"))
+        EXPECT_TRUE(l.Campo(1) != "K292" && l.Campo(1) != "K302") << l.Campo(1);
+    const auto itens = a.Valores("0200", 1);
+    EXPECT_EQ(std::find(itens.begin(), itens.end(), c.Codigo(c.carcaca)), itens.end());
+}
+
+TEST(EfdBlocoKConjunta_018, TheLayoutOfStockBalancesWritesNoneOfIt) {
+    Conjunta c;
+    for (const char* completo : {"1", "NULL"}) {
         SCOPED_TRACE(completo);
         c.Chaves(completo, 0);
         const ArquivoEFD a = c.Gera();
@@ -430,6 +448,22 @@ TEST(EfdBlocoKConjunta_018, ASlaughterLotBelongsToTheFirstOrderOfItsLineAndDay) 
         carcacas = carcacas ||
                    (l.Campo(3) == "4-800" && l.Campo(4) == c.Codigo(c.carcaca) && l.Campo(5) == "765,000");
     EXPECT_TRUE(carcacas);
+}
+
+TEST(EfdBlocoKConjunta_018, ASlaughterLotOfAJointFirstOrderCountsOnce) {
+    Abate c;
+    // The joint order 801 is the first of the line and day; a later order that is not joint
+    // takes none of its carcasses.
+    c.Ordem(805, 1, "06/11/2024", "06/11/2024", 0);
+    c.Sql("UPDATE OBRIX_PCP.TABELA_PCP SET CODIGO_FAMILIA = 88 WHERE ID_TABELA_PCP = 805");
+    c.Chaves("0", 2);
+    const ArquivoEFD a = c.Gera();
+    const std::string ca = c.Codigo(c.carcaca);
+    EXPECT_EQ(Documento(a, "4-801"), (Linhas{{"K290", "06112024", "06112024", "4-801"},
+                                             {"K291", ca, "765"},
+                                             {"K292", c.Codigo(c.boi), "3,000"}}));
+    for (const auto& l : a.Registros("K230"))
+        EXPECT_NE(l.Campo(4), ca) << l.Campo(3);
 }
 
 } // namespace

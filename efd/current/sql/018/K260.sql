@@ -39,10 +39,8 @@ SELECT 'K260' REG,
                             WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
                             ELSE O.ENCERRAMENTO END FIM
                   FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
-                 WHERE O.PRODUCAO_CONJUNTA = 0
-                   AND NVL(O.TIPO_PROCESSO, ' ') <> 'B'
-                   AND ((O.FONTE = 'LOTE' AND O.ESPECIE_MOVIMENTO = 'REP' AND NVL(O.OPERACAO, ' ') <> 'C')
-                        OR (O.FONTE IN ('MANUAL', 'ABATE', 'SOBRA') AND O.OPERACAO = 'R'))
+                 WHERE O.REPROCESSO = 1
+                   AND O.PRODUCAO_CONJUNTA = 0
                    AND ((O.FONTE <> 'MANUAL'
                          AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
                          AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))

@@ -3,7 +3,7 @@
    moved by hand and the slaughter of the group's lines, of joint orders on lines that are not
    third-party industrialisation; the leftovers of the orders' deboning are kept beside the
    quantity (SOBRA). A slaughter lot is the joint order's only when that order is the first of
-   its line and day (an earlier order that is not joint takes it to K230). The start is the
+   its line and day, joint or not (the row source gives each lot to one order). The start is the
    order's programming day; the end its closing day, empty while the order is open at the
    period's end and never before the period's start. The document is the cost order and the
    grouping (the month, the day or the order, by :tipo_agrupamento); the K290 key adds the
@@ -29,22 +29,8 @@ SELECT D.COD_DOC_OP ||
                SUM(CASE WHEN O.FONTE = 'SOBRA' THEN 0 ELSE O.QUANTIDADE END) QUANTIDADE,
                -SUM(CASE WHEN O.FONTE = 'SOBRA' THEN O.QUANTIDADE ELSE 0 END) SOBRA
           FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
-         WHERE O.PRODUCAO_CONJUNTA = 1
-           AND NVL(O.TIPO_PROCESSO, ' ') <> 'B'
-           AND ((O.FONTE = 'LOTE' AND O.ESPECIE_MOVIMENTO = 'PRD' AND NVL(O.OPERACAO, ' ') <> 'C')
-                OR (O.FONTE IN ('MANUAL', 'ABATE') AND O.OPERACAO = 'P')
-                OR (O.FONTE = 'SOBRA' AND NVL(O.OPERACAO, ' ') <> 'C'))
-           AND (O.FONTE <> 'ABATE'
-                OR NOT EXISTS (SELECT 1
-                                 FROM OBRIX_PCP.TABELA_PCP T
-                                 JOIN OBRIX_PCP.TABELA_PCP T1
-                                   ON T1.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                                WHERE T.ID_TABELA_PCP = O.ID_TABELA_PCP
-                                  AND TRUNC(T1.DATA_PROGRAMACAO) = O.PROGRAMACAO
-                                  AND T1.OPERACAO = 'P'
-                                  AND T1.ORIGEM = 'M'
-                                  AND NVL(T1.PRODUCAO_CONJUNTA, 0) = 0
-                                  AND T1.ID_TABELA_PCP < O.ID_TABELA_PCP))
+         WHERE O.PRODUCAO = 1
+           AND O.PRODUCAO_CONJUNTA = 1
            AND ((O.FONTE <> 'MANUAL'
                  AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
                  AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
