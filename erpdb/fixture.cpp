@@ -341,10 +341,25 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     std::string chave = s.chaveAcesso;
     auto civil = s.emissao.civil();
     if (chave.empty() && electronicModel(s.modelo) && s.modelo != "59") {
+        // The key names its issuer: the company for its own documents, the participant for a
+        // third party's (a person's CPF padded to 14 digits).
+        std::string uf = company->second.uf, emissor = company->second.cnpj;
+        if (emitente == 1 && s.participante > 0) {
+            Params p;
+            p.set("id", s.participante);
+            auto cur = conn_.openCursor(erpdbSql().text("fixture/entidade_uf_cpf_cnpj"), p);
+            if (cur.next()) {
+                const std::string digitos = text::soNumero(cur.value(1).asString());
+                if (!digitos.empty() && digitos.size() <= 14) {
+                    emissor = std::string(14 - digitos.size(), '0') + digitos;
+                    if (!cur.value(0).isNull()) uf = cur.value(0).asString();
+                }
+            }
+        }
         std::string ufCode = "35";
-        if (auto u = ufIbgeCodes().find(company->second.uf); u != ufIbgeCodes().end()) ufCode = u->second;
+        if (auto u = ufIbgeCodes().find(uf); u != ufIbgeCodes().end()) ufCode = u->second;
         int serie = std::atoi(s.serie.c_str());
-        chave = accessKey(ufCode, civil.year, civil.month, company->second.cnpj, s.modelo, serie,
+        chave = accessKey(ufCode, civil.year, civil.month, emissor, s.modelo, serie,
                           std::atoll(numero.c_str()), 1, (id * 7907) % 100000000);
     }
 
