@@ -117,6 +117,10 @@ void ExcluiApuracao(platform::db::Connection& c, std::int64_t idApuracao);
 // The same without the period's own row and in the caller's transaction: what the period list's
 // delete removes before its cached delete of the row (the closed test included).
 void ExcluiDependentesApuracao(platform::db::Connection& c, std::int64_t idApuracao);
+// Deletes a partial assessment's dependants (titles, the principal's copies of its lines, its
+// own lines and rows): what it generated goes back into its open principal's generated lines.
+// Defined beside the partial list of the detail window.
+void ExcluiApuracaoParcial(platform::db::Connection& c, std::int64_t parcial, std::int64_t principal);
 extern const char* const kMsgApuracaoFechada;
 
 // Payment data of a state row of ST ("ST") or DIFAL/FCP ("DIFAL"): written typed, in the

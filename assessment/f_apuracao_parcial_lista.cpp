@@ -196,6 +196,24 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialBeforePost(Query& q) {
     q.fieldByName("MES").setValue(Variant(d.month()));
 }
 
+namespace assessment {
+
+void ExcluiApuracaoParcial(platform::db::Connection& c, std::int64_t parcial, std::int64_t principal) {
+    Params p;
+    p.set("P_ID_APURACAO_PARCIAL", Variant(parcial));
+    p.set("P_ID_APURACAO_ICMS", Variant(principal));
+    // Its payable titles with their cost lines, the principal's copies of its lines; what it
+    // generated goes back into the principal's generated lines (they carry the month less the
+    // partials); then its own lines, IPI, ST and DIFAL rows and its link (the refusal of a closed
+    // partial included).
+    for (const char* arquivo : {"exclusao/custos_titulos", "exclusao/titulos", "exclusao/copias_principal",
+                                "exclusao/geradas_principal_atualiza", "exclusao/geradas_principal_insere"})
+        c.execute(parcialSql().text(arquivo), p);
+    ExcluiDependentesApuracao(c, parcial);
+}
+
+} // namespace assessment
+
 void TF_ApuracaoIcmsIPIDetalhe::GravaVinculoApuracaoParcial() {
     Query& q = Q_ApuracaoParcial;
     Params p;
@@ -209,14 +227,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaVinculoApuracaoParcial() {
 void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialBeforeDelete(Query& q) {
     auto& c = q.connection();
     const std::int64_t parcial = q.fieldByName("ID_APURACAO_ICMS").asInt64();
-    Params p;
-    p.set("P_ID_APURACAO_PARCIAL", Variant(parcial));
-    p.set("P_ID_APURACAO_ICMS", Variant(q.fieldByName("ID_APURACAO_ICMS_PRINCIPAL").asInt64()));
-    // Its payable titles with their cost lines, the principal's copies of its lines, then its own
-    // lines, IPI, ST and DIFAL rows and its link (the refusal of a closed partial included).
-    for (const char* arquivo : {"exclusao/custos_titulos", "exclusao/titulos", "exclusao/copias_principal"})
-        c.execute(parcialSql().text(arquivo), p);
-    assessment::ExcluiDependentesApuracao(c, parcial);
+    assessment::ExcluiApuracaoParcial(c, parcial, q.fieldByName("ID_APURACAO_ICMS_PRINCIPAL").asInt64());
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_IncluiApuracaoParcialClick() {

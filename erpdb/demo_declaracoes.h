@@ -22,10 +22,11 @@ namespace demo_declaracoes {
 // demo month (0 when none).
 int empresaDe(platform::db::Connection& conn, const std::string& uf);
 std::int64_t apuracaoDe(platform::db::Connection& conn, int empresa, const DemoOptions& o);
-// An adjustment line of the assessment (its history, debit "D" or credit "C", made for it).
+// An adjustment line of the assessment (its history, debit "D" or credit "C", made for it) with
+// its code of the state's table of assessment adjustments.
 void ajuste(platform::db::Connection& conn, std::int64_t apuracao, const std::string& tipo,
             const std::string& descricao, const std::string& fundamentacao, double valor,
-            const std::string& observacao);
+            const std::string& observacao, const std::string& codigo);
 // Fills the assessment's totals from its documents (own ICMS of the valid documents) and
 // closes the period, as a tax user hands over a closed month; leaves a closed one as it is.
 void fechaApuracao(platform::db::Connection& conn, std::int64_t apuracao);

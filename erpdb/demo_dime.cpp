@@ -86,7 +86,8 @@ std::int64_t proximaChave(Connection& conn, const std::string& sequencia, const 
 }
 
 void ajuste(Connection& conn, std::int64_t apuracao, const std::string& tipo, const std::string& descricao,
-            const std::string& fundamentacao, double valor, const std::string& observacao) {
+            const std::string& fundamentacao, double valor, const std::string& observacao,
+            const std::string& codigo) {
     Params p;
     p.set("a", apuracao);
     p.set("h",
@@ -98,6 +99,7 @@ void ajuste(Connection& conn, std::int64_t apuracao, const std::string& tipo, co
     p.set("f", fundamentacao);
     p.set("v", valor);
     p.set("o", observacao);
+    p.set("cod", codigo);
     conn.execute(erpdbSql().text("demo/insere_historico_ajuste"), p);
     conn.execute(erpdbSql().text("demo/insere_apuracao_icms_item"), p);
 }
@@ -215,7 +217,7 @@ void generateDemoDime(Connection& conn, const DemoOptions& o) {
     livrosFiscaisDime(conn, sc, o);
     // An other-debit adjustment line (records 25 and 30).
     ajuste(conn, apuracao, "D", "Diferencial de alíquota - uso e consumo", "Art. 60 do RICMS/SC", 318.75,
-           "Diferencial de alíquota do mês");
+           "Diferencial de alíquota do mês", "SC009999");
     fechaApuracao(conn, apuracao);
 }
 

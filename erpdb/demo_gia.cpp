@@ -74,7 +74,8 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
     DataWriter w(conn);
     // Keys from the tables' sequences, as the windows draw them.
     auto proximo = [&](const char* sequencia) { return Valor(conn, erpdbSql().text(sequencia)); };
-    auto item = [&](std::int64_t apuracao, int historico, double valor, const std::string& obs) {
+    auto item = [&](std::int64_t apuracao, int historico, double valor, const std::string& obs,
+                    const std::string& codigo) {
         const std::int64_t id = proximo("sequencia/apuracao_icms_item");
         Params p;
         p.set("id", id);
@@ -82,6 +83,7 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         p.set("h", historico);
         p.set("v", valor);
         p.set("o", obs);
+        p.set("cod", codigo);
         exec(erpdbSql().text("demo/insere_apuracao_icms_item"), p);
         return id;
     };
@@ -97,13 +99,28 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         return static_cast<int>(Valor(conn, erpdbSql().text("demo/empresa_da_uf"), p));
     };
 
-    for (const char* uf : {"SP", "MS", "MT"}) {
+    // Each line with its code of the state's table of assessment adjustments (UF, 0 for the
+    // own operations, the kind of adjustment: 0 other debits, 2 other credits, and the
+    // occurrence): in São Paulo the reimbursement of tax withheld of a substituted taxpayer,
+    // other credits and the rate differential of goods for the fixed assets; in Mato Grosso do
+    // Sul and Mato Grosso the other-hypotheses codes of the kind.
+    static const struct {
+        const char* uf;
+        const char* ressarcimento;
+        const char* outorgado;
+        const char* diferencial;
+    } codigos[] = {{"SP", "SP020719", "SP020799", "SP000207"},
+                   {"MS", "MS029999", "MS029999", "MS009999"},
+                   {"MT", "MT022499", "MT022499", "MT009999"}};
+    for (const auto& c : codigos) {
+        const std::string uf = c.uf;
         const std::int64_t apuracao = apuracaoDe(uf);
         if (apuracao == 0) continue;
-        const std::int64_t ressarcimento = item(apuracao, 901, 1840.35, "Pedido de ressarcimento do mês");
-        item(apuracao, 902, 612.40, "Crédito outorgado");
-        item(apuracao, 903, 230.10, "Diferencial de alíquota do ativo imobilizado");
-        if (std::string(uf) != "SP") continue;
+        const std::int64_t ressarcimento =
+            item(apuracao, 901, 1840.35, "Pedido de ressarcimento do mês", c.ressarcimento);
+        item(apuracao, 902, 612.40, "Crédito outorgado", c.outorgado);
+        item(apuracao, 903, 230.10, "Diferencial de alíquota do ativo imobilizado", c.diferencial);
+        if (uf != "SP") continue;
         static const char* linhas[][3] = {{"Q25", "110042490114", "102233"},
                                           {"Q25", "110987654110", "102250"}};
         const double valores[] = {1200.15, 640.20};

@@ -14,7 +14,7 @@ void generateDemoPgvat(Connection& conn, const DemoOptions& o) {
     if (apuracao == 0) return;
     // An other-credit line of the month (record 5800).
     ajuste(conn, apuracao, "C", "Crédito presumido - produtor", "Art. 3º do Anexo II do RICMS/PA", 1240.60,
-           "Crédito presumido do mês");
+           "Crédito presumido do mês", "PA029999");
 }
 
 } // namespace erpdb

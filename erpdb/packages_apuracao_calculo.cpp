@@ -739,11 +739,18 @@ std::vector<Linha> linhasProprias(Connection& c, const Chamada& k, std::int64_t 
             historico = c.selectValue(sql("historico_estorno_devolucao"));
             tipo = "EC";
         }
-        if (devolucoes > 0 && !historico.isNull())
-            linhas.push_back(Linha{.historico = historico.asInt64(),
-                                   .tipoAjuste = tipo,
-                                   .valor = devolucoes,
-                                   .observacao = "ICMS das devoluções de vendas do período"});
+        if (devolucoes > 0 && !historico.isNull()) {
+            // The line takes the state's other-hypotheses code of the kind its history gives it.
+            Params pc;
+            pc.set("e", k.empresa);
+            pc.set("h", historico.asInt64());
+            linhas.push_back(
+                Linha{.historico = historico.asInt64(),
+                      .codigoAjuste = c.selectValue(sql("codigo_ajuste_outras_hipoteses"), pc).asString(),
+                      .tipoAjuste = tipo,
+                      .valor = devolucoes,
+                      .observacao = "ICMS das devoluções de vendas do período"});
+        }
     }
     for (auto& l : estornosProporcionais(c, k.empresa, docs)) {
         // A reversal of the same history, code and type as another line adds to it.

@@ -235,4 +235,32 @@ TEST_F(ParcialLinhas, AClosedPrincipalIsNotChangedByItsPartial) {
     EXPECT_GT(linha(parcial, "F"), 0);
 }
 
+TEST_F(ParcialLinhas, DeletingACalculatedPartialGivesItsShareBackToThePrincipal) {
+    const double feef = r2((presumido[0] + presumido[1]) * 10 / 100);
+    const double fundeinfra = r2((contabil[0] + contabil[1]) * 1.65 / 100);
+    calculaPrincipal();
+    calculaParcial();
+    ASSERT_LT(linha(principal, "F"), feef);
+    assessment::ExcluiApuracaoParcial(c(), parcial, principal);
+    // The principal alone carries the month again, without a recalculation.
+    EXPECT_DOUBLE_EQ(linha(principal, "F"), feef);
+    EXPECT_DOUBLE_EQ(linha(principal, "I"), fundeinfra);
+    EXPECT_DOUBLE_EQ(linha(principal, "A"), r2(presumido[0] + presumido[1]));
+    EXPECT_DOUBLE_EQ(linha(parcial, "F"), 0);
+    const Resumo r = resumo();
+    EXPECT_DOUBLE_EQ(r.outrosDebitos, fundeinfra);
+    EXPECT_DOUBLE_EQ(r.outrosCreditos, r2(presumido[0] + presumido[1]));
+    // A line the principal no longer had (its share of the month was 0) comes back as its own.
+    Params p;
+    p.set("id", principal);
+    calculaParcial();
+    c().execute("DELETE FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :id AND ORIGEM = 'I'"
+                " AND ID_APURACAO_ICMS_ITEM_PARCIAL IS NULL",
+                p);
+    const double metade = linha(parcial, "I");
+    ASSERT_GT(metade, 0);
+    assessment::ExcluiApuracaoParcial(c(), parcial, principal);
+    EXPECT_DOUBLE_EQ(linha(principal, "I"), metade);
+}
+
 } // namespace

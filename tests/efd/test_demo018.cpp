@@ -277,4 +277,114 @@ TEST_F(EfdDemo018, ChildLinesCarryTheirDocumentsFigures) {
     EXPECT_GT(Centavos(ajuste.Campo(6)), 0);
 }
 
+// The adjustment lines of block E of a company's file against the state tables' code form: an
+// 8-character code; E111 of the company's state, own operations (third character 0) and the kind
+// its history gives it in E110 (0 other debits, 1 credit reversals, 2 other credits, 3 debit
+// reversals, 4 deductions, 5 special debits); E220 of the ST assessment's state (1) and E311 of
+// the DIFAL or poverty-fund state (2, 3). Returns the E111 lines seen.
+std::size_t VerificaCodigosDeAjuste(platform::db::Connection& c, int empresa, const ArquivoEFD& a) {
+    auto tipoDoHistorico = [](const std::string& origem, const std::string& tipo, bool estorno, bool extra) {
+        if (origem == "F" || origem == "U" || extra) return '5';
+        if (tipo == "D") return estorno ? '3' : '0';
+        if (tipo == "C") return estorno ? '1' : '2';
+        return tipo == "E" ? '4' : '?';
+    };
+    Params p;
+    p.set("e", empresa);
+    const std::string uf =
+        c.selectValue("SELECT UF FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = :e", p).asString();
+    // The kind of each line of the assessment, by its text and its amount in cents.
+    std::multimap<std::pair<std::string, long long>, char> tipos;
+    auto itens = c.openCursor(
+        "SELECT NVL(I.ORIGEM, 'M'), H.TIPO, NVL(H.ESTORNO, 0), NVL(H.EXTRA_APURACAO, 0), TRIM(H.DESCRICAO), "
+        "TRIM(I.OBSERVACAO), I.VALOR FROM OBRIX_FIS.APURACAO_ICMS_ITEM I JOIN OBRIX_FIS.HISTORICO_ICMS H ON "
+        "H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS WHERE I.ID_APURACAO_ICMS = (SELECT MIN(ID_APURACAO_ICMS) "
+        "FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :e) AND NVL(H.EFD_GIA, 0) = 1",
+        p);
+    while (itens.next()) {
+        const std::string origem = itens.value(0).asString();
+        const std::string texto = origem == "F" ? itens.value(5).asString() : itens.value(4).asString();
+        tipos.emplace(std::pair{texto, std::llround(std::trunc(itens.value(6).asFloat() * 100 + 1e-6))},
+                      tipoDoHistorico(origem, itens.value(1).asString(), itens.value(2).asInt64() != 0,
+                                      itens.value(3).asInt64() != 0));
+    }
+    std::size_t linhasE111 = 0;
+    std::string ufPai;
+    for (const auto& l : a.Linhas) {
+        if (l.Reg() == "E200" || l.Reg() == "E300") ufPai = l.Campo(1);
+        if (l.Reg() != "E111" && l.Reg() != "E220" && l.Reg() != "E311") continue;
+        SCOPED_TRACE(l.Reg() + " line " + std::to_string(l.Numero) + " " + l.Campo(2));
+        const std::string codigo = l.Campo(1);
+        if (codigo.size() != 8) {
+            ADD_FAILURE() << "code '" << codigo << "'";
+            continue;
+        }
+        if (l.Reg() == "E111") {
+            ++linhasE111;
+            EXPECT_EQ(codigo.substr(0, 2), uf);
+            EXPECT_EQ(codigo[2], '0');
+            const auto tipo = tipos.find({l.Campo(2), Centavos(l.Campo(3))});
+            if (tipo == tipos.end()) {
+                ADD_FAILURE() << "no adjustment line of the assessment";
+                continue;
+            }
+            EXPECT_EQ(codigo[3], tipo->second) << codigo;
+            tipos.erase(tipo);
+        } else {
+            EXPECT_EQ(codigo.substr(0, 2), ufPai);
+            EXPECT_NE(std::string(l.Reg() == "E220" ? "1" : "23").find(codigo[2]), std::string::npos)
+                << codigo;
+        }
+    }
+    return linhasE111;
+}
+
+TEST_F(EfdDemo018, EveryAdjustmentLineCarriesTheCodeOfItsStateAndKind) {
+    std::size_t linhasE111 = 0;
+    for (int empresa : erpdb::kDemoCompanies) {
+        SCOPED_TRACE("empresa " + std::to_string(empresa));
+        linhasE111 += VerificaCodigosDeAjuste(
+            c(), empresa, empresa == erpdb::kDemoCompanies[0] ? grupoSp() : GeraArquivo(empresa));
+    }
+    // At least the hand-entered lines of the São Paulo, Mato Grosso do Sul, Mato Grosso, Santa
+    // Catarina and Pará companies.
+    EXPECT_GE(linhasE111, 11u);
+}
+
+// The lines the assessment's calculation generates carry a code too: the São Paulo group's month
+// calculated as the closing of the demo does it, with the returns of sales sent to E111.
+TEST(EfdDemo018Calculado, GeneratedAdjustmentLinesCarryTheCodeOfTheirKind) {
+    auto conexao = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conexao, {.documents = 300});
+    const int sp = erpdb::kDemoCompanies[0];
+    Params p;
+    p.set("e", sp);
+    const auto apuracao =
+        conexao
+            ->selectValue(
+                "SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :e", p)
+            .asInt64();
+    p.set("id", apuracao);
+    p.set("ini", DateTime::fromCivil(2024, 11, 1));
+    p.set("fim", DateTime::fromCivil(2024, 11, 30));
+    conexao->execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, "
+                     "p_data_inicio => :ini, p_data_final => :fim, p_id_apuracao_icms => :id, "
+                     "p_id_apuracao_parcial => 0, p_consolidar_empresa_cnpj => 1); END;",
+                     p);
+    ASSERT_GT(
+        conexao
+            ->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ID_APURACAO_ICMS = :id "
+                          "AND AUTOMATICO = 1 AND TIPO_AJUSTE IN ('DI', 'EC')",
+                          p)
+            .asInt64(),
+        0)
+        << "no returns line generated";
+    TempDir pasta;
+    Gera(*conexao, Opcoes(sp, apuracao, (pasta / "efd.txt").string()));
+    const ArquivoEFD a = LeArquivoEFD(pasta / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    // The three hand-entered lines and the returns line.
+    EXPECT_GE(VerificaCodigosDeAjuste(*conexao, sp, a), 4u);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
 INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,
-                                          ID_HISTORICO_ICMS, VALOR, OBSERVACAO, ORIGEM, AUTOMATICO)
-VALUES (:id, :a, :h, :v, :o, 'M', 0)
+                                          ID_HISTORICO_ICMS, VALOR, OBSERVACAO, CODIGO_AJUSTE,
+                                          ORIGEM, AUTOMATICO)
+VALUES (:id, :a, :h, :v, :o, :cod, 'M', 0)

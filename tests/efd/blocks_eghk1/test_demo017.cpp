@@ -43,7 +43,7 @@ TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
     EXPECT_EQ(a.Linhas.front().Campo(1), "017");
     EXPECT_EQ(a.Linhas.front().Campo(3), "01122023");
     EXPECT_EQ(a.Registros("E110").at(0).Campo(12), "150,00");
-    EXPECT_EQ(a.Registros("E111").at(0).Campo(1), "SP000099");
+    EXPECT_EQ(a.Registros("E111").at(0).Campo(1), "SP000202");
     EXPECT_EQ(a.Registros("E116").at(0).Campo(2), "150,00");
     EXPECT_GT(fs::file_size(dir / "var" / "demo-efd-017.png"), 0u);
     auto c = platform::db::Connection::openDirectory(db, false);
