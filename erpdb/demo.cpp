@@ -60,6 +60,7 @@ void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);                // demo_taxbooks.cpp
 void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_cd.cpp
 void demoEfdK(Connection& conn, const DemoOptions& o, DemoSummary& sum);          // demo_efd_k.cpp
+void demoEfdBloco1(Connection& conn, const DemoOptions& o, DemoSummary& sum);     // demo_efd_bloco1.cpp
 
 namespace demo {
 
@@ -246,6 +247,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoEfdK(conn, o, sum);
         demoEfdKConjunta(conn, o, sum);
         demoEstornos(conn, o, sum);
+        demoEfdBloco1(conn, o, sum);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -11,6 +11,7 @@ namespace erpdb {
 
 void demoFechamento(platform::db::Connection& conn, const DemoOptions&, DemoSummary&) {
     conn.execute(erpdbSql().text("demo/fechamento_pagamento"));
+    conn.execute(erpdbSql().text("demo/efd_credito_presumido_e111"));
 }
 
 } // namespace erpdb

@@ -126,7 +126,7 @@ void Registro0150(TGeracaoEFD& g, bool validar) {
         Params v;
         v.set("ie", Bloco0_DecideInscricao(g, c, validar));
         for (const char* campo : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN", "SUFRAMA",
-                                  "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE"})
+                                  "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE", "COD_PART_DEST"})
             v.set(campo, q.fieldByName(campo).value());
         plano.ExecutaSql("018/insere_0150", v);
     }

@@ -1,8 +1,10 @@
 // Block 1 of layout "018": other information. 1010 answers "S" for each group the run writes:
 // the exports of the period (1100 with the notes of their containers, 1105, and the purchases for
-// indirect export, 1110), the card receipts of the point of sale per operator and intermediary
-// (1601) and the NF-e issued on contingency (1700 with the cancelled, denied or
-// voided numbers inside each run, 1710).
+// indirect export, 1110), the values per municipality of the state's municipal-participation
+// items (1400, when the period asks for it), the electronic receipts per paying institution (1601:
+// card receipts of the point of sale per operator and intermediary, bank credits per agency) and
+// the NF-e issued on contingency (1700 with the cancelled, denied or voided numbers inside each
+// run, 1710).
 #include "efd/current/perfil018.h"
 
 namespace efd {
@@ -27,6 +29,18 @@ const TRegistroPlano& Plano1100() {
                                 .QuandoPai = CampoPaiEm("NAT_EXP", {"1"})}}}},
     };
     return plano;
+}
+
+const TRegistroPlano& Plano1400() {
+    static const TRegistroPlano plano{.Reg = "1400", .Sql = "018/1400"};
+    return plano;
+}
+
+// 1400 with its unit kept in each row (the collection pass) or not (the lines of the file).
+platform::db::Query& Abre1400(TExecutorPlano& plano, bool porUnidade) {
+    platform::db::Params v;
+    v.set("lista_unidade_medida", std::string(porUnidade ? "S" : "N"));
+    return plano.AbreSql(Plano1400().Sql, v);
 }
 
 const TRegistroPlano& Plano1601() {
@@ -59,10 +73,31 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     const TRegistroPlano& p1105 = Plano1100().Filhos[0];
     const TRegistroPlano& p1110 = p1105.Filhos[0];
-    for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next())
+    for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
         for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
             if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
                 listas.Inclui(13, Variant(), q.fieldByName(campo).value());
+        // A bank agency is a participant by its CNPJ's digits (text, so that it never meets an
+        // entity id).
+        if (!q.fieldByName("AGENCIA").isNull())
+            listas.Inclui(13, q.fieldByName("AGENCIA").value(), Variant());
+    }
+    // The units of the 1400 rows, their products, and the municipal-participation items that are
+    // no product (listed from the run's work table with the description and unit of their rows).
+    plano.ExecutaSql("018/1400_limpa_itens");
+    for (Query& q = Abre1400(plano, true); !q.eof(); q.next()) {
+        const auto& unid = q.fieldByName("UNIDADE_MEDIDA");
+        if (!unid.isNull() && !unid.asString().empty()) listas.Inclui(11, unid.value(), Variant());
+        if (q.fieldByName("ITEM_IPM").asInteger() == 1) {
+            platform::db::Params v;
+            v.set("cod_item", q.fieldByName("COD_ITEM_IPM").value());
+            v.set("descricao", q.fieldByName("DESCRICAO").value());
+            v.set("unidade", unid.value());
+            plano.ExecutaSql("018/1400_insere_item", v);
+        } else if (!q.fieldByName("CODIGO_PRODUTO").isNull()) {
+            listas.Inclui(10, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+        }
+    }
     for (Query& q1100 = plano.Abre(Plano1100()); !q1100.eof(); q1100.next()) {
         const bool indireta = q1100.fieldByName("NAT_EXP").asString() == "1";
         for (Query& q1105 = plano.Abre(p1105, &q1100); !q1105.eof(); q1105.next()) {
@@ -86,8 +121,10 @@ void Bloco1_018(TGeracaoEFD& g) {
     TEscritorEFD& escritor = g.Escritor();
     Query& q1100 = plano.Abre(Plano1100());
     const bool exportacoes = !q1100.eof();
+    Query& q1400 = Abre1400(plano, false);
+    const bool valorAdicionado = !q1400.eof();
     Query& q1601 = plano.Abre(Plano1601());
-    const bool cartoes = !q1601.eof();
+    const bool recebimentos = !q1601.eof();
     Query& q1700 = plano.Abre(Plano1700());
     const bool contingencia = !q1700.eof();
 
@@ -95,8 +132,8 @@ void Bloco1_018(TGeracaoEFD& g) {
     escritor.AbreBloco("1", true);
     platform::db::Params indicadores;
     indicadores.set("ind_exp", Indicador(exportacoes));
-    indicadores.set("ind_va", Indicador(false));
-    indicadores.set("ind_cart", Indicador(cartoes));
+    indicadores.set("ind_va", Indicador(valorAdicionado));
+    indicadores.set("ind_cart", Indicador(recebimentos));
     indicadores.set("ind_form", Indicador(contingencia));
     Query& q1010 = plano.AbreSql("018/1010", indicadores);
     escritor.EscreveLinha(q1010, "1010");
@@ -105,6 +142,8 @@ void Bloco1_018(TGeracaoEFD& g) {
 
     plano.EmiteAberto(Plano1100(), q1100);
     q1100.close();
+    plano.EmiteAberto(Plano1400(), q1400);
+    q1400.close();
     plano.EmiteAberto(Plano1601(), q1601);
     q1601.close();
     plano.EmiteAberto(Plano1700(), q1700);

@@ -296,6 +296,14 @@ TEST(EfdBlocoE_018, E110IsTheAssessmentsSummaryOnTheDemoMonth) {
     EXPECT_NEAR(v(12), r("IMPOSTO_RECOLHER_ICMS"), 0.005);
     EXPECT_NEAR(v(12), std::max(0.0, v(10) - v(11)), 0.005);
     EXPECT_NEAR(v(13), r("SALDOCR_TRANS_SEGUINTE_ICMS"), 0.005);
+    // The adjustment totals are the sums of the E111 lines of each kind (the code's fourth
+    // character: other debits, credit reversals, other credits, debit reversals), as the
+    // validator checks them.
+    std::map<char, double> soma;
+    for (const auto& l : arq.Registros("E111"))
+        if (l.Campo(1).size() == 8 && l.Campo(1)[2] == '0') soma[l.Campo(1)[3]] += Numero(l.Campo(3));
+    for (const auto& [tipo, campo] : {std::pair<char, std::size_t>{'0', 3}, {'1', 4}, {'2', 7}, {'3', 8}})
+        EXPECT_NEAR(soma[tipo], v(campo), 0.005) << "kind " << tipo;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 /* Q_Registro0200: one line per item code used in the period: the items of the document items
    that generate item records, the items of the fixed assets' entry notes (key 4), and the
-   products (key 10) and materials (key 6) the collection passes listed. An item's code is its product code, else "M" and its material code, the same
+   products (key 10) and materials (key 6) the collection passes listed, and the municipal-
+   participation items of 1400 (their work table). An item's code is its product code, else "M" and its material code, the same
    expression the item lines of the later blocks use. */
 SELECT '0200' REG,
        I.COD_ITEM,
@@ -56,7 +57,10 @@ SELECT '0200' REG,
                 UNION ALL
                 SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL
                   FROM OBRIX_MAT.MATERIAL M
-                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)) X
+                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)
+                UNION ALL
+                SELECT T.COD_ITEM, NULL, NULL, T.DESCRICAO, T.UNIDADE, NULL
+                  FROM OBRIX_FIS.TEMP_EFD_ITEM_1400 T) X
          GROUP BY X.COD_ITEM) I0
   LEFT JOIN OBRIX_MAT.MATERIAL M0 ON M0.CODIGO_MATERIAL = I0.CODIGO_MATERIAL
   LEFT JOIN OBRIX_FIS.CLASSIFICACAO_ITEM_NFE C0 ON C0.ID_CLASSIFICACAO_ITEM_NFE = M0.ID_CLASSIFICACAO_ITEM_NFE) I

@@ -1,6 +1,7 @@
 /* Q_Inscricao_0150: one candidate per participant, ordered by code: the partners of the period's
    documents of registers C100, C500 and D100 (the registers whose lines name a participant), the suppliers of the block's fixed assets
-   (key 4) and the entities the collection passes put into key 13. */
+   (key 4), the entities the collection passes put into key 13 and the bank agencies named there by
+   their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code). */
 SELECT E.ID_ENTIDADE COD_PART,
        SUBSTR(TRIM(E.NOME), 1, 100) NOME,
        LPAD(NVL(P.CODIGO_BACEN, NVL(E.CODIGO_PAIS, '1058')), 5, '0') COD_PAIS,
@@ -17,7 +18,8 @@ SELECT E.ID_ENTIDADE COD_PART,
        E.TIPO TIPO,
        E.UF UF,
        MAX(X.ORIGEM) ORIGEM,
-       E.CODIGO_ENTIDADE CODIGO_CLIENTE
+       E.CODIGO_ENTIDADE CODIGO_CLIENTE,
+       CAST(NULL AS VARCHAR2(60)) COD_PART_DEST
   FROM (SELECT D.ID_ENTIDADE, MIN(D.ORIGEM) ORIGEM
           FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
          WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
@@ -43,4 +45,26 @@ SELECT E.ID_ENTIDADE COD_PART,
   LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = E.ID_CIDADE
  GROUP BY E.ID_ENTIDADE, E.NOME, P.CODIGO_BACEN, E.CODIGO_PAIS, E.TIPO, E.CPF_CNPJ, E.INSCRICAO_ESTADUAL,
           C.CODIGO_MUNICIPIO_IBGE, E.LOGRADOURO, E.NUMERO, E.BAIRRO, E.UF, E.CODIGO_ENTIDADE
- ORDER BY E.ID_ENTIDADE
+UNION ALL
+SELECT NULL,
+       SUBSTR(TRIM(A.NOME), 1, 100),
+       '01058',
+       K.CNPJ,
+       ' ',
+       ' ',
+       NVL(LPAD(C.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' '),
+       ' ',
+       NVL(SUBSTR(TRIM(A.LOGRADOURO), 1, 60), ' '),
+       NVL(SUBSTR(A.NUMERO, 1, 10), ' '),
+       NVL(SUBSTR(TRIM(A.BAIRRO), 1, 60), ' '),
+       'J',
+       A.UF,
+       'FE',
+       A.CODIGO_AGENCIA,
+       K.CNPJ
+  FROM (SELECT DISTINCT CARACTER CNPJ FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 13 AND CARACTER IS NOT NULL) K
+  JOIN OBRIX_FIN.AGENCIA A
+    ON A.ID_AGENCIA = (SELECT MIN(A2.ID_AGENCIA) FROM OBRIX_FIN.AGENCIA A2
+                        WHERE LPAD(OBRIX.SO_NUMERO(A2.CNPJ), 14, '0') = K.CNPJ)
+  LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = A.ID_CIDADE
+ ORDER BY 1, 16

@@ -1,0 +1,5 @@
+/* Register 1400 asked for in the month's assessments of the companies that keep it. */
+UPDATE OBRIX_FIS.APURACAO_ICMS
+   SET GERA_BLOCO_1400 = 1
+ WHERE DATA_INICIAL = :inicio
+   AND CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA WHERE GERA_BLOCO_1400 = 1)
