@@ -2,7 +2,7 @@
 // complementary information with the documents, receipts and places it names, its items, its
 // analytic lines with their poverty fund and its observations with their adjustments), the
 // fiscal-printer group (C400 to C490) and the utility group (each C500 bill followed by its
-// analytic lines).
+// items and its analytic lines).
 #include <iterator>
 
 #include "efd/current/perfil018.h"
@@ -102,14 +102,15 @@ const TRegistroPlano& PlanoC400() {
     return plano;
 }
 
-// Each utility bill followed by its analytic lines.
+// Each utility bill followed by its items and its analytic lines.
 const TRegistroPlano& PlanoC500() {
+    static const std::vector<std::pair<std::string, std::string>> doDocumento = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     static const TRegistroPlano plano{
         .Reg = "C500",
         .Sql = "018/C500",
-        .Filhos = {{.Reg = "C590",
-                    .Sql = "018/C590",
-                    .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}}}},
+        .Filhos = {{.Reg = "C510", .Sql = "018/C510", .ParametrosPai = doDocumento},
+                   {.Reg = "C590", .Sql = "018/C590", .ParametrosPai = doDocumento}},
     };
     return plano;
 }
@@ -147,6 +148,7 @@ const TRegistroPlano& PlanoC860() {
 void ColetaBlocosCD_018(TGeracaoEFD& g) {
     g.Plano().ExecutaSql("018/coleta_blocos_cd");
     g.Plano().ExecutaSql("018/C113_participantes");
+    g.Plano().ExecutaSql("018/C510_itens");
 }
 
 std::vector<const TRegistroPlano*> PlanosBlocoC_018() {
