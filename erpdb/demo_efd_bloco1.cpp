@@ -73,7 +73,7 @@ void demoEfdBloco1(platform::db::Connection& conn, const DemoOptions& o, DemoSum
     // 1601: the companies' switches and history, the agency and the movements of the matrix.
     conn.execute(Sql("efd_bloco1_empresa_1601"));
     conn.execute(Sql("efd_bloco1_historico_1601"));
-    conn.execute(Sql("efd_bloco1_especie"));
+    conn.execute(Sql("efd_bloco1_credito_em_conta"));
     Params a;
     a.set("empresa", matriz);
     conn.execute(Sql("efd_bloco1_agencia"), a);

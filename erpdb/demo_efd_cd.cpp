@@ -221,7 +221,7 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
         total = entrada.value(1).asFloat();
     }
     conn.execute(Sql("compra_a_prazo"), n);
-    conn.execute(Sql("especie_duplicata"));
+    conn.execute(Sql("titulo_duplicata"));
     const double parcela = platform::roundHalfAway(total / 3, 2);
     for (int k = 1; k <= 3; ++k) {
         Params t;
