@@ -1017,6 +1017,11 @@ void Query::setFieldValue(int index, const Variant& value) {
     OBX_NOTIFY(fieldChanged(*this, f));
 }
 
+void Query::fieldDisplayChanged(Field& f) {
+    if (!active()) return;
+    OBX_NOTIFY(fieldDisplayChanged(*this, f));
+}
+
 // ---------------- navigation ----------------
 
 bool Query::isEmpty() const {
