@@ -8,6 +8,7 @@
 #include "framework/u_obrix.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlfiles.h"
+#include "platform/db/transaction.h"
 
 OBX_SQL_CATALOG(assessment);
 
@@ -20,10 +21,6 @@ using platform::db::Params;
 using platform::db::Query;
 
 namespace {
-
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
 
 std::string sqlApuracao(const std::string& arquivo) {
     return assessmentSql().text("apuracao/" + arquivo);
@@ -39,7 +36,7 @@ Variant valorResumo(Query& resumo, const char* campo) {
 } // namespace
 
 void RecarregaLinhaGravada(Query& r) {
-    if (!editando(r)) r.edit();
+    if (!r.editing()) r.edit();
     Params p;
     p.set("ID_APURACAO_ICMS", Variant(r.fieldByName("ID_APURACAO_ICMS").asInt64()));
     auto cur = r.connection().openCursor(sqlApuracao("linha_gravada"), p);
@@ -54,10 +51,10 @@ void RecarregaLinhaGravada(Query& r) {
 
 void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const std::string& sql,
                           Params params) {
-    if (editando(r)) grava();
+    if (r.editing()) grava();
     auto& c = r.connection();
-    if (!c.inTransaction()) c.startTransaction();
     try {
+        platform::db::TransactionScope tx(c);
         c.execute(sql, params);
         // The stamp: the row first takes what the procedure left in the database, so that posting
         // it writes no stale copy of the columns the procedure wrote.
@@ -66,12 +63,11 @@ void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const st
         r.fieldByName("DATA_APURACAO").setValue(Variant(DataServidor()));
         r.post();
         if (r.cachedUpdates()) r.applyUpdates();
-        if (c.inTransaction()) c.commit();
+        tx.commit();
     } catch (...) {
-        if (c.inTransaction()) c.rollback();
         // The row as the database holds it (earlier steps committed), in edit state.
         try {
-            if (editando(r)) r.cancel();
+            if (r.editing()) r.cancel();
             if (r.cachedUpdates()) r.cancelUpdates();
             RecarregaLinhaGravada(r);
             if (r.cachedUpdates() && r.updatesPending()) {
@@ -84,7 +80,7 @@ void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const st
         throw;
     }
     if (r.cachedUpdates()) r.commitUpdates();
-    if (!editando(r)) r.edit();
+    if (!r.editing()) r.edit();
 }
 
 void GravaApuracaoIPI(Query& r, Query& resumo, std::int64_t id, DateTime dataApuracao) {

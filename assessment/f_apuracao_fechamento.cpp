@@ -8,6 +8,7 @@
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
@@ -81,10 +82,6 @@ void GravaCarimboFechamento(platform::db::Connection& c, std::int64_t id, const 
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // The summary columns copied into the row at closing.
 struct Copia {
     const char* resumo;
@@ -155,7 +152,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     Query& r = *MainTable;
     // Both actions change the period: the update right and a row being edited, whichever way
     // the action was reached.
-    if (NO_Update || !editando(r)) {
+    if (NO_Update || !r.editing()) {
         messageDlg(siLang_F_DetailGrid5->getText("IDS_3"), MsgKind::Warning, Buttons::Ok);
         throw platform::Abort();
     }
@@ -173,13 +170,12 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     // The payment data on screen count: the state summaries being edited are written first, and
     // stay written whatever the checks below decide.
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
-        if (q->active() && !q->isEmpty() && editando(*q)) q->post();
+        if (q->active() && !q->isEmpty() && q->editing()) q->post();
 
     // The stamps and the row are committed together; inside a caller's transaction the
     // commit stays the caller's (the editor's save does not commit a transaction it did not open).
-    const bool transacaoPropria = !c.inTransaction();
-    if (transacaoPropria) c.startTransaction();
     try {
+        platform::db::TransactionScope tx(c);
 
         if (fechar) {
             const auto inicio = dtpDataInicial->date();
@@ -226,10 +222,9 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             r.fieldByName("USUARIO_FECHAMENTO").setValue(Variant());
         }
         Grava(); // the row with the stamp rows, committed together
-        if (transacaoPropria && c.inTransaction()) c.commit();
+        tx.commit();
     } catch (...) {
-        if (c.inTransaction()) c.rollback();
-        if (editando(r))
+        if (r.editing())
             for (const auto& [campo, valor] : antes)
                 r.fieldByName(campo).setValue(valor);
         throw;

@@ -510,6 +510,9 @@ bool Query::bof() const {
 DataSetState Query::state() const {
     return impl_->state;
 }
+bool Query::editing() const {
+    return state() == DataSetState::Edit || state() == DataSetState::Insert;
+}
 bool Query::modified() const {
     return impl_->rowModified;
 }

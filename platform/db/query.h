@@ -167,6 +167,8 @@ public:
 
     // --- Editing ---
     DataSetState state() const;
+    // In edit or insert state: a row is being changed.
+    [[nodiscard]] bool editing() const;
     void insert(); // a new row before the current one
     void append(); // a new row at the end
     void edit();

@@ -105,3 +105,49 @@ TEST_F(DataTest, FittedGridColumnsKeepTheProportionsOfTheirSetWidths) {
     EXPECT_EQ(form->grid->column(1)->width(), 150);
     EXPECT_EQ(form->grid->column(4)->width(), 100);
 }
+
+// A window whose declared size is smaller than its controls opens large enough to show them
+// whole: controls placed by position, aligned panels and the pages of a page control count.
+TEST_F(DataTest, AWindowOpensNoSmallerThanItsContents) {
+    struct Caso {
+        const char* nome;
+        bool fixo;
+    };
+    for (const Caso& c : {Caso{"sizeable", false}, Caso{"fixed", true}}) {
+        SCOPED_TRACE(c.nome);
+        auto* f = Form::create<Form>(nullptr, "F_Pequena");
+        f->setClientSize(470, 119);
+        if (c.fixo) f->setFixedSize(470, 119);
+        auto* top = new Panel(f, "Panel_ToolBar");
+        top->setFixedHeight(37);
+        top->setAlign(Align::Top);
+        auto* grupo = new GroupBox(f, "Panel7", "Identificação");
+        grupo->resize(470, 82);
+        grupo->setAlign(Align::Top);
+        auto* tipo = new ComboBox(grupo, "ComboBox_tipo");
+        tipo->setBounds(120, 16, 200, 21);
+        auto* motivo = new ComboBox(grupo, "ComboBox_Motivo");
+        motivo->setBounds(120, 48, 400, 21); // wider than the window
+        auto* pages = new PageControl(f, "PageControl1");
+        pages->setAlign(Align::Client);
+        auto* p1 = new TabSheet(pages, "TabSheet1", "Um");
+        new TabSheet(pages, "TabSheet2", "Dois");
+        auto* edit = new Edit(p1, "Edit1");
+        edit->setBounds(8, 100, 100, 21); // below the window's bottom
+        f->show();
+        application().processMessages();
+        EXPECT_GE(f->width(), motivo->mapTo(f, QPoint(motivo->width(), 0)).x());
+        EXPECT_GE(f->height(), edit->mapTo(f, QPoint(0, edit->height())).y());
+        EXPECT_TRUE(f->rect().contains(QRect(motivo->mapTo(f, QPoint(0, 0)), motivo->size())));
+        EXPECT_TRUE(f->rect().contains(QRect(edit->mapTo(f, QPoint(0, 0)), edit->size())));
+        f->free();
+    }
+    // Contents that fit leave the declared size as it is.
+    auto* f = Form::create<Form>(nullptr, "F_Folgada");
+    f->setClientSize(400, 300);
+    new Edit(f, "Edit1");
+    f->show();
+    application().processMessages();
+    EXPECT_EQ(f->size(), QSize(400, 300));
+    f->free();
+}
