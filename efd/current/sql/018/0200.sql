@@ -1,5 +1,5 @@
-/* Q_Registro0200: one line per item code used in the period: the items of the document items
-   that generate item records, the items of the fixed assets' entry notes (key 4), and the
+/* Q_Registro0200: one line per item code used in the period: the items of the item lines (C170:
+   document items that generate item records, with a quantity the line writes), the items of the fixed assets' entry notes (key 4), and the
    products (key 10) and materials (key 6) the collection passes listed, and the municipal-
    participation items of 1400 (their work table). An item's code is its product code, else "M" and its material code, the same
    expression the item lines of the later blocks use. */
@@ -41,6 +41,8 @@ SELECT '0200' REG,
                    AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
                    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
                    AND D.GERA_ITEM = 1
+                   AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
+                                WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
                    AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
