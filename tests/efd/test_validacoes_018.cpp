@@ -94,13 +94,14 @@ TEST(EfdValidacoes018, DocumentsNoRegisterCarriesAreListedNotLost) {
                 .modelo = "01",
                 .documento = "100",
                 .itens = {{.material = item, .cfop = 5102}}});
+    const auto soNoCupom = f.item({.nome = "Biscoito", .unidade = "PCT"});
     for (const char* numero : {"7001", "7002"})
         f.document({.empresa = empresa,
                     .modelo = "02",
                     .serie = "D1",
                     .documento = numero,
                     .registroEfd = "C400",
-                    .itens = {{.material = item, .cfop = 5102}}});
+                    .itens = {{.material = soNoCupom, .cfop = 5102}}});
     f.document({.empresa = empresa,
                 .participante = cliente,
                 .modelo = "01",
@@ -114,6 +115,9 @@ TEST(EfdValidacoes018, DocumentsNoRegisterCarriesAreListedNotLost) {
     EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
     EXPECT_EQ(a.Valores("C100", 7), std::vector<std::string>{"100"});
     EXPECT_EQ(a.Registros("C405").size(), 0u);
+    // Nor does block 0 list what only those documents name.
+    EXPECT_EQ(a.Valores("0200", 1), std::vector<std::string>{"M" + std::to_string(item)});
+    EXPECT_EQ(a.Valores("0190", 1), std::vector<std::string>{"UN"});
     EXPECT_EQ(
         Secao(f.connection(), o, "Documentos do Período sem Registro no Arquivo EFD (não escriturados)"),
         (std::vector<std::string>{"7001", "7002", "8001"}));
