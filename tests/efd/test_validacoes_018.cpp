@@ -334,4 +334,39 @@ TEST(EfdValidacoes018, AFarmerParticipantCarriesItsRuralProducerRegistration) {
     EXPECT_EQ(ie[std::to_string(outro)], "");
 }
 
+// A bought head of cattle is registered by the product of its species: its 0200 line takes the
+// species' receiving material (unit and EFD type), the code stays the product's as C170 writes it.
+TEST(EfdValidacoes018, ACattleSpeciesItemIsCompletedFromItsReceivingMaterial) {
+    erpdb::Fixture f;
+    const int empresa = f.company({.razaoSocial = "Frigorifico Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = empresa});
+    const auto boi =
+        f.item({.codigoProduto = "auto", .nome = "Boi gordo", .unidade = "UN", .tipoMaterial = "P"});
+    const auto recebimento = f.item({.nome = "Bovino para abate", .unidade = "CB", .tipoEfd = "01"});
+    platform::db::Params p;
+    p.set("boi", boi);
+    p.set("recebimento", recebimento);
+    f.connection().execute(
+        "INSERT INTO OBRIX_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, CODIGO_MATERIAL_RECEBIMENTO, "
+        "SEQUENCIAL_PRODUTO) SELECT 1, 'Bovino', :recebimento, SEQUENCIAL_PRODUTO FROM "
+        "OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = :boi",
+        p);
+    f.document({.empresa = empresa,
+                .saida = false,
+                .participante = f.participant({}),
+                .modelo = "01",
+                .itens = {{.material = boi, .quantidade = 3, .cfop = 1101}}});
+    TempDir dir;
+    Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    const auto linhas = a.Registros("0200");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].Campo(1), a.Registros("C170").at(0).Campo(2));
+    EXPECT_EQ(linhas[0].Campo(5), "CB");
+    EXPECT_EQ(linhas[0].Campo(6), "01");
+    const auto unidades = a.Valores("0190", 1);
+    EXPECT_NE(std::find(unidades.begin(), unidades.end(), "CB"), unidades.end());
+}
+
 } // namespace
