@@ -208,6 +208,11 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
                 const Variant agora(DataServidor());
                 r.fieldByName("DATA_FECHAMENTO").setValue(agora);
                 r.fieldByName("USUARIO_FECHAMENTO").setValue(usuario);
+                // The summary as the lines now stand (a line entered after the calculation counts).
+                if (QryResumo.active()) {
+                    QryResumo.close();
+                    QryResumo.open();
+                }
                 if (QryResumo.active() && !QryResumo.isEmpty())
                     for (const auto& t : kTotais)
                         r.fieldByName(t.apuracao).setValue(QryResumo.fieldByName(t.resumo).value());
@@ -226,6 +231,14 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             r.fieldByName("USUARIO_FECHAMENTO").setValue(Variant());
         }
         Grava(); // the row with the stamp rows, committed together
+        if (fechar && id != 0) {
+            // What the files read is what the closed window shows: the IPI row and every state's
+            // ICMS ST, DIFAL and FCP row from their summaries, in the same transaction.
+            const Variant apurada = r.fieldByName("DATA_APURACAO").value();
+            GravaAtualizaApuracaoIPI(id, apurada.isNull() ? DataServidor() : apurada.asDateTime());
+            GravaAtualizaApuracaoIcmsST();
+            GravaAtualizaApuracaoDIFAL();
+        }
         if (transacaoPropria && c.inTransaction()) c.commit();
     } catch (...) {
         if (c.inTransaction()) c.rollback();
