@@ -155,6 +155,26 @@ void GravaApuracaoIPI(Query& r, Query& resumo, std::int64_t id, DateTime dataApu
     c.execute(sqlApuracao(existe ? "ipi_atualiza" : "ipi_insere"), p);
 }
 
+void CopiaTotaisDoResumo(Query& r, Query& resumo) {
+    if (!resumo.active() || resumo.isEmpty()) return;
+    const std::pair<const char*, const char*> totais[] = {
+        {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
+        {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
+        {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
+        {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
+        {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
+        {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
+        {"DEDUCAO", "DEDUCAO_ICMS"},
+        {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
+        {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
+        {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
+        {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
+    };
+    if (!editando(r)) r.edit();
+    for (const auto& [coluna, campo] : totais)
+        r.fieldByName(coluna).setValue(resumo.fieldByName(campo).value());
+}
+
 void GravaResumoIcmsST(Query& resumo) {
     gravaEstados(resumo, sqlApuracao("grava_st"), [](Query& q) {
         Params p;
