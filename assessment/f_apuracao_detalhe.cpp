@@ -238,6 +238,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     }
     Q_EFDClassificacaoEstabelecimento.close();
     Q_EFDClassificacaoEstabelecimento.open();
+    // The document lists show the row's period, never one shown before.
+    if (auto* notas = assessment::NotasDe(*this)) notas->AcompanhaPeriodo();
 
     Query& emp = Lista->QryEmpresa;
     Variant vigencia =
