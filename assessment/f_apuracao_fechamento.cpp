@@ -149,10 +149,9 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     std::vector<std::pair<std::string, Variant>> antes;
     for (const char* campo : {"USUARIO_FECHAMENTO", "DATA_FECHAMENTO", "ANO", "MES"})
         antes.emplace_back(campo, r.fieldByName(campo).value());
-    for (const char* campo :
-         {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_TRANSPORTAR", "TOTAL_DEBITO", "TOTAL_CREDITO",
-          "SALDO_DEVEDOR", "IMPOSTO_RECOLHER", "DEDUCAO", "ESTORNO_CREDITO", "ESTORNO_DEBITO", "VALOR_SAIDA",
-          "VALOR_ENTRADA"})
+    for (const char* campo : {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_TRANSPORTAR", "TOTAL_DEBITO",
+                              "TOTAL_CREDITO", "SALDO_DEVEDOR", "IMPOSTO_RECOLHER", "DEDUCAO",
+                              "ESTORNO_CREDITO", "ESTORNO_DEBITO", "VALOR_SAIDA", "VALOR_ENTRADA"})
         antes.emplace_back(campo, r.fieldByName(campo).value());
 
     // The payment data on screen count: the state summaries being edited are written first, and
@@ -184,6 +183,15 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             verificaEstados(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST");
             verificaEstados(Q_ResumoDIFAL, "IMPOSTO_RECOLHER", "DIFAL");
             verificaEstados(Q_ResumoFCP, "IMPOSTO_RECOLHER", "FCP");
+            // The FUNDERSUL paid apart from the assessment goes to the files with its due date.
+            if (Q_ResumoFundersul.active())
+                for (Q_ResumoFundersul.first(); !Q_ResumoFundersul.eof(); Q_ResumoFundersul.next())
+                    if (Q_ResumoFundersul.fieldByName("VALOR").asFloat() > 0)
+                        if (auto falta = assessment::FaltaPagamento(
+                                Q_ResumoFundersul.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value(),
+                                Q_ResumoFundersul.fieldByName("CODIGO_RECEITA_EFD").value(),
+                                Q_ResumoFundersul.fieldByName("DATA_VENCIMENTO").value(), "FUNDERSUL", ""))
+                            throw platform::Error(*falta);
 
             const DateTime inicial = r.fieldByName("DATA_INICIAL").asDateTime();
             r.fieldByName("ANO").setValue(Variant(inicial.year()));

@@ -305,6 +305,32 @@ TEST_F(Fechamento, ClosingStoresTheStateAndIpiRowsAsTheSummariesShowThem) {
               "70 70 70 fechada");
 }
 
+TEST_F(Fechamento, TheFundersulLineNeedsItsDueDateBeforeClosing) {
+    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+    auto& c = f.connection();
+    c.execute(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO,"
+        " EFD_GIA) VALUES (22, 'Contribuição ao FUNDERSUL', 'D', 0, 1, 1)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
+              " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (900, " +
+              std::to_string(id) + ", 22, 33.3, 'U')");
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        d.TabSheet4Show();
+        clica(d.btnReabrir);
+        EXPECT_EQ(ultimoErro(), "Operação não permitida! Por favor informe a Data do Vencimento do "
+                                "recolhimento para o FUNDERSUL.");
+        EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
+        c.execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = TO_DATE('15/12/2024', 'DD/MM/YYYY')"
+            " WHERE ID_APURACAO_ICMS_ITEM = 900");
+        d.TabSheet4Show();
+        const auto antes = erros.size();
+        clica(d.btnReabrir);
+        EXPECT_EQ(erros.size(), antes) << ultimoErro();
+        EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
+    });
+}
+
 TEST_F(Fechamento, ARowWithAClosingUserAndNoDateIsClosedForTheButtonAndItsAction) {
     const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
     f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OUTRO'"

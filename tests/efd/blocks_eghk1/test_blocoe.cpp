@@ -152,7 +152,7 @@ TEST(EfdBlocoE_018, WhatTheAssessmentAndItsCompanyDecide) {
             EXPECT_EQ(e116[0].Campos,
                       (std::vector<std::string>{
                           "E116", "090", "7,00", "05122024", "9800", "", "", "",
-                          "Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT", "112024"}));
+                          "Outros débitos", "112024"})); // the fund line's history names it
         }
     }
 }
