@@ -224,7 +224,8 @@ bool TNotasApuracao::DoPeriodo(const std::string& lado) {
     Query& q = Notas(lado);
     Query& linha = *Detalhe.Lista->MainTable;
     if (!linha.active() || linha.isEmpty()) return false;
-    return q.paramByName("CODIGO_EMPRESA").value() == Variant(linha.fieldByName("CODIGO_EMPRESA").asInt64()) &&
+    return q.paramByName("CODIGO_EMPRESA").value() ==
+               Variant(linha.fieldByName("CODIGO_EMPRESA").asInt64()) &&
            q.paramByName("DATA_INICIAL").value() == Variant(linha.fieldByName("DATA_INICIAL").asDateTime()) &&
            q.paramByName("DATA_FINAL").value() == Variant(linha.fieldByName("DATA_FINAL").asDateTime());
 }

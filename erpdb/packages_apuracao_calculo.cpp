@@ -449,7 +449,8 @@ void apurarFeef(CallContext& cc, ProcedureCall& call) {
         pe.set("empresa", k.empresa);
         auto par = c.openCursor(sql("feef_parametros"), pe);
         std::vector<Linha> linhas;
-        if (doEstado && par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 && !par.value(3).isNull() &&
+        if (doEstado && par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 &&
+            !par.value(3).isNull() &&
             (par.value(2).isNull() ||
              std::floor(par.value(2).asDateTime().julian()) <= std::floor(ini.julian()))) {
             double beneficio = 0;
