@@ -93,8 +93,9 @@ void fundoDoEstado(Connection& conn, int empresa, std::int64_t apuracao, bool ms
                  pe);
     std::vector<std::int64_t> vendas;
     {
-        auto cur = conn.openCursor(
-            erpdbSql().text(ms ? "ms_mt/nota_venda_do_mes" : "ms_mt/nota_venda_interestadual"), pe);
+        Params pv = pe;
+        pv.set("interestadual", ms ? 0 : 1);
+        auto cur = conn.openCursor(erpdbSql().text("ms_mt/nota_venda_do_mes"), pv);
         while (cur.next() && vendas.size() < 8)
             vendas.push_back(cur.value(0).asInt64());
     }

@@ -119,6 +119,15 @@ protected:
              .itens = {
                  {.valorUnitario = valor, .cfop = cfop, .cstIpi = saida ? "50" : "00", .aliquotaIpi = 10}}});
     }
+    // The own-operations summary of November 2024 of the company's assessment, open in `q`.
+    void abreResumo(Query& q, int empresa, std::int64_t apuracao) {
+        q.setSql(assessment::kSqlQryResumo);
+        q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+        q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+        q.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+        q.paramByName("ID_APURACAO").setAsInteger(apuracao);
+        q.open();
+    }
     erpdb::Fixture f;
 };
 
@@ -382,12 +391,7 @@ TEST_F(Apuracao, BalanceBroughtForwardComesFromThePreviousPrincipalOfBothTaxes) 
     saldoCredor(parcialOutubro, 900, 800);
     auto novembro = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
     Query q(c());
-    q.setSql(assessment::kSqlQryResumo);
-    q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
-    q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
-    q.paramByName("CODIGO_EMPRESA").setAsInteger(a);
-    q.paramByName("ID_APURACAO").setAsInteger(novembro);
-    q.open();
+    abreResumo(q, a, novembro);
     EXPECT_DOUBLE_EQ(q.fieldByName("SALDO_CREDOR_ICMS").asFloat(), 30);
     EXPECT_DOUBLE_EQ(q.fieldByName("SALDO_CREDOR_IPI").asFloat(), 20);
 }
@@ -401,12 +405,7 @@ TEST_F(Apuracao, SummaryAndCalculationCountTheSameDaysFromTheFirstToTheEndOfTheL
     documento(a, false, 100, 1102, "SP", "A", dia(2024, 11, 1));
     documento(a, false, 300, 1102, "SP", "A", DateTime::fromJulian(dia(2024, 10, 31).julian() + 23.9 / 24));
     Query q(c());
-    q.setSql(assessment::kSqlQryResumo);
-    q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
-    q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
-    q.paramByName("CODIGO_EMPRESA").setAsInteger(a);
-    q.paramByName("ID_APURACAO").setAsInteger(apur);
-    q.open();
+    abreResumo(q, a, apur);
     // ICMS at 18 %: 1.000,00 out, 100,00 in.
     EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), 180);
     EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_IMPOSTO_ICMS_CREDITO").asFloat(), 18);
