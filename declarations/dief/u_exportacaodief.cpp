@@ -8,6 +8,7 @@
 #include "framework/pesquisaglobal5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
@@ -407,6 +408,14 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         edtContador->setFocus();
         platform::abortSilently();
     }
+    // The accountant's CPF (or the firm's CNPJ) is digits, with or without its punctuation.
+    if (c.cpfContador.find_first_not_of("0123456789.-/ ") != std::string::npos) {
+        messageDlg("O campo \"CPF\" do responsável aceita apenas números (e os separadores \".\", \"-\" e "
+                   "\"/\"). Por favor, verifique!",
+                   MsgKind::Warning, Buttons::Ok);
+        edtCPF->setFocus();
+        platform::abortSilently();
+    }
     const auto cfops = dief::CfopsSemOperacaoSt(Periodo());
     if (!cfops.empty()) {
         std::string lista;
@@ -432,10 +441,7 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         grava.paramByName("FORMA_TRIBUTACAO_IMPOSTO_DIEF").setAsInteger(c.formaTributacaoImposto);
         grava.paramByName("TROCA_MUNICIPIO_DIEF").setAsInteger(c.trocaMunicipio.value_or(0));
         grava.paramByName("NOME_CONTADOR_DIEF").setAsString(c.nomeContador);
-        std::string cpf;
-        for (char ch : c.cpfContador)
-            if (ch >= '0' && ch <= '9') cpf += ch;
-        grava.paramByName("CPF_CONTADOR_DIEF").setAsString(cpf);
+        grava.paramByName("CPF_CONTADOR_DIEF").setAsString(platform::text::digitsOnly(c.cpfContador));
         grava.paramByName("CRC_CONTADOR_DIEF").setAsString(c.crcContador);
         grava.paramByName("EMAIL_CONTADOR_DIEF").setAsString(c.emailContador);
         grava.paramByName("TELEFONE_CONTADOR_DIEF").setAsString(c.telefoneContador);
@@ -444,8 +450,9 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         grava.paramByName("ARQUIVO").setAsString(platform::cp1252ToUtf8(platform::utf8ToCp1252(texto)));
         grava.paramByName("ID_APURACAO_ICMS").setAsInteger(v_idApuracaoIcms);
         grava.execSql();
-        arquivo.commit();
+        // The file takes its name only once its rows are committed.
         t.commit();
+        arquivo.commit();
     } catch (const platform::Abort&) {
         throw;
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 
 using platform::DateTime;
@@ -160,20 +161,18 @@ private:
     }
 };
 
-// The first eight digits of a registration, zero-filled on the left; "00000000" when none.
-std::string inscricao(const std::string& ie) {
-    std::string d;
-    for (char c : ie)
-        if (c >= '0' && c <= '9') d += c;
-    if (d.size() > 8) d.resize(8);
-    return std::string(8 - d.size(), '0') + d;
+std::string digitos(const std::string& s) {
+    return platform::text::digitsOnly(s);
 }
 
-std::string digitos(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
+// The eight digits of a registration, zero-filled on the left; "00000000" when none. A
+// registration of more digits is refused, never cut.
+std::string inscricao(const std::string& ie, const std::string& registro = "00") {
+    const std::string d = digitos(ie);
+    if (d.size() > 8)
+        throw platform::FixedWidthError(registro, "INSCRICAO_ESTADUAL", "IE " + ie,
+                                        fmt::format("\"{}\" tem mais de 8 dígitos.", d));
+    return std::string(8 - d.size(), '0') + d;
 }
 
 class Linhas {
@@ -194,7 +193,7 @@ FixedRecord cabecalho(const std::string& tipo, const Periodo& p, const std::stri
                       const std::string& doc = {}) {
     FixedRecord r(tipo, doc.empty() ? "IE " + ie : doc);
     r.code("TIPO_REGISTRO", tipo, 2).number("ANO_REFERENCIA", p.ano, 4).number("MES_REFERENCIA", p.mes, 2);
-    if (!ie.empty()) r.code("INSCRICAO_ESTADUAL", inscricao(ie), 8);
+    if (!ie.empty()) r.code("INSCRICAO_ESTADUAL", inscricao(ie, tipo), 8);
     return r;
 }
 
@@ -243,6 +242,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                                                   q.texto("CEP"), nome));
             Declarante d{q.texto("INSCRICAO_ESTADUAL"), nome, digitos(q.texto("CNAE_FISCAL")),
                          digitos(q.texto("CODIGO_INSPETORIA")), digitos(q.texto("CODIGO_GIA"))};
+            inscricao(d.ie, "00");
             if (d.cnae.size() != 7)
                 throw platform::Error(fmt::format(
                     "DMA: a empresa {} não tem o código CNAE-Fiscal (sete algarismos) no seu cadastro.",

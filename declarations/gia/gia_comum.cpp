@@ -9,6 +9,8 @@
 #include "framework/u_obrix.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 
 namespace gia {
 
@@ -39,6 +41,24 @@ double Valor(platform::db::Query& q, std::string_view campo) {
 std::string Texto(platform::db::Query& q, std::string_view campo) {
     auto& f = q.fieldByName(campo);
     return f.isNull() ? std::string() : RetiraBrancos(f.asString());
+}
+
+double Subitem(platform::db::Query& q, const std::string& registro, const std::string& campo) {
+    auto& f = q.fieldByName("CODIGO_SUBITEM");
+    if (f.isNull())
+        throw platform::FixedWidthError(registro, campo, "histórico \"" + Texto(q, "DESCRICAO") + "\"",
+                                        "o histórico não tem código de subitem (CODIGO_SUBITEM) cadastrado.");
+    return f.asFloat();
+}
+
+std::string Inscricao(platform::db::Query& q, const TDadosGIA& dados, const std::string& registro,
+                      const std::string& campo) {
+    const std::string ie = Texto(q, "INSCRICAO_ESTADUAL");
+    if (platform::text::digitsOnly(ie).empty())
+        throw platform::FixedWidthError(
+            registro, campo, fmt::format("empresa {}", dados.Empresa),
+            "a empresa não tem inscrição estadual cadastrada em OBRIX_FIS.EMPRESA.");
+    return ie;
 }
 
 void PreencheEmpresas(const TDadosGIA& dados) {

@@ -19,6 +19,13 @@ void Abre(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados)
 double Valor(platform::db::Query& q, std::string_view campo);
 // A text column, trimmed ("" when Null).
 std::string Texto(platform::db::Query& q, std::string_view campo);
+// The CODIGO_SUBITEM of a history row (its DESCRICAO names it); a history without one is
+// refused, naming the record and the field that would carry it.
+double Subitem(platform::db::Query& q, const std::string& registro, const std::string& campo);
+// The company's state registration, read from `coluna` of the open row; a company without one
+// is refused: no GIA can be delivered without it.
+std::string Inscricao(platform::db::Query& q, const TDadosGIA& dados, const std::string& registro,
+                      const std::string& campo);
 // Fills the companies' key list: the company, or with "0210" its establishment.
 void PreencheEmpresas(const TDadosGIA& dados);
 

@@ -355,7 +355,8 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         for (; !q.eof(); q.next()) {
             x.grupo(1, "ANEXOVI");
             x.valor(2, "mesReferencia", gia::Texto(q, "MES"));
-            x.valor(2, "codgEspecfOutrosCreditos", CodigoSubitemGIA(gia::Valor(q, "CODIGO_SUBITEM")));
+            x.valor(2, "codgEspecfOutrosCreditos",
+                    CodigoSubitemGIA(gia::Subitem(q, "ANEXOVI", "codgEspecfOutrosCreditos")));
             x.decimal(2, "valrEspecfOutrosCreditos", gia::Valor(q, "VALOR"));
             x.fim(1, "ANEXOVI");
         }

@@ -328,6 +328,20 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
         throw platform::Abort();
     }
     const std::string uf = LeUfEmpresa();
+    if (uf == "MT") {
+        // A cash balance or a number of employees below zero describes no company.
+        for (auto [campo, titulo] : {std::pair{CurrencyEdit_CaixaInicio, "Caixa Início"},
+                                     std::pair{CurrencyEdit_CaixaFinal, "Caixa Final"},
+                                     std::pair{CurrencyEdit_FuncionariosInicio, "No. Funcionários Início"},
+                                     std::pair{CurrencyEdit_FuncionariosFinal, "No. Funcionários Final"}}) {
+            if (!campo->text().empty() && campo->value() < 0) {
+                messageDlg(std::string("O campo \"") + titulo + "\" não pode ser negativo.", MsgKind::Warning,
+                           Buttons::Ok);
+                if (campo->isVisible()) campo->setFocus();
+                throw platform::Abort();
+            }
+        }
+    }
     const TDadosGIA dados = DadosGIA();
     {
         CursorGuard espera(Cursor::HourGlass);
