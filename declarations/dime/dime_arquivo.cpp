@@ -84,8 +84,9 @@ private:
     int etapas_;
     int feitas_ = 0;
 };
-// The groups: 20, 21, 22, 23, 24, the assessment, 32, 33, 46, 47, 49, 50, 51, 80 to 84, 98/99.
-constexpr int kEtapas = 15;
+// The steps: each group of records (20, 21, 22, 23, 24, the assessment's 25/26/30, 32, 33, 46,
+// 47, 49, 50, 51, 80 to 84) done, then the closing 98 and 99.
+constexpr int kEtapas = 14;
 
 double valorDe(const std::optional<double>& v) {
     return v.value_or(0.0);
