@@ -5,6 +5,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -603,14 +604,9 @@ void TF_ExportarDIEFDetImpostosDevidos::CalculaValorTotal() {
 
 void RegistraGeradorDief() {
     RegistraGerador("DIEF", [](const TParametrosGeracao& p) {
-        auto* janela =
-            Form::create<TF_ExportacaoDIEF>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
-                                            p.DataFinal, p.CaminhoArquivo, p.Versao);
-        F_ExportacaoDIEF = janela;
+        JanelaGeracao<TF_ExportacaoDIEF> janela(F_ExportacaoDIEF, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.Versao);
         janela->showModal();
-        const bool gerado = janela->ArquivoGerado;
-        F_ExportacaoDIEF = nullptr;
-        janela->release();
-        return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+        return janela.resultado();
     });
 }

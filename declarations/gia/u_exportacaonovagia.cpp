@@ -8,6 +8,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/application.h"
@@ -385,15 +386,7 @@ void TF_ExportacaoNovaGIA0210::B_VisualizaClick() {
 namespace {
 
 template <class T> TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*& global) {
-    T* janela = Form::create<T>(p.Owner);
-    global = janela;
-    struct Libera {
-        T*& global;
-        ~Libera() {
-            if (global) global->release();
-            global = nullptr;
-        }
-    } libera{global};
+    JanelaGeracao<T> janela(global, p.Owner);
     janela->v_empresa = p.CodigoEmpresa;
     janela->v_data_inicial = p.DataInicial;
     janela->v_data_final = p.DataFinal;
@@ -403,7 +396,7 @@ template <class T> TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*&
         janela->B_VisualizaClick();
     else
         janela->showModal();
-    return janela->ArquivoGerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+    return janela.resultado();
 }
 
 } // namespace
