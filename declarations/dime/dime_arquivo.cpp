@@ -25,14 +25,12 @@ namespace {
 // The run's values of the DIME statements: company, assessment, month and year, and the
 // month's bounds (the first day and the first day of the next month).
 ValoresConsulta valores(const Declaracao& d) {
-    const DateTime inicio = DateTime::fromCivil(d.ano, d.mes, 1);
-    const DateTime fim = DateTime::fromCivil(d.mes == 12 ? d.ano + 1 : d.ano, d.mes == 12 ? 1 : d.mes + 1, 1);
-    return {{"CODIGO_EMPRESA", Variant(d.codigoEmpresa)},
-            {"ID_APURACAO_ICMS", Variant(d.idApuracaoIcms)},
-            {"MES", Variant(d.mes)},
-            {"ANO", Variant(d.ano)},
-            {"INICIO", Variant(inicio)},
-            {"FIM", Variant(fim)}};
+    ValoresConsulta v = LimitesDoMes(d.ano, d.mes);
+    v["CODIGO_EMPRESA"] = Variant(d.codigoEmpresa);
+    v["ID_APURACAO_ICMS"] = Variant(d.idApuracaoIcms);
+    v["MES"] = Variant(d.mes);
+    v["ANO"] = Variant(d.ano);
+    return v;
 }
 
 class Consulta : public ConsultaDeclaracao {

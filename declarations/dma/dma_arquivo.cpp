@@ -151,13 +151,10 @@ public:
 
 private:
     static ValoresConsulta valores(const Periodo& p) {
-        const DateTime inicio = DateTime::fromCivil(p.ano, p.mes, 1);
-        const DateTime fim =
-            DateTime::fromCivil(p.mes == 12 ? p.ano + 1 : p.ano, p.mes == 12 ? 1 : p.mes + 1, 1);
-        return {{"CODIGO_EMPRESA", platform::Variant(p.codigoEmpresa)},
-                {"ID_APURACAO_ICMS", platform::Variant(p.idApuracaoIcms)},
-                {"INICIO", platform::Variant(inicio)},
-                {"FIM", platform::Variant(fim)}};
+        ValoresConsulta v = LimitesDoMes(p.ano, p.mes);
+        v["CODIGO_EMPRESA"] = platform::Variant(p.codigoEmpresa);
+        v["ID_APURACAO_ICMS"] = platform::Variant(p.idApuracaoIcms);
+        return v;
     }
 };
 

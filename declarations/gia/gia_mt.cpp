@@ -159,9 +159,8 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         throw platform::Error(fmt::format("Inscrição estadual \"{}\" da empresa {} tem mais de dez dígitos.",
                                           gia::Texto(g, "INSCRICAO_ESTADUAL"), dados.Empresa));
     Query c;
-    gia::Prepara(c, "mt/contabilista", dados);
-    c.paramByName("EMPRESA_MATRIZ").setAsInteger(g.fieldByName("EMPRESA_MATRIZ").asInt64());
-    c.open();
+    gia::Abre(c, "mt/contabilista", dados,
+              {{"EMPRESA_MATRIZ", platform::Variant(g.fieldByName("EMPRESA_MATRIZ").asInt64())}});
     if (c.eof())
         throw platform::Error(
             fmt::format("Não há configuração do exercício (contabilista) da empresa {} para {}.",

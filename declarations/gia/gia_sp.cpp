@@ -230,10 +230,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         const std::string direcao = gia::Texto(q10, "DIRECAO");
         const long long cfop = q10.fieldByName("CFOP_CHAVE").asInt64();
         const std::string doc = fmt::format("CFOP {}", cfop);
-        gia::Prepara(q14, "sp/detalhes_interestaduais", dados);
-        q14.paramByName("DIRECAO").setAsString(direcao);
-        q14.paramByName("CFOP").setAsInteger(cfop);
-        q14.open();
+        gia::Abre(q14, "sp/detalhes_interestaduais", dados,
+                  {{"DIRECAO", platform::Variant(direcao)}, {"CFOP", platform::Variant(cfop)}});
         FixedRecord r("10", doc);
         r.code("CR", "10", 2)
             .number("CFOP", cfop * 100, 6)
@@ -253,10 +251,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
             const std::string uf = gia::Texto(q14, "CODIGO_UF_GIA");
             int linhas18 = 0;
             if (direcao == "S") {
-                gia::Prepara(q18, "sp/zfm_alc", dados);
-                q18.paramByName("CFOP").setAsInteger(cfop);
-                q18.paramByName("UF").setAsString(uf);
-                q18.open();
+                gia::Abre(q18, "sp/zfm_alc", dados,
+                          {{"CFOP", platform::Variant(cfop)}, {"UF", platform::Variant(uf)}});
                 linhas18 = q18.recordCount();
             }
             const std::string doc14 = doc + ", UF " + uf;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/consulta.h"
 #include "declarations/common/estabelecimento.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
@@ -127,29 +128,28 @@ public:
         ++res.linhas[tipo];
     }
 
-    void Prepara(Query& q, std::string_view nome) {
+    // The statement `nome` with every parameter it names bound from the run's values and the
+    // `extras`, then opened; a parameter without a value raises.
+    void Abre(Query& q, std::string_view nome, const ValoresConsulta& extras = {}) {
         q.close();
         q.setDatabaseName(kDataBase);
         q.sql().setText(sintegraSql().text(nome));
-        auto& p = q.params();
-        if (auto* x = p.findParam("CODIGO_EMPRESA")) x->setAsInteger(o_.Empresa);
-        if (auto* x = p.findParam("DATA_INICIAL")) x->setAsDateTime(o_.DataInicial);
-        if (auto* x = p.findParam("DATA_FINAL")) x->setAsDateTime(o_.DataFinal);
-        if (auto* x = p.findParam("CHAVE_EMPRESAS")) x->setAsInteger(kChaveEmpresasSintegra);
-        if (auto* x = p.findParam("CHAVE_EXPORTACAO")) x->setAsInteger(kChaveExportacaoSintegra);
-        if (auto* x = p.findParam("SAIDA")) x->setAsString(o_.Saida ? "S" : "N");
-        if (auto* x = p.findParam("ENTRADA")) x->setAsString(o_.Entrada ? "S" : "N");
-        if (auto* x = p.findParam("UF")) x->setAsString(o_.Uf);
-        if (auto* x = p.findParam("GRF")) x->setAsInteger(o_.Grf ? 1 : 0);
-        if (auto* x = p.findParam("DATA_BASE")) {
-            if (o_.DataBase)
-                x->setAsDateTime(*o_.DataBase);
-            else
-                x->setAsString("");
-        }
-    }
-    void Abre(Query& q, std::string_view nome) {
-        Prepara(q, nome);
+        using platform::Variant;
+        ValoresConsulta valores = {
+            {"CODIGO_EMPRESA", Variant(o_.Empresa)},
+            {"DATA_INICIAL", Variant(o_.DataInicial)},
+            {"DATA_FINAL", Variant(o_.DataFinal)},
+            {"CHAVE_EMPRESAS", Variant(kChaveEmpresasSintegra)},
+            {"CHAVE_EXPORTACAO", Variant(kChaveExportacaoSintegra)},
+            {"SAIDA", Variant(o_.Saida ? "S" : "N")},
+            {"ENTRADA", Variant(o_.Entrada ? "S" : "N")},
+            {"UF", Variant(o_.Uf)},
+            {"GRF", Variant(o_.Grf ? 1 : 0)},
+            {"DATA_BASE", o_.DataBase ? Variant(*o_.DataBase) : Variant(std::string())},
+        };
+        for (const auto& [k, v] : extras)
+            valores[k] = v;
+        AtribuiParametros(q, valores);
         q.open();
     }
 
@@ -532,9 +532,7 @@ private:
 
     void R75(bool estoque) {
         Query q;
-        Prepara(q, "r75");
-        q.paramByName("REGISTRO_74").setAsString(estoque ? "S" : "N");
-        for (q.open(); !q.eof(); q.next()) {
+        for (Abre(q, "r75", {{"REGISTRO_74", platform::Variant(estoque ? "S" : "N")}}); !q.eof(); q.next()) {
             const std::string produto = Texto(q, "CODIGO_PRODUTO");
             FixedRecord r("75", "produto " + produto);
             r.code("Tipo", "75", 2)
