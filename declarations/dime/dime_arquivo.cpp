@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "declarations/common/consulta.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/decimal.h"
@@ -48,10 +49,7 @@ std::string tipoTexto(int tipo) {
 class Escritor {
 public:
     Escritor(platform::TextFileWriter& a) : arquivo_(a) {}
-    void linha(const std::string& s) {
-        arquivo_.writeLine(s);
-        ++linhas_;
-    }
+    void linha(const std::string& s) { arquivo_.linha(s.substr(0, 2), s); }
     void item(int tipo, const std::string& quadro, const char* item, double valor) {
         if (!(platform::roundHalfAway(valor * 100) > 0)) return;
         FixedRecord r(tipoTexto(tipo), std::string("item ") + item);
@@ -61,11 +59,10 @@ public:
             .amount("Valor", valor, 17);
         linha(r.finish(24));
     }
-    int linhas() const { return linhas_; }
+    int linhas() const { return static_cast<int>(arquivo_.linhas()); }
 
 private:
-    platform::TextFileWriter& arquivo_;
-    int linhas_ = 0;
+    EscritorRegistros arquivo_;
 };
 
 // The run's progress: one step per group of records, so the bar moves as the file is written.

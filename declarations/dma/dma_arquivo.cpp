@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "declarations/common/consulta.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
@@ -172,20 +173,6 @@ std::string inscricao(const std::string& ie, const std::string& registro = "00")
     return std::string(8 - d.size(), '0') + d;
 }
 
-class Linhas {
-public:
-    explicit Linhas(platform::TextFileWriter& a) : a_(a) {}
-    void escreve(const FixedRecord& r, int largura) {
-        a_.writeLine(r.finish(largura));
-        ++n_;
-    }
-    int n() const { return n_; }
-
-private:
-    platform::TextFileWriter& a_;
-    int n_ = 0;
-};
-
 FixedRecord cabecalho(const std::string& tipo, const Periodo& p, const std::string& ie,
                       const std::string& doc = {}) {
     FixedRecord r(tipo, doc.empty() ? "IE " + ie : doc);
@@ -219,7 +206,7 @@ std::string TipoDetalhamentoSaida(int cfop) {
 }
 
 int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
-    Linhas out(arquivo);
+    EscritorRegistros out(arquivo);
 
     // The declarant companies: each needs a registered city, its activity, tax office and
     // municipality code.
@@ -270,7 +257,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .digits("CPF_RESPONSAVEL", cpf, 11)
                 .text("NOME_RESPONSAVEL", q.texto("CONTADOR_NOME"), 35)
                 .code("ANO_LAYOUT", "2000", 4);
-            out.escreve(r, 58);
+            out.registro(r, 58);
         }
     }
     // 01.
@@ -286,7 +273,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
             .digits("CNAE", d.cnae, 7)
             .digits("CODIGO_INSPETORIA", d.inspetoria, 2)
             .code("CONSOLADACAO_PERIODO", "N", 1);
-        out.escreve(r, 93);
+        out.registro(r, 93);
     }
     const int quantidade01 = static_cast<int>(declarantes.size());
 
@@ -345,7 +332,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("OUTRA", v[2], 12)
                 .amount("ICMS_ST_PRODUTOS_ESPECIFICOS", 0, 12)
                 .amount("ICMS_ST_OUTROS_PRODUTOS", v[3], 12);
-            out.escreve(r, 78);
+            out.registro(r, 78);
         }
     }
     // 09: exits to other states, to non-contributors and to contributors.
@@ -368,7 +355,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("BASE_CALCULO_CONTRIBUINTE", v[3], 12)
                 .amount("OUTRA", v[4], 12)
                 .amount("ICMS_ST", v[5], 12);
-            out.escreve(r, 90);
+            out.registro(r, 90);
         }
     }
     // 10 and 11: detail by kind of operation.
@@ -402,7 +389,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("BASE_CALCULO", v.base, 12)
                 .amount("ISENTA", v.isenta, 12)
                 .amount("OUTRA", v.outra, 12);
-            out.escreve(r, 68);
+            out.registro(r, 68);
         }
     }
     // 13: fixed assets, material for use and others: per registration the exits, then the entries.
@@ -442,7 +429,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                     .amount("ENTRADA_RETORNO", 0, 12)
                     .amount("OUTRAS", v[2], 11)
                     .amount("TOTAL", v[0] + v[1] + v[2], 12);
-                out.escreve(r, 100);
+                out.registro(r, 100);
             }
         }
     }
@@ -459,7 +446,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("OUTRAS_ENTRADA", q.valor("OUTRAS_ENTRADA"), 12)
                 .amount("ESTORNO_DEBITO", q.valor("ESTORNO_DEBITO"), 12)
                 .amount("SALDO_CREDOR_ANTERIOR", q.valor("SALDO_CREDOR_PERIODO_ANTERIOR"), 12);
-            out.escreve(r, 100);
+            out.registro(r, 100);
             FixedRecord r15 = cabecalho("15", p, ie);
             r15.amount("CC_DEDUCOES", q.valor("DEDUCAO"), 12)
                 .amount("CC_IMPOSTO_RECOLHER", q.valor("IMPOSTO_RECOLHER"), 12)
@@ -468,7 +455,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("SALDO_DEVEDOR", q.valor("SALDO_DEVEDOR"), 12)
                 .amount("SALDO_CREDOR", q.valor("SALDO_CREDOR_TRANSPORTAR"), 12)
                 .amount("DIFERENCA_ALIQUOTA", 0, 12);
-            out.escreve(r15, 100);
+            out.registro(r15, 100);
         }
     }
     // 16: tax substitution per registration.
@@ -486,7 +473,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .number("ICMS_IMPORT_IMOB", 0, 12)
                 .number("VALOR_INDEFERIMENTO", 0, 12)
                 .number("IMPOSTO_RECOLHIDO", 0, 12);
-            out.escreve(r, 88);
+            out.registro(r, 88);
         }
     }
     // 17: other information per declarant company.
@@ -498,7 +485,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         for (const char* c : {"VALOR_ICMS_ATIVO_7", "VALOR_ICMS_ATIVO_12", "VALOR_ICMS_ATIVO_17",
                               "VALOR_ICMS_USO_7", "VALOR_ICMS_USO_12"})
             r.amount(c, 0, 12);
-        out.escreve(r, 100);
+        out.registro(r, 100);
     }
     // 21 and 22: the accountant.
     {
@@ -512,7 +499,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .blanks("TIPO_LOGRADOURO_CONTABILISTA", 3)
                 .text("ENDERECO_CONTABILISTA", q.texto("END_ESCRITORIO_CONTABIL"), 30)
                 .text("UF_ENDERECO", q.texto("UF"), 2);
-            out.escreve(r, 95);
+            out.registro(r, 95);
             std::string gia = digitos(q.texto("CODIGO_GIA"));
             if (gia.empty()) gia = "0";
             FixedRecord r22 = cabecalho("22", p, ie);
@@ -522,16 +509,16 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .text("CEP_CONTABILISTA", digitos(q.texto("CEP_ESCRITORIO_CONTABIL")), 8)
                 .code("ENDERECO_CONTABILISTA", gia, 5)
                 .text("MUNICIPIO_CONTABILISTA", q.texto("NOME"), 30);
-            out.escreve(r22, 100);
+            out.registro(r22, 100);
         }
     }
     // 99.
     {
         FixedRecord r("99");
         r.code("TIPO_REGISTRO", "99", 2).number("QUANTIDADE_DMA", quantidade01, 5);
-        out.escreve(r, 7);
+        out.registro(r, 7);
     }
-    return out.n();
+    return static_cast<int>(out.linhas());
 }
 
 } // namespace dma

@@ -9,6 +9,7 @@
 
 #include "declarations/common/consulta.h"
 #include "declarations/common/estabelecimento.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -121,12 +122,9 @@ bool SemValores(const std::string& situacao) {
 
 class Gravador {
 public:
-    Gravador(const TOpcoesSintegra& o, platform::TextFileWriter& a) : o_(o), a_(a) {}
+    Gravador(const TOpcoesSintegra& o, platform::TextFileWriter& a) : o_(o), linhas_(a) {}
 
-    void escreve(const std::string& tipo, const FixedRecord& r) {
-        a_.writeLine(r.finish(kLinha));
-        ++res.linhas[tipo];
-    }
+    void escreve(const std::string& tipo, const FixedRecord& r) { linhas_.linha(tipo, r.finish(kLinha)); }
 
     // The statement `nome` with every parameter it names bound from the run's values and the
     // `extras`, then opened; a parameter without a value raises.
@@ -898,12 +896,10 @@ private:
             }
         }
         for (const auto& l : docs) {
-            a_.writeLine(l);
-            ++res.linhas["88"];
+            linhas_.linha("88", l);
         }
         for (const auto& l : linhasE) {
-            a_.writeLine(l);
-            ++res.linhas["88"];
+            linhas_.linha("88", l);
         }
         R88GRFTransporte();
     }
@@ -949,10 +945,8 @@ private:
     }
 
     void R90(const std::string& cnpj, const std::string& ie) {
-        auto conta = [&](const char* t) { return res.linhas.count(t) ? res.linhas.at(t) : 0LL; };
-        long long total = 2; // the two record-90 lines
-        for (const auto& [tipo, n] : res.linhas)
-            total += n;
+        auto conta = [&](const char* t) { return linhas_.linhas(t); };
+        const long long total = linhas_.linhas() + 2; // with the two record-90 lines
         FixedRecord a("90", "totalização");
         a.code("Tipo", "90", 2)
             .digits("CGC/MF", cnpj, 14)
@@ -960,7 +954,7 @@ private:
         for (const char* t : {"50", "51", "53", "54", "60", "61", "70", "71", "74"})
             a.code("Tipo a ser totalizado", t, 2).number("Total de registros", conta(t), 8);
         a.blanks("Brancos", 5).code("Número de registros tipo 90", "2", 1);
-        a_.writeLine(a.finish(kLinha));
+        linhas_.linha("90", a.finish(kLinha));
         FixedRecord b("90", "totalização");
         b.code("Tipo", "90", 2)
             .digits("CGC/MF", cnpj, 14)
@@ -969,12 +963,12 @@ private:
             b.code("Tipo a ser totalizado", t, 2).number("Total de registros", conta(t), 8);
         b.code("Tipo a ser totalizado", "99", 2).number("Total geral de registros", total, 8);
         b.blanks("Brancos", 25).code("Número de registros tipo 90", "2", 1);
-        a_.writeLine(b.finish(kLinha));
-        res.linhas["90"] = 2;
+        linhas_.linha("90", b.finish(kLinha));
+        res.linhas = linhas_.porTipo();
     }
 
     const TOpcoesSintegra& o_;
-    platform::TextFileWriter& a_;
+    EscritorRegistros linhas_;
 };
 
 } // namespace
