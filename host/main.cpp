@@ -57,7 +57,7 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     return n;
 }
 
-// Removes the connection hand-over rows (the password among them) when the host ends, on
+// Removes the connection hand-over rows when the host ends, on
 // every path: a plug-in that never ran its DBSync leaves them behind otherwise.
 class HandOverCleanup {
 public:
@@ -212,7 +212,6 @@ int main(int argc, char** argv) {
     settings.databaseDir = std::filesystem::absolute(dbDir).string();
     settings.user = erpUserName(!user.empty() ? user : config.valor("USER NAME"));
     if (settings.user.empty()) settings.user = "OBRIX";
-    settings.password = config.valor("PASSWORD");
     settings.serverName = config.valor("SERVER NAME");
     settings.language = language;
     settings.company = company;
