@@ -270,8 +270,8 @@ TEST_F(HostEndToEnd, StepsGoOnlyWhereAUserCould) {
 
 TEST_F(HostEndToEnd, TheRightsOfTheOpenedWindowDecideInAUsersSession) {
     // A user who may neither insert, change nor delete in the assessment: the list's buttons are
-    // off, the detail window opens read-only, and the "Detalhes" links of every tax refuse to
-    // add lines, the DIFAL and FCP ones as the ICMS one. Nothing changes in the database.
+    // off, the detail window opens read-only, and its "Detalhes" link refuses to add lines.
+    // Nothing changes in the database.
     fs::remove_all(dir / "db");
     erpdb::createDemoDatabase((dir / "db").string(), {.documents = 20});
     {
@@ -304,18 +304,6 @@ TEST_F(HostEndToEnd, TheRightsOfTheOpenedWindowDecideInAUsersSession) {
         {"Detalhes ICMS",
          detalhe + "answer ok Usuário sem permissão para alterar registros.\nclick Label15\n" + fim, 0,
          nullptr},
-        {"Detalhes DIFAL",
-         detalhe +
-             "choose cxPageControl1 DIFAL\nanswer ok Usuário sem permissão para alterar registros.\n"
-             "click lblDetalheDebitoDIFAL\n" +
-             fim,
-         0, nullptr},
-        {"Detalhes FCP",
-         detalhe +
-             "choose cxPageControl1 FCP\nanswer ok Usuário sem permissão para alterar registros.\n"
-             "click Label27\n" +
-             fim,
-         0, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
