@@ -137,10 +137,9 @@ double MaiorSomaDocumento(Connection& c, std::int64_t idLinha) {
 
 void AplicaPendentes(platform::db::Query& q) {
     auto& c = q.connection();
-    std::optional<platform::db::Transaction> propria;
-    if (!c.inTransaction()) propria.emplace(c);
+    platform::db::TransactionScope tx(c);
     q.applyUpdates();
-    if (propria) propria->commit();
+    tx.commit();
     q.commitUpdates();
 }
 

@@ -283,21 +283,19 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
 void ExcluiApuracao(Connection& c, std::int64_t idApuracao) {
     // Inside a caller's transaction the commit is the caller's; otherwise the delete is one
     // transaction of its own, rolled back when any part fails.
-    std::optional<platform::db::Transaction> propria;
-    if (!c.inTransaction()) propria.emplace(c);
+    platform::db::TransactionScope tx(c);
     ExcluiDependentesApuracao(c, idApuracao);
     Params p;
     p.set("id", idApuracao);
     c.execute(dados("periodo_exclui_id"), p);
-    if (propria) propria->commit();
+    tx.commit();
 }
 
 void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
     if (PeriodoFechadoNoBanco(c, idApuracao)) throw platform::Error(kMsgApuracaoFechada);
     // Inside a caller's transaction (a period's delete) the commit is the caller's; otherwise
     // every statement below is one transaction of its own.
-    std::optional<platform::db::Transaction> propria;
-    if (!c.inTransaction()) propria.emplace(c);
+    platform::db::TransactionScope tx(c);
     Params p;
     p.set("id", idApuracao);
     // The period and its partial assessments, deepest children first.
@@ -318,7 +316,7 @@ void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
         pp.set("id", parcial);
         c.execute(dados("periodo_exclui_parcial"), pp);
     }
-    if (propria) propria->commit();
+    tx.commit();
 }
 
 void GravaPagamentoEstado(Connection& c, const std::string& tipo, std::int64_t idEstado,

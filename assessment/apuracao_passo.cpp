@@ -22,10 +22,6 @@ using platform::db::Query;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 std::string sqlApuracao(const std::string& arquivo) {
     return assessmentSql().text("apuracao/" + arquivo);
 }
@@ -45,17 +41,13 @@ double valor(Query& q, const char* campo) {
 // Each state row written by its own statement: inside a caller's transaction the caller decides;
 // otherwise each row is committed on its own, so rows written before a failure stay written.
 void gravaEstados(Query& resumo, const std::string& sql, const std::function<Params(Query&)>& parametros) {
-    if (editando(resumo)) resumo.post();
+    if (resumo.editing()) resumo.post();
     resumo.close();
     resumo.open();
     auto& c = resumo.connection();
     for (resumo.first(); !resumo.eof(); resumo.next()) {
         Params p = parametros(resumo);
-        if (c.inTransaction()) {
-            c.execute(sql, p);
-            continue;
-        }
-        platform::db::Transaction tx(c);
+        platform::db::TransactionScope tx(c); // inside a caller's transaction, the caller decides
         c.execute(sql, p);
         tx.commit();
     }
@@ -64,7 +56,7 @@ void gravaEstados(Query& resumo, const std::string& sql, const std::function<Par
 } // namespace
 
 void RecarregaLinhaGravada(Query& r) {
-    if (!editando(r)) r.edit();
+    if (!r.editing()) r.edit();
     Params p;
     p.set("ID_APURACAO_ICMS", Variant(r.fieldByName("ID_APURACAO_ICMS").asInt64()));
     auto cur = r.connection().openCursor(sqlApuracao("linha_gravada"), p);
@@ -79,10 +71,10 @@ void RecarregaLinhaGravada(Query& r) {
 
 void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const std::string& sql,
                           Params params) {
-    if (editando(r)) grava();
+    if (r.editing()) grava();
     auto& c = r.connection();
-    if (!c.inTransaction()) c.startTransaction();
     try {
+        platform::db::TransactionScope tx(c);
         c.execute(sql, params);
         // The stamp: the row first takes what the procedure left in the database, so that posting
         // it writes no stale copy of the columns the procedure wrote.
@@ -91,12 +83,11 @@ void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const st
         r.fieldByName("DATA_APURACAO").setValue(Variant(DataServidor()));
         r.post();
         if (r.cachedUpdates()) r.applyUpdates();
-        if (c.inTransaction()) c.commit();
+        tx.commit();
     } catch (...) {
-        if (c.inTransaction()) c.rollback();
         // The row as the database holds it (earlier steps committed), in edit state.
         try {
-            if (editando(r)) r.cancel();
+            if (r.editing()) r.cancel();
             if (r.cachedUpdates()) r.cancelUpdates();
             RecarregaLinhaGravada(r);
             if (r.cachedUpdates() && r.updatesPending()) {
@@ -109,7 +100,7 @@ void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const st
         throw;
     }
     if (r.cachedUpdates()) r.commitUpdates();
-    if (!editando(r)) r.edit();
+    if (!r.editing()) r.edit();
 }
 
 void GravaApuracaoIPI(Query& r, Query& resumo, std::int64_t id, DateTime dataApuracao) {
@@ -170,7 +161,7 @@ void CopiaTotaisDoResumo(Query& r, Query& resumo) {
         {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
         {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
     };
-    if (!editando(r)) r.edit();
+    if (!r.editing()) r.edit();
     for (const auto& [coluna, campo] : totais)
         r.fieldByName(coluna).setValue(resumo.fieldByName(campo).value());
 }

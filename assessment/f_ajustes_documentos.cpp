@@ -25,9 +25,6 @@ TF_ApuracaoICMSInserirDocumentos* F_ApuracaoICMSInserirDocumentos = nullptr;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
 bool vazio(const platform::db::Field& f) {
     return f.isNull() || platform::text::trim(f.asString()).empty();
 }
@@ -131,7 +128,7 @@ void TF_ApuracaoICMSInserirInfoAdicional::B_GravaClick() {
         bool trocou = false;
         const std::string limpo = assessment::TextoParaArquivo(f.asString(), trocou);
         if (!trocou) continue;
-        if (!editando(q)) q.edit();
+        if (!q.editing()) q.edit();
         f.setValue(Variant(limpo));
         messageDlg(assessment::MensagemTextoTrocado(titulo), MsgKind::Information, Buttons::Ok);
     }
@@ -270,7 +267,7 @@ void TF_ApuracaoICMSInserirDocumentos::B_EmitenteClick() {
     const Variant v = F_PesquisaGlobal5->Open(
         ajustesSql().text(saida ? "documentos/clientes" : "documentos/fornecedores"), 4, 2, 1, pgWordSearch);
     if (v.isNull()) return;
-    if (!editando(*MainTable)) MainTable->edit();
+    if (!MainTable->editing()) MainTable->edit();
     MainTable->fieldByName("ID_ENTIDADE_EMITENTE").setValue(v);
     DBEEmitenteExit();
 }
@@ -278,12 +275,12 @@ void TF_ApuracaoICMSInserirDocumentos::B_EmitenteClick() {
 void TF_ApuracaoICMSInserirDocumentos::DBEEmitenteExit() {
     Query& d = *MainTable;
     if (d.fieldByName("ID_ENTIDADE_EMITENTE").isNull()) {
-        if (editando(d)) d.fieldByName("RAZAO_SOCIAL").setValue(Variant());
+        if (d.editing()) d.fieldByName("RAZAO_SOCIAL").setValue(Variant());
         return;
     }
     const Variant nome =
         umValor("documentos/entidade_nome", "ID_ENTIDADE", d.fieldByName("ID_ENTIDADE_EMITENTE").value());
-    if (!editando(d)) d.edit();
+    if (!d.editing()) d.edit();
     if (nome.isNull()) {
         messageDlg("Emitente/Destinatário não encontrado, Por Favor, Verifique!", MsgKind::Warning,
                    Buttons::Ok);
@@ -299,7 +296,7 @@ void TF_ApuracaoICMSInserirDocumentos::B_ModeloClick() {
     if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
     const Variant v = F_PesquisaGlobal5->Open(ajustesSql().text("documentos/modelos"), 1, 3, 1, pgWordSearch);
     if (v.isNull()) return;
-    if (!editando(*MainTable)) MainTable->edit();
+    if (!MainTable->editing()) MainTable->edit();
     MainTable->fieldByName("MODELO").setValue(v);
     DBEModeloExit();
 }
@@ -308,12 +305,12 @@ void TF_ApuracaoICMSInserirDocumentos::DBEModeloExit() {
     Query& d = *MainTable;
     const Variant modelo = d.fieldByName("MODELO").value();
     if (modelo.isNull()) {
-        if (editando(d)) d.fieldByName("MODELO_DESCRICAO").setValue(Variant());
+        if (d.editing()) d.fieldByName("MODELO_DESCRICAO").setValue(Variant());
         HabilitaChaveAcesso(Variant());
         return;
     }
     const Variant descricao = umValor("documentos/modelo_descricao", "ID_MODELO_DOCUMENTO_EFD", modelo);
-    if (!editando(d)) d.edit();
+    if (!d.editing()) d.edit();
     if (descricao.isNull()) {
         messageDlg("Modelo de Documento não encontrado. Por Favor, Verifique!", MsgKind::Warning,
                    Buttons::Ok);
@@ -330,7 +327,7 @@ void TF_ApuracaoICMSInserirDocumentos::DBEModeloExit() {
 void TF_ApuracaoICMSInserirDocumentos::GravaDocumentoPendente() {
     // The materials refer to the document: it is written first (and the line before it).
     Query& d = *MainTable;
-    if (!editando(d)) return;
+    if (!d.editing()) return;
     Linha->GravaLinhaPendente();
     d.post();
     assessment::AplicaPendentes(d);
@@ -351,7 +348,7 @@ void TF_ApuracaoICMSInserirDocumentos::B_AddClick() {
     const Variant material = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
     if (material.isNull()) return;
     GravaDocumentoPendente();
-    if (editando(Q_Itens)) Q_Itens.post();
+    if (Q_Itens.editing()) Q_Itens.post();
     Q_Itens.append();
     Q_Itens.fieldByName("ID_DOC_ITEM")
         .setValue(Variant(static_cast<std::int64_t>(ProximoSequencial("OBRIX_FIS.SQ_HIST_ICMS_DOC_ITENS"))));
@@ -401,13 +398,13 @@ void TF_ApuracaoICMSInserirDocumentos::Q_ItensBeforePost(Query& q) {
 
 void TF_ApuracaoICMSInserirDocumentos::B_RemoveClick() {
     if (!Q_Itens.active() || Q_Itens.isEmpty()) return;
-    if (editando(Q_Itens)) Q_Itens.cancel();
+    if (Q_Itens.editing()) Q_Itens.cancel();
     Q_Itens.deleteRecord(); // the right and the question first
     assessment::AplicaPendentes(Q_Itens);
 }
 
 void TF_ApuracaoICMSInserirDocumentos::VerificaValoresItens() {
-    if (editando(Q_Itens)) Q_Itens.post();
+    if (Q_Itens.editing()) Q_Itens.post();
     if (!Q_Itens.active()) return;
     for (Q_Itens.first(); !Q_Itens.eof(); Q_Itens.next()) {
         if (Q_Itens.fieldByName("VALOR_AJUSTE").isNull()) {

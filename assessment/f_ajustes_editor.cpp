@@ -34,10 +34,6 @@ template <class Janela, class Dono, class Acao> void NaJanela(Dono* dono, Acao a
     f->free();
 }
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 void prepara(Query& q, const char* nome, const std::string& arquivo, platform::db::UpdateSql& upd,
              const std::string& pasta) {
     q.setName(nome);
@@ -276,7 +272,7 @@ std::int64_t TF_ApuracaoICMSInserirCadHistorico::ChaveLinha() {
 
 void TF_ApuracaoICMSInserirCadHistorico::GravaLinhaPendente() {
     Query& q = *Lista->MainTable;
-    if (!editando(q)) return;
+    if (!q.editing()) return;
     MainTable = &q;
     Grava();
     if (q.state() == DataSetState::Browse && !q.isEmpty()) q.edit();
@@ -387,7 +383,7 @@ void TF_ApuracaoICMSInserirCadHistorico::b_HistoricoClick() {
     const Variant v = F_PesquisaGlobal5->Open(sql, 1, 3, 2, pgWordSearch);
     if (v.isNull()) return;
     Query& linha = *Lista->MainTable;
-    if (!editando(linha)) linha.edit();
+    if (!linha.editing()) linha.edit();
     linha.fieldByName("ID_HISTORICO").setValue(v);
     if (!edt_CodigoExit() && edt_Codigo->isVisible()) edt_Codigo->setFocus();
 }
@@ -447,7 +443,7 @@ void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick() {
 
 void TF_ApuracaoICMSInserirCadHistorico::B_GravaRessarcimentoClick() {
     grdRessarcimento->setFocus();
-    if (editando(Q_Ressarcimento)) Q_Ressarcimento.post();
+    if (Q_Ressarcimento.editing()) Q_Ressarcimento.post();
     if (Q_Ressarcimento.updatesPending()) assessment::AplicaPendentes(Q_Ressarcimento);
     for (QWidget* w : std::initializer_list<QWidget*>{edtIE, edtNotaFiscal, edtDataInicial, edtDataFinal,
                                                       edtValorRessarcimento, edtCodigoAutorizacao}) {

@@ -17,6 +17,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "platform/db/params.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dialogs.h"
 
@@ -164,10 +165,6 @@ const AbaArquivo kAbas[] = {
      "USUARIO_GERACAO_DIEF", "DATA_GERACAO_DIEF"},
 };
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // An information message followed by a silent stop.
 [[noreturn]] void recusa(const std::string& texto, MsgKind tipo = MsgKind::Information,
                          QWidget* foco = nullptr) {
@@ -286,7 +283,7 @@ void guardaFechada(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo) {
 // Saves pending edits of the row (one transaction) and puts it back in edit.
 void gravaPendencias(TF_ApuracaoIcmsIPIDetalhe& d) {
     Query& r = *d.MainTable;
-    if (!editando(r)) return;
+    if (!r.editing()) return;
     d.Grava();
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
 }
@@ -322,7 +319,7 @@ void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, cons
         }
     }
 
-    if (!editando(r)) r.edit();
+    if (!r.editing()) r.edit();
     if (tipo == "DIEF") {
         // The DIEF window stamps and stores its own file.
         r.fieldByName("USUARIO_GERACAO_DIEF").setValue(usuarioDief);
@@ -334,19 +331,15 @@ void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, cons
     const DateTime agora = DataServidor();
     // The stamps and the row are committed together; inside a caller's transaction the
     // commit stays the caller's (the editor's save does not commit a transaction it did not open).
-    const bool transacaoPropria = !c.inTransaction();
-    if (transacaoPropria) c.startTransaction();
-    try {
+    {
+        platform::db::TransactionScope tx(c);
         assessment::GravaCarimboGeracao(c, id, tipo, usuario, agora);
         assessment::GravaArquivoApuracao(c, id, caminho, tipo);
         r.fieldByName("USUARIO_GERACAO_" + tipo).setValue(Variant(usuario));
         r.fieldByName("DATA_GERACAO_" + tipo).setValue(Variant(agora));
         if (tipo == "EFD") r.fieldByName("CODIGO_CONTA_CONTABIL").setValue(conta);
         d.Grava(); // commits the stamps with the row
-        if (transacaoPropria && c.inTransaction()) c.commit();
-    } catch (...) {
-        if (c.inTransaction()) c.rollback();
-        throw;
+        tx.commit();
     }
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
 }

@@ -29,10 +29,6 @@ using platform::db::Query;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 std::string sqlApuracao(const std::string& arquivo) {
     return assessmentSql().text("apuracao/" + arquivo);
 }
@@ -288,7 +284,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
     repaint();
     application().processMessages();
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
-        if (q->active() && !q->isEmpty() && !editando(*q)) q->edit();
+        if (q->active() && !q->isEmpty() && !q->editing()) q->edit();
     AtualizaAvisoInconsistencia();
     cxPageControl1->setVisible(TabICMSST->tabVisible() || TabDIFAL->tabVisible() || TabFCP->tabVisible() ||
                                TabFUNDERSUL->tabVisible() || TabFUNDEINFRA->tabVisible());

@@ -35,10 +35,6 @@ TF_ApuracaoIcmsIPIDetalhe* F_ApuracaoIcmsIPIDetalhe = nullptr;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // Display format "#,0.00" of every numeric column except the keys.
 void formataValores(Query& q) {
     for (int i = 0; i < q.fieldCount(); ++i) {
@@ -145,7 +141,7 @@ Query& TF_ApuracaoIcmsIPIDetalhe::linha() {
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::emEdicao() {
-    return editando(linha());
+    return linha().editing();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormCreate() {
@@ -523,14 +519,14 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ResumoEstadoBeforePost(Query& q, const std::st
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaResumoIcmsSTPendente() {
-    if (Q_ResumoIcmsST.active() && editando(Q_ResumoIcmsST)) {
+    if (Q_ResumoIcmsST.active() && Q_ResumoIcmsST.editing()) {
         Q_ResumoIcmsST.post();
         Q_ResumoIcmsST.commitUpdates();
     }
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::DBDateEdit1Exit() {
-    if (ReabrirOuFechar() != "Fechar" || !editando(Q_ResumoFundersul)) return;
+    if (ReabrirOuFechar() != "Fechar" || !Q_ResumoFundersul.editing()) return;
     Q_ResumoFundersul.fieldByName("DATA_VENCIMENTO")
         .setValue(DBDateEdit1->date() ? Variant(*DBDateEdit1->date()) : Variant());
     Q_ResumoFundersul.post();
@@ -546,7 +542,7 @@ void TF_ApuracaoIcmsIPIDetalhe::DBDateEditFundeinfraExit() {
         linha().connection(), linha().fieldByName("ID_APURACAO_ICMS").asInt64(),
         linha().fieldByName("CODIGO_EMPRESA").asInt64(), linha().fieldByName("DATA_FINAL").asDateTime(),
         Q_ResumoFundeinfra.fieldByName("DATA_VENCIMENTO").value(), novo ? Variant(*novo) : Variant());
-    if (editando(Q_ResumoFundeinfra)) Q_ResumoFundeinfra.cancel();
+    if (Q_ResumoFundeinfra.editing()) Q_ResumoFundeinfra.cancel();
     Q_ResumoFundeinfra.close();
     Q_ResumoFundeinfra.open();
 }
@@ -571,7 +567,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormClose(CloseAction& Action) {
     TF_DetailGrid5::FormClose(Action);
     if (Action == CloseAction::None) return;
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul, &Q_ResumoFundeinfra})
-        if (q->active() && editando(*q)) q->cancel();
+        if (q->active() && q->editing()) q->cancel();
     for (Query* q : {&Qr_DebitoPortariaCAT, &Qr_CreditoPortariaCAT, &Qr_DebitoPortariaC197D197,
                      &Qr_CreditoPortariaC197D197})
         q->close();

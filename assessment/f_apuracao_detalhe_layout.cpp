@@ -385,14 +385,14 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     btnVisualizarDocInconsistencias->setHint("Clique para Visualizar os Documentos Inconsistentes");
     btnVisualizarDocInconsistencias->setBounds(694, 4, 24, 24);
     btnVisualizarDocInconsistencias->setVisible(false);
-    auto* gbFechamento = build::group(fch, "GroupBoxFechamento", "Fechamento", {4, 32, 380, 44});
+    auto* gbFechamento = build::group(fch, "GroupBoxFechamento", "Fechamento", {4, 32, 420, 44});
     build::label(gbFechamento, "lblUsuarioFechamento", "Usuário", {8, 20, 50});
     build::bound<DBEdit>(gbFechamento, "DBTextUsuarioFechamento", ds, "USUARIO_FECHAMENTO", {60, 16, 100})
         ->setReadOnly(true);
     build::label(gbFechamento, "lblDataFechamento", "Data", {166, 20, 30});
-    build::bound<DBEdit>(gbFechamento, "DBTextDataFechamento", ds, "DATA_FECHAMENTO", {198, 16, 100})
+    build::bound<DBEdit>(gbFechamento, "DBTextDataFechamento", ds, "DATA_FECHAMENTO", {198, 16, 130})
         ->setReadOnly(true);
-    OBX_CREATE(btnReabrir, Button, gbFechamento, "Fechar")->setBounds(302, 14, 70, 24);
+    OBX_CREATE(btnReabrir, Button, gbFechamento, "Fechar")->setBounds(334, 14, 78, 24);
 
     OBX_CREATE(Panel12, Panel, fch)->setBounds(4, 80, 780, 400);
     auto* gbResultado = build::group(Panel12, "GroupBoxResultado", "Resultado da Apuração", {0, 0, 780, 400});

@@ -12,10 +12,6 @@ using platform::db::Query;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 struct Detalhe {
     const char* nome;
     const char* legenda;
@@ -43,7 +39,7 @@ namespace assessment {
 void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, const std::string& detalhe) {
     Query& linha = *d.Lista->MainTable;
     // Adding lines to an edited period takes its right, on every tax's links alike.
-    if (editando(linha))
+    if (linha.editing())
         d.VerificaDireito(linha.state() == DataSetState::Insert ? basewindows::Acao::Inclusao
                                                                 : basewindows::Acao::Alteracao);
     const bool estado = tipo == "ST" || tipo == "DIFAL" || tipo == "FCP";
@@ -57,7 +53,7 @@ void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, 
         id = resumo.fieldByName(tipo == "ST" ? "ID_APURACAO_ICMS_ST" : "ID_APURACAO_DIFAL").asInt64();
     }
     // The row is saved first, so that the lines hang from a period that exists.
-    if (editando(linha) && tipo != "DIFAL" && tipo != "FCP") {
+    if (linha.editing() && tipo != "DIFAL" && tipo != "FCP") {
         d.Grava();
         if (linha.state() == DataSetState::Browse && !linha.isEmpty()) linha.edit();
         id = estado ? id : linha.fieldByName("ID_APURACAO_ICMS").asInt64();

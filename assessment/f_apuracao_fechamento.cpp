@@ -9,6 +9,7 @@
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
@@ -82,10 +83,6 @@ void GravaCarimboFechamento(platform::db::Connection& c, std::int64_t id, const 
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // Walks a per-state summary from its first row: the first state that leaves an amount to pay
 // without its payment data is refused, and the summary stays on it.
 void verificaEstados(Query& q, const char* valor, const std::string& nome) {
@@ -137,7 +134,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     Query& r = *MainTable;
     // Both actions change the period: the update right and a row being edited, whichever way
     // the action was reached.
-    if (NO_Update || !editando(r)) {
+    if (NO_Update || !r.editing()) {
         messageDlg(siLang_F_DetailGrid5->getText("IDS_3"), MsgKind::Warning, Buttons::Ok);
         throw platform::Abort();
     }
@@ -157,13 +154,12 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     // The payment data on screen count: the state summaries being edited are written first, and
     // stay written whatever the checks below decide.
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
-        if (q->active() && !q->isEmpty() && editando(*q)) q->post();
+        if (q->active() && !q->isEmpty() && q->editing()) q->post();
 
     // The stamps and the row are committed together; inside a caller's transaction the
     // commit stays the caller's (the editor's save does not commit a transaction it did not open).
-    const bool transacaoPropria = !c.inTransaction();
-    if (transacaoPropria) c.startTransaction();
     try {
+        platform::db::TransactionScope tx(c);
 
         if (fechar) {
             const auto inicio = dtpDataInicial->date();
@@ -230,10 +226,9 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             GravaAtualizaApuracaoIcmsST();
             GravaAtualizaApuracaoDIFAL();
         }
-        if (transacaoPropria && c.inTransaction()) c.commit();
+        tx.commit();
     } catch (...) {
-        if (c.inTransaction()) c.rollback();
-        if (editando(r))
+        if (r.editing())
             for (const auto& [campo, valor] : antes)
                 r.fieldByName(campo).setValue(valor);
         throw;

@@ -28,10 +28,6 @@ namespace build = platform::ui::build;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // The columns the user may change while the period is open.
 const char* const kCodigos[] = {"COD_AJUSTE_CREDITO_PRESUMIDO", "COD_AJUSTE_PRESUMIDO_APURACAO",
                                 "ID_HISTORICO_CRED_PRESUMIDO", "DESCRICAO_HIST_CRED_PRESUMIDO",
@@ -254,7 +250,7 @@ void TNotasApuracao::AtualizaDireitos(const std::string& lado) {
 
 void TNotasApuracao::GravaPendentes() {
     for (Query* q : {&Q_NotaSaidaICMS, &Q_NotaEntradaICMS})
-        if (q->active() && editando(*q)) q->post();
+        if (q->active() && q->editing()) q->post();
 }
 
 void TNotasApuracao::BeforePost(Query& q) {
@@ -359,8 +355,7 @@ void TNotasApuracao::AfterPost(Query& q, const std::string& lado) {
     Detalhe.vAtualizaCreditoPresumidoManual = false;
     // The statements of one change are written together.
     auto& c = q.connection();
-    std::optional<platform::db::Transaction> propria;
-    if (!c.inTransaction()) propria.emplace(c);
+    platform::db::TransactionScope tx(c);
     {
         if (presumido) {
             const Variant doc = q.fieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").value();
@@ -374,7 +369,7 @@ void TNotasApuracao::AfterPost(Query& q, const std::string& lado) {
                 ? GravaCodAjusteDesoneracaoSaida(q.fieldByName("COD_AJUSTE_ICMS_DESONERADO").value(), item)
                 : GravaCodAjusteDesoneracaoEntrada(q.fieldByName("COD_AJUSTE_ICMS_DESONERADO").value(), item);
     }
-    if (propria) propria->commit();
+    tx.commit();
     if (presumido) RecarregaSelecionados(lado, true);
     if (desonerado) RecarregaSelecionados(lado, false);
 }
@@ -445,7 +440,7 @@ void TNotasApuracao::RecarregaSelecionados(const std::string& lado, bool presumi
 void TNotasApuracao::SelecionaItens(int acao, const std::string& grid) {
     Query& q = Notas(grid);
     if (!q.active()) return;
-    if (editando(q)) q.post();
+    if (q.editing()) q.post();
     const int onde = q.recNo();
     const bool antes = posting_;
     posting_ = true; // a tick writes nothing
@@ -475,7 +470,7 @@ int TNotasApuracao::ListaItensSelecionados(const std::string& lado) {
     Query& q = Notas(lado);
     LimpaClausulaIn(99);
     if (!q.active()) return 0;
-    if (editando(q)) q.post();
+    if (q.editing()) q.post();
     int n = 0;
     const int selecionado = q.fieldByName("SELECIONADO").index(),
               item = q.fieldByName("ID_ITEM_NOTA").index();

@@ -32,10 +32,6 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial* F_ApuracaoIcmsIPIDetalheApuracaoParcia
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // Display format "#,0.00" of every amount: every column but the keys, dates, states and codes
 // (a computed column's type may be unknown until it holds a fraction).
 void formataValores(Query& q) {
@@ -422,7 +418,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::FormShow() {
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtualizaResumosParcial() {
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL}) {
-        if (q->active() && editando(*q)) q->cancel();
+        if (q->active() && q->editing()) q->cancel();
         q->close();
         q->open();
         if (!q->isEmpty()) q->edit();
@@ -500,9 +496,9 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& t
     Query& resumo = tipo == "ST" ? Q_ResumoIcmsST : tipo == "DIFAL" ? Q_ResumoDIFAL : QryResumo;
     const bool estado = tipo == "ST" || tipo == "DIFAL";
     // The partial is saved first, so that its lines hang from a row that exists.
-    if (editando(r)) {
+    if (r.editing()) {
         Grava();
-        if (!editando(r)) r.edit();
+        if (!r.editing()) r.edit();
     }
     std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
     std::string kind = tipo;
@@ -521,7 +517,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& t
         return;
     }
     const int onde = resumo.recNo();
-    if (editando(resumo)) resumo.cancel();
+    if (resumo.editing()) resumo.cancel();
     resumo.close();
     resumo.open();
     if (!resumo.isEmpty()) {

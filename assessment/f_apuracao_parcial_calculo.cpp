@@ -24,10 +24,6 @@ using platform::db::Query;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 void anoMes(Query& r) {
     const DateTime inicio = r.fieldByName("DATA_INICIAL").asDateTime();
     r.fieldByName("ANO").setValue(Variant(inicio.year()));
@@ -64,8 +60,8 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GerarApuracaoIcmsSTParcial(std::i
     p.set("p_id_apuracao_icms", Variant(idParcial));
     assessment::ExecutaPassoApuracao(
         parcial(), [this] { Grava(); }, assessmentSql().text("apuracao/icms_st"), p);
-    if (!editando(parcial())) parcial().edit();
-    if (editando(Q_ResumoIcmsST)) Q_ResumoIcmsST.cancel();
+    if (!parcial().editing()) parcial().edit();
+    if (Q_ResumoIcmsST.editing()) Q_ResumoIcmsST.cancel();
     Q_ResumoIcmsST.close();
     Q_ResumoIcmsST.open();
 }
@@ -75,8 +71,8 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GerarApuracaoDIFALParcial(std::in
     p.set("p_id_apuracao_icms", Variant(idParcial));
     assessment::ExecutaPassoApuracao(
         parcial(), [this] { Grava(); }, assessmentSql().text("apuracao/difal"), p);
-    if (!editando(parcial())) parcial().edit();
-    if (editando(Q_ResumoDIFAL)) Q_ResumoDIFAL.cancel();
+    if (!parcial().editing()) parcial().edit();
+    if (Q_ResumoDIFAL.editing()) Q_ResumoDIFAL.cancel();
     Q_ResumoDIFAL.close();
     Q_ResumoDIFAL.open();
 }
@@ -95,12 +91,12 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
     }
     // The payment data on screen are written first.
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL})
-        if (q->active() && !q->isEmpty() && editando(*q)) q->post();
+        if (q->active() && !q->isEmpty() && q->editing()) q->post();
 
-    if (editando(r)) {
+    if (r.editing()) {
         anoMes(r);
         Grava(); // the validation and the link to the principal
-        if (!editando(r)) r.edit();
+        if (!r.editing()) r.edit();
         Query& p = principal();
         const std::int64_t empresa = p.fieldByName("CODIGO_EMPRESA").asInt64();
         const std::int64_t idPrincipal = p.fieldByName("ID_APURACAO_ICMS").asInt64();
@@ -115,13 +111,13 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
                                         : DateTime::fromJulian(std::floor(DateTime::now().julian()));
         Detalhe->GerarApuracaoFundeinfra(empresa, idPrincipal, id, inicio, fim, Variant(vencimento));
         Detalhe->GerarApuracaoICMS(empresa, idPrincipal, id, inicio, fim);
-        if (!editando(r)) r.edit();
+        if (!r.editing()) r.edit();
         // The IPI row from the summary of what was just calculated.
         AbreResumo();
         GravaAtualizaApuracaoIPIParcial(id, DataServidor());
         GerarApuracaoIcmsSTParcial(id);
         GerarApuracaoDIFALParcial(id);
-        if (!editando(r)) r.edit();
+        if (!r.editing()) r.edit();
         AtualizaResumosParcial();
         if (id != 0) {
             HabilitaApurar();
@@ -129,7 +125,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
             // The row holds what the summary shows, so the principal's list of partials does too.
             assessment::CopiaTotaisDoResumo(r, QryResumo);
             Grava();
-            if (!editando(r)) r.edit();
+            if (!r.editing()) r.edit();
         }
     }
     application().processMessages();
@@ -153,7 +149,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
         return std::string(q.fieldByName("ORIGEM").asString() == "F" ? "FCP" : "DIFAL");
     });
 
-    if (editando(r)) {
+    if (r.editing()) {
         anoMes(r);
         const std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
         if (id != 0) {
@@ -161,13 +157,13 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
             assessment::CopiaTotaisDoResumo(r, QryResumo);
         }
         Grava();
-        if (!editando(r)) r.edit();
+        if (!r.editing()) r.edit();
         const Variant apurada = r.fieldByName("DATA_APURACAO").value();
         GravaAtualizaApuracaoIPIParcial(id, apurada.isNull() ? DataServidor() : apurada.asDateTime());
         GravaAtualizaApuracaoIcmsST();
         GravaAtualizaApuracaoDIFAL();
         AtualizaResumosParcial();
-        if (!editando(r)) r.edit();
+        if (!r.editing()) r.edit();
     }
     HabilitaApurar();
 }

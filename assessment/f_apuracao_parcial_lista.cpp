@@ -25,10 +25,6 @@ using platform::db::Query;
 
 namespace {
 
-bool editando(Query& q) {
-    return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
-}
-
 // The day of a date.
 double dia(const Variant& v) {
     return std::floor(v.asDateTime().julian());
@@ -122,7 +118,7 @@ void TF_ApuracaoIcmsIPIDetalhe::HabilitaApuracaoParcial(bool aberta) {
 void TF_ApuracaoIcmsIPIDetalhe::AbreApuracaoParcial() {
     Query& r = *Lista->MainTable;
     if (!r.active() || r.isEmpty()) return;
-    if (Q_ApuracaoParcial.active() && editando(Q_ApuracaoParcial)) return; // being edited in its window
+    if (Q_ApuracaoParcial.active() && Q_ApuracaoParcial.editing()) return; // being edited in its window
     Q_ApuracaoParcial.close();
     Q_ApuracaoParcial.paramByName("id_apuracao_icms_principal")
         .setAsInteger(r.fieldByName("ID_APURACAO_ICMS").asInt64());
@@ -163,9 +159,9 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialNewRecord(Query& q) {
 
 void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialBeforePost(Query& q) {
     Query& p = *Lista->MainTable;
-    if (editando(p)) {
+    if (p.editing()) {
         Grava();
-        if (!editando(p)) p.edit();
+        if (!p.editing()) p.edit();
     }
     const Variant di = q.fieldByName("DATA_INICIAL").value();
     const Variant df = q.fieldByName("DATA_FINAL").value();
@@ -240,7 +236,7 @@ void TF_ApuracaoIcmsIPIDetalhe::B_IncluiApuracaoParcialClick() {
         QryResumo.open();
         throw;
     }
-    if (editando(Q_ApuracaoParcial)) Q_ApuracaoParcial.cancel();
+    if (Q_ApuracaoParcial.editing()) Q_ApuracaoParcial.cancel();
     QryResumo.close();
     QryResumo.open();
     AbreApuracaoParcial();
@@ -257,7 +253,7 @@ void TF_ApuracaoIcmsIPIDetalhe::B_ModificaApuracaoParcialClick() {
         QryResumo.open();
         throw;
     }
-    if (editando(Q_ApuracaoParcial)) Q_ApuracaoParcial.cancel();
+    if (Q_ApuracaoParcial.editing()) Q_ApuracaoParcial.cancel();
     QryResumo.close();
     Q_ApuracaoParcial.close();
     QryResumo.open();

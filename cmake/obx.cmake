@@ -5,7 +5,7 @@
 # project's own code into an error.
 set(OBX_WARNINGS -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic
     -Wnon-virtual-dtor -Woverloaded-virtual)
-option(OBX_WERROR "Treat the project's warnings as errors" OFF)
+option(OBX_WERROR "Treat the project's warnings as errors (on for every developer build, as CI builds)" ON)
 if(OBX_WERROR)
   list(APPEND OBX_WARNINGS -Werror)
 endif()

@@ -19,7 +19,7 @@ using platform::db::Query;
 namespace {
 
 bool Editando(const Query* q) {
-    return q && (q->state() == DataSetState::Edit || q->state() == DataSetState::Insert);
+    return q && q->editing();
 }
 
 // Shows `janela` modally and runs `depois` once it closes, whether normally or by an exception.
@@ -89,16 +89,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner, std::string_view name) : Form(own
     });
 }
 
-namespace {
-
-// A transaction of the window's own, unless the caller already holds one.
-std::optional<platform::db::Transaction> transacaoPropria(platform::db::Connection& conexao) {
-    std::optional<platform::db::Transaction> t;
-    if (!conexao.inTransaction()) t.emplace(conexao);
-    return t;
-}
-
-} // namespace
+namespace {} // namespace
 
 // ---- rights ----
 
@@ -159,7 +150,7 @@ ModalResult TF_DetailGrid5::ExcluiRegistro(Query* MTable, bool Pergunta, ModalRe
     if (Retorno != mrYes) return Retorno;
     // One transaction for the delete and the window's commit hook, rolled back on any error;
     // inside a caller's transaction the commit stays the caller's.
-    auto transacao = transacaoPropria(MainTable->connection());
+    std::optional<platform::db::TransactionScope> transacao(std::in_place, MainTable->connection());
     try {
         MainTable->deleteRecord();
         if (MainTable->cachedUpdates()) MainTable->applyUpdates();
@@ -204,7 +195,7 @@ void TF_DetailGrid5::Altera() {
 void TF_DetailGrid5::Grava() {
     if (MainTable->state() == DataSetState::Insert && NO_Insert) Recusa("IDS_2");
     if (MainTable->state() == DataSetState::Edit && NO_Update) Recusa("IDS_3");
-    auto transacao = transacaoPropria(MainTable->connection());
+    std::optional<platform::db::TransactionScope> transacao(std::in_place, MainTable->connection());
     try {
         if (Editando(MainTable)) MainTable->post();
         if (MainTable->cachedUpdates()) MainTable->applyUpdates();

@@ -34,9 +34,8 @@ void writeHandOver(platform::db::Connection& connection, const HostSettings& set
         {"LANGUAGE", std::to_string(settings.language)},
         {"DEFAULT COMPANY", std::to_string(settings.company)},
     };
-    const bool own = !connection.inTransaction();
-    if (own) connection.startTransaction();
-    try {
+    platform::db::TransactionScope tx(connection);
+    {
         connection.execute(hostSql().text("entrega_limpa"));
         const std::string insert = hostSql().text("entrega_insere");
         int order = 0;
@@ -47,21 +46,12 @@ void writeHandOver(platform::db::Connection& connection, const HostSettings& set
             p.add("c_value").setAsString(value);
             connection.execute(insert, p);
         }
-        if (own) connection.commit();
-    } catch (...) {
-        if (own) connection.rollback();
-        throw;
     }
+    tx.commit();
 }
 
 void removeHandOver(platform::db::Connection& connection) {
-    const bool own = !connection.inTransaction();
-    if (own) connection.startTransaction();
-    try {
-        connection.execute(hostSql().text("entrega_limpa"));
-        if (own) connection.commit();
-    } catch (...) {
-        if (own) connection.rollback();
-        throw;
-    }
+    platform::db::TransactionScope tx(connection);
+    connection.execute(hostSql().text("entrega_limpa"));
+    tx.commit();
 }

@@ -221,6 +221,8 @@ void TF_ParametroLivrosDetalhe::montaListaEstorno(ListaEstorno& l, QWidget* pai,
             l.grid->addColumn("grd" + n + c.f, c.t, c.f, c.w);
         l.grid->columnByField("ALIQUOTA")->setDisplayFormat(",0.00########");
         l.grid->columnByField("REDUCAO")->setDisplayFormat(",0.0000");
+        // Nine columns keep their widths and scroll where the list is narrower than they are.
+        if (area.width < 700) l.grid->setFitColumnsToWidth(false);
     } else {
         l.grid->addColumn("grd" + n + "Categoria",
                           l.tipo == ListaEstorno::Tipo::CategoriaEntrada ? "Categoria Entrada"

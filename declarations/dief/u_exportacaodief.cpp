@@ -55,6 +55,7 @@ DBGrid* gradeLista(QWidget* pai, const char* nome, Query& q, QObject* dono) {
     g->setDataSource(new DataSource(dono, std::string("DS_") + nome, &q));
     g->addColumn(std::string("Col_Disc_") + nome, "Discriminação", "DISCRIMINACAO", 420);
     g->addColumn(std::string("Col_Valor_") + nome, "Valor", "VALOR", 120)->setDisplayFormat("#,0.00");
+    g->setFitColumnsToWidth(true); // the amounts stay in view in the narrower list
     g->setReadOnly(true);
     return g;
 }

@@ -121,7 +121,7 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
 
     Panel1 = new Panel(this, "Panel1");
     Panel1->setAlign(Align::Top);
-    Panel1->setMinimumHeight(96);
+    Panel1->setMinimumHeight(136); // room for the four regimes
     Label1 = new Label(Panel1, "Label1", "Tipo");
     Label1->setBounds(8, 8, 40, 16);
     CheckBox2 = new CheckBox(Panel1, "CheckBox2", "Declaração Complementar Anual  ");
@@ -134,12 +134,12 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
     RG_TipoDeclaracao =
         grupo(Panel1, "RG_TipoDeclaracao", "Tipo de Declaração",
               {"1 - Normal", "2 - Encerramento de Atividades", "3 - Saída do Regime de Estimativa Fiscal"}, 0,
-              8, 28, 300, 64);
+              8, 28, 300, 82);
     RG_TipoDeclaracao->setEnabled(false);
     RG_RegimeApuracao = grupo(Panel1, "RG_RegimeApuracao", "Regime de Apuração",
                               {"2 - Normal", "3 - Estimativa Fiscal", "7 - Bares, Restaurantes e Similares",
                                "9 - Produtor Primário (Se o Declarante tiver inscrição no CPP)"},
-                              0, 316, 28, 420, 64);
+                              0, 316, 28, 470, 104);
     RG_RegimeApuracao->setEnabled(false);
 
     PageControl1 = new PageControl(this, "PageControl1");
@@ -160,7 +160,7 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, int IdA
     RG_EscritaContabil = grupo(pg, "RG_EscritaContabil", "Escrita Contábil",
                                {"1 - Sim é Estabelecimento Principal", "2- Não",
                                 "3 -Sim, dados informados no Estabelecimento Principal"},
-                               0, 484, 8, 320, 96);
+                               0, 484, 8, 360, 96);
     RG_Movimento = grupo(pg, "RG_Movimento", "Movimento",
                          {"1- Sem Movimento e Sem Saldos", "2- Sem Movimento e Com Saldos",
                           "3- Com Movimento" + std::string(22, ' ')},

@@ -89,7 +89,7 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     B_Imprime->setFixedSize(105, 26); // room for the whole caption
     B_Imprime->onClick = [this] { B_VisualizaClick(); };
 
-    Panel7 = new Panel(this, "Panel7", "Identificação");
+    Panel7 = new GroupBox(this, "Panel7", "Identificação"); // the group's caption above its fields
     Panel7->setAlign(Align::Top);
     Panel7->resize(470, 82);
     Label_Tipo = Rotulo(Panel7, "Label_Tipo", "Tipo", 8, 18);
@@ -103,7 +103,7 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
                              "5 - Mudança de Domicílio Fiscal", "6 - Revisão de Estimativa"},
                             120, 6, 280);
 
-    Panel1 = new Panel(this, "Panel1", "Outras Informações");
+    Panel1 = new GroupBox(this, "Panel1", "Outras Informações");
     Panel1->setAlign(Align::Top);
     Panel1->resize(470, 176);
     Rotulo(Panel1, "Label_Periodicidade", "Periodicidade", 8, 18);
@@ -140,7 +140,7 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     RadioButton4->setBounds(90, 18, 60, 20);
     RadioButton3->setChecked(true);
 
-    Panel4 = new Panel(this, "Panel4", "Retificadora");
+    Panel4 = new GroupBox(this, "Panel4", "Retificadora");
     Panel4->setAlign(Align::Top);
     Panel4->resize(470, 168);
     Rotulo(Panel4, "Label_TipoGiaSubstituta", "Tipo GIA Substituta", 8, 18);

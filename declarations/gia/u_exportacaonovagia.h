@@ -9,6 +9,7 @@
 // TF_ExportacaoNovaGIA0210 is the same window for companies whose GIA layout setting
 // VERSAO_PREF is "0210": it reads the documents of the whole establishment and only the
 // histories reported in the GIA, and takes the assessment id.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,14 +56,14 @@ public:
     std::string v_arquivo;
 
     // "Identificação"
-    platform::ui::Panel* Panel7;
+    platform::ui::GroupBox* Panel7;
     platform::ui::Label* Label_Tipo;
     platform::ui::ComboBox* ComboBox_tipo;
     platform::ui::Panel* Panel6;
     platform::ui::Label* Label_Motivo;
     platform::ui::ComboBox* ComboBox_Motivo;
     // "Outras Informações"
-    platform::ui::Panel* Panel1;
+    platform::ui::GroupBox* Panel1;
     platform::ui::ComboBox* ComboBox_Periodicidade;
     platform::ui::CurrencyEdit* CurrencyEdit_CaixaInicio;
     platform::ui::CurrencyEdit* CurrencyEdit_CaixaFinal;
@@ -74,7 +75,7 @@ public:
     platform::ui::RadioButton* RadioButton3; // "Movimentação Exercício": Sim
     platform::ui::RadioButton* RadioButton4; // Não
     // "Retificadora"
-    platform::ui::Panel* Panel4;
+    platform::ui::GroupBox* Panel4;
     platform::ui::ComboBox* CB_Tipo_GIA_Substituta;
     platform::ui::ComboBox* CB_Tipo_GIA_Substituida;
     platform::ui::ComboBox* CB_Forma_Entr_Subst;
@@ -118,7 +119,10 @@ protected:
 private:
     std::string LeUfEmpresa();
     // The window's height follows its visible groups (the window has a fixed size).
-    void AjustaAltura(int altura) { setFixedSize(width(), altura); }
+    // The height the visible groups take, never less than their contents need.
+    void AjustaAltura(int altura) {
+        setFixedSize(width(), std::max(altura, platform::ui::contentsSize(this).height()));
+    }
     void LimitaDigitos(TSpinEditGIA* campo, char16_t& Key);
     void CompletaAno(TSpinEditGIA* campo);
     int AlturaLayout = 0;

@@ -174,14 +174,9 @@ platform::DateTime TEditorInventarioH010::DataBase() const {
 // Each post and each delete is written and committed at once; a failure leaves the row pending
 // and reaches the user.
 void TEditorInventarioH010::Grava(Query& q) {
-    platform::db::Connection& c = q.connection();
-    if (c.inTransaction()) {
-        q.applyUpdates();
-    } else {
-        platform::db::Transaction tx(c);
-        q.applyUpdates();
-        tx.commit();
-    }
+    platform::db::TransactionScope tx(q.connection());
+    q.applyUpdates();
+    tx.commit();
     q.commitUpdates();
 }
 

@@ -109,6 +109,12 @@ DateTime Field::asDateTime() const {
     return DateTime::fromJulian(v.asFloat());
 }
 
+void Field::setDisplayFormat(std::string f) {
+    if (f == displayFormat_) return;
+    displayFormat_ = std::move(f);
+    owner_->fieldDisplayChanged(*this);
+}
+
 std::string Field::displayText() const {
     if (displayFormat_.empty() || isNull()) return asString();
     // Display formats are in the desktop toolkit's notation, one implementation in the core.

@@ -31,9 +31,11 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
     // Display format: for Float fields a number mask of the toolkit style ("#,##0.00"), for DateTime
-    // fields a date mask ("dd/mm/yyyy"). Empty: asString text. Used by displayText only.
+    // fields a date mask ("dd/mm/yyyy"). Empty: asString text. Used by displayText only. A change
+    // tells the data set's observers, so a control already showing the field shows it again
+    // (a format set in afterOpen reaches the controls that showed the row before it ran).
     const std::string& displayFormat() const { return displayFormat_; }
-    void setDisplayFormat(std::string f) { displayFormat_ = std::move(f); }
+    void setDisplayFormat(std::string f);
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool r) { readOnly_ = r; }
     bool required() const { return required_; }

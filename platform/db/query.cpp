@@ -510,6 +510,9 @@ bool Query::bof() const {
 DataSetState Query::state() const {
     return impl_->state;
 }
+bool Query::editing() const {
+    return state() == DataSetState::Edit || state() == DataSetState::Insert;
+}
 bool Query::modified() const {
     return impl_->rowModified;
 }
@@ -1027,6 +1030,11 @@ void Query::setFieldValue(int index, const Variant& value) {
     impl_->bufferBlobModified[i] = true;
     impl_->rowModified = true;
     OBX_NOTIFY(fieldChanged(*this, f));
+}
+
+void Query::fieldDisplayChanged(Field& f) {
+    if (!active()) return;
+    OBX_NOTIFY(fieldDisplayChanged(*this, f));
 }
 
 // ---------------- navigation ----------------

@@ -60,7 +60,9 @@ public:
     virtual void stateChanged(Query&) {}         // browse / edit / insert / inactive
     virtual void recordChanged(Query&) {}        // current record moved (scroll)
     virtual void fieldChanged(Query&, Field&) {} // a value of the current row changed
-    virtual void dataSetChanged(Query&) {}       // rows inserted, deleted, refreshed, cancelled
+    // How a field shows changed (its display format): the controls show its value again.
+    virtual void fieldDisplayChanged(Query&, Field&) {}
+    virtual void dataSetChanged(Query&) {} // rows inserted, deleted, refreshed, cancelled
     // post() is starting (before beforePost): write every pending typed value into its field.
     // Sent even while controls are disabled, so that nothing typed is lost.
     virtual void updateData(Query&) {}
@@ -165,6 +167,8 @@ public:
 
     // --- Editing ---
     DataSetState state() const;
+    // In edit or insert state: a row is being changed.
+    [[nodiscard]] bool editing() const;
     void insert(); // a new row before the current one
     void append(); // a new row at the end
     void edit();
@@ -228,6 +232,7 @@ private:
     Variant fieldOldValue(int index) const;
     void setFieldValue(int index, const Variant& v);
     bool fieldModified(int index) const;
+    void fieldDisplayChanged(Field& f);
     bool fieldIsNull(int index) const;
 
     // Called by the connection before a rollback: lazy rows are read to the end (the engine would

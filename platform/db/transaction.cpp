@@ -46,6 +46,36 @@ void Transaction::release() noexcept {
     }
 }
 
+TransactionScope::TransactionScope(Connection& connection) : connection_(connection) {
+    if (!connection.inTransaction()) {
+        own_.emplace(connection);
+        return;
+    }
+    static unsigned long long next = 0;
+    std::string name = "obx_scope_" + std::to_string(++next);
+    connection.impl().execRaw("SAVEPOINT " + name);
+    savepoint_ = std::move(name);
+}
+
+TransactionScope::~TransactionScope() {
+    if (savepoint_.empty() || !connection_.inTransaction()) return;
+    try {
+        connection_.impl().execRaw("ROLLBACK TO " + savepoint_);
+        connection_.impl().execRaw("RELEASE " + savepoint_);
+    } catch (...) {
+    }
+}
+
+void TransactionScope::commit() {
+    if (own_) {
+        own_->commit();
+        return;
+    }
+    if (savepoint_.empty()) return;
+    const std::string name = std::exchange(savepoint_, std::string());
+    if (connection_.inTransaction()) connection_.impl().execRaw("RELEASE " + name);
+}
+
 namespace detail {
 
 Savepoint::Savepoint(Connection::Impl& impl, std::string name) : impl_(impl), name_(std::move(name)) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVariant>
 
@@ -103,6 +105,78 @@ void setAlign(QWidget* control, Align align) {
 Align alignOf(const QWidget* control) {
     const QVariant v = control ? control->property(kAlign) : QVariant();
     return v.isValid() ? static_cast<Align>(v.toInt()) : Align::None;
+}
+
+namespace {
+
+// Containers whose children are arranged by this library (positions or alignment).
+bool looksInto(const QWidget* w) {
+    if (qobject_cast<const QTabWidget*>(w) || qobject_cast<const QGroupBox*>(w)) return true;
+    if (dynamic_cast<AlignLayout*>(w->layout())) return true;
+    if (w->layout()) return false; // a layout of its own sizes it
+    const QMetaObject* m = w->metaObject();
+    return m->className() == QByteArray("platform::ui::Panel") ||
+           m->className() == QByteArray("platform::ui::TabSheet") || m == &QWidget::staticMetaObject ||
+           m == &QFrame::staticMetaObject;
+}
+
+QSize needOf(const QWidget* w) {
+    return looksInto(w) ? contentsSize(w).expandedTo(w->minimumSize()) : w->size();
+}
+
+} // namespace
+
+QSize contentsSize(const QWidget* container) {
+    if (!container) return {};
+    if (auto* tabs = qobject_cast<const QTabWidget*>(container)) {
+        // Every page counts, shown or not: the user turns to each of them.
+        QSize pages;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (const QWidget* page = tabs->widget(i)) pages = pages.expandedTo(contentsSize(page));
+        const QWidget* bar = tabs->tabBar();
+        const int barHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+        return QSize(pages.width() + 4, pages.height() + barHeight + 4);
+    }
+    constexpr int kMargin = 4;
+    int placedRight = 0, placedBottom = 0;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    int acrossWidth = 0; // what top and bottom controls need across
+    int alongHeight = 0; // what left and right controls need down
+    QSize client;
+    for (const QObject* o : container->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        if (w->testAttribute(Qt::WA_DontShowOnScreen)) continue;
+        switch (alignOf(w)) {
+        case Align::None:
+            if (container->layout() && !dynamic_cast<AlignLayout*>(container->layout())) break;
+            placedRight = std::max(placedRight, w->x() + needOf(w).width() + kMargin);
+            placedBottom = std::max(placedBottom, w->y() + needOf(w).height() + kMargin);
+            break;
+        case Align::Top:
+            top += w->height();
+            acrossWidth = std::max(acrossWidth, needOf(w).width());
+            break;
+        case Align::Bottom:
+            bottom += w->height();
+            acrossWidth = std::max(acrossWidth, needOf(w).width());
+            break;
+        case Align::Left:
+            left += w->width();
+            alongHeight = std::max(alongHeight, needOf(w).height());
+            break;
+        case Align::Right:
+            right += w->width();
+            alongHeight = std::max(alongHeight, needOf(w).height());
+            break;
+        case Align::Client:
+            client = client.expandedTo(needOf(w));
+            break;
+        }
+    }
+    const int width = std::max({placedRight, acrossWidth, left + right + client.width()});
+    const int height = std::max(placedBottom, top + bottom + std::max(alongHeight, client.height()));
+    return QSize(width, height);
 }
 
 void setColor(QWidget* control, const QColor& color) {

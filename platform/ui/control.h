@@ -45,6 +45,11 @@ inline QColor fromValue(int bgr) {
 enum class Align { None, Top, Bottom, Left, Right, Client };
 void setAlign(QWidget* control, Align align);
 Align alignOf(const QWidget* control);
+// The size a container needs to show each of its visible children whole: the controls placed
+// by position (their right and bottom edges, with a small margin) and the aligned ones (their
+// heights and widths along the edges, and what the client one needs in turn). Panels, group
+// boxes, page controls and their pages are looked into; other controls count by their size.
+QSize contentsSize(const QWidget* container);
 
 // Sets the background colour of a control (edits: the text area).
 void setColor(QWidget* control, const QColor& color);

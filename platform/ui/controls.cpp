@@ -100,9 +100,38 @@ SpeedButton::SpeedButton(QWidget* parent, std::string_view name, std::string_vie
     if (auto* tb = qobject_cast<ToolBar*>(parent)) tb->addControl(this);
 }
 
+void SpeedButton::setCaption(std::string_view c) {
+    QToolButton::setText(qs(c));
+    fitCaption();
+}
+
 void SpeedButton::setGlyph(const QIcon& icon) {
     setIcon(icon);
     setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    fitCaption();
+}
+
+void SpeedButton::fitCaption() {
+    if (!qobject_cast<ToolBar*>(parentWidget())) return;
+    // The style's own measure of the caption (mnemonic marks left out), icon and margins.
+    const int need = QToolButton::sizeHint().width();
+    if (maximumWidth() < need) setMaximumWidth(need);
+    if (minimumWidth() < need) setMinimumWidth(need);
+}
+
+bool SpeedButton::event(QEvent* e) {
+    const bool handled = Control::event(e);
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+    case QEvent::Show:
+        fitCaption();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void SpeedButton::click() {
@@ -527,6 +556,18 @@ void ToolBar::addControl(QWidget* w) {
     if (auto* b = qobject_cast<QToolButton*>(w))
         b->setFixedSize(buttonSize_.width() - 5, buttonSize_.height());
     row_->insertWidget(row_->count() - 1, w);
+    fitButtons();
+}
+
+void ToolBar::fitButtons() {
+    for (auto* b : findChildren<SpeedButton*>(Qt::FindDirectChildrenOnly))
+        b->fitCaption();
+}
+
+// A width given to a button after it joined (a fixed size) is checked before the row is laid out.
+bool ToolBar::event(QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest) fitButtons();
+    return Control::event(e);
 }
 
 QFrame* ToolBar::addSeparator(std::string_view name) {
@@ -543,6 +584,7 @@ void ToolBar::setButtonSize(int width, int height) {
     buttonSize_ = QSize(width, height);
     for (auto* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         b->setFixedSize(width - 5, height);
+    fitButtons();
 }
 
 // ---- dates ----

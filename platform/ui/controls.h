@@ -97,11 +97,17 @@ class SpeedButton : public Control<QToolButton> {
 public:
     SpeedButton(QWidget* parent, std::string_view name, std::string_view caption = {});
     std::string caption() const { return ss(QToolButton::text()); }
-    void setCaption(std::string_view c) { QToolButton::setText(qs(c)); }
+    void setCaption(std::string_view c);
     void setFlat(bool on) { setAutoRaise(on); }
     void setGlyph(const QIcon& icon);
     // Runs the handler now, also while the button is hidden; errors reach the caller.
     void click();
+    // On a tool bar the button is never narrower than its caption (with its shortcut letter)
+    // in its own font: a width set smaller grows to it.
+    void fitCaption();
+
+protected:
+    bool event(QEvent* e) override;
 };
 
 class CheckBox : public Control<QCheckBox> {
@@ -349,7 +355,11 @@ public:
     void setButtonSize(int width, int height);
     QSize buttonSize() const { return buttonSize_; }
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
+    void fitButtons();
     QHBoxLayout* row_;
     QSize buttonSize_{70, 26};
 };

@@ -97,6 +97,13 @@ void FieldDataLink::recordChanged(db::Field* f) {
     if (onDataChange) onDataChange();
 }
 
+// A new display format: the control shows its field again, unless it holds a value typed and
+// not yet written.
+void FieldDataLink::displayChanged(db::Field* f) {
+    if (f != field() || modified_) return;
+    if (onDataChange) onDataChange();
+}
+
 void FieldDataLink::updateData() {
     updateRecord();
 }
@@ -185,6 +192,10 @@ void DataSource::recordChanged(db::Query&) {
 void DataSource::fieldChanged(db::Query&, db::Field& f) {
     forLinks([&f](DataLink* l) { l->recordChanged(&f); });
     if (onDataChange) onDataChange(&f);
+}
+
+void DataSource::fieldDisplayChanged(db::Query&, db::Field& f) {
+    forLinks([&f](DataLink* l) { l->displayChanged(&f); });
 }
 
 void DataSource::dataSetChanged(db::Query&) {

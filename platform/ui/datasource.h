@@ -42,6 +42,7 @@ public:
     virtual void stateChanged() {}
     virtual void recordChanged(db::Field* field) { (void)field; } // null: the whole row
     virtual void dataSetChanged() { recordChanged(nullptr); }
+    virtual void displayChanged(db::Field* field) { (void)field; } // how a field shows
     virtual void updateData() {}
 
 private:
@@ -75,6 +76,7 @@ public:
     void activeChanged() override;
     void stateChanged() override;
     void recordChanged(db::Field* field) override;
+    void displayChanged(db::Field* field) override;
     void updateData() override;
 
 private:
@@ -112,6 +114,7 @@ public:
     void stateChanged(db::Query&) override;
     void recordChanged(db::Query&) override;
     void fieldChanged(db::Query&, db::Field&) override;
+    void fieldDisplayChanged(db::Query&, db::Field&) override;
     void dataSetChanged(db::Query&) override;
     void updateData(db::Query&) override;
     void dataSetDestroyed(db::Query&) override;

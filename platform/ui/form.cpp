@@ -121,6 +121,16 @@ void Form::setState(WindowState s) {
 void Form::placeOnScreen() {
     if (placed_) return;
     placed_ = true;
+    // The window opens at least as large as its controls need: none is cut at the edge.
+    if (state() == WindowState::Normal) {
+        const QSize need = size().expandedTo(contentsSize(this));
+        if (need != size()) {
+            if (minimumSize() == maximumSize())
+                setFixedSize(need);
+            else
+                resize(need);
+        }
+    }
     if (position_ == FormPosition::ScreenCenter || position_ == FormPosition::MainFormCenter ||
         position_ == FormPosition::OwnerFormCenter) {
         QRect area;

@@ -427,6 +427,7 @@ DBGrid::DBGrid(QWidget* parent, std::string_view name) : Control(parent, name) {
     view_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusProxy(view_);
     view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
     resize(320, 200);
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -442,7 +443,8 @@ DBGrid::DBGrid(QWidget* parent, std::string_view name) : Control(parent, name) {
         layoutColumns();
     });
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int w) {
-        if (GridColumn* c = column(section)) c->width_ = w;
+        // (a width the fitting gives is not the column's set width)
+        if (GridColumn* c = column(section); c && !fitting_) c->width_ = w;
         bandStrip_->update();
         footer_->update();
     });
@@ -604,8 +606,44 @@ void DBGrid::setRowSelect(bool on) {
     view_->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
+// Fitted, the visible columns share the grid's width in the proportions of their set widths
+// (a column of 120 stays twice as wide as one of 60); without, they keep the set widths.
 void DBGrid::setFitColumnsToWidth(bool on) {
-    view_->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    fit_ = on;
+    view_->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (on) {
+        fitColumns();
+        return;
+    }
+    for (GridColumn* c : columns_)
+        if (c->index() >= 0) view_->setColumnWidth(c->index(), c->width_);
+}
+
+void DBGrid::fitColumns() {
+    if (!fit_ || fitting_) return;
+    std::vector<GridColumn*> shown;
+    long long total = 0;
+    for (GridColumn* c : columns_)
+        if (c->visible() && c->index() >= 0) {
+            shown.push_back(c);
+            total += std::max(1, c->width_);
+        }
+    const int room = view_->viewport()->width();
+    if (shown.empty() || room <= 0) return;
+    fitting_ = true;
+    int used = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        GridColumn* c = shown[i];
+        int w = i + 1 == shown.size()
+                    ? room - used
+                    : static_cast<int>(static_cast<long long>(room) * std::max(1, c->width_) / total);
+        w = std::max({w, c->minWidth_, 8});
+        view_->setColumnWidth(c->index(), w);
+        used += w;
+    }
+    fitting_ = false;
+    bandStrip_->update();
+    footer_->update();
 }
 
 int DBGrid::selectedIndex() const {
@@ -797,9 +835,11 @@ CellStyle DBGrid::styleFor(int row, int column, bool selected, bool focused) con
 void DBGrid::columnChanged(GridColumn* c) {
     const int i = c->index();
     if (i < 0) return;
-    QHeaderView* h = view_->horizontalHeader();
-    if (h->sectionResizeMode(i) != QHeaderView::Stretch) view_->setColumnWidth(i, c->width_);
     view_->setColumnHidden(i, !c->visible());
+    if (fit_)
+        fitColumns();
+    else
+        view_->setColumnWidth(i, c->width_);
     model_->headerChanged();
     layoutColumns();
 }
@@ -875,6 +915,7 @@ void DBGrid::userMoved(const QModelIndex& current) {
 }
 
 bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (watched == view_) {
         if (event->type() == QEvent::FocusIn)
             Control::focusInEvent(static_cast<QFocusEvent*>(event));
@@ -935,6 +976,12 @@ void DBGrid::Link::recordChanged(db::Field* f) {
     }
     grid->syncCurrentRow();
     grid->model_->rowChanged(q->recNo() - 1);
+}
+
+// Cells and footers are read as they are painted: a field's new display format only repaints.
+void DBGrid::Link::displayChanged(db::Field*) {
+    grid->view_->viewport()->update();
+    grid->footer_->update();
 }
 
 void DBGrid::Link::dataSetChanged() {

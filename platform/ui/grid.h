@@ -231,6 +231,7 @@ private:
     void userMoved(const QModelIndex& current);
     void invalidateSummaries() const;
     void layoutColumns();
+    void fitColumns();
     CellStyle styleFor(int row, int column, bool selected, bool focused) const;
 
     class Link : public DataLink {
@@ -239,6 +240,7 @@ private:
         void activeChanged() override;
         void stateChanged() override;
         void recordChanged(db::Field* f) override;
+        void displayChanged(db::Field* f) override;
         void dataSetChanged() override;
     } link_;
 
@@ -252,6 +254,7 @@ private:
          autoColumns_ = false;
     QColor evenColor_{255, 255, 255}, oddColor_{238, 243, 250};
     bool syncing_ = false;
+    bool fit_ = false, fitting_ = false;
     int focusCol_ = 0;          // model column of the focused column
     bool columnsBuilt_ = false; // columns made from the fields of the current open
     void ensureColumns() const;

@@ -110,3 +110,88 @@ TEST(AssignParams, CopiesValueTypeAndDirectionByNameOnly) {
     EXPECT_EQ(q.fields(0).asString(), "7");
     EXPECT_EQ(q.fields(3).asString(), "fica");
 }
+
+// The unit of work that runs alone or inside a caller's transaction.
+TEST(TransactionScope, OwnTransactionOnlyWhenTheCallerHoldsNone) {
+    auto c = withTable();
+    struct Caso {
+        const char* nome;
+        bool chamadorAbre;
+        bool escopoConfirma;
+        bool chamadorConfirma;
+        const char* linhas; // rows at the end: the caller's row 1, the scope's row 2
+    };
+    const Caso casos[] = {
+        {"alone, committed", false, true, false, "2"},
+        {"alone, error", false, false, false, ""},
+        {"in the caller's, kept, caller commits", true, true, true, "1,2"},
+        {"in the caller's, kept, caller rolls back", true, true, false, ""},
+        // An error inside the caller's transaction undoes the scope's own work only; the
+        // caller's transaction stays open and the caller decides.
+        {"in the caller's, error, caller commits", true, false, true, "1"},
+        {"in the caller's, error, caller rolls back", true, false, false, ""},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        c->execute("DELETE FROM OBRIX.T");
+        if (k.chamadorAbre) {
+            c->startTransaction();
+            c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
+        }
+        try {
+            TransactionScope tx(*c);
+            EXPECT_EQ(tx.own(), !k.chamadorAbre);
+            EXPECT_TRUE(c->inTransaction());
+            c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
+            if (!k.escopoConfirma) c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)"); // ORA-00001
+            tx.commit();
+            tx.commit();                                   // nothing left to do
+            EXPECT_EQ(c->inTransaction(), k.chamadorAbre); // the caller's stays open
+        } catch (const DatabaseError& e) {
+            EXPECT_FALSE(k.escopoConfirma) << e.what();
+            EXPECT_EQ(c->inTransaction(), k.chamadorAbre);
+        }
+        if (k.chamadorAbre) {
+            if (k.chamadorConfirma)
+                c->commit();
+            else
+                c->rollback();
+        }
+        EXPECT_FALSE(c->inTransaction());
+        std::string linhas;
+        auto cur = c->openCursor("SELECT ID FROM OBRIX.T ORDER BY ID");
+        while (cur.next())
+            linhas += (linhas.empty() ? "" : ",") + cur.value(0).asString();
+        EXPECT_EQ(linhas, k.linhas);
+    }
+}
+
+TEST(TransactionScope, NestedScopesAndACommitInsideABlock) {
+    auto c = withTable();
+    {
+        TransactionScope fora(*c);
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
+        try {
+            TransactionScope dentro(*c);
+            EXPECT_FALSE(dentro.own());
+            c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
+            throw platform::Error("falha");
+        } catch (const platform::Error&) {
+        }
+        {
+            TransactionScope dentro(*c);
+            c->execute("INSERT INTO OBRIX.T (ID) VALUES (3)");
+            dentro.commit();
+        }
+        fora.commit();
+    }
+    EXPECT_EQ(c->selectValue("SELECT SUM(ID) FROM OBRIX.T").asString(), "4");
+    // A COMMIT run inside the scope ends the caller's transaction: nothing left to undo.
+    c->startTransaction();
+    {
+        TransactionScope tx(*c);
+        c->execute("BEGIN INSERT INTO OBRIX.T (ID) VALUES (5); COMMIT; END;");
+    }
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(c->selectValue("SELECT SUM(ID) FROM OBRIX.T").asString(), "9");
+}

@@ -2,6 +2,8 @@
 // data set, alignment of amounts, choices of radio groups and combos, date masks.
 #include <QTest>
 
+#include <functional>
+
 #include "datafixture.h"
 
 using namespace uitest;
@@ -50,6 +52,64 @@ TEST_F(DataTest, AmountsKeepTheirDisplayFormatWhileTheRowIsEditedAndStandAtTheRi
 
     valor->setTextAlign(TextAlign::Center);
     EXPECT_TRUE(valor->alignment() & Qt::AlignHCenter);
+}
+
+// A window that sets its amounts' format in the data set's afterOpen (the controls have shown
+// the row by then) shows them formatted whatever the state of its rows; only the focused edit
+// shows the plain value.
+TEST_F(DataTest, ADisplayFormatSetAfterTheOpenReachesTheControlsInEveryState) {
+    conn->execute("UPDATE OBRIX.PESSOA SET VALOR = 2084771.56 WHERE ID = 1");
+    db::Query resumo(*conn);
+    resumo.setSql("SELECT VALOR, NASCIMENTO FROM OBRIX.PESSOA WHERE ID = 1");
+    resumo.setCachedUpdates(true); // edited in memory, as the state summaries are
+    resumo.afterOpen = [](db::Query& r) {
+        r.fieldByName("VALOR").setDisplayFormat("#,0.00");
+        r.fieldByName("NASCIMENTO").setDisplayFormat("dd/mm/yyyy");
+    };
+    auto* ds = new DataSource(form, "DsResumo", &resumo);
+    auto* valor = new DBEdit(form, "edtValorResumo");
+    valor->setBounds(300, 40, 120, 22);
+    valor->setDataSource(ds);
+    valor->setDataField("VALOR");
+    auto* data = new DBEdit(form, "edtDataResumo");
+    data->setBounds(300, 64, 120, 22);
+    data->setDataSource(ds);
+    data->setDataField("NASCIMENTO");
+    valor->setReadOnly(true);
+    showActive();
+
+    struct Caso {
+        const char* estado;
+        std::function<void()> entra;
+    };
+    const Caso casos[] = {
+        {"browse", [] {}},
+        {"main row in edit", [&] { q->edit(); }},
+        {"main row inserted", [&] { q->insert(); }},
+        {"summary row in edit", [&] { resumo.edit(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        resumo.close();
+        resumo.open();
+        c.entra();
+        EXPECT_EQ(valor->text(), "2.084.771,56");
+        EXPECT_EQ(data->text(), "15/03/1980");
+        form->Edit1->setFocus();
+        EXPECT_EQ(valor->text(), "2.084.771,56");
+        data->setFocus();
+        EXPECT_EQ(data->text(), "15/03/1980"); // the plain text a date edit types over
+        EXPECT_EQ(valor->text(), "2.084.771,56");
+        form->Edit1->setFocus();
+        if (resumo.state() != db::DataSetState::Browse) resumo.cancel();
+        if (q->state() != db::DataSetState::Browse) q->cancel();
+    }
+    // Focused, the amount shows the plain value to type over.
+    valor->setReadOnly(false);
+    valor->setFocus();
+    EXPECT_EQ(valor->text(), "2084771,56");
+    form->Edit1->setFocus();
+    EXPECT_EQ(valor->text(), "2.084.771,56");
 }
 
 TEST_F(DataTest, AnEditShowsItsTextFromTheFirstCharacter) {
