@@ -82,7 +82,7 @@ TEST_F(JanelaEFD018, ConstructionAndOptionsAsShown) {
         EXPECT_FALSE(w->CheckBox2->checked());
         EXPECT_TRUE(w->chkItensInativos->checked());
         EXPECT_FALSE(w->chkItensInativos->isEnabled());
-        EXPECT_FALSE(w->GroupBoxH010->isVisibleTo(w));
+        EXPECT_FALSE(w->GroupBox1->isVisibleTo(w));
         EXPECT_FALSE(w->cxRadioGroup3->isVisibleTo(w));
         EXPECT_FALSE(w->SpeedButton1->isEnabled());
         // Without Block H the base date is empty and locked; ticking it proposes the period end.
@@ -93,7 +93,7 @@ TEST_F(JanelaEFD018, ConstructionAndOptionsAsShown) {
         EXPECT_TRUE(w->DBEdtConta->isEnabled());
         w->ajustaTela(true);
         EXPECT_EQ(w->clientHeight(), 657);
-        EXPECT_TRUE(w->GroupBoxH010->isVisibleTo(w));
+        EXPECT_TRUE(w->GroupBox1->isVisibleTo(w));
         w->free();
         janela = nullptr;
     }
