@@ -84,7 +84,8 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     plano.ExecutaSql("1400_limpa_itens");
     for (Query& q = Abre1400(plano, true); !q.eof(); q.next()) {
         const auto& unid = q.fieldByName("UNIDADE_MEDIDA");
-        if (!unid.isNull() && !unid.asString().empty()) listas.Inclui(kChaveUnidades, unid.value(), Variant());
+        if (!unid.isNull() && !unid.asString().empty())
+            listas.Inclui(kChaveUnidades, unid.value(), Variant());
         if (q.fieldByName("ITEM_IPM").asInteger() == 1) {
             platform::db::Params v;
             v.set("cod_item", q.fieldByName("COD_ITEM_IPM").value());
@@ -105,9 +106,11 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
             if (!indireta) continue;
             for (Query& q = plano.Abre(p1110, &q1105); !q.eof(); q.next()) {
                 const auto& part = q.fieldByName("COD_PART");
-                if (!part.isNull() && part.asInt64() > 0) listas.Inclui(kChaveParticipantes, Variant(), part.value());
+                if (!part.isNull() && part.asInt64() > 0)
+                    listas.Inclui(kChaveParticipantes, Variant(), part.value());
                 const auto& unid = q.fieldByName("UNID");
-                if (!unid.isNull() && !unid.asString().empty()) listas.Inclui(kChaveUnidades, unid.value(), Variant());
+                if (!unid.isNull() && !unid.asString().empty())
+                    listas.Inclui(kChaveUnidades, unid.value(), Variant());
             }
         }
     }

@@ -24,19 +24,13 @@ const TRegistroPlano& PlanoC100() {
                             {.Reg = "C114", .ParametrosPai = doDocumento},
                             {.Reg = "C115", .ParametrosPai = doDocumento},
                             {.Reg = "C116", .ParametrosPai = doDocumento}}},
-                {.Reg = "C120",
-                 .ParametrosPai = doModelo,
-                 .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
-                {.Reg = "C130",
-                 .ParametrosPai = doDocumento,
-                 .QuandoPai = CampoPaiEm("IND_OPER", {"1"})},
+                {.Reg = "C120", .ParametrosPai = doModelo, .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
+                {.Reg = "C130", .ParametrosPai = doDocumento, .QuandoPai = CampoPaiEm("IND_OPER", {"1"})},
                 {.Reg = "C140",
                  .ParametrosPai = doModelo,
                  .Filhos = {{.Reg = "C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}},
                  .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
-                {.Reg = "C160",
-                 .ParametrosPai = doModelo,
-                 .QuandoPai = CampoPaiEm("COD_MOD", {"01", "04"})},
+                {.Reg = "C160", .ParametrosPai = doModelo, .QuandoPai = CampoPaiEm("COD_MOD", {"01", "04"})},
                 {.Reg = "C170",
                  .ParametrosPai = doModelo,
                  .Filhos = {{.Reg = "C172",
@@ -118,8 +112,7 @@ const TRegistroPlano& PlanoC860() {
         {"codigo_empresa", "CODIGO_EMPRESA"}};
     static const TRegistroPlano plano{
         .Reg = "C860",
-        .Filhos = {{.Reg = "C890", .ParametrosPai = doResumo},
-                   {.Reg = "C895", .ParametrosPai = doResumo}},
+        .Filhos = {{.Reg = "C890", .ParametrosPai = doResumo}, {.Reg = "C895", .ParametrosPai = doResumo}},
     };
     return plano;
 }

@@ -63,8 +63,7 @@ const TRegistroPlano& PlanoE300() {
 const TRegistroPlano& PlanoE500() {
     static const TRegistroPlano plano{
         .Reg = "E500",
-        .Filhos = {{.Reg = "E510"},
-                   {.Reg = "E520", .Filhos = {{.Reg = "E530"}}}},
+        .Filhos = {{.Reg = "E510"}, {.Reg = "E520", .Filhos = {{.Reg = "E530"}}}},
     };
     return plano;
 }

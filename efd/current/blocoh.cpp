@@ -51,7 +51,8 @@ void BlocoH_Coleta(TGeracaoEFD& g) {
                 listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
             else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
                 listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
-            if (!q.fieldByName("UNID").isNull()) listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
+            if (!q.fieldByName("UNID").isNull())
+                listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
         }
     }
     q.close();
@@ -81,7 +82,8 @@ void EscreveH(TGeracaoEFD& g) {
 } // namespace
 
 TBlocoPlano BlocoH_018() {
-    return {.Letra = "H", .DosGanchos = {{.Reg = "H005", .Composto = true}, PlanoH010()}, .Escreve = EscreveH};
+    return {
+        .Letra = "H", .DosGanchos = {{.Reg = "H005", .Composto = true}, PlanoH010()}, .Escreve = EscreveH};
 }
 
 } // namespace efd

@@ -23,24 +23,29 @@ using blocok::NoLeiaute;
 // Marks a run whose work table is already filled (the collection pass fills it).
 constexpr const char* kPreparada = "k290_preparada";
 
-const std::vector<std::pair<std::string, std::string>> kDocumento = {
-    {"chave_k290", "CHAVE_K290"}, {"dt_inicio", "DT_INICIO"}, {"dt_final", "DT_FINAL"}};
+// A function, not a namespace-scope table: the profile table may be built while the program's
+// static objects are still being made (the launch's registry).
+const std::vector<std::pair<std::string, std::string>>& Documento() {
+    static const std::vector<std::pair<std::string, std::string>> v = {
+        {"chave_k290", "CHAVE_K290"}, {"dt_inicio", "DT_INICIO"}, {"dt_final", "DT_FINAL"}};
+    return v;
+}
 
 const TRegistroPlano& PlanoK290() {
     static const TRegistroPlano plano{.Reg = "K290"};
     return plano;
 }
 const TRegistroPlano& PlanoK291() {
-    static const TRegistroPlano plano{.Reg = "K291", .ParametrosPai = kDocumento};
+    static const TRegistroPlano plano{.Reg = "K291", .ParametrosPai = Documento()};
     return plano;
 }
 // The consumption of one document, in the order the file lists it.
 const std::vector<TRegistroPlano>& PlanosK292() {
     static const std::vector<TRegistroPlano> planos{
-        {.Reg = "K292", .Sql = "K292_desossa", .ParametrosPai = kDocumento},
-        {.Reg = "K292", .Sql = "K292_tendal", .ParametrosPai = kDocumento},
-        {.Reg = "K292", .Sql = "K292_insumos", .ParametrosPai = kDocumento},
-        {.Reg = "K292", .Sql = "K292_miudos", .ParametrosPai = kDocumento},
+        {.Reg = "K292", .Sql = "K292_desossa", .ParametrosPai = Documento()},
+        {.Reg = "K292", .Sql = "K292_tendal", .ParametrosPai = Documento()},
+        {.Reg = "K292", .Sql = "K292_insumos", .ParametrosPai = Documento()},
+        {.Reg = "K292", .Sql = "K292_miudos", .ParametrosPai = Documento()},
     };
     return planos;
 }
@@ -52,13 +57,11 @@ const TRegistroPlano& PlanoK300() {
     return plano;
 }
 const TRegistroPlano& PlanoK301() {
-    static const TRegistroPlano plano{
-        .Reg = "K301", .ParametrosPai = {{"data_producao", "DATA_PRODUCAO"}}};
+    static const TRegistroPlano plano{.Reg = "K301", .ParametrosPai = {{"data_producao", "DATA_PRODUCAO"}}};
     return plano;
 }
 const TRegistroPlano& PlanoK302() {
-    static const TRegistroPlano plano{
-        .Reg = "K302", .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"}}};
+    static const TRegistroPlano plano{.Reg = "K302", .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"}}};
     return plano;
 }
 

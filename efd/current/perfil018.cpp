@@ -12,8 +12,8 @@ std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vec
 }
 
 std::vector<TBlocoPlano> BlocosEFD() {
-    return {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(),
-            BlocoH_018(), BlocoK_018(), Bloco1_018()};
+    return {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(),
+            BlocoG_018(), BlocoH_018(), BlocoK_018(), Bloco1_018()};
 }
 
 const std::vector<TPerfilEFD>& PerfisEFD() {

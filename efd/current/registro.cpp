@@ -10,14 +10,18 @@
 
 void RegistraGeradoresEFD() {
     // The window classes by name, each with its global instance.
-    static const std::map<std::string, std::function<TResultadoGeracao(const TParametrosGeracao&)>> janelas = {
-        {"TF_ExportacaoEFD316", [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
-        {"TF_ExportacaoEFD312", [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
-    };
+    static const std::map<std::string, std::function<TResultadoGeracao(const TParametrosGeracao&)>> janelas =
+        {
+            {"TF_ExportacaoEFD316",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
+            {"TF_ExportacaoEFD312",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
+        };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);
         if (it == janelas.end())
-            throw platform::Error("Janela " + perfil.Janela + " do leiaute " + perfil.Leiaute + " não existe");
+            throw platform::Error("Janela " + perfil.Janela + " do leiaute " + perfil.Leiaute +
+                                  " não existe");
         RegistraGerador(perfil.Gerador, it->second);
     }
 }

@@ -38,11 +38,11 @@ public:
     platform::ui::Label* lblDataBase;
     platform::ui::DateEdit* cxdDataBase;     // "Data Base"
     platform::ui::CheckBox* chkRegistroH010; // "Editar Itens do Inventário - RegistroH010"
-    platform::ui::Label* Label5; // "Opção de Inclusão"
+    platform::ui::Label* Label5;             // "Opção de Inclusão"
     platform::ui::RadioGroup* cxRadioGroup3; // "Opção de Inclusão"
     platform::ui::Label* lblValorUnitario;
     platform::ui::RadioGroup* cxRadioGroup2ValorUnitario; // "Valor Unitário Baseado em"
-    platform::ui::Label* L_TabelaPreco; // "Tabela Preço"
+    platform::ui::Label* L_TabelaPreco;                   // "Tabela Preço"
     platform::ui::Edit* Ed_TabelaPreco;
     platform::ui::CheckBox* chkItensInativos; // "Não incluir Itens Inativos"
     platform::ui::Label* lblConta;

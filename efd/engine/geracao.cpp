@@ -13,7 +13,8 @@ namespace {
 
 bool MesmoNome(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -38,7 +39,8 @@ void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
 
 using TColunas = std::function<std::vector<std::string>(const TRegistroPlano&)>;
 
-std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& catalogo, const TColunas& colunas) {
+std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& catalogo,
+                                const TColunas& colunas) {
     const TLeiaute& leiaute = TLeiaute::DoCodigo(perfil.Leiaute);
     std::vector<std::string> falhas;
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
@@ -57,12 +59,13 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
         const auto campos = static_cast<std::size_t>(publicado->Campos);
         if (!r.Variavel && nomes.size() < campos)
             falhas.push_back(fmt::format("{}: {} tem {} colunas, o leiaute {} pede {} campos", r.Reg,
-                                         catalogo.Arquivo(r.Instrucao()), nomes.size(), leiaute.Codigo(), campos));
+                                         catalogo.Arquivo(r.Instrucao()), nomes.size(), leiaute.Codigo(),
+                                         campos));
         for (std::size_t i = 0; i < std::min({campos, nomes.size(), publicado->Nomes.size()}); ++i) {
             const std::string& esperado = publicado->Nomes[i];
             if (!esperado.empty() && !MesmoNome(esperado, nomes[i]))
-                falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg, i + 1,
-                                             catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
+                falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg,
+                                             i + 1, catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
                                              leiaute.Codigo()));
         }
     });
@@ -109,8 +112,8 @@ std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
     std::vector<std::string> linhas;
     const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas);
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int nivel) {
-        const std::string arquivo = perfil.Omitidos.count(r.Reg) ? "-"
-                                    : r.Composto                 ? "*"
+        const std::string arquivo = perfil.Omitidos.count(r.Reg)  ? "-"
+                                    : r.Composto                  ? "*"
                                     : catalogo.Tem(r.Instrucao()) ? catalogo.Arquivo(r.Instrucao())
                                                                   : "? " + r.Instrucao();
         linhas.push_back(std::string(static_cast<std::size_t>(2 * nivel), ' ') + r.Reg + " " + arquivo);
@@ -195,9 +198,11 @@ void TGeracaoEFD::Executa() {
     plano_ = std::make_unique<TExecutorPlano>(catalogo_, conexao_, *escritor_, parametros_, perfil_.Omitidos);
     // The plan against the layout's table before anything is read: a register the layout lacks or
     // a statement whose fields are not the layout's would write a file the validator refuses.
-    const auto falhas = Falhas(perfil_, catalogo_, [this](const TRegistroPlano& r) { return plano_->Colunas(r); });
+    const auto falhas =
+        Falhas(perfil_, catalogo_, [this](const TRegistroPlano& r) { return plano_->Colunas(r); });
     if (!falhas.empty()) {
-        std::string texto = "O plano do leiaute " + leiaute_.Codigo() + " não confere com a tabela de registros:";
+        std::string texto =
+            "O plano do leiaute " + leiaute_.Codigo() + " não confere com a tabela de registros:";
         for (const auto& f : falhas)
             texto += "\n" + f;
         throw platform::Error(texto);

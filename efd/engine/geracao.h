@@ -108,9 +108,9 @@ struct TPerfilEFD {
     // counted.
     std::set<std::string, std::less<>> Omitidos{};
     TEscopoEmpresas Escopo = TEscopoEmpresas::MesmoCnpjInscricao;
-    std::string Legenda{}; // caption of the window
-    std::string Janela{};  // class name of the window ("TF_ExportacaoEFD316")
-    std::string Gerador{}; // the launch's registry entry ("EFD:018")
+    std::string Legenda{};                 // caption of the window
+    std::string Janela{};                  // class name of the window ("TF_ExportacaoEFD316")
+    std::string Gerador{};                 // the launch's registry entry ("EFD:018")
     std::vector<TChave> ChavesDaGeracao{}; // emptied at the start, in this order
     TPassoGeracao Verificacoes{};          // checks before the file is written
     std::vector<TBlocoPlano> Blocos{};     // the blocks with content; any other is a frame

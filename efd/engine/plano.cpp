@@ -35,17 +35,19 @@ std::string TCatalogoEFD::Arquivo(std::string_view nome) const {
         if (sql_.contains(arquivo)) return arquivo;
         pastas += (pastas.empty() ? "" : ", ") + pasta;
     }
-    throw platform::Error("Instrução \"" + std::string(nome) + "\" ausente das pastas " + pastas + " do catálogo " +
-                          sql_.module());
+    throw platform::Error("Instrução \"" + std::string(nome) + "\" ausente das pastas " + pastas +
+                          " do catálogo " + sql_.module());
 }
 
 std::string TCatalogoEFD::Texto(std::string_view nome) const {
     return sql_.text(Arquivo(nome));
 }
 
-TExecutorPlano::TExecutorPlano(const TCatalogoEFD& sql, platform::db::Connection& conexao, TEscritorEFD& escritor,
-                               platform::db::Params& parametros, std::set<std::string, std::less<>> omitidos)
-    : sql_(sql), conexao_(conexao), escritor_(escritor), parametros_(parametros), omitidos_(std::move(omitidos)) {}
+TExecutorPlano::TExecutorPlano(const TCatalogoEFD& sql, platform::db::Connection& conexao,
+                               TEscritorEFD& escritor, platform::db::Params& parametros,
+                               std::set<std::string, std::less<>> omitidos)
+    : sql_(sql), conexao_(conexao), escritor_(escritor), parametros_(parametros),
+      omitidos_(std::move(omitidos)) {}
 
 Query& TExecutorPlano::Consulta(const std::string& arquivo, bool leitura) {
     auto& q = consultas_[arquivo];

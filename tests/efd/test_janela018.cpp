@@ -99,6 +99,25 @@ TEST_F(JanelaEFD018, ConstructionAndOptionsAsShown) {
     }
 }
 
+// The account the launch passes reaches the run: showing the window keeps it (shown in the locked
+// edit), ticking "Gerar Bloco H" keeps it; only unticking the box clears it.
+TEST_F(JanelaEFD018, TheLaunchsAccountSurvivesTheShowAndTheTick) {
+    auto* w = Cria((dir / "efd.txt").string(), 77);
+    w->show();
+    EXPECT_EQ(w->getContaContabil().asInt64(), 77);
+    EXPECT_EQ(w->DBEdtConta->text(), "1.1.04.001");
+    EXPECT_EQ(w->lblContaContabil->caption(), "Estoque de mercadorias");
+    EXPECT_FALSE(w->DBEdtConta->isEnabled());
+    w->CheckBox2->setChecked(true);
+    EXPECT_EQ(w->getContaContabil().asInt64(), 77);
+    EXPECT_EQ(w->Opcoes().ContaContabil.asInt64(), 77);
+    EXPECT_EQ(w->DBEdtConta->text(), "1.1.04.001");
+    EXPECT_TRUE(w->DBEdtConta->isEnabled());
+    w->CheckBox2->setChecked(false);
+    EXPECT_TRUE(w->getContaContabil().isNull());
+    EXPECT_EQ(w->DBEdtConta->text(), "");
+}
+
 TEST_F(JanelaEFD018, GenerateWritesTheFileWithThePurposeChosen) {
     auto* w = Cria((dir / "efd.txt").string());
     w->show();

@@ -14,14 +14,14 @@ using namespace efdtest;
 constexpr std::string_view kH005 =
     "SELECT 'H005' REG, '31122024' DT_INV, '10,00' VL_INV, '01' MOT_INV FROM DUAL "
     "UNION ALL SELECT 'H005' REG, '31122024' DT_INV, '2,50' VL_INV, '02' MOT_INV FROM DUAL";
-constexpr std::string_view kH005Errado = "SELECT 'H005' REG, '31122024' DATA_INV, '1,00' VL_INV, '01' MOT_INV FROM DUAL";
+constexpr std::string_view kH005Errado =
+    "SELECT 'H005' REG, '31122024' DATA_INV, '1,00' VL_INV, '01' MOT_INV FROM DUAL";
 constexpr std::string_view kH010 = "SELECT 'H010' REG FROM DUAL";
 
 const platform::db::SqlCatalog& Catalogo() {
-    static const platform::db::SqlCatalog c("teste", {{"certo/H005", kH005},
-                                                       {"certo/H010", kH010},
-                                                       {"errado/H005", kH005Errado},
-                                                       {"errado/H010", kH010}});
+    static const platform::db::SqlCatalog c(
+        "teste",
+        {{"certo/H005", kH005}, {"certo/H010", kH010}, {"errado/H005", kH005Errado}, {"errado/H010", kH010}});
     return c;
 }
 

@@ -43,7 +43,8 @@ TEST(EfdLeiaute017, SameFileAsLayout018ButItsVersionCode) {
             EXPECT_EQ(diferencas, std::vector<std::string>{});
         } else {
             std::string l018 = TextoLinha(a018.Linhas.front());
-            EXPECT_EQ(diferencas, (std::vector<std::string>{"-" + TextoLinha(a017.Linhas.front()), "+" + l018}));
+            EXPECT_EQ(diferencas,
+                      (std::vector<std::string>{"-" + TextoLinha(a017.Linhas.front()), "+" + l018}));
         }
     }
 }

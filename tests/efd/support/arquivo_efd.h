@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "efd/engine/leiaute.h"
