@@ -48,21 +48,6 @@ bool Vazio(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
-// Switches of the period read from 0000 that steer the later blocks (not written).
-constexpr const char* kChavesPeriodo[] = {
-    "GERA_BLOCO_1400",
-    "GERA_BLOCO_K",
-    "TIPO_DOC_BLOCO_K",
-    "BLOCO_K_COMPLETO",
-    "GERA_REGISTRO_C197",
-    "SAIDA_CREDITO_REGISTRO_E110",
-    "SAIDA_REGISTRO_E111",
-    "DEVOLUCAO_SAIDA_DEBITO_E110",
-    "DEVOLUCAO_SAIDA_CREDITO_E110",
-    "DEVOLUCAO_SAIDA_E111",
-    "IND_TP_LEIAUTE",
-};
-
 // Whether the run checks participants' state registrations (configuration value 1).
 bool ValidaInscricoes(TGeracaoEFD& g) {
     Query& q = g.Plano().AbreSql("config_inscricao");
@@ -92,8 +77,10 @@ void Registro0000(TGeracaoEFD& g) {
         throw TGeracaoRecusada(
             "O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
             ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
-    for (const char* chave : kChavesPeriodo)
-        g.DefineChave(chave, q.fieldByName(chave).value());
+    // The columns after the layout's fields are the period's switches that steer the later blocks
+    // (GERA_BLOCO_K, GERA_REGISTRO_C197, ...): run parameters, not written.
+    for (int i = g.Leiaute().Campos("0000"); i < q.fieldCount(); ++i)
+        g.DefineChave(q.fields(i).fieldName(), q.fields(i).value());
     plano.EscreveLinha(r, q);
     q.close();
     plano.GravaContagens(r);
