@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "efd/current/perfil018.h"
+#include "efd_fixture.h"
 #include "erpdb/fixture.h"
 
 namespace {
@@ -114,6 +115,47 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
         EXPECT_EQ(p.Escopo, efd::TEscopoEmpresas::MesmoCnpjInscricao);
     }
     EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
+}
+
+// What changes between layout codes, over one small month (a C100 note with its items, an own
+// NF-e with C190 only): a row per behaviour, a column per code. "016" runs as the row it would
+// be, so its file is the "017" plan less what its table lacks.
+TEST(EfdPerfis, BehaviourPerLayoutCode) {
+    struct Caso {
+        std::string leiaute;
+        int ano;
+        std::string codVer;
+    };
+    const Caso casos[] = {{"016", 2023, "016"},
+                          {"017", 2023, "017"},
+                          {"017", 2024, "017"},
+                          {"018", 2023, "017"},
+                          {"018", 2024, "018"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute + " " + std::to_string(c.ano));
+        erpdb::Fixture f;
+        const int a = f.company({.razaoSocial = "Alfa Ltda"});
+        const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
+        const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
+        f.document({.empresa = a,
+                    .participante = cliente,
+                    .modelo = "01",
+                    .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
+                    .itens = {{.material = f.item({}), .quantidade = 2, .valorUnitario = 10, .cfop = 6102}}});
+        efdtest::TempDir dir;
+        const efd::TPerfilEFD perfil = Perfil(c.leiaute);
+        efdtest::Gera(f.connection(), efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12),
+                      perfil);
+        const auto arq = efdtest::LeArquivoEFD(dir / "efd.txt", c.leiaute);
+        EXPECT_EQ(efdtest::VerificaArquivoEFD(arq, c.leiaute), std::vector<std::string>{});
+        EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), c.codVer);
+        EXPECT_EQ(arq.Valores("C100", "VL_DOC"), std::vector<std::string>{"20,00"});
+        EXPECT_EQ(arq.Registros("C170").size(), 1u);
+        // Block 9 lists no register the code's table lacks.
+        for (const auto& l : arq.Registros("9900"))
+            EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(l.Campo("REG_BLC")), nullptr)
+                << l.Campo("REG_BLC");
+    }
 }
 
 } // namespace
