@@ -28,10 +28,12 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
             .Gerador = "EFD:018",
             .ChavesDaGeracao = {kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
                                 kChaveUnidades, kChaveSeriesEcf, kChaveParticipantes, kChaveNotasDifal,
-                                kChaveBens},
+                                kChaveDocumentosSemRegistro, kChaveContadorSemEmail, kChaveBens},
             .Verificacoes = Verificacoes018,
             .Blocos = BlocosEFD(),
             .Coletas = {ColetaBlocosCD_018, BlocoE_Coleta, BlocoH_Coleta, BlocoK_Coleta, Bloco1_Coleta},
+            // Situations 04 and 05 end with 2022 (Guia Prático 3.1.x, C100 and D100 field COD_SIT).
+            .SituacoesDenegadaInutilizadaAte = platform::DateTime::fromCivil(2022, 12, 31),
         };
         TPerfilEFD r017 = r018;
         r017.Leiaute = "017";
@@ -62,17 +64,14 @@ const TPerfilEFD& Perfil017() {
 void Verificacoes018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TListasChave& listas = g.Listas();
+    Verificacoes018_Cadastros(g);
     for (auto& q = plano.AbreSql("valida_registro_c400"); !q.eof(); q.next())
         listas.Inclui(kChaveSeriesEcf, platform::Variant(), q.fields(0).value());
     for (const char* arquivo : {"valida_registro_c197", "valida_registro_d197"})
         for (auto& q = plano.AbreSql(arquivo); !q.eof(); q.next())
             listas.Inclui(kChaveNotasDifal, platform::Variant(), q.fields(0).value());
-    auto& contador = plano.AbreSql("0100");
-    const bool semContador = contador.eof();
-    contador.close();
-    if (semContador)
-        throw TGeracaoRecusada(
-            "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
+    Verificacoes018_DocumentosSemRegistro(g);
+    Verificacoes018_Contador(g);
 }
 
 } // namespace efd

@@ -32,6 +32,12 @@ std::vector<TBlocoPlano> BlocosEFD();
 // rate-differential notes without adjustment code (key 16) and the accountant's configuration
 // (refuses the run when missing).
 void Verificacoes018(TGeracaoEFD& geracao);
+// Parts of those checks: the company's state registration (refuses the run without one), the
+// accountant's configuration (refuses without one) and e-mail (key 18, listed) and the documents no register
+// can carry (key 17, listed).
+void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
+void Verificacoes018_Contador(TGeracaoEFD& geracao);
+void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
 // Block 0: 0000 to 0990, written by its own function (the registration rule, the passes).
 TBlocoPlano Bloco0_018();
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
