@@ -99,9 +99,8 @@ std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) 
             for (int i = 0; i < q.fieldCount(); ++i)
                 campos += static_cast<std::int64_t>(q.fields(i).asString().size());
     };
-    c.execute("DELETE FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5");
-    for (auto& q = abre("empresas_grupo"); !q.eof(); q.next())
-        c.execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (5, " + q.fields(0).asString() + ")");
+    efd::TListasChave listas(c);
+    efd::PreencheEmpresas(listas, efd::Perfil018().Escopo, o.CodigoEmpresa);
     {
         auto& q = abre("0000");
         valores.set("GERA_REGISTRO_C197",
@@ -128,7 +127,7 @@ std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) 
             if (pai)
                 for (const auto& [parametro, campo] : r.ParametrosPai)
                     filho.set(parametro, pai->fieldByName(campo).value());
-            for (auto& q = abre(r.Sql.substr(4), filho); !q.eof(); q.next()) {
+            for (auto& q = abre(r.Instrucao(), filho); !q.eof(); q.next()) {
                 for (int i = 0; i < q.fieldCount(); ++i)
                     campos += static_cast<std::int64_t>(q.fields(i).asString().size());
                 for (const auto& f : r.Filhos)

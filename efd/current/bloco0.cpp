@@ -16,14 +16,11 @@ namespace {
 const TRegistroPlano& Plano0200() {
     static const TRegistroPlano plano{
         .Reg = "0200",
-        .Sql = "018/0200",
         .Filhos =
             {
                 {.Reg = "0205",
-                 .Sql = "018/0205",
                  .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
                 {.Reg = "0220",
-                 .Sql = "018/0220",
                  .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
             },
     };
@@ -34,14 +31,13 @@ const TRegistroPlano& Plano0200() {
 const TRegistroPlano& Plano0300() {
     static const TRegistroPlano plano{
         .Reg = "0300",
-        .Sql = "018/0300",
-        .Filhos = {{.Reg = "0305", .Sql = "018/0305", .ParametrosPai = {{"id_bem", "ID_BEM"}}}},
+        .Filhos = {{.Reg = "0305", .ParametrosPai = {{"id_bem", "ID_BEM"}}}},
     };
     return plano;
 }
 
 TRegistroPlano Simples(const std::string& reg) {
-    return {.Reg = reg, .Sql = "018/" + reg};
+    return {.Reg = reg};
 }
 
 std::string Texto(Query& q, const char* campo) {
@@ -52,24 +48,9 @@ bool Vazio(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
-// Switches of the period read from 0000 that steer the later blocks (not written).
-constexpr const char* kChavesPeriodo[] = {
-    "GERA_BLOCO_1400",
-    "GERA_BLOCO_K",
-    "TIPO_DOC_BLOCO_K",
-    "BLOCO_K_COMPLETO",
-    "GERA_REGISTRO_C197",
-    "SAIDA_CREDITO_REGISTRO_E110",
-    "SAIDA_REGISTRO_E111",
-    "DEVOLUCAO_SAIDA_DEBITO_E110",
-    "DEVOLUCAO_SAIDA_CREDITO_E110",
-    "DEVOLUCAO_SAIDA_E111",
-    "IND_TP_LEIAUTE",
-};
-
 // Whether the run checks participants' state registrations (configuration value 1).
 bool ValidaInscricoes(TGeracaoEFD& g) {
-    Query& q = g.Plano().AbreSql("018/config_inscricao");
+    Query& q = g.Plano().AbreSql("config_inscricao");
     const bool valida = !q.eof() && !q.fields(0).isNull() && q.fields(0).asInteger() == 1;
     q.close();
     return valida;
@@ -78,6 +59,7 @@ bool ValidaInscricoes(TGeracaoEFD& g) {
 // A record of at most one row: written when its statement has a row; its count stored always,
 // or only with a row when `contaSoComLinha`.
 void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r, bool contaSoComLinha = false) {
+    if (plano.Omitido(r.Reg)) return;
     Query& q = plano.Abre(r);
     const bool tem = !q.eof();
     if (tem) plano.EscreveLinha(r, q);
@@ -95,8 +77,10 @@ void Registro0000(TGeracaoEFD& g) {
         throw TGeracaoRecusada(
             "O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
             ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
-    for (const char* chave : kChavesPeriodo)
-        g.DefineChave(chave, q.fieldByName(chave).value());
+    // The columns after the layout's fields are the period's switches that steer the later blocks
+    // (GERA_BLOCO_K, GERA_REGISTRO_C197, ...): run parameters, not written.
+    for (int i = g.Leiaute().Campos("0000"); i < q.fieldCount(); ++i)
+        g.DefineChave(q.fields(i).fieldName(), q.fields(i).value());
     plano.EscreveLinha(r, q);
     q.close();
     plano.GravaContagens(r);
@@ -105,14 +89,14 @@ void Registro0000(TGeracaoEFD& g) {
 // 0015: each candidate state with its decided registration into the work table, then the lines.
 void Registro0015(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
-    plano.ExecutaSql("018/limpa_0015");
-    for (Query& q = plano.AbreSql("018/inscricao_estadual_0015"); !q.eof(); q.next()) {
+    plano.ExecutaSql("limpa_0015");
+    for (Query& q = plano.AbreSql("inscricao_estadual_0015"); !q.eof(); q.next()) {
         const TCandidatoInscricao c{Texto(q, "ID_ST"), Texto(q, "UF_ST"), Texto(q, "TIPO_DEST"),
                                     Texto(q, "ORIGEM"), q.fieldByName("ID_ENTIDADE_DEST").value()};
         Params v;
         v.set("uf_dest", c.Uf);
         v.set("inscricao_estadual_dest", Bloco0_DecideInscricao(g, c, validar));
-        plano.ExecutaSql("018/insere_0015", v);
+        plano.ExecutaSql("insere_0015", v);
     }
     plano.Emite(Simples("0015"));
 }
@@ -120,7 +104,7 @@ void Registro0015(TGeracaoEFD& g, bool validar) {
 // 0150: each participant with its decided registration into the work table, then the lines.
 void Registro0150(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
-    for (Query& q = plano.AbreSql("018/inscricao_0150"); !q.eof(); q.next()) {
+    for (Query& q = plano.AbreSql("inscricao_0150"); !q.eof(); q.next()) {
         const TCandidatoInscricao c{Texto(q, "IE"), Texto(q, "UF"), Texto(q, "TIPO"), Texto(q, "ORIGEM"),
                                     q.fieldByName("COD_PART").value()};
         Params v;
@@ -128,7 +112,7 @@ void Registro0150(TGeracaoEFD& g, bool validar) {
         for (const char* campo : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN", "SUFRAMA",
                                   "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE", "COD_PART_DEST"})
             v.set(campo, q.fieldByName(campo).value());
-        plano.ExecutaSql("018/insere_0150", v);
+        plano.ExecutaSql("insere_0150", v);
     }
     plano.Emite(Simples("0150"));
 }
@@ -143,7 +127,7 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
     if (candidataValida && c.Uf != "PE") return c.Inscricao;
     Params v;
     v.set("id_entidade", c.IdEntidade);
-    Query& q = g.Plano().AbreSql("018/entidade", v);
+    Query& q = g.Plano().AbreSql("entidade", v);
     std::string daEntidade = c.Inscricao, ufEntidade = c.Uf;
     if (!q.eof()) {
         daEntidade = Texto(q, "IE");
@@ -156,7 +140,9 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
     return daEntidade;
 }
 
-void Bloco0_018(TGeracaoEFD& g) {
+namespace {
+
+void Escreve0(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
     // 0000 belongs to block 0: the block's line counter starts with the run.
@@ -166,14 +152,14 @@ void Bloco0_018(TGeracaoEFD& g) {
     UmaLinha(plano, Simples("0005"));
     // The fixed assets of the block (key 4): their suppliers, items and units are listed too.
     bool temBens = false;
-    for (Query& q = plano.AbreSql("018/bens_periodo"); !q.eof(); q.next()) {
+    for (Query& q = plano.AbreSql("bens_periodo"); !q.eof(); q.next()) {
         g.Listas().Inclui(kChaveBens, Variant(), q.fields(0).value());
         temBens = true;
     }
     const bool validar = ValidaInscricoes(g);
     Registro0015(g, validar);
     UmaLinha(plano, Simples("0100"));
-    plano.ExecutaSql("018/limpa_0150");
+    plano.ExecutaSql("limpa_0150");
     // The collection passes of the later blocks put their participants (key 13), units (key 11)
     // and items (keys 6 and 10) into the lists here, before the lists are written.
     g.ExecutaColetas();
@@ -188,8 +174,20 @@ void Bloco0_018(TGeracaoEFD& g) {
         plano.Emite(Simples("0500"));
         plano.Emite(Simples("0600"));
     }
-    g.Listas().Limpa(3);
     escritor.FechaBloco("0");
+}
+
+} // namespace
+
+TBlocoPlano Bloco0_018() {
+    TBlocoPlano bloco{.Letra = "0", .Escreve = Escreve0};
+    for (const char* reg : {"0000", "0002", "0005", "0015", "0100", "0150", "0190"})
+        bloco.DosGanchos.push_back(Simples(reg));
+    bloco.DosGanchos.push_back(Plano0200());
+    bloco.DosGanchos.push_back(Plano0300());
+    for (const char* reg : {"0400", "0450", "0460", "0500", "0600"})
+        bloco.DosGanchos.push_back(Simples(reg));
+    return bloco;
 }
 
 } // namespace efd

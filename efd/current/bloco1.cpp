@@ -17,22 +17,20 @@ namespace {
 const TRegistroPlano& Plano1100() {
     static const TRegistroPlano plano{
         .Reg = "1100",
-        .Sql = "018/1100",
         .Filhos = {{.Reg = "1105",
-                    .Sql = "018/1105",
                     .ParametrosPai = {{"id_invoice", "ID_INVOICE"}, {"nat_exp", "NAT_EXP"}},
                     // 1110 only for an invoice of indirect export.
                     .Filhos = {{.Reg = "1110",
-                                .Sql = "018/1110",
                                 .ParametrosPai = {{"id_container", "ID_CONTAINER"},
                                                   {"codigo_produto", "CODIGO_PRODUTO"}},
                                 .QuandoPai = CampoPaiEm("NAT_EXP", {"1"})}}}},
+        .ContaSemLinhas = true,
     };
     return plano;
 }
 
 const TRegistroPlano& Plano1400() {
-    static const TRegistroPlano plano{.Reg = "1400", .Sql = "018/1400"};
+    static const TRegistroPlano plano{.Reg = "1400", .ContaSemLinhas = true};
     return plano;
 }
 
@@ -40,21 +38,20 @@ const TRegistroPlano& Plano1400() {
 platform::db::Query& Abre1400(TExecutorPlano& plano, bool porUnidade) {
     platform::db::Params v;
     v.set("lista_unidade_medida", std::string(porUnidade ? "S" : "N"));
-    return plano.AbreSql(Plano1400().Sql, v);
+    return plano.AbreSql(Plano1400().Instrucao(), v);
 }
 
 const TRegistroPlano& Plano1601() {
-    static const TRegistroPlano plano{.Reg = "1601", .Sql = "018/1601"};
+    static const TRegistroPlano plano{.Reg = "1601", .ContaSemLinhas = true};
     return plano;
 }
 
 const TRegistroPlano& Plano1700() {
     static const TRegistroPlano plano{
         .Reg = "1700",
-        .Sql = "018/1700",
         .Filhos = {{.Reg = "1710",
-                    .Sql = "018/1710",
                     .ParametrosPai = {{"num_doc_ini", "NUMERO_INICIAL"}, {"num_doc_fim", "NUMERO_FINAL"}}}},
+        .ContaSemLinhas = true,
     };
     return plano;
 }
@@ -76,79 +73,71 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
         for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
             if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
-                listas.Inclui(13, Variant(), q.fieldByName(campo).value());
+                listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName(campo).value());
         // A bank agency is a participant by its CNPJ's digits (text, so that it never meets an
         // entity id).
         if (!q.fieldByName("AGENCIA").isNull())
-            listas.Inclui(13, q.fieldByName("AGENCIA").value(), Variant());
+            listas.Inclui(kChaveParticipantes, q.fieldByName("AGENCIA").value(), Variant());
     }
     // The units of the 1400 rows, their products, and the municipal-participation items that are
     // no product (listed from the run's work table with the description and unit of their rows).
-    plano.ExecutaSql("018/1400_limpa_itens");
+    plano.ExecutaSql("1400_limpa_itens");
     for (Query& q = Abre1400(plano, true); !q.eof(); q.next()) {
         const auto& unid = q.fieldByName("UNIDADE_MEDIDA");
-        if (!unid.isNull() && !unid.asString().empty()) listas.Inclui(11, unid.value(), Variant());
+        if (!unid.isNull() && !unid.asString().empty())
+            listas.Inclui(kChaveUnidades, unid.value(), Variant());
         if (q.fieldByName("ITEM_IPM").asInteger() == 1) {
             platform::db::Params v;
             v.set("cod_item", q.fieldByName("COD_ITEM_IPM").value());
             v.set("descricao", q.fieldByName("DESCRICAO").value());
             v.set("unidade", unid.value());
-            plano.ExecutaSql("018/1400_insere_item", v);
+            plano.ExecutaSql("1400_insere_item", v);
         } else if (!q.fieldByName("CODIGO_PRODUTO").isNull()) {
-            listas.Inclui(10, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+            listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
         }
     }
     for (Query& q1100 = plano.Abre(Plano1100()); !q1100.eof(); q1100.next()) {
         const bool indireta = q1100.fieldByName("NAT_EXP").asString() == "1";
         for (Query& q1105 = plano.Abre(p1105, &q1100); !q1105.eof(); q1105.next()) {
             if (!q1105.fieldByName("CODIGO_PRODUTO").isNull())
-                listas.Inclui(10, q1105.fieldByName("CODIGO_PRODUTO").value(), Variant());
+                listas.Inclui(kChaveProdutos, q1105.fieldByName("CODIGO_PRODUTO").value(), Variant());
             else if (!q1105.fieldByName("CODIGO_MATERIAL").isNull())
-                listas.Inclui(6, Variant(), q1105.fieldByName("CODIGO_MATERIAL").value());
+                listas.Inclui(kChaveMateriais, Variant(), q1105.fieldByName("CODIGO_MATERIAL").value());
             if (!indireta) continue;
             for (Query& q = plano.Abre(p1110, &q1105); !q.eof(); q.next()) {
                 const auto& part = q.fieldByName("COD_PART");
-                if (!part.isNull() && part.asInt64() > 0) listas.Inclui(13, Variant(), part.value());
+                if (!part.isNull() && part.asInt64() > 0)
+                    listas.Inclui(kChaveParticipantes, Variant(), part.value());
                 const auto& unid = q.fieldByName("UNID");
-                if (!unid.isNull() && !unid.asString().empty()) listas.Inclui(11, unid.value(), Variant());
+                if (!unid.isNull() && !unid.asString().empty())
+                    listas.Inclui(kChaveUnidades, unid.value(), Variant());
             }
         }
     }
 }
 
-void Bloco1_018(TGeracaoEFD& g) {
-    TExecutorPlano& plano = g.Plano();
-    TEscritorEFD& escritor = g.Escritor();
-    Query& q1100 = plano.Abre(Plano1100());
-    const bool exportacoes = !q1100.eof();
-    Query& q1400 = Abre1400(plano, false);
-    const bool valorAdicionado = !q1400.eof();
-    Query& q1601 = plano.Abre(Plano1601());
-    const bool recebimentos = !q1601.eof();
-    Query& q1700 = plano.Abre(Plano1700());
-    const bool contingencia = !q1700.eof();
-
-    // The 1010 row always exists, so the block always has movement.
-    escritor.AbreBloco("1", true);
+void Bloco1_1010(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     platform::db::Params indicadores;
-    indicadores.set("ind_exp", Indicador(exportacoes));
-    indicadores.set("ind_va", Indicador(valorAdicionado));
-    indicadores.set("ind_cart", Indicador(recebimentos));
-    indicadores.set("ind_form", Indicador(contingencia));
-    Query& q1010 = plano.AbreSql("018/1010", indicadores);
-    escritor.EscreveLinha(q1010, "1010");
+    indicadores.set("ind_exp", Indicador(bloco.TemLinhas("1100")));
+    indicadores.set("ind_va", Indicador(bloco.TemLinhas("1400")));
+    indicadores.set("ind_cart", Indicador(bloco.TemLinhas("1601")));
+    indicadores.set("ind_form", Indicador(bloco.TemLinhas("1700")));
+    Query& q1010 = g.Plano().AbreSql("1010", indicadores);
+    g.Escritor().EscreveLinha(q1010, "1010");
     q1010.close();
-    escritor.GravaContagem("1010");
+    g.Escritor().GravaContagem("1010");
+}
 
-    plano.EmiteAberto(Plano1100(), q1100);
-    q1100.close();
-    plano.EmiteAberto(Plano1400(), q1400);
-    q1400.close();
-    plano.EmiteAberto(Plano1601(), q1601);
-    q1601.close();
-    plano.EmiteAberto(Plano1700(), q1700);
-    q1700.close();
-    escritor.FechaBloco("1");
+TBlocoPlano Bloco1_018() {
+    // 1400 as the file writes it: one line per municipality and item, whatever the unit.
+    TRegistroPlano r1400 = Plano1400();
+    r1400.Fixos = {{"lista_unidade_medida", "N"}};
+    // The 1010 row always exists, so the block always has movement.
+    return {.Letra = "1",
+            .Registros = {Plano1100(), r1400, Plano1601(), Plano1700()},
+            .Movimento = TMovimento::Sempre,
+            .Antes = Bloco1_1010,
+            .DosGanchos = {{.Reg = "1010"}}};
 }
 
 } // namespace efd

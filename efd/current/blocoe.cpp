@@ -15,15 +15,13 @@ const TRegistroPlano& PlanoE110() {
         {"id_apuracao_icms_item", "ID_APURACAO_ICMS_ITEM"}};
     static const TRegistroPlano plano{
         .Reg = "E110",
-        .Sql = "018/E110",
         .Filhos =
             {
                 {.Reg = "E111",
-                 .Sql = "018/E111",
-                 .Filhos = {{.Reg = "E112", .Sql = "018/E112", .ParametrosPai = doAjuste},
-                            {.Reg = "E113", .Sql = "018/E113", .ParametrosPai = doAjuste}}},
-                {.Reg = "E115", .Sql = "018/E115"},
-                {.Reg = "E116", .Sql = "018/E116"},
+                 .Filhos = {{.Reg = "E112", .ParametrosPai = doAjuste},
+                            {.Reg = "E113", .ParametrosPai = doAjuste}}},
+                {.Reg = "E115"},
+                {.Reg = "E116"},
             },
     };
     return plano;
@@ -34,12 +32,10 @@ const TRegistroPlano& PlanoE200() {
         {"id_apuracao_icms_st", "ID_APURACAO_ICMS_ST"}};
     static const TRegistroPlano plano{
         .Reg = "E200",
-        .Sql = "018/E200",
         .Filhos = {{.Reg = "E210",
-                    .Sql = "018/E210",
                     .ParametrosPai = doEstado,
-                    .Filhos = {{.Reg = "E220", .Sql = "018/E220", .ParametrosPai = doEstado},
-                               {.Reg = "E250", .Sql = "018/E250", .ParametrosPai = doEstado}}}},
+                    .Filhos = {{.Reg = "E220", .ParametrosPai = doEstado},
+                               {.Reg = "E250", .ParametrosPai = doEstado}}}},
     };
     return plano;
 }
@@ -52,25 +48,22 @@ const std::vector<std::pair<std::string, std::string>>& DoEstadoDifal() {
 const TRegistroPlano& PlanoE310() {
     static const TRegistroPlano plano{
         .Reg = "E310",
-        .Sql = "018/E310",
         .ParametrosPai = DoEstadoDifal(),
-        .Filhos = {{.Reg = "E311", .Sql = "018/E311", .ParametrosPai = DoEstadoDifal()},
-                   {.Reg = "E316", .Sql = "018/E316", .ParametrosPai = DoEstadoDifal()}},
+        .Filhos = {{.Reg = "E311", .ParametrosPai = DoEstadoDifal()},
+                   {.Reg = "E316", .ParametrosPai = DoEstadoDifal()}},
     };
     return plano;
 }
 
 const TRegistroPlano& PlanoE300() {
-    static const TRegistroPlano plano{.Reg = "E300", .Sql = "018/E300"};
+    static const TRegistroPlano plano{.Reg = "E300"};
     return plano;
 }
 
 const TRegistroPlano& PlanoE500() {
     static const TRegistroPlano plano{
         .Reg = "E500",
-        .Sql = "018/E500",
-        .Filhos = {{.Reg = "E510", .Sql = "018/E510"},
-                   {.Reg = "E520", .Sql = "018/E520", .Filhos = {{.Reg = "E530", .Sql = "018/E530"}}}},
+        .Filhos = {{.Reg = "E510"}, {.Reg = "E520", .Filhos = {{.Reg = "E530"}}}},
     };
     return plano;
 }
@@ -88,7 +81,7 @@ void BlocoE_E300(TGeracaoEFD& g) {
             platform::db::Params semMovimento;
             semMovimento.set("id_apuracao_icms", 0);
             semMovimento.set("uf", e300.fieldByName("UF").value());
-            q = &plano.AbreSql(e310.Sql, semMovimento);
+            q = &plano.AbreSql(e310.Instrucao(), semMovimento);
         }
         for (; !q->eof(); q->next()) {
             escritor.EscreveLinha(*q, "E310");
@@ -109,28 +102,47 @@ void BlocoE_E300(TGeracaoEFD& g) {
 
 void BlocoE_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
-    for (Query& q = g.Plano().AbreSql("018/coleta_e113"); !q.eof(); q.next()) {
+    for (Query& q = g.Plano().AbreSql("coleta_e113"); !q.eof(); q.next()) {
         if (!q.fieldByName("ID_ENTIDADE").isNull())
-            listas.Inclui(13, platform::Variant(), q.fieldByName("ID_ENTIDADE").value());
+            listas.Inclui(kChaveParticipantes, platform::Variant(), q.fieldByName("ID_ENTIDADE").value());
         if (!q.fieldByName("CODIGO_PRODUTO").isNull())
-            listas.Inclui(10, q.fieldByName("CODIGO_PRODUTO").value(), platform::Variant());
+            listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), platform::Variant());
         else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
-            listas.Inclui(6, platform::Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+            listas.Inclui(kChaveMateriais, platform::Variant(), q.fieldByName("CODIGO_MATERIAL").value());
     }
 }
 
-void BlocoE_018(TGeracaoEFD& g) {
+namespace {
+
+const TRegistroPlano& PlanoE100() {
+    static const TRegistroPlano plano{.Reg = "E100", .Filhos = {PlanoE110()}};
+    return plano;
+}
+
+void EscreveE(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
     escritor.AbreBloco("E", true);
-    plano.Emite({.Reg = "E100", .Sql = "018/E100", .Filhos = {PlanoE110()}});
+    plano.Emite(PlanoE100());
     plano.Emite(PlanoE200());
     BlocoE_E300(g);
-    Query& atividade = plano.AbreSql("018/atividade");
+    if (BlocoE_Industrial(g)) plano.Emite(PlanoE500());
+    escritor.FechaBloco("E");
+}
+
+} // namespace
+
+bool BlocoE_Industrial(TGeracaoEFD& g) {
+    Query& atividade = g.Plano().AbreSql("atividade");
     const bool industrial = !atividade.eof() && atividade.fieldByName("IND_ATIV").asInteger() == 0;
     atividade.close();
-    if (industrial) plano.Emite(PlanoE500());
-    escritor.FechaBloco("E");
+    return industrial;
+}
+
+TBlocoPlano BlocoE_018() {
+    TRegistroPlano e300 = PlanoE300();
+    e300.Filhos = {PlanoE310()};
+    return {.Letra = "E", .DosGanchos = {PlanoE100(), PlanoE200(), e300, PlanoE500()}, .Escreve = EscreveE};
 }
 
 } // namespace efd

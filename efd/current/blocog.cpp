@@ -10,16 +10,12 @@ namespace {
 const TRegistroPlano& PlanoG110() {
     static const TRegistroPlano plano{
         .Reg = "G110",
-        .Sql = "018/G110",
         .Filhos = {{.Reg = "G125",
-                    .Sql = "018/G125",
                     .Filhos = {{.Reg = "G130",
-                                .Sql = "018/G130",
                                 .ParametrosPai = {{"tipo_mov", "TIPO_MOV"},
                                                   {"id_bem", "ID_BEM"},
                                                   {"vl_op", "VL_OP_TEXTO"}},
                                 .Filhos = {{.Reg = "G140",
-                                            .Sql = "018/G140",
                                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
                                                               {"id_item_nota", "ID_ITEM_NOTA"},
                                                               {"vl_op", "VL_OP_TEXTO"}}}}}}}},
@@ -29,14 +25,8 @@ const TRegistroPlano& PlanoG110() {
 
 } // namespace
 
-void BlocoG_018(TGeracaoEFD& g) {
-    TExecutorPlano& plano = g.Plano();
-    platform::db::Query& g110 = plano.Abre(PlanoG110());
-    const bool temMovimento = !g110.eof();
-    g.Escritor().AbreBloco("G", temMovimento);
-    if (temMovimento) plano.EmiteAberto(PlanoG110(), g110);
-    g110.close();
-    g.Escritor().FechaBloco("G");
+TBlocoPlano BlocoG_018() {
+    return {.Letra = "G", .Registros = {PlanoG110()}};
 }
 
 } // namespace efd

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTotalInventario = "TOTAL_INVENTARIO";
 
 const TRegistroPlano& PlanoH010() {
-    static const TRegistroPlano plano{.Reg = "H010", .Sql = "018/H010"};
+    static const TRegistroPlano plano{.Reg = "H010"};
     return plano;
 }
 
@@ -46,24 +46,27 @@ void BlocoH_Coleta(TGeracaoEFD& g) {
         for (; !q.eof(); q.next()) {
             total += q.fieldByName("VALOR_ITEM").asFloat();
             if (!q.fieldByName("PARTICIPANTE").isNull())
-                listas.Inclui(13, Variant(), q.fieldByName("PARTICIPANTE").value());
+                listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName("PARTICIPANTE").value());
             if (!q.fieldByName("CODIGO_PRODUTO").isNull())
-                listas.Inclui(10, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+                listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
             else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
-                listas.Inclui(6, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+                listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
             else
                 // A stored line whose code names no product or material: no 0200 can list it.
                 throw TGeracaoRecusada("O item " + q.fieldByName("COD_ITEM").asString() +
                                        " do inventário (registro H010) não está cadastrado como produto ou "
                                        "material! Corrija o item nos Itens do Inventário - Registro H010. ");
-            if (!q.fieldByName("UNID").isNull()) listas.Inclui(11, q.fieldByName("UNID").value(), Variant());
+            if (!q.fieldByName("UNID").isNull())
+                listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
         }
     }
     q.close();
     g.DefineChave(kTotalInventario, platform::roundHalfAway(total, 2));
 }
 
-void BlocoH_018(TGeracaoEFD& g) {
+namespace {
+
+void EscreveH(TGeracaoEFD& g) {
     const auto* p = g.Parametros().findParam(kTotalInventario);
     const double total = p && !p->isNull() ? p->value().asFloat() : 0.0;
     const bool temMovimento = g.Opcoes().GeraBlocoH && total > 0;
@@ -79,6 +82,13 @@ void BlocoH_018(TGeracaoEFD& g) {
         g.Plano().Emite(PlanoH010());
     }
     escritor.FechaBloco("H");
+}
+
+} // namespace
+
+TBlocoPlano BlocoH_018() {
+    return {
+        .Letra = "H", .DosGanchos = {{.Reg = "H005", .Composto = true}, PlanoH010()}, .Escreve = EscreveH};
 }
 
 } // namespace efd

@@ -34,7 +34,7 @@ constexpr TRegistroLeiaute kRegistrosLeiaute[] = {
     {"K302", false, true},
 };
 
-void Inclui(TListasChave& listas, int chave, Query& q, const char* campo) {
+void Inclui(TListasChave& listas, TChave chave, Query& q, const char* campo) {
     if (!q.fieldByName(campo).isNull()) listas.Inclui(chave, q.fieldByName(campo).value(), Variant());
 }
 
@@ -42,9 +42,9 @@ void Inclui(TListasChave& listas, int chave, Query& q, const char* campo) {
 void ItemOuMaterial(TListasChave& listas, Query& q, const char* item, const char* tipo,
                     const char* material) {
     if (q.fieldByName(tipo).asString() == "M")
-        listas.Inclui(6, q.fieldByName(item).value(), q.fieldByName(material).value());
+        listas.Inclui(kChaveMateriais, q.fieldByName(item).value(), q.fieldByName(material).value());
     else
-        listas.Inclui(10, q.fieldByName(item).value(), Variant());
+        listas.Inclui(kChaveProdutos, q.fieldByName(item).value(), Variant());
 }
 
 } // namespace
@@ -54,7 +54,7 @@ bool GeraBlocoK(TGeracaoEFD& g) {
 }
 
 std::string IndicadorLeiaute(TGeracaoEFD& g) {
-    Query& q = g.Plano().AbreSql("018/K010");
+    Query& q = g.Plano().AbreSql("K010");
     const std::string ind = q.eof() ? std::string(kRestrito) : q.fieldByName("IND_TP_LEIAUTE").asString();
     q.close();
     return ind;
@@ -68,14 +68,12 @@ bool NoLeiaute(std::string_view indicador, std::string_view reg) {
 }
 
 void ColetaProduto(TListasChave& listas, Query& q) {
-    Inclui(listas, 10, q, "COD_ITEM");
-    Inclui(listas, 15, q, "COD_ITEM");
+    Inclui(listas, kChaveProdutos, q, "COD_ITEM");
 }
 
 void ColetaInsumo(TListasChave& listas, Query& q) {
     ItemOuMaterial(listas, q, "COD_ITEM", "TIPO", "CODIGO_MATERIAL");
-    Inclui(listas, 11, q, "UNID");
-    Inclui(listas, 15, q, "COD_ITEM");
+    Inclui(listas, kChaveUnidades, q, "UNID");
 }
 
 } // namespace blocok
@@ -105,9 +103,9 @@ struct TGrupoK {
 
 void ColetaK200(TListasChave& listas, Query& q) {
     if (!q.fieldByName("ID_ENTIDADE").isNull() && q.fieldByName("ID_ENTIDADE").asInt64() > 0)
-        listas.Inclui(13, Variant(), q.fieldByName("ID_ENTIDADE").value());
+        listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName("ID_ENTIDADE").value());
     ItemOuMaterial(listas, q, "COD_ITEM", "TIPO", "CODIGO_MATERIAL");
-    Inclui(listas, 11, q, "UNID");
+    Inclui(listas, kChaveUnidades, q, "UNID");
 }
 
 void ColetaK220(TListasChave& listas, Query& q) {
@@ -116,7 +114,6 @@ void ColetaK220(TListasChave& listas, Query& q) {
 }
 
 void ColetaK230(TListasChave& listas, Query& q) {
-    Inclui(listas, 14, q, "COD_DOC_OP");
     ColetaProduto(listas, q);
 }
 
@@ -128,21 +125,20 @@ void ColetaK255(TListasChave& listas, Query& q) {
 }
 
 void ColetaK250(TListasChave& listas, Query& q) {
-    Inclui(listas, 10, q, "COD_ITEM");
+    Inclui(listas, kChaveProdutos, q, "COD_ITEM");
 }
 
 void ColetaK260(TListasChave& listas, Query& q) {
-    Inclui(listas, 14, q, "COD_OP_OS");
     ColetaProduto(listas, q);
 }
 
 const TRegistroK& RegistroK200() {
-    static const TRegistroK r{{.Reg = "K200", .Sql = "018/K200"}, ColetaK200};
+    static const TRegistroK r{{.Reg = "K200"}, ColetaK200};
     return r;
 }
 
 const TRegistroK& RegistroK220() {
-    static const TRegistroK r{{.Reg = "K220", .Sql = "018/K220"}, ColetaK220};
+    static const TRegistroK r{{.Reg = "K220"}, ColetaK220};
     return r;
 }
 
@@ -157,20 +153,19 @@ const TGrupoK& GrupoK230() {
         {"ordem_custo", "ORDEM_CUSTO"},
         {"agrupamento", "AGRUPAMENTO"}};
     static const TGrupoK g{
-        .Pai = {{.Reg = "K230", .Sql = "018/K230"}, ColetaK230},
-        .Filhos = {{{.Reg = "K235", .Sql = "018/K235_desossa", .ParametrosPai = pai}, ColetaProduto},
-                   {{.Reg = "K235", .Sql = "018/K235_tendal", .ParametrosPai = pai}, ColetaProduto},
-                   {{.Reg = "K235", .Sql = "018/K235_miudos", .ParametrosPai = pai}, ColetaProduto},
-                   {{.Reg = "K235", .Sql = "018/K235", .ParametrosPai = pai}, ColetaInsumo}},
+        .Pai = {{.Reg = "K230"}, ColetaK230},
+        .Filhos = {{{.Reg = "K235", .Sql = "K235_desossa", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K235", .Sql = "K235_tendal", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K235", .Sql = "K235_miudos", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K235", .ParametrosPai = pai}, ColetaInsumo}},
     };
     return g;
 }
 
 const TGrupoK& GrupoK250() {
     static const TGrupoK g{
-        .Pai = {{.Reg = "K250", .Sql = "018/K250"}, ColetaK250},
+        .Pai = {{.Reg = "K250"}, ColetaK250},
         .Filhos = {{{.Reg = "K255",
-                     .Sql = "018/K255",
                      .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"},
                                        {"sequencial_produto", "SEQUENCIAL_PRODUTO"}}},
                     ColetaK255}},
@@ -186,10 +181,10 @@ const TGrupoK& GrupoK260() {
         {"sequencial_produto", "SEQUENCIAL_PRODUTO"},
         {"peso_produzido", "QTDE_ENC"}};
     static const TGrupoK g{
-        .Pai = {{.Reg = "K260", .Sql = "018/K260"}, ColetaK260},
-        .Filhos = {{{.Reg = "K265", .Sql = "018/K265_desossa", .ParametrosPai = pai}, ColetaProduto},
-                   {{.Reg = "K265", .Sql = "018/K265_tendal", .ParametrosPai = pai}, ColetaProduto},
-                   {{.Reg = "K265", .Sql = "018/K265_insumos", .ParametrosPai = pai}, ColetaInsumo}},
+        .Pai = {{.Reg = "K260"}, ColetaK260},
+        .Filhos = {{{.Reg = "K265", .Sql = "K265_desossa", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K265", .Sql = "K265_tendal", .ParametrosPai = pai}, ColetaProduto},
+                   {{.Reg = "K265", .Sql = "K265_insumos", .ParametrosPai = pai}, ColetaInsumo}},
     };
     return g;
 }
@@ -252,33 +247,58 @@ void BlocoK_Coleta(TGeracaoEFD& g) {
     BlocoK_ConjuntaColeta(g);
 }
 
-void BlocoK_018(TGeracaoEFD& g) {
-    TExecutorPlano& plano = g.Plano();
+// Whether block K has content this run; its statements' grouping follows the period's switch.
+bool BlocoK_Gera(TGeracaoEFD& g) {
+    if (!blocok::GeraBlocoK(g)) return false;
+    ParametrosK(g);
+    return true;
+}
+
+void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
+    if (!bloco.Movimento()) return;
     TEscritorEFD& escritor = g.Escritor();
-    Query* k200 = nullptr;
-    if (blocok::GeraBlocoK(g)) {
-        ParametrosK(g);
-        k200 = &plano.Abre(RegistroK200().Plano);
-    }
-    const bool temMovimento = k200 && !k200->eof();
-    escritor.AbreBloco("K", temMovimento);
-    if (temMovimento) {
-        const std::string indicador = blocok::IndicadorLeiaute(g);
-        escritor.EscreveCampos("K010", {indicador});
+    // The layouts before K010 open the block with K100.
+    if (!g.Plano().Omitido("K010")) {
+        escritor.EscreveCampos("K010", {blocok::IndicadorLeiaute(g)});
         escritor.GravaContagem("K010");
-        const TOpcoesEFD& o = g.Opcoes();
-        const platform::NlsSettings nls{};
-        escritor.EscreveCampos("K100", {platform::formatDate(o.DataInicial, "DDMMYYYY", nls),
-                                        platform::formatDate(o.DataFinal, "DDMMYYYY", nls)});
-        escritor.GravaContagem("K100");
-        plano.EmiteAberto(RegistroK200().Plano, *k200);
-        // The movements of the period the layout K010 declares holds.
-        for (const TGrupoK* grupo : GruposMovimento())
-            Emite(g, *grupo, indicador);
-        BlocoK_Conjunta(g);
     }
-    if (k200) k200->close();
-    escritor.FechaBloco("K");
+    const TOpcoesEFD& o = g.Opcoes();
+    const platform::NlsSettings nls{};
+    escritor.EscreveCampos("K100", {platform::formatDate(o.DataInicial, "DDMMYYYY", nls),
+                                    platform::formatDate(o.DataFinal, "DDMMYYYY", nls)});
+    escritor.GravaContagem("K100");
+}
+
+void BlocoK_Movimentos(TGeracaoEFD& g, const TBlocoAberto& bloco) {
+    if (!bloco.Movimento()) return;
+    // The movements of the period the layout K010 declares holds.
+    const std::string indicador = blocok::IndicadorLeiaute(g);
+    for (const TGrupoK* grupo : GruposMovimento())
+        Emite(g, *grupo, indicador);
+    BlocoK_Conjunta(g);
+}
+
+std::vector<TRegistroPlano> RegistrosK_Movimentos() {
+    std::vector<TRegistroPlano> v;
+    for (const TGrupoK* grupo : GruposMovimento()) {
+        TRegistroPlano r = grupo->Pai.Plano;
+        for (const TRegistroK& filho : grupo->Filhos)
+            r.Filhos.push_back(filho.Plano);
+        v.push_back(std::move(r));
+    }
+    return v;
+}
+
+TBlocoPlano BlocoK_018() {
+    TBlocoPlano bloco{.Letra = "K",
+                      .Registros = {RegistroK200().Plano},
+                      .Quando = BlocoK_Gera,
+                      .Antes = BlocoK_Abertura,
+                      .Depois = BlocoK_Movimentos,
+                      .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}}};
+    for (const std::vector<TRegistroPlano>& lista : {RegistrosK_Movimentos(), RegistrosK_Conjunta()})
+        bloco.DosGanchos.insert(bloco.DosGanchos.end(), lista.begin(), lista.end());
+    return bloco;
 }
 
 } // namespace efd

@@ -20,29 +20,32 @@ using blocok::ColetaInsumo;
 using blocok::ColetaProduto;
 using blocok::NoLeiaute;
 
-// Key list of the items of joint production (K291), read by the deboning and quarter statements.
-constexpr int kChaveProducaoConjunta = 92;
 // Marks a run whose work table is already filled (the collection pass fills it).
 constexpr const char* kPreparada = "k290_preparada";
 
-const std::vector<std::pair<std::string, std::string>> kDocumento = {
-    {"chave_k290", "CHAVE_K290"}, {"dt_inicio", "DT_INICIO"}, {"dt_final", "DT_FINAL"}};
+// A function, not a namespace-scope table: the profile table may be built while the program's
+// static objects are still being made (the launch's registry).
+const std::vector<std::pair<std::string, std::string>>& Documento() {
+    static const std::vector<std::pair<std::string, std::string>> v = {
+        {"chave_k290", "CHAVE_K290"}, {"dt_inicio", "DT_INICIO"}, {"dt_final", "DT_FINAL"}};
+    return v;
+}
 
 const TRegistroPlano& PlanoK290() {
-    static const TRegistroPlano plano{.Reg = "K290", .Sql = "018/K290"};
+    static const TRegistroPlano plano{.Reg = "K290"};
     return plano;
 }
 const TRegistroPlano& PlanoK291() {
-    static const TRegistroPlano plano{.Reg = "K291", .Sql = "018/K291", .ParametrosPai = kDocumento};
+    static const TRegistroPlano plano{.Reg = "K291", .ParametrosPai = Documento()};
     return plano;
 }
 // The consumption of one document, in the order the file lists it.
 const std::vector<TRegistroPlano>& PlanosK292() {
     static const std::vector<TRegistroPlano> planos{
-        {.Reg = "K292", .Sql = "018/K292_desossa", .ParametrosPai = kDocumento},
-        {.Reg = "K292", .Sql = "018/K292_tendal", .ParametrosPai = kDocumento},
-        {.Reg = "K292", .Sql = "018/K292_insumos", .ParametrosPai = kDocumento},
-        {.Reg = "K292", .Sql = "018/K292_miudos", .ParametrosPai = kDocumento},
+        {.Reg = "K292", .Sql = "K292_desossa", .ParametrosPai = Documento()},
+        {.Reg = "K292", .Sql = "K292_tendal", .ParametrosPai = Documento()},
+        {.Reg = "K292", .Sql = "K292_insumos", .ParametrosPai = Documento()},
+        {.Reg = "K292", .Sql = "K292_miudos", .ParametrosPai = Documento()},
     };
     return planos;
 }
@@ -50,17 +53,15 @@ const TRegistroPlano& PlanoK292Insumos() {
     return PlanosK292()[2];
 }
 const TRegistroPlano& PlanoK300() {
-    static const TRegistroPlano plano{.Reg = "K300", .Sql = "018/K300"};
+    static const TRegistroPlano plano{.Reg = "K300"};
     return plano;
 }
 const TRegistroPlano& PlanoK301() {
-    static const TRegistroPlano plano{
-        .Reg = "K301", .Sql = "018/K301", .ParametrosPai = {{"data_producao", "DATA_PRODUCAO"}}};
+    static const TRegistroPlano plano{.Reg = "K301", .ParametrosPai = {{"data_producao", "DATA_PRODUCAO"}}};
     return plano;
 }
 const TRegistroPlano& PlanoK302() {
-    static const TRegistroPlano plano{
-        .Reg = "K302", .Sql = "018/K302", .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"}}};
+    static const TRegistroPlano plano{.Reg = "K302", .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"}}};
     return plano;
 }
 
@@ -76,8 +77,8 @@ std::string ProducaoConjuntaNoLeiaute(TGeracaoEFD& g) {
 void PreparaProducaoConjunta(TGeracaoEFD& g) {
     if (g.Chave(kPreparada) == 1) return;
     g.DefineChave("tipo_agrupamento", static_cast<std::int64_t>(g.Chave("TIPO_DOC_BLOCO_K")));
-    g.Plano().ExecutaSql("018/K290_limpa");
-    g.Plano().ExecutaSql("018/K290_producao");
+    g.Plano().ExecutaSql("K290_limpa");
+    g.Plano().ExecutaSql("K290_producao");
     g.DefineChave(kPreparada, static_cast<std::int64_t>(1));
 }
 
@@ -100,7 +101,6 @@ void BlocoK_ConjuntaColeta(TGeracaoEFD& g) {
     // Every document's items first: the deboning and quarter statements of any document read the
     // whole list.
     for (Query& k290 = plano.Abre(PlanoK290()); !k290.eof(); k290.next()) {
-        listas.Inclui(14, k290.fieldByName("COD_DOC_OP").value(), Variant());
         for (Query& k291 = plano.Abre(PlanoK291(), &k290); !k291.eof(); k291.next()) {
             ColetaProduto(listas, k291);
             listas.Inclui(kChaveProducaoConjunta, k291.fieldByName("COD_ITEM").value(), Variant());
@@ -122,11 +122,19 @@ void BlocoK_ConjuntaColeta(TGeracaoEFD& g) {
     const bool k302 = NoLeiaute(leiaute, "K302");
     for (Query& k300 = plano.Abre(PlanoK300()); !k300.eof(); k300.next()) {
         for (Query& q = plano.Abre(PlanoK301(), &k300); !q.eof(); q.next())
-            listas.Inclui(10, q.fieldByName("COD_ITEM").value(), Variant());
+            listas.Inclui(kChaveProdutos, q.fieldByName("COD_ITEM").value(), Variant());
         if (!k302) continue;
         for (Query& q = plano.Abre(PlanoK302(), &k300); !q.eof(); q.next())
             ColetaInsumo(listas, q);
     }
+}
+
+std::vector<TRegistroPlano> RegistrosK_Conjunta() {
+    TRegistroPlano k290 = PlanoK290(), k300 = PlanoK300();
+    k290.Filhos.push_back(PlanoK291());
+    k290.Filhos.insert(k290.Filhos.end(), PlanosK292().begin(), PlanosK292().end());
+    k300.Filhos = {PlanoK301(), PlanoK302()};
+    return {k290, k300};
 }
 
 void BlocoK_Conjunta(TGeracaoEFD& g) {

@@ -47,7 +47,7 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     Q_InventarioEFD.setUpdateObject(&Upd_InventarioEFD);
     DsInventarioEFD = new DataSource(&janela_, "DsInventarioEFD", &Q_InventarioEFD);
 
-    OBX_CREATE(cxGridInventario, DBGrid, janela_.GroupBoxH010);
+    OBX_CREATE(cxGridInventario, DBGrid, janela_.GroupBox1);
     cxGridInventario->setGeometry(8, 48, 920, 270);
     cxGridInventario->setDataSource(DsInventarioEFD);
     cxGridInventario->addColumn("colCodigo", "Código", "COD_ITEM", 90);
@@ -265,7 +265,7 @@ void TEditorInventarioH010::CheckBox2Click() {
             MenuGrade(false);
             AbreLinhas();
             j.ajustaTela(true);
-            j.lblOpcaoInclusao->setVisible(true);
+            j.Label5->setVisible(true);
             j.cxRadioGroup3->setVisible(true);
             j.cxRadioGroup3->setEnabled(true);
             return;
@@ -283,7 +283,7 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.chkRegistroH010->setEnabled(false);
         j.cxdDataBase->clear();
         j.SpeedButton1->setEnabled(false);
-        j.lblOpcaoInclusao->setVisible(false);
+        j.Label5->setVisible(false);
         j.cxRadioGroup3->setVisible(false);
         j.chkRegistroH010->setChecked(false);
         j.lblValorUnitario->setVisible(false);
@@ -305,13 +305,13 @@ void TEditorInventarioH010::chkRegistroH010Click() {
     if (j.chkRegistroH010->checked()) {
         AbreLinhas();
         j.ajustaTela(true);
-        j.lblOpcaoInclusao->setVisible(true);
+        j.Label5->setVisible(true);
         j.cxRadioGroup3->setVisible(true);
         j.SpeedButton1->setEnabled(true);
         cxGridInventario->setReadOnly(false);
     } else {
         j.ajustaTela(false);
-        j.lblOpcaoInclusao->setVisible(false);
+        j.Label5->setVisible(false);
         j.cxRadioGroup3->setVisible(false);
         j.SpeedButton1->setEnabled(false);
     }
@@ -325,17 +325,11 @@ void TEditorInventarioH010::cxRadioGroup3Click() {
     Q_InventarioEFD.close();
 }
 
-// The establishment group of the window's company into key 5, as the run fills it, so that the
+// The companies of the window's company into key 5, as the run fills them, so that the
 // system's inventory is read for the same companies the file covers.
 void TEditorInventarioH010::PreparaGrupo() {
-    platform::db::Connection& c = Q_InventarioEFD.connection();
-    efd::TListasChave listas(c);
-    listas.Limpa(efd::kChaveEmpresasGrupo);
-    Query g(c);
-    g.setSql(efd018Sql().text("018/empresas_grupo"));
-    g.paramByName("codigo_empresa").setValue(janela_.v_CodigoEmpresa);
-    for (g.open(); !g.eof(); g.next())
-        listas.Inclui(efd::kChaveEmpresasGrupo, Variant(), g.fields(0).value());
+    efd::TListasChave listas(Q_InventarioEFD.connection());
+    efd::PreencheEmpresas(listas, janela_.Perfil().Escopo, janela_.v_CodigoEmpresa);
 }
 
 void TEditorInventarioH010::SpeedButton1Click() {
@@ -465,7 +459,7 @@ void TEditorInventarioH010::PesquisaItem() {
 
 void TEditorInventarioH010::cxRadioGroup2ValorUnitarioClick() {
     const bool tabela = janela_.cxRadioGroup2ValorUnitario->itemIndex() == 2;
-    janela_.lblTabelaPreco->setVisible(tabela);
+    janela_.L_TabelaPreco->setVisible(tabela);
     janela_.Ed_TabelaPreco->setVisible(tabela);
     Btn_TabelaPreco->setVisible(tabela);
     L_DescricaoTabela->setVisible(tabela);

@@ -11,39 +11,65 @@ std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vec
     };
 }
 
+std::vector<TBlocoPlano> BlocosEFD() {
+    return {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(),
+            BlocoG_018(), BlocoH_018(), BlocoK_018(), Bloco1_018()};
+}
+
+const std::vector<TPerfilEFD>& PerfisEFD() {
+    static const std::vector<TPerfilEFD> perfis = [] {
+        const TPerfilEFD r018{
+            .Leiaute = "018",
+            .Sql = &efd018Sql(),
+            .Pastas = {"018"},
+            .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.1.6",
+            .Janela = "TF_ExportacaoEFD316",
+            .Gerador = "EFD:018",
+            .ChavesDaGeracao = {kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
+                                kChaveUnidades, kChaveSeriesEcf, kChaveParticipantes, kChaveNotasDifal,
+                                kChaveDocumentosSemRegistro, kChaveContadorSemEmail, kChaveBens},
+            .Verificacoes = Verificacoes018,
+            .Blocos = BlocosEFD(),
+            .Coletas = {ColetaBlocosCD_018, BlocoE_Coleta, BlocoH_Coleta, BlocoK_Coleta, Bloco1_Coleta},
+            // Situations 04 and 05 end with 2022 (Guia Prático 3.1.x, C100 and D100 field COD_SIT).
+            .SituacoesDenegadaInutilizadaAte = platform::DateTime::fromCivil(2022, 12, 31),
+        };
+        TPerfilEFD r017 = r018;
+        r017.Leiaute = "017";
+        r017.CodVer = "017";
+        r017.Pastas = {"017", "018"};
+        r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
+        r017.Janela = "TF_ExportacaoEFD312";
+        r017.Gerador = "EFD:017";
+        return std::vector<TPerfilEFD>{r017, r018};
+    }();
+    return perfis;
+}
+
+const TPerfilEFD& PerfilEFD(std::string_view leiaute) {
+    for (const auto& p : PerfisEFD())
+        if (p.Leiaute == leiaute) return p;
+    throw platform::Error("Nenhum perfil do EFD para o leiaute \"" + std::string(leiaute) + "\"");
+}
+
 const TPerfilEFD& Perfil018() {
-    static const TPerfilEFD perfil{
-        .Leiaute = "018",
-        .Sql = &efd018Sql(),
-        .ChavesDaGeracao = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, kChaveDocumentosSemRegistro,
-                            kChaveContadorSemEmail, 77, kChaveEmpresasGrupo, kChaveBens},
-        .Verificacoes = Verificacoes018,
-        .Blocos = {{"0", Bloco0_018},
-                   {"C", BlocoC_018},
-                   {"D", BlocoD_018},
-                   {"E", BlocoE_018},
-                   {"G", BlocoG_018},
-                   {"H", BlocoH_018},
-                   {"K", BlocoK_018},
-                   {"1", Bloco1_018}},
-        .Coletas = {ColetaBlocosCD_018, BlocoE_Coleta, BlocoH_Coleta, BlocoK_Coleta, Bloco1_Coleta},
-        // Situations 04 and 05 end with 2022 (Guia Prático 3.1.x, C100 and D100 field COD_SIT).
-        .SituacoesDenegadaInutilizadaAte = platform::DateTime::fromCivil(2022, 12, 31),
-    };
-    return perfil;
+    return PerfilEFD("018");
+}
+
+const TPerfilEFD& Perfil017() {
+    return PerfilEFD("017");
 }
 
 void Verificacoes018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TListasChave& listas = g.Listas();
     Verificacoes018_Cadastros(g);
-    for (auto& q = plano.AbreSql("018/empresas_grupo"); !q.eof(); q.next())
-        listas.Inclui(kChaveEmpresasGrupo, platform::Variant(), q.fields(0).value());
-    for (auto& q = plano.AbreSql("018/valida_registro_c400"); !q.eof(); q.next())
-        listas.Inclui(12, platform::Variant(), q.fields(0).value());
-    for (const char* arquivo : {"018/valida_registro_c197", "018/valida_registro_d197"})
+    for (auto& q = plano.AbreSql("valida_registro_c400"); !q.eof(); q.next())
+        listas.Inclui(kChaveSeriesEcf, platform::Variant(), q.fields(0).value());
+    for (const char* arquivo : {"valida_registro_c197", "valida_registro_d197"})
         for (auto& q = plano.AbreSql(arquivo); !q.eof(); q.next())
-            listas.Inclui(16, platform::Variant(), q.fields(0).value());
+            listas.Inclui(kChaveNotasDifal, platform::Variant(), q.fields(0).value());
     Verificacoes018_DocumentosSemRegistro(g);
     Verificacoes018_Contador(g);
 }

@@ -1,10 +1,27 @@
+#include <functional>
+#include <map>
+#include <string>
+
+#include "efd/current/perfil018.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
-#include "platform/ui/application.h"
+#include "platform/core/errors.h"
 
 void RegistraGeradoresEFD() {
-    RegistraGeradorEFD017();
-    RegistraGerador("EFD:018",
-                    [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); });
+    // The window classes by name, each with its global instance.
+    static const std::map<std::string, std::function<TResultadoGeracao(const TParametrosGeracao&)>> janelas =
+        {
+            {"TF_ExportacaoEFD316",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
+            {"TF_ExportacaoEFD312",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
+        };
+    for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
+        auto it = janelas.find(perfil.Janela);
+        if (it == janelas.end())
+            throw platform::Error("Janela " + perfil.Janela + " do leiaute " + perfil.Leiaute +
+                                  " não existe");
+        RegistraGerador(perfil.Gerador, it->second);
+    }
 }

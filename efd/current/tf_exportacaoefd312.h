@@ -1,7 +1,7 @@
 #pragma once
 // TF_ExportacaoEFD312: the EFD ICMS/IPI generator window of layout code "017", the window of
-// layout "018" with its own caption and the "017" profile. The launch opens it for an
-// assessment whose VERSAO_EFD is "017".
+// layout "018" over the "017" row of the profile table. The launch opens it for an assessment
+// whose VERSAO_EFD is "017".
 #include "efd/current/tf_exportacaoefd316.h"
 
 class TF_ExportacaoEFD312 : public TF_ExportacaoEFD316 {
@@ -11,11 +11,6 @@ public:
     TF_ExportacaoEFD312(QWidget* AOwner, int CodigoEmpresa, int IdApuracao, int geraBloco1010,
                         platform::DateTime dataInicial, platform::DateTime dataFinal,
                         const std::string& caminhoArquivo, const platform::Variant& contaContabil);
-
-    const efd::TPerfilEFD& Perfil() const override;
 };
 
 extern TF_ExportacaoEFD312* F_ExportacaoEFD312;
-
-// Registers "EFD:017" with the launch (framework/geradores.h).
-void RegistraGeradorEFD017();

@@ -8,6 +8,7 @@
 #include "framework/rotinas.h"
 #include "platform/core/errors.h"
 #include "platform/db/query.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/dialogs.h"
 
 using namespace platform::ui;
@@ -30,69 +31,67 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
                                          int geraBloco1010, platform::DateTime dataInicial,
                                          platform::DateTime dataFinal, const std::string& caminhoArquivo,
                                          const platform::Variant& contaContabil)
-    : TF_Print_Form5(AOwner, "F_ExportacaoEFD316") {
-    setCaption("Escrituração Fiscal Digital - V. 3.1.6");
+    : TF_ExportacaoEFD316(efd::Perfil018(), AOwner, CodigoEmpresa, IdApuracao, geraBloco1010, dataInicial,
+                          dataFinal, caminhoArquivo, contaContabil) {}
+
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget* AOwner, int CodigoEmpresa,
+                                         int IdApuracao, int geraBloco1010, platform::DateTime dataInicial,
+                                         platform::DateTime dataFinal, const std::string& caminhoArquivo,
+                                         const platform::Variant& contaContabil)
+    : TF_Print_Form5(AOwner, "F_" + perfil.Janela.substr(3)), perfil_(perfil) {
+    setCaption(perfil.Legenda);
     setPosition(FormPosition::ScreenCenter);
     B_Visualiza->setVisible(false);
     B_Imprime->setCaption("&Gerar Arquivo");
     B_Imprime->setHint("Gerar arquivo");
 
-    cxRadioGroup1 = new RadioGroup(this, "cxRadioGroup1", "Finalidade do Arquivo");
+    OBX_CREATE(cxRadioGroup1, RadioGroup, this, "Finalidade do Arquivo");
     cxRadioGroup1->setItems({"Remessa do Arquivo Original", "Remessa do Arquivo Substituto"});
     cxRadioGroup1->setItemIndex(0);
-    cxRadioGroup1->setGeometry(8, 60, 300, 70);
+    build::place(cxRadioGroup1, {8, 60, 300, 70});
 
-    GroupBoxBlocoH = new GroupBox(this, "GroupBoxBlocoH", "Inventário");
-    GroupBoxBlocoH->setGeometry(316, 60, 630, 200);
-    CheckBox2 = new CheckBox(GroupBoxBlocoH, "CheckBox2", "Gerar Bloco H - Inventário Físico");
-    CheckBox2->setGeometry(8, 20, 260, 20);
-    lblDataBase = new Label(GroupBoxBlocoH, "lblDataBase", "Data Base");
-    lblDataBase->setGeometry(280, 20, 70, 20);
-    cxdDataBase = new DateEdit(GroupBoxBlocoH, "cxdDataBase");
-    cxdDataBase->setGeometry(350, 20, 100, 20);
-    chkRegistroH010 =
-        new CheckBox(GroupBoxBlocoH, "chkRegistroH010", "Editar Itens do Inventário - RegistroH010");
-    chkRegistroH010->setGeometry(8, 45, 300, 20);
-    lblOpcaoInclusao = new Label(GroupBoxBlocoH, "lblOpcaoInclusao", "Opção de Inclusão");
-    lblOpcaoInclusao->setGeometry(8, 70, 120, 20);
-    cxRadioGroup3 = new RadioGroup(GroupBoxBlocoH, "cxRadioGroup3", "Opção de Inclusão");
+    GroupBoxBlocoH = build::group(this, "GroupBoxBlocoH", "Inventário", {316, 60, 630, 200});
+    OBX_CREATE(CheckBox2, CheckBox, GroupBoxBlocoH, "Gerar Bloco H - Inventário Físico");
+    build::place(CheckBox2, {8, 20, 260, 20});
+    lblDataBase = build::label(GroupBoxBlocoH, "lblDataBase", "Data Base", {280, 20, 70, 20});
+    OBX_CREATE(cxdDataBase, DateEdit, GroupBoxBlocoH);
+    build::place(cxdDataBase, {350, 20, 100, 20});
+    OBX_CREATE(chkRegistroH010, CheckBox, GroupBoxBlocoH, "Editar Itens do Inventário - RegistroH010");
+    build::place(chkRegistroH010, {8, 45, 300, 20});
+    Label5 = build::label(GroupBoxBlocoH, "Label5", "Opção de Inclusão", {8, 70, 120, 20});
+    OBX_CREATE(cxRadioGroup3, RadioGroup, GroupBoxBlocoH, "Opção de Inclusão");
     cxRadioGroup3->setItems({"Valores do Sistema", "Último Processamento", "Vazio"});
     cxRadioGroup3->setItemIndex(0);
-    cxRadioGroup3->setGeometry(8, 90, 200, 90);
-    lblValorUnitario = new Label(GroupBoxBlocoH, "lblValorUnitario", "Valor Unitário Baseado em");
-    lblValorUnitario->setGeometry(216, 70, 180, 20);
-    cxRadioGroup2ValorUnitario =
-        new RadioGroup(GroupBoxBlocoH, "cxRadioGroup2ValorUnitario", "Valor Unitário Baseado em");
+    build::place(cxRadioGroup3, {8, 90, 200, 90});
+    lblValorUnitario =
+        build::label(GroupBoxBlocoH, "lblValorUnitario", "Valor Unitário Baseado em", {216, 70, 180, 20});
+    OBX_CREATE(cxRadioGroup2ValorUnitario, RadioGroup, GroupBoxBlocoH, "Valor Unitário Baseado em");
     cxRadioGroup2ValorUnitario->setItems(
         {"Custo do Produto", "Custo Médio Ponderado", "Tabela Preço Estoque", "Última Entrada"});
     cxRadioGroup2ValorUnitario->setItemIndex(0);
-    cxRadioGroup2ValorUnitario->setGeometry(216, 90, 200, 100);
-    lblTabelaPreco = new Label(GroupBoxBlocoH, "lblTabelaPreco", "Tabela Preço");
-    lblTabelaPreco->setGeometry(424, 90, 80, 20);
-    lblTabelaPreco->setVisible(false);
-    Ed_TabelaPreco = new Edit(GroupBoxBlocoH, "Ed_TabelaPreco");
+    build::place(cxRadioGroup2ValorUnitario, {216, 90, 200, 100});
+    L_TabelaPreco = build::label(GroupBoxBlocoH, "L_TabelaPreco", "Tabela Preço", {424, 90, 80, 20});
+    L_TabelaPreco->setVisible(false);
+    OBX_CREATE(Ed_TabelaPreco, Edit, GroupBoxBlocoH);
     Ed_TabelaPreco->setText("0");
-    Ed_TabelaPreco->setGeometry(504, 90, 60, 20);
+    build::place(Ed_TabelaPreco, {504, 90, 60, 20});
     Ed_TabelaPreco->setVisible(false);
-    chkItensInativos = new CheckBox(GroupBoxBlocoH, "chkItensInativos", "Não incluir Itens Inativos");
+    OBX_CREATE(chkItensInativos, CheckBox, GroupBoxBlocoH, "Não incluir Itens Inativos");
     chkItensInativos->setChecked(true);
     chkItensInativos->setEnabled(false);
-    chkItensInativos->setGeometry(320, 45, 200, 20);
+    build::place(chkItensInativos, {320, 45, 200, 20});
 
-    lblConta = new Label(this, "lblConta", "Conta Contábil");
-    lblConta->setGeometry(8, 140, 100, 20);
-    DBEdtConta = new Edit(this, "DBEdtConta");
-    DBEdtConta->setGeometry(8, 160, 140, 20);
-    b_conta_contabil = new SpeedButton(this, "b_conta_contabil", "...");
-    b_conta_contabil->setGeometry(150, 160, 22, 20);
-    lblContaContabil = new Label(this, "lblContaContabil");
-    lblContaContabil->setGeometry(176, 160, 130, 20);
+    lblConta = build::label(this, "lblConta", "Conta Contábil", {8, 140, 100, 20});
+    OBX_CREATE(DBEdtConta, Edit, this);
+    build::place(DBEdtConta, {8, 160, 140, 20});
+    OBX_CREATE(b_conta_contabil, SpeedButton, this, "...");
+    build::place(b_conta_contabil, {150, 160, 22, 20});
+    lblContaContabil = build::label(this, "lblContaContabil", "", {176, 160, 130, 20});
 
-    GroupBoxH010 = new GroupBox(this, "GroupBoxH010", "Registro H010 - Itens do Inventário");
-    GroupBoxH010->setGeometry(8, 270, 938, 330);
-    SpeedButton1 = new SpeedButton(GroupBoxH010, "SpeedButton1", "Montar Inventário");
-    b_AdicionaProduto = new SpeedButton(GroupBoxH010, "b_AdicionaProduto", "Adicionar");
-    b_ExcluiProduto = new SpeedButton(GroupBoxH010, "b_ExcluiProduto", "Excluir");
+    GroupBox1 = build::group(this, "GroupBox1", "Registro H010 - Itens do Inventário", {8, 270, 938, 330});
+    OBX_CREATE(SpeedButton1, SpeedButton, GroupBox1, "Montar Inventário");
+    OBX_CREATE(b_AdicionaProduto, SpeedButton, GroupBox1, "Adicionar");
+    OBX_CREATE(b_ExcluiProduto, SpeedButton, GroupBox1, "Excluir");
 
     CheckBox2->onClick = [this] { CheckBox2Click(); };
     cxdDataBase->onExit = [this] { cxdDataBaseExit(); };
@@ -126,12 +125,28 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int
 
 void TF_ExportacaoEFD316::FormShow() {
     TF_Print_Form5::FormShow();
-    GroupBoxH010->setVisible(false);
-    lblOpcaoInclusao->setVisible(false);
+    GroupBox1->setVisible(false);
+    Label5->setVisible(false);
     cxRadioGroup3->setVisible(false);
     lblValorUnitario->setVisible(false);
     cxRadioGroup2ValorUnitario->setVisible(false);
-    CheckBox2Click();
+    // The state of the Block H options as the box stands, without the handler's unticked branch:
+    // that one clears the account, and the account the launch passed must reach H010 unless the
+    // user unticks the box.
+    const bool blocoH = CheckBox2->checked();
+    if (blocoH) {
+        CheckBox2Click();
+    } else {
+        cxdDataBase->setEnabled(false);
+        cxdDataBase->clear();
+        chkRegistroH010->setChecked(false);
+        chkRegistroH010->setEnabled(false);
+        chkItensInativos->setEnabled(false);
+        DBEdtConta->setEnabled(false);
+        DBEdtConta->setColor(kCorMenu);
+        b_conta_contabil->setEnabled(false);
+        ajustaTela(false);
+    }
     SpeedButton1->setEnabled(false);
 }
 
@@ -151,16 +166,16 @@ void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
         setFixedSize(957, altura);
     else
         setClientSize(957, altura);
-    GroupBoxH010->setVisible(expandir);
+    GroupBox1->setVisible(expandir);
 }
 
 void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string& caracter, double numero) {
     efd::TListasChave listas(ConexaoDaBiblioteca());
-    listas.Inclui(chave, caracter, numero);
+    listas.Inclui(static_cast<efd::TChave>(chave), caracter, numero);
 }
 
 const efd::TPerfilEFD& TF_ExportacaoEFD316::Perfil() const {
-    return efd::Perfil018();
+    return perfil_;
 }
 
 efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {

@@ -39,18 +39,18 @@ public:
     platform::ui::Label* lblDataBase;
     platform::ui::DateEdit* cxdDataBase;     // "Data Base"
     platform::ui::CheckBox* chkRegistroH010; // "Editar Itens do Inventário - RegistroH010"
-    platform::ui::Label* lblOpcaoInclusao;
+    platform::ui::Label* Label5;             // "Opção de Inclusão"
     platform::ui::RadioGroup* cxRadioGroup3; // "Opção de Inclusão"
     platform::ui::Label* lblValorUnitario;
     platform::ui::RadioGroup* cxRadioGroup2ValorUnitario; // "Valor Unitário Baseado em"
-    platform::ui::Label* lblTabelaPreco;
+    platform::ui::Label* L_TabelaPreco;                   // "Tabela Preço"
     platform::ui::Edit* Ed_TabelaPreco;
     platform::ui::CheckBox* chkItensInativos; // "Não incluir Itens Inativos"
     platform::ui::Label* lblConta;
     platform::ui::Edit* DBEdtConta;
     platform::ui::SpeedButton* b_conta_contabil;
     platform::ui::Label* lblContaContabil;
-    platform::ui::GroupBox* GroupBoxH010;    // "Registro H010 - Itens do Inventário"
+    platform::ui::GroupBox* GroupBox1;       // "Registro H010 - Itens do Inventário"
     platform::ui::SpeedButton* SpeedButton1; // inventory build
     platform::ui::SpeedButton* b_AdicionaProduto;
     platform::ui::SpeedButton* b_ExcluiProduto;
@@ -68,8 +68,17 @@ public:
 
     // The options of the window as the run reads them.
     efd::TOpcoesEFD Opcoes() const;
-    // The layout profile the window generates with ("018"; the "017" window overrides it).
-    virtual const efd::TPerfilEFD& Perfil() const;
+    // The layout profile the window generates with (its row of the profile table).
+    const efd::TPerfilEFD& Perfil() const;
+
+protected:
+    // The window of another layout code: caption and name from the profile's row.
+    TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                        int geraBloco1010, platform::DateTime dataInicial, platform::DateTime dataFinal,
+                        const std::string& caminhoArquivo, const platform::Variant& contaContabil);
+
+private:
+    const efd::TPerfilEFD& perfil_;
 };
 
 extern TF_ExportacaoEFD316* F_ExportacaoEFD316;
@@ -83,5 +92,6 @@ template <class TJanela> TResultadoGeracao AbreJanelaEFD(const TParametrosGeraca
     return janela.resultado();
 }
 
-// Registers "EFD:018" with the launch (framework/geradores.h).
+// Registers with the launch (framework/geradores.h) the generator of each row of the profile
+// table, under the row's name ("EFD:018"), opening the row's window.
 void RegistraGeradoresEFD();

@@ -19,7 +19,7 @@ bool SoZerosOuVazio(const std::string& digitos) {
 // 0000 IE is required: a company without a state registration (missing, blank or zeros) would
 // write an empty or zero registration the tax authority refuses.
 void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
-    Query& q = g.Plano().AbreSql("018/empresa_inscricao");
+    Query& q = g.Plano().AbreSql("empresa_inscricao");
     if (q.eof()) {
         q.close();
         throw TGeracaoRecusada("A empresa " + std::to_string(g.Opcoes().CodigoEmpresa) +
@@ -46,7 +46,7 @@ void Verificacoes018_Cadastros(TGeracaoEFD& g) {
 }
 
 void Verificacoes018_Contador(TGeracaoEFD& g) {
-    Query& contador = g.Plano().AbreSql("018/0100");
+    Query& contador = g.Plano().AbreSql("0100");
     if (contador.eof()) {
         contador.close();
         throw TGeracaoRecusada(
@@ -63,7 +63,7 @@ void Verificacoes018_Contador(TGeracaoEFD& g) {
 }
 
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& g) {
-    for (Query& q = g.Plano().AbreSql("018/documentos_sem_registro"); !q.eof(); q.next())
+    for (Query& q = g.Plano().AbreSql("documentos_sem_registro"); !q.eof(); q.next())
         g.Listas().Inclui(kChaveDocumentosSemRegistro, platform::Variant(), q.fields(0).value());
 }
 

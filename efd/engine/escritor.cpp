@@ -65,14 +65,14 @@ void TEscritorEFD::GravaContagem(std::string_view reg) {
     auto [it, novo] = gravados_.emplace(std::string(reg), true);
     if (!novo)
         throw platform::Error(fmt::format("Contagem do registro {} gravada duas vezes na geração", reg));
-    listas_.Inclui(2, std::string(reg), Contador(reg));
+    listas_.Inclui(kChaveContagens, std::string(reg), Contador(reg));
 }
 
 void TEscritorEFD::FechaBloco(std::string_view bloco) {
     const std::string reg = std::string(bloco) + "990";
     arquivo_.writeLine(fmt::format("|{}|{}|", reg, linhasBloco_ + 1));
     ++linhasArquivo_;
-    listas_.Inclui(2, reg, 1.0);
+    listas_.Inclui(kChaveContagens, reg, 1.0);
     gravados_.emplace(reg, true);
 }
 

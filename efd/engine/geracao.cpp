@@ -1,10 +1,130 @@
 #include "efd/engine/geracao.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+OBX_SQL_CATALOG(efdmotor);
+
 namespace efd {
+
+namespace {
+
+bool MesmoNome(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+using TVisita = std::function<void(const TRegistroPlano&, int nivel)>;
+
+void Percorre(const TRegistroPlano& r, int nivel, const TVisita& visita) {
+    visita(r, nivel);
+    for (const auto& filho : r.Filhos)
+        Percorre(filho, nivel + 1, visita);
+}
+
+// Every record of the profile's blocks, in the layout's block order, depth first.
+void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
+    for (const auto& letra : TLeiaute::DoCodigo(perfil.Leiaute).Blocos()) {
+        const TBlocoPlano* bloco = perfil.Bloco(letra);
+        if (!bloco) continue;
+        for (const auto* lista : {&bloco->Registros, &bloco->DosGanchos})
+            for (const auto& r : *lista)
+                Percorre(r, 0, visita);
+    }
+}
+
+using TColunas = std::function<std::vector<std::string>(const TRegistroPlano&)>;
+
+std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& catalogo,
+                                const TColunas& colunas) {
+    const TLeiaute& leiaute = TLeiaute::DoCodigo(perfil.Leiaute);
+    std::vector<std::string> falhas;
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
+        if (perfil.Omitidos.count(r.Reg)) return;
+        const TRegistroLeiaute* publicado = leiaute.Registro(r.Reg);
+        if (!publicado) {
+            falhas.push_back(fmt::format("{}: o leiaute {} não tem o registro", r.Reg, leiaute.Codigo()));
+            return;
+        }
+        if (r.Composto) return;
+        if (!catalogo.Tem(r.Instrucao())) {
+            falhas.push_back(fmt::format("{}: nenhuma pasta tem a instrução {}", r.Reg, r.Instrucao()));
+            return;
+        }
+        const std::vector<std::string> nomes = colunas(r);
+        const auto campos = static_cast<std::size_t>(publicado->Campos);
+        if (!r.Variavel && nomes.size() < campos)
+            falhas.push_back(fmt::format("{}: {} tem {} colunas, o leiaute {} pede {} campos", r.Reg,
+                                         catalogo.Arquivo(r.Instrucao()), nomes.size(), leiaute.Codigo(),
+                                         campos));
+        for (std::size_t i = 0; i < std::min({campos, nomes.size(), publicado->Nomes.size()}); ++i) {
+            const std::string& esperado = publicado->Nomes[i];
+            if (!esperado.empty() && !MesmoNome(esperado, nomes[i]))
+                falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg,
+                                             i + 1, catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
+                                             leiaute.Codigo()));
+        }
+    });
+    return falhas;
+}
+
+} // namespace
+
+bool TBlocoAberto::TemLinhas(std::string_view reg) const {
+    for (const auto& [r, tem] : linhas_)
+        if (r == reg) return tem;
+    return false;
+}
+
+const TBlocoPlano* TPerfilEFD::Bloco(std::string_view letra) const {
+    for (const auto& b : Blocos)
+        if (b.Letra == letra) return &b;
+    return nullptr;
+}
+
+void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEmpresa) {
+    const char* arquivo = escopo == TEscopoEmpresas::Empresa     ? "empresas_empresa"
+                          : escopo == TEscopoEmpresas::MesmoCnpj ? "empresas_cnpj"
+                                                                 : "empresas_cnpj_inscricao";
+    listas.Limpa(kChaveEmpresas);
+    platform::db::Query q(listas.Conexao());
+    q.setSql(efdmotorSql().text(arquivo));
+    q.paramByName("codigo_empresa").setValue(codigoEmpresa);
+    for (q.open(); !q.eof(); q.next())
+        listas.Inclui(kChaveEmpresas, platform::Variant(), q.fields(0).value());
+}
+
+std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao) {
+    if (!perfil.Sql) return {"Perfil do leiaute " + perfil.Leiaute + " sem instruções SQL"};
+    const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas);
+    return Falhas(perfil, catalogo, [&](const TRegistroPlano& r) {
+        platform::db::Query q(conexao);
+        q.setSql(catalogo.Texto(r.Instrucao()));
+        return q.columnNames();
+    });
+}
+
+std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
+    std::vector<std::string> linhas;
+    const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas);
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int nivel) {
+        const std::string arquivo = perfil.Omitidos.count(r.Reg)  ? "-"
+                                    : r.Composto                  ? "*"
+                                    : catalogo.Tem(r.Instrucao()) ? catalogo.Arquivo(r.Instrucao())
+                                                                  : "? " + r.Instrucao();
+        linhas.push_back(std::string(static_cast<std::size_t>(2 * nivel), ' ') + r.Reg + " " + arquivo);
+    });
+    return linhas;
+}
 
 TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& perfil, TOpcoesEFD opcoes)
     : conexao_(conexao), perfil_(perfil), opcoes_(std::move(opcoes)),
-      leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)), listas_(conexao) {
+      leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)),
+      catalogo_(perfil.Sql ? *perfil.Sql : efdmotorSql(), perfil.Pastas), listas_(conexao) {
     parametros_.set("codigo_empresa", opcoes_.CodigoEmpresa);
     parametros_.set("id_apuracao_icms", opcoes_.IdApuracaoIcms);
     parametros_.set("data_inicial", opcoes_.DataInicial);
@@ -35,6 +155,37 @@ void TGeracaoEFD::BlocoVazio(const std::string& bloco) {
     escritor_->FechaBloco(bloco);
 }
 
+void TGeracaoEFD::EmiteBloco(const TBlocoPlano& bloco) {
+    if (bloco.Escreve) {
+        bloco.Escreve(*this);
+        return;
+    }
+    if (bloco.Quando && !bloco.Quando(*this)) {
+        BlocoVazio(bloco.Letra);
+        return;
+    }
+    TBlocoAberto aberto;
+    std::vector<platform::db::Query*> consultas;
+    for (const auto& r : bloco.Registros) {
+        platform::db::Query* q = plano_->Omitido(r.Reg) ? nullptr : &plano_->Abre(r);
+        const bool tem = q && !q->eof();
+        aberto.linhas_.emplace_back(r.Reg, tem);
+        aberto.movimento_ = aberto.movimento_ || tem;
+        consultas.push_back(q);
+    }
+    if (bloco.Movimento == TMovimento::Sempre) aberto.movimento_ = true;
+    escritor_->AbreBloco(bloco.Letra, aberto.movimento_);
+    if (bloco.Antes) bloco.Antes(*this, aberto);
+    for (std::size_t i = 0; i < consultas.size(); ++i) {
+        platform::db::Query* q = consultas[i];
+        if (!q) continue;
+        if (!q->eof() || bloco.Registros[i].ContaSemLinhas) plano_->EmiteAberto(bloco.Registros[i], *q);
+        q->close();
+    }
+    if (bloco.Depois) bloco.Depois(*this, aberto);
+    escritor_->FechaBloco(bloco.Letra);
+}
+
 void TGeracaoEFD::ExecutaColetas() {
     for (const auto& coleta : perfil_.Coletas)
         if (coleta) coleta(*this);
@@ -43,23 +194,34 @@ void TGeracaoEFD::ExecutaColetas() {
 void TGeracaoEFD::MarcaInscricaoInvalida(const platform::Variant& idEntidade) {
     if (idEntidade.isNull()) return;
     if (inscricoesInvalidas_.insert(idEntidade.asInt64()).second)
-        listas_.Inclui(7, std::string("I"), idEntidade);
+        listas_.Inclui(kChaveInscricoesInvalidas, std::string("I"), idEntidade);
 }
 
 void TGeracaoEFD::Executa() {
     if (!perfil_.Sql) throw platform::Error("Perfil do leiaute " + perfil_.Leiaute + " sem instruções SQL");
     escritor_ = std::make_unique<TEscritorEFD>(leiaute_, opcoes_.Caminho, listas_);
-    plano_ = std::make_unique<TExecutorPlano>(*perfil_.Sql, conexao_, *escritor_, parametros_);
-    for (int chave : perfil_.ChavesDaGeracao)
+    plano_ = std::make_unique<TExecutorPlano>(catalogo_, conexao_, *escritor_, parametros_, perfil_.Omitidos);
+    // The plan against the layout's table before anything is read: a register the layout lacks or
+    // a statement whose fields are not the layout's would write a file the validator refuses.
+    const auto falhas =
+        Falhas(perfil_, catalogo_, [this](const TRegistroPlano& r) { return plano_->Colunas(r); });
+    if (!falhas.empty()) {
+        std::string texto =
+            "O plano do leiaute " + leiaute_.Codigo() + " não confere com a tabela de registros:";
+        for (const auto& f : falhas)
+            texto += "\n" + f;
+        throw platform::Error(texto);
+    }
+    for (TChave chave : perfil_.ChavesDaGeracao)
         listas_.Limpa(chave);
+    PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
     if (perfil_.Verificacoes) perfil_.Verificacoes(*this);
-    for (const auto& bloco : leiaute_.Blocos()) {
-        if (bloco == "9") continue;
-        auto it = perfil_.Blocos.find(bloco);
-        if (it != perfil_.Blocos.end() && it->second)
-            it->second(*this);
+    for (const auto& letra : leiaute_.Blocos()) {
+        if (letra == "9") continue;
+        if (const TBlocoPlano* bloco = perfil_.Bloco(letra))
+            EmiteBloco(*bloco);
         else
-            BlocoVazio(bloco);
+            BlocoVazio(letra);
     }
     escritor_->Bloco9();
     escritor_->Confirma();

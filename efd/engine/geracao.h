@@ -50,15 +50,70 @@ public:
 class TGeracaoEFD;
 using TPassoGeracao = std::function<void(TGeracaoEFD&)>;
 
-// One row per layout code: which register table, which statements, which keys a run empties,
-// which checks run first, and the writer of each block that has content.
+// The leading records of a block, opened before its X001: whether each returned a row.
+class TBlocoAberto {
+public:
+    bool Movimento() const { return movimento_; }
+    // Whether the leading record `reg` returned a row (false for one the layout omits).
+    bool TemLinhas(std::string_view reg) const;
+
+private:
+    friend class TGeracaoEFD;
+    bool movimento_ = false;
+    std::vector<std::pair<std::string, bool>> linhas_;
+};
+using TGanchoBloco = std::function<void(TGeracaoEFD&, const TBlocoAberto&)>;
+
+// How a block's IND_MOV is decided.
+enum class TMovimento {
+    PelosRegistros, // "0" when one of its leading records returned a row
+    Sempre,         // "0" always (block 1: its 1010 line)
+};
+
+// A block as data: its letter, its record trees in file order and how IND_MOV is decided. The
+// walker (TGeracaoEFD::EmiteBloco) opens the leading records, writes X001, runs `Antes`, emits
+// each leading record that returned a row (or counts it, `ContaSemLinhas`), runs `Depois` and
+// writes X990. A block written by a function of its own (`Escreve`: blocks 0, E and H) declares
+// its records all the same, so that the manifest and the plan check see every statement.
+struct TBlocoPlano {
+    std::string Letra;
+    std::vector<TRegistroPlano> Registros{};
+    TMovimento Movimento = TMovimento::PelosRegistros;
+    // Read before anything of the block: false writes the block without data, statements unread.
+    std::function<bool(TGeracaoEFD&)> Quando{};
+    TGanchoBloco Antes{};  // after X001, before the records
+    TGanchoBloco Depois{}; // after the records, before X990
+    // Records its hooks write (the manifest and the plan check list them; the walker does not).
+    std::vector<TRegistroPlano> DosGanchos{};
+    TPassoGeracao Escreve{}; // the block's own writer in place of the walk
+};
+
+// Which companies a run covers: filled once into key 5 (kChaveEmpresas), which every statement
+// joins.
+enum class TEscopoEmpresas {
+    Empresa,           // the run's company only
+    MesmoCnpj,         // every company of the run company's CNPJ
+    MesmoCnpjInscricao // every company of the same CNPJ and state registration
+};
+
+// One row per layout code.
 struct TPerfilEFD {
-    std::string Leiaute;  // code of the register table ("018")
-    std::string CodVer{}; // COD_VER of 0000 when fixed (empty: by the period)
+    std::string Leiaute; // code of the register table ("018")
+    // COD_VER of 0000: fixed, or by the period (empty: the statement's rule).
+    std::string CodVer{};
     const platform::db::SqlCatalog* Sql = nullptr;
-    std::vector<int> ChavesDaGeracao{};            // emptied at the start, in this order
-    TPassoGeracao Verificacoes{};                  // checks before the file is written
-    std::map<std::string, TPassoGeracao> Blocos{}; // block letter -> writer (opens and closes it)
+    // The statement folders, first found wins ({"017", "018"}).
+    std::vector<std::string> Pastas{};
+    // The registers of the shared plan that this layout does not have: never read, written or
+    // counted.
+    std::set<std::string, std::less<>> Omitidos{};
+    TEscopoEmpresas Escopo = TEscopoEmpresas::MesmoCnpjInscricao;
+    std::string Legenda{};                 // caption of the window
+    std::string Janela{};                  // class name of the window ("TF_ExportacaoEFD316")
+    std::string Gerador{};                 // the launch's registry entry ("EFD:018")
+    std::vector<TChave> ChavesDaGeracao{}; // emptied at the start, in this order
+    TPassoGeracao Verificacoes{};          // checks before the file is written
+    std::vector<TBlocoPlano> Blocos{};     // the blocks with content; any other is a frame
     // Collection passes run by block 0 before it lists participants, units and items: each fills
     // keys 6, 10, 11 and 13 with what its block will write.
     std::vector<TPassoGeracao> Coletas{};
@@ -66,7 +121,22 @@ struct TPerfilEFD {
     // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
     // admite_cod_sit_04_05 (1 or 0).
     std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
+
+    const TBlocoPlano* Bloco(std::string_view letra) const;
 };
+
+// Fills key 5 with the companies of the scope around `codigoEmpresa` (emptied first).
+void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEmpresa);
+
+// Every fault of the profile's plan against its register table and catalog: a register the
+// table lacks (and the profile does not omit), a statement no folder holds, a statement whose
+// leading column names differ from the table's field names. Prepares the statements on
+// `conexao` without running them; empty when the plan holds.
+std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao);
+
+// The profile's manifest, one line per plan record in file order: "C110 017/C110" (the file it
+// reads), "C855 -" (omitted by the layout), "H005 *" (composed by the program).
+std::vector<std::string> Manifesto(const TPerfilEFD& perfil);
 
 class TGeracaoEFD {
 public:
@@ -80,6 +150,7 @@ public:
     platform::db::Connection& Conexao() { return conexao_; }
     const TOpcoesEFD& Opcoes() const { return opcoes_; }
     const TLeiaute& Leiaute() const { return leiaute_; }
+    const TPerfilEFD& Perfil() const { return perfil_; }
     TListasChave& Listas() { return listas_; }
     TEscritorEFD& Escritor() { return *escritor_; }
     TExecutorPlano& Plano() { return *plano_; }
@@ -90,6 +161,8 @@ public:
     void DefineChave(std::string_view nome, const platform::Variant& valor);
     // Writes a block without data: |X001|1| and |X990|2|.
     void BlocoVazio(const std::string& bloco);
+    // Writes a block of the plan: by its own writer, or by the walk of its records.
+    void EmiteBloco(const TBlocoPlano& bloco);
     // Runs the profile's collection passes (block 0 calls it before 0150).
     void ExecutaColetas();
     // Puts a participant whose registration failed the check into key 7, once.
@@ -100,6 +173,7 @@ private:
     const TPerfilEFD& perfil_;
     TOpcoesEFD opcoes_;
     const TLeiaute& leiaute_;
+    TCatalogoEFD catalogo_;
     TListasChave listas_;
     platform::db::Params parametros_;
     std::unique_ptr<TEscritorEFD> escritor_;

@@ -13,12 +13,12 @@ TListasChave::TListasChave(platform::db::Connection& conexao) : conexao_(conexao
     inclui_.setSql(efdmotorSql().text("inclui_clausula"));
 }
 
-void TListasChave::Limpa(int chave) {
+void TListasChave::Limpa(TChave chave) {
     limpa_.paramByName("chave").setAsInteger(chave);
     limpa_.execSql();
 }
 
-void TListasChave::Inclui(int chave, const platform::Variant& caracter, const platform::Variant& numero) {
+void TListasChave::Inclui(TChave chave, const platform::Variant& caracter, const platform::Variant& numero) {
     inclui_.paramByName("chave").setAsInteger(chave);
     inclui_.paramByName("caracter").setValue(caracter);
     inclui_.paramByName("numero").setValue(numero);

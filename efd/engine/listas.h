@@ -11,12 +11,29 @@
 
 namespace efd {
 
+// The run's key lists: what each key of OBRIX.CLAUSULA_IN holds during a run.
+enum TChave : int {
+    kChaveContagens = 2,              // (record, count) of each record type written, for block 9
+    kChaveBens = 4,                   // the fixed assets of 0300: CIAP entries of the period, main assets
+    kChaveEmpresas = 5,               // the companies of the run by the layout's company scope
+    kChaveMateriais = 6,              // (item code, material) of the materials block 0 lists in 0200
+    kChaveInscricoesInvalidas = 7,    // participants whose state registration failed the check
+    kChaveProdutos = 10,              // the products block 0 lists in 0200
+    kChaveUnidades = 11,              // the units block 0 lists in 0190
+    kChaveSeriesEcf = 12,             // the fiscal-printer sales whose series the run refuses
+    kChaveParticipantes = 13,         // the participants block 0 lists in 0150 (entity id, or a CNPJ)
+    kChaveNotasDifal = 16,            // the rate-differential notes without adjustment code
+    kChaveDocumentosSemRegistro = 17, // the documents of the period no register can carry (listed)
+    kChaveContadorSemEmail = 18,      // the assessment whose accountant has no e-mail (listed)
+    kChaveProducaoConjunta = 92,      // the products of joint production (K292)
+};
+
 class TListasChave {
 public:
     explicit TListasChave(platform::db::Connection& conexao);
-    void Limpa(int chave);
+    void Limpa(TChave chave);
     // IncluirClausulaIN: one row (chave, caracter, numero); a Null caracter or numero stays Null.
-    void Inclui(int chave, const platform::Variant& caracter, const platform::Variant& numero);
+    void Inclui(TChave chave, const platform::Variant& caracter, const platform::Variant& numero);
     platform::db::Connection& Conexao() { return conexao_; }
 
 private:

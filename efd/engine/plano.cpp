@@ -19,17 +19,43 @@ bool MesmoNome(std::string_view a, std::string_view b) {
 }
 } // namespace
 
-TExecutorPlano::TExecutorPlano(const platform::db::SqlCatalog& sql, platform::db::Connection& conexao,
-                               TEscritorEFD& escritor, platform::db::Params& parametros)
-    : sql_(sql), conexao_(conexao), escritor_(escritor), parametros_(parametros) {}
+TCatalogoEFD::TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas)
+    : sql_(sql), pastas_(std::move(pastas)) {}
+
+bool TCatalogoEFD::Tem(std::string_view nome) const {
+    for (const auto& pasta : pastas_)
+        if (sql_.contains(pasta + "/" + std::string(nome))) return true;
+    return false;
+}
+
+std::string TCatalogoEFD::Arquivo(std::string_view nome) const {
+    std::string pastas;
+    for (const auto& pasta : pastas_) {
+        std::string arquivo = pasta + "/" + std::string(nome);
+        if (sql_.contains(arquivo)) return arquivo;
+        pastas += (pastas.empty() ? "" : ", ") + pasta;
+    }
+    throw platform::Error("Instrução \"" + std::string(nome) + "\" ausente das pastas " + pastas +
+                          " do catálogo " + sql_.module());
+}
+
+std::string TCatalogoEFD::Texto(std::string_view nome) const {
+    return sql_.text(Arquivo(nome));
+}
+
+TExecutorPlano::TExecutorPlano(const TCatalogoEFD& sql, platform::db::Connection& conexao,
+                               TEscritorEFD& escritor, platform::db::Params& parametros,
+                               std::set<std::string, std::less<>> omitidos)
+    : sql_(sql), conexao_(conexao), escritor_(escritor), parametros_(parametros),
+      omitidos_(std::move(omitidos)) {}
 
 Query& TExecutorPlano::Consulta(const std::string& arquivo, bool leitura) {
     auto& q = consultas_[arquivo];
     if (!q) {
         q = std::make_unique<Query>();
         q->setConnection(&conexao_);
-        q->setName(arquivo);
-        q->setSql(sql_.text(arquivo));
+        q->setName(sql_.Arquivo(arquivo));
+        q->setSql(sql_.Texto(arquivo));
         if (leitura) q->setUniDirectional(true);
         q->prepare();
     }
@@ -41,6 +67,16 @@ void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai,
     for (int i = 0; i < q.paramCount(); ++i) {
         auto& p = q.params()[i];
         bool ligado = false;
+        if (registro) {
+            for (const auto& [nome, valor] : registro->Fixos) {
+                if (MesmoNome(nome, p.name())) {
+                    p.setValue(valor);
+                    ligado = true;
+                    break;
+                }
+            }
+            if (ligado) continue;
+        }
         if (valores) {
             if (const auto* v = valores->findParam(p.name())) {
                 p.setValue(v->value());
@@ -64,7 +100,9 @@ void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai,
 }
 
 Query& TExecutorPlano::Abre(const TRegistroPlano& registro, Query* pai) {
-    Query& q = Consulta(registro.Sql);
+    if (registro.Composto || Omitido(registro.Reg))
+        throw platform::Error("O registro " + registro.Reg + " não tem instrução a abrir neste leiaute");
+    Query& q = Consulta(registro.Instrucao());
     q.close();
     Liga(q, &registro, pai);
     q.open();
@@ -101,7 +139,7 @@ void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q) {
     for (; !q.eof(); q.next()) {
         escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
         for (const auto& filho : registro.Filhos) {
-            if (filho.QuandoPai && !filho.QuandoPai(q)) continue;
+            if (Omitido(filho.Reg) || (filho.QuandoPai && !filho.QuandoPai(q))) continue;
             Query& qf = Abre(filho, &q);
             EscreveLinhas(filho, qf);
         }
@@ -109,18 +147,25 @@ void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q) {
 }
 
 void TExecutorPlano::GravaContagens(const TRegistroPlano& registro) {
+    if (Omitido(registro.Reg)) return;
     escritor_.GravaContagem(registro.Reg);
     for (const auto& filho : registro.Filhos)
         GravaContagens(filho);
 }
 
 void TExecutorPlano::EmiteAberto(const TRegistroPlano& registro, Query& q) {
+    if (Omitido(registro.Reg)) return;
     EscreveLinhas(registro, q);
     GravaContagens(registro);
 }
 
 void TExecutorPlano::Emite(const TRegistroPlano& registro) {
+    if (Omitido(registro.Reg)) return;
     EmiteAberto(registro, Abre(registro));
+}
+
+std::vector<std::string> TExecutorPlano::Colunas(const TRegistroPlano& registro) {
+    return Consulta(registro.Instrucao()).columnNames();
 }
 
 } // namespace efd

@@ -4,10 +4,13 @@
 // every record is emitted: the statement prepared once per run and re-bound per parent row,
 // rows read forward-only and written at once, each parent row followed by all its children,
 // each record type's count stored under key 2 after its loop (a child's after its parent's).
+// A record of the layout's omitted registers is never opened, written or counted.
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,7 +24,9 @@ namespace efd {
 
 struct TRegistroPlano {
     std::string Reg;
-    std::string Sql;       // statement file of the layout's catalog ("018/0200")
+    // The statement's logical name ("C113_participantes"); empty: the register code. The
+    // catalog finds its file in the profile's chain of statement folders.
+    std::string Sql{};
     bool Variavel = false; // the statement ends its fields with "#FIM#"
     // Parameters of the statement taken from the parent's current row: {parameter, parent field}.
     std::vector<std::pair<std::string, std::string>> ParametrosPai{};
@@ -29,15 +34,42 @@ struct TRegistroPlano {
     // A child's guard over its parent's current row: when it answers false the child's statement
     // is not opened for that row (its count is stored all the same).
     std::function<bool(platform::db::Query& pai)> QuandoPai{};
+    // Values of its own bound before the run's ({"lista_unidade_medida", "N"}).
+    std::vector<std::pair<std::string, std::string>> Fixos{};
+    // A leading record of a block: its count is stored also when its statement has no row.
+    bool ContaSemLinhas = false;
+    // The line is composed by the program (H005): no statement.
+    bool Composto = false;
+
+    const std::string& Instrucao() const { return Sql.empty() ? Reg : Sql; }
+};
+
+// The statements of one layout: a logical name is read from the first folder of the chain that
+// holds a file of that name ({"017", "018"}: "017/C110" in place of "018/C110").
+class TCatalogoEFD {
+public:
+    TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas);
+    // "<folder>/<name>" of the first folder that has it; raises platform::Error naming the
+    // folders when none does.
+    std::string Arquivo(std::string_view nome) const;
+    bool Tem(std::string_view nome) const;
+    std::string Texto(std::string_view nome) const;
+    const std::vector<std::string>& Pastas() const { return pastas_; }
+
+private:
+    const platform::db::SqlCatalog& sql_;
+    std::vector<std::string> pastas_;
 };
 
 class TExecutorPlano {
 public:
     // `parametros` holds the run's values bound by name into every statement that names them
     // (codigo_empresa, data_inicial, data_final, id_apuracao_icms, the period's switches).
-    TExecutorPlano(const platform::db::SqlCatalog& sql, platform::db::Connection& conexao,
-                   TEscritorEFD& escritor, platform::db::Params& parametros);
+    TExecutorPlano(const TCatalogoEFD& sql, platform::db::Connection& conexao, TEscritorEFD& escritor,
+                   platform::db::Params& parametros, std::set<std::string, std::less<>> omitidos = {});
 
+    // Whether the layout leaves the register out (the profile's omitted registers).
+    bool Omitido(std::string_view reg) const { return omitidos_.count(reg) > 0; }
     // The record's query, closed, re-bound (from the parent's row where the plan says, else from
     // the run's values) and opened forward-only. A parameter bound by neither raises an error.
     platform::db::Query& Abre(const TRegistroPlano& registro, platform::db::Query* pai = nullptr);
@@ -57,6 +89,8 @@ public:
     void EscreveLinha(const TRegistroPlano& registro, platform::db::Query& query);
     // Stores the counts of a record and its children under key 2.
     void GravaContagens(const TRegistroPlano& registro);
+    // The column names of a record's statement, prepared without running it.
+    std::vector<std::string> Colunas(const TRegistroPlano& registro);
 
     TEscritorEFD& Escritor() { return escritor_; }
     platform::db::Params& Parametros() { return parametros_; }
@@ -67,10 +101,11 @@ private:
               const platform::db::Params* valores = nullptr);
     void EscreveLinhas(const TRegistroPlano& registro, platform::db::Query& q);
 
-    const platform::db::SqlCatalog& sql_;
+    const TCatalogoEFD& sql_;
     platform::db::Connection& conexao_;
     TEscritorEFD& escritor_;
     platform::db::Params& parametros_;
+    std::set<std::string, std::less<>> omitidos_;
     std::map<std::string, std::unique_ptr<platform::db::Query>> consultas_;
 };
 

@@ -844,6 +844,16 @@ std::vector<std::string> Query::fieldNames() const {
     return v;
 }
 
+std::vector<std::string> Query::columnNames() {
+    prepare();
+    std::vector<std::string> v;
+    sqlite3_stmt* st = impl_->stmt.get();
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i)
+        v.emplace_back(sqlite3_column_name(st, i));
+    return v;
+}
+
 void Query::checkActive() const {
     if (impl_->state == DataSetState::Inactive)
         throw platform::Error((name_.empty() ? std::string("Query") : name_) +

@@ -135,6 +135,8 @@ public:
     Field& fieldByName(std::string_view name); // raises platform::Error "Field 'X' not found"
     Field* findField(std::string_view name);   // nullptr when absent
     std::vector<std::string> fieldNames() const;
+    // The column names of the statement, prepared when it is not yet, without running it.
+    std::vector<std::string> columnNames();
 
     // --- Navigation ---
     void first();

@@ -87,7 +87,7 @@ TEST_F(JanelaEFD018, ConstructionAndOptionsAsShown) {
         EXPECT_FALSE(w->CheckBox2->checked());
         EXPECT_TRUE(w->chkItensInativos->checked());
         EXPECT_FALSE(w->chkItensInativos->isEnabled());
-        EXPECT_FALSE(w->GroupBoxH010->isVisibleTo(w));
+        EXPECT_FALSE(w->GroupBox1->isVisibleTo(w));
         EXPECT_FALSE(w->cxRadioGroup3->isVisibleTo(w));
         EXPECT_FALSE(w->SpeedButton1->isEnabled());
         // Without Block H the base date is empty and locked; ticking it proposes the period end.
@@ -98,10 +98,29 @@ TEST_F(JanelaEFD018, ConstructionAndOptionsAsShown) {
         EXPECT_TRUE(w->DBEdtConta->isEnabled());
         w->ajustaTela(true);
         EXPECT_EQ(w->clientHeight(), 657);
-        EXPECT_TRUE(w->GroupBoxH010->isVisibleTo(w));
+        EXPECT_TRUE(w->GroupBox1->isVisibleTo(w));
         w->free();
         janela = nullptr;
     }
+}
+
+// The account the launch passes reaches the run: showing the window keeps it (shown in the locked
+// edit), ticking "Gerar Bloco H" keeps it; only unticking the box clears it.
+TEST_F(JanelaEFD018, TheLaunchsAccountSurvivesTheShowAndTheTick) {
+    auto* w = Cria((dir / "efd.txt").string(), 77);
+    w->show();
+    EXPECT_EQ(w->getContaContabil().asInt64(), 77);
+    EXPECT_EQ(w->DBEdtConta->text(), "1.1.04.001");
+    EXPECT_EQ(w->lblContaContabil->caption(), "Estoque de mercadorias");
+    EXPECT_FALSE(w->DBEdtConta->isEnabled());
+    w->CheckBox2->setChecked(true);
+    EXPECT_EQ(w->getContaContabil().asInt64(), 77);
+    EXPECT_EQ(w->Opcoes().ContaContabil.asInt64(), 77);
+    EXPECT_EQ(w->DBEdtConta->text(), "1.1.04.001");
+    EXPECT_TRUE(w->DBEdtConta->isEnabled());
+    w->CheckBox2->setChecked(false);
+    EXPECT_TRUE(w->getContaContabil().isNull());
+    EXPECT_EQ(w->DBEdtConta->text(), "");
 }
 
 TEST_F(JanelaEFD018, GenerateWritesTheFileWithThePurposeChosen) {

@@ -3,17 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/arquivo_efd.h"
+#include "support/comparacao_efd.h"
 
 namespace efdtest {
-
-// The line as text without its frame: "C113|0|1|...".
-inline std::string TextoLinha(const LinhaEFD& l) {
-    std::string t;
-    for (const auto& c : l.Campos)
-        t += (t.empty() ? "" : "|") + c;
-    return t;
-}
 
 // The lines of the registers `regs` under the C100 line of the document numbered `documento` with
 // operation `indOper`, in file order.

@@ -16,35 +16,12 @@ namespace {
 using namespace efdtest;
 using platform::DateTime;
 
-// The lines of a file that its other layout does not have, by the longest common subsequence:
-// {"-" line of `a` only, "+" line of `b` only}, in file order. Frame lines (X990 and block 9)
-// and the complementary-information table of block 0 are left out.
+// The lines of a file that its other layout does not have. Frame lines (X990 and block 9) and the
+// complementary-information table of block 0 are left out.
 std::vector<std::string> Diferencas(const ArquivoEFD& a, const ArquivoEFD& b) {
-    auto conteudo = [](const ArquivoEFD& arq) {
-        std::vector<std::string> v;
-        for (const auto& l : arq.Linhas)
-            if (l.Reg()[0] != '9' && l.Reg().substr(1) != "990" && l.Reg() != "0450")
-                v.push_back(TextoLinha(l));
-        return v;
-    };
-    const auto x = conteudo(a), y = conteudo(b);
-    std::vector<std::vector<int>> t(x.size() + 1, std::vector<int>(y.size() + 1, 0));
-    for (std::size_t i = x.size(); i-- > 0;)
-        for (std::size_t j = y.size(); j-- > 0;)
-            t[i][j] = x[i] == y[j] ? t[i + 1][j + 1] + 1 : std::max(t[i + 1][j], t[i][j + 1]);
-    std::vector<std::string> d;
-    std::size_t i = 0, j = 0;
-    while (i < x.size() || j < y.size()) {
-        if (i < x.size() && j < y.size() && x[i] == y[j]) {
-            ++i;
-            ++j;
-        } else if (j == y.size() || (i < x.size() && t[i + 1][j] >= t[i][j + 1])) {
-            d.push_back("-" + x[i++]);
-        } else {
-            d.push_back("+" + y[j++]);
-        }
-    }
-    return d;
+    return DiferencasEFD(a, b, [](const LinhaEFD& l) {
+        return l.Reg()[0] != '9' && l.Reg().substr(1) != "990" && l.Reg() != "0450";
+    });
 }
 
 std::string Campo(platform::db::Connection& c, const std::string& sql, std::int64_t id) {

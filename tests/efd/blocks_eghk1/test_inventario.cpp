@@ -89,7 +89,7 @@ protected:
 TEST_F(EditorInventario, SystemValuesAreStoredAndShown) {
     // Ticking the block opens the editor: the grid, the inclusion option, the build button.
     EXPECT_TRUE(janela->chkRegistroH010->checked());
-    EXPECT_TRUE(janela->GroupBoxH010->isVisibleTo(janela));
+    EXPECT_TRUE(janela->GroupBox1->isVisibleTo(janela));
     EXPECT_TRUE(janela->cxRadioGroup3->isVisibleTo(janela));
     EXPECT_TRUE(janela->SpeedButton1->isEnabled());
     EXPECT_FALSE(janela->b_AdicionaProduto->isEnabled());

@@ -4,6 +4,7 @@
 
 #include "ajustes.h"
 #include "efd_fixture.h"
+#include "support/comparacao_efd.h"
 
 namespace {
 
@@ -35,12 +36,16 @@ TEST(EfdLeiaute017, SameFileAsLayout018ButItsVersionCode) {
         EXPECT_EQ(VerificaArquivoEFD(a018, "018"), std::vector<std::string>{});
         EXPECT_GT(a017.Registros("C100").size(), 0u);
         EXPECT_EQ(a017.Registros("E111").size(), 1u);
-        auto l017 = a017.Texto(), l018 = a018.Texto();
-        ASSERT_EQ(l017.size(), l018.size());
         EXPECT_EQ(a017.Linhas.front().Campo(1), "017");
         EXPECT_EQ(a018.Linhas.front().Campo(1), ano < 2024 ? "017" : "018");
-        for (std::size_t i = 1; i < l017.size(); ++i)
-            EXPECT_EQ(l017[i], l018[i]) << i;
+        const auto diferencas = DiferencasEFD(a017, a018);
+        if (ano < 2024) {
+            EXPECT_EQ(diferencas, std::vector<std::string>{});
+        } else {
+            std::string l018 = TextoLinha(a018.Linhas.front());
+            EXPECT_EQ(diferencas,
+                      (std::vector<std::string>{"-" + TextoLinha(a017.Linhas.front()), "+" + l018}));
+        }
     }
 }
 

@@ -118,13 +118,7 @@ TEST(EfdBlocoK_Completo, ProductionOrdersWithEveryKindOfConsumption) {
             EXPECT_TRUE(Contem(itens, i)) << i;
         EXPECT_TRUE(Contem(a.Valores("0190", 1), "UN"));
         EXPECT_TRUE(Contem(a.Texto(), "|9900|K235|5|"));
-        // The key lists: the production documents, and the block's items (the input by its
-        // material too).
-        EXPECT_EQ(Chave(d.f.connection(), 14),
-                  (Texto{c.tipoDoc == 0 ? "1-202411" : "1-602", c.tipoDoc == 0 ? "2-202411" : "2-601"}));
-        Texto itens15 = {"BOI", "CARC", "CARNE", "DIANT", sal, "TRAS"};
-        std::sort(itens15.begin(), itens15.end());
-        EXPECT_EQ(Chave(d.f.connection(), 15), itens15);
+        // The key list of the materials block 0 lists: the input by its material.
         EXPECT_TRUE(Contem(Chave(d.f.connection(), 6), sal));
     }
 }

@@ -10,7 +10,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "efd/engine/leiaute.h"
@@ -21,8 +23,17 @@ namespace efdtest {
 struct LinhaEFD {
     int Numero = 0;                  // 1-based line number
     std::vector<std::string> Campos; // REG first, UTF-8
+    // The register in the table of the layout the file was read with (nullptr: read without one).
+    const efd::TRegistroLeiaute* Registro = nullptr;
     const std::string& Reg() const { return Campos.front(); }
     std::string Campo(std::size_t i) const { return i < Campos.size() ? Campos[i] : std::string(); }
+    // A field by its name in the layout ("VL_DOC"); the file must have been read with its layout.
+    std::string Campo(std::string_view nome) const {
+        if (!Registro) throw std::logic_error("file read without its layout: no field " + std::string(nome));
+        for (std::size_t i = 0; i < Registro->Nomes.size(); ++i)
+            if (Registro->Nomes[i] == nome) return Campo(i);
+        throw std::logic_error(Reg() + " has no field " + std::string(nome));
+    }
 };
 
 struct ArquivoEFD {
@@ -37,8 +48,15 @@ struct ArquivoEFD {
             if (l.Reg() == reg) v.push_back(l);
         return v;
     }
-    // The values of field `campo` (1 = the first after REG) of every line of the register.
+    // The values of field `campo` (1 = the first after REG, or its layout name) of every line of
+    // the register.
     std::vector<std::string> Valores(const std::string& reg, std::size_t campo) const {
+        std::vector<std::string> v;
+        for (const auto& l : Registros(reg))
+            v.push_back(l.Campo(campo));
+        return v;
+    }
+    std::vector<std::string> Valores(const std::string& reg, std::string_view campo) const {
         std::vector<std::string> v;
         for (const auto& l : Registros(reg))
             v.push_back(l.Campo(campo));
@@ -58,7 +76,10 @@ struct ArquivoEFD {
     }
 };
 
-inline ArquivoEFD LeArquivoEFD(const std::filesystem::path& caminho) {
+// The file's lines; with `codigo`, each line also knows its register in that layout's table, so
+// that fields are read by name.
+inline ArquivoEFD LeArquivoEFD(const std::filesystem::path& caminho, const std::string& codigo = {}) {
+    const efd::TLeiaute* leiaute = codigo.empty() ? nullptr : &efd::TLeiaute::DoCodigo(codigo);
     ArquivoEFD a;
     std::ifstream in(caminho, std::ios::binary);
     std::ostringstream ss;
@@ -98,6 +119,7 @@ inline ArquivoEFD LeArquivoEFD(const std::filesystem::path& caminho) {
             l.Campos.push_back(linha.substr(i, p - i));
             i = p + 1;
         }
+        if (leiaute && !l.Campos.empty()) l.Registro = leiaute->Registro(l.Reg());
         a.Linhas.push_back(std::move(l));
     }
     return a;

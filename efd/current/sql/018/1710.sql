@@ -2,7 +2,7 @@
    ranges that lie inside the 1700 line's run; per end number the lowest start. */
 SELECT '1710' REG,
        TO_CHAR(MIN(R.NUM_DOC_INI)) NUM_DOC_INI,
-       TO_CHAR(R.NUM_DOC_FIM) NUM_DOC_FIM
+       TO_CHAR(R.NUM_DOC_FIM) NUM_DOC_FIN
   FROM (SELECT TO_NUMBER(V.DOCUMENTO) NUM_DOC_INI,
                OBRIX_NFE.SEQUENCIA_CONTINGENCIA(:data_inicial, :data_final, TO_NUMBER(V.DOCUMENTO), V.CODIGO_EMPRESA,
                                                 V.SERIE, V.ID_PARAMETROS_NFE_CONTINGENCIA) NUM_DOC_FIM

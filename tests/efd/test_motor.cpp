@@ -1,0 +1,97 @@
+// The engine's frame alone, without the layouts' statements: a profile of one fake statement
+// writes its lines with X001/X990, the counts under key 2 and block 9 from them; a register the
+// profile omits is neither read nor counted; a plan register the layout lacks or a statement
+// whose columns are not the layout's fields is refused before anything is written.
+#include <gtest/gtest.h>
+
+#include "efd_fixture.h"
+
+namespace {
+
+using namespace efdtest;
+
+// H005 of two inventories; the names are the layout's.
+constexpr std::string_view kH005 =
+    "SELECT 'H005' REG, '31122024' DT_INV, '10,00' VL_INV, '01' MOT_INV FROM DUAL "
+    "UNION ALL SELECT 'H005' REG, '31122024' DT_INV, '2,50' VL_INV, '02' MOT_INV FROM DUAL";
+constexpr std::string_view kH005Errado =
+    "SELECT 'H005' REG, '31122024' DATA_INV, '1,00' VL_INV, '01' MOT_INV FROM DUAL";
+constexpr std::string_view kH010 = "SELECT 'H010' REG FROM DUAL";
+
+const platform::db::SqlCatalog& Catalogo() {
+    static const platform::db::SqlCatalog c(
+        "teste",
+        {{"certo/H005", kH005}, {"certo/H010", kH010}, {"errado/H005", kH005Errado}, {"errado/H010", kH010}});
+    return c;
+}
+
+efd::TPerfilEFD Perfil(std::vector<std::string> pastas, std::vector<efd::TRegistroPlano> registros) {
+    return {.Leiaute = "018",
+            .Sql = &Catalogo(),
+            .Pastas = std::move(pastas),
+            .ChavesDaGeracao = {efd::kChaveContagens},
+            .Blocos = {{.Letra = "H", .Registros = std::move(registros)}}};
+}
+
+TEST(EfdMotor, FrameCountsAndBlock9FromAFakeStatement) {
+    erpdb::Fixture f;
+    const int empresa = f.company({});
+    TempDir dir;
+    efd::TPerfilEFD perfil = Perfil({"certo"}, {{.Reg = "H005", .Filhos = {{.Reg = "H010"}}}});
+    perfil.Omitidos = {"H010"};
+    Gera(f.connection(), Opcoes(empresa, 0, (dir / "efd.txt").string()), perfil);
+    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", "018");
+    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    EXPECT_EQ(a.Registros("H001").front().Campo("IND_MOV"), "0");
+    EXPECT_EQ(a.Valores("H005", "VL_INV"), (std::vector<std::string>{"10,00", "2,50"}));
+    EXPECT_TRUE(a.Registros("H010").empty());
+    EXPECT_EQ(a.Registros("H990").front().Campo("QTD_LIN_H"), "4");
+    // Every other block of the layout is a frame without data; block 9 counts what was written.
+    EXPECT_EQ(a.Registros("C001").front().Campo("IND_MOV"), "1");
+    std::map<std::string, std::string> b9;
+    for (const auto& l : a.Registros("9900"))
+        b9[l.Campo("REG_BLC")] = l.Campo("QTD_REG_BLC");
+    EXPECT_EQ(b9["H005"], "2");
+    EXPECT_EQ(b9.count("H010"), 0u);
+    EXPECT_EQ(a.Registros("9999").front().Campo("QTD_LIN"), std::to_string(a.Linhas.size()));
+}
+
+TEST(EfdMotor, PlanFaultsRefuseTheRunAndKeepTheEarlierFile) {
+    struct Caso {
+        const char* nome;
+        efd::TPerfilEFD perfil;
+        std::string falha;
+    };
+    const Caso casos[] = {
+        {"register the layout lacks", Perfil({"certo"}, {{.Reg = "H005", .Filhos = {{.Reg = "H011"}}}}),
+         "H011: o leiaute 018 não tem o registro"},
+        {"column that is not the field", Perfil({"errado"}, {{.Reg = "H005"}}),
+         "H005: a coluna 2 de errado/H005 é DATA_INV, o campo DT_INV do leiaute 018"},
+        {"statement of no folder", Perfil({"certo"}, {{.Reg = "H005", .Filhos = {{.Reg = "H020"}}}}),
+         "H020: nenhuma pasta tem a instrução H020"},
+        {"fewer columns than fields", Perfil({"certo"}, {{.Reg = "H010"}}),
+         "H010: certo/H010 tem 1 colunas, o leiaute 018 pede 11 campos"},
+    };
+    erpdb::Fixture f;
+    const int empresa = f.company({});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(efd::VerificaPlano(c.perfil, f.connection()), std::vector<std::string>{c.falha});
+        TempDir dir;
+        std::ofstream(dir / "efd.txt") << "anterior";
+        try {
+            Gera(f.connection(), Opcoes(empresa, 0, (dir / "efd.txt").string()), c.perfil);
+            ADD_FAILURE() << "the run was not refused";
+        } catch (const platform::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.falha), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Conteudo(dir / "efd.txt"), "anterior");
+        EXPECT_EQ(dir.arquivos(), std::vector<std::string>{"efd.txt"});
+    }
+    // The chain of folders: the first that holds the name wins.
+    const efd::TCatalogoEFD cadeia(Catalogo(), {"errado", "certo"});
+    EXPECT_EQ(cadeia.Arquivo("H005"), "errado/H005");
+    EXPECT_THROW(cadeia.Arquivo("H020"), platform::Error);
+}
+
+} // namespace
