@@ -1,8 +1,12 @@
 #include "platform/db/trace.h"
 
 #include <chrono>
+#include <map>
+#include <memory>
 
 #include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 
 namespace platform::db {
 
@@ -27,18 +31,30 @@ ReplayResult replay(Connection& conn, const StatementTrace& trace, std::vector<d
     using Clock = std::chrono::steady_clock;
     ReplayResult r;
     if (seconds) seconds->assign(trace.statements().size(), 0.0);
+    std::map<const std::string*, std::unique_ptr<Query>> consultas;
     std::size_t i = 0;
     for (const TracedStatement& s : trace.statements()) {
         const auto start = seconds ? Clock::now() : Clock::time_point();
         switch (s.kind) {
         case TracedStatement::Kind::Query: {
-            Cursor c = conn.openCursor(*s.sql, s.params);
-            const int n = c.columnCount();
-            while (c.next()) {
+            // One forward-only query per text, re-opened with each open's values, as a generator
+            // keeps its statements.
+            auto& q = consultas[s.sql.get()];
+            if (!q) {
+                q = std::make_unique<Query>(conn);
+                q->sql().setText(*s.sql);
+                q->setUniDirectional(true);
+            }
+            q->close();
+            assignParams(*q, s.params);
+            q->open();
+            const int n = q->fieldCount();
+            for (; !q->eof(); q->next()) {
                 ++r.rows;
                 for (int col = 0; col < n; ++col)
-                    if (!c.value(col).isNull()) ++r.values;
+                    if (!q->fields(col).value().isNull()) ++r.values;
             }
+            q->close();
             break;
         }
         case TracedStatement::Kind::Execute: {

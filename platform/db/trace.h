@@ -61,7 +61,8 @@ struct ReplayResult {
 };
 
 // Runs the trace's statements on `conn` in order with their recorded values, reading every
-// column of every row of each query. When `seconds` is given it receives the time of each
+// column of every row of each query (one forward-only query per text, re-opened with each open's
+// values). When `seconds` is given it receives the time of each
 // statement, by position in the trace. A statement that fails raises as it would have in the run.
 ReplayResult replay(Connection& conn, const StatementTrace& trace, std::vector<double>* seconds = nullptr);
 
