@@ -1,8 +1,9 @@
 // The EFD file of layout "018" for the demo month's São Paulo establishment at 10,000, 30,000 and
 // 100,000 documents, beside its raw read: every statement the run executed (all blocks and the
 // collection passes, in order, with the values each open had), recorded by the database layer's
-// statement trace during an earlier run and replayed reading every row, nothing written. The file
-// and its raw read of a case run one after the other, and the raw read reports `file_over_raw`.
+// statement trace during the file's timed run (the first run on a fresh database) and replayed
+// reading every row, nothing written. The file and its raw read of a case run one after the other,
+// and the raw read reports `file_over_raw`.
 // The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
 //
 // Peak memory: a fresh process (this program started again with `--memoria-efd018 DIR ID`) opens
@@ -85,10 +86,6 @@ Banco& BancoDemo(int documentos) {
     b.apuracao = static_cast<int>(
         c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1")
             .asInt64());
-    // The run whose statements the raw read replays (also the warm-up of the file's benchmark).
-    c->setTrace(&b.trace);
-    EscreveArquivo(*c, b.dir, b.apuracao);
-    c->setTrace(nullptr);
     return b;
 }
 
@@ -124,9 +121,13 @@ void BM_Arquivo018(benchmark::State& state) {
     auto c = erpdb::openDatabase(b.dir.string());
     double total = 0;
     for (auto _ : state) {
+        // The raw read replays this very run.
+        b.trace.clear();
+        c->setTrace(&b.trace);
         const auto inicio = Clock::now();
         EscreveArquivo(*c, b.dir, b.apuracao);
         total += std::chrono::duration<double>(Clock::now() - inicio).count();
+        c->setTrace(nullptr);
     }
     b.arquivo_s = total / static_cast<double>(state.iterations());
     state.counters["bytes"] =
@@ -137,6 +138,11 @@ void BM_LeituraCrua018(benchmark::State& state) {
     const int documentos = static_cast<int>(state.range(0));
     Banco& b = BancoDemo(documentos);
     auto c = erpdb::openDatabase(b.dir.string());
+    if (b.trace.statements().empty()) { // the file's benchmark did not run: record a run
+        c->setTrace(&b.trace);
+        EscreveArquivo(*c, b.dir, b.apuracao);
+        c->setTrace(nullptr);
+    }
     platform::db::ReplayResult r;
     std::vector<double> segundos;
     double total = 0;
