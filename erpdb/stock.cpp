@@ -233,41 +233,52 @@ void registerStockPackages(Registry& r) {
                         if (numero == inicio) return Variant(fim);
                     return Variant(inicio);
                 });
-    // OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(period start, period end, company): what
-    // SEQUENCIA_CONTINGENCIA gives for every contingency NF-e number of the company in the
-    // period, read once: a row per series and number with the run over the whole series
-    // (ID_PARAMETROS_NFE_CONTINGENCIA null) and a row per series, parameter and number with the
-    // run over that parameter's notes.
+    // OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(period start, period end, key): what
+    // SEQUENCIA_CONTINGENCIA gives for every contingency NF-e number of the period of each company
+    // listed under the key of OBRIX.CLAUSULA_IN, read once: a row per company, series and number
+    // with the run over the whole series (ID_PARAMETROS_NFE_CONTINGENCIA null) and a row per
+    // company, series, parameter and number with the run over that parameter's notes.
     addTableFunction(
         r, "OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA", 3,
-        {{"SERIE"},
+        {{"CODIGO_EMPRESA", FieldType::Integer},
+         {"SERIE"},
          {"ID_PARAMETROS_NFE_CONTINGENCIA", FieldType::Integer},
          {"NUMERO", FieldType::Integer},
          {"NUMERO_FINAL", FieldType::Integer}},
         [](CallContext& c, const std::vector<Variant>& a) {
             TableRows rows;
             if (anyNull(a, 3)) return rows;
-            Params p;
-            p.set("inicio", a[0].asDateTime());
-            p.set("fim", a[1].asDateTime());
-            p.set("empresa", a[2].asInt64());
-            // Numbers by series (ordered), and by series and parameter.
-            std::map<std::string, std::vector<std::int64_t>> porSerie;
-            std::map<std::pair<std::string, std::int64_t>, std::vector<std::int64_t>> porParametro;
-            auto cur = c.connection().openCursor(erpdbSql().text("stock/sequencias_contingencia"), p);
-            while (cur.next()) {
-                const std::string serie = cur.value(0).asString();
-                const std::int64_t numero = cur.value(2).asInt64();
-                porSerie[serie].push_back(numero);
-                if (!cur.value(1).isNull()) porParametro[{serie, cur.value(1).asInt64()}].push_back(numero);
+            Params chave;
+            chave.set("chave", a[2].asInt64());
+            std::vector<std::int64_t> empresas;
+            for (auto e = c.connection().openCursor(erpdbSql().text("stock/empresas_chave"), chave);
+                 e.next();)
+                empresas.push_back(e.value(0).asInt64());
+            for (std::int64_t empresa : empresas) {
+                Params p;
+                p.set("inicio", a[0].asDateTime());
+                p.set("fim", a[1].asDateTime());
+                p.set("empresa", empresa);
+                // Numbers by series (ordered), and by series and parameter.
+                std::map<std::string, std::vector<std::int64_t>> porSerie;
+                std::map<std::pair<std::string, std::int64_t>, std::vector<std::int64_t>> porParametro;
+                auto cur = c.connection().openCursor(erpdbSql().text("stock/sequencias_contingencia"), p);
+                while (cur.next()) {
+                    const std::string serie = cur.value(0).asString();
+                    const std::int64_t numero = cur.value(2).asInt64();
+                    porSerie[serie].push_back(numero);
+                    if (!cur.value(1).isNull())
+                        porParametro[{serie, cur.value(1).asInt64()}].push_back(numero);
+                }
+                for (const auto& [serie, numeros] : porSerie)
+                    for (const auto& [numero, fim] : contingencyRuns(numeros))
+                        rows.push_back(
+                            {Variant(empresa), Variant(serie), Variant(), Variant(numero), Variant(fim)});
+                for (const auto& [k, numeros] : porParametro)
+                    for (const auto& [numero, fim] : contingencyRuns(numeros))
+                        rows.push_back({Variant(empresa), Variant(k.first), Variant(k.second),
+                                        Variant(numero), Variant(fim)});
             }
-            for (const auto& [serie, numeros] : porSerie)
-                for (const auto& [numero, fim] : contingencyRuns(numeros))
-                    rows.push_back({Variant(serie), Variant(), Variant(numero), Variant(fim)});
-            for (const auto& [chave, numeros] : porParametro)
-                for (const auto& [numero, fim] : contingencyRuns(numeros))
-                    rows.push_back(
-                        {Variant(chave.first), Variant(chave.second), Variant(numero), Variant(fim)});
             return rows;
         });
     // OBRIX_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(company, start, end, flag): voided CT-e ranges.

@@ -340,9 +340,9 @@ TEST(ContingencySequence, AContingencyParameterKeepsOnlyItsOwnDocuments) {
     }
 }
 
-// The period's runs, read once: every contingency number of the company with the end of its run
-// over the series (no parameter) and over its parameter, as SEQUENCIA_CONTINGENCIA gives it for
-// that number. A number that repeats ends a run it does not start (33 arrives twice: an own note
+// The period's runs, read once: every contingency number of the listed companies with the end of
+// its run over the series (no parameter) and over its parameter, as SEQUENCIA_CONTINGENCIA gives
+// it for that number. A number that repeats ends a run it does not start (33 arrives twice: an own note
 // and a supplier's), and a note issued normally breaks the series (36).
 TEST(ContingencySequence, ThePeriodsRunsAreTheFunctionsForEveryNumber) {
     erpdb::Fixture f;
@@ -372,14 +372,16 @@ TEST(ContingencySequence, ThePeriodsRunsAreTheFunctionsForEveryNumber) {
     // Series, parameter ("-": the whole series), number, end of its run: by hand.
     const std::string esperado = "1|-|30|33\n1|-|31|33\n1|-|32|33\n1|-|33|34\n1|-|34|34\n1|-|37|37\n"
                                  "1|1|30|31\n1|1|31|31\n1|1|33|34\n1|1|34|34\n1|2|32|32";
-    Params p;
-    p.set("emp", emp);
+    // The companies come from a key of OBRIX.CLAUSULA_IN: the company, and one without notes.
+    for (int empresa : {emp, f.company()}) {
+        Params k;
+        k.set("numero", empresa);
+        f.connection().execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (41, :numero)", k);
+    }
     auto cur = f.connection().openCursor(
         "SELECT S.SERIE, NVL(TO_CHAR(S.ID_PARAMETROS_NFE_CONTINGENCIA), '-') PARAMETRO, S.NUMERO, "
-        "S.NUMERO_FINAL "
-        "FROM TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', 'DD/MM/YYYY'), "
-        "TO_DATE('30/11/2024', 'DD/MM/YYYY'), :emp)) S ORDER BY 2, 3",
-        p);
+        "S.NUMERO_FINAL FROM TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', 'DD/MM/YYYY'), "
+        "TO_DATE('30/11/2024', 'DD/MM/YYYY'), 41)) S ORDER BY 2, 3");
     std::string linhas;
     while (cur.next()) {
         if (!linhas.empty()) linhas += "\n";

@@ -37,11 +37,8 @@ SELECT '1700' REG,
                    AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
                    AND V.DATA_EMISSAO >= TRUNC(:data_inicial)
                    AND V.DATA_EMISSAO < TRUNC(:data_final) + 1) N
-          LEFT JOIN (SELECT DISTINCT K.NUMERO CODIGO_EMPRESA, Q.SERIE, Q.ID_PARAMETROS_NFE_CONTINGENCIA,
-                                     Q.NUMERO, Q.NUMERO_FINAL
-                       FROM OBRIX.CLAUSULA_IN K,
-                            TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(:data_inicial, :data_final, K.NUMERO)) Q
-                      WHERE K.CHAVE = 5) S
+          LEFT JOIN (SELECT DISTINCT *
+                       FROM TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(:data_inicial, :data_final, 5))) S
             ON S.CODIGO_EMPRESA = N.CODIGO_EMPRESA
            AND S.SERIE = N.SERIE
            AND S.NUMERO = TO_NUMBER(N.DOCUMENTO)

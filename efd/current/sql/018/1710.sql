@@ -24,11 +24,8 @@ SELECT '1710' REG,
                    AND N.SITUACAO_NFE IN ('C', 'G')
                    AND N.DATA_EMISSAO >= TRUNC(:data_inicial)
                    AND N.DATA_EMISSAO < TRUNC(:data_final) + 1) V
-          LEFT JOIN (SELECT DISTINCT K.NUMERO CODIGO_EMPRESA, Q.SERIE, Q.ID_PARAMETROS_NFE_CONTINGENCIA,
-                                     Q.NUMERO, Q.NUMERO_FINAL
-                       FROM OBRIX.CLAUSULA_IN K,
-                            TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(:data_inicial, :data_final, K.NUMERO)) Q
-                      WHERE K.CHAVE = 5) S
+          LEFT JOIN (SELECT DISTINCT *
+                       FROM TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(:data_inicial, :data_final, 5))) S
             ON S.CODIGO_EMPRESA = V.CODIGO_EMPRESA
            AND S.SERIE = V.SERIE
            AND S.NUMERO = TO_NUMBER(V.DOCUMENTO)
