@@ -2,7 +2,11 @@
 // They compute from the ERP's own tables: the stock ledger OBRIX_MAT.CONTA_CORRENTE_ESTOQUE
 // (entries "E" add, exits "S" subtract), the price tables, the account balances and the
 // voided CT-e numbers, and the contingency numbering of the NF-e.
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "erpdb/packages_internal.h"
 #include "platform/db/params.h"
@@ -29,6 +33,29 @@ bool anyNull(const std::vector<Variant>& a, std::size_t n) {
 
 Variant number(const Variant& v) {
     return v.isNull() ? Variant(0.0) : Variant(v.asFloat());
+}
+
+// The end of the contingency run that starts at each distinct number of an ascending list
+// (numbers may repeat): from a number the run goes on to the next one when it follows by one,
+// and stops at a number that repeats, unless that is the number it starts at. One pass from the
+// end: the run of a number ends where the run of the next one ends.
+std::vector<std::pair<std::int64_t, std::int64_t>> contingencyRuns(const std::vector<std::int64_t>& sorted) {
+    std::vector<std::pair<std::int64_t, int>> distinct; // number, times it appears
+    for (std::int64_t n : sorted) {
+        if (!distinct.empty() && distinct.back().first == n)
+            ++distinct.back().second;
+        else
+            distinct.push_back({n, 1});
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs(distinct.size());
+    for (std::size_t i = distinct.size(); i-- > 0;) {
+        const std::int64_t n = distinct[i].first;
+        std::int64_t end = n;
+        if (i + 1 < distinct.size() && distinct[i + 1].first == n + 1)
+            end = distinct[i + 1].second > 1 ? n + 1 : runs[i + 1].second;
+        runs[i] = {n, end};
+    }
+    return runs;
 }
 
 // The product key of an argument: a number is SEQUENCIAL_PRODUTO, a text CODIGO_PRODUTO.
@@ -182,7 +209,8 @@ void registerStockPackages(Registry& r) {
                 });
     // OBRIX_NFE.SEQUENCIA_CONTINGENCIA(period start, period end, document, company, series[,
     // contingency parameter]): the last number of the unbroken run of contingency NF-e
-    // (issue form 2 or 5) of the company and series that starts at the document.
+    // (issue form 2 or 5) of the company and series that starts at the document; the document
+    // itself when it is no contingency NF-e of the period.
     addFunction(r, "OBRIX_NFE.SEQUENCIA_CONTINGENCIA", 5, 6,
                 [](CallContext& c, const std::vector<Variant>& a) {
                     if (anyNull(a, 5)) return Variant();
@@ -197,21 +225,62 @@ void registerStockPackages(Registry& r) {
                         sql = "stock/numeros_contingencia_parametro";
                     }
                     auto cur = c.connection().openCursor(erpdbSql().text(sql), p);
-                    const std::int64_t start = a[2].asInt64();
-                    std::int64_t last = start;
-                    bool started = false; // the document itself is a contingency one
-                    while (cur.next()) {
-                        std::int64_t n = cur.value(0).asInt64();
-                        if (n < start) continue;
-                        if (n == start) {
-                            started = true;
-                            continue;
-                        }
-                        if (!started || n != last + 1) break;
-                        last = n;
-                    }
-                    return Variant(last);
+                    std::vector<std::int64_t> numeros;
+                    while (cur.next())
+                        numeros.push_back(cur.value(0).asInt64());
+                    const std::int64_t inicio = a[2].asInt64();
+                    for (const auto& [numero, fim] : contingencyRuns(numeros))
+                        if (numero == inicio) return Variant(fim);
+                    return Variant(inicio);
                 });
+    // OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(period start, period end, key): what
+    // SEQUENCIA_CONTINGENCIA gives for every contingency NF-e number of the period of each company
+    // listed under the key of OBRIX.CLAUSULA_IN, read once: a row per company, series and number
+    // with the run over the whole series (ID_PARAMETROS_NFE_CONTINGENCIA null) and a row per
+    // company, series, parameter and number with the run over that parameter's notes.
+    addTableFunction(
+        r, "OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA", 3,
+        {{"CODIGO_EMPRESA", FieldType::Integer},
+         {"SERIE"},
+         {"ID_PARAMETROS_NFE_CONTINGENCIA", FieldType::Integer},
+         {"NUMERO", FieldType::Integer},
+         {"NUMERO_FINAL", FieldType::Integer}},
+        [](CallContext& c, const std::vector<Variant>& a) {
+            TableRows rows;
+            if (anyNull(a, 3)) return rows;
+            Params chave;
+            chave.set("chave", a[2].asInt64());
+            std::vector<std::int64_t> empresas;
+            for (auto e = c.connection().openCursor(erpdbSql().text("stock/empresas_chave"), chave);
+                 e.next();)
+                empresas.push_back(e.value(0).asInt64());
+            for (std::int64_t empresa : empresas) {
+                Params p;
+                p.set("inicio", a[0].asDateTime());
+                p.set("fim", a[1].asDateTime());
+                p.set("empresa", empresa);
+                // Numbers by series (ordered), and by series and parameter.
+                std::map<std::string, std::vector<std::int64_t>> porSerie;
+                std::map<std::pair<std::string, std::int64_t>, std::vector<std::int64_t>> porParametro;
+                auto cur = c.connection().openCursor(erpdbSql().text("stock/sequencias_contingencia"), p);
+                while (cur.next()) {
+                    const std::string serie = cur.value(0).asString();
+                    const std::int64_t numero = cur.value(2).asInt64();
+                    porSerie[serie].push_back(numero);
+                    if (!cur.value(1).isNull())
+                        porParametro[{serie, cur.value(1).asInt64()}].push_back(numero);
+                }
+                for (const auto& [serie, numeros] : porSerie)
+                    for (const auto& [numero, fim] : contingencyRuns(numeros))
+                        rows.push_back(
+                            {Variant(empresa), Variant(serie), Variant(), Variant(numero), Variant(fim)});
+                for (const auto& [k, numeros] : porParametro)
+                    for (const auto& [numero, fim] : contingencyRuns(numeros))
+                        rows.push_back({Variant(empresa), Variant(k.first), Variant(k.second),
+                                        Variant(numero), Variant(fim)});
+            }
+            return rows;
+        });
     // OBRIX_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE(company, start, end, flag): voided CT-e ranges.
     addTableFunction(
         r, "OBRIX_FIS.PKG_CTE.PPL_INUTILIZACAO_CTE", 4,

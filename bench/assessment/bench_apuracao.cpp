@@ -2,6 +2,9 @@
 // steps "Apurar" runs (FEEF, FUNDERSUL, FUNDEINFRA, ICMS ST, DIFAL/FCP, own operations) on the
 // demo month of the São Paulo group, and the sum of ICMS per CFOP and state of the same
 // documents in one query. The ratio of the two is reported as `ratio` of the calculation.
+// Every calculation is a cold one: it runs on a session of its own, opened (untimed) for it, so
+// it reads the period's documents itself instead of the readings an earlier calculation of the
+// same session keeps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -96,20 +99,27 @@ void BM_ApuracaoDoMes(benchmark::State& state) {
         " p_data_final => :fim, p_id_apuracao_icms => :id, p_id_apuracao_parcial => 0,"
         " p_consolidar_empresa_cnpj => 1); END;",
     };
-    const auto inicio = std::chrono::steady_clock::now();
+    double s = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto sessao = erpdb::openDatabase(m.dir.string());
+        state.ResumeTiming();
+        const auto inicio = std::chrono::steady_clock::now();
         for (const auto& b : blocos) {
             Params p;
             p.set("ini", DateTime::fromCivil(2024, 11, 1));
             p.set("fim", DateTime::fromCivil(2024, 11, 30));
             p.set("id", m.id);
-            m.conn->startTransaction();
-            m.conn->execute(b, p);
-            m.conn->commit();
+            sessao->startTransaction();
+            sessao->execute(b, p);
+            sessao->commit();
         }
+        s += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        state.PauseTiming();
+        sessao.reset();
+        state.ResumeTiming();
     }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() /
-                     static_cast<double>(state.iterations());
+    s /= static_cast<double>(state.iterations());
     if (m.agregado > 0) state.counters["ratio"] = s / m.agregado;
     state.counters["aggregate_s"] = m.agregado;
 }

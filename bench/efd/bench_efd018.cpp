@@ -1,17 +1,27 @@
-// The EFD file of layout "018" for the demo month's São Paulo establishment, beside the raw read
-// of the rows its statements return (every statement opened with the same values and walked to
-// the end, the child statements re-bound per parent row, nothing written), and the peak resident
-// memory of a process that only opens the database and writes the file, at 1,000 and 100,000
-// documents. The demo database is built in a child process, so its memory is not counted.
+// The EFD file of layout "018" for the demo month's São Paulo establishment at 10,000, 30,000 and
+// 100,000 documents, beside its raw read: every statement the run executed (all blocks and the
+// collection passes, in order, with the values each open had), recorded by the database layer's
+// statement trace during the file's timed run (the first run on a fresh database) and replayed
+// reading every row, nothing written. The file and its raw read of a case run one after the other,
+// and the raw read reports `file_over_raw`.
+// The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
+//
+// Peak memory: a fresh process (this program started again with `--memoria-efd018 DIR ID`) opens
+// the database, writes the file and reports its own high-water resident set (VmHWM), so what the
+// benchmark process holds by then is not counted. The demo databases are built in child
+// processes.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,20 +31,45 @@
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "framework/u_obrix.h"
-#include "platform/db/query.h"
+#include "platform/db/trace.h"
+
+extern char** environ;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct Banco {
     std::filesystem::path dir;
     int apuracao = 0;
+    double arquivo_s = 0;               // seconds of the last file written by BM_Arquivo018
+    platform::db::StatementTrace trace; // the statements of one run of the file
 };
 
-const Banco& BancoDemo(int documentos) {
+efd::TOpcoesEFD Opcoes(const std::filesystem::path& dir, int apuracao) {
+    efd::TOpcoesEFD o;
+    o.CodigoEmpresa = 1;
+    o.IdApuracaoIcms = apuracao;
+    o.DataInicial = platform::DateTime::fromCivil(2024, 11, 1);
+    o.DataFinal = platform::DateTime::fromCivil(2024, 11, 30);
+    o.Caminho = (dir / "efd-018.txt").string();
+    return o;
+}
+
+void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao) {
+    efd::TGeracaoEFD g(c, efd::Perfil018(), Opcoes(dir, apuracao));
+    g.Executa();
+}
+
+std::map<int, Banco>& Bancos() {
     static std::map<int, Banco> bancos;
-    auto it = bancos.find(documentos);
-    if (it != bancos.end()) return it->second;
-    Banco b;
+    return bancos;
+}
+
+Banco& BancoDemo(int documentos) {
+    auto it = Bancos().find(documentos);
+    if (it != Bancos().end()) return it->second;
+    Banco& b = Bancos()[documentos];
     b.dir = std::filesystem::temp_directory_path() /
             ("bench_efd018_" + std::to_string(documentos) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(b.dir);
@@ -51,155 +86,139 @@ const Banco& BancoDemo(int documentos) {
     b.apuracao = static_cast<int>(
         c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1")
             .asInt64());
-    return bancos.emplace(documentos, b).first->second;
+    return b;
 }
 
-efd::TOpcoesEFD Opcoes(const Banco& b) {
-    efd::TOpcoesEFD o;
-    o.CodigoEmpresa = 1;
-    o.IdApuracaoIcms = b.apuracao;
-    o.DataInicial = platform::DateTime::fromCivil(2024, 11, 1);
-    o.DataFinal = platform::DateTime::fromCivil(2024, 11, 30);
-    o.Caminho = (b.dir / "efd-018.txt").string();
-    return o;
-}
-
-// The raw read: every statement of the run with the run's values, rows walked, fields read.
-std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) {
-    platform::db::Params valores;
-    valores.set("codigo_empresa", o.CodigoEmpresa);
-    valores.set("id_apuracao_icms", o.IdApuracaoIcms);
-    valores.set("data_inicial", o.DataInicial);
-    valores.set("data_final", o.DataFinal);
-    valores.set("codigo_finalidade", 0);
-    const auto& ate = efd::Perfil018().SituacoesDenegadaInutilizadaAte;
-    valores.set("admite_cod_sit_04_05", !ate || o.DataInicial <= *ate ? 1 : 0);
-    valores.set("cod_ver", efd::Perfil018().CodVer.empty() ? platform::Variant()
-                                                           : platform::Variant(efd::Perfil018().CodVer));
-    std::map<std::string, std::unique_ptr<platform::db::Query>> consultas;
-    auto abre = [&](const std::string& nome, const platform::db::Params& extra = {}) -> platform::db::Query& {
-        auto& q = consultas[nome];
-        if (!q) {
-            q = std::make_unique<platform::db::Query>(c);
-            q->setSql(efd018Sql().text("018/" + nome));
-            q->setUniDirectional(true);
-        }
-        q->close();
-        for (int i = 0; i < q->paramCount(); ++i) {
-            auto& p = q->params()[i];
-            const auto* v = extra.findParam(p.name());
-            p.setValue(v ? v->value() : valores.paramByName(p.name()).value());
-        }
-        q->open();
-        return *q;
+// The statements of a replay that took longest, summed per text.
+void Perfil(int documentos, const platform::db::StatementTrace& trace, const std::vector<double>& segundos) {
+    struct Soma {
+        double s = 0;
+        long aberturas = 0;
     };
-    std::int64_t campos = 0;
-    auto anda = [&](platform::db::Query& q) {
-        for (; !q.eof(); q.next())
-            for (int i = 0; i < q.fieldCount(); ++i)
-                campos += static_cast<std::int64_t>(q.fields(i).asString().size());
-    };
-    efd::TListasChave listas(c);
-    efd::PreencheEmpresas(listas, efd::Perfil018().Escopo, o.CodigoEmpresa);
-    {
-        auto& q = abre("0000");
-        valores.set("GERA_REGISTRO_C197",
-                    q.eof() ? platform::Variant(0) : q.fieldByName("GERA_REGISTRO_C197").value());
-        anda(q);
+    std::map<const std::string*, Soma> porTexto;
+    double total = 0;
+    for (std::size_t i = 0; i < segundos.size(); ++i) {
+        total += segundos[i];
+        const auto& sql = trace.statements()[i].sql;
+        if (!sql) continue;
+        auto& s = porTexto[sql.get()];
+        s.s += segundos[i];
+        ++s.aberturas;
     }
-    for (const char* n : {"valida_registro_c400", "valida_registro_c197", "valida_registro_d197", "0002",
-                          "0005", "inscricao_estadual_0015", "0100", "inscricao_0150", "0190"})
-        anda(abre(n));
-    for (auto& q = abre("0200"); !q.eof(); q.next()) {
-        platform::db::Params filho;
-        filho.set("cod_item", q.fieldByName("COD_ITEM").value());
-        filho.set("codigo_material", q.fieldByName("CODIGO_MATERIAL").value());
-        anda(abre("0205", filho));
-        anda(abre("0220", filho));
+    std::vector<std::pair<const std::string*, Soma>> v(porTexto.begin(), porTexto.end());
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second.s > b.second.s; });
+    std::fprintf(stderr, "raw read of %d documents: %.3f s, %zu statements run, %zu texts\n", documentos,
+                 total, segundos.size(), v.size());
+    for (std::size_t i = 0; i < v.size() && i < 8; ++i) {
+        std::string linha = v[i].first->substr(0, v[i].first->find('\n'));
+        if (linha.size() > 70) linha.resize(70);
+        std::fprintf(stderr, "  %8.3f s %7ld x  %s\n", v[i].second.s, v[i].second.aberturas, linha.c_str());
     }
-    for (const char* n : {"0400", "0450", "0460"})
-        anda(abre(n));
-    // Blocks C and D: the records of the file's plans, each child re-bound per parent row where
-    // its guard lets it, as the file writes them.
-    std::function<void(const efd::TRegistroPlano&, platform::db::Query*)> registro =
-        [&](const efd::TRegistroPlano& r, platform::db::Query* pai) {
-            platform::db::Params filho;
-            if (pai)
-                for (const auto& [parametro, campo] : r.ParametrosPai)
-                    filho.set(parametro, pai->fieldByName(campo).value());
-            for (auto& q = abre(r.Instrucao(), filho); !q.eof(); q.next()) {
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    campos += static_cast<std::int64_t>(q.fields(i).asString().size());
-                for (const auto& f : r.Filhos)
-                    if (!f.QuandoPai || f.QuandoPai(q)) registro(f, &q);
-            }
-        };
-    for (auto* planos : {&efd::PlanosBlocoC_018, &efd::PlanosBlocoD_018})
-        for (const efd::TRegistroPlano* r : (*planos)())
-            registro(*r, nullptr);
-    return campos;
 }
 
 void BM_Arquivo018(benchmark::State& state) {
-    const Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
     auto c = erpdb::openDatabase(b.dir.string());
+    double total = 0;
     for (auto _ : state) {
-        efd::TGeracaoEFD g(*c, efd::Perfil018(), Opcoes(b));
-        g.Executa();
+        // The raw read replays this very run.
+        b.trace.clear();
+        c->setTrace(&b.trace);
+        const auto inicio = Clock::now();
+        EscreveArquivo(*c, b.dir, b.apuracao);
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+        c->setTrace(nullptr);
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Opcoes(b).Caminho));
+    b.arquivo_s = total / static_cast<double>(state.iterations());
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(Opcoes(b.dir, b.apuracao).Caminho));
 }
 
 void BM_LeituraCrua018(benchmark::State& state) {
-    const Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    const int documentos = static_cast<int>(state.range(0));
+    Banco& b = BancoDemo(documentos);
     auto c = erpdb::openDatabase(b.dir.string());
-    std::int64_t campos = 0;
-    for (auto _ : state)
-        campos = LeituraCrua(*c, Opcoes(b));
-    state.counters["text_bytes"] = static_cast<double>(campos);
+    if (b.trace.statements().empty()) { // the file's benchmark did not run: record a run
+        c->setTrace(&b.trace);
+        EscreveArquivo(*c, b.dir, b.apuracao);
+        c->setTrace(nullptr);
+    }
+    platform::db::ReplayResult r;
+    std::vector<double> segundos;
+    double total = 0;
+    for (auto _ : state) {
+        const auto inicio = Clock::now();
+        r = platform::db::replay(*c, b.trace, &segundos);
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+    }
+    const double crua = total / static_cast<double>(state.iterations());
+    Perfil(documentos, b.trace, segundos);
+    state.counters["statements"] = static_cast<double>(r.statements);
+    state.counters["rows"] = static_cast<double>(r.rows);
+    if (b.arquivo_s > 0 && crua > 0) state.counters["file_over_raw"] = b.arquivo_s / crua;
 }
 
-// Peak resident memory (kB) of a fresh process that opens the database and writes the file, or
-// (second argument 1) only reads the rows of the file's statements.
+// High-water resident set of this process, kB.
+long PicoResidente() {
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    while (std::getline(status, linha))
+        if (linha.rfind("VmHWM:", 0) == 0) return std::stol(linha.substr(6));
+    return -1;
+}
+
 void BM_MemoriaPico018(benchmark::State& state) {
     const Banco& b = BancoDemo(static_cast<int>(state.range(0)));
-    const bool soLeitura = state.range(1) == 1;
     long pico = 0;
     for (auto _ : state) {
         int canal[2];
-        if (::pipe(canal) != 0) state.SkipWithError("pipe");
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            ::close(canal[0]);
-            auto c = erpdb::openDatabase(b.dir.string());
-            if (soLeitura) {
-                LeituraCrua(*c, Opcoes(b));
-            } else {
-                efd::TGeracaoEFD g(*c, efd::Perfil018(), Opcoes(b));
-                g.Executa();
-            }
-            rusage uso{};
-            ::getrusage(RUSAGE_SELF, &uso);
-            const long kb = uso.ru_maxrss;
-            if (::write(canal[1], &kb, sizeof kb) != sizeof kb) std::_Exit(1);
-            std::_Exit(0);
+        if (::pipe(canal) != 0) {
+            state.SkipWithError("pipe");
+            return;
         }
+        posix_spawn_file_actions_t acoes;
+        posix_spawn_file_actions_init(&acoes);
+        posix_spawn_file_actions_adddup2(&acoes, canal[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&acoes, canal[0]);
+        std::string programa = std::filesystem::canonical("/proc/self/exe").string();
+        std::string dir = b.dir.string();
+        std::string apuracao = std::to_string(b.apuracao);
+        std::vector<char*> args = {programa.data(), const_cast<char*>("--memoria-efd018"), dir.data(),
+                                   apuracao.data(), nullptr};
+        pid_t filho = 0;
+        const int erro = ::posix_spawn(&filho, programa.c_str(), &acoes, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&acoes);
         ::close(canal[1]);
-        if (::read(canal[0], &pico, sizeof pico) != sizeof pico) state.SkipWithError("child failed");
+        if (erro != 0) {
+            ::close(canal[0]);
+            state.SkipWithError("spawn");
+            return;
+        }
+        char texto[64] = {};
+        const ssize_t lidos = ::read(canal[0], texto, sizeof texto - 1);
         ::close(canal[0]);
         int estado = 0;
         ::waitpid(filho, &estado, 0);
+        if (lidos <= 0 || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        pico = std::atol(texto);
     }
     state.counters["peak_rss_kb"] = static_cast<double>(pico);
 }
 
-BENCHMARK(BM_Arquivo018)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeituraCrua018)->Arg(1000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Cases: the file and its raw read of each size one after the other, then the memory of each.
+BENCHMARK(BM_Arquivo018)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraCrua018)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo018)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraCrua018)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo018)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraCrua018)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoriaPico018)
-    ->Args({1000, 0})
-    ->Args({100000, 0})
-    ->Args({1000, 1})
-    ->Args({100000, 1})
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -209,12 +228,17 @@ int main(int argc, char** argv) {
     // The state-registration library lies in the programs' folder beside the benchmarks' one.
     CaminhoAplicacao =
         (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin").string() + "/";
+    if (argc == 4 && std::strcmp(argv[1], "--memoria-efd018") == 0) {
+        auto c = erpdb::openDatabase(argv[2]);
+        EscreveArquivo(*c, argv[2], std::atoi(argv[3]));
+        c.reset();
+        std::printf("%ld\n", PicoResidente());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-        if (e.path().filename().string().rfind("bench_efd018_", 0) == 0 &&
-            e.path().filename().string().find("_" + std::to_string(::getpid())) != std::string::npos)
-            std::filesystem::remove_all(e.path());
+    for (auto& [n, b] : Bancos())
+        std::filesystem::remove_all(b.dir);
     return 0;
 }

@@ -701,6 +701,8 @@ CREATE TABLE OBRIX_FIS.CTE_INUTILIZACAO (
   CONSTRAINT PK_CTE_INUTILIZACAO PRIMARY KEY (ID_CTE_INUTILIZACAO)
 );
 
+CREATE INDEX OBRIX_FIS.IX_CTE_INUTILIZACAO_DATA ON OBRIX_FIS.CTE_INUTILIZACAO (CODIGO_EMPRESA, DATA);
+
 -- ----------------------------------------------------------------------------
 -- Fiscal printers: Z reductions
 -- ----------------------------------------------------------------------------

@@ -202,6 +202,8 @@ CREATE TABLE OBRIX_MAT.INUTILIZACAO_NFE (
   CONSTRAINT PK_INUTILIZACAO_NFE PRIMARY KEY (ID_INUTILIZACAO_NFE)
 );
 
+CREATE INDEX OBRIX_MAT.IX_INUTILIZACAO_NFE_DATA ON OBRIX_MAT.INUTILIZACAO_NFE (CODIGO_EMPRESA, DATA);
+
 -- ----------------------------------------------------------------------------
 -- Outgoing documents (business side; the fiscal header is
 -- OBRIX_NFE.NOTA_FISCAL under the same ID_NOTA_FISCAL)

@@ -63,6 +63,9 @@ CREATE INDEX OBRIX_NFE.IX_NOTA_FISCAL_EMISSAO ON OBRIX_NFE.NOTA_FISCAL (CODIGO_E
 
 CREATE INDEX OBRIX_NFE.IX_NOTA_FISCAL_ENTRADA ON OBRIX_NFE.NOTA_FISCAL (CODIGO_EMPRESA, DATA_SAIDA_ENTRADA);
 
+-- The contingency notes of a company and period (the numbering runs of the EFD's 1700 and 1710).
+CREATE INDEX OBRIX_NFE.IX_NOTA_FISCAL_CONTINGENCIA ON OBRIX_NFE.NOTA_FISCAL (CODIGO_EMPRESA, CODIGO_FORMA_EMISSAO, DATA_EMISSAO);
+
 -- Items. Amounts in reais; rates in percent. CST_ICMS: origin digit and
 -- the two-digit CST ("000", "010", "060", "090", ...) or, for the simple
 -- national regime, CSOSN holds the three-digit code ("101", "102", "500").
@@ -147,6 +150,9 @@ CREATE TABLE OBRIX_NFE.ITEM_NOTA (
 );
 
 CREATE INDEX OBRIX_NFE.IX_ITEM_NOTA_NOTA ON OBRIX_NFE.ITEM_NOTA (ID_NOTA_FISCAL);
+
+-- The document items of a material (the EFD's 0220 reads the units each material was moved in).
+CREATE INDEX OBRIX_NFE.IX_ITEM_NOTA_MATERIAL ON OBRIX_NFE.ITEM_NOTA (CODIGO_MATERIAL);
 
 -- Returned documents: the document ID_NOTA_FISCAL_DEVOLUCAO returns the
 -- document ID_NOTA_FISCAL_REFERENCIADA.

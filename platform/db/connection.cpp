@@ -217,14 +217,24 @@ bool Connection::inTransaction() const {
     return impl_->db && !sqlite3_get_autocommit(impl_->db);
 }
 
+void Connection::setTrace(StatementTrace* trace) {
+    impl_->trace = trace;
+}
+StatementTrace* Connection::trace() const {
+    return impl_->trace;
+}
+
 void Connection::startTransaction() {
     if (inTransaction()) throw platform::Error("A transaction is already active");
+    if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Start);
     impl_->execRaw("BEGIN IMMEDIATE");
 }
 void Connection::commit() {
+    if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Commit);
     if (inTransaction()) impl_->execRaw("COMMIT");
 }
 void Connection::rollback() {
+    if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Rollback);
     if (!inTransaction()) return;
     impl_->materializeOpenQueries();
     impl_->execRaw("ROLLBACK");
@@ -236,6 +246,7 @@ std::int64_t Connection::execute(std::string_view sql) {
 }
 
 std::int64_t Connection::execute(std::string_view sql, Params& params) {
+    if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Execute, sql, &params);
     impl_->sync();
     StatementKind kind = statementKind(sql);
     std::string original(sql);
@@ -280,6 +291,7 @@ Cursor Connection::openCursor(std::string_view sql) {
 }
 
 Cursor Connection::openCursor(std::string_view sql, const Params& params) {
+    if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Query, sql, &params);
     impl_->sync();
     auto ci = std::make_unique<Cursor::Impl>();
     ci->conn = this;

@@ -29,6 +29,7 @@ namespace platform::db {
 const std::vector<std::string>& schemaNames();
 
 class Connection;
+class StatementTrace;
 
 // A forward-only cursor over the rows of one statement (what Query is built on; also handy for
 // package callables that read data). Values come back as Variants: integers as Int64, numbers as
@@ -104,6 +105,11 @@ public:
     // Change counter: grows each time DDL changes the catalog (views, temporary tables,
     // sequences, tables). Used to invalidate cached translations.
     std::uint64_t schemaVersion() const;
+
+    // Records every statement the session's callers run into `trace` (platform/db/trace.h) until
+    // set to nullptr. Off by default; the trace must outlive its use here.
+    void setTrace(StatementTrace* trace);
+    [[nodiscard]] StatementTrace* trace() const;
 
     // The raw SQLite handle (tests, benchmarks, the console). Statements run on it directly
     // bypass the dialect.

@@ -19,6 +19,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/registry.h"
+#include "platform/db/trace.h"
 
 namespace platform::db {
 
@@ -199,6 +200,10 @@ struct Connection::Impl {
     std::set<Query*> openQueries;                // lazy cursors to materialise before a rollback
     std::set<Query*> preparedQueries;            // queries keeping a statement on this session
     int blockDepth = 0;
+    int callDepth = 0;               // package callables running (their SQL is not traced)
+    StatementTrace* trace = nullptr; // Connection::setTrace
+    // The statement is the caller's own (not one a block or a package runs) and a trace is set.
+    bool tracing() const { return trace && blockDepth == 0 && callDepth == 0; }
     std::set<std::string> tableModules; // table-function modules registered here
     std::set<std::string> sqlFunctions; // package functions registered here
 
@@ -237,5 +242,21 @@ struct Connection::Impl {
     void materializeOpenQueries();
     void beforeWrite();
 };
+
+namespace detail {
+
+// A package callable running on a connection, as a scope (what it runs is not traced).
+class CallScope {
+public:
+    explicit CallScope(Connection& c) : impl_(c.impl()) { ++impl_.callDepth; }
+    ~CallScope() { --impl_.callDepth; }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    Connection::Impl& impl_;
+};
+
+} // namespace detail
 
 } // namespace platform::db

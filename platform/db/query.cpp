@@ -621,6 +621,7 @@ void Query::open() {
     if (active()) return;
     fire(beforeOpen, *this);
     Connection& c = impl_->conn();
+    if (c.impl().tracing()) c.impl().trace->record(TracedStatement::Kind::Query, sql_.text(), &params_);
     c.impl().sync();
     try {
         impl_->ensureStatement(c, sql_.text());

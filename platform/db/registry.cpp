@@ -216,6 +216,7 @@ void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         for (int i = 0; i < argc; ++i)
             args.push_back(valueToVariant(argv[i]));
         CallContext cc(*d->conn);
+        CallScope scope(*d->conn);
         resultVariant(ctx, d->fn->fn(cc, args));
     } catch (const DatabaseError& e) {
         raiseInto(*d->conn, ctx, e);
@@ -326,6 +327,7 @@ int tfFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite
     c->row = 0;
     try {
         CallContext cc(*t->aux->conn);
+        CallScope scope(*t->aux->conn);
         auto current = Registry::global().findTableFunction(t->aux->tf->name);
         c->rows = (current ? current : t->aux->tf)->fn(cc, c->args);
     } catch (const DatabaseError& e) {

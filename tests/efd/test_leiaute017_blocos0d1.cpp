@@ -156,8 +156,8 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
     const Texto so018 = Menos(r018["0150"], r017["0150"]);
     ASSERT_EQ(so018.size(), 1u);
     EXPECT_EQ(so018[0].rfind("0150|60746948000112|", 0), 0u);
-    // 1710: the other registration's cancelled note counts only in "018".
-    EXPECT_EQ(r018["1710"], Texto{"1710|12|12"});
+    // 1710: the other registration's cancelled note is another establishment's, in neither file.
+    EXPECT_EQ(r018["1710"], Texto{});
     EXPECT_EQ(r017["1710"], Texto{});
     EXPECT_EQ(r017["1700"], r018["1700"]);
     // D195/D197: the document's differential once, after its first observation; no CAT 66 line.
@@ -172,7 +172,7 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
 
     // Everything else of blocks 0, D, E, G, H, K and 1 is the same (block C's own differences are
     // checked with block C; the closing and block 9 lines only count the lines above).
-    const std::set<std::string> diferentes = {"0000", "0150", "0200", "0450", "1400", "1601", "1710",
+    const std::set<std::string> diferentes = {"0000", "0150", "0200", "0450", "1400", "1601",
                                               "D197", "0990", "D990", "1990", "9900", "9999"};
     std::set<std::string> regs;
     for (const auto& [reg, linhas] : r018)

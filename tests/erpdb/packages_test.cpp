@@ -340,6 +340,67 @@ TEST(ContingencySequence, AContingencyParameterKeepsOnlyItsOwnDocuments) {
     }
 }
 
+// The period's runs, read once: every contingency number of the listed companies with the end of
+// its run over the series (no parameter) and over its parameter, as SEQUENCIA_CONTINGENCIA gives
+// it for that number. A number that repeats ends a run it does not start (33 arrives twice: an own note
+// and a supplier's), and a note issued normally breaks the series (36).
+TEST(ContingencySequence, ThePeriodsRunsAreTheFunctionsForEveryNumber) {
+    erpdb::Fixture f;
+    int emp = f.company();
+    auto cli = f.participant();
+    struct Doc {
+        const char* numero;
+        bool saida;
+        int forma;
+        int parametro; // 0: none
+    } docs[] = {{"30", true, 2, 1},  {"31", true, 2, 1}, {"32", true, 5, 2}, {"33", true, 2, 1},
+                {"33", false, 2, 0}, {"34", true, 2, 1}, {"36", true, 1, 0}, {"37", true, 2, 0}};
+    for (const auto& d : docs) {
+        const auto id = f.document({.empresa = emp,
+                                    .saida = d.saida,
+                                    .participante = cli,
+                                    .documento = d.numero,
+                                    .formaEmissao = d.forma});
+        if (d.parametro == 0) continue;
+        Params p;
+        p.set("id", id);
+        p.set("parametro", d.parametro);
+        f.connection().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET ID_PARAMETROS_NFE_CONTINGENCIA = :parametro "
+                               "WHERE ID_NOTA_FISCAL = :id",
+                               p);
+    }
+    // Series, parameter ("-": the whole series), number, end of its run: by hand.
+    const std::string esperado = "1|-|30|33\n1|-|31|33\n1|-|32|33\n1|-|33|34\n1|-|34|34\n1|-|37|37\n"
+                                 "1|1|30|31\n1|1|31|31\n1|1|33|34\n1|1|34|34\n1|2|32|32";
+    // The companies come from a key of OBRIX.CLAUSULA_IN: the company, and one without notes.
+    for (int empresa : {emp, f.company()}) {
+        Params k;
+        k.set("numero", empresa);
+        f.connection().execute("INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (41, :numero)", k);
+    }
+    auto cur = f.connection().openCursor(
+        "SELECT S.SERIE, NVL(TO_CHAR(S.ID_PARAMETROS_NFE_CONTINGENCIA), '-') PARAMETRO, S.NUMERO, "
+        "S.NUMERO_FINAL FROM TABLE(OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', 'DD/MM/YYYY'), "
+        "TO_DATE('30/11/2024', 'DD/MM/YYYY'), 41)) S ORDER BY 2, 3");
+    std::string linhas;
+    while (cur.next()) {
+        if (!linhas.empty()) linhas += "\n";
+        linhas += cur.value(0).asString() + "|" + cur.value(1).asString() + "|" + cur.value(2).asString() +
+                  "|" + cur.value(3).asString();
+        Params q;
+        q.set("emp", emp);
+        q.set("doc", cur.value(2));
+        const std::string parametro = cur.value(1).asString() == "-" ? "NULL" : cur.value(1).asString();
+        const auto fim = f.connection().selectValue(
+            "SELECT OBRIX_NFE.SEQUENCIA_CONTINGENCIA(TO_DATE('01/11/2024', 'DD/MM/YYYY'), "
+            "TO_DATE('30/11/2024', 'DD/MM/YYYY'), :doc, :emp, '1', " +
+                parametro + ") FROM DUAL",
+            q);
+        EXPECT_EQ(fim.asInt64(), cur.value(3).asInt64()) << linhas;
+    }
+    EXPECT_EQ(linhas, esperado);
+}
+
 // The presumed-credit procedure writes each flagged column on the listed document items and on
 // their business rows of the note's side only.
 TEST(PresumedCredit, ChangesTheListedItemsAndTheirBusinessRows) {
