@@ -239,6 +239,7 @@ void insereDocumentos(DemoBase& b) {
         const auto remoteF = partsIn(c.uf, "F", false);
         const auto localF = partsIn(c.uf, "F", true);
         std::deque<Issued> lastIn, lastOut;
+        bool negada = false;
 
         auto dayDate = [&](int day) { return first + static_cast<double>(day - 1); };
         auto saleItems = [&](bool interstate, const std::string& destUf, bool consumer, bool st, int cfop) {
@@ -461,10 +462,11 @@ void insereDocumentos(DemoBase& b) {
                 double s = rng.unit();
                 if (s < 0.02)
                     d.situacaoNfe = "C";
-                else if (s < 0.025)
-                    d.situacaoNfe = "G";
+                else if (s < 0.025 || (!negada && k >= count / 2 && d.modelo == "55" && d.devolveNota == 0))
+                    d.situacaoNfe = "G"; // at least one denied note a company
                 else if (s < 0.035 && d.modelo == "55")
                     d.formaEmissao = 5; // issued in contingency (FS-DA)
+                if (d.situacaoNfe == "G") negada = true;
             }
             if (rng.unit() < 0.08 && d.observacoes.empty())
                 d.observacoes = fmt::format("Pedido {} - entrega programada.", rng.range(10000, 99999));

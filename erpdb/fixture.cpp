@@ -161,7 +161,8 @@ struct DataWriter::Impl {
     std::int64_t nextCompany = 1, nextEntity = 1, nextMaterial = 1, nextProduct = 1, nextNota = 1,
                  nextItem = 1, nextEntrada = 1, nextItemEntrada = 1, nextSaida = 1, nextItemSaida = 1,
                  nextObs = 1, nextCity = 1, nextStock = 1, nextWarehouse = 1;
-    // The last number of each issuer (the company's CNPJ, or "P" and the participant), model and series.
+    // The last number of a CNPJ's own documents ("E" and the CNPJ) or of those it received ("T"), per
+    // model and series.
     std::map<std::tuple<std::string, std::string, std::string>, std::int64_t> numbers;
     std::map<std::int64_t, MaterialInfo> materials;
     std::map<int, CompanyInfo> companies;
@@ -347,19 +348,20 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     const int emitente = s.emitente ? *s.emitente : (s.saida ? 0 : 1);
     std::string numero = s.documento;
     if (numero.empty()) {
-        // Numbers run per issuer, model and series: the company's own documents (of any of its codes
-        // sharing the CNPJ, in and out) one sequence, each participant's its own, after those already
-        // in the database.
+        // Numbers are unique per issuer, model and series: the company's own documents (of any of its
+        // codes sharing the CNPJ, in and out) run one sequence, and the documents it receives from third
+        // parties another, so no two issuers' documents share a number either; both go on after the
+        // documents already in the database.
         const bool proprio = emitente == 0 || s.participante <= 0;
         const std::tuple<std::string, std::string, std::string> chave{
-            proprio ? company->second.cnpj : "P" + std::to_string(s.participante), s.modelo, s.serie};
+            (proprio ? "E" : "T") + company->second.cnpj, s.modelo, s.serie};
         auto ultimo = i.numbers.find(chave);
         if (ultimo == i.numbers.end()) {
             Params p;
             p.set("modelo", s.modelo);
             p.set("serie", s.serie);
             p.set("cnpj", company->second.cnpj);
-            p.set("entidade", proprio ? Variant() : Variant(s.participante));
+            p.set("proprio", proprio ? 1 : 0);
             const auto v = conn_.selectValue(erpdbSql().text("fixture/ultimo_numero_emitente"), p);
             ultimo = i.numbers.emplace(chave, v.isNull() ? 0 : v.asInt64()).first;
         }

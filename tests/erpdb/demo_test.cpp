@@ -131,7 +131,10 @@ TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
         {"ICMS-ST", "VALOR_ICMS_ST > 0"},
         {"IPI", "VLR_IPI_ITEM > 0"},
         {"DIFAL", "VLR_ICMS_INTER_UF_DESTINO > 0"},
-        {"CSOSN", "CSOSN IS NOT NULL"},
+        // A Simples Nacional supplier's item, under the CST the company books it with: 90 and the credit
+        // the supplier informs.
+        {"Simples Nacional supplier",
+         "SUBSTR(CST_ICMS, 2, 2) = '90' AND ALIQUOTA_ICMS = 2.56 AND VALOR_ICMS > 0"},
         {"reduced base", "SUBSTR(CST_ICMS, 2, 2) = '20'"},
     };
     for (const auto& k : cases)
