@@ -68,7 +68,13 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     servico.cstPis = "50";
     servico.cstCofins = "50";
     conta.itens = {servico};
-    documento(conta);
+    {
+        // A manufacturer takes no credit of the communication it buys (LC 87/1996, art. 33, IV): the
+        // bill's ICMS goes to "Outras" in its books.
+        Params p;
+        p.set("nf", documento(conta));
+        exec(erpdbSql().text("demo/item_sem_credito"), p);
+    }
 
     // The cargo note the company's freight service (the GIA's CT-e) carried.
     const std::int64_t freteNs = Um(conn, erpdbSql().text("sintegra/ultimo_cte_do_mes"), e);

@@ -1,14 +1,19 @@
-// The demo month's files against the validations the tax authority's program applies (the Guia
-// Prático EFD ICMS/IPI in force for the period: 3.1.8 for November 2024 in layout "018", 3.1.6 for
-// December 2023 in layout "017"). Each rule is checked by name over the lines of the file, so a
-// failure says which rule the file breaks: the totals of E110 against the analytic and adjustment
-// records they sum, E116 against what is due, the fields the guide requires, the situations a
+// The demo month's files, made by the demo's own pieces in the host, against the validations the tax
+// authority's program applies (the Guia Prático EFD ICMS/IPI in force for the period: 3.1.8 for November 2024
+// in layout "018", 3.1.6 for December 2023 in layout "017"). Each rule is checked by name over the lines of
+// the file, so a failure says which rule the file breaks: the totals of E110 against the analytic and
+// adjustment records they sum, E116 against what is due, the fields the guide requires, the situations a
 // period admits, C510 only under exits, one E200 for each state of 0015, no item listed in 0200
 // that no record uses, and the register table's field counts with block 9.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,15 +21,10 @@
 #include <vector>
 
 #include "efd_fixture.h"
-#include "erpdb/demo.h"
-#include "erpdb/schema.h"
-#include "platform/db/params.h"
 
 namespace {
 
 using namespace efdtest;
-using platform::DateTime;
-using platform::db::Params;
 
 long long Centavos(const std::string& valor) {
     if (valor.empty()) return 0;
@@ -214,73 +214,64 @@ const Regra kRegras[] = {
      }},
 };
 
+std::pair<int, std::string> Shell(const std::string& comando) {
+    std::string saida;
+    FILE* p = ::popen(comando.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+        saida.append(buffer, n);
+    const int estado = ::pclose(p);
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, saida};
+}
+
+// The demo's files as its user makes them: a demo database, then the demo's own pieces played in the
+// host on it (the month calculated through "Apurar", closed through "Fechar", the "018" file of
+// November 2024 and the "017" file of December 2023 through the launch).
 class EfdDemoValidacoes : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conexao_ = erpdb::openMemoryDatabase();
-        erpdb::generateDemo(*conexao_, {.documents = 700});
-        Calcula(2024, 11);
+        namespace fs = std::filesystem;
         pasta_ = std::make_unique<TempDir>();
-        arquivo018_ = std::make_unique<ArquivoEFD>(Gera(2024, 11, efd::Perfil018(), "018.txt"));
-        arquivo017_ = std::make_unique<ArquivoEFD>(Gera(2023, 12, efd::Perfil017(), "017.txt"));
+        const fs::path dir = pasta_->path();
+        fs::create_directories(dir / "var" / "out");
+        fs::create_directories(dir / "pecas");
+        for (const char* peca :
+             {"20-apuracao-calculo.script", "40-fechamento.script", "50-efd-018.script", "51-efd-017.script"})
+            fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / peca, dir / "pecas" / peca);
+        const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+        const std::string db = (dir / "db").string();
+        const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
+        ASSERT_EQ(demo.first, 0) << demo.second;
+        const auto r =
+            Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin + "/obrix-host' --db '" +
+                  db + "' --script '" + (dir / "pecas").string() + "' 2>&1");
+        ASSERT_EQ(r.first, 0) << r.second;
+        arquivo018_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-018.txt"));
+        arquivo017_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-017.txt"));
     }
     static void TearDownTestSuite() {
         arquivo018_.reset();
         arquivo017_.reset();
         pasta_.reset();
-        conexao_.reset();
     }
 
-    static long long Apuracao(int ano, int mes) {
-        Params p;
-        p.set("e", erpdb::kDemoCompanies[0]);
-        p.set("ini", DateTime::fromCivil(ano, mes, 1));
-        return conexao_
-            ->selectValue(
-                "SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :e "
-                "AND DATA_INICIAL = :ini AND TIPO = 'P'",
-                p)
-            .asInt64();
-    }
-
-    // The month calculated as the demo's user does it ("Apurar", the group consolidated).
-    static void Calcula(int ano, int mes) {
-        Params p;
-        p.set("e", erpdb::kDemoCompanies[0]);
-        p.set("id", Apuracao(ano, mes));
-        p.set("ini", DateTime::fromCivil(ano, mes, 1));
-        p.set("fim", platform::lastDayOfMonth(DateTime::fromCivil(ano, mes, 1)));
-        conexao_->execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, "
-                          "p_data_inicio => :ini, p_data_final => :fim, p_id_apuracao_icms => :id, "
-                          "p_id_apuracao_parcial => 0, p_consolidar_empresa_cnpj => 1); END;",
-                          p);
-    }
-
-    // The São Paulo group's file of a month in a layout.
-    static ArquivoEFD Gera(int ano, int mes, const efd::TPerfilEFD& perfil, const std::string& nome) {
-        const auto apuracao = Apuracao(ano, mes);
-        const auto caminho = *pasta_ / nome;
-        efdtest::Gera(*conexao_, Opcoes(erpdb::kDemoCompanies[0], apuracao, caminho.string(), ano, mes),
-                      perfil);
-        return LeArquivoEFD(caminho);
-    }
-
-    static void VerificaRegras(const ArquivoEFD& a, const std::string& leiaute) {
-        ASSERT_GT(a.Linhas.size(), 10u);
-        EXPECT_EQ(a.Linhas.front().Campo(1), leiaute);
-        EXPECT_EQ(VerificaArquivoEFD(a, leiaute), std::vector<std::string>{})
+    static void VerificaRegras(const ArquivoEFD* a, const std::string& leiaute) {
+        ASSERT_NE(a, nullptr) << "the demo's pieces did not write the file";
+        ASSERT_GT(a->Linhas.size(), 10u);
+        EXPECT_EQ(a->Linhas.front().Campo(1), leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(*a, leiaute), std::vector<std::string>{})
             << "field counts, hierarchy and block 9 of the register table";
         for (const auto& regra : kRegras)
-            EXPECT_EQ(regra.verifica(a), std::vector<std::string>{}) << regra.nome;
+            EXPECT_EQ(regra.verifica(*a), std::vector<std::string>{}) << regra.nome;
     }
 
-    static inline std::unique_ptr<platform::db::Connection> conexao_;
     static inline std::unique_ptr<TempDir> pasta_;
     static inline std::unique_ptr<ArquivoEFD> arquivo018_, arquivo017_;
 };
 
 TEST_F(EfdDemoValidacoes, TheNovember2024FileInLayout018PassesThePublishedValidations) {
-    VerificaRegras(*arquivo018_, "018");
+    VerificaRegras(arquivo018_.get(), "018");
+    ASSERT_TRUE(arquivo018_);
     // The month has documents of every kind the rules sum.
     EXPECT_GT(IcmsAnalitico(*arquivo018_, "567"), 0);
     EXPECT_GT(IcmsAnalitico(*arquivo018_, "123"), 0);
@@ -289,7 +280,8 @@ TEST_F(EfdDemoValidacoes, TheNovember2024FileInLayout018PassesThePublishedValida
 }
 
 TEST_F(EfdDemoValidacoes, TheDecember2023FileInLayout017PassesThePublishedValidations) {
-    VerificaRegras(*arquivo017_, "017");
+    VerificaRegras(arquivo017_.get(), "017");
+    ASSERT_TRUE(arquivo017_);
     EXPECT_GT(arquivo017_->Registros("0015").size(), 0u);
     EXPECT_GT(arquivo017_->Registros("E200").size(), 0u);
 }
