@@ -161,8 +161,8 @@ struct DataWriter::Impl {
     std::int64_t nextCompany = 1, nextEntity = 1, nextMaterial = 1, nextProduct = 1, nextNota = 1,
                  nextItem = 1, nextEntrada = 1, nextItemEntrada = 1, nextSaida = 1, nextItemSaida = 1,
                  nextObs = 1, nextCity = 1, nextStock = 1, nextWarehouse = 1;
-    // The last number of a CNPJ's own documents ("E" and the CNPJ) or of those it received ("T"), per
-    // model and series.
+    // The last number of a CNPJ's own documents ("E" and the CNPJ) or of the documents received from
+    // third parties ("T"), per model and series.
     std::map<std::tuple<std::string, std::string, std::string>, std::int64_t> numbers;
     std::map<std::int64_t, MaterialInfo> materials;
     std::map<int, CompanyInfo> companies;
@@ -349,12 +349,12 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     std::string numero = s.documento;
     if (numero.empty()) {
         // Numbers are unique per issuer, model and series: the company's own documents (of any of its
-        // codes sharing the CNPJ, in and out) run one sequence, and the documents it receives from third
-        // parties another, so no two issuers' documents share a number either; both go on after the
-        // documents already in the database.
+        // codes sharing the CNPJ, in and out) run one sequence, and the documents received from third
+        // parties (by any company) another, so no two received documents share a number either; both
+        // go on after the documents already in the database.
         const bool proprio = emitente == 0 || s.participante <= 0;
         const std::tuple<std::string, std::string, std::string> chave{
-            (proprio ? "E" : "T") + company->second.cnpj, s.modelo, s.serie};
+            proprio ? "E" + company->second.cnpj : std::string("T"), s.modelo, s.serie};
         auto ultimo = i.numbers.find(chave);
         if (ultimo == i.numbers.end()) {
             Params p;
