@@ -257,7 +257,7 @@ void insereParticipantes(DemoBase& b) {
     const std::int64_t foreignId = w.participant(foreign);
     b.foreignId = foreignId;
     parts.push_back({foreignId, "EX", "E"});
-    auto addService = [&](const char* nome, const std::string& uf) {
+    auto addService = [&](const char* nome, const std::string& uf, const char* email = "") {
         const City& city = cityOf(uf);
         ParticipantSpec s;
         s.nome = nome;
@@ -268,6 +268,7 @@ void insereParticipantes(DemoBase& b) {
         s.cep = city.cep;
         s.cidade = city.nome;
         s.codigoMunicipioIbge = city.ibge;
+        s.email = email;
         return w.participant(s);
     };
     b.carrierId = addService("Transportadora Rota Certa Ltda", "SP");
@@ -276,12 +277,8 @@ void insereParticipantes(DemoBase& b) {
             utilities[c.uf] = addService(c.uf == "SP" ? "Companhia Energética Horizonte S.A."
                                                       : "Distribuidora de Energia Horizonte S.A.",
                                          c.uf);
-    b.officeId = addService("Escritório Contábil Exatidão Ltda", "SP");
-    {
-        Params p;
-        p.set("id", b.officeId);
-        b.exec(erpdbSql().text("demo/escritorio_email"), p);
-    }
+    // The accounting office answers for the accountant's e-mail of register 0100.
+    b.officeId = addService("Escritório Contábil Exatidão Ltda", "SP", "fiscal@exatidaocontabil.com.br");
     b.exec(erpdbSql().text("demo/insere_fornecedores"));
     b.sum.participants = static_cast<int>(parts.size() + 2 + utilities.size());
 }

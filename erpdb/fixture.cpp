@@ -296,6 +296,7 @@ std::int64_t DataWriter::participant(const ParticipantSpec& s) {
     p.set("num", s.numero);
     p.set("bairro", s.bairro);
     p.set("pais", s.codigoPais);
+    p.set("email", s.email.empty() ? Variant() : Variant(s.email));
     conn_.execute(erpdbSql().text("fixture/insere_entidade"), p);
     return id;
 }

@@ -56,6 +56,7 @@ struct ParticipantSpec {
     std::string logradouro = "Rua das Flores";
     std::string numero = "100";
     std::string bairro = "Centro";
+    std::string email{};
 };
 
 struct ItemSpec {

@@ -72,6 +72,8 @@ std::int64_t LeituraCrua(platform::db::Connection& c, const efd::TOpcoesEFD& o) 
     valores.set("data_inicial", o.DataInicial);
     valores.set("data_final", o.DataFinal);
     valores.set("codigo_finalidade", 0);
+    const auto& ate = efd::Perfil018().SituacoesDenegadaInutilizadaAte;
+    valores.set("admite_cod_sit_04_05", !ate || o.DataInicial <= *ate ? 1 : 0);
     valores.set("cod_ver", efd::Perfil018().CodVer.empty() ? platform::Variant()
                                                            : platform::Variant(efd::Perfil018().CodVer));
     std::map<std::string, std::unique_ptr<platform::db::Query>> consultas;

@@ -51,6 +51,11 @@ void BlocoH_Coleta(TGeracaoEFD& g) {
                 listas.Inclui(10, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
             else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
                 listas.Inclui(6, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+            else
+                // A stored line whose code names no product or material: no 0200 can list it.
+                throw TGeracaoRecusada("O item " + q.fieldByName("COD_ITEM").asString() +
+                                       " do inventário (registro H010) não está cadastrado como produto ou "
+                                       "material! Corrija o item nos Itens do Inventário - Registro H010. ");
             if (!q.fieldByName("UNID").isNull()) listas.Inclui(11, q.fieldByName("UNID").value(), Variant());
         }
     }

@@ -112,8 +112,13 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     // The typed values are kept as typed at the columns' scale; a line needs an item and a
     // quantity that is not negative.
     Q_InventarioEFD.beforePost = [](Query& q) {
-        if (q.fieldByName("COD_ITEM").asString().empty())
-            throw platform::Error("Informe o código do item do inventário!");
+        const std::string codigo = q.fieldByName("COD_ITEM").asString();
+        if (codigo.empty()) throw platform::Error("Informe o código do item do inventário!");
+        // H010 names its item by the 0200 code: an item the system does not know has no 0200.
+        if (!ItemCadastrado(codigo))
+            throw platform::Error("O item " + codigo +
+                                  " não está cadastrado como produto ou material! Informe um item cadastrado "
+                                  "(F3 pesquisa os itens).");
         if (q.fieldByName("QTD").isNull() || q.fieldByName("QTD").asFloat() < 0)
             throw platform::Error("A quantidade do item do inventário não pode ser negativa!");
         if (!q.fieldByName("VL_UNIT").isNull() && q.fieldByName("VL_UNIT").asFloat() < 0)
@@ -182,6 +187,15 @@ void TEditorInventarioH010::GravaPendente() {
     if (Q_InventarioEFD.active() && (Q_InventarioEFD.state() == platform::db::DataSetState::Edit ||
                                      Q_InventarioEFD.state() == platform::db::DataSetState::Insert))
         Q_InventarioEFD.post();
+}
+
+bool TEditorInventarioH010::ItemCadastrado(const std::string& codigo) {
+    Query item;
+    item.setDatabaseName(kDataBase);
+    item.setSql(efd018Sql().text("018/inventario/item"));
+    item.paramByName("codigo").setValue(codigo);
+    item.open();
+    return !item.eof();
 }
 
 void TEditorInventarioH010::AtualizaItem() {
@@ -411,7 +425,11 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
         const Variant participante = fonte.fieldByName("PARTICIPANTE").value();
         const bool temParticipante = !participante.isNull() && participante.asFloat() > 0;
         p.set("cod_part", temParticipante ? Variant(TextoValor(participante)) : Variant());
-        p.set("codigo_almoxarifado", Variant());
+        // The warehouse is kept for a line held by or for a third party (a warehouse with its
+        // related entity), as the participant.
+        const Variant almoxarifado = fonte.fieldByName("CODIGO_ALMOXARIFADO").value();
+        p.set("codigo_almoxarifado",
+              temParticipante && !almoxarifado.isNull() ? Variant(TextoValor(almoxarifado)) : Variant());
         platform::db::Transaction tx(c);
         c.execute(grava, p);
         tx.commit();

@@ -70,6 +70,8 @@ public:
 private:
     void Grava(platform::db::Query& q);
     void AtualizaItem();
+    // Whether a code names a product or a material the way the inventory lookup lists them.
+    static bool ItemCadastrado(const std::string& codigo);
     void PreparaGrupo();
     void MenuGrade(bool ativo);
     std::string Empresa() const;

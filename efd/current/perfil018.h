@@ -18,6 +18,11 @@ inline constexpr int kChaveEmpresasGrupo = 5;
 // Key list of the fixed assets of block 0 (0300): those with a CIAP entry in the period and their
 // main assets; 0150, 0190, 0200, 0500 and 0600 read it.
 inline constexpr int kChaveBens = 4;
+// Key list of the documents of the period that no register of the file can carry (a document
+// the assessment counts and the file would leave out): the inconsistency listing names them.
+inline constexpr int kChaveDocumentosSemRegistro = 17;
+// Key list of the assessment whose accountant has no e-mail (0100 EMAIL is required): listed.
+inline constexpr int kChaveContadorSemEmail = 18;
 
 // A child's guard: the parent row's field is one of the values (a model, a direction).
 std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
@@ -32,6 +37,12 @@ const TPerfilEFD& Perfil017();
 // (key 12), the rate-differential notes without adjustment code (key 16) and the accountant's
 // configuration (refuses the run when missing).
 void Verificacoes018(TGeracaoEFD& geracao);
+// Parts of those checks: the company's state registration (refuses the run without one), the
+// accountant's configuration (refuses without one) and e-mail (key 18, listed) and the documents no register
+// can carry (key 17, listed).
+void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
+void Verificacoes018_Contador(TGeracaoEFD& geracao);
+void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
 // Block 0: 0000 to 0990.
 void Bloco0_018(TGeracaoEFD& geracao);
 // Block C: C001, the invoice group (C100 with C101, C110, C170, C190, C195), the utility group

@@ -190,8 +190,12 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     nSeq_TabelaPreco = 0;
     if (CheckBox2->checked()) {
         // The price table typed in the edit, and what is being typed in the inventory grid.
-        if (cxRadioGroup2ValorUnitario->itemIndex() == 2 && !EditorInventario->Ed_TabelaPrecoExit())
+        // A refused price table stops the run through its failure path: its message, then the
+        // run's own.
+        if (cxRadioGroup2ValorUnitario->itemIndex() == 2 && !EditorInventario->Ed_TabelaPrecoExit()) {
+            messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
             throw platform::Abort();
+        }
         if (chkRegistroH010->checked()) EditorInventario->GravaPendente();
     }
     platform::db::Connection& conexao = ConexaoDaBiblioteca();

@@ -10,6 +10,11 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     parametros_.set("data_inicial", opcoes_.DataInicial);
     parametros_.set("data_final", opcoes_.DataFinal);
     parametros_.set("codigo_finalidade", opcoes_.CodigoFinalidade);
+    parametros_.set("admite_cod_sit_04_05",
+                    !perfil.SituacoesDenegadaInutilizadaAte ||
+                            opcoes_.DataInicial <= *perfil.SituacoesDenegadaInutilizadaAte
+                        ? 1
+                        : 0);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }

@@ -62,6 +62,10 @@ struct TPerfilEFD {
     // Collection passes run by block 0 before it lists participants, units and items: each fills
     // keys 6, 10, 11 and 13 with what its block will write.
     std::vector<TPassoGeracao> Coletas{};
+    // The last day of a period that may write document situations 04 (denied) and 05 (voided
+    // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
+    // admite_cod_sit_04_05 (1 or 0).
+    std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
 };
 
 class TGeracaoEFD {

@@ -124,10 +124,11 @@ TEST_F(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
             // The electricity bills of the month, each with its analytic line.
             EXPECT_GT(a.Registros("C500").size(), 0u);
             EXPECT_GE(a.Registros("C590").size(), a.Registros("C500").size());
-            const auto situacoes = a.Valores("C100", 5);
-            EXPECT_EQ(std::count(situacoes.begin(), situacoes.end(), "05"), 3); // the voided numbers
-            const auto situacoesD = a.Valores("D100", 5);
-            EXPECT_EQ(std::count(situacoesD.begin(), situacoesD.end(), "05"), 2);
+            // The month's voided numbers and denied documents are not written: situations 04 and
+            // 05 end with 2022.
+            for (const char* reg : {"C100", "D100"})
+                for (const auto& sit : a.Valores(reg, 5))
+                    EXPECT_TRUE(sit != "04" && sit != "05") << reg << " " << sit;
             EXPECT_DOUBLE_EQ(Soma(a.Valores("C190", 4)), total("VALOR_CONTABIL"));
             EXPECT_DOUBLE_EQ(Soma(a.Valores("C190", 6)), total("VALOR_ICMS"));
             EXPECT_DOUBLE_EQ(Soma(a.Valores("C190", 5)), total("BASE_CALCULO_ICMS"));

@@ -1,6 +1,7 @@
-// Voided and denied numbers in blocks C and D: each NF-e, NFC-e and CT-e number the establishment
-// voided in the period is one C100 or D100 line of situation "05" with only the fields the
-// published layout allows, a denied NF-e keeps its key, and none of them has child lines.
+// Voided and denied numbers in blocks C and D of a period that still admits those situations (up
+// to December 2022): each NF-e, NFC-e and CT-e number the establishment voided in the period is
+// one C100 or D100 line of situation "05" with only the fields the published layout allows, a
+// denied NF-e keeps its key, and none of them has child lines.
 #include <gtest/gtest.h>
 
 #include "efd_fixture.h"
@@ -24,9 +25,11 @@ protected:
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         outra = f.company(
             {.razaoSocial = "Beta Ltda", .cnpj = "11.222.333/0001-81", .inscricaoEstadual = "110042490114"});
-        apuracao = f.assessment({.empresa = empresa});
-        f.document(
-            {.empresa = empresa, .participante = f.participant({}), .itens = {{.material = f.item({})}}});
+        apuracao = f.assessment({.empresa = empresa, .ano = 2022});
+        f.document({.empresa = empresa,
+                    .participante = f.participant({}),
+                    .emissao = platform::DateTime::fromCivil(2022, 11, 5),
+                    .itens = {{.material = f.item({})}}});
     }
     void Inutiliza(const char* tabela, int empresaDaFaixa, const char* serie, long long de, long long ate,
                    platform::DateTime data, const char* modelo = "55") {
@@ -65,19 +68,20 @@ protected:
 
 TEST_F(Inutilizadas018, EachVoidedNumberIsOneLineWithTheAllowedFieldsOnly) {
     using platform::DateTime;
-    Inutiliza("NFE", empresa, "1", 10, 12, DateTime::fromCivil(2024, 11, 30, 18, 45));
-    Inutiliza("NFE", empresa, "2", 99, 99, DateTime::fromCivil(2024, 10, 31)); // another month
-    Inutiliza("NFE", outra, "1", 50, 50, DateTime::fromCivil(2024, 11, 3));    // another establishment
-    Inutiliza("NFCE", empresa, "3", 7, 7, DateTime::fromCivil(2024, 11, 4));
-    Inutiliza("CTE", empresa, "1", 3, 4, DateTime::fromCivil(2024, 11, 1), "57");
+    Inutiliza("NFE", empresa, "1", 10, 12, DateTime::fromCivil(2022, 11, 30, 18, 45));
+    Inutiliza("NFE", empresa, "2", 99, 99, DateTime::fromCivil(2022, 10, 31)); // another month
+    Inutiliza("NFE", outra, "1", 50, 50, DateTime::fromCivil(2022, 11, 3));    // another establishment
+    Inutiliza("NFCE", empresa, "3", 7, 7, DateTime::fromCivil(2022, 11, 4));
+    Inutiliza("CTE", empresa, "1", 3, 4, DateTime::fromCivil(2022, 11, 1), "57");
     const auto cliente = f.participant({.nome = "Cliente Ltda"});
     const auto denegada = f.document({.empresa = empresa,
                                       .participante = cliente,
                                       .documento = "777",
+                                      .emissao = DateTime::fromCivil(2022, 11, 5),
                                       .situacaoNfe = "G",
                                       .observacoesLivro = {"Denegada"},
                                       .itens = {{.material = f.item({}), .cfop = 5102}}});
-    Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+    Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string(), 2022));
     const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
 
@@ -116,9 +120,9 @@ TEST_F(Inutilizadas018, EachVoidedNumberIsOneLineWithTheAllowedFieldsOnly) {
 }
 
 TEST_F(Inutilizadas018, ARangeTooWideToBeRealStopsTheRunWithItsCause) {
-    Inutiliza("NFE", empresa, "1", 1, 5000000, platform::DateTime::fromCivil(2024, 11, 5));
+    Inutiliza("NFE", empresa, "1", 1, 5000000, platform::DateTime::fromCivil(2022, 11, 5));
     try {
-        Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+        Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string(), 2022));
         ADD_FAILURE() << "the run went on";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("1 a 5000000"), std::string::npos) << e.what();

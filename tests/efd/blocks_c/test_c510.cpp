@@ -1,5 +1,6 @@
-// The items of the utility bills (C510) between each C500 bill and its analytic lines (C590), for
-// outgoing and incoming bills, and the items and units they name listed in block 0.
+// The items of the outgoing utility bills (C510) between each C500 bill and its analytic lines
+// (C590), and the items and units they name listed in block 0; an incoming bill has no item lines
+// (the published layout: "Entr: não apresentar"), so its items are not listed for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,7 @@ TEST(EfdBlocoC510_018, ItemsOfEachBillBetweenTheBillAndItsAnalyticLines) {
         f.item({.codigoProduto = "auto", .nome = "Energia elétrica", .unidade = "KWH", .ncm = "27160000"});
     const auto iluminacao = f.item({.nome = "Contribuição de iluminação pública", .unidade = "MES"});
     const auto multa = f.item({.nome = "Multa contratual", .unidade = "SV"});
+    const auto demanda = f.item({.nome = "Demanda contratada", .unidade = "KW"});
     c.execute("INSERT INTO OBRIX_FIS.CLASSIFICACAO_ITEM_NFE (ID_CLASSIFICACAO_ITEM_NFE, CODIGO, DESCRICAO) "
               "VALUES (1, '0101', 'Consumo'), (2, '0699', 'Outros')");
     c.execute("UPDATE OBRIX_MAT.MATERIAL SET ID_CLASSIFICACAO_ITEM_NFE = 1 WHERE CODIGO_MATERIAL = " +
@@ -70,7 +72,8 @@ TEST(EfdBlocoC510_018, ItemsOfEachBillBetweenTheBillAndItsAnalyticLines) {
                 .participante = fornecedor,
                 .modelo = "06",
                 .documento = "7001",
-                .itens = {{.material = energia, .quantidade = 100, .valorUnitario = 0.9, .cfop = 1252}}});
+                .itens = {{.material = energia, .quantidade = 100, .valorUnitario = 0.9, .cfop = 1252},
+                          {.material = demanda, .quantidade = 30, .valorUnitario = 2, .cfop = 1252}}});
     // A cancelled bill keeps its C500 line and has no items.
     f.document({.empresa = a,
                 .participante = consumidor,
@@ -84,7 +87,7 @@ TEST(EfdBlocoC510_018, ItemsOfEachBillBetweenTheBillAndItsAnalyticLines) {
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
 
-    const std::string cons = std::to_string(consumidor), forn = std::to_string(fornecedor);
+    const std::string cons = std::to_string(consumidor);
     const std::string codEnergia =
                           c.selectValue(
                                "SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
@@ -104,11 +107,8 @@ TEST(EfdBlocoC510_018, ItemsOfEachBillBetweenTheBillAndItsAnalyticLines) {
     EXPECT_EQ(saida[4].substr(0, 9), "C590|041|");
 
     const std::vector<std::string> entrada = LinhasDaConta(arq, "7001", 0);
-    ASSERT_EQ(entrada.size(), 3u) << ::testing::PrintToString(entrada);
-    EXPECT_EQ(entrada[1], "C510|1|" + codEnergia +
-                              "|0101|100,000|KWH|90,00|0,00|000|1252|90,00|18,00|16,20|0,00|" +
-                              "0,00|0,00|0|" + forn + "|1,49|6,84|");
-    EXPECT_EQ(entrada[2].substr(0, 5), "C590|");
+    ASSERT_EQ(entrada.size(), 2u) << ::testing::PrintToString(entrada);
+    EXPECT_EQ(entrada[1].substr(0, 5), "C590|");
 
     const std::vector<std::string> cancelada = LinhasDaConta(arq, "5002", 1);
     ASSERT_EQ(cancelada.size(), 1u) << ::testing::PrintToString(cancelada);
@@ -124,7 +124,9 @@ TEST(EfdBlocoC510_018, ItemsOfEachBillBetweenTheBillAndItsAnalyticLines) {
     EXPECT_TRUE(Contem(itens, codIluminacao));
     EXPECT_TRUE(Contem(unidades, "MES"));
     EXPECT_FALSE(Contem(itens, "M" + std::to_string(multa)));
-    EXPECT_EQ(arq.Registros("C510").size(), 3u);
+    EXPECT_FALSE(Contem(itens, "M" + std::to_string(demanda)));
+    EXPECT_FALSE(Contem(unidades, "KW"));
+    EXPECT_EQ(arq.Registros("C510").size(), 2u);
 }
 
 } // namespace

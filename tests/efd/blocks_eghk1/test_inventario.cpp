@@ -4,6 +4,8 @@
 // item code, the price table and the account.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "efd/current/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "estoque.h"
@@ -28,9 +30,15 @@ protected:
         (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         apuracao = f.assessment({.empresa = empresa});
+        // The accountant with the e-mail register 0100 requires.
+        f.participant({.nome = "Contador de Teste",
+                       .tipo = "F",
+                       .cpfCnpj = "12345678909",
+                       .email = "contador@escritorio.com.br"});
         material = f.item({.nome = "Parafuso", .unidade = "KG"});
         outro = f.item({.nome = "Arruela", .unidade = "UN"});
-        Estoque e(f.connection());
+        estoque.emplace(f.connection());
+        Estoque& e = *estoque;
         e.familia(material);
         e.entrada(empresa, e.almoxarifado(empresa), material, 3.5, 7);
         janela = Form::create<TF_ExportacaoEFD316>(
@@ -73,6 +81,7 @@ protected:
     int empresa = 0;
     long long apuracao = 0;
     std::int64_t material = 0, outro = 0;
+    std::optional<Estoque> estoque;
     TF_ExportacaoEFD316* janela = nullptr;
     TempDir dir;
 };
@@ -308,6 +317,71 @@ TEST_F(EditorInventario, GridMenuFollowsTheButtonsAndBlockKMakesTheLinesReadOnly
     int key = Qt::Key_F3;
     g->onKeyDown(key, Qt::NoModifier);
     EXPECT_EQ(pendingModalActions(), 0);
+}
+
+// An item code that names no product or material is refused in the grid, and a stored line with
+// such a code (kept from an earlier version) refuses the run naming it: H010 never names an item
+// that 0200 does not list.
+TEST_F(EditorInventario, AnUnknownItemIsRefusedInTheGridAndByTheRun) {
+    Monta(2, "APAGAR os dados");
+    auto& q = janela->EditorInventario->Q_InventarioEFD;
+    janela->b_AdicionaProduto->click();
+    q.fieldByName("COD_ITEM").setValue(std::string("ZZ-404"));
+    EXPECT_EQ(q.fieldByName("DESCRICAO").asString(), "");
+    q.fieldByName("QTD").setValue(1.0);
+    q.fieldByName("VL_UNIT").setValue(5.0);
+    try {
+        q.post();
+        ADD_FAILURE() << "an unknown item was saved";
+    } catch (const platform::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("O item ZZ-404 não está cadastrado"), std::string::npos)
+            << e.what();
+    }
+    q.cancel();
+    EXPECT_EQ(Linhas(), 0);
+
+    f.connection().execute("INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, "
+                           "DATA_FINAL, DATA_BASE,"
+                           " COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM) VALUES (600, '" +
+                           std::to_string(empresa) +
+                           "', TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'),"
+                           " TO_DATE('30/11/2024', 'DD/MM/YYYY'), 'M999999', 'UN', 2, 10, 20)");
+    (*dialogs_)
+        .answer(mrOk, "O item M999999 do inventário (registro H010) não está cadastrado")
+        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+    EXPECT_FALSE(janela->ArquivoGerado);
+    EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+}
+
+// A price table refused when the run resolves it stops the run through its failure path: the
+// table's message, then the run's own, and no file.
+TEST_F(EditorInventario, ARefusedPriceTableEndsTheRunWithItsFailureMessage) {
+    janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
+    janela->Ed_TabelaPreco->setText("404");
+    (*dialogs_)
+        .answer(mrOk, "Tabela de Preço não cadastrada ou está cancelada!")
+        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+    EXPECT_FALSE(janela->ArquivoGerado);
+    EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+}
+
+// Rebuilding the stored lines keeps the warehouse of a line held by a third party (with its
+// participant) and leaves it empty for the company's own stock.
+TEST_F(EditorInventario, TheRebuiltLinesKeepTheThirdPartysWarehouse) {
+    const auto deposito = f.participant({.nome = "Armazém Geral Ltda"});
+    const int terceiro = estoque->almoxarifado(empresa, 1, platform::Variant(deposito));
+    estoque->entrada(empresa, terceiro, material, 2, 4);
+    Monta(0, "sobrepor os Valores do Último Processamento");
+    const auto gravado = [&](const char* coluna, const char* onde) {
+        return f.connection()
+            .selectValue(std::string("SELECT ") + coluna + " FROM OBRIX_FIS.INVENTARIO_EFD WHERE " + onde)
+            .asString();
+    };
+    EXPECT_EQ(gravado("CODIGO_ALMOXARIFADO", "IND_PROP = 1"), std::to_string(terceiro));
+    EXPECT_EQ(gravado("COD_PART", "IND_PROP = 1"), std::to_string(deposito));
+    EXPECT_EQ(gravado("COALESCE(CODIGO_ALMOXARIFADO, '-')", "IND_PROP = 0"), "-");
 }
 
 } // namespace

@@ -24,6 +24,11 @@ TEST(JanelaEFD017, LaunchOpensTheWindowOfLayout017AndWritesItsFile) {
     (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
     const int empresa = f.company({.razaoSocial = "Alfa Ltda"});
     const auto apuracao = f.assessment({.empresa = empresa, .ano = 2023, .mes = 12});
+    // The accountant with the e-mail register 0100 requires.
+    f.participant({.nome = "Contador de Teste",
+                   .tipo = "F",
+                   .cpfCnpj = "12345678909",
+                   .email = "contador@escritorio.com.br"});
     TempDir dir;
     RegistraGeradoresEFD();
     const TGerador* gerador = ProcuraGerador("EFD:017");

@@ -1,5 +1,5 @@
-/* Q_Registro0190: every unit that a later line uses: the units of the period's document items
-   that generate item records, the inventory units of their items (0200 UNID_INV), the units of
+/* Q_Registro0190: every unit that a later line uses: the units of the period's item lines (C170:
+   document items that generate item records, with a quantity the line writes), the inventory units of their items (0200 UNID_INV), the units of
    the fixed assets' entry items (key 4), the units of
    the items the collection passes listed (keys 6 and 10) and every unit in key 11. */
 SELECT '0190' REG,
@@ -16,6 +16,8 @@ SELECT '0190' REG,
            AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
            AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
            AND D.GERA_ITEM = 1
+           AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
+                        WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
            AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
         UNION
         SELECT M.UNIDADE_MEDIDA
@@ -25,6 +27,20 @@ SELECT '0190' REG,
            AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
            AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
            AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
+           AND D.GERA_ITEM = 1
+           AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
+                        WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
+        UNION
+        /* The receiving material's unit of a bought cattle species' item (0200 UNID_INV). */
+        SELECT M.UNIDADE_MEDIDA
+          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+          JOIN OBRIX_VEN.PRODUTO GP ON GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO
+          JOIN OBRIX_PEC.ESPECIE_GADO G ON G.SEQUENCIAL_PRODUTO = GP.SEQUENCIAL_PRODUTO
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = G.CODIGO_MATERIAL_RECEBIMENTO
+         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
+           AND D.TIPO_DOCUMENTO = 0
+           AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D500')
            AND D.GERA_ITEM = 1
         UNION
         SELECT NVL(M.UNIDADE_MEDIDA, I.UNIDADE_MEDIDA)

@@ -1,8 +1,10 @@
-/* Q_Registro0200: one line per item code used in the period: the items of the document items
-   that generate item records, the items of the fixed assets' entry notes (key 4), and the
-   products (key 10) and materials (key 6) the collection passes listed, and the municipal-
-   participation items of 1400 (their work table). An item's code is its product code, else "M" and its material code, the same
-   expression the item lines of the later blocks use. */
+/* Q_Registro0200: one line per item code used in the period: the items of the item lines (C170:
+   document items that generate item records, with a quantity the line writes), the items of the
+   fixed assets' entry notes (key 4), the products (key 10) and materials (key 6) the collection
+   passes listed, and the municipal-participation items of 1400 (their work table). An item's
+   code is its product code, else "M" and its material code, the same expression the item lines
+   of the later blocks use. A bought item whose product is a cattle species' product is completed
+   from the species' receiving material (its unit, type and rate). */
 SELECT '0200' REG,
        I.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' ')),
@@ -31,35 +33,42 @@ SELECT '0200' REG,
        I.CODIGO_PRODUTO
   FROM (SELECT I0.COD_ITEM, I0.CODIGO_MATERIAL, I0.CODIGO_PRODUTO, I0.DESCRICAO, I0.UNIDADE,
                SUBSTR(OBRIX.SO_NUMERO(NVL(I0.NCM_NOTA, NVL(C0.NCM, M0.NCM))), 1, 8) NCM_ITEM
-          FROM (SELECT X.COD_ITEM, MAX(X.CODIGO_MATERIAL) CODIGO_MATERIAL, MAX(X.CODIGO_PRODUTO) CODIGO_PRODUTO,
+          FROM (SELECT X.COD_ITEM, NVL(MAX(X.MATERIAL_ESPECIE), MAX(X.CODIGO_MATERIAL)) CODIGO_MATERIAL,
+                       MAX(X.CODIGO_PRODUTO) CODIGO_PRODUTO,
                MAX(X.DESCRICAO) DESCRICAO, MAX(X.UNIDADE) UNIDADE, MAX(X.NCM) NCM_NOTA
           FROM (SELECT NVL(D.CODIGO_PRODUTO, 'M' || TO_CHAR(D.CODIGO_MATERIAL)) COD_ITEM, D.CODIGO_MATERIAL,
-                       D.CODIGO_PRODUTO, D.DESCRICAO, D.UNIDADE_MEDIDA UNIDADE, D.NCM
+                       D.CODIGO_PRODUTO, D.DESCRICAO, D.UNIDADE_MEDIDA UNIDADE, D.NCM,
+                       (SELECT MAX(G.CODIGO_MATERIAL_RECEBIMENTO)
+                          FROM OBRIX_PEC.ESPECIE_GADO G
+                          JOIN OBRIX_VEN.PRODUTO GP ON GP.SEQUENCIAL_PRODUTO = G.SEQUENCIAL_PRODUTO
+                         WHERE D.TIPO_DOCUMENTO = 0 AND GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO) MATERIAL_ESPECIE
                   FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
                  WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
                    AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
                    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
                    AND D.GERA_ITEM = 1
+                   AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
+                                WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
                    AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
-                       I.DESCRICAO, I.UNIDADE_MEDIDA, I.NCM
+                       I.DESCRICAO, I.UNIDADE_MEDIDA, I.NCM, NULL
                   FROM OBRIX_FIS.BEM B
                   JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = IE.ID_ITEM_NOTA
                  WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
                    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
-                SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL
+                SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL, NULL
                   FROM OBRIX_VEN.PRODUTO P
                  WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 10)
                 UNION ALL
-                SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL
+                SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL, NULL
                   FROM OBRIX_MAT.MATERIAL M
                  WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)
                 UNION ALL
-                SELECT T.COD_ITEM, NULL, NULL, T.DESCRICAO, T.UNIDADE, NULL
+                SELECT T.COD_ITEM, NULL, NULL, T.DESCRICAO, T.UNIDADE, NULL, NULL
                   FROM OBRIX_FIS.TEMP_EFD_ITEM_1400 T) X
          GROUP BY X.COD_ITEM) I0
   LEFT JOIN OBRIX_MAT.MATERIAL M0 ON M0.CODIGO_MATERIAL = I0.CODIGO_MATERIAL

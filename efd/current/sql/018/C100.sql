@@ -3,6 +3,8 @@
    denied ones included with only the fields the published layout allows for them, and one line
    per NF-e and NFC-e number the establishment voided in the period (situation "05": operation,
    issuer, model, situation, series and number only, no key and no document, so no child line).
+   Denied documents (situation "04") and voided numbers are written only for a period that still
+   admits those situations (:admite_cod_sit_04_05, the layout profile's rule by period).
    The columns after VL_COFINS_ST are read by the run, not written. */
 SELECT 'C100' REG,
        TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
@@ -70,6 +72,7 @@ SELECT 'C100' REG,
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
+                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
                  GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
                           V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.FORMA_PAGAMENTO,
                           V.MODALIDADE_FRETE, V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
@@ -91,6 +94,7 @@ SELECT 'C100' REG,
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
+                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
                  GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
                           V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE,
                           V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
@@ -102,5 +106,6 @@ SELECT 'C100' REG,
                         UNION ALL
                         SELECT CODIGO_EMPRESA, MODELO, SERIE, NUMERO, DATA_CRIACAO
                           FROM TABLE(OBRIX_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final))) U
-                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) X) D
+                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND :admite_cod_sit_04_05 = 1) X) D
  ORDER BY D.TIPO_DOCUMENTO, D.DATA_EMISSAO, D.ID_NOTA_FISCAL

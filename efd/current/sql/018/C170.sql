@@ -1,9 +1,11 @@
 /* Q_RegistroC170: the items of one C100 document (:id_nota_fiscal) that the file writes as item
    lines: item records on, not cancelled, denied or unused, of models 01, 1B, 04 and 55, and not an
    NF-e of the company's own issue (the published layout gives those with C100 and C190 only).
-   The item's code, unit and operation nature are those block 0 lists in 0200, 0190 and 0400. */
+   An item whose quantity cut to three decimals is zero is left out and NUM_ITEM numbers the lines
+   written, without a gap. The item's code, unit and operation nature are those block 0 lists in
+   0200, 0190 and 0400. */
 SELECT 'C170' REG,
-       TO_CHAR(I.NUMERO_ITEM) NUM_ITEM,
+       TO_CHAR(ROW_NUMBER() OVER (ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
        NVL(TRIM(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(P.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' '))), ' ') DESCR_COMPL,
        REPLACE(TO_CHAR(TRUNC(NVL(I.QUANTIDADE, 0), 3), 'FM9999999999999990.00000'), '.', ',') QTD,
@@ -53,4 +55,4 @@ SELECT 'C170' REG,
    AND I.GERAREGISTROITEM = 1
    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
    AND TRUNC(NVL(I.QUANTIDADE, 0), 3) > 0
- ORDER BY I.NUMERO_ITEM
+ ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA

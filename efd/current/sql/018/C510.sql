@@ -1,9 +1,9 @@
-/* Q_RegistroC510: the items of one C500 utility bill (:id_nota_fiscal) with item records on, the
-   outgoing part and the incoming part united, each part numbering its items in item order (not
-   for a cancelled, denied or unused bill). The item's code is the one 0200 lists; its class is the
+/* Q_RegistroC510: the items of one outgoing C500 utility bill (:id_nota_fiscal) with item records
+   on, numbered in item order (not for a cancelled, denied or unused bill). An incoming bill has no
+   item lines: the published layout gives C510 for exits only ("Entr: não apresentar"). The item's code is the one 0200 lists; its class is the
    NF-e classification of the material of the item's product, else of the item's own material. */
 SELECT 'C510' REG,
-       TO_CHAR(ROW_NUMBER() OVER (PARTITION BY I.PARTE ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
+       TO_CHAR(ROW_NUMBER() OVER (ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, NVL2(I.CODIGO_MATERIAL, 'M' || TO_CHAR(I.CODIGO_MATERIAL), ' ')) COD_ITEM,
        NVL(NVL(CP.CODIGO, CM.CODIGO), ' ') COD_CLASS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.QUANTIDADE, 0), 3), 'FM9999999999999990.000'), '.', ',') QTD,
@@ -23,20 +23,11 @@ SELECT 'C510' REG,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_PIS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS,
        ' ' COD_CTA
-  FROM (SELECT 1 PARTE, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.QUANTIDADE,
+  FROM (SELECT V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.QUANTIDADE,
                V.UNIDADE_MEDIDA, V.TOTAL_ITEM, V.VALOR_DESCONTO, V.CST_ICMS, V.CFOP, V.BASE_CALCULO_ICMS,
                V.ALIQUOTA_ICMS, V.VALOR_ICMS, V.BASE_CALCULO_ICMS_ST, V.ALIQUOTA_ICMS_ST, V.VALOR_ICMS_ST,
                V.ID_ENTIDADE, V.VALOR_PIS, V.VALOR_COFINS
           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-         WHERE V.ID_NOTA_FISCAL = :id_nota_fiscal
-           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
-           AND NVL(V.GERAREGISTROITEM, 0) = 1
-        UNION
-        SELECT 0, V.ID_ITEM_NOTA, V.NUMERO_ITEM, V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, V.QUANTIDADE,
-               V.UNIDADE_MEDIDA, V.TOTAL_ITEM, V.VALOR_DESCONTO, V.CST_ICMS, V.CFOP, V.BASE_CALCULO_ICMS,
-               V.ALIQUOTA_ICMS, V.VALOR_ICMS, V.BASE_CALCULO_ICMS_ST, V.ALIQUOTA_ICMS_ST, V.VALOR_ICMS_ST,
-               V.ID_ENTIDADE, V.VALOR_PIS, V.VALOR_COFINS
-          FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
          WHERE V.ID_NOTA_FISCAL = :id_nota_fiscal
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND NVL(V.GERAREGISTROITEM, 0) = 1) I
@@ -45,4 +36,4 @@ SELECT 'C510' REG,
   LEFT JOIN OBRIX_FIS.CLASSIFICACAO_ITEM_NFE CP ON CP.ID_CLASSIFICACAO_ITEM_NFE = MP.ID_CLASSIFICACAO_ITEM_NFE
   LEFT JOIN OBRIX_MAT.MATERIAL MM ON MM.CODIGO_MATERIAL = I.CODIGO_MATERIAL
   LEFT JOIN OBRIX_FIS.CLASSIFICACAO_ITEM_NFE CM ON CM.ID_CLASSIFICACAO_ITEM_NFE = MM.ID_CLASSIFICACAO_ITEM_NFE
- ORDER BY I.PARTE DESC, I.NUMERO_ITEM, I.ID_ITEM_NOTA
+ ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA

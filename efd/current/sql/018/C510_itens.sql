@@ -1,20 +1,11 @@
 /* The collection pass of the utility bills' item lines (C510): the items (key 10 products, key 6
-   materials) and units (key 11) of the period's C500 bills with item records on, so that block 0
-   lists them; a cancelled, denied or unused bill has no item lines. */
+   materials) and units (key 11) of the period's outgoing C500 bills with item records on, so that
+   block 0 lists them; an incoming bill and a cancelled, denied or unused one have no item lines. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
 SELECT DISTINCT K.CHAVE,
        CASE K.CHAVE WHEN 10 THEN X.P WHEN 6 THEN TO_CHAR(X.M) WHEN 11 THEN X.U END,
        CASE K.CHAVE WHEN 6 THEN X.M END
   FROM (SELECT V.CODIGO_PRODUTO P, V.CODIGO_MATERIAL M, TRIM(V.UNIDADE_MEDIDA) U
-          FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
-         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-           AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
-           AND V.REGISTRO_EFD = 'C500'
-           AND V.VALOR_TOTAL > 0
-           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
-           AND NVL(V.GERAREGISTROITEM, 0) = 1
-        UNION ALL
-        SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, TRIM(V.UNIDADE_MEDIDA)
           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final

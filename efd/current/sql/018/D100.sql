@@ -2,8 +2,12 @@
    in the period (outgoing by issue date, with its CT-e; incoming by the later of entry and issue
    date); a cancelled or denied document keeps only the fields the published layout allows; each
    CT-e number the establishment voided in the period is a line of situation "05" with operation,
-   issuer, model, situation, series and number only.
-   COD_INF is the note's 0450 code when it carries observations. The
+   issuer, model, situation, series and number only. Denied documents (situation "04") and voided
+   numbers are written only for a period that still admits those situations
+   (:admite_cod_sit_04_05, the layout profile's rule by period).
+   An outgoing document's destination municipality (required on exits) is the CT-e's end of
+   service, else the document's municipality, else the delivery city of its freight bills, else
+   the taker's city. COD_INF is the note's 0450 code when it carries observations. The
    columns after MUN_DEST are read by the run, not written. */
 SELECT 'D100' REG,
        D.IND_OPER,
@@ -46,17 +50,27 @@ SELECT 'D100' REG,
                             THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END COD_INF,
                        MAX(V.CODIGO_CONTA_CONTABIL) CONTA,
                        NVL(MAX(LPAD(CI.CODIGO_MUNICIPIO_IBGE, 7, '0')), MAX(LPAD(CE.CODIGO_MUNICIPIO_IBGE, 7, '0'))) MUN_ORIG,
-                       NVL(MAX(LPAD(CF.CODIGO_MUNICIPIO_IBGE, 7, '0')), MAX(LPAD(V.CODIGO_MUNICIPIO, 7, '0'))) MUN_DEST
+                       NVL(MAX(LPAD(CF.CODIGO_MUNICIPIO_IBGE, 7, '0')),
+                           NVL(MAX(LPAD(V.CODIGO_MUNICIPIO, 7, '0')),
+                               NVL(MAX(FE.IBGE), MAX(LPAD(CT.CODIGO_MUNICIPIO_IBGE, 7, '0'))))) MUN_DEST
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                   JOIN OBRIX_FIN.CEP PE ON PE.CEP = V.CEP_EMPRESA
                   JOIN OBRIX_FIN.CIDADE CE ON CE.ID_CIDADE = PE.ID_CIDADE
                   LEFT JOIN OBRIX_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA
                   LEFT JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO_PRESTACAO
                   LEFT JOIN OBRIX_FIN.CIDADE CF ON CF.ID_CIDADE = T.ID_CIDADE_FIM_PRESTACAO
+                  LEFT JOIN (SELECT FR.SEQUENCIAL_NOTA_SAIDA_FRETE, MAX(LPAD(CC.CODIGO_MUNICIPIO_IBGE, 7, '0')) IBGE
+                               FROM OBRIX_PEC.FRETE_CTRC FR
+                               JOIN OBRIX_FIN.CIDADE CC ON CC.ID_CIDADE = FR.ID_CIDADE_ENTREGA
+                              GROUP BY FR.SEQUENCIAL_NOTA_SAIDA_FRETE) FE
+                    ON FE.SEQUENCIAL_NOTA_SAIDA_FRETE = V.SEQUENCIAL_NOTA_SAIDA
+                  LEFT JOIN OBRIX_VEN.ENTIDADE TM ON TM.ID_ENTIDADE = V.ID_ENTIDADE
+                  LEFT JOIN OBRIX_FIN.CIDADE CT ON CT.ID_CIDADE = TM.ID_CIDADE
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D100'
                    AND V.COD_SIT <> '05'
+                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
                  GROUP BY V.ID_NOTA_FISCAL, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE,
                           V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE
                 UNION ALL
@@ -75,11 +89,13 @@ SELECT 'D100' REG,
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D100'
                    AND V.COD_SIT <> '05'
+                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
                  GROUP BY V.ID_NOTA_FISCAL, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE, V.DOCUMENTO,
                           V.SITUACAO_NFE, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.MODALIDADE_FRETE
                 UNION ALL
                 SELECT '1', '0', NULL, NULL, U.MODELO, '05', U.SERIE, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO,
                        U.DATA_CRIACAO, 0, 0, NULL, 0, 0, 0, NULL, NULL, NULL, NULL
                   FROM TABLE(OBRIX_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE(:data_inicial, :data_final)) U
-                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) X) D
+                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND :admite_cod_sit_04_05 = 1) X) D
  ORDER BY D.DOCUMENTO, D.ID_NOTA_FISCAL

@@ -1,5 +1,7 @@
 /* Q_RegistroD190: the analytic lines of one D100 document (:id_nota_fiscal) per CST, CFOP and
-   ICMS rate (not for a cancelled, denied or unused document). */
+   ICMS rate (not for a cancelled, denied or unused document). The CST is its last two digits
+   after an origin digit 0 (a service has no goods origin; "040" when empty), so items of CST 190
+   and 090 share one line; the base leaves out CST 040 and 090. */
 SELECT 'D190' REG,
        X.CST_ICMS,
        X.CFOP,
@@ -9,7 +11,7 @@ SELECT 'D190' REG,
        REPLACE(TO_CHAR(ROUND(X.ICMS, 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
        REPLACE(TO_CHAR(ROUND(X.RED, 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
        ' ' COD_OBS
-  FROM (SELECT LPAD(NVL(I.CST_ICMS, '040'), 3, '0') CST_ICMS,
+  FROM (SELECT '0' || SUBSTR(LPAD(NVL(I.CST_ICMS, '040'), 3, '0'), 2, 2) CST_ICMS,
                LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,
                ROUND(NVL(I.ALIQUOTA_ICMS, 0), 2) ALIQ,
                SUM(NVL(I.VALOR_CONTABIL, 0)) OPR,
@@ -21,5 +23,5 @@ SELECT 'D190' REG,
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
          WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
            AND N.COD_SIT NOT IN ('02', '03', '04', '05')
-         GROUP BY LPAD(NVL(I.CST_ICMS, '040'), 3, '0'), LPAD(TO_CHAR(I.CFOP), 4, '0'), ROUND(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
+         GROUP BY '0' || SUBSTR(LPAD(NVL(I.CST_ICMS, '040'), 3, '0'), 2, 2), LPAD(TO_CHAR(I.CFOP), 4, '0'), ROUND(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
  ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ

@@ -1,6 +1,8 @@
 /* Q_RegistroE210: the ICMS-ST assessment of one state (:id_apuracao_icms_st) as calculated: other
    credits and debits are its adjustment lines plus the reversals; the balances are never written
-   below zero. ID_APURACAO_ICMS_ST is not written: E220 and E250 follow it. */
+   below zero. A state of register 0015 without an ST assessment (:id_apuracao_icms_st empty) gets
+   the line of a period without ST operations: IND_MOV_ST 0 and every amount zero.
+   ID_APURACAO_ICMS_ST is not written: E220 and E250 follow it. */
 SELECT 'E210' REG,
        '1' IND_MOV_ST,
        REPLACE(TO_CHAR(TRUNC(NVL(S.SALDO_CREDOR_PERIODO_ANTERIOR, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CRED_ANT_ST,
@@ -27,3 +29,8 @@ SELECT 'E210' REG,
        S.ID_APURACAO_ICMS_ST
   FROM OBRIX_FIS.APURACAO_ICMS_ST S
  WHERE S.ID_APURACAO_ICMS_ST = :id_apuracao_icms_st
+UNION ALL
+SELECT 'E210', '0', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00', '0,00',
+       '0,00', NULL
+  FROM DUAL
+ WHERE :id_apuracao_icms_st IS NULL

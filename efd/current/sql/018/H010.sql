@@ -4,7 +4,9 @@
    from the lines stored by the inventory editor for the company text :empresa, the period and
    the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
    every line), DT_INV and the item keys are read by the run, not written; the inventory editor
-   stores the system's lines from the same statement (DESCRICAO and the numbers). */
+   stores the system's lines from the same statement (DESCRICAO, the numbers and the warehouse of
+   a line held by or for a third party). A stored line whose code names no product or material has
+   neither CODIGO_PRODUTO nor CODIGO_MATERIAL: the run refuses it (no 0200 could list it). */
 SELECT 'H010' REG,
        Y.COD_ITEM,
        Y.UNID,
@@ -25,9 +27,10 @@ SELECT 'H010' REG,
        Y.PARTICIPANTE,
        SUBSTR(Y.DESCRICAO, 1, 200) DESCRICAO,
        Y.QTD QTD_NUMERO,
-       Y.VL_UNIT VL_UNIT_NUMERO
+       Y.VL_UNIT VL_UNIT_NUMERO,
+       Y.ALMOXARIFADO CODIGO_ALMOXARIFADO
   FROM (SELECT X.COD_ITEM, X.DESCRICAO, X.UNID, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.IND_PROP, X.COD_PART,
-               X.PARTICIPANTE, X.QTD, X.VL_UNIT,
+               X.PARTICIPANTE, X.QTD, X.VL_UNIT, X.ALMOXARIFADO,
                CASE WHEN :ultimo_processamento = 'S' AND X.VL_ITEM_GRAVADO IS NOT NULL THEN TRUNC(X.VL_ITEM_GRAVADO, 2)
                     ELSE TRUNC(X.QTD * X.VL_UNIT, 2) END VL_ITEM
           FROM (SELECT I.COD_ITEM, MAX(I.DESCRICAO) DESCRICAO, TRIM(I.UNID) UNID,
@@ -38,7 +41,8 @@ SELECT 'H010' REG,
                        CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END PARTICIPANTE,
                        TRUNC(SUM(I.QTD), 3) QTD,
                        TRUNC(MAX(NVL(I.VL_UNIT, 0)), 6) VL_UNIT,
-                       SUM(I.VL_ITEM) VL_ITEM_GRAVADO
+                       SUM(I.VL_ITEM) VL_ITEM_GRAVADO,
+                       MIN(I.ALMOXARIFADO) ALMOXARIFADO
                   FROM (SELECT P.CODIGO_PRODUTO COD_ITEM, P.DESCRICAO, M.UNIDADE_MEDIDA UNID,
                                P.CODIGO_PRODUTO, M.CODIGO_MATERIAL,
                                OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, AL.CODIGO_ALMOXARIFADO, :data_base) QTD,
@@ -51,7 +55,9 @@ SELECT 'H010' REG,
                                            ELSE OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :data_base) END, 0), 2) VL_UNIT,
                                CAST(NULL AS NUMBER) VL_ITEM,
                                NVL(AL.TERCEIROS, 0) IND_PROP,
-                               AL.ID_ENTIDADE_RELACIONADA PARTICIPANTE
+                               AL.ID_ENTIDADE_RELACIONADA PARTICIPANTE,
+                               CASE WHEN AL.ID_ENTIDADE_RELACIONADA IS NOT NULL
+                                    THEN TO_CHAR(AL.CODIGO_ALMOXARIFADO) END ALMOXARIFADO
                           FROM OBRIX_MAT.ESTOQUE E
                           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
                           JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
@@ -72,7 +78,9 @@ SELECT 'H010' REG,
                                           ELSE OBRIX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, :data_base, AL.CODIGO_EMPRESA) END, 6),
                                CAST(NULL AS NUMBER),
                                NVL(AL.TERCEIROS, 0),
-                               AL.ID_ENTIDADE_RELACIONADA
+                               AL.ID_ENTIDADE_RELACIONADA,
+                               CASE WHEN AL.ID_ENTIDADE_RELACIONADA IS NOT NULL
+                                    THEN TO_CHAR(AL.CODIGO_ALMOXARIFADO) END
                           FROM OBRIX_MAT.ESTOQUE E
                           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
                           JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
@@ -87,10 +95,11 @@ SELECT 'H010' REG,
                         UNION ALL
                         SELECT V.COD_ITEM, V.DESCRICAO, V.UNID,
                                (SELECT MIN(P.CODIGO_PRODUTO) FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM),
-                               CASE WHEN SUBSTR(V.COD_ITEM, 1, 1) = 'M'
-                                         AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM)
-                                    THEN TO_NUMBER(SUBSTR(V.COD_ITEM, 2)) END,
-                               V.QTD, V.VL_UNIT, V.VL_ITEM, NVL(V.IND_PROP, 0), TO_NUMBER(V.COD_PART)
+                               (SELECT MIN(M.CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL M
+                                 WHERE 'M' || TO_CHAR(M.CODIGO_MATERIAL) = V.COD_ITEM
+                                   AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM)),
+                               V.QTD, V.VL_UNIT, V.VL_ITEM, NVL(V.IND_PROP, 0), TO_NUMBER(V.COD_PART),
+                               V.CODIGO_ALMOXARIFADO
                           FROM OBRIX_FIS.INVENTARIO_EFD V
                          WHERE :ultimo_processamento = 'S'
                            AND V.EMPRESA = :empresa

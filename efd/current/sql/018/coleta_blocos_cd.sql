@@ -66,14 +66,16 @@ SELECT DISTINCT K.CHAVE,
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND V.ID_TRANSPORTADORA IS NOT NULL
         UNION ALL
-        /* The fiscal-printer sales' item lines (C470). */
+        /* The fiscal-printer sales' item lines (C470): only the sales a Z reduction counts, as
+           a sale no reduction takes has no C460/C470 line. */
         SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, TRIM(V.UNIDADE_MEDIDA), NULL
           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
            AND V.REGISTRO_EFD = 'C400'
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
-           AND NVL(V.QUANTIDADE, 0) > 0) X
+           AND NVL(V.QUANTIDADE, 0) > 0
+           AND EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_VENDA_REDUCAO_Z Z WHERE Z.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL)) X
  CROSS JOIN (SELECT 10 CHAVE FROM DUAL UNION ALL SELECT 6 FROM DUAL UNION ALL SELECT 11 FROM DUAL
              UNION ALL SELECT 13 FROM DUAL) K
  WHERE (K.CHAVE = 10 AND X.P IS NOT NULL)

@@ -1,5 +1,5 @@
 /* Q_Inscricao: the inconsistencies found by the run, one section per kind, grouped with a count.
-   The run's key lists (5: the establishment group, 7, 8, 12, 16) of this session and the period
+   The run's key lists (5: the establishment group, 7, 8, 12, 16, 17, 18) of this session and the period
    (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
@@ -27,6 +27,19 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
           LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA
          WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 16)
+        UNION ALL
+        /* Documents the assessment counts that no register of the file carries (key 17). */
+        SELECT 'Documentos do Período sem Registro no Arquivo EFD (não escriturados)',
+               'Nota', 'Série', 'Modelo / Registro', ' ', N.DOCUMENTO, N.SERIE,
+               TRIM(N.MODELO) || ' / ' || NVL(N.REGISTRO_EFD, '-'), ' '
+          FROM OBRIX_NFE.NOTA_FISCAL N
+         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 17)
+        UNION ALL
+        /* The assessment whose accountant has no e-mail for register 0100 (key 18). */
+        SELECT 'Contabilista sem E-mail Cadastrado (registro 0100)', 'CPF', 'Nome', 'CRC', ' ',
+               LPAD(TO_CHAR(A.CPF_CONTADOR), 11, '0'), A.NOME_CONTADOR, NVL(A.CRC_CONTADOR, ' '), ' '
+          FROM OBRIX_FIS.APURACAO_ICMS A
+         WHERE A.ID_APURACAO_ICMS IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 18)
         UNION ALL
         /* Receipts paid by card whose order category names an intermediary no entity has. */
         SELECT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ Intermediador', 'Categoria', ' ',

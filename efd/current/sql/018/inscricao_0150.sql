@@ -1,15 +1,27 @@
 /* Q_Inscricao_0150: one candidate per participant, ordered by code: the partners of the period's
    documents of registers C100, C500 and D100 (the registers whose lines name a participant), the suppliers of the block's fixed assets
    (key 4), the entities the collection passes put into key 13 and the bank agencies named there by
-   their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code). */
+   their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code).
+   IE: a legal person's registration (blank when exempt), none for a foreign partner, and for a
+   natural person (a farmer) the rural producer registration of its farm: the property of the
+   farmer's own CNPJ/CPF, else another property of the farmer; blank without one. */
 SELECT E.ID_ENTIDADE COD_PART,
        SUBSTR(TRIM(E.NOME), 1, 100) NOME,
        LPAD(NVL(P.CODIGO_BACEN, NVL(E.CODIGO_PAIS, '1058')), 5, '0') COD_PAIS,
        DECODE(E.TIPO, 'J', OBRIX.SO_NUMERO(E.CPF_CNPJ), ' ') CNPJ,
        DECODE(E.TIPO, 'F', OBRIX.SO_NUMERO(E.CPF_CNPJ), ' ') CPF,
-       DECODE(E.TIPO, 'J', DECODE(UPPER(TRIM(E.INSCRICAO_ESTADUAL)), 'ISENTO', ' ',
-                                  REPLACE(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')),
-              ' ') IE,
+       CASE WHEN E.TIPO = 'J'
+            THEN DECODE(UPPER(TRIM(E.INSCRICAO_ESTADUAL)), 'ISENTO', ' ',
+                        REPLACE(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', ''))
+            WHEN E.TIPO = 'E' THEN ' '
+            ELSE NVL(REPLACE(REPLACE(REPLACE(
+                     NVL((SELECT MAX(TRIM(R.INSCRICAO_PRODUTOR)) FROM OBRIX_PEC.PROPRIEDADE_RURAL R
+                           WHERE R.ID_ENTIDADE = E.ID_ENTIDADE
+                             AND OBRIX.SO_NUMERO(R.CNPJ) = OBRIX.SO_NUMERO(E.CPF_CNPJ)),
+                         (SELECT MAX(TRIM(R.INSCRICAO_PRODUTOR)) FROM OBRIX_PEC.PROPRIEDADE_RURAL R
+                           WHERE R.ID_ENTIDADE = E.ID_ENTIDADE)),
+                     '.', ''), '-', ''), '/', ''), ' ')
+       END IE,
        DECODE(E.TIPO, 'E', ' ', NVL(LPAD(C.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ')) COD_MUN,
        ' ' SUFRAMA,
        NVL(SUBSTR(TRIM(E.LOGRADOURO), 1, 60), ' ') ENDERECO,

@@ -1,0 +1,23 @@
+/* The documents of the period the assessment counts that no register of the file can carry: of
+   the establishment group, neither cancelled, denied nor unused, outgoing by issue date and
+   incoming by the later of entry and issue date, whose EFD register is none the file writes for
+   their direction, or a fiscal-printer sale that belongs to no Z reduction of its terminal (no
+   C405 can count it). One row per document. */
+SELECT D.ID_NOTA_FISCAL
+  FROM (SELECT V.ID_NOTA_FISCAL, V.REGISTRO_EFD
+          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND (NVL(V.REGISTRO_EFD, ' ') NOT IN ('C100', 'C400', 'C500', 'C800', 'D100', 'D500')
+                OR (V.REGISTRO_EFD = 'C400'
+                    AND NOT EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_VENDA_REDUCAO_Z Z
+                                     WHERE Z.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL)))
+        UNION
+        SELECT V.ID_NOTA_FISCAL, V.REGISTRO_EFD
+          FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+           AND NVL(V.REGISTRO_EFD, ' ') NOT IN ('C100', 'C500', 'D100', 'D500')) D
+ ORDER BY D.ID_NOTA_FISCAL
