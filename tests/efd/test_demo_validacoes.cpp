@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "efd_fixture.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -223,16 +224,6 @@ const Regra kRegrasApuracao[] = {
          return v;
      }},
 };
-
-std::pair<int, std::string> Shell(const std::string& comando) {
-    std::string saida;
-    FILE* p = ::popen(comando.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-        saida.append(buffer, n);
-    const int estado = ::pclose(p);
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, saida};
-}
 
 // The demo's files as its user makes them: a demo database, then the demo's own pieces played in the
 // host on it (the month calculated through "Apurar", closed through "Fechar", the "018" file of
