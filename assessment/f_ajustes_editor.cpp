@@ -408,10 +408,14 @@ void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick() {
     }
     const std::string tabela = assessment::TabelaRessarcimento(CodSubItem);
     if (tabela.empty()) {
-        // A subitem that takes no refund: nothing is inserted and the fields stay closed.
+        // A subitem that takes no refund: nothing is inserted, the fields stay closed, and the
+        // user is told why.
         for (QWidget* w : std::initializer_list<QWidget*>{edtIE, edtNotaFiscal, edtDataInicial, edtDataFinal,
                                                           edtValorRessarcimento, edtCodigoAutorizacao})
             w->setEnabled(false);
+        messageDlg("O SubItem " + txtSubItem->caption() +
+                       " não admite ressarcimento (somente os SubItens das tabelas Q25, Q26, Q27 e Q28).",
+                   MsgKind::Error, Buttons::Ok);
         return;
     }
     // The line exists before its refund.

@@ -196,7 +196,7 @@ TNotasApuracao::TNotasApuracao(TF_ApuracaoIcmsIPIDetalhe& d) : QObject(&d), Deta
         (*l.lote)->onClick = [this, lado] { AbreAlteracaoEmLote(lado); };
         // The list opens when its tab is first shown.
         l.aba->onShow = [this, lado] {
-            if (!Notas(lado).active()) AbreNotas(lado);
+            if (!Notas(lado).active() || !DoPeriodo(lado)) AbreNotas(lado);
             AtualizaDireitos(lado);
         };
     }
@@ -218,6 +218,24 @@ void TNotasApuracao::AbreNotas(const std::string& lado) {
     Query& q = Notas(lado);
     q.close();
     if (Detalhe.Lista->MainTable->active() && !Detalhe.Lista->MainTable->isEmpty()) q.open();
+}
+
+bool TNotasApuracao::DoPeriodo(const std::string& lado) {
+    Query& q = Notas(lado);
+    Query& linha = *Detalhe.Lista->MainTable;
+    if (!linha.active() || linha.isEmpty()) return false;
+    return q.paramByName("CODIGO_EMPRESA").value() ==
+               Variant(linha.fieldByName("CODIGO_EMPRESA").asInt64()) &&
+           q.paramByName("DATA_INICIAL").value() == Variant(linha.fieldByName("DATA_INICIAL").asDateTime()) &&
+           q.paramByName("DATA_FINAL").value() == Variant(linha.fieldByName("DATA_FINAL").asDateTime());
+}
+
+void TNotasApuracao::AcompanhaPeriodo() {
+    for (const char* lado : {"S", "E"})
+        if (Notas(lado).active() && !DoPeriodo(lado)) {
+            GravaPendentes();
+            AbreNotas(lado);
+        }
 }
 
 void TNotasApuracao::AtualizaDireitos(const std::string& lado) {

@@ -3,17 +3,24 @@
 #include <fmt/format.h>
 
 #include "framework/datamodule_library.h"
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 
-void AtribuiParametros(platform::db::Query& q, const ValoresConsulta& valores, bool exigeTodos) {
+void AtribuiParametros(platform::db::Query& q, const ValoresConsulta& valores) {
     for (int i = 0; i < q.params().count(); ++i) {
         auto& p = q.params()[i];
         auto it = valores.find(p.name());
         if (it != valores.end())
             p.setValue(it->second);
-        else if (exigeTodos)
+        else
             throw platform::Error(fmt::format("Parâmetro {} da consulta {} sem valor", p.name(), q.name()));
     }
+}
+
+ValoresConsulta LimitesDoMes(int ano, int mes) {
+    const platform::DateTime inicio = platform::DateTime::fromCivil(ano, mes, 1);
+    return {{"INICIO", platform::Variant(inicio)},
+            {"FIM", platform::Variant(platform::addMonths(inicio, 1))}};
 }
 
 ConsultaDeclaracao::ConsultaDeclaracao(const std::string& nome, const std::string& sql,

@@ -11,9 +11,14 @@
 
 using ValoresConsulta = std::map<std::string, platform::Variant>;
 
-// Binds every parameter of the query from the values; with `exigeTodos` a parameter without a
-// value raises platform::Error naming it.
-void AtribuiParametros(platform::db::Query& q, const ValoresConsulta& valores, bool exigeTodos = true);
+// The bounds of a month as the monthly declarations bind them: INICIO, its first day, and FIM,
+// the first day of the next month (documents from INICIO inclusive to FIM exclusive).
+ValoresConsulta LimitesDoMes(int ano, int mes);
+
+// Binds every parameter of the query by its name from the values (values the statement does
+// not name are ignored); a parameter without a value raises platform::Error naming it and the
+// query, before the query runs.
+void AtribuiParametros(platform::db::Query& q, const ValoresConsulta& valores);
 
 class ConsultaDeclaracao {
 public:

@@ -9,6 +9,7 @@
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 
 using platform::DateTime;
 using platform::FixedRecord;
@@ -27,10 +28,7 @@ std::string semCaracteres(std::string s, std::string_view tirar) {
 }
 
 std::string digitos(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
+    return platform::text::digitsOnly(s);
 }
 
 std::string direita(std::string s, std::size_t largura) {

@@ -5,9 +5,11 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
@@ -407,6 +409,14 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         edtContador->setFocus();
         platform::abortSilently();
     }
+    // The accountant's CPF (or the firm's CNPJ) is digits, with or without its punctuation.
+    if (c.cpfContador.find_first_not_of("0123456789.-/ ") != std::string::npos) {
+        messageDlg("O campo \"CPF\" do responsável aceita apenas números (e os separadores \".\", \"-\" e "
+                   "\"/\"). Por favor, verifique!",
+                   MsgKind::Warning, Buttons::Ok);
+        edtCPF->setFocus();
+        platform::abortSilently();
+    }
     const auto cfops = dief::CfopsSemOperacaoSt(Periodo());
     if (!cfops.empty()) {
         std::string lista;
@@ -432,10 +442,7 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         grava.paramByName("FORMA_TRIBUTACAO_IMPOSTO_DIEF").setAsInteger(c.formaTributacaoImposto);
         grava.paramByName("TROCA_MUNICIPIO_DIEF").setAsInteger(c.trocaMunicipio.value_or(0));
         grava.paramByName("NOME_CONTADOR_DIEF").setAsString(c.nomeContador);
-        std::string cpf;
-        for (char ch : c.cpfContador)
-            if (ch >= '0' && ch <= '9') cpf += ch;
-        grava.paramByName("CPF_CONTADOR_DIEF").setAsString(cpf);
+        grava.paramByName("CPF_CONTADOR_DIEF").setAsString(platform::text::digitsOnly(c.cpfContador));
         grava.paramByName("CRC_CONTADOR_DIEF").setAsString(c.crcContador);
         grava.paramByName("EMAIL_CONTADOR_DIEF").setAsString(c.emailContador);
         grava.paramByName("TELEFONE_CONTADOR_DIEF").setAsString(c.telefoneContador);
@@ -444,8 +451,9 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         grava.paramByName("ARQUIVO").setAsString(platform::cp1252ToUtf8(platform::utf8ToCp1252(texto)));
         grava.paramByName("ID_APURACAO_ICMS").setAsInteger(v_idApuracaoIcms);
         grava.execSql();
-        arquivo.commit();
+        // The file takes its name only once its rows are committed.
         t.commit();
+        arquivo.commit();
     } catch (const platform::Abort&) {
         throw;
     } catch (const std::exception& e) {
@@ -596,14 +604,9 @@ void TF_ExportarDIEFDetImpostosDevidos::CalculaValorTotal() {
 
 void RegistraGeradorDief() {
     RegistraGerador("DIEF", [](const TParametrosGeracao& p) {
-        auto* janela =
-            Form::create<TF_ExportacaoDIEF>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.DataInicial,
-                                            p.DataFinal, p.CaminhoArquivo, p.Versao);
-        F_ExportacaoDIEF = janela;
+        JanelaGeracao<TF_ExportacaoDIEF> janela(F_ExportacaoDIEF, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.Versao);
         janela->showModal();
-        const bool gerado = janela->ArquivoGerado;
-        F_ExportacaoDIEF = nullptr;
-        janela->release();
-        return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+        return janela.resultado();
     });
 }

@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include "declarations/common/consulta.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 
 using platform::DateTime;
@@ -24,14 +26,12 @@ namespace {
 // The run's values of the DIME statements: company, assessment, month and year, and the
 // month's bounds (the first day and the first day of the next month).
 ValoresConsulta valores(const Declaracao& d) {
-    const DateTime inicio = DateTime::fromCivil(d.ano, d.mes, 1);
-    const DateTime fim = DateTime::fromCivil(d.mes == 12 ? d.ano + 1 : d.ano, d.mes == 12 ? 1 : d.mes + 1, 1);
-    return {{"CODIGO_EMPRESA", Variant(d.codigoEmpresa)},
-            {"ID_APURACAO_ICMS", Variant(d.idApuracaoIcms)},
-            {"MES", Variant(d.mes)},
-            {"ANO", Variant(d.ano)},
-            {"INICIO", Variant(inicio)},
-            {"FIM", Variant(fim)}};
+    ValoresConsulta v = LimitesDoMes(d.ano, d.mes);
+    v["CODIGO_EMPRESA"] = Variant(d.codigoEmpresa);
+    v["ID_APURACAO_ICMS"] = Variant(d.idApuracaoIcms);
+    v["MES"] = Variant(d.mes);
+    v["ANO"] = Variant(d.ano);
+    return v;
 }
 
 class Consulta : public ConsultaDeclaracao {
@@ -49,10 +49,7 @@ std::string tipoTexto(int tipo) {
 class Escritor {
 public:
     Escritor(platform::TextFileWriter& a) : arquivo_(a) {}
-    void linha(const std::string& s) {
-        arquivo_.writeLine(s);
-        ++linhas_;
-    }
+    void linha(const std::string& s) { arquivo_.linha(s.substr(0, 2), s); }
     void item(int tipo, const std::string& quadro, const char* item, double valor) {
         if (!(platform::roundHalfAway(valor * 100) > 0)) return;
         FixedRecord r(tipoTexto(tipo), std::string("item ") + item);
@@ -62,16 +59,29 @@ public:
             .amount("Valor", valor, 17);
         linha(r.finish(24));
     }
-    int linhas() const { return linhas_; }
+    int linhas() const { return static_cast<int>(arquivo_.linhas()); }
 
 private:
-    platform::TextFileWriter& arquivo_;
-    int linhas_ = 0;
+    EscritorRegistros arquivo_;
 };
 
-void progride(const std::function<void(int, int)>& p, int pos, int max) {
-    if (p) p(pos, max);
-}
+// The run's progress: one step per group of records, so the bar moves as the file is written.
+class Progresso {
+public:
+    Progresso(const std::function<void(int, int)>& f, int etapas) : f_(f), etapas_(etapas) {}
+    void avanca() {
+        if (feitas_ < etapas_) ++feitas_;
+        if (f_) f_(feitas_, etapas_);
+    }
+
+private:
+    const std::function<void(int, int)>& f_;
+    int etapas_;
+    int feitas_ = 0;
+};
+// The steps: each group of records (20, 21, 22, 23, 24, the assessment's 25/26/30, 32, 33, 46,
+// 47, 49, 50, 51, 80 to 84) done, then the closing 98 and 99.
+constexpr int kEtapas = 14;
 
 double valorDe(const std::optional<double>& v) {
     return v.value_or(0.0);
@@ -171,6 +181,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
     LimpaClausulaIn(1);
     InsereClausulaIn(1, Variant(d.codigoEmpresa));
     Escritor out(arquivo);
+    Progresso etapa(progresso, kEtapas);
 
     std::vector<double> valores46;
     for (const auto& r : d.quadro46)
@@ -180,8 +191,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
     // 20: the accountants.
     {
         Consulta q("tipo20", d);
-        for (int i = 1; !q->eof(); q->next(), ++i) {
-            progride(progresso, i, i);
+        for (; !q->eof(); q->next()) {
             std::string cpf = q.texto("CONTADOR_CPF");
             FixedRecord r("20", q.texto("CONTADOR_NOME"));
             r.code("Tipo", "20", 2)
@@ -191,11 +201,18 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.linha(r.finish(65));
         }
     }
+    etapa.avanca();
     // 21: the header of the declaration.
     {
         Consulta q("tipo21", d);
         const Opcoes& o = d.opcoes;
+        if (q->eof())
+            throw platform::Error(fmt::format(
+                "Registro 21: a empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", d.codigoEmpresa));
         for (; !q->eof(); q->next()) {
+            if (platform::text::digitsOnly(q.texto("INSCRICAO_ESTADUAL")).empty())
+                throw platform::FixedWidthError("21", "INSCRICAO_ESTADUAL", q.texto("RAZAO_SOCIAL"),
+                                                "a empresa não tem inscrição estadual cadastrada.");
             FixedRecord r("21", q.texto("RAZAO_SOCIAL"));
             r.code("Tipo", "21", 2)
                 .code("Quadro", "00", 2)
@@ -222,9 +239,9 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
     for (const char* nome : {"tipo22", "tipo23"}) {
         const bool entrada = std::string(nome) == "tipo22";
         const std::string tipo = entrada ? "22" : "23";
+        if (!entrada) etapa.avanca();
         Consulta q(nome, d);
-        for (int i = 1; !q->eof(); q->next(), ++i) {
-            progride(progresso, i, i);
+        for (; !q->eof(); q->next()) {
             const long long cfop = cfopDe(*q);
             FixedRecord r(tipo, fmt::format("CFOP {}", cfop));
             r.code("Tipo", tipo, 2)
@@ -239,6 +256,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.linha(r.finish(94));
         }
     }
+    etapa.avanca();
     // 24: totals of the month.
     {
         Consulta q("tipo24", d);
@@ -247,11 +265,11 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
         static const char* const itens[2][5] = {{"010", "020", "030", "040", "050"},
                                                 {"060", "070", "080", "090", "100"}};
         for (int linha = 0; !q->eof() && linha < 2; q->next(), ++linha) {
-            progride(progresso, linha + 1, 2);
             for (int c = 0; c < 5; ++c)
                 out.item(24, "03", itens[linha][c], q.valor(campos[c]));
         }
     }
+    etapa.avanca();
     // 25, 26 and 30: the assessment.
     {
         Consulta q("apuracao", d);
@@ -283,6 +301,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.item(30, "09", "998", sct == 0 ? 0 : sct + P);
         }
     }
+    etapa.avanca();
     // 32: tax substitution, unless the company is no substitute.
     if (d.opcoes.substitutoTributario != 2) {
         Consulta q("tipo32", d);
@@ -303,6 +322,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.item(32, "11", "998", q.valor("SALDO_CREDOR_TRANSPORTAR_ST"));
         }
     }
+    etapa.avanca();
     // 33: quadro 12.
     for (const auto& l : d.quadro12) {
         const auto data = platform::parseDate(l.data, "DD/MM/YYYY");
@@ -317,6 +337,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             .number("Nº Acordo", inteiro("33", "Nº Acordo", l.acordo), 15);
         out.linha(r.finish(54));
     }
+    etapa.avanca();
     // 46: quadro 46 and its total.
     {
         int seq = 0;
@@ -343,6 +364,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.linha(r.finish(41));
         }
     }
+    etapa.avanca();
     // 47: quadro 47 and its total.
     {
         std::vector<double> valores;
@@ -365,6 +387,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.linha(r.finish(26));
         }
     }
+    etapa.avanca();
     // 49 and 50: by state, each with its total line.
     {
         static const char* const campos49[] = {"VALOR_CONTABIL", "VALOR_BASE_CALCULO", "VALOR_OUTRAS",
@@ -381,9 +404,9 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             const char* const* campos = t == 0 ? campos49 : campos50;
             std::vector<double> totais(static_cast<std::size_t>(n), 0.0);
             int estados = 0;
+            if (t == 1) etapa.avanca();
             Consulta q(t == 0 ? "tipo49" : "tipo50", d);
             for (; !q->eof(); q->next()) {
-                progride(progresso, estados + 1, estados + 1);
                 const std::string uf = q.texto("SIGLA_ESTADO");
                 FixedRecord r(tipo, "UF " + uf);
                 r.code("Tipo", tipo, 2).code("Quadro", tipo, 2).text("Sigla_Estado", uf, 2);
@@ -404,6 +427,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             }
         }
     }
+    etapa.avanca();
     // 51: the items of the incoming tax lines with their two subtotals.
     {
         Consulta q("tipo51", d);
@@ -426,6 +450,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             out.item(51, "51", "990", soma);
         }
     }
+    etapa.avanca();
     // 80 to 84: the annual complement.
     if (d.complementarAnual) {
         for (int t = 0; t < 5; ++t) {
@@ -441,6 +466,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             }
         }
     }
+    etapa.avanca();
     // 98 and 99: the counts.
     const int antes = out.linhas();
     {
@@ -456,6 +482,7 @@ int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
             .number("Declarações", 1, 5);
         out.linha(r.finish(14));
     }
+    etapa.avanca();
     return out.linhas();
 }
 

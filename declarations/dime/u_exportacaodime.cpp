@@ -6,6 +6,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/ui/dialogs.h"
@@ -538,13 +539,9 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
 
 void RegistraGeradorDime() {
     RegistraGerador("DIME", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoDIME>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
-                                                       p.DataInicial, p.DataFinal, p.CaminhoArquivo);
-        F_ExportacaoDIME = janela;
+        JanelaGeracao<TF_ExportacaoDIME> janela(F_ExportacaoDIME, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         janela->showModal();
-        const bool gerado = janela->ArquivoGerado;
-        F_ExportacaoDIME = nullptr;
-        janela->release();
-        return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+        return janela.resultado();
     });
 }

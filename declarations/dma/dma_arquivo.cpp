@@ -8,10 +8,12 @@
 #include <fmt/format.h>
 
 #include "declarations/common/consulta.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 
 using platform::DateTime;
@@ -150,51 +152,32 @@ public:
 
 private:
     static ValoresConsulta valores(const Periodo& p) {
-        const DateTime inicio = DateTime::fromCivil(p.ano, p.mes, 1);
-        const DateTime fim =
-            DateTime::fromCivil(p.mes == 12 ? p.ano + 1 : p.ano, p.mes == 12 ? 1 : p.mes + 1, 1);
-        return {{"CODIGO_EMPRESA", platform::Variant(p.codigoEmpresa)},
-                {"ID_APURACAO_ICMS", platform::Variant(p.idApuracaoIcms)},
-                {"INICIO", platform::Variant(inicio)},
-                {"FIM", platform::Variant(fim)}};
+        ValoresConsulta v = LimitesDoMes(p.ano, p.mes);
+        v["CODIGO_EMPRESA"] = platform::Variant(p.codigoEmpresa);
+        v["ID_APURACAO_ICMS"] = platform::Variant(p.idApuracaoIcms);
+        return v;
     }
 };
-
-// The first eight digits of a registration, zero-filled on the left; "00000000" when none.
-std::string inscricao(const std::string& ie) {
-    std::string d;
-    for (char c : ie)
-        if (c >= '0' && c <= '9') d += c;
-    if (d.size() > 8) d.resize(8);
-    return std::string(8 - d.size(), '0') + d;
-}
 
 std::string digitos(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
+    return platform::text::digitsOnly(s);
 }
 
-class Linhas {
-public:
-    explicit Linhas(platform::TextFileWriter& a) : a_(a) {}
-    void escreve(const FixedRecord& r, int largura) {
-        a_.writeLine(r.finish(largura));
-        ++n_;
-    }
-    int n() const { return n_; }
-
-private:
-    platform::TextFileWriter& a_;
-    int n_ = 0;
-};
+// The eight digits of a registration, zero-filled on the left; "00000000" when none. A
+// registration of more digits is refused, never cut.
+std::string inscricao(const std::string& ie, const std::string& registro = "00") {
+    const std::string d = digitos(ie);
+    if (d.size() > 8)
+        throw platform::FixedWidthError(registro, "INSCRICAO_ESTADUAL", "IE " + ie,
+                                        fmt::format("\"{}\" tem mais de 8 dígitos.", d));
+    return std::string(8 - d.size(), '0') + d;
+}
 
 FixedRecord cabecalho(const std::string& tipo, const Periodo& p, const std::string& ie,
                       const std::string& doc = {}) {
     FixedRecord r(tipo, doc.empty() ? "IE " + ie : doc);
     r.code("TIPO_REGISTRO", tipo, 2).number("ANO_REFERENCIA", p.ano, 4).number("MES_REFERENCIA", p.mes, 2);
-    if (!ie.empty()) r.code("INSCRICAO_ESTADUAL", inscricao(ie), 8);
+    if (!ie.empty()) r.code("INSCRICAO_ESTADUAL", inscricao(ie, tipo), 8);
     return r;
 }
 
@@ -223,7 +206,7 @@ std::string TipoDetalhamentoSaida(int cfop) {
 }
 
 int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
-    Linhas out(arquivo);
+    EscritorRegistros out(arquivo);
 
     // The declarant companies: each needs a registered city, its activity, tax office and
     // municipality code.
@@ -243,6 +226,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                                                   q.texto("CEP"), nome));
             Declarante d{q.texto("INSCRICAO_ESTADUAL"), nome, digitos(q.texto("CNAE_FISCAL")),
                          digitos(q.texto("CODIGO_INSPETORIA")), digitos(q.texto("CODIGO_GIA"))};
+            inscricao(d.ie, "00");
             if (d.cnae.size() != 7)
                 throw platform::Error(fmt::format(
                     "DMA: a empresa {} não tem o código CNAE-Fiscal (sete algarismos) no seu cadastro.",
@@ -273,7 +257,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .digits("CPF_RESPONSAVEL", cpf, 11)
                 .text("NOME_RESPONSAVEL", q.texto("CONTADOR_NOME"), 35)
                 .code("ANO_LAYOUT", "2000", 4);
-            out.escreve(r, 58);
+            out.registro(r, 58);
         }
     }
     // 01.
@@ -289,7 +273,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
             .digits("CNAE", d.cnae, 7)
             .digits("CODIGO_INSPETORIA", d.inspetoria, 2)
             .code("CONSOLADACAO_PERIODO", "N", 1);
-        out.escreve(r, 93);
+        out.registro(r, 93);
     }
     const int quantidade01 = static_cast<int>(declarantes.size());
 
@@ -348,7 +332,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("OUTRA", v[2], 12)
                 .amount("ICMS_ST_PRODUTOS_ESPECIFICOS", 0, 12)
                 .amount("ICMS_ST_OUTROS_PRODUTOS", v[3], 12);
-            out.escreve(r, 78);
+            out.registro(r, 78);
         }
     }
     // 09: exits to other states, to non-contributors and to contributors.
@@ -371,7 +355,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("BASE_CALCULO_CONTRIBUINTE", v[3], 12)
                 .amount("OUTRA", v[4], 12)
                 .amount("ICMS_ST", v[5], 12);
-            out.escreve(r, 90);
+            out.registro(r, 90);
         }
     }
     // 10 and 11: detail by kind of operation.
@@ -405,7 +389,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("BASE_CALCULO", v.base, 12)
                 .amount("ISENTA", v.isenta, 12)
                 .amount("OUTRA", v.outra, 12);
-            out.escreve(r, 68);
+            out.registro(r, 68);
         }
     }
     // 13: fixed assets, material for use and others: per registration the exits, then the entries.
@@ -445,7 +429,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                     .amount("ENTRADA_RETORNO", 0, 12)
                     .amount("OUTRAS", v[2], 11)
                     .amount("TOTAL", v[0] + v[1] + v[2], 12);
-                out.escreve(r, 100);
+                out.registro(r, 100);
             }
         }
     }
@@ -462,7 +446,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("OUTRAS_ENTRADA", q.valor("OUTRAS_ENTRADA"), 12)
                 .amount("ESTORNO_DEBITO", q.valor("ESTORNO_DEBITO"), 12)
                 .amount("SALDO_CREDOR_ANTERIOR", q.valor("SALDO_CREDOR_PERIODO_ANTERIOR"), 12);
-            out.escreve(r, 100);
+            out.registro(r, 100);
             FixedRecord r15 = cabecalho("15", p, ie);
             r15.amount("CC_DEDUCOES", q.valor("DEDUCAO"), 12)
                 .amount("CC_IMPOSTO_RECOLHER", q.valor("IMPOSTO_RECOLHER"), 12)
@@ -471,7 +455,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .amount("SALDO_DEVEDOR", q.valor("SALDO_DEVEDOR"), 12)
                 .amount("SALDO_CREDOR", q.valor("SALDO_CREDOR_TRANSPORTAR"), 12)
                 .amount("DIFERENCA_ALIQUOTA", 0, 12);
-            out.escreve(r15, 100);
+            out.registro(r15, 100);
         }
     }
     // 16: tax substitution per registration.
@@ -489,7 +473,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .number("ICMS_IMPORT_IMOB", 0, 12)
                 .number("VALOR_INDEFERIMENTO", 0, 12)
                 .number("IMPOSTO_RECOLHIDO", 0, 12);
-            out.escreve(r, 88);
+            out.registro(r, 88);
         }
     }
     // 17: other information per declarant company.
@@ -501,7 +485,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         for (const char* c : {"VALOR_ICMS_ATIVO_7", "VALOR_ICMS_ATIVO_12", "VALOR_ICMS_ATIVO_17",
                               "VALOR_ICMS_USO_7", "VALOR_ICMS_USO_12"})
             r.amount(c, 0, 12);
-        out.escreve(r, 100);
+        out.registro(r, 100);
     }
     // 21 and 22: the accountant.
     {
@@ -515,7 +499,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .blanks("TIPO_LOGRADOURO_CONTABILISTA", 3)
                 .text("ENDERECO_CONTABILISTA", q.texto("END_ESCRITORIO_CONTABIL"), 30)
                 .text("UF_ENDERECO", q.texto("UF"), 2);
-            out.escreve(r, 95);
+            out.registro(r, 95);
             std::string gia = digitos(q.texto("CODIGO_GIA"));
             if (gia.empty()) gia = "0";
             FixedRecord r22 = cabecalho("22", p, ie);
@@ -525,16 +509,16 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .text("CEP_CONTABILISTA", digitos(q.texto("CEP_ESCRITORIO_CONTABIL")), 8)
                 .code("ENDERECO_CONTABILISTA", gia, 5)
                 .text("MUNICIPIO_CONTABILISTA", q.texto("NOME"), 30);
-            out.escreve(r22, 100);
+            out.registro(r22, 100);
         }
     }
     // 99.
     {
         FixedRecord r("99");
         r.code("TIPO_REGISTRO", "99", 2).number("QUANTIDADE_DMA", quantidade01, 5);
-        out.escreve(r, 7);
+        out.registro(r, 7);
     }
-    return out.n();
+    return static_cast<int>(out.linhas());
 }
 
 } // namespace dma

@@ -1,6 +1,7 @@
 #include "declarations/dma/u_exportacaodma.h"
 
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialogs.h"
@@ -44,17 +45,9 @@ void TF_ExportacaoDMA::B_VisualizaClick() {
 
 void RegistraGeradorDma() {
     RegistraGerador("DMA", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoDMA>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
-                                                      p.DataInicial, p.DataFinal, p.CaminhoArquivo);
-        F_ExportacaoDMA = janela;
-        struct Libera {
-            TF_ExportacaoDMA* j;
-            ~Libera() {
-                F_ExportacaoDMA = nullptr;
-                j->release();
-            }
-        } libera{janela};
+        JanelaGeracao<TF_ExportacaoDMA> janela(F_ExportacaoDMA, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                               p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         janela->GerarArquivo();
-        return janela->ArquivoGerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+        return janela.resultado();
     });
 }

@@ -9,25 +9,31 @@
 #include "framework/u_obrix.h"
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
+#include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 
 namespace gia {
 
-void Prepara(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados) {
+void Prepara(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados,
+             const ValoresConsulta& extras) {
     q.close();
     q.setDatabaseName(kDataBase);
     q.sql().setText(giaSql().text(nome));
-    auto& p = q.params();
-    if (auto* x = p.findParam("CODIGO_EMPRESA")) x->setAsInteger(dados.Empresa);
-    if (auto* x = p.findParam("DATA_INICIAL")) x->setAsDateTime(dados.DataInicial);
-    if (auto* x = p.findParam("DATA_FINAL")) x->setAsDateTime(dados.DataFinal);
-    if (auto* x = p.findParam("VERSAO_0210")) x->setAsInteger(dados.Versao0210 ? 1 : 0);
-    if (auto* x = p.findParam("CHAVE_EMPRESAS")) x->setAsInteger(kChaveEmpresasGIA);
-    if (auto* x = p.findParam("CHAVE_ITENS")) x->setAsInteger(kChaveItensGIA);
-    if (auto* x = p.findParam("ID_APURACAO_ICMS")) x->setAsInteger(dados.IdApuracao);
+    ValoresConsulta valores = {{"CODIGO_EMPRESA", platform::Variant(dados.Empresa)},
+                               {"DATA_INICIAL", platform::Variant(dados.DataInicial)},
+                               {"DATA_FINAL", platform::Variant(dados.DataFinal)},
+                               {"VERSAO_0210", platform::Variant(dados.Versao0210 ? 1 : 0)},
+                               {"CHAVE_EMPRESAS", platform::Variant(kChaveEmpresasGIA)},
+                               {"CHAVE_ITENS", platform::Variant(kChaveItensGIA)},
+                               {"ID_APURACAO_ICMS", platform::Variant(dados.IdApuracao)}};
+    for (const auto& [k, v] : extras)
+        valores[k] = v;
+    AtribuiParametros(q, valores);
 }
 
-void Abre(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados) {
-    Prepara(q, nome, dados);
+void Abre(platform::db::Query& q, std::string_view nome, const TDadosGIA& dados,
+          const ValoresConsulta& extras) {
+    Prepara(q, nome, dados, extras);
     q.open();
 }
 
@@ -39,6 +45,24 @@ double Valor(platform::db::Query& q, std::string_view campo) {
 std::string Texto(platform::db::Query& q, std::string_view campo) {
     auto& f = q.fieldByName(campo);
     return f.isNull() ? std::string() : RetiraBrancos(f.asString());
+}
+
+double Subitem(platform::db::Query& q, const std::string& registro, const std::string& campo) {
+    auto& f = q.fieldByName("CODIGO_SUBITEM");
+    if (f.isNull())
+        throw platform::FixedWidthError(registro, campo, "histórico \"" + Texto(q, "DESCRICAO") + "\"",
+                                        "o histórico não tem código de subitem (CODIGO_SUBITEM) cadastrado.");
+    return f.asFloat();
+}
+
+std::string Inscricao(platform::db::Query& q, const TDadosGIA& dados, const std::string& registro,
+                      const std::string& campo) {
+    const std::string ie = Texto(q, "INSCRICAO_ESTADUAL");
+    if (platform::text::digitsOnly(ie).empty())
+        throw platform::FixedWidthError(
+            registro, campo, fmt::format("empresa {}", dados.Empresa),
+            "a empresa não tem inscrição estadual cadastrada em OBRIX_FIS.EMPRESA.");
+    return ie;
 }
 
 void PreencheEmpresas(const TDadosGIA& dados) {

@@ -44,7 +44,7 @@ void GravaGiaMS(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     if (cab.eof())
         throw platform::Error(
             fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", dados.Empresa));
-    const std::string ie = gia::Texto(cab, "INSCRICAO_ESTADUAL");
+    const std::string ie = gia::Inscricao(cab, dados, "00", "Contrib_InscEstad");
     const bool anual = FormaEntrega(dados) == '2';
 
     // The prefix of every line, for the record `tipo`.
@@ -143,7 +143,7 @@ void GravaGiaMS(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     std::map<int, double> creditos;
     gia::Abre(q, "outros_creditos", dados);
     for (; !q.eof(); q.next())
-        creditos[ItemSubitemGIA(gia::Valor(q, "CODIGO_SUBITEM"))] += gia::Valor(q, "VALOR");
+        creditos[ItemSubitemGIA(gia::Subitem(q, "51", "Credito_Codigo"))] += gia::Valor(q, "VALOR");
     for (const auto& [codigo, valor] : creditos) {
         FixedRecord r = linha("51", fmt::format("crédito {:02}", codigo));
         r.number("Credito_Codigo", codigo, 2).amount("Valor", valor, kValor);

@@ -159,9 +159,8 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         throw platform::Error(fmt::format("Inscrição estadual \"{}\" da empresa {} tem mais de dez dígitos.",
                                           gia::Texto(g, "INSCRICAO_ESTADUAL"), dados.Empresa));
     Query c;
-    gia::Prepara(c, "mt/contabilista", dados);
-    c.paramByName("EMPRESA_MATRIZ").setAsInteger(g.fieldByName("EMPRESA_MATRIZ").asInt64());
-    c.open();
+    gia::Abre(c, "mt/contabilista", dados,
+              {{"EMPRESA_MATRIZ", platform::Variant(g.fieldByName("EMPRESA_MATRIZ").asInt64())}});
     if (c.eof())
         throw platform::Error(
             fmt::format("Não há configuração do exercício (contabilista) da empresa {} para {}.",
@@ -355,7 +354,8 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         for (; !q.eof(); q.next()) {
             x.grupo(1, "ANEXOVI");
             x.valor(2, "mesReferencia", gia::Texto(q, "MES"));
-            x.valor(2, "codgEspecfOutrosCreditos", CodigoSubitemGIA(gia::Valor(q, "CODIGO_SUBITEM")));
+            x.valor(2, "codgEspecfOutrosCreditos",
+                    CodigoSubitemGIA(gia::Subitem(q, "ANEXOVI", "codgEspecfOutrosCreditos")));
             x.decimal(2, "valrEspecfOutrosCreditos", gia::Valor(q, "VALOR"));
             x.fim(1, "ANEXOVI");
         }

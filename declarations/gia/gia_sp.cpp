@@ -72,7 +72,7 @@ std::vector<Linha20> LeOcorrencias(const TDadosGIA& dados) {
     std::vector<Linha20> linhas;
     for (; !q.eof(); q.next()) {
         Linha20 l;
-        l.codigo = CodigoSubitemGIA(gia::Valor(q, "CODIGO_SUBITEM"));
+        l.codigo = CodigoSubitemGIA(gia::Subitem(q, "20", "CODIGO_SUBITEM"));
         l.proprioOuSt = gia::Texto(q, "TIPO") == "S" ? '1' : '0';
         if (l.codigo.compare(3, 2, "99") == 0) {
             l.flegal = gia::Texto(q, "DESCRICAO");
@@ -178,6 +178,9 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
 
     Query q01;
     gia::Abre(q01, "sp/registro_mestre", dados);
+    if (q01.eof())
+        throw platform::Error(
+            fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", dados.Empresa));
     for (; !q01.eof(); q01.next()) {
         const platform::DateTime agora = q01.fieldByName("DATA_HORA").asDateTime();
         FixedRecord r("01");
@@ -199,7 +202,7 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
             dados.Versao0210 ? platform::truncDecimal(gia::Valor(q05, "SALDO_CREDOR_ANTERIOR"), 2) : 0.0;
         FixedRecord r("05");
         r.code("CR", "05", 2)
-            .digits("IE", gia::Texto(q05, "INSCRICAO_ESTADUAL"), 12)
+            .digits("IE", gia::Inscricao(q05, dados, "05", "IE"), 12)
             .digits("CNPJ", cgc, 14)
             .code("CNAE", "0000000", 7)
             .code("REGTRIB", "01", 2)
@@ -227,10 +230,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
         const std::string direcao = gia::Texto(q10, "DIRECAO");
         const long long cfop = q10.fieldByName("CFOP_CHAVE").asInt64();
         const std::string doc = fmt::format("CFOP {}", cfop);
-        gia::Prepara(q14, "sp/detalhes_interestaduais", dados);
-        q14.paramByName("DIRECAO").setAsString(direcao);
-        q14.paramByName("CFOP").setAsInteger(cfop);
-        q14.open();
+        gia::Abre(q14, "sp/detalhes_interestaduais", dados,
+                  {{"DIRECAO", platform::Variant(direcao)}, {"CFOP", platform::Variant(cfop)}});
         FixedRecord r("10", doc);
         r.code("CR", "10", 2)
             .number("CFOP", cfop * 100, 6)
@@ -250,10 +251,8 @@ void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
             const std::string uf = gia::Texto(q14, "CODIGO_UF_GIA");
             int linhas18 = 0;
             if (direcao == "S") {
-                gia::Prepara(q18, "sp/zfm_alc", dados);
-                q18.paramByName("CFOP").setAsInteger(cfop);
-                q18.paramByName("UF").setAsString(uf);
-                q18.open();
+                gia::Abre(q18, "sp/zfm_alc", dados,
+                          {{"CFOP", platform::Variant(cfop)}, {"UF", platform::Variant(uf)}});
                 linhas18 = q18.recordCount();
             }
             const std::string doc14 = doc + ", UF " + uf;

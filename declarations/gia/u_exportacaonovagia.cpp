@@ -8,6 +8,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/application.h"
@@ -328,6 +329,20 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
         throw platform::Abort();
     }
     const std::string uf = LeUfEmpresa();
+    if (uf == "MT") {
+        // A cash balance or a number of employees below zero describes no company.
+        for (auto [campo, titulo] : {std::pair{CurrencyEdit_CaixaInicio, "Caixa Início"},
+                                     std::pair{CurrencyEdit_CaixaFinal, "Caixa Final"},
+                                     std::pair{CurrencyEdit_FuncionariosInicio, "No. Funcionários Início"},
+                                     std::pair{CurrencyEdit_FuncionariosFinal, "No. Funcionários Final"}}) {
+            if (!campo->text().empty() && campo->value() < 0) {
+                messageDlg(std::string("O campo \"") + titulo + "\" não pode ser negativo.", MsgKind::Warning,
+                           Buttons::Ok);
+                if (campo->isVisible()) campo->setFocus();
+                throw platform::Abort();
+            }
+        }
+    }
     const TDadosGIA dados = DadosGIA();
     {
         CursorGuard espera(Cursor::HourGlass);
@@ -371,15 +386,7 @@ void TF_ExportacaoNovaGIA0210::B_VisualizaClick() {
 namespace {
 
 template <class T> TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*& global) {
-    T* janela = Form::create<T>(p.Owner);
-    global = janela;
-    struct Libera {
-        T*& global;
-        ~Libera() {
-            if (global) global->release();
-            global = nullptr;
-        }
-    } libera{global};
+    JanelaGeracao<T> janela(global, p.Owner);
     janela->v_empresa = p.CodigoEmpresa;
     janela->v_data_inicial = p.DataInicial;
     janela->v_data_final = p.DataFinal;
@@ -389,7 +396,7 @@ template <class T> TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*&
         janela->B_VisualizaClick();
     else
         janela->showModal();
-    return janela->ArquivoGerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+    return janela.resultado();
 }
 
 } // namespace

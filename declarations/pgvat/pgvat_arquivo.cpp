@@ -10,6 +10,7 @@
 #include "framework/u_obrix.h"
 #include "framework/validainscricao.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 
 using platform::DateTime;
@@ -165,9 +166,7 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 servico |= cfop == s;
             std::string ncm, descricao, unidade;
             if (!servico) {
-                std::string d;
-                for (char c : q.fieldByName("NCM").asString())
-                    if (c >= '0' && c <= '9') d += c;
+                const std::string d = platform::text::digitsOnly(q.fieldByName("NCM").asString());
                 const std::string tipo = q.fieldByName("TIPO_EFD").asString();
                 if (!d.empty())
                     ncm = d.substr(0, 8);

@@ -2,6 +2,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "framework/listagem_inconsistencias.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -80,13 +81,10 @@ void TF_ExportacaoPGVAT::B_ImprimeClick() {
 
 void RegistraGeradorPgvat() {
     RegistraGerador("PGVAT:01", [](const TParametrosGeracao& p) {
-        auto* janela = Form::create<TF_ExportacaoPGVAT>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
-                                                        p.DataInicial, p.DataFinal, p.CaminhoArquivo);
-        F_ExportacaoPGVAT = janela;
+        JanelaGeracao<TF_ExportacaoPGVAT> janela(F_ExportacaoPGVAT, nullptr, p.CodigoEmpresa,
+                                                 p.IdApuracaoIcms, p.DataInicial, p.DataFinal,
+                                                 p.CaminhoArquivo);
         janela->showModal();
-        const bool gerado = janela->ArquivoGerado;
-        F_ExportacaoPGVAT = nullptr;
-        janela->release();
-        return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+        return janela.resultado();
     });
 }

@@ -2,16 +2,20 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
 
+#include "declarations/common/consulta.h"
 #include "declarations/common/estabelecimento.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
+#include "platform/core/text.h"
 #include "platform/db/query.h"
 
 using platform::FixedRecord;
@@ -38,10 +42,7 @@ std::optional<platform::DateTime> Data(Query& q, std::string_view campo) {
 }
 
 std::string Digitos(std::string_view s) {
-    std::string d;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c))) d += c;
-    return d;
+    return platform::text::digitsOnly(s);
 }
 
 std::string Ultimos(const std::string& s, std::size_t n) {
@@ -89,47 +90,64 @@ std::string Serie(const std::string& s) {
     return d.empty() ? "1" : d;
 }
 
-long long Numero(const std::string& documento, std::size_t digitos = 6) {
-    const std::string d = Ultimos(Digitos(documento), digitos);
+// A document number as a number; the field that writes it refuses one wider than itself, so
+// a number is never cut to its last digits.
+long long Numero(const std::string& documento) {
+    std::string d = Digitos(documento);
+    d.erase(0, std::min(d.find_first_not_of('0'), d.size()));
+    if (d.empty()) return 0;
+    return d.size() > 18 ? std::numeric_limits<long long>::max() : std::stoll(d);
+}
+
+// The tax situation code of record 54: its last three digits.
+long long Cst(const std::string& cst) {
+    const std::string d = Ultimos(Digitos(cst), 3);
     return d.empty() ? 0 : std::stoll(d);
 }
 
+// The document's situation as the layout codes it: "S" cancelled, "2" denied, "4" a voided
+// number, "N" normal.
 std::string Situacao(const std::string& s) {
-    return s == "C" || s == "G" ? "S" : "N";
+    if (s == "C") return "S";
+    if (s == "G") return "2";
+    if (s == "I") return "4";
+    return "N";
+}
+
+// A cancelled or denied document, or a voided number, reports no operation: its amounts are
+// zero, its identification and situation stay.
+bool SemValores(const std::string& situacao) {
+    return situacao == "C" || situacao == "G" || situacao == "I";
 }
 
 class Gravador {
 public:
-    Gravador(const TOpcoesSintegra& o, platform::TextFileWriter& a) : o_(o), a_(a) {}
+    Gravador(const TOpcoesSintegra& o, platform::TextFileWriter& a) : o_(o), linhas_(a) {}
 
-    void escreve(const std::string& tipo, const FixedRecord& r) {
-        a_.writeLine(r.finish(kLinha));
-        ++res.linhas[tipo];
-    }
+    void escreve(const std::string& tipo, const FixedRecord& r) { linhas_.linha(tipo, r.finish(kLinha)); }
 
-    void Prepara(Query& q, std::string_view nome) {
+    // The statement `nome` with every parameter it names bound from the run's values and the
+    // `extras`, then opened; a parameter without a value raises.
+    void Abre(Query& q, std::string_view nome, const ValoresConsulta& extras = {}) {
         q.close();
         q.setDatabaseName(kDataBase);
         q.sql().setText(sintegraSql().text(nome));
-        auto& p = q.params();
-        if (auto* x = p.findParam("CODIGO_EMPRESA")) x->setAsInteger(o_.Empresa);
-        if (auto* x = p.findParam("DATA_INICIAL")) x->setAsDateTime(o_.DataInicial);
-        if (auto* x = p.findParam("DATA_FINAL")) x->setAsDateTime(o_.DataFinal);
-        if (auto* x = p.findParam("CHAVE_EMPRESAS")) x->setAsInteger(kChaveEmpresasSintegra);
-        if (auto* x = p.findParam("CHAVE_EXPORTACAO")) x->setAsInteger(kChaveExportacaoSintegra);
-        if (auto* x = p.findParam("SAIDA")) x->setAsString(o_.Saida ? "S" : "N");
-        if (auto* x = p.findParam("ENTRADA")) x->setAsString(o_.Entrada ? "S" : "N");
-        if (auto* x = p.findParam("UF")) x->setAsString(o_.Uf);
-        if (auto* x = p.findParam("GRF")) x->setAsInteger(o_.Grf ? 1 : 0);
-        if (auto* x = p.findParam("DATA_BASE")) {
-            if (o_.DataBase)
-                x->setAsDateTime(*o_.DataBase);
-            else
-                x->setAsString("");
-        }
-    }
-    void Abre(Query& q, std::string_view nome) {
-        Prepara(q, nome);
+        using platform::Variant;
+        ValoresConsulta valores = {
+            {"CODIGO_EMPRESA", Variant(o_.Empresa)},
+            {"DATA_INICIAL", Variant(o_.DataInicial)},
+            {"DATA_FINAL", Variant(o_.DataFinal)},
+            {"CHAVE_EMPRESAS", Variant(kChaveEmpresasSintegra)},
+            {"CHAVE_EXPORTACAO", Variant(kChaveExportacaoSintegra)},
+            {"SAIDA", Variant(o_.Saida ? "S" : "N")},
+            {"ENTRADA", Variant(o_.Entrada ? "S" : "N")},
+            {"UF", Variant(o_.Uf)},
+            {"GRF", Variant(o_.Grf ? 1 : 0)},
+            {"DATA_BASE", o_.DataBase ? Variant(*o_.DataBase) : Variant(std::string())},
+        };
+        for (const auto& [k, v] : extras)
+            valores[k] = v;
+        AtribuiParametros(q, valores);
         q.open();
     }
 
@@ -139,14 +157,24 @@ public:
         LimpaClausulaIn(kChaveExportacaoSintegra);
         Query cab;
         Abre(cab, "cabeca");
-        const bool temCabeca = !cab.eof();
-        std::string cnpj, ie;
-        if (temCabeca) {
-            cnpj = Texto(cab, "CGC");
-            ie = InscricaoInformante(Texto(cab, "INSCRICAO_ESTADUAL"));
-            R10(cab, cnpj, ie);
-            R11(cab);
-        }
+        // Records 10, 11 and 90 describe the informant: without them the file is no Sintegra file.
+        if (cab.eof())
+            throw platform::Error(fmt::format(
+                "Registros 10, 11 e 90: o estabelecimento da empresa {} não tem empresa que não seja "
+                "filial (OBRIX_FIS.FILIAL) para informar; o arquivo não foi gerado.",
+                o_.Empresa));
+        const std::string cnpj = Texto(cab, "CGC");
+        const std::string ie = InscricaoInformante(Texto(cab, "INSCRICAO_ESTADUAL"));
+        if (Digitos(cnpj).empty())
+            throw platform::Error(fmt::format("Registro 10, campo \"CGC/MF\": a empresa {} não tem CNPJ "
+                                              "cadastrado; o arquivo não foi gerado.",
+                                              Texto(cab, "CODIGO_EMPRESA")));
+        if (ie.empty())
+            throw platform::Error(fmt::format("Registro 10, campo \"Inscrição Estadual\": a empresa {} não "
+                                              "tem inscrição estadual cadastrada; o arquivo não foi gerado.",
+                                              Texto(cab, "CODIGO_EMPRESA")));
+        R10(cab, cnpj, ie);
+        R11(cab);
         R50();
         R51();
         R53();
@@ -160,10 +188,10 @@ public:
         R76();
         R77();
         R85();
-        R86(cnpj, ie, temCabeca ? Texto(cab, "UF") : std::string());
-        if (o_.UfEmpresa == "MS" && temCabeca) R88MS(cnpj, ie, Texto(cab, "CODIGO_EMPRESA"));
+        R86(cnpj, ie, Texto(cab, "UF"));
+        if (o_.UfEmpresa == "MS") R88MS(cnpj, ie, Texto(cab, "CODIGO_EMPRESA"));
         if (o_.Grf) R88GRF(cnpj);
-        if (temCabeca) R90(cnpj, ie);
+        R90(cnpj, ie);
     }
 
     TResultadoSintegra res;
@@ -221,18 +249,21 @@ private:
     void R50() {
         Query q;
         for (Abre(q, "r50"); !q.eof(); q.next()) {
+            const std::string situacao = Texto(q, "SITUACAO_NFE");
+            const bool zera = SemValores(situacao);
+            auto v = [&](const char* campo) { return zera ? 0.0 : Valor(q, campo); };
             FixedRecord r("50", Doc(q));
             r.code("Tipo", "50", 2);
             Cabecalho(r, q, true);
             r.number("CFOP", q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .code("Emitente", q.fieldByName("EMITENTE").asInt64() == 1 ? "T" : "P", 1)
-                .amount("Valor total", std::abs(Valor(q, "VALOR_CONTABIL")), 13)
-                .amount("Base de Cálculo do ICMS", Valor(q, "BASE_CALCULO"), 13)
-                .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 13)
-                .amount("Isenta ou não-tributada", Valor(q, "ISENTAS"), 13)
-                .amount("Outras", Valor(q, "OUTRAS"), 13)
-                .amount("Alíquota", Valor(q, "ALIQUOTA"), 4)
-                .code("Situação", Situacao(Texto(q, "SITUACAO_NFE")), 1);
+                .amount("Valor total", std::abs(v("VALOR_CONTABIL")), 13)
+                .amount("Base de Cálculo do ICMS", v("BASE_CALCULO"), 13)
+                .amount("Valor do ICMS", v("VALOR_ICMS"), 13)
+                .amount("Isenta ou não-tributada", v("ISENTAS"), 13)
+                .amount("Outras", v("OUTRAS"), 13)
+                .amount("Alíquota", v("ALIQUOTA"), 4)
+                .code("Situação", Situacao(situacao), 1);
             escreve("50", r);
         }
     }
@@ -240,6 +271,9 @@ private:
     void R51() {
         Query q;
         for (Abre(q, "r51"); !q.eof(); q.next()) {
+            const std::string situacao = Texto(q, "SITUACAO_NFE");
+            const bool zera = SemValores(situacao);
+            auto v = [&](const char* campo) { return zera ? 0.0 : Valor(q, campo); };
             FixedRecord r("51", Doc(q));
             const std::string uf = Texto(q, "UF");
             r.code("Tipo", "51", 2);
@@ -251,12 +285,12 @@ private:
                 .code("Série", Serie(Texto(q, "SERIE")), 3)
                 .number("Número", Numero(Texto(q, "DOCUMENTO")), 6)
                 .number("CFOP", q.fieldByName("CFOP_CHAVE").asInt64(), 4)
-                .amount("Valor Total", std::abs(Valor(q, "VALOR_CONTABIL")), 13)
-                .amount("Valor do IPI", Valor(q, "VALOR_IPI"), 13)
-                .amount("Isenta ou não-tributada - IPI", Valor(q, "IPI_ISENTAS"), 13)
-                .amount("Outras - IPI", Valor(q, "IPI_OUTRAS"), 13)
+                .amount("Valor Total", std::abs(v("VALOR_CONTABIL")), 13)
+                .amount("Valor do IPI", v("VALOR_IPI"), 13)
+                .amount("Isenta ou não-tributada - IPI", v("IPI_ISENTAS"), 13)
+                .amount("Outras - IPI", v("IPI_OUTRAS"), 13)
                 .blanks("Brancos", 20)
-                .code("Situação", Situacao(Texto(q, "SITUACAO_NFE")), 1);
+                .code("Situação", Situacao(situacao), 1);
             escreve("51", r);
         }
     }
@@ -264,15 +298,18 @@ private:
     void R53() {
         Query q;
         for (Abre(q, "r53"); !q.eof(); q.next()) {
+            const std::string situacao = Texto(q, "SITUACAO_NFE");
+            const bool zera = SemValores(situacao);
+            auto v = [&](const char* campo) { return zera ? 0.0 : Valor(q, campo); };
             FixedRecord r("53", Doc(q));
             r.code("Tipo", "53", 2);
             Cabecalho(r, q, true);
             r.number("CFOP", q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .code("Emitente", q.fieldByName("EMITENTE").asInt64() == 1 ? "T" : "P", 1)
-                .amount("Base de cálculo do ICMS Substituição Tributária", Valor(q, "BASE_ST"), 13)
-                .amount("ICMS retido", Valor(q, "ICMS_ST"), 13)
-                .amount("Despesas acessórias", Valor(q, "DESPESAS"), 13)
-                .code("Situação", Situacao(Texto(q, "SITUACAO_NFE")), 1)
+                .amount("Base de cálculo do ICMS Substituição Tributária", v("BASE_ST"), 13)
+                .amount("ICMS retido", v("ICMS_ST"), 13)
+                .amount("Despesas acessórias", v("DESPESAS"), 13)
+                .code("Situação", Situacao(situacao), 1)
                 .code("Código da antecipação", " ", 1)
                 .blanks("Brancos", 29);
             escreve("53", r);
@@ -286,8 +323,7 @@ private:
             const std::string cfop = fmt::format(
                 "{:04}", q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64());
             const std::string serie = Serie(Texto(q, "SERIE"));
-            const std::string cst =
-                item > 990 ? "   " : fmt::format("{:03}", Numero(Texto(q, "CST_ICMS"), 3));
+            const std::string cst = item > 990 ? "   " : fmt::format("{:03}", Cst(Texto(q, "CST_ICMS")));
             FixedRecord r("54", Doc(q) + fmt::format(", item {}", item));
             r.code("Tipo", "54", 2);
             Cnpj(r, "CNPJ", Texto(q, "UF"), Texto(q, "CPF_CNPJ"))
@@ -330,8 +366,8 @@ private:
                 .code("Modelo", "02", 2)
                 .text("Série", serie, 3)
                 .blanks("Subsérie", 2)
-                .number("Número inicial de ordem", q.fieldByName("PRIMEIRO").asInt64() % 1000000, 6)
-                .number("Número final de ordem", q.fieldByName("ULTIMO").asInt64() % 1000000, 6)
+                .number("Número inicial de ordem", q.fieldByName("PRIMEIRO").asInt64(), 6)
+                .number("Número final de ordem", q.fieldByName("ULTIMO").asInt64(), 6)
                 .amount("Valor total", Valor(q, "VALOR_CONTABIL"), 13)
                 .amount("Base de cálculo ICMS", Valor(q, "BASE_CALCULO"), 13)
                 .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 12)
@@ -357,6 +393,9 @@ private:
     void R70() {
         Query q;
         for (Abre(q, "r70"); !q.eof(); q.next()) {
+            const std::string situacao = Texto(q, "SITUACAO_NFE");
+            const bool zera = SemValores(situacao);
+            auto v = [&](const char* campo) { return zera ? 0.0 : Valor(q, campo); };
             const auto [serie, sub] = SerieSubserie(Texto(q, "SERIE"));
             const long long modalidade =
                 q.fieldByName("MODALIDADE_FRETE").isNull() ? 9 : q.fieldByName("MODALIDADE_FRETE").asInt64();
@@ -373,17 +412,17 @@ private:
                 .text("Subsérie", sub, 2)
                 .number("Número", Numero(Texto(q, "DOCUMENTO")), 6)
                 .number("CFOP", q.fieldByName("CFOP_CHAVE").asInt64(), 4)
-                .amount("Valor total do documento fiscal", Valor(q, "VALOR_CONTABIL"), 13)
-                .amount("Base de Cálculo do ICMS", Valor(q, "BASE_CALCULO"), 14)
-                .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 14)
-                .amount("Isenta ou não tributada", Valor(q, "ISENTAS"), 14)
-                .amount("Outras", Valor(q, "OUTRAS"), 14)
+                .amount("Valor total do documento fiscal", v("VALOR_CONTABIL"), 13)
+                .amount("Base de Cálculo do ICMS", v("BASE_CALCULO"), 14)
+                .amount("Valor do ICMS", v("VALOR_ICMS"), 14)
+                .amount("Isenta ou não tributada", v("ISENTAS"), 14)
+                .amount("Outras", v("OUTRAS"), 14)
                 .code("Modalidade do frete",
                       modalidade == 0   ? "1"
                       : modalidade == 1 ? "2"
                                         : "0",
                       1)
-                .code("Situação", Situacao(Texto(q, "SITUACAO_NFE")), 1);
+                .code("Situação", Situacao(situacao), 1);
             escreve("70", r);
         }
         // The voided numbers, in every mode.
@@ -403,7 +442,7 @@ private:
                     .code("Modelo", "08", 2)
                     .text("Série", serie, 1)
                     .text("Subsérie", sub, 2)
-                    .number("Número", n % 1000000, 6)
+                    .number("Número", n, 6)
                     .code("CFOP", "0000", 4)
                     .amount("Valor total", 0, 13)
                     .amount("Base de Cálculo do ICMS", 0, 14)
@@ -491,9 +530,7 @@ private:
 
     void R75(bool estoque) {
         Query q;
-        Prepara(q, "r75");
-        q.paramByName("REGISTRO_74").setAsString(estoque ? "S" : "N");
-        for (q.open(); !q.eof(); q.next()) {
+        for (Abre(q, "r75", {{"REGISTRO_74", platform::Variant(estoque ? "S" : "N")}}); !q.eof(); q.next()) {
             const std::string produto = Texto(q, "CODIGO_PRODUTO");
             FixedRecord r("75", "produto " + produto);
             r.code("Tipo", "75", 2)
@@ -514,6 +551,9 @@ private:
     void R76() {
         Query q;
         for (Abre(q, "r76"); !q.eof(); q.next()) {
+            const std::string situacao = Texto(q, "SITUACAO_NFE");
+            const bool zera = SemValores(situacao);
+            auto v = [&](const char* campo) { return zera ? 0.0 : Valor(q, campo); };
             const std::string serie = Serie(Texto(q, "SERIE"));
             const std::string uf = Texto(q, "UF");
             FixedRecord r("76", Doc(q));
@@ -524,18 +564,18 @@ private:
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
                 .text("Série", serie.substr(0, 1), 2)
                 .text("Subsérie", serie.size() > 1 ? serie.substr(1, 2) : "", 2)
-                .number("Número", Numero(Texto(q, "DOCUMENTO"), 10), 10)
+                .number("Número", Numero(Texto(q, "DOCUMENTO")), 10)
                 .number("CFOP", q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .code("Tipo de receita", "1", 1)
                 .date("Data", Data(q, "DATA_DOCUMENTO"), "YYYYMMDD")
                 .code("Unidade da Federação", uf, 2)
-                .amount("Valor total", Valor(q, "VALOR_CONTABIL"), 13)
-                .amount("Base de Cálculo do ICMS", Valor(q, "BASE_CALCULO"), 13)
-                .amount("Valor do ICMS", Valor(q, "VALOR_ICMS"), 12)
-                .amount("Isenta/não tributada", Valor(q, "ISENTAS"), 12)
-                .amount("Outras", Valor(q, "OUTRAS"), 12)
-                .amount("Alíquota", Valor(q, "ALIQUOTA"), 2, 0)
-                .code("Situação", Situacao(Texto(q, "SITUACAO_NFE")), 1);
+                .amount("Valor total", v("VALOR_CONTABIL"), 13)
+                .amount("Base de Cálculo do ICMS", v("BASE_CALCULO"), 13)
+                .amount("Valor do ICMS", v("VALOR_ICMS"), 12)
+                .amount("Isenta/não tributada", v("ISENTAS"), 12)
+                .amount("Outras", v("OUTRAS"), 12)
+                .amount("Alíquota", v("ALIQUOTA"), 2, 0)
+                .code("Situação", Situacao(situacao), 1);
             escreve("76", r);
         }
     }
@@ -550,7 +590,7 @@ private:
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
                 .text("Série", serie.substr(0, 1), 2)
                 .text("Subsérie", serie.size() > 1 ? serie.substr(1, 2) : "", 2)
-                .number("Número", Numero(Texto(q, "DOCUMENTO"), 10), 10)
+                .number("Número", Numero(Texto(q, "DOCUMENTO")), 10)
                 .number("CFOP",
                         q.fieldByName("CFOP_CHAVE").isNull() ? 0 : q.fieldByName("CFOP_CHAVE").asInt64(), 4)
                 .code("Tipo de receita", "1", 1)
@@ -574,17 +614,27 @@ private:
             // The export nature: 1 direct export, 2 indirect; the items of an indirect one go to 86.
             const long long natureza =
                 q.fieldByName("NAT_EXP").isNull() ? 1 : q.fieldByName("NAT_EXP").asInt64();
+            // The dates the layout requires come from the export data; a document without them
+            // cannot be declared.
+            for (const auto& [coluna, campo] : {std::pair{"DATA_DECLARACAO_EXP", "Data da Declaração"},
+                                                std::pair{"DATA_RE", "Data do Registro"},
+                                                std::pair{"DATA_AVERBACAO_SD", "Data da Averbação"}})
+                if (!Data(q, coluna))
+                    throw platform::FixedWidthError(
+                        "85", campo, "NF " + nf,
+                        "a data não consta dos dados de exportação da nota (invoice " +
+                            Texto(q, "ID_INVOICE") + ").");
             FixedRecord r("85", "NF " + nf);
             r.code("Tipo", "85", 2)
-                .digits("Declaração", Ultimos(Digitos(Texto(q, "NUMERO_DECLARACAO_EXP")), 11), 11)
+                .digits("Declaração", Texto(q, "NUMERO_DECLARACAO_EXP"), 11)
                 .date("Data da Declaração", Data(q, "DATA_DECLARACAO_EXP"), "YYYYMMDD")
                 .number("Natureza da Exportação", natureza, 1)
-                .digits("Registro de Exportação", Ultimos(Digitos(Texto(q, "NUMERO_RE")), 12), 12)
+                .digits("Registro de Exportação", Texto(q, "NUMERO_RE"), 12)
                 .date("Data do Registro", Data(q, "DATA_RE"), "YYYYMMDD")
                 .text("Conhecimento de embarque", Texto(q, "NUMERO_BL"), 16)
                 .date("Data do conhecimento", Data(q, "DATA_BL"), "YYYYMMDD")
                 .code("Tipo do conhecimento", "99", 2)
-                .digits("País", Ultimos(Digitos(Texto(q, "CODIGO_PAIS")), 4), 4)
+                .digits("País", Texto(q, "CODIGO_PAIS"), 4)
                 .digits("Reservado", "", 8)
                 .date("Data da Averbação", Data(q, "DATA_AVERBACAO_SD"), "YYYYMMDD")
                 .number("Número da Nota Fiscal", Numero(nf), 6)
@@ -606,7 +656,7 @@ private:
             const std::string nf = Texto(q, "DOCUMENTO");
             FixedRecord r("86", "NF " + nf);
             r.code("Tipo", "86", 2)
-                .digits("Registro de Exportação", Ultimos(Digitos(Texto(q, "NUMERO_RE")), 12), 12)
+                .digits("Registro de Exportação", Texto(q, "NUMERO_RE"), 12)
                 .date("Data do Registro", Data(q, "DATA_RE"), "YYYYMMDD")
                 .digits("CNPJ do remetente", uf == "EX" ? "" : cnpj, 14)
                 .text("Inscrição Estadual do remetente", ie.empty() ? "ISENTO" : ie, 14)
@@ -846,12 +896,10 @@ private:
             }
         }
         for (const auto& l : docs) {
-            a_.writeLine(l);
-            ++res.linhas["88"];
+            linhas_.linha("88", l);
         }
         for (const auto& l : linhasE) {
-            a_.writeLine(l);
-            ++res.linhas["88"];
+            linhas_.linha("88", l);
         }
         R88GRFTransporte();
     }
@@ -897,10 +945,8 @@ private:
     }
 
     void R90(const std::string& cnpj, const std::string& ie) {
-        auto conta = [&](const char* t) { return res.linhas.count(t) ? res.linhas.at(t) : 0LL; };
-        long long total = 2; // the two record-90 lines
-        for (const auto& [tipo, n] : res.linhas)
-            total += n;
+        auto conta = [&](const char* t) { return linhas_.linhas(t); };
+        const long long total = linhas_.linhas() + 2; // with the two record-90 lines
         FixedRecord a("90", "totalização");
         a.code("Tipo", "90", 2)
             .digits("CGC/MF", cnpj, 14)
@@ -908,7 +954,7 @@ private:
         for (const char* t : {"50", "51", "53", "54", "60", "61", "70", "71", "74"})
             a.code("Tipo a ser totalizado", t, 2).number("Total de registros", conta(t), 8);
         a.blanks("Brancos", 5).code("Número de registros tipo 90", "2", 1);
-        a_.writeLine(a.finish(kLinha));
+        linhas_.linha("90", a.finish(kLinha));
         FixedRecord b("90", "totalização");
         b.code("Tipo", "90", 2)
             .digits("CGC/MF", cnpj, 14)
@@ -917,12 +963,12 @@ private:
             b.code("Tipo a ser totalizado", t, 2).number("Total de registros", conta(t), 8);
         b.code("Tipo a ser totalizado", "99", 2).number("Total geral de registros", total, 8);
         b.blanks("Brancos", 25).code("Número de registros tipo 90", "2", 1);
-        a_.writeLine(b.finish(kLinha));
-        res.linhas["90"] = 2;
+        linhas_.linha("90", b.finish(kLinha));
+        res.linhas = linhas_.porTipo();
     }
 
     const TOpcoesSintegra& o_;
-    platform::TextFileWriter& a_;
+    EscritorRegistros linhas_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/datamodule_library.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
 #include "platform/db/query.h"
@@ -197,19 +198,13 @@ void TF_ExportacaoSintegra::b_InconsistenciaClick() {
 
 void RegistraGeradoresSintegra() {
     RegistraGerador("SINTEGRA", [](const TParametrosGeracao& p) {
-        F_ExportacaoSintegra = Form::create<TF_ExportacaoSintegra>(p.Owner);
-        struct Libera {
-            ~Libera() {
-                if (F_ExportacaoSintegra) F_ExportacaoSintegra->release();
-                F_ExportacaoSintegra = nullptr;
-            }
-        } libera;
-        F_ExportacaoSintegra->v_empresa = p.CodigoEmpresa;
-        F_ExportacaoSintegra->v_data_inicial = p.DataInicial;
-        F_ExportacaoSintegra->v_data_final = p.DataFinal;
-        F_ExportacaoSintegra->v_arquivo = p.CaminhoArquivo;
-        F_ExportacaoSintegra->v_uf_empresa = p.UfEmpresa;
-        F_ExportacaoSintegra->showModal();
-        return F_ExportacaoSintegra->ArquivoGerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+        JanelaGeracao<TF_ExportacaoSintegra> janela(F_ExportacaoSintegra, p.Owner);
+        janela->v_empresa = p.CodigoEmpresa;
+        janela->v_data_inicial = p.DataInicial;
+        janela->v_data_final = p.DataFinal;
+        janela->v_arquivo = p.CaminhoArquivo;
+        janela->v_uf_empresa = p.UfEmpresa;
+        janela->showModal();
+        return janela.resultado();
     });
 }

@@ -9,6 +9,7 @@
 #include "efd/current/inventario_h010.h"
 #include "efd/engine/geracao.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "framework/tf_print_form5.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
@@ -76,15 +77,10 @@ extern TF_ExportacaoEFD316* F_ExportacaoEFD316;
 // The launch's run of an EFD window: created with the launch's parameters under its global
 // instance, shown modal, released; "generated" only when its file was written in this run.
 template <class TJanela> TResultadoGeracao AbreJanelaEFD(const TParametrosGeracao& p, TJanela*& instancia) {
-    auto* janela =
-        platform::ui::Form::create<TJanela>(nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
-                                            p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.ContaContabil);
-    instancia = janela;
+    JanelaGeracao<TJanela> janela(instancia, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
+                                  p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.ContaContabil);
     janela->showModal();
-    const bool gerado = janela->ArquivoGerado;
-    janela->release();
-    instancia = nullptr;
-    return gerado ? TResultadoGeracao::Gerado : TResultadoGeracao::NaoGerado;
+    return janela.resultado();
 }
 
 // Registers "EFD:018" with the launch (framework/geradores.h).

@@ -79,9 +79,7 @@ FixedRecord& FixedRecord::code(std::string_view field, std::string_view value, i
 }
 
 FixedRecord& FixedRecord::digits(std::string_view field, std::string_view value, int width) {
-    std::string d;
-    for (char c : value)
-        if (c >= '0' && c <= '9') d += c;
+    const std::string d = text::digitsOnly(value);
     if (static_cast<int>(d.size()) > width)
         refuse(field, fmt::format("\"{}\" tem mais de {} dígitos.", d, width));
     append(std::string(static_cast<std::size_t>(width) - d.size(), '0') + d, width);

@@ -63,6 +63,8 @@ public:
     FixedRecord& blanks(std::string_view field, int width);
 
     const std::string& line() const { return line_; }
+    // The record's type as given at construction.
+    const std::string& record() const { return record_; }
     // The record's length in characters.
     int length() const { return length_; }
     // The line, after checking that it has the layout's length (raises otherwise).

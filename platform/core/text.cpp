@@ -133,6 +133,13 @@ char32_t lowerOf(char32_t cp) {
     return toLower(cp);
 }
 
+std::string digitsOnly(std::string_view s) {
+    std::string d;
+    for (char c : s)
+        if (c >= '0' && c <= '9') d += c;
+    return d;
+}
+
 std::size_t length(std::string_view s) {
     std::size_t n = 0;
     for (const char c : s)

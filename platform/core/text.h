@@ -30,6 +30,10 @@ void appendUtf8(std::string& out, char32_t cp);
 char32_t upperOf(char32_t cp);
 char32_t lowerOf(char32_t cp);
 
+// The ASCII digits of a text, in order (a CNPJ, a phone, a document number without its
+// punctuation).
+std::string digitsOnly(std::string_view s);
+
 // Number of characters of a UTF-8 text (continuation bytes are not counted).
 std::size_t length(std::string_view s);
 

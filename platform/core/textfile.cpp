@@ -1,6 +1,8 @@
 #include "platform/core/textfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,6 +255,51 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Whether `s` is one or more ASCII digits.
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process id of a temporary file of `target` ("<name>.tmp<pid>-<n>-<stamp>", as the
+// writer names them), or 0 when `entry` is no such file.
+long temporaryOwner(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kTmp = ".tmp";
+    if (entry.size() <= name.size() + kTmp.size() || entry.substr(0, name.size()) != name ||
+        entry.substr(name.size(), kTmp.size()) != kTmp)
+        return 0;
+    const std::string_view rest = entry.substr(name.size() + kTmp.size());
+    const auto a = rest.find('-');
+    const auto b = a == std::string_view::npos ? a : rest.find('-', a + 1);
+    if (b == std::string_view::npos || !allDigits(rest.substr(0, a)) ||
+        !allDigits(rest.substr(a + 1, b - a - 1)) || !allDigits(rest.substr(b + 1)) || a > 9)
+        return 0;
+    return std::stol(std::string(rest.substr(0, a)));
+}
+
+// Removes the temporary files of `target` that a run killed before it could commit or
+// discard left behind: those whose process no longer exists. A live process's file (another
+// run writing the same target right now) is left alone.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string dir = directoryOf(target);
+    const auto slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const long self = static_cast<long>(::getpid());
+    while (const dirent* e = ::readdir(d)) {
+        const long owner = temporaryOwner(e->d_name, name);
+        if (owner <= 0 || owner == self) continue;
+        if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = (dir == "/" ? std::string() : dir) + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(path.c_str());
+    }
+    ::closedir(d);
+}
+
 } // namespace
 
 std::string utf8ToCp1252(std::string_view utf8) {
@@ -317,6 +364,7 @@ TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(pa
         fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) throw IoError(path_, "cannot open: " + systemReason(errno));
     } else {
+        removeStaleTemporaries(finalPath_);
         static std::atomic<unsigned> counter{0};
         const auto stamp =
             static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -29,7 +29,9 @@ public:
         Direct,
     };
 
-    // Opens a temporary file beside `path`; raises platform::IoError on failure.
+    // Opens a temporary file beside `path`; raises platform::IoError on failure. A temporary
+    // file of the same target that a killed run left behind (its process is gone) is removed
+    // first.
     explicit TextFileWriter(std::string path, Mode mode = Mode::Replace);
     ~TextFileWriter(); // without commit(): the temporary file is removed, the target untouched
     TextFileWriter(const TextFileWriter&) = delete;

@@ -83,8 +83,9 @@ TEST(AjustesRegras, RefundTableBySubitemAndFreeTextForTheFiles) {
     const struct {
         double subitem;
         const char* tabela;
-    } casos[] = {{218, "Q25"}, {730, "Q25"}, {210, "Q26"}, {701, "Q27"}, {702, "Q27"},
-                 {745, "Q28"}, {222, ""},    {0, ""},      {703, ""}};
+    } casos[] = {{218, "Q25"},  {730, "Q25"}, {210, "Q26"}, {701, "Q27"},  {702, "Q27"}, {745, "Q28"},
+                 {222, ""},     {0, ""},      {703, ""}, // stored whole, as the GIA reads them
+                 {2.18, "Q25"}, {7.3, "Q25"}, {2.1, "Q26"}, {7.45, "Q28"}, {2.22, ""},   {7.03, ""}};
     for (const auto& c : casos)
         EXPECT_EQ(assessment::TabelaRessarcimento(c.subitem), c.tabela) << c.subitem;
 
@@ -314,6 +315,47 @@ TEST_F(Ajustes, TheObservationLosesLineBreaksAndSeparatorsWithAMessage) {
     novaLinha(l, "1", "20", "Primeira linha\r\nsegunda | terceira");
     EXPECT_EQ(valor("SELECT OBSERVACAO FROM OBRIX_FIS.APURACAO_ICMS_ITEM").asString(),
               "Primeira linha segunda   terceira");
+}
+
+TEST_F(Ajustes, ARefundTakesTheTableOfASubitemStoredWithDecimalsAndAnotherIsRefusedAloud) {
+    executa(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO,"
+        " CODIGO_SUBITEM) VALUES (902, 'Ressarcimento Q25', 'C', 0, 0, 2.18)");
+    executa(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO,"
+        " CODIGO_SUBITEM) VALUES (903, 'Outro crédito', 'C', 0, 0, 2.22)");
+    EXPECT_DOUBLE_EQ(
+        valor("SELECT CODIGO_SUBITEM FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = 902").asFloat(),
+        2.18);
+    auto* l = abre("ICMS", "Outros Créditos - ICMS", id);
+    whenModalShown([this](Form& janela) {
+        auto& e = static_cast<TF_ApuracaoICMSInserirCadHistorico&>(janela);
+        digita(e, e.edt_Codigo, "902");
+        e.setActiveControl(e.edt_Valor);
+        e.edt_Valor->setText("100");
+        if (e.edtCodAjuste->isVisible()) {
+            e.setActiveControl(e.edtCodAjuste);
+            e.edtCodAjuste->setText("SP020718");
+        }
+        e.setActiveControl(nullptr);
+        clica(e.B_Adiciona);
+        EXPECT_EQ(e.Tipo_Tabela, "Q25");
+        EXPECT_EQ(e.Q_Ressarcimento.state(), platform::db::DataSetState::Insert);
+        EXPECT_TRUE(e.edtIE->isEnabled());
+        e.Q_Ressarcimento.cancel();
+        // A subitem of no refund table says so and inserts nothing.
+        digita(e, e.edt_Codigo, "903");
+        dialogs_->answer(mrOk, "não admite ressarcimento");
+        clica(e.B_Adiciona);
+        EXPECT_EQ(dialogs_->last()->kind, MsgKind::Error);
+        EXPECT_NE(e.Q_Ressarcimento.state(), platform::db::DataSetState::Insert);
+        EXPECT_FALSE(e.edtIE->isEnabled());
+        dialogs_->answer(mrNo, "Deseja gravar");
+        clica(e.B_Sair);
+    });
+    clica(l->B_Novo);
+    application().processMessages();
+    EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Ajustes, TheExtraAssessmentGroupTakesOnlyItsDebitHistories) {

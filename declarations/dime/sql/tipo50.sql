@@ -37,8 +37,8 @@ SELECT X.SIGLA_ESTADO,
          WHERE V.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
                                       FROM OBRIX_FIS.EMPRESA E, OBRIX_FIS.EMPRESA B
                                      WHERE B.CODIGO_EMPRESA = :CODIGO_EMPRESA
-                                       AND TRIM(E.CGC) = TRIM(B.CGC)
-                                       AND TRIM(E.INSCRICAO_ESTADUAL) = TRIM(B.INSCRICAO_ESTADUAL))
+                                       AND (E.CODIGO_EMPRESA = B.CODIGO_EMPRESA
+                                            OR (TRIM(E.CGC) = TRIM(B.CGC) AND TRIM(E.INSCRICAO_ESTADUAL) = TRIM(B.INSCRICAO_ESTADUAL))))
            AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
            AND NVL(V.ISENTA_VALOR_CONTABIL, 0) <> 1
            AND V.DATA_EMISSAO >= :INICIO

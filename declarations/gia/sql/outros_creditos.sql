@@ -1,7 +1,7 @@
 /* GIA: the other-credit items (credit histories that are no reversal) of positive
    value of the principal assessments with the period's bounds, per month and sub-item
    (0210: only histories reported in the GIA and not in the DIEF). */
-SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, H.CODIGO_SUBITEM, SUM(I.VALOR) VALOR
+SELECT TO_CHAR(A.DATA_INICIAL, 'MM') MES, H.CODIGO_SUBITEM, SUM(I.VALOR) VALOR, MIN(H.DESCRICAO) DESCRICAO
   FROM OBRIX_FIS.APURACAO_ICMS A
   JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
   JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS

@@ -43,8 +43,9 @@ SELECT EN.ID_ENTIDADE COD_PART, EN.ID_ENTIDADE, SUBSTR(TRIM(EN.NOME), 1, 100) NO
          WHERE B.CODIGO_EMPRESA IN (SELECT X.CODIGO_EMPRESA
                               FROM OBRIX_FIS.EMPRESA X, OBRIX_FIS.EMPRESA E
                              WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA
-                               AND TRIM(X.CGC) = TRIM(E.CGC)
-                               AND TRIM(X.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL))
+                               AND (X.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+                                    OR (TRIM(X.CGC) = TRIM(E.CGC)
+                                        AND TRIM(X.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL))))
            AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA < :DATA_INICIAL OR B.DATA_BAIXA >= :DATA_FINAL + 1)
            AND EXISTS (SELECT 1
                          FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C

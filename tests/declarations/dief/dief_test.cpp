@@ -199,6 +199,42 @@ TEST_F(Dief, APeriodGivesEachSubtypeAtItsWidthWithDigitsZeroFilledOnTheLeft) {
     EXPECT_EQ(decltest::comPrefixo(l, "8820")[0].substr(4, 14), "00000000110000");
 }
 
+// Subtype 19's other credits are the assessment's other-credit lines (credit histories that
+// are no reversal), as the window lists them; reversals and debits stay out.
+TEST_F(Dief, Subtype19OtherCreditsAreTheAssessmentsOtherCreditLines) {
+    documentos();
+    for (const char* h : {"(901, 'Crédito de ativo', NULL, 'C', 0, 0, 1, 0)",
+                          "(902, 'Crédito outorgado', NULL, 'C', 0, 0, 1, 0)",
+                          "(903, 'Estorno de débito', NULL, 'C', 1, 0, 1, 0)",
+                          "(904, 'Outro débito', NULL, 'D', 0, 0, 1, 0)"})
+        sql(std::string(
+                "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, CODIGO_SUBITEM, TIPO, "
+                "ESTORNO, EXTRA_APURACAO, EFD_GIA, DIEF) VALUES ") +
+            h);
+    int id = 900;
+    for (const auto& [historico, valor] : std::vector<std::pair<int, const char*>>{
+             {901, "1000.10"}, {902, "240.50"}, {903, "99"}, {904, "50"}})
+        sql(fmt::format("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
+                        "ID_HISTORICO_ICMS, VALOR) VALUES ({}, {}, {}, {})",
+                        ++id, apur, historico, valor));
+    // 1.000,10 + 240,50, by plain SQL over the lines.
+    const std::string esperado =
+        f.connection()
+            .selectValue(fmt::format("SELECT LPAD(TO_CHAR(SUM(I.VALOR) * 100, 'FM999999999999990'), 14, '0') "
+                                     "FROM OBRIX_FIS.APURACAO_ICMS_ITEM I JOIN OBRIX_FIS.HISTORICO_ICMS H "
+                                     "ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS "
+                                     "WHERE I.ID_APURACAO_ICMS = {} AND H.TIPO = 'C' AND H.ESTORNO = 0",
+                                     apur))
+            .asString();
+    EXPECT_EQ(esperado, "00000000124060");
+    std::string r19;
+    for (const auto& l : gera(configuracao()))
+        if (l.substr(0, 4) == "8819") r19 = l;
+    ASSERT_EQ(r19.size(), 242u);
+    EXPECT_EQ(r19.substr(32, 14), esperado);  // Outros_Creditos_Total
+    EXPECT_EQ(r19.substr(200, 14), esperado); // Outros_Creditos
+}
+
 TEST_F(Dief, PreviousYearFiguresComeFromTheBalancesOfTheMappedAccounts) {
     auto c = configuracao();
     c.geraDadosAnoAnterior = true;
@@ -333,6 +369,22 @@ TEST_F(DiefJanela, AnAccountingFirmsCnpjIsStoredAndWrittenWithItsFourteenDigits)
     w = nullptr;
     abre();
     EXPECT_EQ(w->edtCPF->text(), "12345678000195");
+}
+
+// Letters in the accountant's CPF are refused naming the field: no file, no row changed.
+TEST_F(DiefJanela, LettersInTheAccountantsCpfAreRefusedAndNothingChanges) {
+    abre();
+    w->edtContador->setText("Ana Contadora");
+    w->edtCPF->setText("123.456.789-0X");
+    EXPECT_THROW(w->B_Visualiza->click(), platform::Abort);
+    EXPECT_NE(dialogs->last()->text.find("O campo \"CPF\" do responsável aceita apenas números"),
+              std::string::npos)
+        << dialogs->last()->text;
+    EXPECT_FALSE(w->ArquivoGerado);
+    EXPECT_EQ(valor("SELECT NVL(CPF_CONTADOR_DIEF, '-') || NVL(USUARIO_GERACAO_DIEF, '-') FROM "
+                    "OBRIX_FIS.APURACAO_ICMS"),
+              "--");
+    EXPECT_TRUE(arquivosDaPasta().empty());
 }
 
 TEST_F(DiefJanela, TheAnexoIIIEditorChecksBeforePostingAndLeavesTheLineOutOfTheDuplicateCheck) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "declarations/dime/dime_arquivo.h"
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
 #include "platform/core/errors.h"
 #include "platform/core/fixedrecord.h"
+#include "platform/db/db.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
 #include "tests/support/sqlcatalog_check.h"
 
@@ -503,6 +506,69 @@ TEST_F(DimeArquivo, TypedTotalsRoundEachValueToFourDecimals) {
     EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({10.0, 5.5}), 15.5);
     EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({0.00005, 0.00005}), 0.0002);
     EXPECT_DOUBLE_EQ(dime::SomaQuatroDecimais({}), 0.0);
+}
+
+// The demo month of the Santa Catarina company: quadro 01 (record 22) counts the month's
+// imports although the demo's state table has no "EX" row, record 24's credit total is the sum
+// of record 22's, and the progress moves step by step to its end.
+TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
+    auto conn = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conn, {.documents = 400});
+    platform::db::Database db("Data_Base");
+    db.attach(conn.get());
+    ASSERT_EQ(conn->selectValue("SELECT COUNT(*) FROM OBRIX_MAT.ESTADO WHERE UF = 'EX'").asInt64(), 0);
+    dime::Declaracao d;
+    d.codigoEmpresa = static_cast<int>(
+        conn->selectValue("SELECT MIN(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA WHERE UF = 'SC'").asInt64());
+    d.idApuracaoIcms = static_cast<int>(
+        conn->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND "
+                          "CODIGO_EMPRESA = " +
+                          std::to_string(d.codigoEmpresa) +
+                          " AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')")
+            .asInt64());
+    d.mes = 11;
+    d.ano = 2024;
+    // The month's import notes of the company, in hundredths, by plain SQL over the documents.
+    const long long importacoes =
+        conn->selectValue(
+                "SELECT NVL(SUM(ROUND(NVL(V.VALOR_ICMS, 0), 2)), 0) * 100 FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS "
+                "V "
+                "WHERE V.CODIGO_EMPRESA = " +
+                std::to_string(d.codigoEmpresa) +
+                " AND V.CFOP >= 3000 AND V.CFOP < 4000 AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G') "
+                "AND NVL(V.ISENTA_VALOR_CONTABIL, 0) <> 1 "
+                "AND GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) >= "
+                "TO_DATE('01/11/2024', 'DD/MM/YYYY') "
+                "AND GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) < "
+                "TO_DATE('01/12/2024', 'DD/MM/YYYY')")
+            .asInt64();
+    ASSERT_GT(importacoes, 0) << "the demo month has no imports";
+    namespace fs = std::filesystem;
+    const fs::path arq = fs::temp_directory_path() / ("dime_demo_" + std::to_string(::getpid()) + ".txt");
+    std::vector<std::pair<int, int>> passos;
+    {
+        platform::TextFileWriter w(arq.string());
+        dime::GeraArquivo(d, w, [&](int pos, int max) { passos.emplace_back(pos, max); });
+        w.commit();
+    }
+    const auto l = decltest::linhas(arq);
+    fs::remove(arq);
+    long long imposto22 = 0, importado22 = 0, credito24 = -1;
+    for (const auto& x : l) {
+        if (x.substr(0, 2) == "22") {
+            const long long v = std::stoll(x.substr(43, 17));
+            imposto22 += v;
+            if (x.substr(4, 5) >= "03000" && x.substr(4, 5) < "04000") importado22 += v;
+        }
+        if (x.substr(0, 7) == "2403030") credito24 = std::stoll(x.substr(7, 17));
+    }
+    EXPECT_EQ(importado22, importacoes);
+    EXPECT_EQ(credito24, imposto22);
+    ASSERT_FALSE(passos.empty());
+    for (std::size_t i = 0; i < passos.size(); ++i)
+        EXPECT_EQ(passos[i].first, static_cast<int>(i) + 1);
+    EXPECT_EQ(passos.back().first, passos.back().second);
+    EXPECT_GT(passos.size(), 10u);
 }
 
 } // namespace

@@ -2,8 +2,13 @@
 // typed quadros' checks at post, the annual complement's question, and the run's end.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
+#include <stdexcept>
+
 #include "declarations/dime/u_exportacaodime.h"
 #include "framework/geradores.h"
+#include "framework/janela_geracao.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
 
 using platform::DateTime;
@@ -169,6 +174,34 @@ TEST_F(DimeJanela, TheLaunchEntryAnswersWhetherTheFileWasWritten) {
     EXPECT_EQ((*g)(p), TResultadoGeracao::NaoGerado);
     application().processMessages();
     LimpaGeradores();
+}
+
+// The launch's window: whatever ends the run (here an exception between creation and the
+// end), the window is released and its global cleared.
+struct JanelaDeTeste : Form {
+    using Form::Form;
+    bool ArquivoGerado = false;
+};
+
+TEST(JanelaGeracaoTeste, AnExceptionLeavesNoWindowAndNoGlobal) {
+    JanelaDeTeste* global = nullptr;
+    QPointer<Form> vista;
+    EXPECT_THROW(
+        {
+            JanelaGeracao<JanelaDeTeste> janela(global, nullptr);
+            vista = &*janela;
+            EXPECT_EQ(global, &*janela);
+            EXPECT_EQ(janela.resultado(), TResultadoGeracao::NaoGerado);
+            throw std::runtime_error("a falha durante a execução");
+        },
+        std::runtime_error);
+    EXPECT_EQ(global, nullptr);
+    ASSERT_FALSE(vista.isNull());
+    application().processMessages();
+    EXPECT_TRUE(vista.isNull()) << "the window was not released";
+    JanelaGeracao<JanelaDeTeste> gerada(global, nullptr);
+    gerada->ArquivoGerado = true;
+    EXPECT_EQ(gerada.resultado(), TResultadoGeracao::Gerado);
 }
 
 } // namespace

@@ -239,6 +239,9 @@ TEST_F(Dma, MissingCompanyDataRefusesTheRunNamingWhatIsMissing) {
         {"UPDATE OBRIX_FIS.EMPRESA SET CODIGO_INSPETORIA = NULL", "inspetoria"},
         {"UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = NULL", "código de município"},
         {"DELETE FROM OBRIX_FIN.CEP", "não está cadastrado com uma cidade"},
+        // A registration of nine digits is refused, never cut to eight.
+        {"UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '123456789'",
+         "Registro 00, campo \"INSCRICAO_ESTADUAL\" (IE 123456789)"},
     };
     for (const auto& [muda, mensagem] : casos) {
         f.connection().startTransaction();

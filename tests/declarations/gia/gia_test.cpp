@@ -4,6 +4,8 @@
 // the launch's entries.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <QXmlStreamReader>
 
 #include <filesystem>
@@ -503,6 +505,10 @@ TEST_F(GIA, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
         {"inscrição larga demais",
          "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '1100424901140' WHERE UF = 'SP'",
          "Registro 05, campo \"IE\""},
+        {"sem inscrição", "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = NULL WHERE UF = 'SP'",
+         "Registro 05, campo \"IE\" (empresa"},
+        {"histórico sem subitem", "UPDATE OBRIX_FIS.HISTORICO_ICMS SET CODIGO_SUBITEM = NULL",
+         "Registro 20, campo \"CODIGO_SUBITEM\" (histórico"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -517,6 +523,13 @@ TEST_F(GIA, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
         std::ifstream in(arq);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior");
     }
+    // A company missing from the company table gets no file and no success message.
+    auto* w = janela<TF_ExportacaoNovaGIA>(sp + 1000, arq);
+    const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+    EXPECT_NE(erro.find(fmt::format("A empresa {} não está cadastrada em OBRIX_FIS.EMPRESA.", sp + 1000)),
+              std::string::npos)
+        << erro;
+    EXPECT_FALSE(w->ArquivoGerado);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "a temporary file was left";
 }
@@ -785,6 +798,24 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
     EXPECT_EQ(erro.find("Erro na geração"), std::string::npos);
     std::ifstream in2(arq, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), {}), bytes);
+
+    // A negative cash balance or number of employees is refused naming the field; nothing written.
+    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600' WHERE UF = 'MT'");
+    const std::pair<CurrencyEdit * TF_ExportacaoNovaGIA::*, const char*> campos[] = {
+        {&TF_ExportacaoNovaGIA::CurrencyEdit_CaixaInicio, "Caixa Início"},
+        {&TF_ExportacaoNovaGIA::CurrencyEdit_CaixaFinal, "Caixa Final"},
+        {&TF_ExportacaoNovaGIA::CurrencyEdit_FuncionariosInicio, "No. Funcionários Início"},
+        {&TF_ExportacaoNovaGIA::CurrencyEdit_FuncionariosFinal, "No. Funcionários Final"},
+    };
+    for (const auto& [campo, titulo] : campos) {
+        auto* w3 = janela<TF_ExportacaoNovaGIA>(mt, arq);
+        (w3->*campo)->setValue(-1);
+        EXPECT_THROW(w3->B_VisualizaClick(), platform::Abort) << titulo;
+        EXPECT_EQ(dialogs_->last()->text, std::string("O campo \"") + titulo + "\" não pode ser negativo.");
+        EXPECT_FALSE(w3->ArquivoGerado);
+        std::ifstream in3(arq, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in3)), {}), bytes) << titulo;
+    }
 }
 
 TEST_F(GIA, WindowControlsForTheStatesAndTheirFields) {

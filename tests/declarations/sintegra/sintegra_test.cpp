@@ -263,8 +263,10 @@ protected:
                                                 .cstIcms = "041",
                                                 .aliquotaIcms = 0}}});
         exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, "
-             "NUMERO_DECLARACAO_EXP) VALUES (1, " +
-             std::to_string(sp) + ", '24/1234567-001', TO_DATE('11/11/2024', 'DD/MM/YYYY'), '2241234567')");
+             "NUMERO_DECLARACAO_EXP, DATA_DECLARACAO_EXP, DATA_AVERBACAO_SD) VALUES (1, " +
+             std::to_string(sp) +
+             ", '24/1234567-001', TO_DATE('11/11/2024', 'DD/MM/YYYY'), '2241234567', "
+             "TO_DATE('11/11/2024', 'DD/MM/YYYY'), TO_DATE('14/11/2024', 'DD/MM/YYYY'))");
         exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (1, "
              "1, " +
              std::to_string(saida(exp)) + ")");
@@ -353,7 +355,7 @@ TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
     EXPECT_EQ(C(a12, "Situacao"), "N");
     EXPECT_EQ(C(a07, "Valor"), V(50));
     EXPECT_EQ(C(porNumero.at("000088/1200"), "Emitente"), "T");
-    EXPECT_EQ(C(porNumero.at("001003/1800"), "Situacao"), "S");
+    EXPECT_EQ(C(porNumero.at("001003/0000"), "Situacao"), "S");
     const std::string pf = porNumero.at("001002/1800");
     EXPECT_EQ(C(pf, "CNPJ"), "00011144477735");
     EXPECT_EQ(C(pf, "IE"), "ISENTO        ");
@@ -456,6 +458,113 @@ TEST_F(Sintegra, RefusalsNameTheRecordAndLeaveTheEarlierFile) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "a temporary file was left";
+}
+
+// A cancelled or denied document and a voided number keep their identification and their
+// situation code ("S", "2", "4"); they report no operation, so every amount is zero.
+TEST_F(Sintegra, CancelledDeniedAndVoidedDocumentsWriteTheirSituationWithoutAmounts) {
+    Mes();
+    const auto dia = DateTime::fromCivil(2024, 11, 12);
+    const struct {
+        const char* situacao;
+        const char* documento;
+        const char* modelo;
+        const char* codigo;
+    } casos[] = {
+        {"C", "2001", "55", "S"}, {"G", "2002", "55", "2"}, {"I", "2003", "55", "4"},
+        {"A", "2004", "55", "N"}, {"C", "7003", "57", "S"}, {"G", "7004", "57", "2"},
+    };
+    for (const auto& c : casos)
+        f.document({.empresa = sp,
+                    .participante = rj,
+                    .modelo = c.modelo,
+                    .documento = c.documento,
+                    .emissao = dia,
+                    .situacaoNfe = c.situacao,
+                    .itens = {{.produto = "P-1",
+                               .quantidade = 2,
+                               .valorUnitario = 150,
+                               .cfop = std::string(c.modelo) == "57" ? 6353 : 6101,
+                               .aliquotaIcms = 12,
+                               .cstIpi = "50",
+                               .aliquotaIpi = 10}}});
+    auto* w = janela(sp);
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    for (const auto& c : casos) {
+        const std::string numero = std::string("00") + c.documento;
+        const bool normal = std::string(c.situacao) == "A";
+        int vistos = 0;
+        for (const std::string tipo : {"50", "51", "70"}) {
+            for (const auto& x : Do(l, tipo)) {
+                if (C(x, "Numero") != numero) continue;
+                ++vistos;
+                EXPECT_EQ(C(x, "Situacao"), c.codigo) << tipo << " " << c.documento;
+                const std::string valor = C(x, "Valor");
+                EXPECT_EQ(valor == std::string(valor.size(), '0'), !normal) << tipo << " " << c.documento;
+                if (tipo == "50") {
+                    EXPECT_EQ(C(x, "ICMS") == V(0), !normal) << c.documento;
+                    EXPECT_EQ(C(x, "Aliquota") == "0000", !normal) << c.documento;
+                }
+                if (tipo == "51") {
+                    EXPECT_EQ(C(x, "IPI") == V(0), !normal) << c.documento;
+                }
+            }
+        }
+        EXPECT_GT(vistos, 0) << c.documento;
+    }
+    // The normal note is written at its amounts: 300,00 of goods, 36,00 of ICMS.
+    for (const auto& x : Do(l, "50"))
+        if (C(x, "Numero") == "002004") {
+            EXPECT_EQ(C(x, "Base"), V(300));
+            EXPECT_EQ(C(x, "ICMS"), V(36));
+        }
+}
+
+// A run the data cannot support writes nothing: the earlier file stays, no temporary file is
+// left, and the message names what is missing.
+TEST_F(Sintegra, ARunWithoutWhatTheLayoutRequiresIsRefusedNamingIt) {
+    const struct {
+        const char* caso;
+        const char* prepara;
+        const char* mensagem;
+        const char* desfaz;
+    } casos[] = {
+        {"the establishment's only company is listed as a branch",
+         "INSERT INTO OBRIX_FIS.FILIAL (ID_FILIAL, CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) "
+         "SELECT 1, CODIGO_EMPRESA, CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA",
+         "Registros 10, 11 e 90", "DELETE FROM OBRIX_FIS.FILIAL"},
+        {"no state registration", "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = NULL",
+         "Registro 10, campo \"Inscrição Estadual\"",
+         "UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = '0012345'"},
+        {"an export without its declaration date", "UPDATE OBRIX_VEN.INVOICE SET DATA_DECLARACAO_EXP = NULL",
+         "Registro 85, campo \"Data da Declaração\" (NF 1004)",
+         "UPDATE OBRIX_VEN.INVOICE SET DATA_DECLARACAO_EXP = DATA_RE"},
+        {"an export without its endorsement date", "UPDATE OBRIX_VEN.INVOICE SET DATA_AVERBACAO_SD = NULL",
+         "Registro 85, campo \"Data da Averbação\" (NF 1004)",
+         "UPDATE OBRIX_VEN.INVOICE SET DATA_AVERBACAO_SD = DATA_RE"},
+        {"a document number of seven digits",
+         "UPDATE OBRIX_NFE.NOTA_FISCAL SET DOCUMENTO = '1234567' WHERE DOCUMENTO = '1002'",
+         "Registro 50, campo \"Número\" (NF 1234567 série 1)",
+         "UPDATE OBRIX_NFE.NOTA_FISCAL SET DOCUMENTO = '1002' WHERE DOCUMENTO = '1234567'"},
+    };
+    Mes();
+    for (const auto& c : casos) {
+        exec(c.prepara);
+        std::ofstream(arq) << "arquivo anterior";
+        auto* w = janela(sp);
+        const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+        EXPECT_NE(erro.find(c.mensagem), std::string::npos) << c.caso << ": " << erro;
+        EXPECT_FALSE(w->ArquivoGerado) << c.caso;
+        std::ifstream in(arq);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "arquivo anterior") << c.caso;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << c.caso;
+        exec(c.desfaz);
+    }
+    // Put back, the data give the file.
+    auto* w = janela(sp);
+    w->B_VisualizaClick();
+    EXPECT_TRUE(w->ArquivoGerado);
 }
 
 TEST_F(Sintegra, StateFilterAndDirection) {
@@ -693,7 +802,7 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     const auto gado = f.document({.empresa = ms,
                                   .saida = false,
                                   .participante = produtor,
-                                  .documento = "1234567",
+                                  .documento = "234567",
                                   .emissao = dia,
                                   .itens = {{.produto = "00031",
                                              .descricao = "Boi gordo para abate",
@@ -750,7 +859,7 @@ TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
     EXPECT_EQ(C88(s02[0], "Aliquota"), "1200");
     const auto st = Subtipo(l, "ST");
     ASSERT_EQ(st.size(), 1u);
-    EXPECT_EQ(C88(st[0], "Numero"), "234567"); // the last six digits, as every note number
+    EXPECT_EQ(C88(st[0], "Numero"), "234567");
     EXPECT_EQ(C88(st[0], "Data"), "20241106");
     EXPECT_EQ(C88(st[0], "NotaProdutor"), "0004521");
     EXPECT_EQ(C88(st[0], "Inscricao"), "283456712");
@@ -867,7 +976,7 @@ TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
                 .participante = rj,
                 .modelo = "22",
                 .serie = "U",
-                .documento = "12345678901",
+                .documento = "2345678901",
                 .emissao = dia,
                 .itens = {{.descricao = "Serviço de dados",
                            .unidade = "UN",
@@ -884,9 +993,11 @@ TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
                                             .cfop = 7101,
                                             .cstIcms = "041",
                                             .aliquotaIcms = 0}}});
-    exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NAT_EXP) VALUES "
-         "(2, " +
-         std::to_string(sp) + ", '24/1234567-002', TO_DATE('19/11/2024', 'DD/MM/YYYY'), 2)");
+    exec("INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE, DATA_RE, NAT_EXP, "
+         "DATA_DECLARACAO_EXP, DATA_AVERBACAO_SD) VALUES (2, " +
+         std::to_string(sp) +
+         ", '24/1234567-002', TO_DATE('19/11/2024', 'DD/MM/YYYY'), 2, TO_DATE('19/11/2024', 'DD/MM/YYYY'), "
+         "TO_DATE('22/11/2024', 'DD/MM/YYYY'))");
     exec("INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SEQUENCIAL_NOTA_SAIDA) VALUES (2, 2, " +
          std::to_string(saida(exp)) + ")");
     auto* w = janela(sp);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/textfile.h"
@@ -149,6 +152,52 @@ TEST_F(TextFileWriterTest, WithoutCommitTheEarlierFileStays) {
         EXPECT_EQ(read(target), "earlier good file\r\n") << c.how;
         EXPECT_EQ(filesInDir(), 1u) << c.how;
     }
+}
+
+// A run killed while writing (no destructor ran) leaves its temporary file; the next run of
+// the same target removes it, and only it: a live process's temporary file, another target's
+// and a file of another form stay.
+TEST_F(TextFileWriterTest, TheNextRunRemovesTheTemporaryFileOfAKilledRun) {
+    const fs::path target = dir_ / "SINTEGRA.txt";
+    writeFile(target, "earlier good file\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TextFileWriter w(target.string());
+        w.writeLine(std::string(1 << 19, 'x')); // past the buffer: the bytes are in the file
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string dead = std::to_string(child);
+    std::vector<fs::path> stale;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path() != target) stale.push_back(e.path());
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_GE(fs::file_size(stale[0]), 1u << 18); // what reached the disk before the kill
+    const struct {
+        std::string name;
+        bool stays;
+    } others[] = {
+        {"SINTEGRA.txt.tmp" + dead + "-7-123", false}, // another file of the killed run
+        {"SINTEGRA.txt.tmp1-0-5", true},               // a live process (init) is writing
+        {"OUTRO.txt.tmp" + dead + "-0-5", true},       // another target
+        {"SINTEGRA.txt.tmp" + dead + "-copia", true},  // not a name the writer gives
+        {"SINTEGRA.txt.tmp" + dead, true},
+    };
+    for (const auto& o : others)
+        writeFile(dir_ / o.name, "x");
+    {
+        TextFileWriter w(target.string());
+        EXPECT_FALSE(fs::exists(stale[0]));
+        w.writeLine("new");
+        w.commit();
+    }
+    EXPECT_EQ(read(target), "new\r\n");
+    for (const auto& o : others)
+        EXPECT_EQ(fs::exists(dir_ / o.name), o.stays) << o.name;
 }
 
 TEST_F(TextFileWriterTest, CommitReplacesTheEarlierFileKeepingItsPermissions) {
