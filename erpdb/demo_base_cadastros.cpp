@@ -30,32 +30,34 @@ void insereItens(DemoBase& b) {
         const char* tipoEfd;
         bool produto;
         double preco;
+        double ipi;                // TIPI rate an industrial supplier charges
+        const char* cstIpiEntrada; // entry CST of an input for industrialisation
     };
     static const ItemDef itemDefs[] = {
-        {"Biscoito recheado de chocolate 140 g", "CX", "19053100", "1705600", 0, "04", true, 86.40},
-        {"Macarrão espaguete 500 g", "FD", "19021900", "1704900", 0, "04", true, 58.90},
-        {"Molho de tomate tradicional 340 g", "CX", "21032010", "1703000", 0, "04", true, 72.00},
-        {"Farinha de trigo tipo 1 5 kg", "FD", "11010010", "1706200", 0, "04", true, 95.50},
-        {"Carne bovina resfriada - traseiro", "KG", "02013000", "", 0, "04", true, 32.80},
-        {"Charque bovino embalado 500 g", "CX", "02102000", "", 0, "04", true, 210.00},
-        {"Soja em grãos", "TON", "12019000", "", 0, "04", true, 2150.00},
-        {"Milho em grãos", "TON", "10059010", "", 0, "04", true, 980.00},
-        {"Tecido plano de algodão", "M", "52081200", "", 0, "04", true, 18.75},
-        {"Camiseta de malha de algodão", "UN", "61091000", "2806300", 0, "04", true, 24.90},
-        {"Refrigerante de cola 2 L", "FD", "22021000", "0300700", 0, "04", true, 41.40},
-        {"Água mineral sem gás 500 ml", "FD", "22011000", "0300100", 0, "04", true, 14.40},
-        {"Trator agrícola 75 cv", "UN", "87019100", "", 2, "00", true, 189000.00},
-        {"Bomba hidráulica centrífuga", "UN", "84137080", "", 1, "00", true, 7450.00},
-        {"Trigo em grão", "KG", "10019900", "", 0, "01", false, 1.62},
-        {"Açúcar cristal", "KG", "17019900", "", 0, "01", false, 3.10},
-        {"Embalagem plástica laminada", "UN", "39232190", "", 0, "02", false, 0.42},
-        {"Caixa de papelão ondulado", "UN", "48191000", "", 0, "02", false, 2.35},
-        {"Óleo de soja refinado", "L", "15079011", "", 0, "01", false, 7.80},
-        {"Algodão em pluma", "KG", "52010020", "", 0, "01", false, 9.40},
-        {"Papel sulfite A4 (pacote)", "PCT", "48025610", "", 0, "07", false, 27.50},
-        {"Luvas de proteção nitrílica", "PAR", "40151900", "", 0, "07", false, 6.90},
-        {"Empilhadeira elétrica 2,5 t", "UN", "84271019", "", 1, "08", false, 128000.00},
-        {"Peças de reposição para máquinas", "UN", "84314929", "", 5, "00", false, 315.00}};
+        {"Biscoito recheado de chocolate 140 g", "CX", "19053100", "1705600", 0, "04", true, 86.40, 0, "01"},
+        {"Macarrão espaguete 500 g", "FD", "19021900", "1704900", 0, "04", true, 58.90, 0, "01"},
+        {"Molho de tomate tradicional 340 g", "CX", "21032010", "1703000", 0, "04", true, 72.00, 0, "01"},
+        {"Farinha de trigo tipo 1 5 kg", "FD", "11010010", "1706200", 0, "04", true, 95.50, 0, "01"},
+        {"Carne bovina resfriada - traseiro", "KG", "02013000", "", 0, "04", true, 32.80, 0, "03"},
+        {"Charque bovino embalado 500 g", "CX", "02102000", "", 0, "04", true, 210.00, 0, "03"},
+        {"Soja em grãos", "TON", "12019000", "", 0, "04", true, 2150.00, 0, "03"},
+        {"Milho em grãos", "TON", "10059010", "", 0, "04", true, 980.00, 0, "03"},
+        {"Tecido plano de algodão", "M", "52081200", "", 0, "04", true, 18.75, 0, "01"},
+        {"Camiseta de malha de algodão", "UN", "61091000", "2806300", 0, "04", true, 24.90, 0, "01"},
+        {"Refrigerante de cola 2 L", "FD", "22021000", "0300700", 0, "04", true, 41.40, 0, "01"},
+        {"Água mineral sem gás 500 ml", "FD", "22011000", "0300100", 0, "04", true, 14.40, 0, "01"},
+        {"Trator agrícola 75 cv", "UN", "87019100", "", 2, "00", true, 189000.00, 0, "01"},
+        {"Bomba hidráulica centrífuga", "UN", "84137080", "", 1, "00", true, 7450.00, 0, "01"},
+        {"Trigo em grão", "KG", "10019900", "", 0, "01", false, 1.62, 0, "03"},
+        {"Açúcar cristal", "KG", "17019900", "", 0, "01", false, 3.10, 0, "01"},
+        {"Embalagem plástica laminada", "UN", "39232190", "", 0, "02", false, 0.42, 9.75, "00"},
+        {"Caixa de papelão ondulado", "UN", "48191000", "", 0, "02", false, 2.35, 0, "01"},
+        {"Óleo de soja refinado", "L", "15079011", "", 0, "01", false, 7.80, 0, "01"},
+        {"Algodão em pluma", "KG", "52010020", "", 0, "01", false, 9.40, 0, "01"},
+        {"Papel sulfite A4 (pacote)", "PCT", "48025610", "", 0, "07", false, 27.50, 0, "01"},
+        {"Luvas de proteção nitrílica", "PAR", "40151900", "", 0, "07", false, 6.90, 0, "01"},
+        {"Empilhadeira elétrica 2,5 t", "UN", "84271019", "", 1, "08", false, 128000.00, 0, "01"},
+        {"Peças de reposição para máquinas", "UN", "84314929", "", 5, "00", false, 315.00, 0, "01"}};
     for (const auto& d : itemDefs) {
         ItemSpec s;
         s.nome = d.nome;
@@ -67,7 +69,7 @@ void insereItens(DemoBase& b) {
         s.tipoMaterial = d.produto ? "P" : "M";
         s.codigoProduto = d.produto ? "auto" : "";
         auto code = w.item(s);
-        items.push_back(ItemInfo{code, d.origem, d.preco, d.ncm});
+        items.push_back(ItemInfo{code, d.origem, d.preco, d.ncm, d.tipoEfd, d.ipi, d.cstIpiEntrada});
         Params p;
         p.set("m", code);
         p.set("g", genreIds.count(std::string(d.ncm).substr(0, 2))
@@ -99,34 +101,40 @@ void insereEmpresas(DemoBase& b) {
     {
         std::string spCnpj = cnpjWithDigits("43215678", "0001");
         std::string spIe = stateRegistration(rng, "SP");
+        // What each company buys: inputs for its production or goods for resale (items 14 to 19 and
+        // 23), and material for its own use and consumption (20, 21). The forklift (22) is the São
+        // Paulo plant's fixed asset, bought once.
         auto add = [&](int code, const char* razao, const char* fantasia, const std::string& uf,
                        std::string cnpj, std::string ie, const char* perfil, std::vector<int> prods,
-                       std::vector<int> mats, double ipi, bool st) {
-            DemoCompany c{code, razao, fantasia, uf, std::move(cnpj), std::move(ie), perfil, {}, {}, ipi, st};
+                       std::vector<int> mats, std::vector<int> consumo, double ipi, bool st) {
+            DemoCompany c{code, razao, fantasia, uf, std::move(cnpj), std::move(ie), perfil, {},
+                          {},   {},    ipi,      st};
             for (int i : prods)
                 c.products.push_back(items[static_cast<std::size_t>(i)].codigo);
             for (int i : mats)
                 c.materials.push_back(items[static_cast<std::size_t>(i)].codigo);
+            for (int i : consumo)
+                c.consumo.push_back(items[static_cast<std::size_t>(i)].codigo);
             companies.push_back(std::move(c));
         };
         add(1, "Aurora Alimentos Industriais Ltda", "Aurora Alimentos", "SP", spCnpj, spIe, "A", {0, 1, 2, 3},
-            {14, 15, 16, 17, 18, 20, 21, 22}, 0, false);
+            {14, 15, 16, 17, 18}, {20, 21}, 0, false);
         add(2, "Aurora Alimentos Industriais Ltda - Faturamento", "Aurora Faturamento", "SP", spCnpj, spIe,
-            "A", {0, 1, 2, 3}, {16, 17, 20}, 0, false);
+            "A", {0, 1, 2, 3}, {16, 17}, {20}, 0, false);
         add(3, "Pantanal Carnes e Derivados Ltda", "Pantanal Carnes", "MS",
-            cnpjWithDigits("27654321", "0001"), stateRegistration(rng, "MS"), "A", {4, 5}, {16, 17, 21, 23},
+            cnpjWithDigits("27654321", "0001"), stateRegistration(rng, "MS"), "A", {4, 5}, {16, 17}, {20, 21},
             0, false);
         add(4, "Cerrado Grãos e Insumos Agrícolas Ltda", "Cerrado Grãos", "MT",
-            cnpjWithDigits("31987654", "0001"), stateRegistration(rng, "MT"), "B", {6, 7}, {20, 21, 23}, 0,
+            cnpjWithDigits("31987654", "0001"), stateRegistration(rng, "MT"), "B", {6, 7}, {23}, {20, 21}, 0,
             false);
         add(5, "Litoral Sul Têxtil S.A.", "Litoral Sul", "SC", cnpjWithDigits("45678123", "0001"),
-            stateRegistration(rng, "SC"), "A", {8, 9}, {19, 16, 20, 22}, 0, false);
+            stateRegistration(rng, "SC"), "A", {8, 9}, {19, 16}, {20, 21}, 0, false);
         add(6, "Recôncavo Bebidas e Distribuição Ltda", "Recôncavo Bebidas", "BA",
-            cnpjWithDigits("13579246", "0001"), stateRegistration(rng, "BA"), "A", {10, 11}, {15, 16, 17, 20},
-            4, true);
+            cnpjWithDigits("13579246", "0001"), stateRegistration(rng, "BA"), "A", {10, 11}, {15, 16, 17},
+            {20}, 4, true);
         add(7, "Tapajós Máquinas e Equipamentos Ltda", "Tapajós Máquinas", "PA",
-            cnpjWithDigits("24681357", "0001"), stateRegistration(rng, "PA"), "A", {12, 13}, {23, 20, 21}, 5,
-            false);
+            cnpjWithDigits("24681357", "0001"), stateRegistration(rng, "PA"), "A", {12, 13}, {23}, {20, 21},
+            5, false);
     }
     std::string groupPhone;
     for (const auto& c : companies) {

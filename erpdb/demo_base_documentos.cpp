@@ -22,6 +22,27 @@ using platform::db::Params;
 
 namespace {
 
+// The ICMS credit rate a Simples Nacional supplier informs on its documents (LC 123/2006, art. 23).
+constexpr double kCreditoSimples = 2.56;
+
+// The document adjustment code of the rate differential of use and consumption (table 5.3 of the
+// state: third character 7, a special debit paid apart from the assessment, of own operations);
+// the file carries it in C197/D197, E110 DEB_ESP and an E116 obligation.
+std::string codigoAjusteDifal(const std::string& uf) {
+    return uf + "70000001";
+}
+
+// The exit CST of the IPI of a purchase returned, from the entry CST the purchase had: the IPI
+// credited goes back as a debit (00 -> 50); zero rate, not taxed and other entries keep their kind.
+std::string cstIpiDevolucaoCompra(const std::string& entrada) {
+    if (entrada == "00") return "50";
+    if (entrada == "01") return "51";
+    if (entrada == "02") return "52";
+    if (entrada == "03") return "53";
+    if (entrada.empty()) return entrada;
+    return "99";
+}
+
 // An entry that carries no ICMS credit in the month's books: use and consumption, and a fixed
 // asset, whose ICMS is credited through its CIAP record instead. As the entry book shows it, its
 // amount goes to "Outras" and the item has no base, rate or ICMS of the month (the interstate
@@ -189,7 +210,6 @@ void insereDocumentos(DemoBase& b) {
     auto& rng = b.rng;
     auto& sum = b.sum;
     const auto& o = b.o;
-    const auto& items = b.items;
     const auto& companies = b.companies;
     const auto& parts = b.parts;
     const auto foreignId = b.foreignId;
@@ -219,6 +239,7 @@ void insereDocumentos(DemoBase& b) {
         const auto remoteF = partsIn(c.uf, "F", false);
         const auto localF = partsIn(c.uf, "F", true);
         std::deque<Issued> lastIn, lastOut;
+        bool negada = false;
 
         auto dayDate = [&](int day) { return first + static_cast<double>(day - 1); };
         auto saleItems = [&](bool interstate, const std::string& destUf, bool consumer, bool st, int cfop) {
@@ -263,30 +284,55 @@ void insereDocumentos(DemoBase& b) {
             }
             return its;
         };
-        auto purchaseItems = [&](bool interstate, const std::string& fromUf, int cfop, bool simples,
-                                 bool useConsumption) {
+        // A purchase of the company's inputs or goods for resale: each item under the CFOP of its use
+        // (x101 industrialisation, x102 resale; `cfopBase` 1000, 2000 or 3000), with the ICMS its supplier
+        // charges; the IPI of an industrial supplier on an input for industrialisation is credited (CST
+        // "00"), an input without IPI takes its entry CST, goods for resale no IPI credit ("49"). A supplier
+        // of the Simples Nacional charges no IPI and informs the ICMS credit it allows (LC 123/2006, art.
+        // 23): the company books it under CST x90 at that rate.
+        auto purchaseItems = [&](bool interstate, const std::string& fromUf, int cfopBase, bool simples) {
             std::vector<DocumentItemSpec> its;
             int n = 1 + static_cast<int>(rng.raw() % 3);
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.materials[rng.raw() % c.materials.size()]);
+                const bool revenda = info.tipoEfd == "00";
                 DocumentItemSpec it =
-                    itemTraded(rng, info,
-                               info.preco > 10000 ? 1
-                               : info.preco > 100 ? 10
-                                                  : 2000,
-                               cfop, interstate ? interstateRate(fromUf, c.uf, info.origem) : rate);
+                    itemTraded(rng, info, info.preco > 100 ? 10 : 2000, cfopBase + (revenda ? 102 : 101),
+                               interstate ? interstateRate(fromUf, c.uf, info.origem) : rate);
                 if (simples) {
-                    it.csosn = "101";
-                    it.aliquotaIcms = 0;
+                    it.cstIcms = std::to_string(info.origem) + "90";
+                    it.aliquotaIcms = kCreditoSimples;
                 }
-                if (useConsumption && interstate) {
-                    it.diferencialAliquota = rate - it.aliquotaIcms;
-                    it.codigoAjusteDifal = c.uf + "40000001";
+                if (revenda || simples) {
+                    it.cstIpi = "49";
+                } else {
+                    it.cstIpi = info.cstIpiEntrada;
+                    it.aliquotaIpi = info.ipi;
                 }
-                it.cstIpi = "00";
-                it.aliquotaIpi = info.preco > 10000 ? 5 : 0;
                 it.cstPis = "50";
                 it.cstCofins = "50";
+                its.push_back(it);
+            }
+            return its;
+        };
+        // Material for the company's own use and consumption: no credit of its ICMS or IPI; from
+        // another state the rate differential to the internal rate is due, with its adjustment code.
+        auto consumptionItems = [&](bool interstate, const std::string& fromUf, int cfop) {
+            std::vector<DocumentItemSpec> its;
+            int n = 1 + static_cast<int>(rng.raw() % 2);
+            for (int k = 0; k < n; ++k) {
+                const ItemInfo& info = itemOf(c.consumo[rng.raw() % c.consumo.size()]);
+                DocumentItemSpec it = itemTraded(
+                    rng, info, 200, cfop, interstate ? interstateRate(fromUf, c.uf, info.origem) : rate);
+                if (interstate) {
+                    it.diferencialAliquota = rate - it.aliquotaIcms;
+                    it.codigoAjusteDifal = codigoAjusteDifal(c.uf);
+                }
+                it.cstIpi = "49";
+                it.cstPis = "70";
+                it.aliquotaPis = 0;
+                it.cstCofins = "70";
+                it.aliquotaCofins = 0;
                 its.push_back(it);
             }
             return its;
@@ -298,6 +344,7 @@ void insereDocumentos(DemoBase& b) {
             bool semCredito = false; // use and consumption: no ICMS credit
             const int day = 1 + static_cast<int>(rng.raw() % static_cast<std::uint64_t>(days));
             d.emissao = dayDate(day);
+            int dia = day; // the day it counts in the books: issue of an exit, entry of an entry
             const double r = rng.unit();
             bool outgoing = true;
             if (r < 0.38) { // internal sale to a company
@@ -327,9 +374,17 @@ void insereDocumentos(DemoBase& b) {
                     const Issued& ref = lastIn[rng.raw() % lastIn.size()];
                     d.participante = ref.participante;
                     d.devolveNota = ref.id;
+                    // Not before the purchase came in; its taxes as the purchase had them, under the
+                    // exit's codes.
+                    dia = std::max(day, ref.dia);
+                    d.emissao = dayDate(dia);
                     DocumentItemSpec it = ref.item;
                     it.quantidade = std::max(1.0, std::floor(it.quantidade / 2));
-                    it.cfop = it.cfop / 1000 == 2 ? 6202 : 5202;
+                    it.cfop = it.cfop / 1000 == 2 ? (it.cfop % 1000 == 102 ? 6202 : 6201)
+                                                  : (it.cfop % 1000 == 102 ? 5202 : 5201);
+                    it.cstIpi = cstIpiDevolucaoCompra(it.cstIpi);
+                    it.cstPis = "49";
+                    it.cstCofins = "49";
                     it.diferencialAliquota = 0;
                     it.codigoAjusteDifal.clear();
                     d.itens = {it};
@@ -343,28 +398,33 @@ void insereDocumentos(DemoBase& b) {
                 d.saida = false;
                 const int dEntry = std::min(days, day + static_cast<int>(rng.raw() % 3));
                 d.entradaSaida = dayDate(dEntry);
+                dia = dEntry;
                 if (r < 0.88) { // purchase
                     bool interstate = rng.unit() < 0.45;
                     d.participante = rng.pick(interstate ? remoteJ : (localJ.empty() ? remoteJ : localJ));
                     std::string uf = ufOf(d.participante);
                     interstate = uf != c.uf;
                     bool simples = rng.unit() < 0.12;
-                    d.itens = purchaseItems(interstate, uf, interstate ? 2101 : 1101, simples, false);
+                    d.itens = purchaseItems(interstate, uf, interstate ? 2000 : 1000, simples);
                     if (simples)
-                        d.observacoes =
+                        d.observacoes = fmt::format(
                             "Documento emitido por ME ou EPP optante pelo Simples Nacional. Permite o "
-                            "aproveitamento do crédito de ICMS.";
-                } else if (r < 0.92) { // use and consumption from another state
-                    d.participante = rng.pick(remoteJ);
+                            "aproveitamento do crédito de ICMS correspondente à alíquota de {}%, nos termos "
+                            "do "
+                            "art. 23 da LC 123/2006.",
+                            platform::formatNumber(kCreditoSimples, "FM990D00"));
+                } else if (r < 0.92) { // use and consumption, from another state or the company's own
+                    const bool interstate = rng.unit() < 0.6;
+                    d.participante = rng.pick(interstate || localJ.empty() ? remoteJ : localJ);
                     std::string uf = ufOf(d.participante);
-                    d.itens = purchaseItems(true, uf, 2556, false, true);
-                    for (auto& it : d.itens)
-                        it.material = items[20].codigo; // office paper
-                    d.observacoesLivro = {"Dif. Aliquota no vr de uso e consumo - recolhimento no período"};
+                    d.itens = consumptionItems(uf != c.uf, uf, uf != c.uf ? 2556 : 1556);
+                    if (uf != c.uf)
+                        d.observacoesLivro = {
+                            "Dif. Aliquota no vr de uso e consumo - recolhimento no período"};
                     semCredito = true;
                 } else if (r < 0.95) { // import
                     d.participante = foreignId;
-                    d.itens = purchaseItems(false, c.uf, 3101, false, false);
+                    d.itens = purchaseItems(false, c.uf, 3000, false);
                     for (auto& it : d.itens) {
                         it.cstIcms = "100";
                         it.aliquotaIcms = rate;
@@ -375,7 +435,15 @@ void insereDocumentos(DemoBase& b) {
                     const Issued& ref = lastOut[rng.raw() % lastOut.size()];
                     d.participante = ref.participante;
                     d.devolveNota = ref.id;
+                    // Not before the sale; in the month it came in.
+                    dia = std::max(day, ref.dia);
+                    d.emissao = dayDate(dia);
+                    d.entradaSaida = dayDate(std::min(days, std::max(dia, dEntry)));
+                    dia = std::min(days, std::max(dia, dEntry));
                     DocumentItemSpec it = ref.item;
+                    it.cstIpi = it.cstIpi == "50" ? "00" : it.cstIpi.empty() ? "" : "49";
+                    it.cstPis = "50";
+                    it.cstCofins = "50";
                     it.quantidade = std::max(1.0, std::floor(it.quantidade / 3));
                     it.cfop = it.cfop / 1000 == 6 ? 2201 : 1201;
                     it.aliquotaDifalDestino = 0;
@@ -386,17 +454,19 @@ void insereDocumentos(DemoBase& b) {
                         if (pt.id == d.participante && pt.tipo == "F") d.emitente = 0;
                 } else {
                     d.participante = rng.pick(localJ.empty() ? remoteJ : localJ);
-                    d.itens = purchaseItems(false, c.uf, 1101, false, false);
+                    d.itens = purchaseItems(ufOf(d.participante) != c.uf, ufOf(d.participante),
+                                            ufOf(d.participante) != c.uf ? 2000 : 1000, false);
                 }
             }
             if (outgoing) {
                 double s = rng.unit();
                 if (s < 0.02)
                     d.situacaoNfe = "C";
-                else if (s < 0.025)
-                    d.situacaoNfe = "G";
+                else if (s < 0.025 || (!negada && k >= count / 2 && d.modelo == "55" && d.devolveNota == 0))
+                    d.situacaoNfe = "G"; // at least one denied note a company
                 else if (s < 0.035 && d.modelo == "55")
                     d.formaEmissao = 5; // issued in contingency (FS-DA)
+                if (d.situacaoNfe == "G") negada = true;
             }
             if (rng.unit() < 0.08 && d.observacoes.empty())
                 d.observacoes = fmt::format("Pedido {} - entrega programada.", rng.range(10000, 99999));
@@ -407,7 +477,8 @@ void insereDocumentos(DemoBase& b) {
             // Returns are made of purchases for resale or production only.
             if (d.situacaoNfe == "A" && d.devolveNota == 0 && d.modelo == "55" && !semCredito) {
                 auto& q = outgoing ? lastOut : lastIn;
-                if (d.participante != foreignId) q.push_back(Issued{id, d.participante, d.itens.front()});
+                if (d.participante != foreignId)
+                    q.push_back(Issued{id, d.participante, d.itens.front(), dia});
                 if (q.size() > 40) q.pop_front();
             }
         }

@@ -1,9 +1,13 @@
 // The demo rows of the EFD blocks beyond the documents: December 2023 of the São Paulo group,
 // calculated and closed with its payment data, so that the launch writes its file in layout
 // "017"; the month has no documents and one adjustment line by hand (another debit of ICMS),
-// which makes the ICMS to pay of the month. Read from what the base demo made: the group's
+// which makes the ICMS to pay of the month, and the ST assessment, without movement, of each state
+// where the company is registered as substitute. Read from what the base demo made: the group's
 // company, its November assessment's accountant and office.
 #include "erpdb/demo_efd_blocos.h"
+
+#include <string>
+#include <vector>
 
 #include "erpdb/demo_declaracoes.h"
 #include "erpdb/fixture.h"
@@ -50,6 +54,23 @@ void demoEfdBlocos(platform::db::Connection& conn, const DemoOptions& o, DemoSum
     p.set("apurada", DateTime::fromCivil(2024, 1, 3));
     conn.execute(erpdbSql().text("efd_blocos/insere_ajuste_e111"), p);
     conn.execute(erpdbSql().text("efd_blocos/apuracao_parcial_dados"), p);
+    // The states of the substitute's registrations have their ST assessment, without movement.
+    std::vector<std::string> estados;
+    {
+        Params q;
+        q.set("empresa", matriz);
+        auto cur = conn.openCursor(erpdbSql().text("efd_blocos/estados_substituto"), q);
+        while (cur.next())
+            estados.push_back(cur.value(0).asString());
+    }
+    for (const auto& uf : estados) {
+        Params st;
+        st.set("st", demo_declaracoes::proximaChave(conn, "OBRIX_FIS.SQ_APURACAO_ICMS_ST",
+                                                    "OBRIX_FIS.APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST"));
+        st.set("id", id);
+        st.set("uf", uf);
+        conn.execute(erpdbSql().text("efd_blocos/insere_st_sem_movimento"), st);
+    }
 }
 
 } // namespace erpdb

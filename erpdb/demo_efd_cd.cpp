@@ -92,6 +92,9 @@ DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::
     return it;
 }
 
+// The serial number of the counter's SAT equipment, as its register and the receipts' keys carry it.
+constexpr std::int64_t kSerieSat = 900012345;
+
 // A SAT equipment of the counter and three receipts of the 18th, one cancelled and replaced by
 // the next one, whose book observation says so.
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
@@ -106,6 +109,7 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
         Params p;
         p.set("pdv", pdv);
         p.set("e", empresa);
+        p.set("serie", std::to_string(kSerieSat));
         conn.execute(Sql("sat_insere"), p);
     }
     const struct {
@@ -128,8 +132,8 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
                        .documento = r.numero,
                        .emissao = emissao,
                        .situacaoNfe = r.situacao,
-                       .chaveAcesso =
-                           accessKey("35", o.year, o.month, cnpj, "59", 1, std::atoll(r.numero), 1, 12345678),
+                       .chaveAcesso = cfeSatKey("35", o.year, o.month, cnpj, kSerieSat, std::atoll(r.numero),
+                                                std::atoll(r.numero) * 7907 % 1000000),
                        .observacoesLivro =
                            r.observacao ? std::vector<std::string>{r.observacao} : std::vector<std::string>{},
                        .itens = {item}});
@@ -281,9 +285,13 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
                               .aliquotaFcp = partilha ? demo::fcpRate(uf) : 0}}});
     Params p;
     p.set("nf", nf);
+    p.set("id", nf);
     p.set("carga", carga);
+    p.set("cidade", demo::cityOf("SP").ibge);
+    p.set("dest", demo::cityOf(uf).ibge);
     conn.execute(Sql("cte_prestacao"), p);
     conn.execute(Sql("cte_carga"), p);
+    conn.execute(erpdbSql().text("demo/nota_municipios_frete"), p);
 }
 
 // The freight of the 12th of office paper bought in Paraná for the company's own use, brought by a
@@ -309,7 +317,7 @@ void freteUsoConsumo(Connection& conn, const DemoOptions& o, DemoSummary& sum, D
                                  .cstCofins = "70",
                                  .aliquotaCofins = 0,
                                  .diferencialAliquota = demo::internalRate("SP") - aliquota,
-                                 .codigoAjusteDifal = "SP40000001"};
+                                 .codigoAjusteDifal = "SP70000001"};
     const std::string observacao =
         fmt::format("Dif. Aliquota no vr de R$ {} - frete interestadual de material de uso e consumo",
                     platform::formatNumber(computeTaxes(frete).diferencial, "FM9999999990D00"));

@@ -65,7 +65,8 @@ struct DemoCompany {
     int codigo;
     std::string razao, fantasia, uf, cnpj, ie, perfil;
     std::vector<std::int64_t> products;  // materials sold
-    std::vector<std::int64_t> materials; // materials bought
+    std::vector<std::int64_t> materials; // materials bought for production or resale
+    std::vector<std::int64_t> consumo;   // materials bought for use and consumption
     double ipi = 0;                      // IPI rate of its products
     bool st = false;                     // sells goods under ICMS-ST
 };
@@ -75,12 +76,18 @@ struct ItemInfo {
     int origem;
     double preco;
     std::string ncm;
+    std::string tipoEfd; // "00" goods for resale, "01"/"02" inputs, "07" use and consumption, "08" asset
+    // The IPI an industrial supplier charges on the material (its TIPI rate) and the entry CST of an
+    // input for industrialisation ("00" with credit, "01" zero rate, "03" not taxed).
+    double ipi;
+    const char* cstIpiEntrada;
 };
 
 struct Issued {
     std::int64_t id;
     std::int64_t participante;
     DocumentItemSpec item;
+    int dia; // the day of the month it was issued (a sale) or entered (a purchase)
 };
 
 struct Part {

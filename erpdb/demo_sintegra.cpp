@@ -1,8 +1,8 @@
 // The demo rows the Sintegra file reads beyond the base demo and the GIA's: in the demo month
-// of the São Paulo group a telecommunication bill (records 76 and 77), a consumer note (61),
-// the cargo note of the freight service (71), an indirect export (85 and 86), voided CT-e
-// numbers (70), and an entry category of the GRF with the GRF code of a material (record 88
-// GRF set) with the carrier that brought it; and the system's software house (record 88 SF).
+// of the São Paulo group a telecommunication bill (records 76 and 77), the cargo note of the freight service
+// (71), an indirect export (85 and 86), voided CT-e numbers (70), and an entry category of the GRF with the
+// GRF code of a material (record 88 GRF set) with the carrier that brought it; and the system's software
+// house (record 88 SF).
 #include <string>
 
 #include "erpdb/demo.h"
@@ -64,29 +64,16 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     servico.unidade = "UN";
     servico.valorUnitario = 1890.40;
     servico.cfop = 1303;
-    servico.aliquotaIcms = 25;
+    servico.aliquotaIcms = 18; // communications at São Paulo's modal rate (essential services, LC 194/2022)
     servico.cstPis = "50";
     servico.cstCofins = "50";
     conta.itens = {servico};
-    documento(conta);
-
-    // A consumer note of the counter sales (model 02).
-    const std::int64_t pessoa = Um(conn, erpdbSql().text("sintegra/consumidor_sp"));
-    const std::int64_t material = Um(conn, erpdbSql().text("demo/produto_sem_parametro"));
-    for (int k = 0; k < 2; ++k) {
-        DocumentSpec cupom;
-        cupom.empresa = sp;
-        cupom.participante = pessoa;
-        cupom.modelo = "02";
-        cupom.serie = "D1";
-        cupom.emissao = dia;
-        DocumentItemSpec it;
-        it.material = material;
-        it.quantidade = 1 + k;
-        it.valorUnitario = 245.90;
-        it.cfop = 5102;
-        cupom.itens = {it};
-        documento(cupom);
+    {
+        // A manufacturer takes no credit of the communication it buys (LC 87/1996, art. 33, IV): the
+        // bill's ICMS goes to "Outras" in its books.
+        Params p;
+        p.set("nf", documento(conta));
+        exec(erpdbSql().text("demo/item_sem_credito"), p);
     }
 
     // The cargo note the company's freight service (the GIA's CT-e) carried.
@@ -110,6 +97,7 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
     }
 
     // An indirect export through a trading company: its items go to record 86.
+    const std::int64_t material = Um(conn, erpdbSql().text("demo/produto_sem_parametro"));
     const std::int64_t exterior = Um(conn, erpdbSql().text("demo/entidade_exterior"));
     if (exterior > 0) {
         DocumentSpec exp;

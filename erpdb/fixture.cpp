@@ -116,12 +116,10 @@ ItemTaxes computeTaxes(const DocumentItemSpec& it) {
     return t;
 }
 
-std::string accessKey(const std::string& ufIbge, int year, int month, const std::string& cnpj,
-                      const std::string& modelo, int serie, std::int64_t numero, int tipoEmissao,
-                      std::int64_t codigoNumerico) {
-    std::string k =
-        fmt::format("{}{:02d}{:02d}{}{}{:03d}{:09d}{:01d}{:08d}", ufIbge, year % 100, month, cnpj, modelo,
-                    serie % 1000, numero % 1000000000, tipoEmissao, codigoNumerico % 100000000);
+namespace {
+
+// The 43 digits of a key followed by its check digit (modulo 11, weights 2 to 9 from the right).
+std::string withCheckDigit(const std::string& k) {
     int sum = 0, w = 2;
     for (auto i = k.size(); i-- > 0;) {
         sum += (k[i] - '0') * w;
@@ -130,6 +128,22 @@ std::string accessKey(const std::string& ufIbge, int year, int month, const std:
     int r = sum % 11;
     int dv = r < 2 ? 0 : 11 - r;
     return k + static_cast<char>('0' + dv);
+}
+
+} // namespace
+
+std::string accessKey(const std::string& ufIbge, int year, int month, const std::string& cnpj,
+                      const std::string& modelo, int serie, std::int64_t numero, int tipoEmissao,
+                      std::int64_t codigoNumerico) {
+    return withCheckDigit(fmt::format("{}{:02d}{:02d}{}{}{:03d}{:09d}{:01d}{:08d}", ufIbge, year % 100, month,
+                                      cnpj, modelo, serie % 1000, numero % 1000000000, tipoEmissao,
+                                      codigoNumerico % 100000000));
+}
+
+std::string cfeSatKey(const std::string& ufIbge, int year, int month, const std::string& cnpj,
+                      std::int64_t serieSat, std::int64_t numero, std::int64_t codigoNumerico) {
+    return withCheckDigit(fmt::format("{}{:02d}{:02d}{}59{:09d}{:06d}{:06d}", ufIbge, year % 100, month, cnpj,
+                                      serieSat % 1000000000, numero % 1000000, codigoNumerico % 1000000));
 }
 
 // --- DataWriter ---------------------------------------------------------------------------
@@ -147,7 +161,9 @@ struct DataWriter::Impl {
     std::int64_t nextCompany = 1, nextEntity = 1, nextMaterial = 1, nextProduct = 1, nextNota = 1,
                  nextItem = 1, nextEntrada = 1, nextItemEntrada = 1, nextSaida = 1, nextItemSaida = 1,
                  nextObs = 1, nextCity = 1, nextStock = 1, nextWarehouse = 1;
-    std::map<std::tuple<int, std::string, std::string>, std::int64_t> numbers;
+    // The last number of a CNPJ's own documents ("E" and the CNPJ) or of the documents received from
+    // third parties ("T"), per model and series.
+    std::map<std::tuple<std::string, std::string, std::string>, std::int64_t> numbers;
     std::map<std::int64_t, MaterialInfo> materials;
     std::map<int, CompanyInfo> companies;
     std::map<int, std::int64_t> warehouses;
@@ -332,8 +348,26 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     const std::int64_t id = i.nextNota++;
     const int emitente = s.emitente ? *s.emitente : (s.saida ? 0 : 1);
     std::string numero = s.documento;
-    if (numero.empty())
-        numero = std::to_string(++i.numbers[{s.empresa * 2 + (s.saida ? 1 : 0), s.modelo, s.serie}]);
+    if (numero.empty()) {
+        // Numbers are unique per issuer, model and series: the company's own documents (of any of its
+        // codes sharing the CNPJ, in and out) run one sequence, and the documents received from third
+        // parties (by any company) another, so no two received documents share a number either; both
+        // go on after the documents already in the database.
+        const bool proprio = emitente == 0 || s.participante <= 0;
+        const std::tuple<std::string, std::string, std::string> chave{
+            proprio ? "E" + company->second.cnpj : std::string("T"), s.modelo, s.serie};
+        auto ultimo = i.numbers.find(chave);
+        if (ultimo == i.numbers.end()) {
+            Params p;
+            p.set("modelo", s.modelo);
+            p.set("serie", s.serie);
+            p.set("cnpj", company->second.cnpj);
+            p.set("proprio", proprio ? 1 : 0);
+            const auto v = conn_.selectValue(erpdbSql().text("fixture/ultimo_numero_emitente"), p);
+            ultimo = i.numbers.emplace(chave, v.isNull() ? 0 : v.asInt64()).first;
+        }
+        numero = std::to_string(++ultimo->second);
+    }
     const std::string codSit = !s.codSit.empty()      ? s.codSit
                                : s.situacaoNfe == "C" ? "02"
                                : s.situacaoNfe == "G" ? "04"

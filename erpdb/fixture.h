@@ -200,5 +200,10 @@ private:
 std::string accessKey(const std::string& ufIbge, int year, int month, const std::string& cnpj,
                       const std::string& modelo, int serie, std::int64_t numero, int tipoEmissao,
                       std::int64_t codigoNumerico);
+// Access key of a CF-e SAT (model 59): state, year and month, the issuer's CNPJ, the model, the SAT
+// equipment's serial number (9 digits), the receipt's number (6) and a random code (6), then the
+// check digit.
+std::string cfeSatKey(const std::string& ufIbge, int year, int month, const std::string& cnpj,
+                      std::int64_t serieSat, std::int64_t numero, std::int64_t codigoNumerico);
 
 } // namespace erpdb

@@ -66,8 +66,9 @@ TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {
     const auto a = efdtest::LeArquivoEFD(arquivo);
     EXPECT_EQ(efdtest::VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
     EXPECT_GT(a.Registros("C100").size(), 0u);
-    for (const char* tela : {"demo-efd-018.png", "demo-efd-018-inconsistencias.png"})
-        EXPECT_GT(fs::file_size(dir / "var" / tela), 0u) << tela;
+    EXPECT_GT(fs::file_size(dir / "var" / "demo-efd-018.png"), 0u);
+    // The run found nothing to list: the script answered no listing question.
+    EXPECT_FALSE(fs::exists(dir / "var" / "demo-efd-018-inconsistencias.png"));
     auto c = platform::db::Connection::openDirectory(db, false);
     EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1 AND "
                              "DATA_GERACAO_EFD IS NOT NULL")

@@ -117,6 +117,86 @@ TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
               0);
 }
 
+// What a tax user checks in the month's documents before handing in its files: each rule is a plain
+// SQL count of the documents that break it.
+TEST_F(Demo, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
+    const std::string itensEntrada =
+        "FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL "
+        "JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE N.TIPO_DOCUMENTO = 0 AND ";
+    struct Regra {
+        const char* what;
+        std::string sql;
+    } regras[] = {
+        {"use and consumption or the fixed asset with ICMS or IPI credited",
+         "SELECT COUNT(*) " + itensEntrada +
+             "M.CODIGO_TIPO_EFD IN ('07', '08') AND (I.VALOR_ICMS > 0 OR I.VLR_IPI_ITEM > 0)"},
+        {"use and consumption outside 1556/2556",
+         "SELECT COUNT(*) " + itensEntrada + "M.CODIGO_TIPO_EFD = '07' AND I.CFOP NOT IN (1556, 2556)"},
+        {"the fixed asset outside 1551/2551",
+         "SELECT COUNT(*) " + itensEntrada + "M.CODIGO_TIPO_EFD = '08' AND I.CFOP NOT IN (1551, 2551)"},
+        {"goods for resale bought for industrialisation, inputs bought for resale",
+         "SELECT COUNT(*) " + itensEntrada +
+             "((M.CODIGO_TIPO_EFD = '00' AND MOD(I.CFOP, 1000) = 101) OR (M.CODIGO_TIPO_EFD IN ('01', '02') "
+             "AND "
+             "MOD(I.CFOP, 1000) IN (102, 556)))"},
+        {"IPI credited on a purchase that is no input for industrialisation",
+         "SELECT COUNT(*) " + itensEntrada +
+             "I.VLR_IPI_ITEM > 0 AND I.CST_IPI = '00' AND MOD(I.CFOP, 1000) NOT IN (201, 202) AND "
+             "M.CODIGO_TIPO_EFD NOT IN ('01', '02', '03', '06', '10')"},
+        {"a Simples Nacional supplier's CSOSN kept in the company's books",
+         "SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE TIPO_DOCUMENTO = 0 AND CSOSN IS NOT NULL"},
+        {"a purchase returned with an entry CST of the IPI",
+         "SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP IN (5201, 5202, 6201, 6202) AND CST_IPI < "
+         "'50'"},
+        {"a number used twice by one issuer, model and series",
+         "SELECT COUNT(*) FROM (SELECT N.DOCUMENTO FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_FIS.EMPRESA E ON "
+         "E.CODIGO_EMPRESA = N.CODIGO_EMPRESA GROUP BY CASE WHEN N.EMITENTE = 0 THEN TRIM(E.CGC) ELSE "
+         "TO_CHAR(N.ID_ENTIDADE) END, TRIM(N.MODELO), TRIM(N.SERIE), N.DOCUMENTO HAVING COUNT(*) > 1)"},
+        {"a returned document dated after the note that returns it",
+         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO X JOIN OBRIX_NFE.NOTA_FISCAL D ON "
+         "D.ID_NOTA_FISCAL = X.ID_NOTA_FISCAL_DEVOLUCAO JOIN OBRIX_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = "
+         "X.ID_NOTA_FISCAL_REFERENCIADA WHERE TRUNC(R.DATA_EMISSAO) > TRUNC(D.DATA_EMISSAO)"},
+        {"a CF-e SAT key without the equipment's serial and the receipt's number",
+         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_FIN.PDV P ON P.CODIGO_EMPRESA = "
+         "N.CODIGO_EMPRESA "
+         "AND P.SAT_NUMERO_SERIE_EQUIPAMENTO IS NOT NULL WHERE TRIM(N.MODELO) = '59' AND "
+         "(LENGTH(N.CHAVE_ACESSO) <> "
+         "44 OR SUBSTR(N.CHAVE_ACESSO, 21, 2) <> '59' OR SUBSTR(N.CHAVE_ACESSO, 23, 9) <> "
+         "P.SAT_NUMERO_SERIE_EQUIPAMENTO OR SUBSTR(N.CHAVE_ACESSO, 32, 6) <> LPAD(TRIM(N.DOCUMENTO), 6, "
+         "'0'))"},
+        {"an own CT-e without the municipality where the service ends",
+         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = "
+         "N.ID_NOTA_FISCAL LEFT JOIN OBRIX_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA "
+         "WHERE "
+         "N.TIPO_DOCUMENTO = 1 AND TRIM(N.MODELO) = '57' AND T.ID_CIDADE_FIM_PRESTACAO IS NULL AND "
+         "N.MUNICIPIO_DESTINO_FRETE IS NULL"},
+        {"a note of model 02, which no register of a 2024 file carries",
+         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE TRIM(MODELO) = '02'"},
+        {"a communication bought with credit or off the state's rate",
+         "SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
+         "I.ID_NOTA_FISCAL WHERE TRIM(N.MODELO) IN ('21', '22') AND (I.VALOR_ICMS > 0 OR I.ALIQUOTA_ICMS NOT "
+         "IN (0, "
+         "18))"},
+        {"a rate differential of use and consumption without the state's special-debit code",
+         "SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
+         "I.ID_NOTA_FISCAL JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE "
+         "I.VALOR_ICMS_DIFERENCIAL > 0 AND (SUBSTR(I.COD_AJUSTE_DIFAL, 1, 2) <> E.UF OR "
+         "SUBSTR(I.COD_AJUSTE_DIFAL, 3, "
+         "2) <> '70' OR LENGTH(I.COD_AJUSTE_DIFAL) <> 10)"},
+        {"an assessment whose accountant's office has no e-mail",
+         "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_VEN.ENTIDADE X ON X.ID_ENTIDADE = "
+         "A.ID_ENTIDADE_ESCRITORIO WHERE TRIM(X.E_MAIL) IS NULL"},
+    };
+    for (const auto& r : regras)
+        EXPECT_EQ(count(r.sql), 0) << r.what;
+    // The rules look at something: the month has each kind they check.
+    for (const char* onde : {"CFOP IN (1556, 2556)", "CFOP = 1551", "CST_IPI = '00' AND VLR_IPI_ITEM > 0",
+                             "CFOP IN (5201, 5202, 6201, 6202)", "VALOR_ICMS_DIFERENCIAL > 0"})
+        EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ") + onde), 0) << onde;
+    EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE TRIM(MODELO) = '59'"), 0);
+}
+
 TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
     struct Case {
         const char* what;
@@ -131,7 +211,10 @@ TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
         {"ICMS-ST", "VALOR_ICMS_ST > 0"},
         {"IPI", "VLR_IPI_ITEM > 0"},
         {"DIFAL", "VLR_ICMS_INTER_UF_DESTINO > 0"},
-        {"CSOSN", "CSOSN IS NOT NULL"},
+        // A Simples Nacional supplier's item, under the CST the company books it with: 90 and the credit
+        // the supplier informs.
+        {"Simples Nacional supplier",
+         "SUBSTR(CST_ICMS, 2, 2) = '90' AND ALIQUOTA_ICMS = 2.56 AND VALOR_ICMS > 0"},
         {"reduced base", "SUBSTR(CST_ICMS, 2, 2) = '20'"},
     };
     for (const auto& k : cases)

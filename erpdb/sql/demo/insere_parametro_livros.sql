@@ -1,4 +1,5 @@
 INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, ABREVIACAO_ENTRADA,
                                         EXIBIR_IPI_OBSERVACOES, ABREVIACAO_SAIDA, CALCULA_FEEF,
-                                        GERA_ESTORNO_CONSUMO_PROPRIO, GERA_EST_SAIDAS_BENEFICIADAS)
-VALUES (:id, :e, 0, 0, 0, 0, 0, 0)
+                                        GERA_ESTORNO_CONSUMO_PROPRIO, GERA_EST_SAIDAS_BENEFICIADAS,
+                                        ID_TABELA_OBRIGACAO_DIFAL)
+VALUES (:id, :e, 0, 0, 0, 0, 0, 0, 4)

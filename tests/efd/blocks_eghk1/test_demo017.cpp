@@ -11,20 +11,12 @@
 
 #include "platform/db/connection.h"
 #include "support/arquivo_efd.h"
+#include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::pair<int, std::string> Shell(const std::string& comando) {
-    std::string saida;
-    FILE* p = ::popen(comando.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-        saida.append(buffer, n);
-    const int estado = ::pclose(p);
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, saida};
-}
+using efdtest::Shell;
 
 TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
     const fs::path dir = fs::temp_directory_path() / ("efd_demo_017_" + std::to_string(::getpid()));

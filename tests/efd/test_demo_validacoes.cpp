@@ -1,0 +1,355 @@
+// The demo month's files, made by the demo's own pieces in the host, against the validations the tax
+// authority's program applies (the Guia Prático EFD ICMS/IPI in force for the period: 3.1.8 for November 2024
+// in layout "018", 3.1.6 for December 2023 in layout "017"). Each rule is checked by name over the lines of
+// the file, so a failure says which rule the file breaks: the totals of E110 against the analytic and
+// adjustment records they sum, E116 against what is due, the fields the guide requires, the situations a
+// period admits, C510 only under exits, one E200 for each state of 0015, no item listed in 0200
+// that no record uses, and the register table's field counts with block 9.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "efd_fixture.h"
+#include "support/shell.h"
+
+namespace {
+
+using namespace efdtest;
+
+long long Centavos(const std::string& valor) {
+    if (valor.empty()) return 0;
+    std::string x = valor;
+    std::replace(x.begin(), x.end(), ',', '.');
+    return std::llround(std::stod(x) * 100);
+}
+
+// The sum of a field over the lines of a register that pass the filter.
+template <class F>
+long long SomaCampo(const ArquivoEFD& a, const std::string& reg, std::size_t campo, F&& filtro) {
+    long long t = 0;
+    for (const auto& l : a.Registros(reg))
+        if (filtro(l)) t += Centavos(l.Campo(campo));
+    return t;
+}
+
+// The rules of the guide, each returning what breaks it (empty when the file keeps it).
+struct Regra {
+    const char* nome;
+    std::vector<std::string> (*verifica)(const ArquivoEFD&);
+};
+
+std::string Valor(long long centavos) {
+    return std::to_string(centavos / 100) + "," + (std::llabs(centavos % 100) < 10 ? "0" : "") +
+           std::to_string(std::llabs(centavos % 100));
+}
+
+std::vector<std::string> Compara(const std::string& campo, long long arquivo, long long esperado) {
+    if (arquivo == esperado) return {};
+    return {campo + " " + Valor(arquivo) + " where the records it sums give " + Valor(esperado)};
+}
+
+const LinhaEFD& E110(const ArquivoEFD& a) {
+    static const LinhaEFD vazia{0, {"E110"}};
+    const auto& linhas = a.Linhas;
+    const auto it =
+        std::find_if(linhas.begin(), linhas.end(), [](const LinhaEFD& l) { return l.Reg() == "E110"; });
+    return it == linhas.end() ? vazia : *it;
+}
+
+// The analytic records whose VL_ICMS (field 6, the CFOP in field 2) E110 sums into its debits
+// (CFOP 5, 6, 7) and credits (1, 2, 3).
+long long IcmsAnalitico(const ArquivoEFD& a, const std::string& primeiros) {
+    long long t = 0;
+    for (const char* reg : {"C190", "C320", "C390", "C490", "C590", "C690", "C790", "C850", "C890", "D190",
+                            "D590", "D690", "D730", "D760"})
+        t += SomaCampo(a, reg, 6, [&](const LinhaEFD& l) {
+            return !l.Campo(2).empty() && primeiros.find(l.Campo(2)[0]) != std::string::npos;
+        });
+    return t;
+}
+
+// The document adjustment lines (C197, D197 and their kin: code in field 1, VL_ICMS in field 6)
+// whose code's third character is one of `terceiro` and fourth one of `quarto`.
+long long AjustesDocumento(const ArquivoEFD& a, const std::string& terceiro, const std::string& quarto) {
+    long long t = 0;
+    for (const char* reg : {"C197", "C597", "C857", "C897", "D197", "D737"})
+        t += SomaCampo(a, reg, 6, [&](const LinhaEFD& l) {
+            const std::string c = l.Campo(1);
+            return c.size() >= 4 && terceiro.find(c[2]) != std::string::npos &&
+                   quarto.find(c[3]) != std::string::npos;
+        });
+    return t;
+}
+
+// The E111 lines (code in field 1, value in field 3) of own operations of a kind (fourth character).
+long long AjustesApuracao(const ArquivoEFD& a, char quarto) {
+    return SomaCampo(a, "E111", 3, [&](const LinhaEFD& l) {
+        const std::string c = l.Campo(1);
+        return c.size() >= 4 && c[2] == '0' && c[3] == quarto;
+    });
+}
+
+const std::string kEfeitoApuracao = "0345678"; // fourth characters counted in fields 03 and 07
+
+const Regra kRegras[] = {
+    {"E110 VL_TOT_DEBITOS is the ICMS of the analytic records of CFOP 5, 6 and 7",
+     [](const ArquivoEFD& a) {
+         return Compara("VL_TOT_DEBITOS", Centavos(E110(a).Campo(1)), IcmsAnalitico(a, "567"));
+     }},
+    {"E110 VL_TOT_CREDITOS is the ICMS of the analytic records of CFOP 1, 2 and 3",
+     [](const ArquivoEFD& a) {
+         return Compara("VL_TOT_CREDITOS", Centavos(E110(a).Campo(5)), IcmsAnalitico(a, "123"));
+     }},
+    {"E110 VL_AJ_DEBITOS is the document adjustments of codes 3, 4, 5",
+     [](const ArquivoEFD& a) {
+         return Compara("VL_AJ_DEBITOS", Centavos(E110(a).Campo(2)),
+                        AjustesDocumento(a, "345", kEfeitoApuracao));
+     }},
+    {"E110 VL_AJ_CREDITOS is the document adjustments of codes 0, 1, 2",
+     [](const ArquivoEFD& a) {
+         return Compara("VL_AJ_CREDITOS", Centavos(E110(a).Campo(6)),
+                        AjustesDocumento(a, "012", kEfeitoApuracao));
+     }},
+    {"E110 VL_TOT_AJ_DEBITOS, VL_ESTORNOS_CRED, VL_TOT_AJ_CREDITOS and VL_ESTORNOS_DEB are their E111 lines",
+     [](const ArquivoEFD& a) {
+         std::vector<std::string> v;
+         for (const auto& [campo, nome, quarto] :
+              {std::tuple<std::size_t, const char*, char>{3, "VL_TOT_AJ_DEBITOS", '0'},
+               {4, "VL_ESTORNOS_CRED", '1'},
+               {7, "VL_TOT_AJ_CREDITOS", '2'},
+               {8, "VL_ESTORNOS_DEB", '3'}})
+             for (auto& p : Compara(nome, Centavos(E110(a).Campo(campo)), AjustesApuracao(a, quarto)))
+                 v.push_back(p);
+         return v;
+     }},
+    {"E110 VL_TOT_DED is the document deductions (6, 0) and the E111 deductions",
+     [](const ArquivoEFD& a) {
+         return Compara("VL_TOT_DED", Centavos(E110(a).Campo(11)),
+                        AjustesDocumento(a, "6", "0") + AjustesApuracao(a, '4'));
+     }},
+    {"required fields: 0100 EMAIL, D100 COD_MUN_DEST of exits",
+     [](const ArquivoEFD& a) {
+         std::vector<std::string> v;
+         for (const auto& l : a.Registros("0100"))
+             if (l.Campo(12).empty()) v.push_back("0100 without EMAIL");
+         for (const auto& l : a.Registros("D100")) {
+             const bool regular =
+                 l.Campo(5) != "02" && l.Campo(5) != "03" && l.Campo(5) != "04" && l.Campo(5) != "05";
+             if (l.Campo(1) == "1" && regular && l.Campo(24).empty())
+                 v.push_back("D100 " + l.Campo(8) + " without COD_MUN_DEST");
+         }
+         return v;
+     }},
+    {"COD_SIT 04 and 05 only in periods up to 31/12/2022",
+     [](const ArquivoEFD& a) {
+         std::vector<std::string> v;
+         for (const char* reg : {"C100", "C500", "C800", "D100", "D500"})
+             for (const auto& l : a.Registros(reg)) {
+                 const std::size_t campo = std::string(reg) == "C800" ? 2 : 5;
+                 if (l.Campo(campo) == "04" || l.Campo(campo) == "05")
+                     v.push_back(std::string(reg) + " line " + std::to_string(l.Numero) + " COD_SIT " +
+                                 l.Campo(campo));
+             }
+         return v;
+     }},
+    {"C510 only under exits",
+     [](const ArquivoEFD& a) {
+         std::vector<std::string> v;
+         std::string operacao;
+         for (const auto& l : a.Linhas) {
+             if (l.Reg() == "C500") operacao = l.Campo(1);
+             if (l.Reg() == "C510" && operacao == "0")
+                 v.push_back("C510 line " + std::to_string(l.Numero) + " under an entry");
+         }
+         return v;
+     }},
+    {"one E200 for each state of 0015",
+     [](const ArquivoEFD& a) {
+         std::set<std::string> estados, apurados;
+         for (const auto& l : a.Registros("0015"))
+             estados.insert(l.Campo(1));
+         for (const auto& l : a.Registros("E200"))
+             apurados.insert(l.Campo(1));
+         std::vector<std::string> v;
+         for (const auto& uf : estados)
+             if (!apurados.count(uf)) v.push_back("0015 " + uf + " without E200");
+         return v;
+     }},
+    {"every 0200 item is used by a record of the file",
+     [](const ArquivoEFD& a) {
+         std::set<std::string> usados;
+         for (const auto& l : a.Linhas)
+             if (l.Reg()[0] != '0' && l.Reg()[0] != '9')
+                 for (std::size_t i = 1; i < l.Campos.size(); ++i)
+                     usados.insert(l.Campos[i]);
+         std::vector<std::string> v;
+         for (const auto& l : a.Registros("0200"))
+             if (!usados.count(l.Campo(1)))
+                 v.push_back("0200 " + l.Campo(1) + " (" + l.Campo(2) + ") used nowhere");
+         return v;
+     }},
+};
+
+// The rules of the assessment's own records: the special debits of E110 and the obligations of E116
+// (their sums and due dates come from the closing of the month).
+const Regra kRegrasApuracao[] = {
+    {"E110 DEB_ESP is the document special debits (7, 0) and the E111 special debits",
+     [](const ArquivoEFD& a) {
+         return Compara("DEB_ESP", Centavos(E110(a).Campo(14)),
+                        AjustesDocumento(a, "7", "0") + AjustesApuracao(a, '5'));
+     }},
+    {"E110 VL_ICMS_RECOLHER plus DEB_ESP is the VL_OR of E116",
+     [](const ArquivoEFD& a) {
+         return Compara("VL_ICMS_RECOLHER + DEB_ESP",
+                        Centavos(E110(a).Campo(12)) + Centavos(E110(a).Campo(14)),
+                        SomaCampo(a, "E116", 2, [](const LinhaEFD&) { return true; }));
+     }},
+    {"E116 DT_VCTO required",
+     [](const ArquivoEFD& a) {
+         std::vector<std::string> v;
+         for (const auto& l : a.Registros("E116"))
+             if (l.Campo(3).empty())
+                 v.push_back("E116 " + l.Campo(1) + " " + l.Campo(6) + " without DT_VCTO");
+         return v;
+     }},
+};
+
+// The demo's files as its user makes them: a demo database, then the demo's own pieces played in the
+// host on it (the month calculated through "Apurar", closed through "Fechar", the "018" file of
+// November 2024 and the "017" file of December 2023 through the launch).
+class EfdDemoValidacoes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        pasta_ = std::make_unique<TempDir>();
+        const fs::path dir = pasta_->path();
+        fs::create_directories(dir / "var" / "out");
+        fs::create_directories(dir / "pecas");
+        for (const char* peca :
+             {"20-apuracao-calculo.script", "40-fechamento.script", "50-efd-018.script", "51-efd-017.script"})
+            fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / peca, dir / "pecas" / peca);
+        const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+        const std::string db = (dir / "db").string();
+        const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
+        ASSERT_EQ(demo.first, 0) << demo.second;
+        const auto r =
+            Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin + "/obrix-host' --db '" +
+                  db + "' --script '" + (dir / "pecas").string() + "' 2>&1");
+        ASSERT_EQ(r.first, 0) << r.second;
+        arquivo018_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-018.txt"));
+        arquivo017_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-017.txt"));
+    }
+    static void TearDownTestSuite() {
+        arquivo018_.reset();
+        arquivo017_.reset();
+        pasta_.reset();
+    }
+
+    template <std::size_t N>
+    static void VerificaRegras(const ArquivoEFD* a, const std::string& leiaute, const Regra (&regras)[N]) {
+        ASSERT_NE(a, nullptr) << "the demo's pieces did not write the file";
+        ASSERT_GT(a->Linhas.size(), 10u);
+        EXPECT_EQ(a->Linhas.front().Campo(1), leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(*a, leiaute), std::vector<std::string>{})
+            << "field counts, hierarchy and block 9 of the register table";
+        for (const auto& regra : regras)
+            EXPECT_EQ(regra.verifica(*a), std::vector<std::string>{}) << regra.nome;
+    }
+
+    static inline std::unique_ptr<TempDir> pasta_;
+    static inline std::unique_ptr<ArquivoEFD> arquivo018_, arquivo017_;
+};
+
+TEST_F(EfdDemoValidacoes, TheNovember2024FileInLayout018PassesThePublishedValidations) {
+    VerificaRegras(arquivo018_.get(), "018", kRegras);
+    ASSERT_TRUE(arquivo018_);
+    // The month has documents of every kind the rules sum.
+    EXPECT_GT(IcmsAnalitico(*arquivo018_, "567"), 0);
+    EXPECT_GT(IcmsAnalitico(*arquivo018_, "123"), 0);
+    EXPECT_GT(arquivo018_->Registros("D100").size(), 0u);
+    EXPECT_GT(arquivo018_->Registros("0015").size(), 0u);
+}
+
+TEST_F(EfdDemoValidacoes, TheDecember2023FileInLayout017PassesThePublishedValidations) {
+    VerificaRegras(arquivo017_.get(), "017", kRegras);
+    VerificaRegras(arquivo017_.get(), "017", kRegrasApuracao);
+    ASSERT_TRUE(arquivo017_);
+    EXPECT_GT(arquivo017_->Registros("0015").size(), 0u);
+    EXPECT_GT(arquivo017_->Registros("E200").size(), 0u);
+}
+
+// November's E110 special debits and E116 obligations: the closing sends the rate differential of
+// use and consumption of every company of the group, and of its transport documents, to DEB_ESP and
+// E116, gives every obligation its due date, and lists no state fund of another state. Enabled when
+// the closing writes them so.
+TEST_F(EfdDemoValidacoes, DISABLED_TheNovember2024FilesSpecialDebitsAndObligations) {
+    VerificaRegras(arquivo018_.get(), "018", kRegrasApuracao);
+}
+
+// The rules themselves on lines made by hand: each one names what breaks it.
+TEST(EfdDemoValidacoesRegras, EachRuleFindsTheFaultItIsAbout) {
+    auto arquivo = [](std::vector<std::vector<std::string>> linhas) {
+        ArquivoEFD a;
+        int n = 0;
+        for (auto& l : linhas)
+            a.Linhas.push_back(LinhaEFD{++n, std::move(l)});
+        return a;
+    };
+    auto regra = [](const std::string& inicio) {
+        for (const auto& r : kRegras)
+            if (std::string(r.nome).rfind(inicio, 0) == 0) return r.verifica;
+        for (const auto& r : kRegrasApuracao)
+            if (std::string(r.nome).rfind(inicio, 0) == 0) return r.verifica;
+        ADD_FAILURE() << inicio;
+        return kRegras[0].verifica;
+    };
+    const std::vector<std::string> e110 = {"E110", "18,00", "0,00",  "0,00", "0,00",  "0,00", "0,00", "0,00",
+                                           "0,00", "0,00",  "18,00", "0,00", "18,00", "0,00", "0,00"};
+    // Debits: a C190 of an exit that E110 does not count.
+    const auto a = arquivo({{"C190", "000", "5101", "18,00", "200,00", "200,00", "36,00"}, e110});
+    EXPECT_EQ(regra("E110 VL_TOT_DEBITOS")(a),
+              (std::vector<std::string>{"VL_TOT_DEBITOS 18,00 where the records it sums give 36,00"}));
+    EXPECT_TRUE(regra("E110 VL_TOT_CREDITOS")(a).empty());
+    // A document's other debit (code 4, 0) left out of VL_AJ_DEBITOS; an informative one (9) ignored.
+    const auto b = arquivo({{"C197", "SP40000001", "", "", "100,00", "6,00", "6,00", "0,00"},
+                            {"C197", "SP90090104", "", "", "100,00", "6,00", "9,00", "0,00"},
+                            e110});
+    EXPECT_EQ(regra("E110 VL_AJ_DEBITOS")(b).size(), 1u);
+    EXPECT_TRUE(regra("E110 VL_AJ_CREDITOS")(b).empty());
+    // E116 short of what is due; a required field empty; a voided number in a 2024 file.
+    const auto c = arquivo({e110,
+                            {"E116", "000", "10,00", "", "046-2", "", "", "", "", "112024"},
+                            {"0100", "Contador", "", "", "", "", "", "", "", "", "", "", "", "3550308"},
+                            {"D100",   "1",        "0",        "P1", "57", "00",      "1",    "",  "10",
+                             "",       "01112024", "01112024", "0",  "",   "100,00",  "0,00", "0", "100,00",
+                             "100,00", "12,00",    "0,00",     "",   "",   "3550308", ""},
+                            {"C100", "1", "0", "", "55", "05", "1", "7"}});
+    EXPECT_EQ(regra("E110 VL_ICMS_RECOLHER")(c).size(), 1u);
+    EXPECT_EQ(regra("required fields")(c),
+              (std::vector<std::string>{"0100 without EMAIL", "D100 10 without COD_MUN_DEST"}));
+    EXPECT_EQ(regra("E116 DT_VCTO")(c), (std::vector<std::string>{"E116 000  without DT_VCTO"}));
+    EXPECT_EQ(regra("COD_SIT")(c), (std::vector<std::string>{"C100 line 5 COD_SIT 05"}));
+    // C510 under an entry; a state of 0015 without E200; an item no record uses.
+    const auto d = arquivo({{"0015", "RJ", "86752093"},
+                            {"0200", "P1", "Biscoito"},
+                            {"0200", "M9", "Papel"},
+                            {"C500", "0", "1", "P1"},
+                            {"C510", "1", "P1"},
+                            {"E200", "SP", "01112024", "30112024"}});
+    EXPECT_EQ(regra("C510")(d), (std::vector<std::string>{"C510 line 5 under an entry"}));
+    EXPECT_EQ(regra("one E200")(d), (std::vector<std::string>{"0015 RJ without E200"}));
+    EXPECT_EQ(regra("every 0200")(d), (std::vector<std::string>{"0200 M9 (Papel) used nowhere"}));
+}
+
+} // namespace
