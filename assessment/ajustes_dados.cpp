@@ -74,8 +74,15 @@ bool ApuracaoAberta(Connection& c, TributoAjuste t, std::int64_t idApuracao) {
     return !PeriodoFechadoNoBanco(c, ApuracaoDasLinhas(c, t, idApuracao));
 }
 
-std::string TabelaRessarcimento(double codSubItem) {
-    const long centesimos = std::lround(codSubItem);
+long CodigoSubitem(double subitemGravado) {
+    // The column keeps two decimals: a fraction means the code was stored as item.subitem.
+    const double centesimos = std::round(subitemGravado * 100);
+    if (std::fmod(centesimos, 100) != 0) return std::lround(centesimos);
+    return std::lround(subitemGravado);
+}
+
+std::string TabelaRessarcimento(double subitemGravado) {
+    const long centesimos = CodigoSubitem(subitemGravado);
     static const struct {
         const char* tabela;
         long subitens[8];

@@ -43,10 +43,12 @@ std::int64_t ApuracaoDasLinhas(platform::db::Connection& c, TributoAjuste t, std
 bool ApuracaoAberta(platform::db::Connection& c, TributoAjuste t, std::int64_t idApuracao);
 extern const char* const kMsgApuracaoJaFechada; // "Apuração já está fechada."
 
+// A history's subitem as the whole number of its code: stored with decimals (7.04) it is the
+// item and subitem, times 100 (704); stored whole (704) it is that number already, as the GIA reads it.
+long CodigoSubitem(double subitemGravado);
 // The refund table of a history's subitem ("Q25" to "Q28"), or empty for a subitem that takes
-// no refund. The subitem comes as the history stores it, its code times 100 (704 for 7.04,
-// 730 for 7.30), and is compared as a whole number.
-std::string TabelaRessarcimento(double codSubItem);
+// no refund; the subitem as the history stores it (7.04 or 704).
+std::string TabelaRessarcimento(double subitemGravado);
 
 // A free text typed into an adjustment goes into the official files, whose lines are
 // separated by CR LF and whose fields by "|": each CR, LF or "|" becomes a blank (a CR LF pair

@@ -8,6 +8,7 @@
 #include "framework/u_obrix.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlfiles.h"
+#include "platform/db/transaction.h"
 
 OBX_SQL_CATALOG(assessment);
 
@@ -34,6 +35,30 @@ Variant valorResumo(Query& resumo, const char* campo) {
     if (!resumo.active() || resumo.isEmpty()) return Variant(0.0);
     const Variant v = resumo.fieldByName(campo).value();
     return v.isNull() ? Variant(0.0) : Variant(v.asFloat());
+}
+
+double valor(Query& q, const char* campo) {
+    const Variant v = q.fieldByName(campo).value();
+    return v.isNull() ? 0.0 : v.asFloat();
+}
+
+// Each state row written by its own statement: inside a caller's transaction the caller decides;
+// otherwise each row is committed on its own, so rows written before a failure stay written.
+void gravaEstados(Query& resumo, const std::string& sql, const std::function<Params(Query&)>& parametros) {
+    if (editando(resumo)) resumo.post();
+    resumo.close();
+    resumo.open();
+    auto& c = resumo.connection();
+    for (resumo.first(); !resumo.eof(); resumo.next()) {
+        Params p = parametros(resumo);
+        if (c.inTransaction()) {
+            c.execute(sql, p);
+            continue;
+        }
+        platform::db::Transaction tx(c);
+        c.execute(sql, p);
+        tx.commit();
+    }
 }
 
 } // namespace
@@ -128,6 +153,75 @@ void GravaApuracaoIPI(Query& r, Query& resumo, std::int64_t id, DateTime dataApu
           f("DATA_FECHAMENTO").isNull() ? Variant() : Variant(f("DATA_FECHAMENTO").asDateTime()));
     p.paramByName("DATA_FECHAMENTO").setDataType(platform::db::FieldType::DateTime);
     c.execute(sqlApuracao(existe ? "ipi_atualiza" : "ipi_insere"), p);
+}
+
+void CopiaTotaisDoResumo(Query& r, Query& resumo) {
+    if (!resumo.active() || resumo.isEmpty()) return;
+    const std::pair<const char*, const char*> totais[] = {
+        {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
+        {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
+        {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
+        {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
+        {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
+        {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
+        {"DEDUCAO", "DEDUCAO_ICMS"},
+        {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
+        {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
+        {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
+        {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
+    };
+    if (!editando(r)) r.edit();
+    for (const auto& [coluna, campo] : totais)
+        r.fieldByName(coluna).setValue(resumo.fieldByName(campo).value());
+}
+
+void GravaResumoIcmsST(Query& resumo) {
+    gravaEstados(resumo, sqlApuracao("grava_st"), [](Query& q) {
+        Params p;
+        p.set("p_total_debito", valor(q, "TOTAL_DEBITO_IMPOSTO_ICMS"));
+        p.set("p_outro_debito", valor(q, "OUTROS_DEBITOS_ICMS"));
+        p.set("p_total_credito", valor(q, "TOTAL_CREDITO_IMPOSTO_ICMS"));
+        p.set("p_outro_credito", valor(q, "OUTROS_CREDITO_ICMS"));
+        p.set("p_estorno_credito", valor(q, "ESTORNOS_CREDITO_ICMS"));
+        p.set("p_estorno_debito", valor(q, "ESTORNOS_DEBITO_ICMS"));
+        p.set("p_saldo_devedor", valor(q, "SALDO_DEVEDOR_ICMS"));
+        p.set("p_imposto_recolher", valor(q, "IMPOSTO_RECOLHER_ICMS"));
+        p.set("p_saldo_credor_transportar", valor(q, "SALDOCR_TRANS_SEGUINTE_ICMS"));
+        p.set("p_valor_deducao", valor(q, "DEDUCAO_ICMS"));
+        p.set("p_id_Apuracao_Icms_St", q.fieldByName("ID_APURACAO_ICMS_ST").asInt64());
+        return p;
+    });
+}
+
+void GravaResumoDIFAL(Query& resumo) {
+    gravaEstados(resumo, sqlApuracao("grava_difal"), [](Query& q) {
+        Params p;
+        p.set("p_total_debito", valor(q, "TOTAL_DEBITO_IMPOSTO_DIFAL"));
+        p.set("p_outro_debito", valor(q, "OUTROS_DEBITOS_DIFAL"));
+        p.set("p_total_credito", valor(q, "TOTAL_CREDITO_IMPOSTO_DIFAL"));
+        p.set("p_outro_credito", valor(q, "OUTROS_CREDITO_DIFAL"));
+        p.set("p_estorno_credito", valor(q, "ESTORNOS_CREDITO_DIFAL"));
+        p.set("p_estorno_debito", valor(q, "ESTORNOS_DEBITO_DIFAL"));
+        p.set("p_saldo_devedor", valor(q, "SALDO_DEVEDOR_DIFAL"));
+        // The calculation's form: positive, the tax to pay; otherwise minus the credit carried.
+        const double recolher = valor(q, "IMPOSTO_RECOLHER_DIFAL");
+        p.set("p_imposto_recolher", recolher > 0 ? recolher : -valor(q, "SALDOCR_TRANS_SEGUINTE_DIFAL"));
+        p.set("p_saldo_credor_transportar", valor(q, "SALDOCR_TRANS_SEGUINTE_DIFAL"));
+        p.set("p_valor_deducao", valor(q, "DEDUCAO_DIFAL"));
+        p.set("p_devolucao_difal", valor(q, "DEVOLUCAO_DIFAL"));
+        const Variant obrigacao = q.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value();
+        p.set("P_id_tabela_obrigacao_icms",
+              obrigacao.isNull() || obrigacao.asString().empty() ? Variant() : Variant(obrigacao.asInt64()));
+        // The revenue code is text: its leading zeros stay.
+        const Variant receita = q.fieldByName("CODIGO_RECEITA_EFD").value();
+        p.set("P_codigo_receita_efd", receita.isNull() ? Variant() : Variant(receita.asString()));
+        const Variant vencimento = q.fieldByName("DATA_VENCIMENTO_RECOLHER").value();
+        p.set("P_data_vencimento_recolher",
+              vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
+        p.paramByName("P_data_vencimento_recolher").setDataType(platform::db::FieldType::DateTime);
+        p.set("p_id_apuracao_difal", q.fieldByName("ID_APURACAO_DIFAL").asInt64());
+        return p;
+    });
 }
 
 } // namespace assessment

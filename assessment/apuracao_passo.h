@@ -29,4 +29,16 @@ void ExecutaPassoApuracao(platform::db::Query& row, const std::function<void()>&
 void GravaApuracaoIPI(platform::db::Query& row, platform::db::Query& resumo, std::int64_t id,
                       platform::DateTime dataApuracao);
 
+// The own-operations totals of `resumo` (the ICMS summary open on the row) copied into the row
+// being edited (OBRIX_FIS.APURACAO_ICMS: balances, debits, credits, deductions, document totals),
+// so that the stored row holds what the window shows. Nothing when the summary has no row.
+void CopiaTotaisDoResumo(platform::db::Query& row, platform::db::Query& resumo);
+
+// The figures of every state of an ICMS ST summary (OBRIX_FIS.APURACAO_ICMS_ST), and of a DIFAL
+// or FCP summary with its payment data (OBRIX_FIS.APURACAO_DIFAL), written back into their rows:
+// the summary is posted when edited and reopened first, so what it shows is what is stored.
+// Inside a caller's transaction the caller commits; otherwise each state row commits on its own.
+void GravaResumoIcmsST(platform::db::Query& resumo);
+void GravaResumoDIFAL(platform::db::Query& resumo);
+
 } // namespace assessment

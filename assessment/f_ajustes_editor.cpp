@@ -177,6 +177,7 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_Apurac
         B_Adiciona->setEnabled(true);
         B_ExcluiRessarcimento->setEnabled(true);
     };
+    basewindows::VerificaDireitosDaLista(Q_Ressarcimento, *this);
     B_Adiciona->onClick = [this] { B_AdicionaClick(); };
     B_GravaRessarcimento->onClick = [this] { B_GravaRessarcimentoClick(); };
     B_ExcluiRessarcimento->onClick = [this] { B_ExcluiClick(); };
@@ -408,10 +409,14 @@ void TF_ApuracaoICMSInserirCadHistorico::B_AdicionaClick() {
     }
     const std::string tabela = assessment::TabelaRessarcimento(CodSubItem);
     if (tabela.empty()) {
-        // A subitem that takes no refund: nothing is inserted and the fields stay closed.
+        // A subitem that takes no refund: nothing is inserted, the fields stay closed, and the
+        // user is told why.
         for (QWidget* w : std::initializer_list<QWidget*>{edtIE, edtNotaFiscal, edtDataInicial, edtDataFinal,
                                                           edtValorRessarcimento, edtCodigoAutorizacao})
             w->setEnabled(false);
+        messageDlg("O SubItem " + txtSubItem->caption() +
+                       " não admite ressarcimento (somente os SubItens das tabelas Q25, Q26, Q27 e Q28).",
+                   MsgKind::Error, Buttons::Ok);
         return;
     }
     // The line exists before its refund.

@@ -165,6 +165,15 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(std::int64_t idCodigoAp
     assessment::GravaApuracaoIPI(linha(), QryResumo, idCodigoApuracao, dataApuracao);
 }
 
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST() {
+    assessment::GravaResumoIcmsST(Q_ResumoIcmsST);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL() {
+    assessment::GravaResumoDIFAL(Q_ResumoDIFAL);
+    assessment::GravaResumoDIFAL(Q_ResumoFCP);
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::VerificaParametrosDIFAL() {
     Q_DiferencialAliquota.close();
     Q_DiferencialAliquota.paramByName("id_apuracao_icms")

@@ -194,7 +194,7 @@ public:
     void TabSheet4Show();
     // True while the period is open (neither closing user nor closing date).
     bool ApuracaoFechada(double idApuracao);
-    // "Fechar" while the row has no closing date, "Reabrir" otherwise.
+    // "Reabrir" while the row names who closed it or when (the closing's own test), "Fechar" otherwise.
     std::string ReabrirOuFechar();
     bool GeraRegistroPortariaCAT66(int codigoEmpresa);
     bool GeraContribuicaoFundeinfra();
@@ -221,6 +221,10 @@ public:
                            std::int64_t P_IdCodigoApuracaoParcial, platform::DateTime P_DataInicial,
                            platform::DateTime P_DataFinal);
     void GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao, platform::DateTime dataApuracao);
+    // Every state of the ICMS ST summary, and of the DIFAL and FCP summaries, written back into
+    // its row as the summary shows it.
+    void GravaAtualizaApuracaoIcmsST();
+    void GravaAtualizaApuracaoDIFAL();
     void VerificaParametrosDIFAL();
     bool ExisteInconsistencia(const std::string& tipo);
     bool ExisteInconsistenciaContingencia();

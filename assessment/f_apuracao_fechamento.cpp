@@ -1,6 +1,7 @@
 // Closing and reopening of an assessment period.
 #include "assessment/f_apuracao_fechamento.h"
 
+#include "assessment/apuracao_passo.h"
 #include "assessment/f_apuracao_arquivos.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
@@ -85,25 +86,6 @@ bool editando(Query& q) {
     return q.state() == DataSetState::Edit || q.state() == DataSetState::Insert;
 }
 
-// The summary columns copied into the row at closing.
-struct Copia {
-    const char* resumo;
-    const char* apuracao;
-};
-const Copia kTotais[] = {
-    {"SALDO_CREDOR_ICMS", "SALDO_CREDOR_PERIODO_ANTERIOR"},
-    {"SALDOCR_TRANS_SEGUINTE_ICMS", "SALDO_CREDOR_TRANSPORTAR"},
-    {"TOTAL_DEBITO_IMPOSTO_ICMS", "TOTAL_DEBITO"},
-    {"TOTAL_CREDITO_IMPOSTO_ICMS", "TOTAL_CREDITO"},
-    {"SALDO_DEVEDOR_ICMS", "SALDO_DEVEDOR"},
-    {"IMPOSTO_RECOLHER_ICMS", "IMPOSTO_RECOLHER"},
-    {"DEDUCAO_ICMS", "DEDUCAO"},
-    {"ESTORNOS_CREDITO_ICMS", "ESTORNO_CREDITO"},
-    {"ESTORNOS_DEBITO_ICMS", "ESTORNO_DEBITO"},
-    {"VALOR_IMPOSTO_ICMS_DEBITO", "VALOR_SAIDA"},
-    {"VALOR_IMPOSTO_ICMS_CREDITO", "VALOR_ENTRADA"},
-};
-
 // Walks a per-state summary from its first row: the first state that leaves an amount to pay
 // without its payment data is refused, and the summary stays on it.
 void verificaEstados(Query& q, const char* valor, const std::string& nome) {
@@ -167,8 +149,10 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     std::vector<std::pair<std::string, Variant>> antes;
     for (const char* campo : {"USUARIO_FECHAMENTO", "DATA_FECHAMENTO", "ANO", "MES"})
         antes.emplace_back(campo, r.fieldByName(campo).value());
-    for (const auto& t : kTotais)
-        antes.emplace_back(t.apuracao, r.fieldByName(t.apuracao).value());
+    for (const char* campo : {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_TRANSPORTAR", "TOTAL_DEBITO",
+                              "TOTAL_CREDITO", "SALDO_DEVEDOR", "IMPOSTO_RECOLHER", "DEDUCAO",
+                              "ESTORNO_CREDITO", "ESTORNO_DEBITO", "VALOR_SAIDA", "VALOR_ENTRADA"})
+        antes.emplace_back(campo, r.fieldByName(campo).value());
 
     // The payment data on screen count: the state summaries being edited are written first, and
     // stay written whatever the checks below decide.
@@ -199,6 +183,15 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             verificaEstados(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST");
             verificaEstados(Q_ResumoDIFAL, "IMPOSTO_RECOLHER", "DIFAL");
             verificaEstados(Q_ResumoFCP, "IMPOSTO_RECOLHER", "FCP");
+            // The FUNDERSUL paid apart from the assessment goes to the files with its due date.
+            if (Q_ResumoFundersul.active())
+                for (Q_ResumoFundersul.first(); !Q_ResumoFundersul.eof(); Q_ResumoFundersul.next())
+                    if (Q_ResumoFundersul.fieldByName("VALOR").asFloat() > 0)
+                        if (auto falta = assessment::FaltaPagamento(
+                                Q_ResumoFundersul.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value(),
+                                Q_ResumoFundersul.fieldByName("CODIGO_RECEITA_EFD").value(),
+                                Q_ResumoFundersul.fieldByName("DATA_VENCIMENTO").value(), "FUNDERSUL", ""))
+                            throw platform::Error(*falta);
 
             const DateTime inicial = r.fieldByName("DATA_INICIAL").asDateTime();
             r.fieldByName("ANO").setValue(Variant(inicial.year()));
@@ -208,9 +201,12 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
                 const Variant agora(DataServidor());
                 r.fieldByName("DATA_FECHAMENTO").setValue(agora);
                 r.fieldByName("USUARIO_FECHAMENTO").setValue(usuario);
-                if (QryResumo.active() && !QryResumo.isEmpty())
-                    for (const auto& t : kTotais)
-                        r.fieldByName(t.apuracao).setValue(QryResumo.fieldByName(t.resumo).value());
+                // The summary as the lines now stand (a line entered after the calculation counts).
+                if (QryResumo.active()) {
+                    QryResumo.close();
+                    QryResumo.open();
+                }
+                assessment::CopiaTotaisDoResumo(r, QryResumo);
                 assessment::GravaCarimboFechamento(c, id, usuario, agora);
             }
         } else {
@@ -226,6 +222,14 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             r.fieldByName("USUARIO_FECHAMENTO").setValue(Variant());
         }
         Grava(); // the row with the stamp rows, committed together
+        if (fechar && id != 0) {
+            // What the files read is what the closed window shows: the IPI row and every state's
+            // ICMS ST, DIFAL and FCP row from their summaries, in the same transaction.
+            const Variant apurada = r.fieldByName("DATA_APURACAO").value();
+            GravaAtualizaApuracaoIPI(id, apurada.isNull() ? DataServidor() : apurada.asDateTime());
+            GravaAtualizaApuracaoIcmsST();
+            GravaAtualizaApuracaoDIFAL();
+        }
         if (transacaoPropria && c.inTransaction()) c.commit();
     } catch (...) {
         if (c.inTransaction()) c.rollback();

@@ -196,7 +196,7 @@ TNotasApuracao::TNotasApuracao(TF_ApuracaoIcmsIPIDetalhe& d) : QObject(&d), Deta
         (*l.lote)->onClick = [this, lado] { AbreAlteracaoEmLote(lado); };
         // The list opens when its tab is first shown.
         l.aba->onShow = [this, lado] {
-            if (!Notas(lado).active()) AbreNotas(lado);
+            if (!Notas(lado).active() || !DoPeriodo(lado)) AbreNotas(lado);
             AtualizaDireitos(lado);
         };
     }
@@ -220,6 +220,24 @@ void TNotasApuracao::AbreNotas(const std::string& lado) {
     if (Detalhe.Lista->MainTable->active() && !Detalhe.Lista->MainTable->isEmpty()) q.open();
 }
 
+bool TNotasApuracao::DoPeriodo(const std::string& lado) {
+    Query& q = Notas(lado);
+    Query& linha = *Detalhe.Lista->MainTable;
+    if (!linha.active() || linha.isEmpty()) return false;
+    return q.paramByName("CODIGO_EMPRESA").value() ==
+               Variant(linha.fieldByName("CODIGO_EMPRESA").asInt64()) &&
+           q.paramByName("DATA_INICIAL").value() == Variant(linha.fieldByName("DATA_INICIAL").asDateTime()) &&
+           q.paramByName("DATA_FINAL").value() == Variant(linha.fieldByName("DATA_FINAL").asDateTime());
+}
+
+void TNotasApuracao::AcompanhaPeriodo() {
+    for (const char* lado : {"S", "E"})
+        if (Notas(lado).active() && !DoPeriodo(lado)) {
+            GravaPendentes();
+            AbreNotas(lado);
+        }
+}
+
 void TNotasApuracao::AtualizaDireitos(const std::string& lado) {
     Query& linha = *Detalhe.Lista->MainTable;
     // The assessment's one closed test: a closing user or a closing date.
@@ -228,7 +246,9 @@ void TNotasApuracao::AtualizaDireitos(const std::string& lado) {
     for (const char* c : kCodigos)
         if (GridColumn* col = g->columnByField(c))
             col->setReadOnly(!aberta || c == std::string("DESCRICAO_HIST_CRED_PRESUMIDO"));
-    (lado == "S" ? SpdB_CreditoPresumido_Debito : SpdB_CreditoPresumido_Credito)->setEnabled(aberta);
+    // The bulk change writes the notes: a user without the update right cannot start it.
+    (lado == "S" ? SpdB_CreditoPresumido_Debito : SpdB_CreditoPresumido_Credito)
+        ->setEnabled(aberta && !Detalhe.NO_Update);
     g->refresh();
 }
 
@@ -468,6 +488,7 @@ int TNotasApuracao::ListaItensSelecionados(const std::string& lado) {
 }
 
 void TNotasApuracao::AbreAlteracaoEmLote(const std::string& lado) {
+    Detalhe.VerificaDireito(basewindows::Acao::Alteracao);
     if (ListaItensSelecionados(lado) == 0) {
         messageDlg(lado == "E" ? "Não foi selecionado Notas Entradas." : "Não foi selecionado Notas Saídas.",
                    MsgKind::Warning, Buttons::Ok);

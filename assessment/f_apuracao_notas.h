@@ -46,6 +46,10 @@ public:
     platform::ui::DBGrid* Grade(const std::string& lado);
     // Opens the side's list for the period (again).
     void AbreNotas(const std::string& lado);
+    // True while that list holds the documents of the row's company and period.
+    bool DoPeriodo(const std::string& lado);
+    // Reads again each open list whose company or period is no longer the row's.
+    void AcompanhaPeriodo();
     // The code columns and the bulk-change button follow whether the period is open.
     void AtualizaDireitos(const std::string& lado);
     // Posts an item being edited in either list.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "assessment/apuracao_dados.h"
+#include "assessment/apuracao_passo.h"
 #include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_fechamento.h"
@@ -472,11 +473,6 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtivaDesativaCampos(std::string T
 
 namespace {
 
-double valor(Query& q, const char* campo) {
-    const Variant v = q.fieldByName(campo).value();
-    return v.isNull() ? 0.0 : v.asFloat();
-}
-
 // Shows a window made for one use modally and frees it, whatever the showing raised.
 void mostraELibera(Form* janela) {
     try {
@@ -488,74 +484,14 @@ void mostraELibera(Form* janela) {
     janela->free();
 }
 
-// Each state row written by its own statement, committed on its own: rows written before a
-// failure stay written.
-void gravaEstados(Query& resumo, const std::string& sql, const std::function<Params(Query&)>& parametros) {
-    if (editando(resumo)) resumo.post();
-    resumo.close();
-    resumo.open();
-    auto& c = resumo.connection();
-    for (resumo.first(); !resumo.eof(); resumo.next()) {
-        Params p = parametros(resumo);
-        if (c.inTransaction()) {
-            c.execute(sql, p); // the caller's transaction decides
-            continue;
-        }
-        platform::db::Transaction tx(c);
-        c.execute(sql, p);
-        tx.commit();
-    }
-}
-
 } // namespace
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GravaAtualizaApuracaoIcmsST() {
-    gravaEstados(Q_ResumoIcmsST, parcialSql().text("calculo/grava_st"), [](Query& q) {
-        Params p;
-        p.set("p_total_debito", valor(q, "TOTAL_DEBITO_IMPOSTO_ICMS"));
-        p.set("p_outro_debito", valor(q, "OUTROS_DEBITOS_ICMS"));
-        p.set("p_total_credito", valor(q, "TOTAL_CREDITO_IMPOSTO_ICMS"));
-        p.set("p_outro_credito", valor(q, "OUTROS_CREDITO_ICMS"));
-        p.set("p_estorno_credito", valor(q, "ESTORNOS_CREDITO_ICMS"));
-        p.set("p_estorno_debito", valor(q, "ESTORNOS_DEBITO_ICMS"));
-        p.set("p_saldo_devedor", valor(q, "SALDO_DEVEDOR_ICMS"));
-        p.set("p_imposto_recolher", valor(q, "IMPOSTO_RECOLHER_ICMS"));
-        p.set("p_saldo_credor_transportar", valor(q, "SALDOCR_TRANS_SEGUINTE_ICMS"));
-        p.set("p_valor_deducao", valor(q, "DEDUCAO_ICMS"));
-        p.set("p_id_Apuracao_Icms_St", q.fieldByName("ID_APURACAO_ICMS_ST").asInt64());
-        return p;
-    });
+    assessment::GravaResumoIcmsST(Q_ResumoIcmsST);
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GravaAtualizaApuracaoDIFAL() {
-    gravaEstados(Q_ResumoDIFAL, parcialSql().text("calculo/grava_difal"), [](Query& q) {
-        Params p;
-        p.set("p_total_debito", valor(q, "TOTAL_DEBITO_IMPOSTO_DIFAL"));
-        p.set("p_outro_debito", valor(q, "OUTROS_DEBITOS_DIFAL"));
-        p.set("p_total_credito", valor(q, "TOTAL_CREDITO_IMPOSTO_DIFAL"));
-        p.set("p_outro_credito", valor(q, "OUTROS_CREDITO_DIFAL"));
-        p.set("p_estorno_credito", valor(q, "ESTORNOS_CREDITO_DIFAL"));
-        p.set("p_estorno_debito", valor(q, "ESTORNOS_DEBITO_DIFAL"));
-        p.set("p_saldo_devedor", valor(q, "SALDO_DEVEDOR_DIFAL"));
-        // The calculation's form: positive, the tax to pay; otherwise minus the credit carried.
-        const double recolher = valor(q, "IMPOSTO_RECOLHER_DIFAL");
-        p.set("p_imposto_recolher", recolher > 0 ? recolher : -valor(q, "SALDOCR_TRANS_SEGUINTE_DIFAL"));
-        p.set("p_saldo_credor_transportar", valor(q, "SALDOCR_TRANS_SEGUINTE_DIFAL"));
-        p.set("p_valor_deducao", valor(q, "DEDUCAO_DIFAL"));
-        p.set("p_devolucao_difal", valor(q, "DEVOLUCAO_DIFAL"));
-        const Variant obrigacao = q.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value();
-        p.set("P_id_tabela_obrigacao_icms",
-              obrigacao.isNull() || obrigacao.asString().empty() ? Variant() : Variant(obrigacao.asInt64()));
-        // The revenue code is text: its leading zeros stay.
-        const Variant receita = q.fieldByName("CODIGO_RECEITA_EFD").value();
-        p.set("P_codigo_receita_efd", receita.isNull() ? Variant() : Variant(receita.asString()));
-        const Variant vencimento = q.fieldByName("DATA_VENCIMENTO_RECOLHER").value();
-        p.set("P_data_vencimento_recolher",
-              vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
-        p.paramByName("P_data_vencimento_recolher").setDataType(platform::db::FieldType::DateTime);
-        p.set("p_id_apuracao_difal", q.fieldByName("ID_APURACAO_DIFAL").asInt64());
-        return p;
-    });
+    assessment::GravaResumoDIFAL(Q_ResumoDIFAL);
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& tipo,
@@ -577,7 +513,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& t
         if (tipo == "DIFAL" && resumo.fieldByName("ORIGEM").asString() == "F") kind = "FCP";
     }
     auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
-        nullptr, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
+        this, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
     F_ApuracaoICMSCadHistorico = lista;
     mostraELibera(lista);
     if (!estado) {

@@ -126,6 +126,10 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
         if (id != 0) {
             HabilitaApurar();
             AbreResumo();
+            // The row holds what the summary shows, so the principal's list of partials does too.
+            assessment::CopiaTotaisDoResumo(r, QryResumo);
+            Grava();
+            if (!editando(r)) r.edit();
         }
     }
     application().processMessages();
@@ -154,21 +158,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick() {
         const std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
         if (id != 0) {
             HabilitaApurar();
-            const std::pair<const char*, const char*> totais[] = {
-                {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
-                {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
-                {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
-                {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
-                {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
-                {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
-                {"DEDUCAO", "DEDUCAO_ICMS"},
-                {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
-                {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
-                {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
-                {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
-            };
-            for (const auto& [coluna, campo] : totais)
-                r.fieldByName(coluna).setValue(QryResumo.fieldByName(campo).value());
+            assessment::CopiaTotaisDoResumo(r, QryResumo);
         }
         Grava();
         if (!editando(r)) r.edit();

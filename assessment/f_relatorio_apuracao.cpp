@@ -1,4 +1,4 @@
-// The assessment report: the ICMS, IPI, ICMS ST and DIFAL registers of one period.
+// The assessment report: the ICMS, IPI, ICMS ST, DIFAL and FCP registers of one period.
 #include "assessment/f_relatorio_apuracao.h"
 
 #include <fmt/format.h>
@@ -12,9 +12,12 @@
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/report/devices.h"
 #include "platform/report/format.h"
 #include "platform/ui/dialogs.h"
+
+OBX_SQL_CATALOG(parcial);
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -303,9 +306,15 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
         p.set("DATA_FINAL", Variant(fim));
         p.set("CODIGO_EMPRESA", Variant(empresa));
         p.set("ID_APURACAO", Variant(id));
+        // A partial's registers are its own summary's, with the balance brought forward from
+        // the sub-period before it, as its window shows them.
+        const Variant principal = c.selectValue(fechamentoSql().text("relatorio/principal_da_parcial"), p);
+        if (!principal.isNull()) p.set("ID_APURACAO_PRINCIPAL", Variant(principal.asInt64()));
+        const std::string resumo = principal.isNull() ? std::string(assessment::kSqlQryResumo)
+                                                      : parcialSql().text("resumo/qry_resumo");
         for (const bool ipi : {false, true}) {
             if (!(ipi ? chkIPI : chkICMS)->isChecked()) continue;
-            auto cur = c.openCursor(assessment::kSqlQryResumo, p);
+            auto cur = c.openCursor(resumo, p);
             if (!cur.next()) continue;
             auto r = novo(ipi ? "Registro de Apuração do IPI" : "Registro de Apuração do ICMS", cur,
                           ipi ? "IPI" : "ICMS");
@@ -337,7 +346,9 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
     for (const PorEstado& k : {PorEstado{chkST, assessment::kSqlResumoIcmsST, "ID_APURACAO_ICMS_ST", "ICMS",
                                          "Registro de Apuração do ICMS ST", "relatorio/linhas_st"},
                                PorEstado{chkDifal, assessment::kSqlResumoDIFAL, "ID_APURACAO_DIFAL", "DIFAL",
-                                         "Registro de Apuração do DIFAL", "relatorio/linhas_difal"}}) {
+                                         "Registro de Apuração do DIFAL", "relatorio/linhas_difal"},
+                               PorEstado{chkDifal, assessment::kSqlResumoFCP, "ID_APURACAO_DIFAL", "DIFAL",
+                                         "Registro de Apuração do FCP", "relatorio/linhas_difal"}}) {
         if (!k.chk->isChecked()) continue;
         platform::db::Params p;
         p.set("p_id_apuracao_icms", Variant(id));

@@ -1,9 +1,9 @@
 // The demo rows of the assessment's calculation, added to the demo month of the São Paulo
 // establishment group (companies 1 and 2) so that a calculation of that month shows every
 // summary with figures: ICMS ST retained in two states (internal sales and sales to a
-// registered substitute state), the presumed credit of part of the sales, the state funds
-// (FEEF, FUNDERSUL, FUNDEINFRA) with their parameters, the DIFAL and poverty-fund codes of the
-// fiscal-book parameters, and one document that lacks its access key (an inconsistency). The
+// registered substitute state), the presumed credit of part of the sales, the DIFAL and
+// poverty-fund codes of the fiscal-book parameters, and one document that lacks its access key
+// (an inconsistency). The state funds go to the establishments of their states (demoFundosMsMt). The
 // DIFAL and FCP rows come from the month's interstate sales to consumers of the base demo.
 #include <cmath>
 #include <string>
@@ -35,35 +35,27 @@ void demoApuracao(Connection& conn, const DemoOptions& o, DemoSummary& sum) {
     pe.set("inicio", first);
 
     // Histories of the funds' lines: FEEF and FUNDERSUL are paid apart from the assessment
-    // (extra-assessment debits); FUNDEINFRA is information of the assessment (E115).
+    // (extra-assessment debits); FUNDEINFRA is information of the assessment (E115). The funds
+    // belong to the states that set them up: the São Paulo group owes none; Mato Grosso's FEEF
+    // and Mato Grosso do Sul's FUNDERSUL are those establishments' (demoFundosMsMt).
     exec(erpdbSql().text("apuracao/historico_feef"));
     exec(erpdbSql().text("apuracao/historico_fundersul"));
     exec(erpdbSql().text("apuracao/historico_fundeinfra"));
 
-    // Fiscal-book parameters: FEEF at 10 % of the benefit from the demo month on, the FUNDERSUL
-    // history and codes, the DIFAL codes.
+    // Fiscal-book parameters: the DIFAL codes.
     exec(erpdbSql().text("apuracao/parametro_livros_fundos"), pe);
-    // FUNDEINFRA: contribution generated and paid with the assessment (1: "A"), at 1,65 %.
-    if (conn.selectValue(erpdbSql().text("apuracao/parametros_existe"), pe).asInt64() == 0)
-        exec(erpdbSql().text("apuracao/insere_parametros"), pe);
-    exec(erpdbSql().text("apuracao/parametros_fundeinfra"), pe);
-    exec(erpdbSql().text("apuracao/insere_categoria_fundeinfra"), pe);
-    exec(erpdbSql().text("apuracao/insere_categoria_ajuste_fundeinfra"));
 
-    // The first sales of production of the month: ten in the FUNDEINFRA category, twenty with a
-    // presumed credit of 5 % of their base, eight with the FUNDERSUL contribution.
+    // The first sales of production of the month: twenty with a presumed credit of 5 % of their base.
     std::vector<std::int64_t> vendas;
     {
         auto cur = conn.openCursor(erpdbSql().text("apuracao/nota_venda_fundeinfra"), pe);
         while (cur.next() && vendas.size() < 30)
             vendas.push_back(cur.value(0).asInt64());
     }
-    for (std::size_t k = 0; k < vendas.size(); ++k) {
+    for (std::size_t k = 10; k < vendas.size(); ++k) {
         Params p;
         p.set("nf", vendas[k]);
-        if (k < 10) exec(erpdbSql().text("apuracao/nota_saida_categoria_fundeinfra"), p);
-        if (k >= 10) exec(erpdbSql().text("apuracao/item_credito_presumido"), p);
-        if (k < 8) exec(erpdbSql().text("apuracao/item_fundersul"), p);
+        exec(erpdbSql().text("apuracao/item_credito_presumido"), p);
     }
 
     // ICMS ST: sales of the group's products with ST to customers in São Paulo and to customers in

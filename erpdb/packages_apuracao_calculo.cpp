@@ -426,6 +426,15 @@ void gravaGeradas(Connection& c, const Chamada& k, const std::string& origem, co
         descontaParciais(c, k.principal, origem, calcula(k.principal, principal.inicio, principal.fim)));
 }
 
+// Whether the company's establishment is in one of `estados`: each state fund belongs to the
+// states that set it up, and an establishment elsewhere owes none of it whatever its parameters say.
+bool daUf(Connection& c, std::int64_t empresa, std::initializer_list<const char*> estados) {
+    Params pe;
+    pe.set("empresa", empresa);
+    const std::string uf = c.selectValue(sql("empresa_uf"), pe).asString();
+    return std::any_of(estados.begin(), estados.end(), [&](const char* e) { return uf == e; });
+}
+
 // --- FEEF ------------------------------------------------------------------------------------
 // The state fund deposit of a company with ICMS benefits: PERCENTUAL_FEEF of the benefit the
 // period's outgoing documents enjoyed (presumed credit and exempted ICMS), from the month the
@@ -433,12 +442,15 @@ void gravaGeradas(Connection& c, const Chamada& k, const std::string& origem, co
 void apurarFeef(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     const Chamada k = chamada(call, "codigo_empresa", "p_data_inicio", "p_data_fim");
+    // The FEEF of Mato Grosso, and Rio de Janeiro's fund of the same kind.
+    const bool doEstado = daUf(c, k.empresa, {"MT", "RJ"});
     gravaGeradas(c, k, "F", [&](std::int64_t, const DateTime& ini, const DateTime& fim) {
         Params pe;
         pe.set("empresa", k.empresa);
         auto par = c.openCursor(sql("feef_parametros"), pe);
         std::vector<Linha> linhas;
-        if (par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 && !par.value(3).isNull() &&
+        if (doEstado && par.next() && par.value(0).asInteger() == 1 && num(par.value(1)) > 0 &&
+            !par.value(3).isNull() &&
             (par.value(2).isNull() ||
              std::floor(par.value(2).asDateTime().julian()) <= std::floor(ini.julian()))) {
             double beneficio = 0;
@@ -462,12 +474,13 @@ void apurarFundersul(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     const Chamada k = chamada(call, "codigo_empresa", "p_data_inicio", "p_data_fim");
     if (std::floor(k.inicio.julian()) < DateTime::fromCivil(2019, 3, 1).julian()) return;
+    const bool doEstado = daUf(c, k.empresa, {"MS"}); // Mato Grosso do Sul's road fund
     gravaGeradas(c, k, "U", [&](std::int64_t, const DateTime& ini, const DateTime& fim) {
         Params pe;
         pe.set("empresa", k.empresa);
         const Variant historico = c.selectValue(sql("fundersul_historico"), pe);
         std::vector<Linha> linhas;
-        if (!historico.isNull()) {
+        if (doEstado && !historico.isNull()) {
             double soma = 0;
             for (const auto& g : documentosDoPeriodo(c, k.empresa, ini, fim, k.consolidar).saidas)
                 soma += g.fundersul;
@@ -494,10 +507,11 @@ void apurarFundeinfra(CallContext& cc, ProcedureCall& call) {
     const Variant vencimento = call.arg("p_data_vencimento");
     if (!vencimento.isNull() && vencimento.asDateTime().julian() < DateTime::fromCivil(1900, 1, 1).julian())
         platform::db::raiseApplicationError(20102, "Data de vencimento do FUNDEINFRA inválida.");
+    const bool doEstado = daUf(c, k.empresa, {"GO"}); // Goiás's infrastructure fund
     gravaGeradas(c, k, "I", [&](std::int64_t apuracao, const DateTime& ini, const DateTime& fim) {
         std::vector<Linha> linhas;
         Params p = periodoParams(k.empresa, ini, fim, k.consolidar);
-        if (c.selectValue(sql("fundeinfra_gera"), p).asInt64() == 0) return linhas;
+        if (!doEstado || c.selectValue(sql("fundeinfra_gera"), p).asInt64() == 0) return linhas;
         // The accounting value of the outgoing items whose sales category has a FUNDEINFRA
         // adjustment of their company's state, per history and code, at the rate of the
         // company's parameters.

@@ -21,9 +21,12 @@ CREATE TABLE OBRIX.CONFIG_OBRIX (
 -- ----------------------------------------------------------------------------
 
 -- ID_HISTORICO_FUNDERSUL: history of the FUNDERSUL line of the calculation.
+-- CODIGO_AJUSTE_FUNDERSUL: the state's document adjustment code (table 5.3) of the FUNDERSUL of
+-- the establishment's sales, written in C197.
 CREATE TABLE OBRIX_FIS.PARAMETRO_LIVROS (
   ID_PARAMETRO_LIVRO      NUMBER(10) NOT NULL,
   ID_HISTORICO_FUNDERSUL  NUMBER(10),
+  CODIGO_AJUSTE_FUNDERSUL VARCHAR2(10),
   CONSTRAINT PK_PARAMETRO_LIVROS PRIMARY KEY (ID_PARAMETRO_LIVRO)
 );
 

@@ -83,8 +83,9 @@ TEST(AjustesRegras, RefundTableBySubitemAndFreeTextForTheFiles) {
     const struct {
         double subitem;
         const char* tabela;
-    } casos[] = {{218, "Q25"}, {730, "Q25"}, {210, "Q26"}, {701, "Q27"}, {702, "Q27"},
-                 {745, "Q28"}, {222, ""},    {0, ""},      {703, ""}};
+    } casos[] = {{218, "Q25"},  {730, "Q25"}, {210, "Q26"}, {701, "Q27"},  {702, "Q27"}, {745, "Q28"},
+                 {222, ""},     {0, ""},      {703, ""}, // stored whole, as the GIA reads them
+                 {2.18, "Q25"}, {7.3, "Q25"}, {2.1, "Q26"}, {7.45, "Q28"}, {2.22, ""},   {7.03, ""}};
     for (const auto& c : casos)
         EXPECT_EQ(assessment::TabelaRessarcimento(c.subitem), c.tabela) << c.subitem;
 
@@ -237,15 +238,17 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
         const char* codigo;
         const char* tabela;
         const char* pai;
+        const char* ajuste; // the adjustment code names its tax (third character)
     } casos[] = {
-        {"ICMS", "Outros Débitos - ICMS", 0, "1", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS"},
-        {"ICMS", "Estorno de Créditos - ICMS", 0, "2", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS"},
+        {"ICMS", "Outros Débitos - ICMS", 0, "1", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS", "SP000207"},
+        {"ICMS", "Estorno de Créditos - ICMS", 0, "2", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS", "SP010207"},
         {"ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS", 0, "9", "APURACAO_ICMS_ITEM",
-         "ID_APURACAO_ICMS"},
-        {"IPI", "Estorno de Créditos - IPI", 0, "2", "APURACAO_IPI_ITEM", "ID_APURACAO_IPI"},
-        {"ST", "Estorno de Débitos - ICMS ST", 70, "4", "APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST"},
-        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL"},
-        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL"},
+         "ID_APURACAO_ICMS", "SP050207"},
+        {"IPI", "Estorno de Créditos - IPI", 0, "2", "APURACAO_IPI_ITEM", "ID_APURACAO_IPI", ""},
+        {"ST", "Estorno de Débitos - ICMS ST", 70, "4", "APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST",
+         "SP130207"},
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL", "SP240207"},
+        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL", "SP320207"},
     };
     int centavos = 0;
     for (const auto& c : casos) {
@@ -253,7 +256,7 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
         auto* l = abre(c.tipo, c.detalhe, chave);
         EXPECT_EQ(l->caption(), std::string("Detalhes ") + c.detalhe);
         const std::string mostrado = "150," + std::to_string(++centavos + 10);
-        novaLinha(l, c.codigo, mostrado);
+        novaLinha(l, c.codigo, mostrado, "Ajuste do período", c.ajuste);
         EXPECT_EQ(valoresMostrados(l), std::vector<std::string>{mostrado}) << c.detalhe;
         EXPECT_EQ(valor(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + c.tabela + " WHERE VALOR = 150." +
                         std::to_string(centavos + 10) + " AND " + c.pai + " = " + std::to_string(chave))
@@ -271,7 +274,7 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
     EXPECT_EQ(valor("SELECT ID_APURACAO_ICMS FROM OBRIX_FIS.APURACAO_ICMS_ST_ITEM").asInt64(), id);
     EXPECT_EQ(valor("SELECT CODIGO_AJUSTE FROM OBRIX_FIS.APURACAO_DIFAL_ITEM WHERE ID_HISTORICO_ICMS = 5")
                   .asString(),
-              "SP000207");
+              "SP240207");
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
@@ -308,12 +311,109 @@ TEST_F(Ajustes, AClosedPeriodRefusesEveryChangeOfEachTax) {
     EXPECT_EQ(mostrados, (std::vector<std::string>{"10,00", "5,00"}));
 }
 
+// A state's DIFAL or FCP line of no amount or a negative one, and an adjustment code out of the
+// form of the table (or of another tax), are refused with their message; nothing is saved.
+TEST_F(Ajustes, AnAmountOrACodeThatMakesNoSenseIsRefusedAndNothingIsSaved) {
+    const struct {
+        const char* tipo;
+        const char* detalhe;
+        std::int64_t chave;
+        const char* codigo;
+        const char* tabela;
+        const char* valor;
+        const char* ajuste;
+        const char* mensagem;
+    } casos[] = {
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "-555,55", "SP240207",
+         "O Valor deve ser maior que zero."},
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "0", "SP240207",
+         "O Valor deve ser maior que zero."},
+        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "-555,55", "SP320207",
+         "O Valor deve ser maior que zero."},
+        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "0", "SP320207",
+         "O Valor deve ser maior que zero."},
+        {"ICMS", "Outros Débitos - ICMS", 0, "1", "APURACAO_ICMS_ITEM", "10", "XX000207", "sigla de uma UF"},
+        {"ST", "Estorno de Débitos - ICMS ST", 70, "4", "APURACAO_ICMS_ST_ITEM", "10", "SP030207",
+         "não é de ICMS ST"},
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "10", "SP24020", "8 caracteres"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.detalhe) + " " + c.valor + " " + c.ajuste);
+        const std::string contagem = std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + c.tabela;
+        const auto antes = valor(contagem).asInteger();
+        auto* l = abre(c.tipo, c.detalhe, c.chave ? c.chave : id);
+        dialogs_->answer(mrOk, c.mensagem);
+        whenModalShown([=](Form& janela) {
+            auto& e = static_cast<TF_ApuracaoICMSInserirCadHistorico&>(janela);
+            e.edt_Codigo->setText(c.codigo);
+            e.setActiveControl(e.edt_Valor);
+            e.edt_Valor->setText(c.valor);
+            e.setActiveControl(e.edtCodAjuste);
+            e.edtCodAjuste->setText(c.ajuste);
+            e.setActiveControl(nullptr);
+            clica(e.B_Grava);
+            // Refused: the editor stays open with the line; the user gives up.
+            dispatch(&e, [&e] {
+                if (e.MainTable) e.MainTable->cancel();
+                e.close();
+            });
+        });
+        clica(l->B_Novo);
+        application().processMessages();
+        EXPECT_EQ(dialogs_->pending(), 0u);
+        dialogs_->clearPending();
+        EXPECT_EQ(valor(contagem).asInteger(), antes);
+        EXPECT_TRUE(l->MainTable->isEmpty() || l->MainTable->recordCount() == antes);
+    }
+}
+
 TEST_F(Ajustes, TheObservationLosesLineBreaksAndSeparatorsWithAMessage) {
     auto* l = abre("ICMS", "Outros Débitos - ICMS", id);
     dialogs_->answer(mrOk, "O campo Observação vai para os arquivos fiscais");
     novaLinha(l, "1", "20", "Primeira linha\r\nsegunda | terceira");
     EXPECT_EQ(valor("SELECT OBSERVACAO FROM OBRIX_FIS.APURACAO_ICMS_ITEM").asString(),
               "Primeira linha segunda   terceira");
+}
+
+TEST_F(Ajustes, ARefundTakesTheTableOfASubitemStoredWithDecimalsAndAnotherIsRefusedAloud) {
+    executa(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO,"
+        " CODIGO_SUBITEM) VALUES (902, 'Ressarcimento Q25', 'C', 0, 0, 2.18)");
+    executa(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO,"
+        " CODIGO_SUBITEM) VALUES (903, 'Outro crédito', 'C', 0, 0, 2.22)");
+    EXPECT_DOUBLE_EQ(
+        valor("SELECT CODIGO_SUBITEM FROM OBRIX_FIS.HISTORICO_ICMS WHERE ID_HISTORICO_ICMS = 902").asFloat(),
+        2.18);
+    auto* l = abre("ICMS", "Outros Créditos - ICMS", id);
+    whenModalShown([this](Form& janela) {
+        auto& e = static_cast<TF_ApuracaoICMSInserirCadHistorico&>(janela);
+        digita(e, e.edt_Codigo, "902");
+        e.setActiveControl(e.edt_Valor);
+        e.edt_Valor->setText("100");
+        if (e.edtCodAjuste->isVisible()) {
+            e.setActiveControl(e.edtCodAjuste);
+            e.edtCodAjuste->setText("SP020718");
+        }
+        e.setActiveControl(nullptr);
+        clica(e.B_Adiciona);
+        EXPECT_EQ(e.Tipo_Tabela, "Q25");
+        EXPECT_EQ(e.Q_Ressarcimento.state(), platform::db::DataSetState::Insert);
+        EXPECT_TRUE(e.edtIE->isEnabled());
+        e.Q_Ressarcimento.cancel();
+        // A subitem of no refund table says so and inserts nothing.
+        digita(e, e.edt_Codigo, "903");
+        dialogs_->answer(mrOk, "não admite ressarcimento");
+        clica(e.B_Adiciona);
+        EXPECT_EQ(dialogs_->last()->kind, MsgKind::Error);
+        EXPECT_NE(e.Q_Ressarcimento.state(), platform::db::DataSetState::Insert);
+        EXPECT_FALSE(e.edtIE->isEnabled());
+        dialogs_->answer(mrNo, "Deseja gravar");
+        clica(e.B_Sair);
+    });
+    clica(l->B_Novo);
+    application().processMessages();
+    EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Ajustes, TheExtraAssessmentGroupTakesOnlyItsDebitHistories) {

@@ -119,6 +119,15 @@ protected:
              .itens = {
                  {.valorUnitario = valor, .cfop = cfop, .cstIpi = saida ? "50" : "00", .aliquotaIpi = 10}}});
     }
+    // The own-operations summary of November 2024 of the company's assessment, open in `q`.
+    void abreResumo(Query& q, int empresa, std::int64_t apuracao) {
+        q.setSql(assessment::kSqlQryResumo);
+        q.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+        q.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+        q.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+        q.paramByName("ID_APURACAO").setAsInteger(apuracao);
+        q.open();
+    }
     erpdb::Fixture f;
 };
 
@@ -295,6 +304,17 @@ TEST_F(Apuracao, SavingRefusesOverlapsOnInsertAndUpdateAndChecksTheReturnHistory
     }
     EXPECT_EQ(q.fieldByName("DESCRICAO_HISTORICO_ICMS").asString(), "Histórico 8");
 
+    // The accountant's CRC: its number, with letters and separators, at most 15 characters.
+    const struct {
+        const char* crc;
+        bool valido;
+    } crcs[] = {{"SP-123456/O-1", true}, {"1SP123456/O-5", true},      {"123456", true},     {"abc", false},
+                {"SP-12", false},        {"SP-123456/O-1-XYZ", false}, {"SP-1234;56", false}};
+    for (const auto& k : crcs) {
+        q.fieldByName("CRC_CONTADOR").setValue(Variant(std::string(k.crc)));
+        r = assessment::ValidaPeriodo(c(), q, true, false);
+        EXPECT_EQ(r && r->mensagem.find("O CRC do contador") != std::string::npos, !k.valido) << k.crc;
+    }
     q.fieldByName("CRC_CONTADOR").setValue(Variant());
     r = assessment::ValidaPeriodo(c(), q, true, false);
     ASSERT_TRUE(r);
@@ -367,6 +387,69 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoResumo{"deducao_acima_do_saldo", 1000, 500, 0, 150, 0, 0, 70, 90, 0, 0, 0, 0},
                       CasoResumo{"sem_documentos", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST_F(Apuracao, BalanceBroughtForwardComesFromThePreviousPrincipalOfBothTaxes) {
+    int a = f.company();
+    auto outubro = f.assessment({.empresa = a, .ano = 2024, .mes = 10});
+    saldoCredor(outubro, 30, 20);
+    // A partial of October with larger balances, and its IPI row, is not the month's balance.
+    auto parcialOutubro = novaParcial(a, outubro, dia(2024, 10, 1), dia(2024, 10, 15));
+    c().execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_IPI (ID_APURACAO_IPI, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL)"
+        " VALUES (" +
+        std::to_string(parcialOutubro) + ", " + std::to_string(a) +
+        ", TO_DATE('01/10/2024', 'DD/MM/YYYY'), TO_DATE('15/10/2024', 'DD/MM/YYYY'))");
+    saldoCredor(parcialOutubro, 900, 800);
+    auto novembro = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    Query q(c());
+    abreResumo(q, a, novembro);
+    EXPECT_DOUBLE_EQ(q.fieldByName("SALDO_CREDOR_ICMS").asFloat(), 30);
+    EXPECT_DOUBLE_EQ(q.fieldByName("SALDO_CREDOR_IPI").asFloat(), 20);
+}
+
+TEST_F(Apuracao, SummaryAndCalculationCountTheSameDaysFromTheFirstToTheEndOfTheLast) {
+    int a = f.company();
+    auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    // 30/11 at 23:30 is in the month; 01/12 at midnight is not; 01/11 at midnight is.
+    documento(a, true, 1000, 5102, "SP", "A", DateTime::fromJulian(dia(2024, 11, 30).julian() + 23.5 / 24));
+    documento(a, true, 500, 5102, "SP", "A", dia(2024, 12, 1));
+    documento(a, false, 100, 1102, "SP", "A", dia(2024, 11, 1));
+    documento(a, false, 300, 1102, "SP", "A", DateTime::fromJulian(dia(2024, 10, 31).julian() + 23.9 / 24));
+    Query q(c());
+    abreResumo(q, a, apur);
+    // ICMS at 18 %: 1.000,00 out, 100,00 in.
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), 180);
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_IMPOSTO_ICMS_CREDITO").asFloat(), 18);
+    Params p;
+    p.set("e", a);
+    p.set("i", dia(2024, 11, 1));
+    p.set("f", dia(2024, 11, 30));
+    p.set("id", apur);
+    c().execute(
+        "BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, p_data_inicio => :i,"
+        " p_data_final => :f, p_id_apuracao_icms => :id, p_id_apuracao_parcial => 0,"
+        " p_consolidar_empresa_cnpj => 1); END;",
+        p);
+    EXPECT_EQ(c().selectValue("SELECT VALOR_SAIDA || ' ' || VALOR_ENTRADA FROM OBRIX_FIS.APURACAO_ICMS"
+                              " WHERE ID_APURACAO_ICMS = " +
+                              std::to_string(apur))
+                  .asString(),
+              "180 18");
+    // The totals by CFOP of the "Resumo" tabs read the same documents.
+    for (const auto& [sql, esperado] :
+         {std::pair{assessment::kSqlCfopSaida, 180.0}, std::pair{assessment::kSqlCfopEntrada, 18.0}}) {
+        Query t(c());
+        t.setSql(sql);
+        t.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+        t.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+        t.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+        t.open();
+        double total = 0;
+        for (t.first(); !t.eof(); t.next())
+            total += t.fieldByName("VALOR_ICMS").asFloat();
+        EXPECT_DOUBLE_EQ(total, esperado);
+    }
+}
 
 TEST_F(Apuracao, SummaryLineRulesForOriginsPartialsAndExtraAssessment) {
     int a = f.company();

@@ -357,28 +357,55 @@ TEST_F(Pacotes, StateFundsFollowTheirParametersDatesAndKeepTheUsersDueDate) {
                                ":id AND ORIGEM = :o",
                                p);
     };
+    // Each fund belongs to its state: the same parameters and documents give each establishment
+    // only its own state's fund (FEEF of Mato Grosso, or Rio de Janeiro's; FUNDERSUL of Mato
+    // Grosso do Sul; FUNDEINFRA of Goiás). FEEF: 10 % of 150,00; FUNDERSUL: the items' 33,30;
+    // FUNDEINFRA: 1,65 % of the accounting value.
+    const double fundeinfra = r2(contabil * 1.65 / 100);
+    const struct {
+        const char* uf;
+        double feef, fundersul, fundeinfra;
+    } estados[] = {
+        {"SP", 0, 0, 0}, {"MT", 15, 0, 0}, {"RJ", 15, 0, 0}, {"MS", 0, 33.3, 0}, {"GO", 0, 0, fundeinfra}};
+    const auto valorDe = [&](const char* origem) {
+        const Variant v = lin(origem);
+        return v.isNull() ? 0.0 : v.asFloat();
+    };
+    for (const auto& e : estados) {
+        Params pu;
+        pu.set("uf", std::string(e.uf));
+        pu.set("e", matriz);
+        c().execute("UPDATE OBRIX_FIS.EMPRESA SET UF = :uf WHERE CODIGO_EMPRESA = :e", pu);
+        c().execute("UPDATE OBRIX_VEN.CATEGORIA_AJUSTES_EFD SET UF = :uf", pu);
+        for (const char* p : {"APURAR_FEEF", "APURAR_FUNDERSUL", "APURAR_FUNDEINFRA"})
+            fundo(p, matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30));
+        EXPECT_DOUBLE_EQ(valorDe("F"), e.feef) << e.uf;
+        EXPECT_DOUBLE_EQ(valorDe("U"), e.fundersul) << e.uf;
+        EXPECT_DOUBLE_EQ(valorDe("I"), e.fundeinfra) << e.uf;
+    }
+
     // FUNDERSUL exists from March 2019 on: a period of February 2019 gets no line.
+    c().execute("UPDATE OBRIX_FIS.EMPRESA SET UF = 'MS' WHERE CODIGO_EMPRESA = " + std::to_string(matriz));
     fundo("APURAR_FUNDERSUL", matriz, apur, dia(2019, 2, 28), dia(2019, 3, 27));
     EXPECT_TRUE(lin("U").isNull());
-    for (const char* p : {"APURAR_FEEF", "APURAR_FUNDERSUL", "APURAR_FUNDEINFRA"})
-        fundo(p, matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30));
-    EXPECT_DOUBLE_EQ(lin("F").asFloat(), 15);
-    EXPECT_DOUBLE_EQ(lin("U").asFloat(), 33.3);
-    EXPECT_DOUBLE_EQ(lin("I").asFloat(), r2(contabil * 1.65 / 100));
-
     // The user's FUNDERSUL due date survives a recalculation; a FUNDEINFRA date passed is stored.
+    fundo("APURAR_FUNDERSUL", matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30));
     c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = TO_DATE('15/12/2024', "
                 "'DD/MM/YYYY') WHERE ORIGEM = 'U'");
     fundo("APURAR_FUNDERSUL", matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30));
-    fundo("APURAR_FUNDEINFRA", matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30), 0,
-          Variant(dia(2024, 12, 20)));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM"), 3);
     EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'U'")
                   .asDateTime(),
               dia(2024, 12, 15));
+    c().execute("UPDATE OBRIX_FIS.EMPRESA SET UF = 'GO' WHERE CODIGO_EMPRESA = " + std::to_string(matriz));
+    c().execute("UPDATE OBRIX_VEN.CATEGORIA_AJUSTES_EFD SET UF = 'GO'");
+    fundo("APURAR_FUNDEINFRA", matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30), 0,
+          Variant(dia(2024, 12, 20)));
     EXPECT_EQ(c().selectValue("SELECT DATA_VENCIMENTO FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'I'")
                   .asDateTime(),
               dia(2024, 12, 20));
+    c().execute("UPDATE OBRIX_FIS.EMPRESA SET UF = 'MT' WHERE CODIGO_EMPRESA = " + std::to_string(matriz));
+    fundo("APURAR_FEEF", matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30));
+    EXPECT_DOUBLE_EQ(valorDe("F"), 15);
     // Without the parameters the steps generate nothing and remove what they generated.
     c().execute("UPDATE OBRIX_FIS.PARAMETRO_LIVROS SET CALCULA_FEEF = 0");
     fundo("APURAR_FEEF", matriz, apur, dia(2024, 11, 1), dia(2024, 11, 30));

@@ -59,7 +59,7 @@ protected:
         c().execute(
             "INSERT INTO OBRIX_VEN.CATEGORIA_AJUSTES_EFD (ID_CATEGORIA_AJUSTES_EFD,"
             " SEQUENCIAL_CATEGORIA_PEDIDO, UF, FINALIDADE, CODIGO_AJUSTE_DOC_FISCAL, ID_HISTORICO_ICMS)"
-            " VALUES (1, 77, 'SP', 'FI', 'SP10990001', 22)");
+            " VALUES (1, 77, 'GO', 'FI', 'GO10990001', 22)");
         c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SAIDA_CREDITO_REGISTRO_E110 = 1");
         // One sale in each half of the month; the amounts round apart per half.
         venda(5, 1000, 150, 30);
@@ -113,6 +113,12 @@ protected:
         icms(dia(16), parcial);
     }
     void fundo(const std::string& passo, DateTime ini, std::int64_t par) {
+        // Each fund is owed only by an establishment of its state: the company stands in that
+        // state for the fund's step, so one fixture shows how the three funds' amounts split.
+        Params u;
+        u.set("e", empresa);
+        u.set("uf", std::string(passo == "APURAR_FEEF" ? "MT" : passo == "APURAR_FUNDERSUL" ? "MS" : "GO"));
+        c().execute("UPDATE OBRIX_FIS.EMPRESA SET UF = :uf WHERE CODIGO_EMPRESA = :e", u);
         Params p = argumentos(ini, par);
         c().execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS." + passo +
                         "(codigo_empresa => :e, p_data_inicio => :i, p_data_fim => :f,"

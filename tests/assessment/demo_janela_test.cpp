@@ -95,12 +95,15 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
             ASSERT_NE(e, nullptr) << n;
             EXPECT_TRUE(valorFormatado(e->text())) << n << ": " << e->text();
         }
-        EXPECT_NE(d.find<DBEdit>("edtOUTROS_CREDITO_ICMS")->text(), "0,00");    // the presumed credit
-        EXPECT_NE(d.find<DBEdit>("edtDEBITOS_EXTRA_APURACAO")->text(), "0,00"); // FEEF and FUNDERSUL
+        EXPECT_NE(d.find<DBEdit>("edtOUTROS_CREDITO_ICMS")->text(), "0,00"); // the presumed credit
+        // The state funds belong to Mato Grosso and Mato Grosso do Sul: the group owes none.
+        EXPECT_EQ(d.find<DBEdit>("edtDEBITOS_EXTRA_APURACAO")->text(), "0,00");
 
-        // Every tab with figures: ST in two states, DIFAL, FCP, the funds; the notice.
-        for (TabSheet* aba : {d.TabICMSST, d.TabDIFAL, d.TabFCP, d.TabFUNDERSUL, d.TabFUNDEINFRA})
+        // Every tab with figures: ST in two states, DIFAL, FCP; the notice. No fund's tab.
+        for (TabSheet* aba : {d.TabICMSST, d.TabDIFAL, d.TabFCP})
             EXPECT_TRUE(aba->tabVisible()) << aba->caption();
+        for (TabSheet* aba : {d.TabFUNDERSUL, d.TabFUNDEINFRA})
+            EXPECT_FALSE(aba->tabVisible()) << aba->caption();
         auto* uf = d.dcgICMSST->columnByField("UF");
         EXPECT_EQ(d.Q_ResumoIcmsST.recordCount(), 2);
         EXPECT_EQ(d.dcgICMSST->textAt(1, uf) + "/" + d.dcgICMSST->textAt(2, uf), "RJ/SP");
@@ -109,15 +112,47 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
         EXPECT_NE(d.dcgICMSST->textAt(1, debitoSt), "0,00");
         EXPECT_GT(d.Q_ResumoDIFAL.recordCount(), 0);
         EXPECT_GT(d.Q_ResumoFCP.recordCount(), 0);
-        EXPECT_EQ(d.Q_ResumoFundersul.recordCount(), 1);
-        auto* fundeinfra = d.grdFundeinfra->columnByField("VALOR");
-        EXPECT_TRUE(valorFormatado(d.grdFundeinfra->textAt(1, fundeinfra)))
-            << d.grdFundeinfra->textAt(1, fundeinfra);
+        EXPECT_EQ(d.Q_ResumoFundersul.recordCount(), 0);
         EXPECT_TRUE(d.pnlPeriodoInconsistencia->isVisible());
         d.close();
     });
     lista->B_Altera->click();
     EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(MesDemo, EachStateFundIsOnTheEstablishmentOfItsState) {
+    // The fund lines of the month by the establishment's state, and what they are owed on, in
+    // plain SQL over the documents: FUNDERSUL is the items' own amount (Mato Grosso do Sul), FEEF
+    // 10 % of the presumed credit of the sales (Mato Grosso).
+    const auto linhas = [&](const char* origem, const char* uf) {
+        return soma(std::string("SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_ICMS_ITEM I"
+                                " JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS"
+                                " JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA"
+                                " WHERE I.ORIGEM = '") +
+                    origem + "' AND E.UF = '" + uf + "'");
+    };
+    const auto documentos = [&](const char* coluna, const char* uf) {
+        return soma(std::string("SELECT NVL(SUM(V.") + coluna +
+                    "), 0) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V JOIN OBRIX_FIS.EMPRESA E"
+                    " ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA WHERE E.UF = '" +
+                    uf +
+                    "' AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')"
+                    " AND V.DATA_EMISSAO >= TO_DATE('01/11/2024', 'DD/MM/YYYY')"
+                    " AND V.DATA_EMISSAO < TO_DATE('01/12/2024', 'DD/MM/YYYY')");
+    };
+    EXPECT_GT(linhas("U", "MS"), 0);
+    EXPECT_NEAR(linhas("U", "MS"), documentos("VALOR_FUNDERSUL", "MS"), 0.005);
+    EXPECT_GT(linhas("F", "MT"), 0);
+    EXPECT_NEAR(linhas("F", "MT"),
+                platform::roundHalfAway(
+                    documentos("VALOR_CREDITO_PRESUMIDO + V.VALOR_DESONERACAO_ICMS", "MT") * 0.1, 2),
+                0.005);
+    for (const char* origem : {"F", "U", "I"})
+        EXPECT_EQ(linhas(origem, "SP"), 0) << origem;
+    // The FUNDERSUL line carries its due date.
+    EXPECT_EQ(soma("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM WHERE ORIGEM = 'U' AND DATA_VENCIMENTO "
+                   "IS NULL"),
+              0);
 }
 
 } // namespace

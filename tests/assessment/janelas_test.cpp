@@ -294,6 +294,53 @@ TEST_F(Janelas, PortariaCat66TabsOnlyForCompaniesThatGenerateTheAdjustments) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
+TEST_F(Janelas, ACat66ListWithoutAdjustmentsHasThemGeneratedOnceForItsSide) {
+    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET GERA_REGISTRO_C197_PCAT66 = 1");
+    f.connection().execute(
+        "INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA) VALUES ('SP', 'São Paulo', '25')");
+    const auto cliente = f.participant({.uf = "SP"});
+    f.document({.empresa = a,
+                .saida = true,
+                .participante = cliente,
+                .itens = {{.valorUnitario = 100, .cfop = 5102}}});
+    const char* const pacote = "OBRIX_FIS.PKG_APURACAO_ICMS.ATUALIZA_PORTARIA_CAT66";
+    // Open, the update runs on the first visit of each side; closed, the list shows what it holds.
+    for (const bool fechada : {false, true}) {
+        if (fechada)
+            f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'FISCAL',"
+                                   " DATA_FECHAMENTO = SYSDATE WHERE ID_APURACAO_ICMS = " +
+                                   std::to_string(nov));
+        f.connection().execute("DELETE FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE");
+        erpdb::journal::clear();
+        auto* w = abre();
+        ASSERT_TRUE(w->MainTable->locate("ID_APURACAO_ICMS", Variant(nov)));
+        whenModalShown([&](Form& janela) {
+            auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
+            d.PageControl1->setActivePage(d.TabSheet2);
+            for (int visita = 0; visita < 2; ++visita) {
+                d.pgDebitos->setActivePage(d.TabNotasSaidas);
+                d.pgDebitos->setActivePage(d.TabPortariaCATSaidas);
+                application().processMessages();
+            }
+            EXPECT_TRUE(d.Qr_DebitoPortariaCAT.active());
+            EXPECT_FALSE(d.Lbl_DebitoProcessamentoCAT->isVisible());
+            if (d.MainTable->state() != platform::db::DataSetState::Browse) d.MainTable->cancel();
+            d.close();
+        });
+        w->B_Altera->click();
+        const auto chamadas = erpdb::journal::callsOf(pacote);
+        ASSERT_EQ(chamadas.size(), fechada ? 0u : 1u);
+        if (!fechada) {
+            ASSERT_EQ(chamadas[0].args.size(), 6u);
+            EXPECT_EQ(chamadas[0].args[1].asInt64(), nov);
+            EXPECT_EQ(chamadas[0].args[5].asString(), "S");
+        }
+        lista->free();
+        lista = nullptr;
+    }
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
 TEST_F(Janelas, StartDateMovesTheEndDateAndTheOverlapIsRefusedWithItsMessage) {
     f.connection().execute(
         "INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, PERMITE_ALT_PERIODO_APURACAO) VALUES (1, 0)");

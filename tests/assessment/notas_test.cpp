@@ -131,6 +131,28 @@ TEST_F(Notas, EachItemOfThePeriodIsARowWithItsTotalsInTheFooter) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
+TEST_F(Notas, TheListsFollowThePeriodOfTheRow) {
+    executa("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, PERMITE_ALT_PERIODO_APURACAO) VALUES (1, 0)");
+    naJanela([](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao& n) {
+        DBGrid* g = n.cxGrid1DBBandedTableView1;
+        ASSERT_EQ(g->rowCount(), 2);
+        // The period moved to December, a month without documents: no November note stays listed,
+        // whether the list is on screen or shown again.
+        d.PageControl1->setActivePage(d.TbsParametros);
+        d.setActiveControl(d.dtpDataInicial);
+        d.dtpDataInicial->setDate(platform::DateTime::fromCivil(2024, 12, 1));
+        d.setActiveControl(nullptr);
+        application().processMessages();
+        EXPECT_EQ(n.Q_NotaSaidaICMS.paramByName("DATA_INICIAL").value(),
+                  Variant(platform::DateTime::fromCivil(2024, 12, 1)));
+        d.PageControl1->setActivePage(d.TabSheet2);
+        d.pgDebitos->setActivePage(d.TabNotasSaidas);
+        application().processMessages();
+        EXPECT_EQ(g->rowCount(), 0);
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
 TEST_F(Notas, TicksStayInTheWindowAndACodeChangeWritesBackAndReloadsTheTickedRows) {
     naJanela([this](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
         DBGrid* g = n.cxGrid1DBBandedTableView1;

@@ -453,6 +453,12 @@ TEST_F(Parcial, CalculatingAPartialRunsItsStepsChecksThePaymentDataAndWritesItsT
     EXPECT_DOUBLE_EQ(
         doBanco("SELECT IMPOSTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL WHERE ORIGEM = 'F'").asFloat(),
         moeda(difal.fcp));
+    // The principal's list of partials shows what the partial's summary showed.
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        auto* coluna = d.cxGridApuracaoParcial->columnByField("TOTAL_DEBITO");
+        ASSERT_NE(coluna, nullptr);
+        EXPECT_EQ(d.cxGridApuracaoParcial->textAt(1, coluna), platform::formatFloat("#,0.00", debito));
+    });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 

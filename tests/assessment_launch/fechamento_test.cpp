@@ -245,6 +245,109 @@ TEST_F(Fechamento, AClosingWhoseSaveFailsLeavesEveryRowOpen) {
         EXPECT_EQ(carimbo(tabela, chave, k), "") << tabela << " " << k;
 }
 
+TEST_F(Fechamento, ClosingStoresTheStateAndIpiRowsAsTheSummariesShowThem) {
+    // The rows as the calculation left them; then lines entered after it: 50,00 on the RJ ST,
+    // 5,00 on the MG DIFAL, 70,00 of IPI. The stored rows must hold the new figures once closed.
+    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+    auto& c = f.connection();
+    const std::string s = std::to_string(id);
+    const std::string pagamento = ", 1, '100099', TO_DATE('10/12/2024', 'DD/MM/YYYY')";
+    c.execute(
+        "INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS, UF, VALOR_SAIDA,"
+        " TOTAL_DEBITO, SALDO_DEVEDOR, IMPOSTO_RECOLHER, ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD,"
+        " DATA_VENCIMENTO_RECOLHER) VALUES (501, " +
+        s + ", 'RJ', 1019.76, 1019.76, 1019.76, 1019.76" + pagamento + ")");
+    for (const auto& [chave, origem, coluna, valor] :
+         {std::tuple{"601", "D", "VALOR_SAIDA_DIFAL", "30"}, std::tuple{"602", "F", "VALOR_SAIDA_FCP", "10"}})
+        c.execute(
+            std::string("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM,"
+                        " UF, CODIGO_EMPRESA, ") +
+            coluna +
+            ", TOTAL_DEBITO, SALDO_DEVEDOR, IMPOSTO_RECOLHER, ID_TABELA_OBRIGACAO_ICMS,"
+            " CODIGO_RECEITA_EFD, DATA_VENCIMENTO_RECOLHER) VALUES (" +
+            chave + ", " + s + ", '" + origem + "', 'MG', " + std::to_string(emp) + ", " + valor + ", " +
+            valor + ", " + valor + ", " + valor + pagamento + ")");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST_ITEM (ID_APURACAO_ICMS_ST_ITEM, ID_APURACAO_ICMS_ST,"
+              " ID_HISTORICO_ICMS, VALOR) VALUES (1, 501, 8, 50)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL_ITEM (ID_APURACAO_DIFAL_ITEM, ID_APURACAO_DIFAL,"
+              " ID_HISTORICO_ICMS, VALOR) VALUES (1, 601, 8, 5)");
+    c.execute("INSERT INTO OBRIX_FIS.HISTORICO_IPI (ID_HISTORICO_IPI, DESCRICAO, TIPO, ESTORNO)"
+              " VALUES (1, 'Outros débitos de IPI', 'D', 0)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_IPI_ITEM (ID_APURACAO_IPI_ITEM, ID_APURACAO_IPI,"
+              " ID_HISTORICO_IPI, VALOR) VALUES (1, " +
+              s + ", 1, 70)");
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        const auto antes = erros.size();
+        clica(d.btnReabrir);
+        EXPECT_EQ(erros.size(), antes) << ultimoErro();
+        EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
+    });
+    const struct {
+        const char* sql;
+        const char* esperado;
+    } linhas[] = {
+        {"SELECT TOTAL_DEBITO || ' ' || OUTRO_DEBITO || ' ' || SALDO_DEVEDOR || ' ' || IMPOSTO_RECOLHER"
+         " FROM OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 501",
+         "1069,76 50 1069,76 1069,76"},
+        {"SELECT TOTAL_DEBITO || ' ' || OUTRO_DEBITO || ' ' || IMPOSTO_RECOLHER || ' ' || CODIGO_RECEITA_EFD"
+         " FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = 601",
+         "35 5 35 100099"},
+        {"SELECT TOTAL_DEBITO || ' ' || IMPOSTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL"
+         " WHERE ID_APURACAO_DIFAL = 602",
+         "10 10"},
+    };
+    for (const auto& l : linhas)
+        EXPECT_EQ(valor(l.sql), l.esperado) << l.sql;
+    EXPECT_EQ(valor("SELECT TOTAL_DEBITO || ' ' || SALDO_DEVEDOR || ' ' || IMPOSTO_RECOLHER || ' ' ||"
+                    " NVL2(DATA_FECHAMENTO, 'fechada', 'aberta') FROM OBRIX_FIS.APURACAO_IPI"
+                    " WHERE ID_APURACAO_IPI = " +
+                    s),
+              "70 70 70 fechada");
+}
+
+TEST_F(Fechamento, TheFundersulLineNeedsItsDueDateBeforeClosing) {
+    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+    auto& c = f.connection();
+    c.execute(
+        "INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO, EXTRA_APURACAO,"
+        " EFD_GIA) VALUES (22, 'Contribuição ao FUNDERSUL', 'D', 0, 1, 1)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS,"
+              " ID_HISTORICO_ICMS, VALOR, ORIGEM) VALUES (900, " +
+              std::to_string(id) + ", 22, 33.3, 'U')");
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        d.TabSheet4Show();
+        clica(d.btnReabrir);
+        EXPECT_EQ(ultimoErro(), "Operação não permitida! Por favor informe a Data do Vencimento do "
+                                "recolhimento para o FUNDERSUL.");
+        EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
+        c.execute(
+            "UPDATE OBRIX_FIS.APURACAO_ICMS_ITEM SET DATA_VENCIMENTO = TO_DATE('15/12/2024', 'DD/MM/YYYY')"
+            " WHERE ID_APURACAO_ICMS_ITEM = 900");
+        d.TabSheet4Show();
+        const auto antes = erros.size();
+        clica(d.btnReabrir);
+        EXPECT_EQ(erros.size(), antes) << ultimoErro();
+        EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
+    });
+}
+
+TEST_F(Fechamento, ARowWithAClosingUserAndNoDateIsClosedForTheButtonAndItsAction) {
+    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OUTRO'"
+                           " WHERE ID_APURACAO_ICMS = " +
+                           std::to_string(id));
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        // What the caption offers is what the click does: reopening.
+        EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
+        EXPECT_FALSE(d.btnApurar->isEnabled());
+        const auto antes = erros.size();
+        clica(d.btnReabrir);
+        EXPECT_EQ(erros.size(), antes) << ultimoErro();
+        EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
+    });
+    EXPECT_EQ(carimbo("APURACAO_ICMS", "ID_APURACAO_ICMS", id), "");
+}
+
 TEST(PagamentoFechamento, MissingMeansNullZeroBlankOrTheZeroDate) {
     const Variant ok1(1), okReceita("100013"), okData(DateTime::fromCivil(2024, 12, 9));
     struct Caso {

@@ -129,20 +129,10 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     EXPECT_NE(icms.find("01/11/2024 a 30/11/2024"), std::string::npos);
     EXPECT_NE(linhaDe(icms, "Empresa:").find("Livro: 001"), std::string::npos);
     EXPECT_NE(linhaDe(icms, "CNPJ:").find("Folha: 002"), std::string::npos);
-    // The debit is the detail window's summary (the same statement): 180.00 + 60.00 of the
-    // period's exits, as the summary counts them.
-    platform::db::Params p;
-    p.set("DATA_INICIAL", Variant(DateTime::fromCivil(2024, 11, 1)));
-    p.set("DATA_FINAL", Variant(DateTime::fromCivil(2024, 11, 30)));
-    p.set("CODIGO_EMPRESA", Variant(emp));
-    p.set("ID_APURACAO", Variant(id));
-    auto resumo = f.connection().openCursor(assessment::kSqlQryResumo, p);
-    ASSERT_TRUE(resumo.next());
-    const auto reais = [](const Variant& v) { return platform::formatFloat("#,0.00", v.asFloat()); };
-    EXPECT_EQ(linhaDe(icms, "Por Saídas com Débito do Imposto"),
-              "Por Saídas com Débito do Imposto " + reais(resumo.value("VALOR_IMPOSTO_ICMS_DEBITO")));
-    EXPECT_EQ(linhaDe(icms, "Imposto a Recolher"),
-              "Imposto a Recolher " + reais(resumo.value("IMPOSTO_RECOLHER_ICMS")));
+    // The period's exits: 1.000,00 at 18 % and 500,00 at 12 % (the cancelled one carries none).
+    EXPECT_EQ(linhaDe(icms, "Por Saídas com Débito do Imposto"), "Por Saídas com Débito do Imposto 240,00");
+    // Debits 240,00 + 25,00 of credit reversal; credits 48,00 + 12,50 + 30,00 brought forward.
+    EXPECT_EQ(linhaDe(icms, "Imposto a Recolher"), "Imposto a Recolher 174,50");
     EXPECT_EQ(linhaDe(icms, "Estorno de Créditos"), "Estorno de Créditos 25,00");
     EXPECT_EQ(linhaDe(icms, "2.01 Estorno de crédito de bem do ativo"),
               "2.01 Estorno de crédito de bem do ativo 25,00");
@@ -193,14 +183,22 @@ TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
               "CODIGO_EMPRESA,"
               " VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER) VALUES (601, " +
               std::to_string(id) + ", 'D', 'MG', " + std::to_string(emp) + ", 50, 50, 50)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+              "CODIGO_EMPRESA, VALOR_SAIDA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER) VALUES (602, " +
+              std::to_string(id) + ", 'F', 'MG', " + std::to_string(emp) + ", 20, 20, 20)");
     auto* w = janela();
     w->NumLivro->setText("3");
     w->NumFolha->setText("10");
     w->chkST->setChecked(true);
     w->chkDifal->setChecked(true);
     const auto docs = w->Documentos();
-    ASSERT_EQ(docs.size(), 3u);
-    const std::string pr = todasPaginas(docs[0]), rj = todasPaginas(docs[1]), mg = todasPaginas(docs[2]);
+    ASSERT_EQ(docs.size(), 4u);
+    const std::string pr = todasPaginas(docs[0]), rj = todasPaginas(docs[1]), mg = todasPaginas(docs[2]),
+                      fcp = todasPaginas(docs[3]);
+    // The FCP due is printed in a register of its own.
+    EXPECT_NE(fcp.find("Registro de Apuração do FCP (MG)"), std::string::npos);
+    EXPECT_EQ(linhaDe(fcp, "Por Saídas com Débito do Imposto"), "Por Saídas com Débito do Imposto 20,00");
+    EXPECT_EQ(linhaDe(fcp, "Imposto a Recolher"), "Imposto a Recolher 20,00");
     EXPECT_NE(pr.find("Registro de Apuração do ICMS ST (PR)"), std::string::npos);
     EXPECT_EQ(linhaDe(pr, "Por Saídas com Débito do Imposto"), "Por Saídas com Débito do Imposto 100,00");
     EXPECT_EQ(linhaDe(pr, "Devolução de Notas de Saída"), "Devolução de Notas de Saída 10,00");
@@ -213,6 +211,45 @@ TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
     EXPECT_NE(linhaDe(pr, "Empresa:").find("Livro: 003"), std::string::npos);
     EXPECT_NE(linhaDe(rj, "CNPJ:").find(fmt::format("Folha: {:03d}", 10 + docs[0].pageCount())),
               std::string::npos);
+    w->free();
+}
+
+TEST_F(Relatorio, APartialsRegistersOpenWithTheBalanceOfTheSubPeriodBeforeIt) {
+    auto& c = f.connection();
+    // March 2023 in two partials: the first left 44,00 of ICMS and 6,00 of IPI to carry.
+    const auto marco = periodo({.empresa = emp, .ano = 2023, .mes = 3});
+    const auto sub = [&](int chave, int de, int ate, int icms, int ipi) {
+        const std::string d = fmt::format("TO_DATE('{:02d}/03/2023', 'DD/MM/YYYY')", de),
+                          a = fmt::format("TO_DATE('{:02d}/03/2023', 'DD/MM/YYYY')", ate);
+        const std::string e = std::to_string(emp), k = std::to_string(chave);
+        c.execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS (ID_APURACAO_ICMS, CODIGO_EMPRESA, TIPO, DATA_INICIAL,"
+                  " DATA_FINAL, SALDO_CREDOR_TRANSPORTAR) VALUES (" +
+                  k + ", " + e + ", 'P', " + d + ", " + a + ", " + std::to_string(icms) + ")");
+        c.execute(
+            "INSERT INTO OBRIX_FIS.APURACAO_IPI (ID_APURACAO_IPI, CODIGO_EMPRESA, DATA_INICIAL, DATA_FINAL,"
+            " SALDO_CREDOR_TRANSPORTAR) VALUES (" +
+            k + ", " + e + ", " + d + ", " + a + ", " + std::to_string(ipi) + ")");
+        c.execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
+                  " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (" +
+                  k + ", " + std::to_string(marco) + ", " + k + ")");
+    };
+    sub(9001, 1, 15, 44, 6);
+    sub(9002, 16, 31, 0, 0);
+    auto* w = Form::create<TF_Apuracao_icms_ipi>();
+    w->SetCodigoEmpresa(emp);
+    w->SetCodigoApuracao(9002.0);
+    w->SetDataInicial(DateTime::fromCivil(2023, 3, 16).julian());
+    w->SetDataFinal(DateTime::fromCivil(2023, 3, 31).julian());
+    w->dtedtImpressao->setDate(DateTime::fromCivil(2023, 4, 2));
+    w->NumLivro->setText("1");
+    w->NumFolha->setText("1");
+    w->chkICMS->setChecked(true);
+    w->chkIPI->setChecked(true);
+    const auto docs = w->Documentos();
+    ASSERT_EQ(docs.size(), 2u);
+    const std::string icms = todasPaginas(docs[0]), ipi = todasPaginas(docs[1]);
+    EXPECT_EQ(linhaDe(icms, "Saldo Credor do Período Anterior"), "Saldo Credor do Período Anterior 44,00");
+    EXPECT_EQ(linhaDe(ipi, "Saldo Credor do Período Anterior"), "Saldo Credor do Período Anterior 6,00");
     w->free();
 }
 

@@ -10,7 +10,7 @@ SELECT X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ, SUM(X.BASE_EFD), SUM(X.ICMS_EFD)
                               AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
                                 OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
                                     AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
-           AND V.DATA_EMISSAO BETWEEN :ini AND :fim AND V.CFOP IS NOT NULL
+           AND V.DATA_EMISSAO >= TRUNC(:ini) AND V.DATA_EMISSAO < TRUNC(:fim) + 1 AND V.CFOP IS NOT NULL
            AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
         UNION ALL
         SELECT V.ID_NOTA_FISCAL, LPAD(TRIM(V.CST_ICMS), 3, '0'), TRUNC(V.CFOP), NVL(V.ALIQUOTA_ICMS, 0),
@@ -21,7 +21,7 @@ SELECT X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ, SUM(X.BASE_EFD), SUM(X.ICMS_EFD)
                               AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
                                 OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
                                     AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
-           AND V.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim
+           AND V.DATA_SAIDA_ENTRADA >= TRUNC(:ini) AND V.DATA_SAIDA_ENTRADA < TRUNC(:fim) + 1
            AND NVL(V.COD_SIT, '00') NOT IN ('02', '03', '04', '05')) X
  GROUP BY X.ID_NOTA_FISCAL, X.CST, X.CFOP, X.ALIQ
 HAVING ABS(SUM(X.ICMS_EFD) - SUM(X.ICMS_GIA)) >= 0.005

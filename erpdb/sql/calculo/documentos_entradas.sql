@@ -16,7 +16,7 @@ SELECT N.UF, N.UF_EMPRESA,
                               AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
                                 OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
                                     AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
-   AND N.DATA_SAIDA_ENTRADA BETWEEN :ini AND :fim
+   AND N.DATA_SAIDA_ENTRADA >= TRUNC(:ini) AND N.DATA_SAIDA_ENTRADA < TRUNC(:fim) + 1
    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
  GROUP BY N.UF, N.UF_EMPRESA,
           CASE WHEN N.CFOP IN (1201, 1202, 1410, 1411, 2201, 2202, 2410, 2411) THEN 1 ELSE 0 END,

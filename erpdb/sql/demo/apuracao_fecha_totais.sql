@@ -5,7 +5,9 @@ UPDATE OBRIX_FIS.APURACAO_ICMS A
                   JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                  WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
                    AND H.ESTORNO = 0
-                   AND H.TIPO = 'D'), 0),
+                   AND H.TIPO = 'D'
+                   AND NVL(H.EXTRA_APURACAO, 0) = 0
+                   AND NVL(I.ORIGEM, 'M') <> 'F'), 0),
        TOTAL_CREDITO = VALOR_ENTRADA + ESTORNO_DEBITO + SALDO_CREDOR_PERIODO_ANTERIOR +
            NVL((SELECT SUM(I.VALOR)
                   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I

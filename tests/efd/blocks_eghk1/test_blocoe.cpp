@@ -149,10 +149,9 @@ TEST(EfdBlocoE_018, WhatTheAssessmentAndItsCompanyDecide) {
             // The fund line, summed, as its own obligation with the published defaults.
             const auto e116 = arq.Registros("E116");
             ASSERT_EQ(e116.size(), 1u);
-            EXPECT_EQ(e116[0].Campos,
-                      (std::vector<std::string>{
-                          "E116", "090", "7,00", "05122024", "9800", "", "", "",
-                          "Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT", "112024"}));
+            EXPECT_EQ(e116[0].Campos, (std::vector<std::string>{
+                                          "E116", "090", "7,00", "05122024", "9800", "", "", "",
+                                          "Outros débitos", "112024"})); // the fund line's history names it
         }
     }
 }

@@ -1,7 +1,8 @@
 /* Q_RegistroE116: the obligations to pay of the assessment (:id_apuracao_icms): its own ICMS when
-   something is due, the FEEF/MT and FUNDERSUL lines summed, and the period DIFAL when the company
-   pays it through E116. Obligation and revenue codes from the book parameters, with the published
-   defaults. */
+   something is due, the state fund lines (FEEF, FUNDERSUL: only an establishment of the fund's
+   state has them) summed under their history's description and due date, and the period DIFAL
+   when the company pays it through E116. Obligation and revenue codes from the book parameters,
+   with the published defaults. */
 SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X.PROC, X.TXT_COMPL, X.MES_REF
   FROM (SELECT 1 ORDEM,
                'E116' REG,
@@ -21,10 +22,10 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                       JOIN OBRIX_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_FEEF
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '090'),
                REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ','),
-               '05' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY'),
+               NVL(TO_CHAR(MAX(I.DATA_VENCIMENTO), 'DDMMYYYY'), '05' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY')),
                NVL((SELECT MIN(P.CODIGO_RECEITA_FEEF) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '9800'),
-               ' ', ' ', ' ', 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT',
+               ' ', ' ', ' ', MIN(H.DESCRICAO),
                TO_CHAR(A.DATA_FINAL, 'MMYYYY')
           FROM OBRIX_FIS.APURACAO_ICMS A
           JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
@@ -43,7 +44,7 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                TO_CHAR(I.DATA_VENCIMENTO, 'DDMMYYYY'),
                NVL((SELECT MIN(P.CODIGO_RECEITA_FUNDERSUL) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '910'),
-               ' ', ' ', ' ', 'Recolhimento da contribuição destinada ao FUNDERSUL',
+               ' ', ' ', ' ', MIN(H.DESCRICAO),
                TO_CHAR(A.DATA_FINAL, 'MMYYYY')
           FROM OBRIX_FIS.APURACAO_ICMS A
           JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS

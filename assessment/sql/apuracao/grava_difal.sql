@@ -1,5 +1,5 @@
 /*PRG#3114*/
--- The figures and the payment data of one state row of a partial's DIFAL summary, written back.
+-- The figures and the payment data of one state row of a DIFAL or FCP summary, written back.
 -- IMPOSTO_RECOLHER keeps the calculation's form (positive: to pay; otherwise minus the credit
 -- carried), so the summaries read the same figures afterwards.
 UPDATE OBRIX_FIS.APURACAO_DIFAL

@@ -1,5 +1,5 @@
 /*PRG#3113*/
--- The figures of one state of a partial's ICMS ST summary, written back into its row.
+-- The figures of one state of an ICMS ST summary, written back into its row.
 UPDATE OBRIX_FIS.APURACAO_ICMS_ST
    SET TOTAL_DEBITO = :p_total_debito,
        OUTRO_DEBITO = :p_outro_debito,
