@@ -68,22 +68,12 @@ const char* const kSqlCreditoPortariaC197D197 = dados("portaria_cat_ajustes_cred
 
 const char* const kMsgApuracaoFechada = "Operação não permitida! \r O Regsitro de Apuração está fechado.";
 
-DateTime PrimeiroDiaDoMes(DateTime d) {
-    const auto c = d.civil();
-    return DateTime::fromCivil(c.year, c.month, 1);
-}
-
-DateTime UltimoDiaDoMes(DateTime d) {
-    const auto c = d.civil();
-    return DateTime::fromCivil(c.year, c.month, platform::daysInMonth(c.year, c.month));
-}
-
 bool VerificaSeDataDisponivel(Connection& c, std::int64_t empresa, DateTime data,
                               std::optional<std::int64_t> excluir) {
     Params p;
     p.set("empresa", empresa);
-    p.set("primeiro", PrimeiroDiaDoMes(data));
-    p.set("ultimo", UltimoDiaDoMes(data));
+    p.set("primeiro", platform::firstDayOfMonth(data));
+    p.set("ultimo", platform::lastDayOfMonth(data));
     p.set("excluir", excluir ? Variant(*excluir) : Variant());
     Variant n = c.selectValue(dados("periodo_livre"), p);
     return n.asInt64() == 0;
@@ -128,14 +118,14 @@ void PreencheNovoPeriodo(Connection& c, Query& row, std::int64_t empresa, DateTi
         row.fieldByName(col).setValue(Variant(0));
     row.fieldByName("TIPO").setValue(Variant("P"));
     const DateTime d = BuscaPeriodoCadastrar(c, empresa, hoje);
-    row.fieldByName("DATA_INICIAL").setValue(Variant(PrimeiroDiaDoMes(d)));
-    row.fieldByName("DATA_FINAL").setValue(Variant(UltimoDiaDoMes(d)));
+    row.fieldByName("DATA_INICIAL").setValue(Variant(platform::firstDayOfMonth(d)));
+    row.fieldByName("DATA_FINAL").setValue(Variant(platform::lastDayOfMonth(d)));
 
     // The values the list derives per row, for the new row too (layout code, profile, flags).
     {
         Params pv;
         pv.set("empresa", empresa);
-        pv.set("data", PrimeiroDiaDoMes(d));
+        pv.set("data", platform::firstDayOfMonth(d));
         auto cv = c.openCursor(dados("valores_derivados"), pv);
         if (cv.next()) {
             const char* const nomes[] = {

@@ -67,10 +67,6 @@ extern const char* const kSqlCreditoPortariaC197D197;
 
 // --- Record rules ---------------------------------------------------------------------------
 
-// First and last day (00:00) of the month of a date.
-platform::DateTime PrimeiroDiaDoMes(platform::DateTime d);
-platform::DateTime UltimoDiaDoMes(platform::DateTime d);
-
 // True when no own-operations row (type "P", partials included) of the company touches the
 // calendar month of `data`. `excluir` leaves one row out (the row being edited).
 bool VerificaSeDataDisponivel(platform::db::Connection& c, std::int64_t empresa, platform::DateTime data,

@@ -229,7 +229,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
     Query& r = linha();
     const auto inicio = dtpDataInicial->date();
     if (inicio && emEdicao()) {
-        const DateTime primeiro = assessment::PrimeiroDiaDoMes(*inicio);
+        const DateTime primeiro = platform::firstDayOfMonth(*inicio);
         if (primeiro != *inicio) r.fieldByName("DATA_INICIAL").setValue(Variant(primeiro));
     }
     Q_EFDClassificacaoEstabelecimento.close();
@@ -370,7 +370,7 @@ void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit() {
     OldDataInicial = linha().fieldByName("DATA_INICIAL").asString();
     const auto d = dtpDataInicial->date();
     if (!d) return;
-    const DateTime ultimo = assessment::UltimoDiaDoMes(*d);
+    const DateTime ultimo = platform::lastDayOfMonth(*d);
     const auto fim = dtpDataFinal->date();
     if ((fim && *fim != ultimo) || !fim || !Q_UF_SAIDA.active()) {
         if (ValorConfig("PERMITE_ALT_PERIODO_APURACAO").asString() == "0" && emEdicao())
@@ -553,8 +553,8 @@ void TF_ApuracaoIcmsIPIDetalhe::B_NovoClick() {
         linha().fieldByName("ID_ENTIDADE_ESCRITORIO").setValue(Variant());
         linha().fieldByName("ATIVIDADE_PREPONDERANTE").setValue(Variant());
         const DateTime hoje = DataServidor();
-        linha().fieldByName("DATA_INICIAL").setValue(Variant(assessment::PrimeiroDiaDoMes(hoje)));
-        linha().fieldByName("DATA_FINAL").setValue(Variant(assessment::UltimoDiaDoMes(hoje)));
+        linha().fieldByName("DATA_INICIAL").setValue(Variant(platform::firstDayOfMonth(hoje)));
+        linha().fieldByName("DATA_FINAL").setValue(Variant(platform::lastDayOfMonth(hoje)));
     }
     rgpAtividade->setItemIndex(-1);
 }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "declarations/common/consulta.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -40,21 +41,6 @@ class Consulta : public ConsultaDeclaracao {
 public:
     Consulta(const char* nome, const Periodo& p)
         : ConsultaDeclaracao(nome, diefSql().text(nome), ValoresDief(p)) {}
-};
-
-class Saida {
-public:
-    explicit Saida(platform::TextFileWriter& a) : a_(a) {}
-    void linha(const FixedRecord& r, int largura) {
-        const std::string& s = r.finish(largura);
-        a_.writeLine(s);
-        texto_ += s;
-        texto_ += "\r\n";
-    }
-    std::string texto_;
-
-private:
-    platform::TextFileWriter& a_;
 };
 
 FixedRecord registro(const char* subtipo, const std::string& doc = {}) {
@@ -101,7 +87,7 @@ std::vector<std::string> CfopsSemOperacaoSt(const Periodo& p) {
 
 std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextFileWriter& arquivo) {
     CarregaFiliaisDIEF(p.codigoEmpresa);
-    Saida out(arquivo);
+    EscritorRegistros out(arquivo, EscritorRegistros::Copia::Guarda);
     const DateTime inicio = p.dataInicial;
     const std::string periodo = fmt::format("{:02d}{:04d}", inicio.month(), inicio.year());
 
@@ -165,7 +151,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             .code("Troca_Municipio", c.trocaMunicipio ? std::to_string(*c.trocaMunicipio) : " ", 1)
             .code("Anexo_V", "1", 1)
             .code("Anexo_I_Mensal", "1", 1);
-        out.linha(r, 687);
+        out.registro(r, 687);
     }
     // 11.
     {
@@ -181,14 +167,14 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
                 .amount("ICMS", q.valor("VALOR_ICMS"), 14)
                 .amount("Isentas", q.valor("ISENTAS"), 14)
                 .amount("Outras", q.valor("OUTRAS"), 14);
-            out.linha(r, 78);
+            out.registro(r, 78);
         }
     }
     // 12.
     {
         FixedRecord r = registro("12");
         r.code("Conteudo", std::string(42, '0'), 42);
-        out.linha(r, 46);
+        out.registro(r, 46);
     }
     // 13 to 15: the previous year's expenses and stocks.
     {
@@ -219,16 +205,16 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             }
             r14.amount("Total do estoque inicial", totalInicial, 14);
             r15.amount("Total do estoque final", totalFinal, 14);
-            out.linha(r13, 4 + 14 * (n13 + 1));
-            out.linha(r14, 4 + 14 * (n14 + 1));
-            out.linha(r15, 4 + 14 * (n14 + 1));
+            out.registro(r13, 4 + 14 * (n13 + 1));
+            out.registro(r14, 4 + 14 * (n14 + 1));
+            out.registro(r15, 4 + 14 * (n14 + 1));
         } else {
             r13.code("Despesas", std::string(154, '0'), 154);
             r14.code("Estoques", std::string(56, '0'), 56);
             r15.code("Estoques", std::string(56, '0'), 56);
-            out.linha(r13, 158);
-            out.linha(r14, 60);
-            out.linha(r15, 60);
+            out.registro(r13, 158);
+            out.registro(r14, 60);
+            out.registro(r15, 60);
         }
     }
     // 18 to 20: the assessment's figures.
@@ -246,7 +232,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
                 .amount("Outros_Estornos_Creditos", q.valor("ESTORNOS_CREDITO_ICMS"), 14)
                 .amount("Campo_Desabilitado", 0, 14)
                 .amount("Total_Debitos", q.valor("TOTAL_DEBITO_IMPOSTO_ICMS"), 14);
-            out.linha(r18, 144);
+            out.registro(r18, 144);
             FixedRecord r19 = registro("19");
             r19.amount("Creditos_Entradas", q.valor("VALOR_IMPOSTO_ICMS_CREDITO"), 14)
                 .amount("Estorno_Debitos", q.valor("ESTORNOS_DEBITO_ICMS"), 14)
@@ -256,7 +242,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             r19.amount("Outros_Creditos", q.valor("OUTROS_CREDITO_ICMS_ANEXOIII"), 14)
                 .amount("Saldo_Credor_Anterior", q.valor("SALDO_CREDOR_ICMS"), 14)
                 .amount("Total_Creditos", q.valor("TOTAL_CREDITO_IMPOSTO_ICMS"), 14);
-            out.linha(r19, 242);
+            out.registro(r19, 242);
             FixedRecord r20 = registro("20");
             r20.amount("Saldo_Devedor", q.valor("SALDO_DEVEDOR_ICMS"), 14)
                 .amount("Deducoes", q.valor("DEDUCAO_ICMS"), 14)
@@ -267,7 +253,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
                 .amount("Lei_6489_2002", 0, 14)
                 .amount("ICMS_Recolher", q.valor("IMPOSTO_RECOLHER_ICMS"), 14)
                 .amount("Saldo_Credor_Transferir", q.valor("SALDOCR_TRANS_SEGUINTE_ICMS"), 14);
-            out.linha(r20, 130);
+            out.registro(r20, 130);
         }
     }
     // 21: Anexo III.
@@ -278,7 +264,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
             .amount("Valor_ICMS", l.valor, 14)
             .amount("Ressarcimento", l.ressarcimento, 14)
             .amount("Total", l.total, 14);
-        out.linha(r, 56);
+        out.registro(r, 56);
     }
     // 23: Anexo II.
     {
@@ -300,10 +286,10 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
                 .amount("Valor_Contabil", q.valor("VALOR_CONTABIL"), 14)
                 .amount("ICMS_ST", q.valor("VALOR_ST"), 14)
                 .digits("Municipio", municipio, 6);
-            out.linha(r, 57);
+            out.registro(r, 57);
         }
     }
-    return out.texto_;
+    return out.copia();
 }
 
 } // namespace dief

@@ -1,10 +1,9 @@
 #include "declarations/pgvat/pgvat_arquivo.h"
 
-#include <map>
-
 #include <fmt/format.h>
 
 #include "declarations/common/consulta.h"
+#include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -34,33 +33,6 @@ public:
     explicit Consulta(const char* nome) : ConsultaDeclaracao(nome, pgvatSql().text(nome), {}, false) {}
     Query& abre(const Periodo& p) { return reabre(valores(p)); }
     Query& q() { return **this; }
-};
-
-// Counts per record type and per block while the lines are written.
-class Saida {
-public:
-    explicit Saida(platform::TextFileWriter& a) : a_(a) {}
-    void registro(Query& q, int campos, const std::string& tipo) {
-        GravaLinhaRegistro(q, campos, "|", a_, 0);
-        conta(tipo);
-    }
-    void linha(const std::vector<std::string>& campos, const std::string& tipo) {
-        std::string s;
-        for (std::size_t i = 0; i < campos.size(); ++i)
-            s += (i ? "|" : "") + campos[i];
-        a_.writeLine(s);
-        conta(tipo);
-    }
-    void conta(const std::string& tipo) {
-        ++porTipo[tipo];
-        ++bloco;
-        ++arquivo;
-    }
-    std::map<std::string, int> porTipo;
-    int bloco = 0, arquivo = 0;
-
-private:
-    platform::TextFileWriter& a_;
 };
 
 void insereChave(int chave, const std::string& caracter, double numero) {
@@ -100,7 +72,7 @@ std::string utf8Prefixo(const std::string& s, int n) {
 } // namespace
 
 Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
-    Saida out(arquivo);
+    EscritorRegistros out(arquivo);
     for (int chave : {2, 7, 8, 9, 12})
         LimpaClausulaIn(chave);
 
@@ -111,8 +83,8 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         throw platform::Error("PGVAT: o CEP da empresa ou a sua cidade não está cadastrado; sem eles não há "
                               "o registro 0000. Por favor, "
                               "verifique o cadastro da empresa.");
-    out.registro(q0000, 8, "0000");
-    out.linha({"0001", "0"}, "0001");
+    out.registro("0000", q0000, 8);
+    out.campos("0001", {"0001", "0"});
 
     // Participants: the work table of the session, refilled.
     {
@@ -146,7 +118,7 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         Consulta r("registro0150");
         Query& q = r.abre(p);
         for (; !q.eof(); q.next())
-            out.registro(q, 14, "0150");
+            out.registro("0150", q, 14);
     }
     // 0300: the first row of each item code (the newest document's data).
     {
@@ -189,59 +161,48 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 descricao = "SERVIÇO DE COMUNICAÇÃO";
             else
                 descricao = utf8Prefixo(semAcentoNemQuebra(q.fieldByName("DESCRICAO").asString()), 250);
-            out.linha({"0300", cod, ncm, descricao, unidade}, "0300");
+            out.campos("0300", {"0300", cod, ncm, descricao, unidade});
         }
     }
     // 0990 counts the block's lines, itself included.
-    out.linha({"0990", std::to_string(out.bloco + 1)}, "0990");
+    out.campos("0990", {"0990", std::to_string(out.linhasBloco() + 1)});
 
     // Block 5.
-    out.bloco = 0;
+    out.abreBloco();
     Consulta r5200("registro5200"), r5400("registro5400");
     Query& q5200 = r5200.abre(p);
     Query& q5400 = r5400.abre(p);
-    out.linha({"5001", !q5200.eof() || !q5400.eof() ? "0" : "1"}, "5001");
+    out.campos("5001", {"5001", !q5200.eof() || !q5400.eof() ? "0" : "1"});
     for (int s = 0; s < 2; ++s) {
         Query& docs = s == 0 ? q5200 : q5400;
         Consulta itens(s == 0 ? "registro5220" : "registro5440");
         for (; !docs.eof(); docs.next()) {
-            out.registro(docs, s == 0 ? 12 : 11, s == 0 ? "5200" : "5400");
+            out.registro(s == 0 ? "5200" : "5400", docs, s == 0 ? 12 : 11);
             Query& it = itens.q();
             it.close();
             it.paramByName("ID_NOTA_FISCAL").setValue(docs.fieldByName("ID_NOTA_FISCAL").value());
             it.open();
             for (; !it.eof(); it.next())
-                out.registro(it, s == 0 ? 7 : 8, s == 0 ? "5220" : "5440");
+                out.registro(s == 0 ? "5220" : "5440", it, s == 0 ? 7 : 8);
         }
     }
     {
         Consulta r("registro5800");
         Query& q = r.abre(p);
         for (; !q.eof(); q.next())
-            out.registro(q, 3, "5800");
+            out.registro("5800", q, 3);
     }
-    out.linha({"5990", std::to_string(out.bloco + 1)}, "5990");
+    out.campos("5990", {"5990", std::to_string(out.linhasBloco() + 1)});
 
     // Block 9.
-    out.bloco = 0;
-    out.linha({"9001", "0"}, "9001");
-    std::map<std::string, int> contagens = out.porTipo;
-    for (const auto& [tipo, n] : contagens)
-        insereChave(2, tipo, n);
-    int linhas9900 = 0;
-    for (const auto& [tipo, n] : contagens) {
-        if (n <= 0) continue;
-        out.linha({"9900", tipo, std::to_string(n)}, "9900");
-        ++linhas9900;
-    }
-    out.linha({"9900", "9900", std::to_string(linhas9900 + 3)}, "9900");
-    out.linha({"9900", "9990", "1"}, "9900");
-    out.linha({"9900", "9999", "1"}, "9900");
-    out.linha({"9990", std::to_string(out.bloco + 1)}, "9990");
-    out.linha({"9999", std::to_string(out.arquivo + 1)}, "9999");
+    out.abreBloco();
+    out.campos("9001", {"9001", "0"});
+    for (const auto& [tipo, n] : out.porTipo())
+        insereChave(2, tipo, static_cast<double>(n));
+    out.bloco9();
 
     Resultado r;
-    r.linhas = out.arquivo;
+    r.linhas = static_cast<int>(out.linhas());
     return r;
 }
 

@@ -3,18 +3,13 @@
 #include <fmt/format.h>
 
 #include "framework/rotinas.h"
+#include "platform/core/block9.h"
 #include "platform/core/errors.h"
 #include "platform/db/sqlfiles.h"
 
 OBX_SQL_CATALOG(efdmotor);
 
 namespace efd {
-
-namespace {
-std::string Inteiro(double n) {
-    return fmt::format("{}", static_cast<std::int64_t>(n));
-}
-} // namespace
 
 TEscritorEFD::TEscritorEFD(const TLeiaute& leiaute, std::string caminho, TListasChave& listas)
     : leiaute_(leiaute), listas_(listas), arquivo_(std::move(caminho)) {}
@@ -89,14 +84,15 @@ void TEscritorEFD::Bloco9() {
         ++linhas9900;
     }
     q9900.close();
-    EscreveCampos("9900", {"9900", Inteiro(static_cast<double>(linhas9900 + 3))});
-    EscreveCampos("9900", {"9990", "1"});
-    EscreveCampos("9900", {"9999", "1"});
-    // 9990 counts every line of block 9, itself and 9999 included.
-    arquivo_.writeLine(fmt::format("|9990|{}|", linhasBloco_ + 2));
-    ++linhasArquivo_;
-    arquivo_.writeLine(fmt::format("|9999|{}|", linhasArquivo_ + 1));
-    ++linhasArquivo_;
+    // 9990 counts every line of block 9, itself and 9999 included; neither is counted by type.
+    for (const auto& l : platform::block9End(linhas9900, linhasBloco_, linhasArquivo_, true)) {
+        if (l.reg == "9900") {
+            EscreveCampos(l.reg, l.fields);
+            continue;
+        }
+        arquivo_.writeLine(fmt::format("|{}|{}|", l.reg, l.fields.front()));
+        ++linhasArquivo_;
+    }
 }
 
 void TEscritorEFD::Confirma() {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QProgressBar>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "declarations/dime/u_exportacaodime.h"
 #include "framework/geradores.h"
@@ -91,6 +95,28 @@ TEST_F(DimeJanela, TheChosenOptionsReachRecord21AndTheFileTakesItsNameAtTheEnd) 
                                "00027");
     EXPECT_TRUE(decltest::comPrefixo(l, "32").empty());
     EXPECT_EQ(decltest::comPrefixo(l, "4646990").size(), 1u);
+}
+
+// The bar the user watches moves one step at a time to its full length, then empties for the
+// next run once the end is announced.
+TEST_F(DimeJanela, TheProgressBarFillsStepByStepAndEmptiesAtTheEnd) {
+    std::vector<std::pair<int, int>> passos;
+    std::string texto;
+    QObject::connect(w->ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+        if (v == 0) return;
+        passos.emplace_back(v, w->ProgressBar1->maximum());
+        texto = w->ProgressBar1->text().toStdString();
+    });
+    w->B_Visualiza->click();
+    EXPECT_TRUE(w->ArquivoGerado);
+    ASSERT_FALSE(passos.empty());
+    for (std::size_t i = 0; i < passos.size(); ++i) {
+        EXPECT_EQ(passos[i].first, static_cast<int>(i) + 1);
+        EXPECT_EQ(passos[i].second, passos.back().second);
+    }
+    EXPECT_EQ(passos.back().first, passos.back().second);
+    EXPECT_EQ(texto, "100%");
+    EXPECT_EQ(w->ProgressBar1->value(), 0);
 }
 
 TEST_F(DimeJanela, Quadro12IsCheckedAtPostWithTheDueDateMessage) {
