@@ -1,6 +1,7 @@
 // The assessment period's SQL and record rules (see apuracao_dados.h).
 #include "assessment/apuracao_dados.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/db/transaction.h"
@@ -241,6 +243,23 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
     if (row.fieldByName("CRC_CONTADOR").isNull())
         return Recusa{"É obrigatório informar o crc do contador! Verifique!", Recusa::Tipo::Informacao,
                       "DBEdit4"};
+    // The accountant's registration at the regional council as the files take it (EFD 0100: up to 15
+    // characters): its number, with the state's and the category's letters and separators.
+    {
+        const std::string crc(platform::text::trim(row.fieldByName("CRC_CONTADOR").asString()));
+        const auto digitos =
+            std::count_if(crc.begin(), crc.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        const bool permitidos = std::all_of(crc.begin(), crc.end(), [](char ch) {
+            return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                   ch == '-' || ch == '/' || ch == '.' || ch == ' ';
+        });
+        if (crc.size() > 15 || digitos < 4 || !permitidos)
+            return Recusa{
+                "O CRC do contador \"" + crc +
+                    "\" não é válido: informe o número do registro (ao menos 4 dígitos, até 15 caracteres, "
+                    "com letras, \"-\", \"/\" ou \".\"). Verifique!",
+                Recusa::Tipo::Informacao, "DBEdit4"};
+    }
 
     row.fieldByName("GERA_BLOCO_K").setValue(Variant(geraBlocoK ? 1 : 0));
 

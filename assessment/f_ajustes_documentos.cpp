@@ -200,6 +200,7 @@ TF_ApuracaoICMSInserirDocumentos::TF_ApuracaoICMSInserirDocumentos(TF_ApuracaoIC
     };
     Q_Itens.beforePost = [this](Query& q) { Q_ItensBeforePost(q); };
     Q_Itens.afterPost = [this](Query&) { AplicaItens(); };
+    basewindows::VerificaDireitosDaLista(Q_Itens, *this, "Tem Certeza que deseja excluir esse Material?");
     DS_Itens = new DataSource(this, "DS_Itens", &Q_Itens);
     auto* barra = new Panel(this, "pnlItens");
     barra->setAlign(Align::Top);
@@ -400,11 +401,8 @@ void TF_ApuracaoICMSInserirDocumentos::Q_ItensBeforePost(Query& q) {
 
 void TF_ApuracaoICMSInserirDocumentos::B_RemoveClick() {
     if (!Q_Itens.active() || Q_Itens.isEmpty()) return;
-    if (messageDlg("Tem Certeza que deseja excluir esse Material?", MsgKind::Confirmation, Buttons::YesNo) !=
-        mrYes)
-        platform::abortSilently();
     if (editando(Q_Itens)) Q_Itens.cancel();
-    Q_Itens.deleteRecord();
+    Q_Itens.deleteRecord(); // the right and the question first
     assessment::AplicaPendentes(Q_Itens);
 }
 

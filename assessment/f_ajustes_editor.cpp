@@ -177,6 +177,7 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_Apurac
         B_Adiciona->setEnabled(true);
         B_ExcluiRessarcimento->setEnabled(true);
     };
+    basewindows::VerificaDireitosDaLista(Q_Ressarcimento, *this);
     B_Adiciona->onClick = [this] { B_AdicionaClick(); };
     B_GravaRessarcimento->onClick = [this] { B_GravaRessarcimentoClick(); };
     B_ExcluiRessarcimento->onClick = [this] { B_ExcluiClick(); };

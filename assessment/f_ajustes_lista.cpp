@@ -2,6 +2,7 @@
 #include "assessment/f_ajustes_lista.h"
 
 #include "assessment/f_ajustes_editor.h"
+#include "framework/codigoajuste.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -218,6 +219,24 @@ void TF_ApuracaoICMSCadHistorico::MainTableBeforePost(Query& q) {
                                                      platform::text::trim(ajuste->asString()).empty()) {
         messageDlg("O campo Código Ajuste deve ser preenchido!", MsgKind::Warning, Buttons::Ok);
         foco(editor->edtCodAjuste);
+        platform::abortSilently();
+    }
+    if (auto* ajuste = q.findField("CODIGO_AJUSTE"); ajuste && editor && editor->edtCodAjuste->isVisible()) {
+        const TributoCodigoAjuste tributo = vTributo == TributoAjuste::ST      ? TributoCodigoAjuste::ST
+                                            : vTributo == TributoAjuste::DIFAL ? TributoCodigoAjuste::DIFAL
+                                            : vTributo == TributoAjuste::FCP   ? TributoCodigoAjuste::FCP
+                                                                               : TributoCodigoAjuste::ICMS;
+        if (const auto problema = ProblemaCodigoAjuste(ajuste->asString(), tributo)) {
+            messageDlg(*problema, MsgKind::Warning, Buttons::Ok);
+            foco(editor->edtCodAjuste);
+            platform::abortSilently();
+        }
+    }
+    // A state's DIFAL or FCP adjustment is an amount the state owes or is owed: above zero.
+    if ((vTributo == TributoAjuste::DIFAL || vTributo == TributoAjuste::FCP) &&
+        (q.fieldByName("VALOR").isNull() || q.fieldByName("VALOR").asFloat() <= 0)) {
+        messageDlg("O Valor deve ser maior que zero.", MsgKind::Warning, Buttons::Ok);
+        foco(editor ? editor->edt_Valor : nullptr);
         platform::abortSilently();
     }
     auto& c = q.connection();

@@ -42,6 +42,10 @@ namespace assessment {
 
 void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, const std::string& detalhe) {
     Query& linha = *d.Lista->MainTable;
+    // Adding lines to an edited period takes its right, on every tax's links alike.
+    if (editando(linha))
+        d.VerificaDireito(linha.state() == DataSetState::Insert ? basewindows::Acao::Inclusao
+                                                                : basewindows::Acao::Alteracao);
     const bool estado = tipo == "ST" || tipo == "DIFAL" || tipo == "FCP";
     Query& resumo = tipo == "ST"      ? d.Q_ResumoIcmsST
                     : tipo == "DIFAL" ? d.Q_ResumoDIFAL
@@ -58,8 +62,9 @@ void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, 
         if (linha.state() == DataSetState::Browse && !linha.isEmpty()) linha.edit();
         id = estado ? id : linha.fieldByName("ID_APURACAO_ICMS").asInt64();
     }
+    // Owned by the detail window: the list answers for the routine the user opened.
     auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
-        nullptr, tipo, detalhe, linha.fieldByName("CODIGO_EMPRESA").asInt64(), id, false);
+        &d, tipo, detalhe, linha.fieldByName("CODIGO_EMPRESA").asInt64(), id, false);
     F_ApuracaoICMSCadHistorico = lista;
     try {
         lista->showModal();

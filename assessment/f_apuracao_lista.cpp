@@ -109,8 +109,7 @@ void TF_ApuracaoIcmsIPI::FormCreate() {
 }
 
 void TF_ApuracaoIcmsIPI::FormShow() {
-    // The rights of the session answer for this window (and its detail editor) from here on.
-    MainTable->connection().setSessionValue("ROTINA", Variant("TF_ApuracaoIcmsIPI"));
+    // The rights answer for this window and every window it opens (the base windows' routine).
     TF_EntryGrid5::FormShow();
     setState(WindowState::Maximized);
     if (QryEmpresa.active() && !QryEmpresa.isEmpty())

@@ -246,7 +246,9 @@ void TNotasApuracao::AtualizaDireitos(const std::string& lado) {
     for (const char* c : kCodigos)
         if (GridColumn* col = g->columnByField(c))
             col->setReadOnly(!aberta || c == std::string("DESCRICAO_HIST_CRED_PRESUMIDO"));
-    (lado == "S" ? SpdB_CreditoPresumido_Debito : SpdB_CreditoPresumido_Credito)->setEnabled(aberta);
+    // The bulk change writes the notes: a user without the update right cannot start it.
+    (lado == "S" ? SpdB_CreditoPresumido_Debito : SpdB_CreditoPresumido_Credito)
+        ->setEnabled(aberta && !Detalhe.NO_Update);
     g->refresh();
 }
 
@@ -486,6 +488,7 @@ int TNotasApuracao::ListaItensSelecionados(const std::string& lado) {
 }
 
 void TNotasApuracao::AbreAlteracaoEmLote(const std::string& lado) {
+    Detalhe.VerificaDireito(basewindows::Acao::Alteracao);
     if (ListaItensSelecionados(lado) == 0) {
         messageDlg(lado == "E" ? "Não foi selecionado Notas Entradas." : "Não foi selecionado Notas Saídas.",
                    MsgKind::Warning, Buttons::Ok);

@@ -513,7 +513,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& t
         if (tipo == "DIFAL" && resumo.fieldByName("ORIGEM").asString() == "F") kind = "FCP";
     }
     auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
-        nullptr, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
+        this, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
     F_ApuracaoICMSCadHistorico = lista;
     mostraELibera(lista);
     if (!estado) {

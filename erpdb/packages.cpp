@@ -271,6 +271,11 @@ void registerPackages(Registry& r) {
                      else
                          c.connection().setSessionValue(kSessionCompany, Variant(v.asInt64()));
                  });
+    addProcedure(r, "OBRIX.PKG_OBRIX.SET_ROTINA", {ArgSpec{"rotina", platform::db::ArgMode::In, false, {}}},
+                 [](CallContext& c, ProcedureCall& call) {
+                     setRoutine(c.connection(),
+                                call.arg(0).isNull() ? std::string() : call.arg(0).asString());
+                 });
     addFunction(r, "OBRIX.PKG_OBRIX.GET_EMPRESA", 0, 0, [](CallContext& c, const std::vector<Variant>&) {
         return c.connection().sessionValue(kSessionCompany);
     });

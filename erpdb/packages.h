@@ -4,6 +4,8 @@
 //
 //   OBRIX.PKG_OBRIX.SET_EMPRESA(empresa)            procedure: the session's current company
 //   OBRIX.PKG_OBRIX.GET_EMPRESA                     the session's current company (Null when unset)
+//   OBRIX.PKG_OBRIX.SET_ROTINA(rotina)              procedure: the routine (window) the rights answer for
+//                                                   (Null: the user's general rights)
 //   OBRIX.PKG_OBRIX.GET_NO_INSERT / GET_NO_UPDATE / GET_NO_DELETE
 //                                                   1 when the session user may not insert / update /
 //                                                   delete in the current routine (OBRIX.DIREITO_USUARIO:

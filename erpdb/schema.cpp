@@ -125,6 +125,27 @@ std::optional<std::set<std::string>> existingColumns(Connection& c, const std::s
     }
 }
 
+// True when the schema's file keeps a table of that name: a table an earlier schema stored in
+// the file that is session-private now.
+bool storedInFile(Connection& c, const std::string& qualified) {
+    const auto dot = qualified.find('.');
+    if (dot == std::string::npos) return false;
+    const std::string schema = platform::text::upperAscii(qualified.substr(0, dot));
+    const std::string file = schema == "OBRIX" ? "main" : schema;
+    const std::string sql =
+        "SELECT 1 FROM " + file + ".sqlite_master WHERE type = 'table' AND upper(name) = ?";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.sqliteHandle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const std::string name = platform::text::upperAscii(qualified.substr(dot + 1));
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
 bool alreadyExists(const DatabaseError& e) {
     if (e.code() == platform::db::ora::NameInUse) return true;
     std::string t = platform::text::upperAscii(std::string(e.what()) + " " + e.nativeMessage());
@@ -156,6 +177,8 @@ void applyStatement(Connection& c, const std::string& stmt) {
     if (is({"CREATE", "TABLE"}) || is({"CREATE", "GLOBAL", "TEMPORARY", "TABLE"})) {
         bool temporary = words[1] == "GLOBAL";
         const std::string& name = temporary ? words[4] : words[2];
+        // A table an earlier schema shared between sessions goes with its rows.
+        if (temporary && storedInFile(c, name)) c.execute("DROP TABLE " + name);
         auto existing = existingColumns(c, name);
         if (!existing) {
             c.execute(std::string(body));

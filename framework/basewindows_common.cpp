@@ -8,20 +8,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <typeinfo>
 
-#include "erpdb/packages.h"
+#include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/translation.h"
 
 OBX_SQL_CATALOG(framework);
 
@@ -92,25 +96,84 @@ Direitos CarregaDireitos() {
     return d;
 }
 
-std::string RotinaDe(const QObject& janela) {
+namespace {
+
+std::string NomeDaClasse(const QObject& objeto) {
     int estado = 0;
-    char* nome = abi::__cxa_demangle(typeid(janela).name(), nullptr, nullptr, &estado);
-    std::string rotina = estado == 0 && nome ? nome : typeid(janela).name();
+    char* nome = abi::__cxa_demangle(typeid(objeto).name(), nullptr, nullptr, &estado);
+    std::string classe = estado == 0 && nome ? nome : typeid(objeto).name();
     std::free(nome);
     // A class inside a namespace answers by its own name.
-    if (const auto p = rotina.rfind("::"); p != std::string::npos) rotina.erase(0, p + 2);
-    return rotina;
+    if (const auto p = classe.rfind("::"); p != std::string::npos) classe.erase(0, p + 2);
+    return classe;
+}
+
+} // namespace
+
+std::string RotinaDe(const QObject& janela) {
+    // The window the user opened answers for every window it opened: the outermost window
+    // of the owner chain.
+    const QObject* aberta = &janela;
+    for (const QObject* p = janela.parent(); p; p = p->parent())
+        if (qobject_cast<const Form*>(p)) aberta = p;
+    return NomeDaClasse(*aberta);
 }
 
 void DefineRotina(std::string_view rotina) {
     platform::db::Database* db = platform::db::Database::find("Data_Base");
     if (!db || !db->connected()) return;
-    erpdb::setRoutine(db->connection(), rotina);
+    platform::db::Query q;
+    q.setDatabaseName("Data_Base");
+    q.sql().setText(frameworkSql().text("rotina_sessao"));
+    q.paramByName("rotina").setAsString(std::string(rotina));
+    q.execSql();
 }
 
 Direitos DireitosDe(const QObject& janela) {
     DefineRotina(RotinaDe(janela));
     return CarregaDireitos();
+}
+
+const std::array<std::string, 3>& TextosSemPermissao(Acao acao) {
+    static const std::array<std::string, 3> inclusao = {"Usuário sem permissão para incluir registros.",
+                                                        "Usuario sin permiso para incluir registros.",
+                                                        "User not allowed to insert records."};
+    static const std::array<std::string, 3> alteracao = {"Usuário sem permissão para alterar registros.",
+                                                         "Usuario sin permiso para modificar registros.",
+                                                         "User not allowed to change records."};
+    static const std::array<std::string, 3> exclusao = {"Usuário sem permissão para excluir registros.",
+                                                        "Usuario sin permiso para borrar registros.",
+                                                        "User not allowed to delete records."};
+    return acao == Acao::Inclusao ? inclusao : acao == Acao::Alteracao ? alteracao : exclusao;
+}
+
+void RecusaDireito(Acao acao) {
+    const int idioma = std::clamp(LangDispatcher::main().activeLanguage(), 1, 3);
+    messageDlg(TextosSemPermissao(acao)[static_cast<std::size_t>(idioma - 1)], MsgKind::Warning, Buttons::Ok);
+    platform::abortSilently();
+}
+
+void VerificaDireitosDaLista(platform::db::Query& lista, const QObject& janela, std::string pergunta) {
+    using platform::db::DataSetState;
+    using platform::db::Query;
+    QPointer<const QObject> dona(&janela);
+    const auto exige = [dona](Acao acao) {
+        if (dona && Negado(DireitosDe(*dona), acao)) RecusaDireito(acao);
+    };
+    const auto antes = [](Query::Event& evento, std::function<void(Query&)> verifica) {
+        evento = [verifica = std::move(verifica), proprio = std::move(evento)](Query& q) {
+            verifica(q);
+            if (proprio) proprio(q);
+        };
+    };
+    antes(lista.beforeInsert, [exige](Query&) { exige(Acao::Inclusao); });
+    antes(lista.beforeEdit, [exige](Query&) { exige(Acao::Alteracao); });
+    antes(lista.beforePost,
+          [exige](Query& q) { exige(q.state() == DataSetState::Insert ? Acao::Inclusao : Acao::Alteracao); });
+    antes(lista.beforeDelete, [exige, pergunta = std::move(pergunta)](Query&) {
+        exige(Acao::Exclusao);
+        if (messageDlg(pergunta, MsgKind::Confirmation, Buttons::YesNo) != mrYes) platform::abortSilently();
+    });
 }
 
 std::string NomeEntreAspas(std::string_view nome) {

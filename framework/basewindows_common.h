@@ -4,6 +4,7 @@
 // column behind the marker lines, and the print dialog component of the query window.
 #include <QObject>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,13 +64,29 @@ inline bool Negado(const Direitos& d, Acao a) {
     return a == Acao::Inclusao ? d.NO_Insert : a == Acao::Alteracao ? d.NO_Update : d.NO_Delete;
 }
 
-// The routine of a window for the rights lookup: its class name ("TF_ApuracaoIcmsIPI").
+// The routine a window answers for in the rights lookup: the class name of the window the user
+// opened ("TF_ApuracaoIcmsIPI"), the outermost of its owner chain, so that an editor and the
+// lists and editors it opens answer for it too.
 std::string RotinaDe(const QObject& janela);
 // Names the routine whose rights CarregaDireitos reads on "Data_Base" from now on (empty: the
-// user's general rights, the row '*').
+// user's general rights, the row '*'), through OBRIX.PKG_OBRIX.SET_ROTINA.
 void DefineRotina(std::string_view rotina);
-// The rights of a window: its routine set, then read.
+// The rights of a window: its routine set, then read (every check of a window reads them so,
+// whatever window set the routine before).
 Direitos DireitosDe(const QObject& janela);
+
+// The warning of a denied right ("Usuário sem permissão para incluir registros."): Portuguese,
+// Spanish, English.
+const std::array<std::string, 3>& TextosSemPermissao(Acao acao);
+// Refuses a denied action: the warning in the active language, then a silent stop.
+[[noreturn]] void RecusaDireito(Acao acao);
+// The rights of `janela` (DireitosDe) decide every action on `lista`, a list inside the window
+// that the user edits in a grid or through the window's own buttons: a new row needs the insert
+// right (when it starts and when it is saved), a change the update right, a deletion the delete
+// right and then the user's yes to `pergunta`. The checks run before the query's own handlers,
+// which are kept.
+void VerificaDireitosDaLista(platform::db::Query& lista, const QObject& janela,
+                             std::string pergunta = "Deseja excluir registro?");
 
 // Re-sorts `query` by `campo`: deletes the last ORDER BY marker line (when it is not the
 // first line) and everything after it, appends the WHERE marker when none was found

@@ -69,15 +69,12 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner, std::string_view name) : Form(own
                                     "Do you delete record?");
     siLang_F_DetailGrid5->addString("IDS_1", "Dados alterados. Deseja gravar o registro?",
                                     "Desea gravar el registro?", "Do you save record?");
-    siLang_F_DetailGrid5->addString("IDS_2", "Usuário sem permissão para incluir registros.",
-                                    "Usuario sin permiso para incluir registros.",
-                                    "User not allowed to insert records.");
-    siLang_F_DetailGrid5->addString("IDS_3", "Usuário sem permissão para alterar registros.",
-                                    "Usuario sin permiso para modificar registros.",
-                                    "User not allowed to change records.");
-    siLang_F_DetailGrid5->addString("IDS_4", "Usuário sem permissão para excluir registros.",
-                                    "Usuario sin permiso para borrar registros.",
-                                    "User not allowed to delete records.");
+    for (const auto& [ids, acao] :
+         {std::pair{"IDS_2", basewindows::Acao::Inclusao}, std::pair{"IDS_3", basewindows::Acao::Alteracao},
+          std::pair{"IDS_4", basewindows::Acao::Exclusao}}) {
+        const auto& t = basewindows::TextosSemPermissao(acao);
+        siLang_F_DetailGrid5->addString(ids, t[0], t[1], t[2]);
+    }
 
     setBorderStyle(BorderStyle::Single);
     setBorderIcons({true, true, false});
@@ -106,10 +103,19 @@ std::optional<platform::db::Transaction> transacaoPropria(platform::db::Connecti
 // ---- rights ----
 
 void TF_DetailGrid5::CarregaDireitos() {
-    const auto d = basewindows::CarregaDireitos();
+    // Under the routine of the window the user opened, whatever window set one last.
+    const auto d = basewindows::DireitosDe(*this);
     NO_Insert = d.NO_Insert;
     NO_Update = d.NO_Update;
     NO_Delete = d.NO_Delete;
+}
+
+void TF_DetailGrid5::VerificaDireito(basewindows::Acao acao) {
+    CarregaDireitos();
+    if (!basewindows::Negado({NO_Insert, NO_Update, NO_Delete}, acao)) return;
+    Recusa(acao == basewindows::Acao::Inclusao    ? "IDS_2"
+           : acao == basewindows::Acao::Alteracao ? "IDS_3"
+                                                  : "IDS_4");
 }
 
 void TF_DetailGrid5::Recusa(const char* ids) {

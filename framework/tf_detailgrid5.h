@@ -17,6 +17,7 @@
 
 #include <QPointer>
 
+#include "framework/basewindows_common.h"
 #include "platform/db/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
@@ -93,6 +94,9 @@ public:
     void Grava();
     void Cancela();
     void ExecutaOnExit();
+    // Reads the rights again and refuses the action when it is denied: a warning, then a
+    // silent stop. For the actions of a derived editor's own lists and links.
+    void VerificaDireito(basewindows::Acao acao);
     // Attaches PopupMenu2 to a sub-grid: its menu opens there and its shortcuts work while
     // the focus is inside it.
     void LigaPopupMenu2(QWidget* controle);

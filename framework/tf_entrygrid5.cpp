@@ -88,15 +88,12 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, std::string_view name) : Form(owner
 
     siLang_F_EntryGrid5 = new Translation(this, "siLang_F_EntryGrid5");
     siLang_F_EntryGrid5->addString("IDS_0", "Listagem ", "Listado ", "Listing ");
-    siLang_F_EntryGrid5->addString("IDS_1", "Usuário sem permissão para incluir registros.",
-                                   "Usuario sin permiso para incluir registros.",
-                                   "User not allowed to insert records.");
-    siLang_F_EntryGrid5->addString("IDS_2", "Usuário sem permissão para alterar registros.",
-                                   "Usuario sin permiso para modificar registros.",
-                                   "User not allowed to change records.");
-    siLang_F_EntryGrid5->addString("IDS_3", "Usuário sem permissão para excluir registros.",
-                                   "Usuario sin permiso para borrar registros.",
-                                   "User not allowed to delete records.");
+    for (const auto& [ids, acao] :
+         {std::pair{"IDS_1", basewindows::Acao::Inclusao}, std::pair{"IDS_2", basewindows::Acao::Alteracao},
+          std::pair{"IDS_3", basewindows::Acao::Exclusao}}) {
+        const auto& t = basewindows::TextosSemPermissao(acao);
+        siLang_F_EntryGrid5->addString(ids, t[0], t[1], t[2]);
+    }
 
     setPosition(FormPosition::ScreenCenter);
     setFontColor(this, colors::black);

@@ -4,6 +4,7 @@
 // the end calls LibExit and unloads them.
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <signal.h>
@@ -57,7 +58,7 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     return n;
 }
 
-// Removes the connection hand-over rows (the password among them) when the host ends, on
+// Removes the connection hand-over rows when the host ends, on
 // every path: a plug-in that never ran its DBSync leaves them behind otherwise.
 class HandOverCleanup {
 public:
@@ -212,7 +213,6 @@ int main(int argc, char** argv) {
     settings.databaseDir = std::filesystem::absolute(dbDir).string();
     settings.user = erpUserName(!user.empty() ? user : config.valor("USER NAME"));
     if (settings.user.empty()) settings.user = "OBRIX";
-    settings.password = config.valor("PASSWORD");
     settings.serverName = config.valor("SERVER NAME");
     settings.language = language;
     settings.company = company;
@@ -301,6 +301,18 @@ int main(int argc, char** argv) {
         window->free();
     }
 
+    // Each plug-in ends, then what a run stopped midway left of their windows goes (deferred frees,
+    // windows still open) while their code is loaded; only then are they unloaded.
+    for (auto it = plugins.rbegin(); it != plugins.rend(); ++it)
+        (*it)->libExit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<ui::Form>> restantes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<ui::Form*>(w); f != nullptr && f->parentWidget() == nullptr)
+            restantes.push_back(f);
+    for (const QPointer<ui::Form>& f : restantes)
+        if (f) f->free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto it = plugins.rbegin(); it != plugins.rend(); ++it)
         (*it)->unload();
     plugins.clear();

@@ -295,16 +295,21 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
         if (!callExport_(a0, modal)) throw std::runtime_error("no plug-in exports " + a0);
         return true;
     }
-    if (step.verb == "wait") {
-        // "wait WINDOW [MS]": the window's name or caption (blanks allowed), and optionally
-        // how long to wait for it.
-        std::string window = step.text;
+    // "wait WINDOW [MS]" and "expect-file PATH [MS]": the name (blanks allowed), and optionally
+    // how long to wait for it.
+    const auto comPrazo = [this, &step](std::string& nome) {
+        nome = step.text;
         int timeout = waitTimeoutMs;
         const std::string& last = step.args.back();
         if (step.args.size() > 1 && last.find_first_not_of("0123456789") == std::string::npos) {
             timeout = std::atoi(last.c_str());
-            window = trim(window.substr(0, window.size() - last.size()));
+            nome = trim(nome.substr(0, nome.size() - last.size()));
         }
+        return timeout;
+    };
+    if (step.verb == "wait") {
+        std::string window;
+        const int timeout = comPrazo(window);
         if (!waitStarted_) {
             waiting_.start();
             waitStarted_ = true;
@@ -339,14 +344,16 @@ bool ScriptPlayer::runStep(const ScriptStep& step) {
             waiting_.start();
             waitStarted_ = true;
         }
+        std::string file;
+        const int timeout = comPrazo(file);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(step.text, ec)) {
+        if (std::filesystem::is_regular_file(file, ec)) {
             waitStarted_ = false;
             return true;
         }
-        if (waiting_.elapsed() > waitTimeoutMs) {
+        if (waiting_.elapsed() > timeout) {
             waitStarted_ = false;
-            throw std::runtime_error("file '" + step.text + "' does not exist");
+            throw std::runtime_error("file '" + file + "' does not exist");
         }
         return false;
     }

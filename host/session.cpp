@@ -31,7 +31,6 @@ void writeHandOver(platform::db::Connection& connection, const HostSettings& set
         {"SERVER NAME", settings.serverName.empty() ? settings.databaseDir : settings.serverName},
         {"PATH", settings.databaseDir},
         {"USER NAME", settings.user},
-        {"PASSWORD", settings.password},
         {"LANGUAGE", std::to_string(settings.language)},
         {"DEFAULT COMPANY", std::to_string(settings.company)},
     };

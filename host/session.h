@@ -10,7 +10,6 @@
 struct HostSettings {
     std::string databaseDir;
     std::string user;       // the session user
-    std::string password;   // the database password (installation setting; never shown)
     std::string serverName; // the server alias (installation setting)
     int language = 1;       // 1 Portuguese, 2 Spanish, 3 English
     int company = 1;        // current company of the session
@@ -25,7 +24,10 @@ std::string erpUserName(const std::string& name);
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings);
 
 // Writes the hand-over rows for the plug-ins, in this order: SERVER NAME, PATH, USER NAME,
-// PASSWORD, LANGUAGE, DEFAULT COMPANY (each as "*BDE*" + key), replacing earlier ones; committed.
+// LANGUAGE, DEFAULT COMPANY (each as "*BDE*" + key), replacing earlier ones; committed. The rows
+// are the session's own (OBRIX.OBRIX_SESSION is session-private): another host on the same
+// database neither sees nor clears them. The password is no part of them: the plug-ins work on
+// the host's open connection and read the installation's settings themselves.
 void writeHandOver(platform::db::Connection& connection, const HostSettings& settings);
 
 // Removes the hand-over rows (committed): the host does it when it ends, whether or not a

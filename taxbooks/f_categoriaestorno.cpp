@@ -1,5 +1,6 @@
 #include "taxbooks/f_categoriaestorno.h"
 
+#include "framework/basewindows_common.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -145,6 +146,7 @@ TF_CategoriaEstornoDetalhe::TF_CategoriaEstornoDetalhe(QWidget* owner, std::stri
     };
     Q_Material.afterPost = [](Query& q) { taxbooks::GravaPendentes(q); };
     Q_Material.afterDelete = [](Query& q) { taxbooks::GravaPendentes(q); };
+    basewindows::VerificaDireitosDaLista(Q_Material, *this, "Deseja excluir o registro?");
     FirstTabField = edtCategoria;
     setClientSize(620, 420);
 }
@@ -240,7 +242,7 @@ void TF_CategoriaEstornoDetalhe::B_IncluiMaterialClick() {
 
 void TF_CategoriaEstornoDetalhe::B_ExcluiMaterialClick() {
     if (!Q_Material.active() || Q_Material.isEmpty()) return;
-    if (messageDlg("Deseja excluir o registro?", MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
-    Q_Material.deleteRecord();
+    Q_Material.deleteRecord(); // the right and the question first
+
     taxbooks::Reabre(Q_Material);
 }

@@ -1,5 +1,6 @@
 #include "taxbooks/f_dief_detalhes.h"
 
+#include "framework/basewindows_common.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -110,6 +111,7 @@ TF_LinhaDIEF_Detalhes::TF_LinhaDIEF_Detalhes(QWidget* owner, std::string_view na
         q.fieldByName(chaveLinha()).setValue(DS_Linha->dataSet()->fieldByName(chaveLinha()).value());
     };
     Q_Contas.beforePost = [this](Query&) { gravaLinha(); };
+    basewindows::VerificaDireitosDaLista(Q_Contas, *this, "Deseja excluir o registro?");
     FirstTabField = edtCodigo;
     setClientSize(620, 420);
 }
@@ -244,8 +246,7 @@ void TF_LinhaDIEF_Detalhes::B_ExcluiContaClick() {
         if (Despesa) erro("Não há registro para ser excluído.");
         return;
     }
-    if (messageDlg("Deseja excluir o registro?", MsgKind::Confirmation, Buttons::YesNo) != mrYes)
-        platform::abortSilently();
-    Q_Contas.deleteRecord();
+    Q_Contas.deleteRecord(); // the right and the question first
+
     taxbooks::GravaPendentes(Q_Contas);
 }

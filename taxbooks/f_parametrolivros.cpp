@@ -1,5 +1,6 @@
 #include "taxbooks/f_parametrolivros.h"
 
+#include "framework/codigoajuste.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -38,6 +39,9 @@ std::optional<RecusaParametro> ValidaParametro(Query& q, std::int64_t outrasDaEm
     if (q.fieldByName("CALCULA_FEEF").asInteger() == 1) {
         if (q.fieldByName("PERCENTUAL_FEEF").asFloat() == 0)
             return RecusaParametro{"É necessário informar a Alíquota Referente ao Calculo do FEEF.", {}, {}};
+        if (q.fieldByName("PERCENTUAL_FEEF").asFloat() < 0)
+            return RecusaParametro{
+                "A Alíquota Referente ao Calculo do FEEF não pode ser negativa.", "edtPercentualFEEF", {}};
         if (q.fieldByName("COMPETENCIA_INICIO_FEEF").isNull())
             return RecusaParametro{
                 "É necessário informar a Data Compotencia Inicial Referente ao Calculo do FEEF.", {}, {}};
@@ -53,6 +57,9 @@ std::optional<RecusaParametro> ValidaParametro(Query& q, std::int64_t outrasDaEm
         if (vazio(q, "CODIGO_AJUSTE_CONSUMO_PROPRIO"))
             return RecusaParametro{campoEstorno("Código Ajuste Apuração ICMS", kAbaConsumo),
                                    "edtCodigoAjusteConsumoProprio", kAbaConsumo};
+        if (const auto p = ProblemaCodigoAjuste(q.fieldByName("CODIGO_AJUSTE_CONSUMO_PROPRIO").asString(),
+                                                TributoCodigoAjuste::ICMS))
+            return RecusaParametro{*p, "edtCodigoAjusteConsumoProprio", kAbaConsumo};
         if (vazio(q, "ID_HISTORICO_CONSUMO_PROPRIO"))
             return RecusaParametro{campoEstorno("Histórico", kAbaConsumo), "edtHistoricoConsumoProprio",
                                    kAbaConsumo};
@@ -61,6 +68,9 @@ std::optional<RecusaParametro> ValidaParametro(Query& q, std::int64_t outrasDaEm
         if (vazio(q, "COD_AJUSTE_SAIDAS_BENEFICIADAS"))
             return RecusaParametro{campoEstorno("Código Ajuste Apuração ICMS", kAbaBeneficiadas),
                                    "edtCodigoAjusteSaidasBeneficiadas", kAbaBeneficiadas};
+        if (const auto p = ProblemaCodigoAjuste(q.fieldByName("COD_AJUSTE_SAIDAS_BENEFICIADAS").asString(),
+                                                TributoCodigoAjuste::ICMS))
+            return RecusaParametro{*p, "edtCodigoAjusteSaidasBeneficiadas", kAbaBeneficiadas};
         if (vazio(q, "ID_HIST_SAIDAS_BENEFICIADAS"))
             return RecusaParametro{campoEstorno("Histórico", kAbaBeneficiadas),
                                    "edtHistoricoSaidasBeneficiadas", kAbaBeneficiadas};
@@ -111,8 +121,7 @@ void TF_ParametroLivros::FormCreate() {
 }
 
 void TF_ParametroLivros::FormShow() {
-    // The rights of the session answer for this window and its editors from here on.
-    MainTable->connection().setSessionValue("ROTINA", Variant("TF_ParametroLivros"));
+    // The rights answer for this window and every window it opens (the base windows' routine).
     TF_EntryGrid5::FormShow();
 }
 

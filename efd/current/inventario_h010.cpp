@@ -5,6 +5,7 @@
 #include "efd/current/perfil018.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "efd/engine/listas.h"
+#include "framework/basewindows_common.h"
 #include "framework/datamodule_library.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/u_obrix.h"
@@ -131,6 +132,7 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     };
     Q_InventarioEFD.afterPost = [this](Query& q) { Grava(q); };
     Q_InventarioEFD.afterDelete = [this](Query& q) { Grava(q); };
+    basewindows::VerificaDireitosDaLista(Q_InventarioEFD, janela_);
     DsInventarioEFD->onDataChange = [this](platform::db::Field* f) {
         if (!f || ajustando_) return;
         if (f->fieldName() == "COD_ITEM") AtualizaItem();
@@ -444,8 +446,7 @@ void TEditorInventarioH010::b_AdicionaProdutoClick() {
 
 void TEditorInventarioH010::b_ExcluiProdutoClick() {
     if (!Q_InventarioEFD.active() || Q_InventarioEFD.isEmpty()) return;
-    if (messageDlg("Deseja excluir registro?", MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
-    Q_InventarioEFD.deleteRecord();
+    Q_InventarioEFD.deleteRecord(); // the right and the question first
 }
 
 void TEditorInventarioH010::cxGridInventarioKeyDown(int& key) {

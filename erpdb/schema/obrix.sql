@@ -72,12 +72,13 @@ CREATE SEQUENCE OBRIX.SQ_PARAMETRO_LOG START WITH 1 INCREMENT BY 1;
 -- ----------------------------------------------------------------------------
 
 -- Written by the host before it loads a plug-in: the connection parameters
--- ("*BDE*" + key) and the session settings, ordered by N_VALUE.
-CREATE TABLE OBRIX.OBRIX_SESSION (
+-- ("*BDE*" + key) and the session settings, ordered by N_VALUE. Session-private: each
+-- session hands over to its own plug-ins, and no other session sees or clears its rows.
+CREATE GLOBAL TEMPORARY TABLE OBRIX.OBRIX_SESSION (
   NAME     VARCHAR2(100) NOT NULL,
   N_VALUE  NUMBER,
   C_VALUE  VARCHAR2(2000)
-);
+) ON COMMIT PRESERVE ROWS;
 
 -- ----------------------------------------------------------------------------
 -- Key lists (session-private)

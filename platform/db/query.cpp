@@ -710,6 +710,18 @@ void Query::open() {
         impl_->uniRecNo = 0;
         impl_->cursorDone();
     }
+    // A buffered query reads its rows to the end now: the statement is reset and the session
+    // holds no read lock while a window merely shows the rows, so other sessions can commit.
+    if (any && !impl_->uni) {
+        try {
+            impl_->fetchAll();
+        } catch (DatabaseError& e) {
+            impl_->endCursor();
+            impl_->clearRows();
+            e.setStatement(impl_->sqlText);
+            throw;
+        }
+    }
     impl_->state = DataSetState::Browse;
     impl_->cur = any ? 0 : -1;
     impl_->bof = true;

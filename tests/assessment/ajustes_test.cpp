@@ -238,15 +238,17 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
         const char* codigo;
         const char* tabela;
         const char* pai;
+        const char* ajuste; // the adjustment code names its tax (third character)
     } casos[] = {
-        {"ICMS", "Outros Débitos - ICMS", 0, "1", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS"},
-        {"ICMS", "Estorno de Créditos - ICMS", 0, "2", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS"},
+        {"ICMS", "Outros Débitos - ICMS", 0, "1", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS", "SP000207"},
+        {"ICMS", "Estorno de Créditos - ICMS", 0, "2", "APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS", "SP010207"},
         {"ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS", 0, "9", "APURACAO_ICMS_ITEM",
-         "ID_APURACAO_ICMS"},
-        {"IPI", "Estorno de Créditos - IPI", 0, "2", "APURACAO_IPI_ITEM", "ID_APURACAO_IPI"},
-        {"ST", "Estorno de Débitos - ICMS ST", 70, "4", "APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST"},
-        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL"},
-        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL"},
+         "ID_APURACAO_ICMS", "SP050207"},
+        {"IPI", "Estorno de Créditos - IPI", 0, "2", "APURACAO_IPI_ITEM", "ID_APURACAO_IPI", ""},
+        {"ST", "Estorno de Débitos - ICMS ST", 70, "4", "APURACAO_ICMS_ST_ITEM", "ID_APURACAO_ICMS_ST",
+         "SP130207"},
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL", "SP240207"},
+        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "ID_APURACAO_DIFAL", "SP320207"},
     };
     int centavos = 0;
     for (const auto& c : casos) {
@@ -254,7 +256,7 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
         auto* l = abre(c.tipo, c.detalhe, chave);
         EXPECT_EQ(l->caption(), std::string("Detalhes ") + c.detalhe);
         const std::string mostrado = "150," + std::to_string(++centavos + 10);
-        novaLinha(l, c.codigo, mostrado);
+        novaLinha(l, c.codigo, mostrado, "Ajuste do período", c.ajuste);
         EXPECT_EQ(valoresMostrados(l), std::vector<std::string>{mostrado}) << c.detalhe;
         EXPECT_EQ(valor(std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + c.tabela + " WHERE VALOR = 150." +
                         std::to_string(centavos + 10) + " AND " + c.pai + " = " + std::to_string(chave))
@@ -272,7 +274,7 @@ TEST_F(Ajustes, ALineOfEachTaxAndGroupIsSavedUnderItsParentAndListedOnlyInItsGro
     EXPECT_EQ(valor("SELECT ID_APURACAO_ICMS FROM OBRIX_FIS.APURACAO_ICMS_ST_ITEM").asInt64(), id);
     EXPECT_EQ(valor("SELECT CODIGO_AJUSTE FROM OBRIX_FIS.APURACAO_DIFAL_ITEM WHERE ID_HISTORICO_ICMS = 5")
                   .asString(),
-              "SP000207");
+              "SP240207");
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
@@ -307,6 +309,62 @@ TEST_F(Ajustes, AClosedPeriodRefusesEveryChangeOfEachTax) {
     auto mostrados = valoresMostrados(l);
     std::sort(mostrados.begin(), mostrados.end());
     EXPECT_EQ(mostrados, (std::vector<std::string>{"10,00", "5,00"}));
+}
+
+// A state's DIFAL or FCP line of no amount or a negative one, and an adjustment code out of the
+// form of the table (or of another tax), are refused with their message; nothing is saved.
+TEST_F(Ajustes, AnAmountOrACodeThatMakesNoSenseIsRefusedAndNothingIsSaved) {
+    const struct {
+        const char* tipo;
+        const char* detalhe;
+        std::int64_t chave;
+        const char* codigo;
+        const char* tabela;
+        const char* valor;
+        const char* ajuste;
+        const char* mensagem;
+    } casos[] = {
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "-555,55", "SP240207",
+         "O Valor deve ser maior que zero."},
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "0", "SP240207",
+         "O Valor deve ser maior que zero."},
+        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "-555,55", "SP320207",
+         "O Valor deve ser maior que zero."},
+        {"FCP", "Outros Créditos - FCP", 80, "3", "APURACAO_DIFAL_ITEM", "0", "SP320207",
+         "O Valor deve ser maior que zero."},
+        {"ICMS", "Outros Débitos - ICMS", 0, "1", "APURACAO_ICMS_ITEM", "10", "XX000207", "sigla de uma UF"},
+        {"ST", "Estorno de Débitos - ICMS ST", 70, "4", "APURACAO_ICMS_ST_ITEM", "10", "SP030207",
+         "não é de ICMS ST"},
+        {"DIFAL", "Deduções - DIFAL", 80, "5", "APURACAO_DIFAL_ITEM", "10", "SP24020", "8 caracteres"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.detalhe) + " " + c.valor + " " + c.ajuste);
+        const std::string contagem = std::string("SELECT COUNT(*) FROM OBRIX_FIS.") + c.tabela;
+        const auto antes = valor(contagem).asInteger();
+        auto* l = abre(c.tipo, c.detalhe, c.chave ? c.chave : id);
+        dialogs_->answer(mrOk, c.mensagem);
+        whenModalShown([=](Form& janela) {
+            auto& e = static_cast<TF_ApuracaoICMSInserirCadHistorico&>(janela);
+            e.edt_Codigo->setText(c.codigo);
+            e.setActiveControl(e.edt_Valor);
+            e.edt_Valor->setText(c.valor);
+            e.setActiveControl(e.edtCodAjuste);
+            e.edtCodAjuste->setText(c.ajuste);
+            e.setActiveControl(nullptr);
+            clica(e.B_Grava);
+            // Refused: the editor stays open with the line; the user gives up.
+            dispatch(&e, [&e] {
+                if (e.MainTable) e.MainTable->cancel();
+                e.close();
+            });
+        });
+        clica(l->B_Novo);
+        application().processMessages();
+        EXPECT_EQ(dialogs_->pending(), 0u);
+        dialogs_->clearPending();
+        EXPECT_EQ(valor(contagem).asInteger(), antes);
+        EXPECT_TRUE(l->MainTable->isEmpty() || l->MainTable->recordCount() == antes);
+    }
 }
 
 TEST_F(Ajustes, TheObservationLosesLineBreaksAndSeparatorsWithAMessage) {

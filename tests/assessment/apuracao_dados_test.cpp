@@ -304,6 +304,17 @@ TEST_F(Apuracao, SavingRefusesOverlapsOnInsertAndUpdateAndChecksTheReturnHistory
     }
     EXPECT_EQ(q.fieldByName("DESCRICAO_HISTORICO_ICMS").asString(), "Histórico 8");
 
+    // The accountant's CRC: its number, with letters and separators, at most 15 characters.
+    const struct {
+        const char* crc;
+        bool valido;
+    } crcs[] = {{"SP-123456/O-1", true}, {"1SP123456/O-5", true},      {"123456", true},     {"abc", false},
+                {"SP-12", false},        {"SP-123456/O-1-XYZ", false}, {"SP-1234;56", false}};
+    for (const auto& k : crcs) {
+        q.fieldByName("CRC_CONTADOR").setValue(Variant(std::string(k.crc)));
+        r = assessment::ValidaPeriodo(c(), q, true, false);
+        EXPECT_EQ(r && r->mensagem.find("O CRC do contador") != std::string::npos, !k.valido) << k.crc;
+    }
     q.fieldByName("CRC_CONTADOR").setValue(Variant());
     r = assessment::ValidaPeriodo(c(), q, true, false);
     ASSERT_TRUE(r);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
 #include "erpdb/fixture.h"
@@ -384,6 +385,41 @@ TEST_F(Calculo, TheRightsOfThePeriodListsOwnRoutineApply) {
     dialogs_->answer(mrOk);
     EXPECT_THROW(lista->B_Novo->click(), platform::Abort);
     EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS").asInt64(), antes);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// Without the update right the detail window opens read-only, and every "Detalhes" link refuses
+// to open the lines to add to: ICMS, IPI, the state's DIFAL and its FCP alike. No list opens.
+TEST_F(Calculo, WithoutTheUpdateRightEveryDetailsLinkIsRefused) {
+    auto& c = f.connection();
+    c.execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE)"
+              " VALUES ('FISCAL', 'TF_ApuracaoIcmsIPI', 0, 1, 0)");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF) VALUES "
+              "(80, " +
+              id() + ", 'D', 'BA')");
+    c.execute("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF) VALUES "
+              "(81, " +
+              id() + ", 'F', 'BA')");
+    int recusas = 0;
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        EXPECT_TRUE(d.NO_Update);
+        for (const char* link : {"Label15", "Label17", "lblDetalheDebitoDIFAL", "lblDetalheDeducoesDIFAL",
+                                 "Label27", "Label31"}) {
+            SCOPED_TRACE(link);
+            auto* rotulo = d.find<Label>(link);
+            ASSERT_NE(rotulo, nullptr);
+            dialogs_->answer(mrOk, "Usuário sem permissão para alterar registros.");
+            try {
+                rotulo->onClick();
+            } catch (const platform::Abort&) {
+                ++recusas;
+            }
+            EXPECT_EQ(F_ApuracaoICMSCadHistorico, nullptr);
+            EXPECT_EQ(dialogs_->pending(), 0u);
+        }
+    });
+    EXPECT_EQ(recusas, 6);
+    EXPECT_EQ(doBanco("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_DIFAL_ITEM").asInt64(), 0);
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 

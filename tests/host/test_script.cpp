@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -265,6 +266,98 @@ TEST_F(HostEndToEnd, StepsGoOnlyWhereAUserCould) {
         EXPECT_NE(r.output.find("line 6 "), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
     }
+}
+
+TEST_F(HostEndToEnd, TheRightsOfTheOpenedWindowDecideInAUsersSession) {
+    // A user who may neither insert, change nor delete in the assessment: the list's buttons are
+    // off, the detail window opens read-only, and its "Detalhes" link refuses to add lines.
+    // Nothing changes in the database.
+    fs::remove_all(dir / "db");
+    erpdb::createDemoDatabase((dir / "db").string(), {.documents = 20});
+    {
+        auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+        db->execute("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                    "VALUES ('FISCAL', 'TF_ApuracaoIcmsIPI', 1, 1, 1)");
+    }
+    const auto contagem = [this] {
+        auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+        return db
+            ->selectValue("SELECT (SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS) * 1000000 + "
+                          "(SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM) * 1000 + "
+                          "(SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_DIFAL_ITEM) FROM DUAL")
+            .asInt64();
+    };
+    const std::int64_t antes = contagem();
+    const std::string abre = "click ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\n"
+                             "choose cxGrid1 Data Inicial=01/11/2024\n";
+    const std::string detalhe = abre + "click B_Altera\nwait Apuração ICMS e IPI - Detalhe\n"
+                                       "choose PageControl1 Fechamento\n";
+    const std::string fim = "click B_Sair\nwait Apuração ICMS e IPI\nclose\nwait F_Principal\nquit\n";
+    const struct {
+        const char* nome;
+        std::string passos;
+        int codigo;
+        const char* saida; // part of the output, or null
+    } casos[] = {
+        {"Novo da lista", abre + "click B_Novo\n", 1, "'B_Novo' is disabled"},
+        {"Exclui da lista", abre + "click B_Exclui\n", 1, "'B_Exclui' is disabled"},
+        {"Detalhes ICMS",
+         detalhe + "answer ok Usuário sem permissão para alterar registros.\nclick Label15\n" + fim, 0,
+         nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const HostRun r = host(c.passos);
+        EXPECT_EQ(r.code, c.codigo) << r.output;
+        if (c.saida) {
+            EXPECT_NE(r.output.find(c.saida), std::string::npos) << r.output;
+        }
+    }
+    EXPECT_EQ(contagem(), antes);
+}
+
+TEST_F(HostEndToEnd, TwoUsersOnOneDatabaseReadAndSaveSideBySide) {
+    // One user keeps the detail window of the demo month open; meanwhile a second host starts
+    // on the same database, opens the taxbooks list and saves the demo month's period. Both
+    // sessions end well, and the first user's own hand-over was never touched by the second.
+    fs::remove_all(dir / "db");
+    erpdb::createDemoDatabase((dir / "db").string(), {.documents = 20});
+    const fs::path aberto = dir / "a-aberto.png", pronto = dir / "b-pronto.png";
+    std::ofstream(dir / "a.script")
+        << "click ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\n"
+           "choose cxGrid1 Data Inicial=01/11/2024\nclick B_Altera\n"
+           "wait Apuração ICMS e IPI - Detalhe\nscreenshot "
+        << aberto.string() << "\nexpect-file " << pronto.string()
+        << " 120000\nclick B_Sair\nwait Apuração ICMS e IPI\nclose\nwait F_Principal\nquit\n";
+    std::ofstream(dir / "b.script") << "click ParametroLivros1\nwait Parâmetros Livros Fiscais\nclose\n"
+                                       "wait F_Principal\nclick ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\n"
+                                       "choose cxGrid1 Data Inicial=01/11/2024\nclick B_Altera\n"
+                                       "wait Apuração ICMS e IPI - Detalhe\nclick B_Grava\n"
+                                       "wait Apuração ICMS e IPI\nscreenshot "
+                                    << pronto.string() << "\nclose\nwait F_Principal\nquit\n";
+    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const auto comando = [&](const char* script, const char* usuario) {
+        return "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin + "/obrix-host' --db '" +
+               (dir / "db").string() + "' --user " + usuario + " --script '" + (dir / script).string() +
+               "' 2>&1";
+    };
+    // The first host in the background; its output and exit code go to files.
+    const std::string saidaA = (dir / "a.out").string(), codigoA = (dir / "a.rc").string();
+    ASSERT_EQ(std::system(("(" + comando("a.script", "FISCAL1") + " > '" + saidaA + "'; echo $? > '" +
+                           codigoA + "') &")
+                              .c_str()),
+              0);
+    // The second starts once the first shows its window (the first's screenshot says so).
+    const HostRun espera =
+        shell("for i in $(seq 1 600); do [ -s '" + aberto.string() + "' ] && exit 0; [ -s '" + codigoA +
+              "' ] && exit 1; sleep 0.1; done; exit 1");
+    ASSERT_EQ(espera.code, 0) << "the first host did not open its window";
+    const HostRun b = shell(comando("b.script", "FISCAL2"));
+    EXPECT_EQ(b.code, 0) << b.output;
+    const HostRun a = shell("for i in $(seq 1 600); do [ -s '" + codigoA +
+                            "' ] && break; sleep 0.1; done; cat '" + codigoA + "'; cat '" + saidaA + "'");
+    EXPECT_EQ(a.output.substr(0, 2), "0\n") << a.output;
+    EXPECT_EQ(a.output.find("ORA-00054"), std::string::npos) << a.output;
 }
 
 TEST_F(HostEndToEnd, TheHandOverGoesAlsoWhenNoPlugInLoads) {

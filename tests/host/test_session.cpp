@@ -40,7 +40,6 @@ TEST(HostSession, OpensTheSessionAndHandsOverTheConnection) {
     PastaTemporaria pasta;
     HostSettings s{.databaseDir = pasta.caminho.string(),
                    .user = " fiscal ",
-                   .password = "segredo",
                    .serverName = "",
                    .language = 2,
                    .company = 3};
@@ -53,11 +52,35 @@ TEST(HostSession, OpensTheSessionAndHandsOverTheConnection) {
     EXPECT_FALSE(c->inTransaction());
     const std::string dir = pasta.caminho.string();
     EXPECT_EQ(Entrega(*c), "*BDE*SERVER NAME=" + dir + ";*BDE*PATH=" + dir +
-                               ";*BDE*USER NAME= fiscal ;*BDE*PASSWORD=segredo;*BDE*LANGUAGE=2;"
+                               ";*BDE*USER NAME= fiscal ;*BDE*LANGUAGE=2;"
                                "*BDE*DEFAULT COMPANY=3;");
     removeHandOver(*c);
     EXPECT_EQ(Entrega(*c), "");
     EXPECT_EQ(c->selectValue("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION").asInt64(), 1);
+}
+
+// Two hosts on one database: each hands over to its own plug-ins. Neither sees nor clears the
+// other's rows, and the password is in no row and in no file of the database.
+TEST(HostSession, EachHostHandsOverToItsOwnSessionOnly) {
+    PastaTemporaria pasta;
+    const std::string dir = pasta.caminho.string();
+    HostSettings a{.databaseDir = dir, .user = "FISCAL1", .serverName = "A", .language = 1, .company = 1};
+    HostSettings b{.databaseDir = dir, .user = "FISCAL2", .serverName = "B", .language = 3, .company = 2};
+    auto ca = openHostSession(a);
+    writeHandOver(*ca, a);
+    auto cb = openHostSession(b);
+    writeHandOver(*cb, b);
+    EXPECT_EQ(Entrega(*ca), "*BDE*SERVER NAME=A;*BDE*PATH=" + dir +
+                                ";*BDE*USER NAME=FISCAL1;*BDE*LANGUAGE=1;*BDE*DEFAULT COMPANY=1;");
+    EXPECT_EQ(Entrega(*cb), "*BDE*SERVER NAME=B;*BDE*PATH=" + dir +
+                                ";*BDE*USER NAME=FISCAL2;*BDE*LANGUAGE=3;*BDE*DEFAULT COMPANY=2;");
+    removeHandOver(*cb);
+    EXPECT_EQ(Entrega(*cb), "");
+    EXPECT_NE(Entrega(*ca), "");
+    // A third session, as a plug-in of another host would read it, finds nothing.
+    auto cc = openHostSession(a);
+    EXPECT_EQ(Entrega(*cc), "");
+    EXPECT_EQ(Entrega(*ca).find("PASSWORD"), std::string::npos);
 }
 
 } // namespace

@@ -327,4 +327,59 @@ TEST(TwoSessions, OneDirectory) {
     fs::remove_all(dir);
 }
 
+// A tax department on one database: two users with lists open (their queries have shown the
+// first rows only) and a third saving over two schema files. The save does not wait for the
+// readers, the readers keep showing the rows of the moment they opened, and the commit stays one
+// commit over both files (rollback journal).
+TEST(TwoSessions, TwoReadersAndOneWriterWorkSideBySide) {
+    packages();
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("obx_db_readers_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        auto escritor = Connection::openDirectory(dir.string());
+        escritor->executeScript(kSchema);
+        escritor->startTransaction();
+        for (int i = 1; i <= 2000; ++i)
+            escritor->execute("INSERT INTO OBRIX_FIS.APURACAO (ID, EMPRESA, TOTAL) VALUES (" +
+                              std::to_string(i) + ", 1, 1)");
+        escritor->commit();
+        auto leitor1 = Connection::openDirectory(dir.string(), false);
+        auto leitor2 = Connection::openDirectory(dir.string(), false);
+        Query lista1(*leitor1), lista2(*leitor2);
+        for (Query* q : {&lista1, &lista2}) {
+            q->sql().setText("SELECT ID, TOTAL FROM OBRIX_FIS.APURACAO ORDER BY ID");
+            q->open();
+            EXPECT_EQ(q->fieldByName("ID").asInteger(), 1);
+        }
+        // Without waiting: a reader's lock would make the commit fail at once.
+        sqlite3_busy_timeout(escritor->sqliteHandle(), 0);
+        escritor->startTransaction();
+        escritor->execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = 2");
+        escritor->execute(
+            "INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('GRAVOU', 1, 'x')");
+        EXPECT_NO_THROW(escritor->commit());
+        EXPECT_FALSE(escritor->inTransaction());
+        // What the lists show is what they opened on; opened again, the saved rows.
+        lista1.last();
+        EXPECT_EQ(lista1.recordCount(), 2000);
+        EXPECT_EQ(lista1.fieldByName("TOTAL").asString(), "1");
+        lista2.close();
+        lista2.open();
+        EXPECT_EQ(lista2.fieldByName("TOTAL").asString(), "2");
+        EXPECT_EQ(rows(*leitor1, "SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME = 'GRAVOU'"), "1");
+        // A reader can save too while the other list stays open.
+        EXPECT_NO_THROW(leitor2->execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = 3 WHERE ID = 1"));
+        for (const char* arquivo : {"main", "OBRIX_FIS"}) {
+            sqlite3_stmt* st = nullptr;
+            const std::string sql = std::string("PRAGMA ") + arquivo + ".journal_mode";
+            ASSERT_EQ(sqlite3_prepare_v2(escritor->sqliteHandle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete") << arquivo;
+            sqlite3_finalize(st);
+        }
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace
