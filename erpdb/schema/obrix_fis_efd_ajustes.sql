@@ -9,10 +9,16 @@
 -- D100), the FUNDERSUL of the outgoing items of an establishment of Mato Grosso do Sul, the
 -- presumed credit of the items (ORIGEM "CP": only where the assessment writes it), the
 -- relieved ICMS and the CAT 66 adjustments. DATA_EFD dates the document as the file does.
--- The assessment sums VL_ICMS by the code's third and fourth characters: other debits
--- ("3", "4", "5" with "0", "3" to "8") and other credits ("0", "1", "2" with the same).
+-- CLASSE is where the assessment counts VL_ICMS, by the code's third and fourth characters:
+-- "D" other debits ("3", "4", "5" with "0" or "3" to "8"), "C" other credits ("0", "1", "2"
+-- with the same); Null for the others (ST and DIFAL codes, deductions, special debits,
+-- informative codes).
 CREATE OR REPLACE VIEW OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS AS
-SELECT X.CODIGO_EMPRESA, X.ID_NOTA_FISCAL, X.DATA_EFD, X.ORIGEM, X.COD_AJ, X.VL_ICMS
+SELECT Y.CODIGO_EMPRESA, Y.ID_NOTA_FISCAL, Y.DATA_EFD, Y.ORIGEM, Y.COD_AJ, Y.VL_ICMS,
+       CASE WHEN SUBSTR(Y.COD_AJ, 4, 1) NOT IN ('0', '3', '4', '5', '6', '7', '8') THEN NULL
+            WHEN SUBSTR(Y.COD_AJ, 3, 1) IN ('3', '4', '5') THEN 'D'
+            WHEN SUBSTR(Y.COD_AJ, 3, 1) IN ('0', '1', '2') THEN 'C' END CLASSE
+  FROM (SELECT X.CODIGO_EMPRESA, X.ID_NOTA_FISCAL, X.DATA_EFD, X.ORIGEM, X.COD_AJ, X.VL_ICMS
   FROM (SELECT V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_EFD,
                'DA' ORIGEM, SUBSTR(NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)), 1, 10) COD_AJ,
                TRUNC(V.VALOR_ICMS_DIFERENCIAL, 2) VL_ICMS
@@ -97,4 +103,4 @@ SELECT N.CODIGO_EMPRESA, A.ID_NOTA_FISCAL,
  WHERE A.TIPO_AJUSTE = 'PC'
    AND TRIM(O.DESCRICAO) IS NOT NULL
    AND EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D WHERE D.ID_NOTA_FISCAL = A.ID_NOTA_FISCAL)
- GROUP BY N.CODIGO_EMPRESA, A.ID_NOTA_FISCAL, A.ID_OBSERVACAO_LIVRO, A.COD_AJUSTE, A.DECRICAO;
+ GROUP BY N.CODIGO_EMPRESA, A.ID_NOTA_FISCAL, A.ID_OBSERVACAO_LIVRO, A.COD_AJUSTE, A.DECRICAO) Y;

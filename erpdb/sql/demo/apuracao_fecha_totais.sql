@@ -16,8 +16,7 @@ UPDATE OBRIX_FIS.APURACAO_ICMS A
                                                AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
                    AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
                    AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
-                   AND SUBSTR(J.COD_AJ, 3, 1) IN ('3', '4', '5')
-                   AND SUBSTR(J.COD_AJ, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')), 0),
+                   AND J.CLASSE = 'D'), 0),
        TOTAL_CREDITO = VALOR_ENTRADA + ESTORNO_DEBITO + SALDO_CREDOR_PERIODO_ANTERIOR +
            NVL((SELECT SUM(I.VALOR)
                   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
@@ -33,7 +32,6 @@ UPDATE OBRIX_FIS.APURACAO_ICMS A
                                                AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
                    AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
                    AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
-                   AND SUBSTR(J.COD_AJ, 3, 1) IN ('0', '1', '2')
-                   AND SUBSTR(J.COD_AJ, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')), 0)
+                   AND J.CLASSE = 'C'), 0)
  WHERE A.ID_APURACAO_ICMS = :id
    AND A.DATA_FECHAMENTO IS NULL

@@ -20,15 +20,7 @@ SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(X.VL_SLD_CREDOR_TRANSPORTAR), 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CREDOR_TRANSPORTAR,
        REPLACE(TO_CHAR(TRUNC(SUM(X.DEB_ESP), 2), 'FM9999999999999990.00'), '.', ',') DEB_ESP
   FROM (SELECT NVL(A.VALOR_SAIDA, 0) VL_TOT_DEBITOS,
-               (SELECT NVL(SUM(J.VL_ICMS), 0)
-                  FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
-                 WHERE J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G2
-                                             WHERE TRIM(G2.CGC) = TRIM(E.CGC)
-                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL))
-                   AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
-                   AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
-                   AND SUBSTR(J.COD_AJ, 3, 1) IN ('3', '4', '5')
-                   AND SUBSTR(J.COD_AJ, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS,
+               NVL(AJ.DEBITOS, 0) VL_AJ_DEBITOS,
                (SELECT NVL(SUM(I.VALOR), 0)
                   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
                   JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -37,15 +29,7 @@ SELECT 'E110' REG,
                    AND NVL(H.EXTRA_APURACAO, 0) = 0) VL_TOT_AJ_DEBITOS,
                NVL(A.ESTORNO_CREDITO, 0) VL_ESTORNOS_CRED,
                NVL(A.VALOR_ENTRADA, 0) VL_TOT_CREDITOS,
-               (SELECT NVL(SUM(J.VL_ICMS), 0)
-                  FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
-                 WHERE J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G2
-                                             WHERE TRIM(G2.CGC) = TRIM(E.CGC)
-                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(E.INSCRICAO_ESTADUAL))
-                   AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
-                   AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
-                   AND SUBSTR(J.COD_AJ, 3, 1) IN ('0', '1', '2')
-                   AND SUBSTR(J.COD_AJ, 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_CREDITOS,
+               NVL(AJ.CREDITOS, 0) VL_AJ_CREDITOS,
                (SELECT NVL(SUM(I.VALOR), 0)
                   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
                   JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -87,6 +71,17 @@ SELECT 'E110' REG,
                     ELSE 0 END DEB_ESP
           FROM OBRIX_FIS.APURACAO_ICMS A
           JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+          /* The document adjustments of the establishment group's documents of the period. */
+          LEFT JOIN (SELECT SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS ELSE 0 END) DEBITOS,
+                            SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS ELSE 0 END) CREDITOS
+                       FROM OBRIX_FIS.APURACAO_ICMS A2
+                       JOIN OBRIX_FIS.EMPRESA G1 ON G1.CODIGO_EMPRESA = A2.CODIGO_EMPRESA
+                       JOIN OBRIX_FIS.EMPRESA G2 ON TRIM(G2.CGC) = TRIM(G1.CGC)
+                                                AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+                       JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J ON J.CODIGO_EMPRESA = G2.CODIGO_EMPRESA
+                      WHERE A2.ID_APURACAO_ICMS = :id_apuracao_icms
+                        AND J.DATA_EFD >= TRUNC(A2.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A2.DATA_FINAL) + 1
+                        AND (J.ORIGEM <> 'CP' OR NVL(A2.GERA_REGISTRO_C197, 0) = 1)) AJ ON 1 = 1
          WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
            AND A.TIPO = 'P'
         UNION ALL
