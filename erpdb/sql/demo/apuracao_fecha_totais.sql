@@ -1,37 +1,30 @@
 UPDATE OBRIX_FIS.APURACAO_ICMS A
-   SET TOTAL_DEBITO = VALOR_SAIDA + ESTORNO_CREDITO +
-           NVL((SELECT SUM(I.VALOR)
-                  FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                   AND H.ESTORNO = 0
-                   AND H.TIPO = 'D'
-                   AND NVL(H.EXTRA_APURACAO, 0) = 0
-                   AND NVL(I.ORIGEM, 'M') <> 'F'), 0)
-         + NVL((SELECT SUM(J.VL_ICMS)
-                  FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
-                 WHERE J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                             WHERE G1.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-                                               AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
-                   AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
-                   AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
-                   AND J.CLASSE = 'D'), 0),
-       TOTAL_CREDITO = VALOR_ENTRADA + ESTORNO_DEBITO + SALDO_CREDOR_PERIODO_ANTERIOR +
-           NVL((SELECT SUM(I.VALOR)
-                  FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                   AND H.ESTORNO = 0
-                   AND H.TIPO = 'C'), 0)
-         + NVL((SELECT SUM(J.VL_ICMS)
-                  FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
-                 WHERE J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                             WHERE G1.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-                                               AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
-                   AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
-                   AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
-                   AND J.CLASSE = 'C'), 0)
+   SET (TOTAL_DEBITO, TOTAL_CREDITO) =
+       (SELECT A.VALOR_SAIDA + A.ESTORNO_CREDITO +
+                   NVL((SELECT SUM(I.VALOR)
+                          FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
+                          JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+                         WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+                           AND H.ESTORNO = 0
+                           AND H.TIPO = 'D'
+                           AND NVL(H.EXTRA_APURACAO, 0) = 0
+                           AND NVL(I.ORIGEM, 'M') <> 'F'), 0)
+                 + NVL(SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS END), 0),
+               A.VALOR_ENTRADA + A.ESTORNO_DEBITO + A.SALDO_CREDOR_PERIODO_ANTERIOR +
+                   NVL((SELECT SUM(I.VALOR)
+                          FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
+                          JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+                         WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+                           AND H.ESTORNO = 0
+                           AND H.TIPO = 'C'), 0)
+                 + NVL(SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS END), 0)
+          FROM OBRIX_FIS.EMPRESA G1
+          JOIN OBRIX_FIS.EMPRESA G2 ON TRIM(G2.CGC) = TRIM(G1.CGC)
+                                   AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+          LEFT JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
+            ON J.CODIGO_EMPRESA = G2.CODIGO_EMPRESA
+           AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
+           AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
+         WHERE G1.CODIGO_EMPRESA = A.CODIGO_EMPRESA)
  WHERE A.ID_APURACAO_ICMS = :id
    AND A.DATA_FECHAMENTO IS NULL
