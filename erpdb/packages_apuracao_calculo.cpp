@@ -128,6 +128,7 @@ struct GrupoEntrada {
     Variant categoria, material;
     double icms = 0, st = 0, difal = 0, fcp = 0;
     std::int64_t comSt = 0;
+    double presumido = 0; // presumed credit of the items
 };
 struct Documentos {
     std::vector<GrupoSaida> saidas;
@@ -219,7 +220,7 @@ Documentos leDocumentos(Connection& c, std::int64_t empresa, const DateTime& ini
             d.entradas.push_back(GrupoEntrada{cur.value(0), cur.value(1), cur.value(2).asInteger() == 1,
                                               cur.value(3), cur.value(4), num(cur.value(5)),
                                               num(cur.value(6)), num(cur.value(7)), num(cur.value(8)),
-                                              cur.value(9).asInt64()});
+                                              cur.value(9).asInt64(), num(cur.value(10))});
     }
     return d;
 }
@@ -698,9 +699,12 @@ std::vector<Linha> estornosProporcionais(Connection& c, std::int64_t empresa, co
 
 // --- Own operations --------------------------------------------------------------------------
 // The automatic lines the assessment's switches ask for: the presumed credit of the outgoing items
-// ("Outros Créditos", SAIDA_CREDITO_REGISTRO_E110), and the ICMS of the returns of sales as
-// "Outros Débitos" with the row's history (DEVOLUCAO_SAIDA_DEBITO_E110) or else as a credit
-// reversal (DEVOLUCAO_SAIDA_CREDITO_E110); and the credit reversals the fiscal-book parameters
+// ("Outros Créditos", SAIDA_CREDITO_REGISTRO_E110), and the presumed credit the returned sales
+// had taken, which the return undoes, as "Outros Débitos" with the row's history
+// (DEVOLUCAO_SAIDA_DEBITO_E110) or else as a credit reversal (DEVOLUCAO_SAIDA_CREDITO_E110). The
+// returns' own ICMS stays a credit by documents (their C190 lines of CFOP 1 and 2), so no line
+// cancels it; a return without presumed credit gives no line. And the credit reversals the
+// fiscal-book parameters
 // ask for (own consumption, benefited outputs). The document totals go to VALOR_SAIDA and
 // VALOR_ENTRADA of the row. With a partial, the partial's lines are copied into the principal
 // (ID_APURACAO_ICMS_ITEM_PARCIAL naming the partial's line), replacing the earlier copies.
@@ -718,8 +722,8 @@ std::vector<Linha> linhasProprias(Connection& c, const Chamada& k, std::int64_t 
     const Variant historicoDevolucao = row.value(3);
 
     std::vector<Linha> linhas;
-    // The presumed credit of the outgoing items per history and code, the ICMS of the returns
-    // of sales among the incoming ones.
+    // The presumed credit of the outgoing items per history and code, that of the returns of
+    // sales among the incoming ones.
     const Documentos& docs = documentosDoPeriodo(c, k.empresa, ini, fim, k.consolidar);
     {
         std::map<std::pair<ChaveOrdenada, ChaveOrdenada>, double> presumidos;
@@ -741,7 +745,7 @@ std::vector<Linha> linhasProprias(Connection& c, const Chamada& k, std::int64_t 
     }
     double devolucoes = 0;
     for (const auto& g : docs.entradas)
-        if (g.devolucao) devolucoes += g.icms;
+        if (g.devolucao) devolucoes += g.presumido;
     devolucoes = money(devolucoes);
     if (devolucaoDebito || devolucaoEstorno) {
         Variant historico;
@@ -763,7 +767,7 @@ std::vector<Linha> linhasProprias(Connection& c, const Chamada& k, std::int64_t 
                       .codigoAjuste = c.selectValue(sql("codigo_ajuste_outras_hipoteses"), pc).asString(),
                       .tipoAjuste = tipo,
                       .valor = devolucoes,
-                      .observacao = "ICMS das devoluções de vendas do período"});
+                      .observacao = "Crédito presumido das devoluções de vendas do período"});
         }
     }
     for (auto& l : estornosProporcionais(c, k.empresa, docs)) {

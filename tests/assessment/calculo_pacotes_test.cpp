@@ -277,6 +277,9 @@ TEST_F(Pacotes, DifalAndFcpPerDestinationFromSalesToNonContributorsAndTheirRetur
     }
 }
 
+// The return-of-sales switches reverse the presumed credit the returned sales had taken (3,60 on
+// the return's item): the return's own ICMS (18 % of 200,00 = 36,00) stays a credit by documents
+// and no line cancels it.
 TEST_F(Pacotes, OwnOperationsLinesFollowTheRowsSwitchesAndKeepHandEnteredLines) {
     historico(10, "C", 0); // presumed credit
     historico(11, "D", 0); // return of sales as other debit (the row's history)
@@ -286,13 +289,11 @@ TEST_F(Pacotes, OwnOperationsLinesFollowTheRowsSwitchesAndKeepHandEnteredLines) 
     c().execute(
         "UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CREDITO_PRESUMIDO = 24.5, ID_HISTORICO_CRED_PRESUMIDO = 10,"
         " COD_AJUSTE_PRESUMIDO_APURACAO = 'SP020001'");
-    const auto devolucao = documento(matriz, false, "SP", {.valorUnitario = 200, .cfop = 1202});
+    documento(matriz, false, "SP", {.valorUnitario = 200, .cfop = 1202});
+    c().execute("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CREDITO_PRESUMIDO = 3.6 WHERE CFOP = 1202");
     Params p;
     p.set("id", apur);
-    c().execute(
-        "UPDATE OBRIX_FIS.APURACAO_ICMS SET SAIDA_CREDITO_REGISTRO_E110 = 1, DEVOLUCAO_SAIDA_DEBITO_E110 = 1,"
-        " DEVOLUCAO_SAIDA_CREDITO_E110 = 1, ID_HISTORICO_ICMS = 11 WHERE ID_APURACAO_ICMS = :id",
-        p);
+    c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 11 WHERE ID_APURACAO_ICMS = :id", p);
     c().execute("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ITEM (ID_APURACAO_ICMS_ITEM, ID_APURACAO_ICMS, "
                 "ID_HISTORICO_ICMS, VALOR,"
                 " ORIGEM) VALUES (500, :id, 13, 7, 'M')",
@@ -308,24 +309,49 @@ TEST_F(Pacotes, OwnOperationsLinesFollowTheRowsSwitchesAndKeepHandEnteredLines) 
             v.push_back(cur.value(0).asString());
         return v;
     };
-    icms(apur);
-    const std::string devTexto = fmt::format("{:.2f}", r2(devolucao.icms));
-    EXPECT_EQ(linhasIcms(),
-              (std::vector<std::string>{"10/CP/24.50/1", "11/DI/" + devTexto + "/1", "13/-/7.00/0"}));
-    // The row's debit and credit by documents.
-    EXPECT_GT(
-        c().selectValue("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p)
-            .asFloat(),
-        0);
-
-    // Only the reversal switch: the return becomes a credit reversal; twice gives the same lines.
+    struct Caso {
+        int presumidoSaidas, devolucaoDebito, devolucaoEstorno;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {1, 1, 1, {"10/CP/24.50/1", "11/DI/3.60/1", "13/-/7.00/0"}},
+        {0, 1, 0, {"11/DI/3.60/1", "13/-/7.00/0"}},
+        {0, 0, 1, {"12/EC/3.60/1", "13/-/7.00/0"}},
+        {0, 0, 0, {"13/-/7.00/0"}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(::testing::PrintToString(k.linhas));
+        Params s;
+        s.set("id", apur);
+        s.set("cp", k.presumidoSaidas);
+        s.set("dd", k.devolucaoDebito);
+        s.set("de", k.devolucaoEstorno);
+        c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SAIDA_CREDITO_REGISTRO_E110 = :cp,"
+                    " DEVOLUCAO_SAIDA_DEBITO_E110 = :dd, DEVOLUCAO_SAIDA_CREDITO_E110 = :de"
+                    " WHERE ID_APURACAO_ICMS = :id",
+                    s);
+        icms(apur);
+        icms(apur); // twice gives the same lines
+        EXPECT_EQ(linhasIcms(), k.linhas);
+        // The row's debit and credit by documents: the return's ICMS stays a credit.
+        EXPECT_NEAR(
+            c().selectValue("SELECT VALOR_SAIDA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id", p)
+                .asFloat(),
+            180, 0.005);
+        EXPECT_NEAR(
+            c().selectValue("SELECT VALOR_ENTRADA FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = :id",
+                            p)
+                .asFloat(),
+            36, 0.005);
+    }
+    // A return without presumed credit gives no line, whatever the switches.
+    c().execute("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CREDITO_PRESUMIDO = 0 WHERE CFOP = 1202");
     c().execute(
-        "UPDATE OBRIX_FIS.APURACAO_ICMS SET DEVOLUCAO_SAIDA_DEBITO_E110 = 0, SAIDA_CREDITO_REGISTRO_E110 = 0"
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET DEVOLUCAO_SAIDA_DEBITO_E110 = 1, DEVOLUCAO_SAIDA_CREDITO_E110 = 1"
         " WHERE ID_APURACAO_ICMS = :id",
         p);
     icms(apur);
-    icms(apur);
-    EXPECT_EQ(linhasIcms(), (std::vector<std::string>{"12/EC/" + devTexto + "/1", "13/-/7.00/0"}));
+    EXPECT_EQ(linhasIcms(), (std::vector<std::string>{"13/-/7.00/0"}));
 }
 
 TEST_F(Pacotes, StateFundsFollowTheirParametersDatesAndKeepTheUsersDueDate) {

@@ -353,7 +353,8 @@ TEST_F(EfdDemo018, EveryAdjustmentLineCarriesTheCodeOfItsStateAndKind) {
 }
 
 // The lines the assessment's calculation generates carry a code too: the São Paulo group's month
-// calculated as the closing of the demo does it, with the returns of sales sent to E111.
+// calculated as the closing of the demo does it, with the reversal of the returned sales'
+// presumed credit sent to E111.
 TEST(EfdDemo018Calculado, GeneratedAdjustmentLinesCarryTheCodeOfTheirKind) {
     auto conexao = erpdb::openMemoryDatabase();
     erpdb::generateDemo(*conexao, {.documents = 300});
@@ -368,6 +369,9 @@ TEST(EfdDemo018Calculado, GeneratedAdjustmentLinesCarryTheCodeOfTheirKind) {
     p.set("id", apuracao);
     p.set("ini", DateTime::fromCivil(2024, 11, 1));
     p.set("fim", DateTime::fromCivil(2024, 11, 30));
+    // The returned sales had taken a presumed credit, which the returns line reverses.
+    conexao->execute("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CREDITO_PRESUMIDO = ROUND(VALOR_ICMS / 10, 2)"
+                     " WHERE CFOP IN (1201, 1202, 2201, 2202) AND VALOR_ICMS > 0");
     conexao->execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, "
                      "p_data_inicio => :ini, p_data_final => :fim, p_id_apuracao_icms => :id, "
                      "p_id_apuracao_parcial => 0, p_consolidar_empresa_cnpj => 1); END;",

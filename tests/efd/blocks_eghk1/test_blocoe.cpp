@@ -230,6 +230,70 @@ TEST(EfdBlocoE_018, StAndDifalPerStateWithTheirObligations) {
         (std::vector<std::string>{"E316", "003", "75,00", "15122024", "100102", "", "", "", "", "112024"}));
 }
 
+// The document adjustments (C197) count in E110 and in the assessment's summary by the code's
+// third and fourth characters: other debits ("3", "4", "5") and other credits ("0", "1", "2"),
+// each with "0" or "3" to "8"; an ST ("1") or DIFAL ("2") adjustment and an informative code
+// count in neither.
+TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .gerarRegistroC197 = 1});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto fornecedor = f.participant({.nome = "Fornecedor Ltda"});
+    const auto material = f.item({.nome = "Luvas"});
+    struct Linha {
+        double valor, aliquota;
+        const char* codigo;
+    };
+    const Linha linhas[] = {
+        {100, 6, "SP40000001"}, // other debit: 6,00
+        {200, 6, "SP53000002"}, // other debit: 12,00
+        {300, 6, "SP10000003"}, // other credit: 18,00
+        {150, 4, "SP28000004"}, // other credit: 6,00
+        {400, 6, "SP41000005"}, // ST: neither
+        {500, 6, "SP42000006"}, // DIFAL: neither
+        {100, 6, "SP90090104"}, // informative: neither
+    };
+    std::vector<erpdb::DocumentItemSpec> itens;
+    for (const Linha& l : linhas)
+        itens.push_back({.material = material,
+                         .valorUnitario = l.valor,
+                         .cfop = 1556,
+                         .aliquotaIcms = 0,
+                         .diferencialAliquota = l.aliquota,
+                         .codigoAjusteDifal = l.codigo});
+    f.document({.empresa = a,
+                .saida = false,
+                .participante = fornecedor,
+                .modelo = "01",
+                .observacoesLivro = {"Uso e consumo"},
+                .itens = itens});
+    TempDir dir;
+    Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    EXPECT_EQ(arq.Registros("C197").size(), 7u);
+    const auto e110 = arq.Registros("E110").at(0);
+    EXPECT_EQ(e110.Campo(2), "18,00"); // VL_AJ_DEBITOS: 6,00 + 12,00
+    EXPECT_EQ(e110.Campo(3), "0,00");
+    EXPECT_EQ(e110.Campo(6), "24,00"); // VL_AJ_CREDITOS: 18,00 + 6,00
+    EXPECT_EQ(e110.Campo(7), "0,00");
+
+    platform::db::Query resumo(f.connection());
+    resumo.setSql(assessment::kSqlQryResumo);
+    resumo.paramByName("DATA_INICIAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 1));
+    resumo.paramByName("DATA_FINAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 30));
+    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+    resumo.paramByName("ID_APURACAO").setAsInteger(apuracao);
+    resumo.open();
+    auto r = [&](const char* campo) { return resumo.fieldByName(campo).asFloat(); };
+    EXPECT_NEAR(r("OUTROS_DEBITOS_ICMS"), 18, 0.005);
+    EXPECT_NEAR(r("OUTROS_CREDITO_ICMS"), 24, 0.005);
+    EXPECT_NEAR(r("TOTAL_DEBITO_IMPOSTO_ICMS"), 18, 0.005);
+    EXPECT_NEAR(r("TOTAL_CREDITO_IMPOSTO_ICMS"), 24, 0.005);
+    EXPECT_NEAR(r("SALDO_DEVEDOR_ICMS"), 0, 0.005);
+    EXPECT_NEAR(r("SALDOCR_TRANS_SEGUINTE_ICMS"), 6, 0.005);
+}
+
 // The demo month of the São Paulo group calculated as the assessment calculates it and closed
 // with its summary's totals: E110 is the summary, line for line.
 TEST(EfdBlocoE_018, E110IsTheAssessmentsSummaryOnTheDemoMonth) {

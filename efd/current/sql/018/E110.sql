@@ -1,7 +1,8 @@
-/* Q_RegistroE110: the own-operations ICMS assessment (:id_apuracao_icms) as closed, its adjustment
-   lines summed as the assessment's summary sums them ("Outros débitos", "Outros créditos"), those
-   whose code (third and fourth characters) marks a document adjustment apart, and
-   the period DIFAL of the company where its switches send it to E110. Always one row: the principal
+/* Q_RegistroE110: the own-operations ICMS assessment (:id_apuracao_icms) as closed: its adjustment
+   lines summed as the assessment's summary sums them ("Outros débitos", "Outros créditos"), the
+   document adjustments (C197, D197) of the period by their code's third and fourth characters
+   (other debits "3", "4", "5"; other credits "0", "1", "2"; with "0", "3" to "8"), which the
+   summary counts among its other debits and credits, and the special debits. Always one row: the principal
    assessment's row summed with a row of zeros (all zeros when the assessment is not of type "P"). */
 SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(X.VL_TOT_DEBITOS), 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS,
@@ -19,62 +20,21 @@ SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(X.VL_SLD_CREDOR_TRANSPORTAR), 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CREDOR_TRANSPORTAR,
        REPLACE(TO_CHAR(TRUNC(SUM(X.DEB_ESP), 2), 'FM9999999999999990.00'), '.', ',') DEB_ESP
   FROM (SELECT NVL(A.VALOR_SAIDA, 0) VL_TOT_DEBITOS,
+               NVL(AJ.DEBITOS, 0) VL_AJ_DEBITOS,
                (SELECT NVL(SUM(I.VALOR), 0)
                   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
                   JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                  WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
                    AND NVL(I.ORIGEM, 'M') <> 'F' AND H.TIPO = 'D' AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.ESTORNO, 0) = 0
-                   AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1) IN ('3', '4', '5')
-                   AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_DEBITOS,
-               (SELECT NVL(SUM(I.VALOR), 0)
-                  FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                   AND NVL(I.ORIGEM, 'M') <> 'F' AND H.TIPO = 'D' AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.ESTORNO, 0) = 0
-                   AND NVL(H.EXTRA_APURACAO, 0) = 0
-                   AND NOT (NVL(SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1), ' ') IN ('3', '4', '5')
-                            AND NVL(SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1), ' ') IN ('0', '3', '4', '5', '6', '7', '8')))
-                   VL_TOT_AJ_DEBITOS,
+                   AND NVL(H.EXTRA_APURACAO, 0) = 0) VL_TOT_AJ_DEBITOS,
                NVL(A.ESTORNO_CREDITO, 0) VL_ESTORNOS_CRED,
                NVL(A.VALOR_ENTRADA, 0) VL_TOT_CREDITOS,
-               CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0
-                         AND ((NVL(E.GERAR_REGISTRO_C197, 0) = 1 AND NVL(E.CONS_DIF_ALIQUOTA_C197, 'I') = 'O')
-                              OR (NVL(E.GERAR_REGISTRO_D197, 0) = 1 AND NVL(E.CONS_DIF_ALIQUOTA_D197, 'I') = 'O'))
-                    THEN (SELECT NVL(SUM(TRUNC(N.VALOR_ICMS_DIFERENCIAL, 2)), 0)
-                            FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
-                            LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CN
-                              ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
-                           WHERE N.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-                             AND NVL(N.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-                             AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
-                             AND NVL(N.COD_AJUSTE_DIFAL, CN.CODIGO_AJUSTE_DIF_ALIQUOTA) IS NOT NULL
-                             AND TRUNC(NVL(N.DATA_ENTRADA, N.DATA_SAIDA_ENTRADA)) BETWEEN A.DATA_INICIAL AND A.DATA_FINAL)
-                    ELSE 0 END
-             + CASE WHEN NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 1
-                    THEN (SELECT NVL(SUM(I.VALOR), 0)
-                            FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                            JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                           WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                             AND I.TIPO_AJUSTE = 'DA' AND H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0
-                             AND NVL(H.EXTRA_APURACAO, 0) = 0 AND NVL(H.EFD_GIA, 0) <> 1
-                             AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1) IN ('0', '1', '2')
-                             AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1) IN ('0', '3', '4', '5', '6', '7', '8'))
-                    ELSE 0 END
-             + (SELECT NVL(SUM(I.VALOR), 0)
-                  FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                   AND H.TIPO = 'C' AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.ESTORNO, 0) = 0
-                   AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1) IN ('0', '1', '2')
-                   AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1) IN ('0', '3', '4', '5', '6', '7', '8')) VL_AJ_CREDITOS,
+               NVL(AJ.CREDITOS, 0) VL_AJ_CREDITOS,
                (SELECT NVL(SUM(I.VALOR), 0)
                   FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
                   JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                  WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                   AND H.TIPO = 'C' AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.ESTORNO, 0) = 0
-                   AND NOT (NVL(SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1), ' ') IN ('0', '1', '2')
-                            AND NVL(SUBSTR(TRIM(I.CODIGO_AJUSTE), 4, 1), ' ') IN ('0', '3', '4', '5', '6', '7', '8')))
-                   VL_TOT_AJ_CREDITOS,
+                   AND H.TIPO = 'C' AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.ESTORNO, 0) = 0) VL_TOT_AJ_CREDITOS,
                NVL(A.ESTORNO_DEBITO, 0) VL_ESTORNOS_DEB,
                NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0) VL_SLD_CREDOR_ANT,
                NVL(A.SALDO_DEVEDOR, 0) VL_SLD_APURADO,
@@ -111,6 +71,17 @@ SELECT 'E110' REG,
                     ELSE 0 END DEB_ESP
           FROM OBRIX_FIS.APURACAO_ICMS A
           JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+          /* The document adjustments of the establishment group's documents of the period. */
+          LEFT JOIN (SELECT SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS ELSE 0 END) DEBITOS,
+                            SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS ELSE 0 END) CREDITOS
+                       FROM OBRIX_FIS.APURACAO_ICMS A2
+                       JOIN OBRIX_FIS.EMPRESA G1 ON G1.CODIGO_EMPRESA = A2.CODIGO_EMPRESA
+                       JOIN OBRIX_FIS.EMPRESA G2 ON TRIM(G2.CGC) = TRIM(G1.CGC)
+                                                AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+                       JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J ON J.CODIGO_EMPRESA = G2.CODIGO_EMPRESA
+                      WHERE A2.ID_APURACAO_ICMS = :id_apuracao_icms
+                        AND J.DATA_EFD >= TRUNC(A2.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A2.DATA_FINAL) + 1
+                        AND (J.ORIGEM <> 'CP' OR NVL(A2.GERA_REGISTRO_C197, 0) = 1)) AJ ON 1 = 1
          WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
            AND A.TIPO = 'P'
         UNION ALL
