@@ -160,9 +160,15 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E) noexcept {
         const std::string mensagem = E.what();
         // A database error's technical detail names the engine's cause (the path, "no space
         // left on device") and the statement, beside the message.
+        // A value beyond its column is told by the field's caption and limit; the database's
+        // own error is the technical detail.
         const auto* bd = dynamic_cast<const platform::db::DatabaseError*>(&E);
+        const auto* grande = dynamic_cast<const platform::db::FieldValueTooLarge*>(&E);
+        const std::string tecnica = bd       ? bd->technicalDetail()
+                                    : grande ? grande->technicalDetail()
+                                             : std::string();
         if (mensagem.find("CTB_ONLINE") == std::string::npos)
-            mostraMensagem(mensagem, bd ? bd->technicalDetail() : std::string());
+            mostraMensagem(mensagem, tecnica);
         else
             processaContabilizacao(mensagem);
     } catch (...) {

@@ -759,26 +759,36 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
     }
     if (rc == SQLITE_CONSTRAINT_CHECK) {
         std::string name = after("constraint failed: ");
-        if (name.rfind("obx_len$", 0) == 0) {
-            // obx_len$SCHEMA$TABLE$COLUMN$n
-            std::vector<std::string> p;
-            std::size_t b = 8;
-            for (;;) {
-                std::size_t d = name.find('$', b);
-                p.push_back(name.substr(b, d == std::string::npos ? std::string::npos : d - b));
-                if (d == std::string::npos) break;
-                b = d + 1;
-            }
-            if (p.size() == 4)
-                return DatabaseError(
-                    ora::ValueTooLarge,
-                    fmt::format("value too large for column \"{}\".\"{}\".\"{}\" (maximum: {})", p[0], p[1],
-                                p[2], p[3]),
-                    statement, message);
+        // obx_len$SCHEMA$TABLE$COLUMN$n / obx_num$SCHEMA$TABLE$COLUMN$p$s: the column and its limit.
+        const bool len = name.rfind("obx_len$", 0) == 0, num = name.rfind("obx_num$", 0) == 0;
+        std::vector<std::string> p;
+        for (std::size_t b = 8; (len || num) && b <= name.size();) {
+            std::size_t d = name.find('$', b);
+            p.push_back(name.substr(b, d == std::string::npos ? std::string::npos : d - b));
+            if (d == std::string::npos) break;
+            b = d + 1;
         }
-        if (name.rfind("obx_num$", 0) == 0)
-            return DatabaseError(1438, "value larger than specified precision allowed for this column",
-                                 statement, message);
+        if (len && p.size() == 4) {
+            DatabaseError e(ora::ValueTooLarge,
+                            fmt::format("value too large for column \"{}\".\"{}\".\"{}\" (maximum: {})", p[0],
+                                        p[1], p[2], p[3]),
+                            statement, message);
+            e.setColumnLimit(
+                {.schema = p[0], .table = p[1], .column = p[2], .length = std::atoi(p[3].c_str())});
+            return e;
+        }
+        if (num) {
+            DatabaseError e(ora::PrecisionExceeded,
+                            "value larger than specified precision allowed for this column", statement,
+                            message);
+            if (p.size() == 5)
+                e.setColumnLimit({.schema = p[0],
+                                  .table = p[1],
+                                  .column = p[2],
+                                  .precision = std::atoi(p[3].c_str()),
+                                  .scale = std::atoi(p[4].c_str())});
+            return e;
+        }
         return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
     }
     if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED)

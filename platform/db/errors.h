@@ -8,6 +8,7 @@
 // "ORA-01115: IO error reading or writing the database file (/var/obrix/db: database or disk is
 // full: No space left on device)".
 #include <string>
+#include <utility>
 
 #include "platform/core/errors.h"
 
@@ -28,6 +29,17 @@ public:
     // message, then "Statement:" and the statement, each on lines of its own when known.
     [[nodiscard]] std::string technicalDetail() const;
 
+    // The column whose limit a value exceeded (ORA-12899 text too long, ORA-01438 number above
+    // its precision); `column` is empty for every other error.
+    struct ColumnLimit {
+        std::string schema, table, column;
+        int length = 0;    // VARCHAR2(n) / CHAR(n): n characters
+        int precision = 0; // NUMBER(p,s): p and s
+        int scale = 0;
+    };
+    const ColumnLimit& columnLimit() const { return limit_; }
+    void setColumnLimit(ColumnLimit l) { limit_ = std::move(l); }
+
     // Sets the statement when it is not yet known (the layer fills it in on the way out).
     void setStatement(const std::string& sql) {
         if (statement_.empty()) statement_ = sql;
@@ -38,6 +50,26 @@ private:
     std::string text_;
     std::string statement_;
     std::string native_;
+    ColumnLimit limit_;
+};
+
+// A row a data set posts holds a value its column cannot take. `what()` is the user's text,
+// naming the field by its caption and the column's limit: "O campo "Observação" aceita no
+// máximo 200 caracteres." / "O campo "Valor" aceita no máximo 9.999.999.999.999,99.". The
+// database's own error stays as technical detail. Nothing of the row was written.
+class FieldValueTooLarge : public platform::Error {
+public:
+    FieldValueTooLarge(std::string caption, const DatabaseError& cause);
+    const std::string& caption() const { return caption_; }
+    const DatabaseError::ColumnLimit& limit() const { return limit_; }
+    const std::string& technicalDetail() const { return detail_; }
+    // The column's limit as the message gives it: "200 caracteres" / "9.999.999.999.999,99".
+    static std::string limitText(const DatabaseError::ColumnLimit& limit);
+
+private:
+    std::string caption_;
+    DatabaseError::ColumnLimit limit_;
+    std::string detail_;
 };
 
 // ORA-20000..ORA-20999 raised by a database package (a registered callable):
@@ -70,6 +102,7 @@ inline constexpr int TableNotFound = 942;       // ORA-00942
 inline constexpr int NameInUse = 955;           // ORA-00955
 inline constexpr int CannotInsertNull = 1400;   // ORA-01400
 inline constexpr int CannotUpdateToNull = 1407; // ORA-01407
+inline constexpr int PrecisionExceeded = 1438;  // ORA-01438
 inline constexpr int DivisorIsZero = 1476;      // ORA-01476
 inline constexpr int InvalidNumber = 1722;      // ORA-01722
 inline constexpr int NotAValidMonth = 1843;     // ORA-01843

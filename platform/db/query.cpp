@@ -1387,6 +1387,21 @@ void Query::append() {
     OBX_NOTIFY(dataSetChanged(*this));
 }
 
+// Writes one row through the update object. A value beyond its column's limit (a text longer
+// than VARCHAR2(n), a number above NUMBER(p,s)) is refused naming the field's caption and the
+// limit; the database's text stays as technical detail.
+void Query::applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
+                            const std::vector<Variant>& old) {
+    try {
+        impl_->updateObject->applyRow(kind, values, old);
+    } catch (const DatabaseError& e) {
+        const DatabaseError::ColumnLimit& limit = e.columnLimit();
+        if (limit.column.empty()) throw;
+        const Field* f = findField(limit.column);
+        throw FieldValueTooLarge(f ? f->displayLabel() : limit.column, e);
+    }
+}
+
 void Query::post() {
     checkActive();
     DataSetState s = impl_->state;
@@ -1405,7 +1420,7 @@ void Query::post() {
         if (!impl_->cached) {
             // Write now through the update object, with the row's old values.
             const std::vector<Variant>& old = r->x().original.empty() ? r->x().values : r->x().original;
-            impl_->updateObject->applyRow(UpdateKind::Modify, impl_->buffer, old);
+            applyRowChecked(UpdateKind::Modify, impl_->buffer, old);
             r->x().values = impl_->buffer;
             r->x().original.clear();
         } else {
@@ -1423,7 +1438,7 @@ void Query::post() {
         row->id = impl_->nextId++;
         if (!impl_->cached) {
             std::vector<Variant> none(row->x().values.size());
-            impl_->updateObject->applyRow(UpdateKind::Insert, row->x().values, none);
+            applyRowChecked(UpdateKind::Insert, row->x().values, none);
             row->status = UpdateStatus::Unmodified;
         } else {
             row->status = UpdateStatus::Inserted;
@@ -1482,7 +1497,7 @@ void Query::deleteRecord() {
     impl_->vals(r);
     if (!impl_->cached) {
         std::vector<Variant> old = r->x().original.empty() ? r->x().values : r->x().original;
-        impl_->updateObject->applyRow(UpdateKind::Delete, r->x().values, old);
+        applyRowChecked(UpdateKind::Delete, r->x().values, old);
         impl_->order.erase(std::find(impl_->order.begin(), impl_->order.end(), r));
     } else if (r->status == UpdateStatus::Inserted) {
         impl_->order.erase(std::find(impl_->order.begin(), impl_->order.end(), r));
@@ -1532,7 +1547,7 @@ void Query::applyUpdates() {
         UpdateKind k = r->status == UpdateStatus::Inserted  ? UpdateKind::Insert
                        : r->status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                             : UpdateKind::Modify;
-        impl_->updateObject->applyRow(k, r->x().values, old);
+        applyRowChecked(k, r->x().values, old);
     }
     for (Row* r : pending)
         r->applied = true;

@@ -225,6 +225,9 @@ private:
     friend class Connection;
     friend struct ConnectionImplAccess;
 
+    void applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
+                         const std::vector<Variant>& old);
+
     struct Impl;
     struct Row;
 

@@ -121,13 +121,9 @@ void DBEdit::look() {
         f && (f->dataType() == db::FieldType::Float || f->dataType() == db::FieldType::Integer);
     const TextAlign a = align_ ? *align_ : (numeric ? TextAlign::Right : TextAlign::Left);
     QLineEdit::setAlignment(qtAlign(a) | Qt::AlignVCenter);
-    // (a change of the maximum length puts the cursor at the end: only when it changes)
-    const int maxLength = f && f->dataType() == db::FieldType::String && f->size() > 0 ? f->size() : 32767;
-    if (maxLength != this->maxLength()) {
-        const int pos = cursorPosition();
-        setMaxLength(maxLength);
-        setCursorPosition(std::min(pos, static_cast<int>(QLineEdit::text().size())));
-    }
+    // No maximum length from the column: a pasted text would be cut without a word. What was
+    // typed reaches the field whole; a text longer than its column is refused on posting, naming
+    // the field and its limit.
 }
 
 void DBEdit::refresh() {

@@ -414,6 +414,70 @@ TEST_F(QueryTest, CachedUpdatesAppliedFailedAndCancelled) {
     EXPECT_EQ(shown, "UM;Três;cinco;seis;");
 }
 
+TEST_F(QueryTest, AValueBeyondItsColumnIsRefusedByCaptionAndLimitAndNothingIsWritten) {
+    const std::string before = table();
+    struct Case {
+        const char* field;
+        const char* label; // the field's caption; none: the field's name is told
+        std::string typed;
+        const char* message; // empty: saved whole
+        const char* database;
+    } cases[] = {
+        {"DESCRICAO", "Descrição", std::string(21, 'x'),
+         "O campo \"Descrição\" aceita no máximo 20 caracteres.", "ORA-12899"},
+        // characters, not bytes: 20 accented letters fit
+        {"DESCRICAO", "Descrição", "ÇÃÉÍÓÚçãéíóúÂÊÔâêôÀàÕõ",
+         "O campo \"Descrição\" aceita no máximo 20 caracteres.", "ORA-12899"},
+        {"DESCRICAO", "Descrição", "ÇÃÉÍÓÚçãéíóúÂÊÔâêôÀà", "", ""},
+        {"VALOR", "Valor", "10000000000000", "O campo \"Valor\" aceita no máximo 9.999.999.999.999,99.",
+         "ORA-01438"},
+        {"VALOR", nullptr, "10000000000000", "O campo \"VALOR\" aceita no máximo 9.999.999.999.999,99.",
+         "ORA-01438"},
+        {"VALOR", nullptr, "-9999999999999,99", "", ""},
+    };
+    for (bool cached : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.field) + " " + k.typed + (cached ? " cached" : ""));
+            c->executeScript("DELETE FROM OBRIX_FIS.HIST WHERE ID = 9");
+            Query q;
+            UpdateSql u;
+            editable(q, u, cached);
+            if (k.label) q.fieldByName(k.field).setDisplayLabel(k.label);
+            for (bool inserting : {false, true}) {
+                if (inserting) {
+                    q.append();
+                    q.fieldByName("ID").setAsInteger(9);
+                    if (std::string(k.field) != "DESCRICAO") q.fieldByName("DESCRICAO").setAsString("nove");
+                } else {
+                    q.first();
+                    q.edit();
+                }
+                q.fieldByName(k.field).setAsString(k.typed);
+                try {
+                    q.post();
+                    q.applyUpdates();
+                    q.commitUpdates();
+                    EXPECT_EQ(k.message, std::string()) << "saved";
+                    EXPECT_EQ(q.fieldByName(k.field).asString(), k.typed);
+                    EXPECT_EQ(rows(*c, std::string("SELECT ") + k.field +
+                                           " FROM OBRIX_FIS.HIST WHERE ID = " + (inserting ? "9" : "1")),
+                              k.typed);
+                } catch (const FieldValueTooLarge& e) {
+                    EXPECT_EQ(e.what(), std::string(k.message));
+                    EXPECT_NE(e.technicalDetail().find(k.database), std::string::npos) << e.technicalDetail();
+                    EXPECT_EQ(table(), before); // nothing written
+                    if (!cached) {
+                        EXPECT_NE(q.state(), DataSetState::Browse); // the edit stays to be mended
+                    }
+                    if (q.state() != DataSetState::Browse) q.cancel();
+                    q.cancelUpdates();
+                }
+            }
+            c->executeScript("UPDATE OBRIX_FIS.HIST SET DESCRICAO = 'um', VALOR = 1.5 WHERE ID = 1");
+        }
+    }
+}
+
 TEST_F(QueryTest, DualWithoutRowsKeepsInsertedRowsInMemory) {
     Query q(*c);
     UpdateSql u;
