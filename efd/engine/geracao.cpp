@@ -1,5 +1,7 @@
 #include "efd/engine/geracao.h"
 
+#include "platform/core/text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -10,13 +12,6 @@ OBX_SQL_CATALOG(efdmotor);
 namespace efd {
 
 namespace {
-
-bool MesmoNome(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 using TVisita = std::function<void(const TRegistroPlano&, int nivel)>;
 
@@ -63,7 +58,7 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                                          campos));
         for (std::size_t i = 0; i < std::min({campos, nomes.size(), publicado->Nomes.size()}); ++i) {
             const std::string& esperado = publicado->Nomes[i];
-            if (!esperado.empty() && !MesmoNome(esperado, nomes[i]))
+            if (!esperado.empty() && !platform::text::iequals(esperado, nomes[i]))
                 falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg,
                                              i + 1, catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
                                              leiaute.Codigo()));

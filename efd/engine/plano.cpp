@@ -5,19 +5,11 @@
 #include <string_view>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace efd {
 
 using platform::db::Query;
-
-namespace {
-bool MesmoNome(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-} // namespace
 
 TCatalogoEFD::TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas)
     : sql_(sql), pastas_(std::move(pastas)) {}
@@ -69,7 +61,7 @@ void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai,
         bool ligado = false;
         if (registro) {
             for (const auto& [nome, valor] : registro->Fixos) {
-                if (MesmoNome(nome, p.name())) {
+                if (platform::text::iequals(nome, p.name())) {
                     p.setValue(valor);
                     ligado = true;
                     break;
@@ -85,7 +77,7 @@ void TExecutorPlano::Liga(Query& q, const TRegistroPlano* registro, Query* pai,
         }
         if (registro && pai) {
             for (const auto& [nome, campo] : registro->ParametrosPai) {
-                if (MesmoNome(nome, p.name())) {
+                if (platform::text::iequals(nome, p.name())) {
                     p.setValue(pai->fieldByName(campo).value());
                     ligado = true;
                     break;
