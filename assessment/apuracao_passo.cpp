@@ -38,6 +38,21 @@ double valor(Query& q, const char* campo) {
     return v.isNull() ? 0.0 : v.asFloat();
 }
 
+// The balances a state row stores, read from its summary's columns of the tax (ICMS, DIFAL).
+Params saldos(Query& q, const std::string& tributo) {
+    Params p;
+    p.set("p_total_debito", valor(q, ("TOTAL_DEBITO_IMPOSTO_" + tributo).c_str()));
+    p.set("p_outro_debito", valor(q, ("OUTROS_DEBITOS_" + tributo).c_str()));
+    p.set("p_total_credito", valor(q, ("TOTAL_CREDITO_IMPOSTO_" + tributo).c_str()));
+    p.set("p_outro_credito", valor(q, ("OUTROS_CREDITO_" + tributo).c_str()));
+    p.set("p_estorno_credito", valor(q, ("ESTORNOS_CREDITO_" + tributo).c_str()));
+    p.set("p_estorno_debito", valor(q, ("ESTORNOS_DEBITO_" + tributo).c_str()));
+    p.set("p_saldo_devedor", valor(q, ("SALDO_DEVEDOR_" + tributo).c_str()));
+    p.set("p_saldo_credor_transportar", valor(q, ("SALDOCR_TRANS_SEGUINTE_" + tributo).c_str()));
+    p.set("p_valor_deducao", valor(q, ("DEDUCAO_" + tributo).c_str()));
+    return p;
+}
+
 // Each state row written by its own statement: inside a caller's transaction the caller decides;
 // otherwise each row is committed on its own, so rows written before a failure stay written.
 void gravaEstados(Query& resumo, const std::string& sql, const std::function<Params(Query&)>& parametros) {
@@ -168,17 +183,8 @@ void CopiaTotaisDoResumo(Query& r, Query& resumo) {
 
 void GravaResumoIcmsST(Query& resumo) {
     gravaEstados(resumo, sqlApuracao("grava_st"), [](Query& q) {
-        Params p;
-        p.set("p_total_debito", valor(q, "TOTAL_DEBITO_IMPOSTO_ICMS"));
-        p.set("p_outro_debito", valor(q, "OUTROS_DEBITOS_ICMS"));
-        p.set("p_total_credito", valor(q, "TOTAL_CREDITO_IMPOSTO_ICMS"));
-        p.set("p_outro_credito", valor(q, "OUTROS_CREDITO_ICMS"));
-        p.set("p_estorno_credito", valor(q, "ESTORNOS_CREDITO_ICMS"));
-        p.set("p_estorno_debito", valor(q, "ESTORNOS_DEBITO_ICMS"));
-        p.set("p_saldo_devedor", valor(q, "SALDO_DEVEDOR_ICMS"));
+        Params p = saldos(q, "ICMS");
         p.set("p_imposto_recolher", valor(q, "IMPOSTO_RECOLHER_ICMS"));
-        p.set("p_saldo_credor_transportar", valor(q, "SALDOCR_TRANS_SEGUINTE_ICMS"));
-        p.set("p_valor_deducao", valor(q, "DEDUCAO_ICMS"));
         p.set("p_id_Apuracao_Icms_St", q.fieldByName("ID_APURACAO_ICMS_ST").asInt64());
         return p;
     });
@@ -186,19 +192,10 @@ void GravaResumoIcmsST(Query& resumo) {
 
 void GravaResumoDIFAL(Query& resumo) {
     gravaEstados(resumo, sqlApuracao("grava_difal"), [](Query& q) {
-        Params p;
-        p.set("p_total_debito", valor(q, "TOTAL_DEBITO_IMPOSTO_DIFAL"));
-        p.set("p_outro_debito", valor(q, "OUTROS_DEBITOS_DIFAL"));
-        p.set("p_total_credito", valor(q, "TOTAL_CREDITO_IMPOSTO_DIFAL"));
-        p.set("p_outro_credito", valor(q, "OUTROS_CREDITO_DIFAL"));
-        p.set("p_estorno_credito", valor(q, "ESTORNOS_CREDITO_DIFAL"));
-        p.set("p_estorno_debito", valor(q, "ESTORNOS_DEBITO_DIFAL"));
-        p.set("p_saldo_devedor", valor(q, "SALDO_DEVEDOR_DIFAL"));
+        Params p = saldos(q, "DIFAL");
         // The calculation's form: positive, the tax to pay; otherwise minus the credit carried.
         const double recolher = valor(q, "IMPOSTO_RECOLHER_DIFAL");
         p.set("p_imposto_recolher", recolher > 0 ? recolher : -valor(q, "SALDOCR_TRANS_SEGUINTE_DIFAL"));
-        p.set("p_saldo_credor_transportar", valor(q, "SALDOCR_TRANS_SEGUINTE_DIFAL"));
-        p.set("p_valor_deducao", valor(q, "DEDUCAO_DIFAL"));
         p.set("p_devolucao_difal", valor(q, "DEVOLUCAO_DIFAL"));
         const Variant obrigacao = q.fieldByName("ID_TABELA_OBRIGACAO_ICMS").value();
         p.set("P_id_tabela_obrigacao_icms",
