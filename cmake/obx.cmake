@@ -16,6 +16,10 @@ option(OBX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 if(OBX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' instrumentation makes GCC 12 report std::function members inside the standard
+  # library's regex as maybe uninitialized (a false report of the optimiser); the release build
+  # keeps the warning.
+  list(APPEND OBX_WARNINGS -Wno-maybe-uninitialized)
 endif()
 
 # Adds every direct sub-folder of DIR that holds a CMakeLists.txt, in name order.
