@@ -90,7 +90,8 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
         EXPECT_EQ(texto, esperado.str());
     }
     // The rows the module generates, and "016" with its omitted registers, hold their plans.
-    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016()}) {
+    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016(), efd::PerfilEFD("005"),
+                          efd::PerfilEFD("006"), efd::PerfilEFD("007")}) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
         EXPECT_EQ(Ausentes(p), p.Omitidos);
@@ -101,9 +102,16 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     struct Caso {
         std::string leiaute, codVer, janela, gerador;
         std::vector<std::string> pastas;
+        efd::TEscopoEmpresas escopo = efd::TEscopoEmpresas::MesmoCnpjInscricao;
     };
-    const Caso casos[] = {{"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
-                          {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}}};
+    const auto empresa = efd::TEscopoEmpresas::Empresa;
+    const Caso casos[] = {
+        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
+        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}},
+        {"005", "005", "TF_ExportacaoEFD204B", "EFD:005", {"005", "006", "007", "017", "018"}, empresa},
+        {"006", "006", "TF_ExportacaoEFD209B", "EFD:006", {"006", "007", "017", "018"}, empresa},
+        {"007", "007", "TF_ExportacaoEFD211", "EFD:007", {"007", "017", "018"}, empresa},
+    };
     ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
     for (const auto& c : casos) {
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
@@ -111,8 +119,9 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
         EXPECT_EQ(p.Janela, c.janela);
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
-        EXPECT_TRUE(p.Omitidos.empty());
-        EXPECT_EQ(p.Escopo, efd::TEscopoEmpresas::MesmoCnpjInscricao);
+        // The older codes omit what their published table lacks.
+        EXPECT_EQ(p.Omitidos.empty(), c.leiaute >= "017");
+        EXPECT_EQ(p.Escopo, c.escopo);
     }
     EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
 }
