@@ -4,7 +4,10 @@
 // run refused for an adjustment line without its code.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ajustes.h"
+#include "efd/current/inconsistencias.h"
 #include "efd/current/perfil007.h"
 #include "efd_fixture.h"
 
@@ -192,6 +195,41 @@ TEST(EfdLeiautes005a007, AnAdjustmentWithoutItsCodeRefusesTheRunNamingTheLine) {
         }
         // Nothing written, no temporary file left.
         EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+    }
+}
+
+// An item whose type requires an NCM and that has none: a blank COD_NCM (never a code of the
+// system's own in its place) and a line of the inconsistency listing; an item of a type without
+// NCM is neither.
+TEST(EfdLeiautes005a007, AnItemWithoutItsNcmIsWrittenBlankAndListed) {
+    for (const std::string leiaute : {"005", "018"}) {
+        SCOPED_TRACE(leiaute);
+        const int ano = leiaute == "005" ? 2012 : 2024, mes = leiaute == "005" ? 3 : 11;
+        Mes m(ano, mes, 0);
+        const auto semNcm = m.f.item({.nome = "Engrenagem sem NCM", .ncm = "", .tipoEfd = "00"});
+        const auto consumo = m.f.item({.nome = "Papel de escritorio", .ncm = "", .tipoEfd = "07"});
+        m.f.document({.empresa = m.empresa,
+                      .saida = false,
+                      .participante = m.f.participant({}),
+                      .modelo = "01",
+                      .emissao = DateTime::fromCivil(ano, mes, 12),
+                      .itens = {{.material = semNcm, .cfop = 1102}, {.material = consumo, .cfop = 1556}}});
+        TempDir dir;
+        Gera(m.f.connection(), m.opcoes((dir / "efd.txt").string()), efd::PerfilEFD(leiaute));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, leiaute), std::vector<std::string>{});
+        std::map<std::string, std::string> ncm;
+        for (const auto& l : a.Registros("0200"))
+            ncm[l.Campo("COD_ITEM")] = l.Campo("COD_NCM");
+        EXPECT_EQ(ncm.at("M" + std::to_string(semNcm)), "");
+        EXPECT_EQ(ncm.at("M" + std::to_string(consumo)), "");
+        EXPECT_EQ(ncm.at("M" + std::to_string(m.material)), "84719012");
+        efd::TListagemInconsistencias listagem(m.f.connection(), DateTime::fromCivil(ano, mes, 1),
+                                               platform::lastDayOfMonth(DateTime::fromCivil(ano, mes, 1)));
+        std::vector<std::string> linhas;
+        for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
+            linhas.push_back(q.fieldByName("RELATORIO").asString() + ": " + q.fieldByName("NOME").asString());
+        EXPECT_EQ(linhas, std::vector<std::string>{"Inconsistências NCM: Engrenagem sem NCM"});
     }
 }
 
