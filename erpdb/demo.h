@@ -41,6 +41,9 @@ struct MesAnteriorDemo {
     int mes = 0;
     int documentos = 0;
     const char* leiaute = "";
+    // The layout's file covers the principal company alone (layouts "005" to "007"): its assessment
+    // is calculated and closed without the other companies of its CNPJ.
+    bool umaEmpresa = false;
 };
 // The older months the demo holds, calculated and closed, in the order they are made.
 std::vector<MesAnteriorDemo> mesesAnterioresDemo();
