@@ -55,6 +55,14 @@ struct Mes {
                     .modelo = "01",
                     .emissao = dia,
                     .itens = {{.material = material, .quantidade = 4, .valorUnitario = 25, .cfop = 1102}}});
+        // A transport document with a book observation: D195 and its 0460 where the layout has D195.
+        f.document({.empresa = empresa,
+                    .saida = false,
+                    .participante = fornecedor,
+                    .modelo = "57",
+                    .emissao = dia,
+                    .observacoesLivro = {"Frete da compra"},
+                    .itens = {{.valorUnitario = 80, .cfop = 1353, .aliquotaIcms = 12}}});
         f.document(
             {.empresa = filial,
              .participante = cliente,
@@ -114,15 +122,15 @@ TEST(EfdLeiautes005a007, BehaviourPerLayoutCode) {
         std::string leiaute;
         int ano, mes, atividade;
         std::vector<std::string> h005; // the inventory's total at its base date
-        bool tem1010, temE500;
+        bool tem1010, temE500, temD195;
         std::string ind1001;
         std::size_t c100; // the company's own documents only ("018": the CNPJ's group)
     };
     const Caso casos[] = {
-        {"005", 2012, 3, 1, {"H005", "20032012", "60,00"}, false, false, "1", 2},
-        {"006", 2012, 9, 0, {"H005", "20092012", "60,00", "01"}, true, true, "0", 2},
-        {"007", 2013, 11, 0, {"H005", "20112013", "60,00", "01"}, true, true, "0", 2},
-        {"018", 2024, 11, 0, {"H005", "20112024", "60,00", "01"}, true, true, "0", 3},
+        {"005", 2012, 3, 1, {"H005", "20032012", "60,00"}, false, false, false, "1", 2},
+        {"006", 2012, 9, 0, {"H005", "20092012", "60,00", "01"}, true, true, true, "0", 2},
+        {"007", 2013, 11, 0, {"H005", "20112013", "60,00", "01"}, true, true, true, "0", 2},
+        {"018", 2024, 11, 0, {"H005", "20112024", "60,00", "01"}, true, true, true, "0", 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute);
@@ -149,6 +157,11 @@ TEST(EfdLeiautes005a007, BehaviourPerLayoutCode) {
         EXPECT_EQ(Tem(regs, "1010"), c.tem1010);
         EXPECT_EQ(a.Registros("1001").at(0).Campo(1), c.ind1001);
         EXPECT_EQ(Tem(regs, "E500"), c.temE500);
+        // The observation of the transport document: D195 with its 0460, or neither.
+        EXPECT_EQ(a.Registros("D100").size(), 1u);
+        EXPECT_EQ(a.Registros("D195").size(), c.temD195 ? 1u : 0u);
+        EXPECT_EQ(a.Valores("0460", "TXT"),
+                  c.temD195 ? std::vector<std::string>{"Frete da compra"} : std::vector<std::string>{});
         EXPECT_EQ(Tem(regs, "E520"), c.temE500);
         EXPECT_FALSE(Tem(regs, "K001") && c.leiaute != "018");
         // Block E: the adjustment by its own code; the ST state with its reversals as other
