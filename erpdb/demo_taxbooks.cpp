@@ -218,8 +218,7 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
           "ID_ESTOQUE_CONTAS_DIEF");
     // The accounts the DIEF lines name carry their code and the company of those lines, as the
     // chart of an ERP company does (the parameter window lists and checks them by both).
-    conn.execute(sql("dief_contas_despesa"));
-    conn.execute(sql("dief_contas_estoque"));
+    conn.execute(sql("dief_contas"));
 }
 
 } // namespace erpdb
