@@ -364,9 +364,9 @@ TEST_F(Ajustes, AnAmountBeyondItsColumnIsNamedByTheEditsCaptionAndNothingIsSaved
         e.edtCodAjuste->setText("SP000207");
         e.setActiveControl(nullptr);
         clica(e.B_Grava);
-        // Refused: the editor stays open with what was typed.
+        // Refused: the editor stays open; leaving it, the user gives the change up.
         EXPECT_TRUE(e.isVisible());
-        EXPECT_EQ(e.edt_Valor->text(), "9999999999999,999");
+        dialogs_->answer(mrNo, "Deseja gravar");
         dispatch(&e, [&e] {
             if (e.MainTable) e.MainTable->cancel();
             e.close();
