@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 #include "tests/support/sqlcatalog_check.h"
 
 OBX_SQL_CATALOG(parcial);
@@ -53,18 +54,10 @@ const char* const kIgual = "Não é permitido informar um período parcial que s
 const char* const kInvalido = "Período Inválido! Data Inicial maior que a Data Final! Por favor, verifique!";
 const char* const kSobreposto = "Já existe Apuração Parcial para o Período Informado! Por favor, verifique!";
 
-class Parcial : public ::testing::Test {
+class Parcial : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        JanelaTeste::SetUp();
         a = f.company(
             {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
         nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
@@ -85,13 +78,8 @@ protected:
     }
     void TearDown() override {
         erpdb::clearPackageFailures();
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     // Opens the principal in the detail window on its "Apuração Parcial" tab, runs `corpo`, closes.
     void naJanela(const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& corpo) {
@@ -176,10 +164,6 @@ protected:
     const Impostos venda{.icms = 360.00, .st = 0, .ipi = 300.00, .fcp = 0};
     // 800,00 to a consumer of BA: ICMS 7 % 56,00; FCP 2 % 16,00 (the DIFAL, 13,5 %, is 108,00).
     const Impostos difal{.icms = 56.00, .st = 0, .ipi = 0, .fcp = 16.00};
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
     int a = 0;
     std::int64_t nov = 0;
