@@ -175,6 +175,7 @@ void CopiaTotaisDoResumo(Query& r, Query& resumo) {
         {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
         {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
         {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
+        {"DEBITO_ESPECIAL", "DEBITOS_EXTRA_APURACAO"},
     };
     if (!r.editing()) r.edit();
     for (const auto& [coluna, campo] : totais)

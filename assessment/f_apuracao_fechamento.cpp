@@ -146,9 +146,10 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     std::vector<std::pair<std::string, Variant>> antes;
     for (const char* campo : {"USUARIO_FECHAMENTO", "DATA_FECHAMENTO", "ANO", "MES"})
         antes.emplace_back(campo, r.fieldByName(campo).value());
-    for (const char* campo : {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_TRANSPORTAR", "TOTAL_DEBITO",
-                              "TOTAL_CREDITO", "SALDO_DEVEDOR", "IMPOSTO_RECOLHER", "DEDUCAO",
-                              "ESTORNO_CREDITO", "ESTORNO_DEBITO", "VALOR_SAIDA", "VALOR_ENTRADA"})
+    for (const char* campo :
+         {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_TRANSPORTAR", "TOTAL_DEBITO", "TOTAL_CREDITO",
+          "SALDO_DEVEDOR", "IMPOSTO_RECOLHER", "DEDUCAO", "ESTORNO_CREDITO", "ESTORNO_DEBITO", "VALOR_SAIDA",
+          "VALOR_ENTRADA", "DEBITO_ESPECIAL"})
         antes.emplace_back(campo, r.fieldByName(campo).value());
 
     // The payment data on screen count: the state summaries being edited are written first, and

@@ -9,13 +9,22 @@
 -- D100), the FUNDERSUL of the outgoing items of an establishment of Mato Grosso do Sul, the
 -- presumed credit of the items (ORIGEM "CP": only where the assessment writes it), the
 -- relieved ICMS and the CAT 66 adjustments. DATA_EFD dates the document as the file does.
--- CLASSE is where the assessment counts VL_ICMS, by the code's third and fourth characters:
--- "D" other debits ("3", "4", "5" with "0" or "3" to "8"), "C" other credits ("0", "1", "2"
--- with the same); Null for the others (ST and DIFAL codes, deductions, special debits,
--- informative codes).
+-- CLASSE is where the assessment counts VL_ICMS, by the code's third and fourth characters (the
+-- E110 rules of the EFD guide): "D" other debits ("3", "4", "5" with "0" or "3" to "8"), "C"
+-- other credits ("0", "1", "2" with the same), "E" deductions ("6" with "0"), "X" special debits
+-- paid outside the assessment ("7" with "0"), but for those the assessment books as its own
+-- lines paid outside it: the FUNDERSUL (its fund lines) and the rate differential of a company
+-- that books it as assessment lines; Null for the others (ST and DIFAL codes, informative codes).
 CREATE OR REPLACE VIEW OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS AS
 SELECT Y.CODIGO_EMPRESA, Y.ID_NOTA_FISCAL, Y.DATA_EFD, Y.ORIGEM, Y.COD_AJ, Y.VL_ICMS,
-       CASE WHEN SUBSTR(Y.COD_AJ, 4, 1) NOT IN ('0', '3', '4', '5', '6', '7', '8') THEN NULL
+       CASE WHEN SUBSTR(Y.COD_AJ, 3, 2) = '60' THEN 'E'
+            WHEN SUBSTR(Y.COD_AJ, 3, 2) = '70' AND Y.ORIGEM <> 'FS'
+             AND NOT (Y.ORIGEM = 'DA' AND EXISTS (SELECT 1 FROM OBRIX_FIS.EMPRESA EA
+                                                  WHERE EA.CODIGO_EMPRESA = Y.CODIGO_EMPRESA
+                                                    AND (NVL(EA.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1
+                                                      OR NVL(EA.GERA_AJUSTE_DIFAL_E110, 0) = 1))) THEN 'X'
+            WHEN SUBSTR(Y.COD_AJ, 3, 2) = '70' THEN NULL
+            WHEN SUBSTR(Y.COD_AJ, 4, 1) NOT IN ('0', '3', '4', '5', '6', '7', '8') THEN NULL
             WHEN SUBSTR(Y.COD_AJ, 3, 1) IN ('3', '4', '5') THEN 'D'
             WHEN SUBSTR(Y.COD_AJ, 3, 1) IN ('0', '1', '2') THEN 'C' END CLASSE
   FROM (SELECT X.CODIGO_EMPRESA, X.ID_NOTA_FISCAL, X.DATA_EFD, X.ORIGEM, X.COD_AJ, X.VL_ICMS

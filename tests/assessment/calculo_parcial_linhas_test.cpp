@@ -61,7 +61,8 @@ protected:
             " SEQUENCIAL_CATEGORIA_PEDIDO, UF, FINALIDADE, CODIGO_AJUSTE_DOC_FISCAL, ID_HISTORICO_ICMS)"
             " VALUES (1, 77, 'GO', 'FI', 'GO10990001', 22)");
         c().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET SAIDA_CREDITO_REGISTRO_E110 = 1");
-        // One sale in each half of the month; the amounts round apart per half.
+        // One sale in each half of the month (accounting values 1.000,00 and 333,33); the amounts
+        // round apart per half.
         venda(5, 1000, 150, 30);
         venda(20, 333.33, 24.4, 3.3);
         erpdb::journal::clear();
@@ -94,9 +95,7 @@ protected:
         c().execute(
             "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 77 WHERE ID_NOTA_FISCAL = :nf", p);
         contabil[d > 15] +=
-            c().selectValue("SELECT SUM(VALOR_CONTABIL) FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :nf",
-                            p)
-                .asFloat();
+            valor; // one unit without IPI, ST, freight or discount: the accounting value is the price
         presumido[d > 15] += pres;
         fundersul[d > 15] += fund;
     }

@@ -80,8 +80,19 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
             EXPECT_TRUE(valorFormatado(e->text())) << n << ": " << e->text();
         }
         EXPECT_NE(d.find<DBEdit>("edtOUTROS_CREDITO_ICMS")->text(), "0,00"); // the presumed credit
-        // The state funds belong to Mato Grosso and Mato Grosso do Sul: the group owes none.
-        EXPECT_EQ(d.find<DBEdit>("edtDEBITOS_EXTRA_APURACAO")->text(), "0,00");
+        // Paid outside the assessment: the rate differential of use and consumption, whose document
+        // code is a special debit, of the group's regular incoming documents; the state funds belong
+        // to Mato Grosso and Mato Grosso do Sul, so the group owes none of them.
+        const double especial =
+            soma("SELECT SUM(TRUNC(I.VALOR_ICMS_DIFERENCIAL, 2)) FROM OBRIX_NFE.NOTA_FISCAL N"
+                 " JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                 " WHERE N.CODIGO_EMPRESA IN (1, 2) AND N.TIPO_DOCUMENTO = 0 AND N.COD_SIT = '00'"
+                 " AND I.VALOR_ICMS_DIFERENCIAL > 0 AND N.DATA_SAIDA_ENTRADA >= TO_DATE('01/11/2024', "
+                 "'DD/MM/YYYY')"
+                 " AND N.DATA_SAIDA_ENTRADA < TO_DATE('01/12/2024', 'DD/MM/YYYY')");
+        EXPECT_GT(especial, 0);
+        EXPECT_EQ(d.find<DBEdit>("edtDEBITOS_EXTRA_APURACAO")->text(),
+                  platform::formatFloat("#,0.00", platform::roundHalfAway(especial, 2)));
 
         // Every tab with figures: ST in two states, DIFAL, FCP; the notice. No fund's tab.
         for (TabSheet* aba : {d.TabICMSST, d.TabDIFAL, d.TabFCP})

@@ -74,9 +74,6 @@ protected:
             {.empresa = a, .participante = rj, .emissao = dia(2024, 11, 20), .itens = {itemSt, itemVenda}});
         f.document(
             {.empresa = a, .participante = consumidor, .emissao = dia(2024, 11, 25), .itens = {itemDifal}});
-        st = erpdb::computeTaxes(itemSt);
-        venda = erpdb::computeTaxes(itemVenda);
-        difal = erpdb::computeTaxes(itemDifal);
         erpdb::journal::clear();
     }
     void TearDown() override {
@@ -157,7 +154,16 @@ protected:
                                             .aliquotaIcms = 7,
                                             .aliquotaDifalDestino = 20.5,
                                             .aliquotaFcp = 2};
-    erpdb::ItemTaxes st, venda, difal;
+    // The items' taxes worked out by hand.
+    struct Impostos {
+        double icms, st, ipi, fcp;
+    };
+    // 10 x 50,00 = 500,00: ICMS 18 % 90,00; ST base 500,00 + 40 % = 700,00, 18 % = 126,00 less 90,00.
+    const Impostos st{.icms = 90.00, .st = 36.00, .ipi = 0, .fcp = 0};
+    // 2 x 1.500,00 = 3.000,00: ICMS 12 % 360,00; IPI 10 % 300,00.
+    const Impostos venda{.icms = 360.00, .st = 0, .ipi = 300.00, .fcp = 0};
+    // 800,00 to a consumer of BA: ICMS 7 % 56,00; FCP 2 % 16,00 (the DIFAL, 13,5 %, is 108,00).
+    const Impostos difal{.icms = 56.00, .st = 0, .ipi = 0, .fcp = 16.00};
     TF_ApuracaoIcmsIPI* lista = nullptr;
     int a = 0;
     std::int64_t nov = 0;

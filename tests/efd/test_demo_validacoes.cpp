@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "efd_fixture.h"
+#include "erpdb/schema.h"
 #include "support/shell.h"
 
 namespace {
@@ -190,6 +191,19 @@ const Regra kRegras[] = {
              if (!apurados.count(uf)) v.push_back("0015 " + uf + " without E200");
          return v;
      }},
+    {"E210 IND_MOV_ST is 1 exactly when the state had ST operations",
+     [](const ArquivoEFD& a) {
+         std::vector<std::string> v;
+         for (const auto& l : a.Registros("E210")) {
+             bool movimento = false;
+             for (std::size_t campo : {3u, 4u, 5u, 6u, 7u, 8u, 9u, 11u, 14u})
+                 movimento = movimento || Centavos(l.Campo(campo)) != 0;
+             if (l.Campo(1) != (movimento ? "1" : "0"))
+                 v.push_back("E210 line " + std::to_string(l.Numero) + " IND_MOV_ST " + l.Campo(1) +
+                             (movimento ? " with" : " without") + " ST operations");
+         }
+         return v;
+     }},
     {"every 0200 item is used by a record of the file",
      [](const ArquivoEFD& a) {
          std::set<std::string> usados;
@@ -314,12 +328,37 @@ TEST_F(EfdDemoValidacoes, TheOlderMonthsFilesInLayouts005To007PassThePublishedVa
     }
 }
 
-// November's E110 special debits and E116 obligations: the closing sends the rate differential of
-// use and consumption of every company of the group, and of its transport documents, to DEB_ESP and
-// E116, gives every obligation its due date, and lists no state fund of another state. Enabled when
-// the closing writes them so.
-TEST_F(EfdDemoValidacoes, DISABLED_TheNovember2024FilesSpecialDebitsAndObligations) {
+// November's E110 special debits and E116 obligations: the rate differential of use and consumption
+// of every company of the group, on notes and transport documents alike (its document code says
+// "special debit"), is DEB_ESP and one E116 obligation; the closed row stores what the file writes;
+// every obligation has its due date and no state fund of another state shows.
+TEST_F(EfdDemoValidacoes, TheNovember2024FilesSpecialDebitsAndObligations) {
     VerificaRegras(arquivo018_.get(), "018", kRegrasApuracao);
+    ASSERT_TRUE(arquivo018_);
+    auto c = erpdb::openDatabase((pasta_->path() / "db").string());
+    // Plain SQL over the documents: the rate differential of the items of the regular incoming
+    // documents of November of the companies sharing the CNPJ and registration of company 1.
+    const long long difal = std::llround(
+        c->selectValue("SELECT SUM(TRUNC(I.VALOR_ICMS_DIFERENCIAL, 2)) FROM OBRIX_NFE.NOTA_FISCAL N "
+                       "JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+                       "JOIN OBRIX_FIS.EMPRESA G2 ON G2.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                       "JOIN OBRIX_FIS.EMPRESA G1 ON TRIM(G1.CGC) = TRIM(G2.CGC) "
+                       "AND TRIM(G1.INSCRICAO_ESTADUAL) = TRIM(G2.INSCRICAO_ESTADUAL) "
+                       "WHERE G1.CODIGO_EMPRESA = 1 AND N.TIPO_DOCUMENTO = 0 AND N.COD_SIT = '00' "
+                       "AND I.VALOR_ICMS_DIFERENCIAL > 0 AND N.DATA_SAIDA_ENTRADA >= DATE '2024-11-01' "
+                       "AND N.DATA_SAIDA_ENTRADA < DATE '2024-12-01'")
+            .asFloat() *
+        100);
+    EXPECT_EQ(difal, 756383); // 7.563,83: 58 items of notes and one of a transport document
+    EXPECT_EQ(Centavos(E110(*arquivo018_).Campo(14)), difal);
+    const long long guardado = std::llround(
+        c->selectValue("SELECT DEBITO_ESPECIAL FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1 "
+                       "AND DATA_INICIAL = DATE '2024-11-01' AND TIPO = 'P'")
+            .asFloat() *
+        100);
+    EXPECT_EQ(guardado, difal) << "the closed row stores the file's DEB_ESP";
+    EXPECT_EQ(SomaCampo(*arquivo018_, "E116", 2, [](const LinhaEFD& l) { return l.Campo(1) == "003"; }),
+              difal);
 }
 
 // The rules themselves on lines made by hand: each one names what breaks it.
@@ -375,6 +414,17 @@ TEST(EfdDemoValidacoesRegras, EachRuleFindsTheFaultItIsAbout) {
     EXPECT_EQ(regra("C510")(d), (std::vector<std::string>{"C510 line 5 under an entry"}));
     EXPECT_EQ(regra("one E200")(d), (std::vector<std::string>{"0015 RJ without E200"}));
     EXPECT_EQ(regra("every 0200")(d), (std::vector<std::string>{"0200 M9 (Papel) used nowhere"}));
+    // A state's ST line saying "with operations" where it has none, and one saying "without" over a
+    // retention; a balance brought forward alone is no operation.
+    const auto e = arquivo({{"E210", "1", "10,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00",
+                             "0,00", "0,00", "0,00", "10,00", "0,00"},
+                            {"E210", "0", "0,00", "0,00", "0,00", "0,00", "0,00", "50,00", "0,00", "0,00",
+                             "50,00", "0,00", "50,00", "0,00", "0,00"},
+                            {"E210", "1", "0,00", "0,00", "0,00", "0,00", "0,00", "50,00", "0,00", "0,00",
+                             "50,00", "0,00", "50,00", "0,00", "0,00"}});
+    EXPECT_EQ(regra("E210 IND_MOV_ST")(e),
+              (std::vector<std::string>{"E210 line 1 IND_MOV_ST 1 without ST operations",
+                                        "E210 line 2 IND_MOV_ST 0 with ST operations"}));
 }
 
 } // namespace

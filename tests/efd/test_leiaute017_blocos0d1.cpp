@@ -4,53 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <set>
 
 #include "bloco1_fixture.h"
+#include "support/comparacao_efd.h"
 
 namespace {
 
 using namespace efdtest;
 using Texto = std::vector<std::string>;
-
-// A line without its outer pipes: "0450|000013|TEXTO".
-std::string SemBordas(const std::string& l) {
-    return l.size() >= 2 ? l.substr(1, l.size() - 2) : l;
-}
-
-// The lines of each record type, in file order.
-std::map<std::string, Texto> PorRegistro(const ArquivoEFD& a) {
-    std::map<std::string, Texto> m;
-    const Texto linhas = a.Texto();
-    for (std::size_t i = 0; i < a.Linhas.size(); ++i)
-        m[a.Linhas[i].Reg()].push_back(SemBordas(linhas[i]));
-    return m;
-}
-
-// The lines of the records of `regs`, in file order.
-Texto Sequencia(const ArquivoEFD& a, const std::set<std::string>& regs) {
-    Texto v;
-    const Texto linhas = a.Texto();
-    for (std::size_t i = 0; i < a.Linhas.size(); ++i)
-        if (regs.count(a.Linhas[i].Reg())) v.push_back(SemBordas(linhas[i]));
-    return v;
-}
-
-// What is in `a` and not in `b`, in the order of `a`.
-Texto Menos(const Texto& a, const Texto& b) {
-    Texto v;
-    for (const auto& l : a)
-        if (std::find(b.begin(), b.end(), l) == b.end()) v.push_back(l);
-    return v;
-}
-
-std::string Codigo6(std::int64_t id) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%06lld", static_cast<long long>(id % 1000000));
-    return b;
-}
 
 TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
     Bloco1 e;
@@ -123,7 +85,7 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
           std::to_string(homonimo));
 
     const ArquivoEFD a017 = e.Gera(efd::Perfil017()), a018 = e.Gera(efd::Perfil018());
-    auto r017 = PorRegistro(a017), r018 = PorRegistro(a018);
+    auto r017 = LinhasPorRegistro(a017), r018 = LinhasPorRegistro(a018);
 
     // 0000: the version code, whatever the period.
     EXPECT_EQ(a017.Linhas.front().Campo(1), "017");
@@ -134,26 +96,26 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
     // 0100: the accountant's e-mail is the accountant's, never a company's of the same number.
     EXPECT_EQ(a017.Registros("0100").at(0).Campo(12), "contador@escritorio.com.br");
     // 0450: the note that names related documents, in "017" only.
-    EXPECT_EQ(Menos(r017["0450"], r018["0450"]),
+    EXPECT_EQ(LinhasSoEm(r017["0450"], r018["0450"]),
               Texto{"0450|" + Codigo6(suprimento) + "|NOTA SUPRIMENTOS REFERENCIADA"});
-    EXPECT_EQ(Menos(r018["0450"], r017["0450"]), Texto{});
+    EXPECT_EQ(LinhasSoEm(r018["0450"], r017["0450"]), Texto{});
     // 1400: the CT-e of a category without DIPAM parameter, in "017" only, with its product listed.
     const std::string frete = v.Codigo(v.frete);
-    EXPECT_EQ(Menos(r017["1400"], r018["1400"]), Texto{"1400|" + frete + "|3509502|45,00"});
-    EXPECT_EQ(Menos(r018["1400"], r017["1400"]), Texto{});
+    EXPECT_EQ(LinhasSoEm(r017["1400"], r018["1400"]), Texto{"1400|" + frete + "|3509502|45,00"});
+    EXPECT_EQ(LinhasSoEm(r018["1400"], r017["1400"]), Texto{});
     EXPECT_EQ(a017.Registros("1010").at(0).Campo(5), "S");
     // (0200 lists what block C's lines name as well: its own "017" differences may add items.)
-    const Texto itens017 = Menos(r017["0200"], r018["0200"]);
+    const Texto itens017 = LinhasSoEm(r017["0200"], r018["0200"]);
     EXPECT_EQ(std::count_if(itens017.begin(), itens017.end(),
                             [&](const std::string& l) { return l.rfind("0200|" + frete + "|", 0) == 0; }),
               1);
-    EXPECT_EQ(Menos(r018["0200"], r017["0200"]), Texto{});
+    EXPECT_EQ(LinhasSoEm(r018["0200"], r017["0200"]), Texto{});
     // 1601: receivables only, by their receipts; the agency of the other origins leaves block 0 too.
     EXPECT_EQ(r017["1601"], Texto{"1601|00000000000191||350,50|0,00|350,50"});
     EXPECT_EQ(r018["1601"],
               (Texto{"1601|00000000000191||850,50|0,00|850,50", "1601|60746948000112||75,25|0,00|75,25"}));
-    EXPECT_EQ(Menos(r017["0150"], r018["0150"]), Texto{});
-    const Texto so018 = Menos(r018["0150"], r017["0150"]);
+    EXPECT_EQ(LinhasSoEm(r017["0150"], r018["0150"]), Texto{});
+    const Texto so018 = LinhasSoEm(r018["0150"], r017["0150"]);
     ASSERT_EQ(so018.size(), 1u);
     EXPECT_EQ(so018[0].rfind("0150|60746948000112|", 0), 0u);
     // 1710: the other registration's cancelled note is another establishment's, in neither file.
@@ -162,10 +124,10 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
     EXPECT_EQ(r017["1700"], r018["1700"]);
     // D195/D197: the document's differential once, after its first observation; no CAT 66 line.
     const std::string o1 = Codigo6(obs), o2 = Codigo6(obs + 1);
-    EXPECT_EQ(Sequencia(a017, {"D195", "D197"}),
+    EXPECT_EQ(SequenciaEFD(a017, {"D195", "D197"}),
               (Texto{"D195|" + o1 + "|Credito CAT 66", "D197|SP90090104|||300,00|6,00|18,00|0,00",
                      "D195|" + o2 + "|Frete de uso e consumo"}));
-    EXPECT_EQ(Sequencia(a018, {"D195", "D197"}),
+    EXPECT_EQ(SequenciaEFD(a018, {"D195", "D197"}),
               (Texto{"D195|" + o1 + "|Credito CAT 66",
                      "D197|SP10090721|Ressarcimento CAT 66||500,00|18,00|90,00|0,00",
                      "D195|" + o2 + "|Frete de uso e consumo", "D197|SP90090104|||300,00|6,00|18,00|0,00"}));

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "blocks_eghk1/estoque.h"
 #include "efd/current/perfil018.h"
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
@@ -126,9 +128,10 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
 }
 
-// What changes between layout codes, over one small month (a C100 note with its items, an own
-// NF-e with C190 only): a row per behaviour, a column per code. "016" runs as the row it would
-// be, so its file is the "017" plan less what its table lacks.
+// What changes between layout codes, over one small month: a C100 note with its items, a state
+// where the company is a tax substitute, a forklift bought through the CIAP and the company's own
+// stock held by a third party. A row per behaviour, a column per code. "016" runs as the row it
+// would be, so its file is the "017" plan less what its table lacks.
 TEST(EfdPerfis, BehaviourPerLayoutCode) {
     struct Caso {
         std::string leiaute;
@@ -140,26 +143,123 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
                           {"017", 2024, "017"},
                           {"018", 2023, "017"},
                           {"018", 2024, "018"}};
+    // What each code's file holds for each behaviour (the same in every code of this table).
+    struct Comportamento {
+        const char* nome;
+        std::function<std::vector<std::string>(const efdtest::ArquivoEFD&)> le;
+        std::vector<std::string> esperado;
+    };
+    const Comportamento comportamentos[] = {
+        {"C100 of the two notes and their item lines",
+         [](const efdtest::ArquivoEFD& a) {
+             auto v = a.Valores("C100", "VL_DOC");
+             v.push_back(std::to_string(a.Registros("C170").size()));
+             return v;
+         },
+         {"12000,00", "20,00", "2"}},
+        {"the ST state: 0015, its E200 and an E210 without ST operations",
+         [](const efdtest::ArquivoEFD& a) {
+             auto v = a.Valores("0015", "UF_ST");
+             for (const auto& l : a.Registros("E200"))
+                 v.push_back(l.Campo("UF"));
+             for (const auto& l : a.Registros("E210"))
+                 v.push_back(l.Campo("IND_MOV_ST"));
+             return v;
+         },
+         {"RJ", "RJ", "0"}},
+        {"the CIAP asset: its 0300, the G125 of its entry and the document of G130",
+         [](const efdtest::ArquivoEFD& a) {
+             auto v = a.Valores("0300", "COD_IND_BEM");
+             for (const auto& l : a.Registros("G125"))
+                 v.push_back(l.Campo("COD_IND_BEM") + " " + l.Campo("TIPO_MOV") + " " +
+                             l.Campo("VL_IMOB_ICMS_OP"));
+             for (const auto& l : a.Registros("G130"))
+                 v.push_back(l.Campo("NUM_DOC"));
+             return v;
+         },
+         {"IMB-1", "IMB-1 IM 2160,00", "900"}},
+        {"the own stock a third party holds: H010 with its owner and the party in 0150",
+         [](const efdtest::ArquivoEFD& a) {
+             std::vector<std::string> v;
+             for (const auto& l : a.Registros("H010")) {
+                 v.push_back(l.Campo("IND_PROP") + " " + l.Campo("QTD"));
+                 for (const auto& p : a.Registros("0150"))
+                     if (!l.Campo("COD_PART").empty() && p.Campo("COD_PART") == l.Campo("COD_PART"))
+                         v.push_back(p.Campo("NOME"));
+             }
+             return v;
+         },
+         {"1 4,000", "Armazém Geral Ltda"}},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute + " " + std::to_string(c.ano));
         erpdb::Fixture f;
+        auto& con = f.connection();
         const int a = f.company({.razaoSocial = "Alfa Ltda"});
         const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
         const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
+        const auto fornecedor = f.participant({.nome = "Máquinas Ltda"});
+        const auto deposito = f.participant({.nome = "Armazém Geral Ltda"});
+        const auto dia = [&](int d) { return platform::DateTime::fromCivil(c.ano, 12, d); };
         f.document({.empresa = a,
                     .participante = cliente,
                     .modelo = "01",
-                    .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
+                    .emissao = dia(5),
                     .itens = {{.material = f.item({}), .quantidade = 2, .valorUnitario = 10, .cfop = 6102}}});
+        platform::db::Params p;
+        p.set("e", a);
+        p.set("d", dia(4));
+        // A substitute's registration in Rio de Janeiro.
+        con.execute("INSERT INTO OBRIX_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, "
+                    "UF, INSCRICAO_ESTADUAL) VALUES (1, :e, 'RJ', '12.345.678')",
+                    p);
+        // A forklift of 12.000,00 bought under 1551, its ICMS of 18 % (2.160,00) credited through
+        // the CIAP, 1/48 a month.
+        p.set("nf", f.document({.empresa = a,
+                                .saida = false,
+                                .participante = fornecedor,
+                                .documento = "900",
+                                .emissao = dia(3),
+                                .entradaSaida = dia(4),
+                                .itens = {{.material = f.item({.nome = "Empilhadeira"}),
+                                           .valorUnitario = 12000,
+                                           .cfop = 1551,
+                                           .cstPis = "50",
+                                           .cstCofins = "50"}}}));
+        con.execute("INSERT INTO OBRIX_GER.OBJETO_CUSTO (ID_OBJETO_CUSTO, CODIGO_EMPRESA, CODIGO, DESCRICAO,"
+                    " ATIVO, DATA_CADASTRO) VALUES (1, :e, '1.02.003', 'Expedição', 1, :d)",
+                    p);
+        con.execute("INSERT INTO OBRIX_FIS.CATEGORIA_BEM (ID_CATEGORIA_BEM, DESCRICAO, ID_CONTA_AQUISICAO)"
+                    " VALUES (1, 'Máquinas e equipamentos', 7)");
+        con.execute(
+            "INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, ID_CATEGORIA_BEM,"
+            " ID_OBJETO_CUSTO, SEQUENCIAL_ITEM_ENTRADA, LOCALIZACAO, VIDA_UTIL, DATA_AQUISICAO, VALOR)"
+            " SELECT 1, :e, 'IMB-1', 'Empilhadeira', 1, 1, I.SEQUENCIAL_ITEM_ENTRADA, 'Galpão', 10, :d,"
+            " 12000 FROM OBRIX_MAT.ITEM_ENTRADA I JOIN OBRIX_NFE.ITEM_NOTA N ON N.ID_ITEM_NOTA ="
+            " I.ID_ITEM_NOTA WHERE N.ID_NOTA_FISCAL = :nf",
+            p);
+        con.execute(
+            "INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA,"
+            " NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 1, 45, 2160, 1)",
+            p);
+        // Own stock in the company's warehouse and in a third party's.
+        efdtest::Estoque e(con);
+        const auto cadeira = f.item({.codigoProduto = "auto", .nome = "Cadeira", .tipoMaterial = "P"});
+        e.familia(cadeira);
+        e.entrada(a, e.almoxarifado(a, 1, platform::Variant(deposito)), cadeira, 4, 10, dia(6));
+
         efdtest::TempDir dir;
         const efd::TPerfilEFD perfil = Perfil(c.leiaute);
-        efdtest::Gera(f.connection(), efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12),
-                      perfil);
+        efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12);
+        o.GeraBlocoH = true;
+        o.DataBase = dia(31);
+        o.ValorUnitario = 1;
+        efdtest::Gera(con, o, perfil);
         const auto arq = efdtest::LeArquivoEFD(dir / "efd.txt", c.leiaute);
         EXPECT_EQ(efdtest::VerificaArquivoEFD(arq, c.leiaute), std::vector<std::string>{});
         EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), c.codVer);
-        EXPECT_EQ(arq.Valores("C100", "VL_DOC"), std::vector<std::string>{"20,00"});
-        EXPECT_EQ(arq.Registros("C170").size(), 1u);
+        for (const auto& k : comportamentos)
+            EXPECT_EQ(k.le(arq), k.esperado) << k.nome;
         // Block 9 lists no register the code's table lacks.
         for (const auto& l : arq.Registros("9900"))
             EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(l.Campo("REG_BLC")), nullptr)

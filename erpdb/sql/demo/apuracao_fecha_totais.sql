@@ -1,5 +1,5 @@
 UPDATE OBRIX_FIS.APURACAO_ICMS A
-   SET (TOTAL_DEBITO, TOTAL_CREDITO) =
+   SET (TOTAL_DEBITO, TOTAL_CREDITO, DEBITO_ESPECIAL) =
        (SELECT A.VALOR_SAIDA + A.ESTORNO_CREDITO +
                    NVL((SELECT SUM(I.VALOR)
                           FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
@@ -17,7 +17,16 @@ UPDATE OBRIX_FIS.APURACAO_ICMS A
                          WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
                            AND H.ESTORNO = 0
                            AND H.TIPO = 'C'), 0)
-                 + NVL(SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS END), 0)
+                 + NVL(SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS END), 0),
+               /* Paid outside the assessment: its lines so marked and the documents' special debits. */
+               NVL((SELECT SUM(I.VALOR)
+                      FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
+                      JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+                     WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+                       AND H.ESTORNO = 0
+                       AND (H.TIPO = 'D' OR I.ORIGEM = 'U')
+                       AND NVL(H.EXTRA_APURACAO, 0) = 1), 0)
+                 + NVL(SUM(CASE WHEN J.CLASSE = 'X' THEN J.VL_ICMS END), 0)
           FROM OBRIX_FIS.EMPRESA G1
           JOIN OBRIX_FIS.EMPRESA G2 ON TRIM(G2.CGC) = TRIM(G1.CGC)
                                    AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)

@@ -39,8 +39,9 @@ public:
         p.set("f", familia);
         c_.execute("UPDATE OBRIX_MAT.MATERIAL SET CODIGO_FAMILIA = :f WHERE CODIGO_MATERIAL = :m", p);
     }
-    // An entry of `quantidade` worth `valor` into the warehouse on 05/11/2024.
-    void entrada(int empresa, int almoxarifado, std::int64_t material, double quantidade, double valor) {
+    // An entry of `quantidade` worth `valor` into the warehouse on `data`.
+    void entrada(int empresa, int almoxarifado, std::int64_t material, double quantidade, double valor,
+                 platform::DateTime data = platform::DateTime::fromCivil(2024, 11, 5)) {
         platform::db::Params p;
         p.set("id", ++movimento_);
         p.set("e", empresa);
@@ -48,7 +49,7 @@ public:
         p.set("m", material);
         p.set("q", quantidade);
         p.set("v", valor);
-        p.set("d", platform::DateTime::fromCivil(2024, 11, 5));
+        p.set("d", data);
         c_.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA,"
                    " CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR)"
                    " VALUES (:id, :e, :a, :m, :d, 'E', :q, :v)",

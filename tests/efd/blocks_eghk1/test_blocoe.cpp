@@ -120,9 +120,11 @@ TEST(EfdBlocoE_018, WhatTheAssessmentAndItsCompanyDecide) {
         Fecha(f.connection(), apuracao, "VALOR_SAIDA = 100");
         Ajustes aj(f.connection());
         const auto debito = aj.historico({});
+        // The state fund is paid outside the assessment: its history says so.
+        const auto fundo = aj.historico({.descricao = "Fundo estadual", .extraApuracao = 1});
         aj.ajuste({.apuracao = apuracao, .historico = debito, .codigo = "SP000099", .valor = 10});
         aj.ajuste({.apuracao = apuracao,
-                   .historico = debito,
+                   .historico = fundo,
                    .codigo = "MT050001",
                    .valor = 7,
                    .origem = "F",
@@ -151,7 +153,7 @@ TEST(EfdBlocoE_018, WhatTheAssessmentAndItsCompanyDecide) {
             ASSERT_EQ(e116.size(), 1u);
             EXPECT_EQ(e116[0].Campos, (std::vector<std::string>{
                                           "E116", "090", "7,00", "05122024", "9800", "", "", "",
-                                          "Outros débitos", "112024"})); // the fund line's history names it
+                                          "Fundo estadual", "112024"})); // the fund line's history names it
         }
     }
 }
@@ -252,6 +254,8 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
         {400, 6, "SP41000005"}, // ST: neither
         {500, 6, "SP42000006"}, // DIFAL: neither
         {100, 6, "SP90090104"}, // informative: neither
+        {50, 6, "SP60000007"},  // deduction: 3,00
+        {100, 7, "SP70000008"}, // special debit, outside the assessment: 7,00
     };
     std::vector<erpdb::DocumentItemSpec> itens;
     for (const Linha& l : linhas)
@@ -271,7 +275,7 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
     Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
-    EXPECT_EQ(arq.Registros("C197").size(), 7u);
+    EXPECT_EQ(arq.Registros("C197").size(), 9u);
     const auto e110 = arq.Registros("E110").at(0);
     EXPECT_EQ(e110.Campo(2), "18,00"); // VL_AJ_DEBITOS: 6,00 + 12,00
     EXPECT_EQ(e110.Campo(3), "0,00");
@@ -292,6 +296,26 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
     EXPECT_NEAR(r("TOTAL_CREDITO_IMPOSTO_ICMS"), 24, 0.005);
     EXPECT_NEAR(r("SALDO_DEVEDOR_ICMS"), 0, 0.005);
     EXPECT_NEAR(r("SALDOCR_TRANS_SEGUINTE_ICMS"), 6, 0.005);
+    EXPECT_NEAR(r("DEDUCAO_ICMS"), 3, 0.005);
+    EXPECT_NEAR(r("DEBITOS_EXTRA_APURACAO"), 7, 0.005);
+
+    // Closed with its summary's figures (as "Fechar" stores them), E110 writes the deduction and the
+    // special debit, and E116 owes what E110 leaves to pay plus the special debit.
+    Params t;
+    t.set("id", apuracao);
+    t.set("de", r("DEDUCAO_ICMS"));
+    t.set("ex", r("DEBITOS_EXTRA_APURACAO"));
+    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET DEDUCAO = :de, DEBITO_ESPECIAL = :ex WHERE "
+                           "ID_APURACAO_ICMS = :id",
+                           t);
+    Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd2.txt").string()));
+    const ArquivoEFD fechado = LeArquivoEFD(dir / "efd2.txt", "018");
+    const auto e110f = fechado.Registros("E110").at(0);
+    EXPECT_EQ(e110f.Campo("VL_TOT_DED"), "3,00");
+    EXPECT_EQ(e110f.Campo("DEB_ESP"), "7,00");
+    const auto e116 = fechado.Registros("E116");
+    ASSERT_EQ(e116.size(), 1u);
+    EXPECT_EQ(e116[0].Campo("VL_OR"), "7,00");
 }
 
 // The demo month of the São Paulo group calculated as the assessment calculates it and closed

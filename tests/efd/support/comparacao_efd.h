@@ -1,12 +1,17 @@
 #pragma once
 // Comparing two EFD files line by line, for the tests that set one layout code beside another:
-// the lines only one of them has, by the longest common subsequence, in file order.
+// the lines only one of them has, by the longest common subsequence, in file order; the lines of
+// each record type, or of a set of types, as text; what one list of lines has that another lacks.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "support/arquivo_efd.h"
+#include "arquivo_efd.h"
 
 namespace efdtest {
 
@@ -16,6 +21,39 @@ inline std::string TextoLinha(const LinhaEFD& l) {
     for (const auto& c : l.Campos)
         t += (t.empty() ? "" : "|") + c;
     return t;
+}
+
+// The lines of each record type as text, in file order.
+inline std::map<std::string, std::vector<std::string>> LinhasPorRegistro(const ArquivoEFD& a) {
+    std::map<std::string, std::vector<std::string>> m;
+    for (const auto& l : a.Linhas)
+        m[l.Reg()].push_back(TextoLinha(l));
+    return m;
+}
+
+// The lines of the record types of `regs` as text, in file order.
+inline std::vector<std::string> SequenciaEFD(const ArquivoEFD& a, const std::set<std::string>& regs) {
+    std::vector<std::string> v;
+    for (const auto& l : a.Linhas)
+        if (regs.count(l.Reg())) v.push_back(TextoLinha(l));
+    return v;
+}
+
+// The lines of `a` that `b` lacks, in the order of `a`.
+inline std::vector<std::string> LinhasSoEm(const std::vector<std::string>& a,
+                                           const std::vector<std::string>& b) {
+    std::vector<std::string> v;
+    for (const auto& l : a)
+        if (std::find(b.begin(), b.end(), l) == b.end()) v.push_back(l);
+    return v;
+}
+
+// The six-digit code the files give a row key (COD_INF of 0450, COD_OBS of 0460): its last six
+// digits.
+inline std::string Codigo6(std::int64_t id) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%06lld", static_cast<long long>(id % 1000000));
+    return b;
 }
 
 // {"-" line of `a` only, "+" line of `b` only}, in file order, over the lines `compara` keeps

@@ -2,7 +2,9 @@
    lines summed as the assessment's summary sums them ("Outros débitos", "Outros créditos"), the
    document adjustments (C197, D197) of the period by their code's third and fourth characters
    (other debits "3", "4", "5"; other credits "0", "1", "2"; with "0", "3" to "8"), which the
-   summary counts among its other debits and credits, and the special debits. Always one row: the principal
+   summary counts among its other debits and credits, and the special debits (DEB_ESP) the closing
+   stored from the summary: the assessment's lines paid outside it and the documents' special debits
+   (third character "7", fourth "0") of the group. Always one row: the principal
    assessment's row summed with a row of zeros (all zeros when the assessment is not of type "P"). */
 SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(X.VL_TOT_DEBITOS), 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS,
@@ -41,36 +43,8 @@ SELECT 'E110' REG,
                NVL(A.DEDUCAO, 0) VL_TOT_DED,
                NVL(A.IMPOSTO_RECOLHER, 0) VL_ICMS_RECOLHER,
                NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) VL_SLD_CREDOR_TRANSPORTAR,
-               (SELECT NVL(SUM(I.VALOR), 0)
-                  FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                 WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                   AND NVL(I.ORIGEM, 'M') IN ('F', 'U') AND (H.TIPO = 'D' OR I.ORIGEM = 'U')
-                   AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.ESTORNO, 0) = 0)
-             + CASE WHEN NVL(E.GERAR_REGISTRO_C197, 0) = 1 AND NVL(E.CONS_DIF_ALIQUOTA_C197, 'I') = 'I'
-                         AND NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 0 AND NVL(E.GERA_AJUSTE_DIFAL_E110, 0) = 0
-                    THEN (SELECT NVL(SUM(TRUNC(N.VALOR_ICMS_DIFERENCIAL, 2)), 0)
-                            FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
-                            LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CN
-                              ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
-                           WHERE N.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-                             AND N.REGISTRO_EFD = 'C100'
-                             AND NVL(N.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-                             AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
-                             AND SUBSTR(TRIM(NVL(N.COD_AJUSTE_DIFAL, CN.CODIGO_AJUSTE_DIF_ALIQUOTA)), 3, 1) = '7'
-                             AND SUBSTR(TRIM(NVL(N.COD_AJUSTE_DIFAL, CN.CODIGO_AJUSTE_DIF_ALIQUOTA)), 4, 1) = '0'
-                             AND TRUNC(NVL(N.DATA_ENTRADA, N.DATA_SAIDA_ENTRADA)) BETWEEN A.DATA_INICIAL AND A.DATA_FINAL)
-                    ELSE 0 END
-             + CASE WHEN NVL(E.GERA_EXTRA_APURACAO_DIFAL_E110, 0) = 1
-                    THEN (SELECT NVL(SUM(I.VALOR), 0)
-                            FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-                            JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
-                           WHERE I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
-                             AND H.TIPO = 'D' AND NVL(H.EFD_GIA, 0) = 1 AND NVL(H.EXTRA_APURACAO, 0) = 1
-                             AND NVL(H.ESTORNO, 0) = 0 AND NVL(I.ORIGEM, 'M') NOT IN ('F', 'U'))
-                    ELSE 0 END DEB_ESP
+               NVL(A.DEBITO_ESPECIAL, 0) DEB_ESP
           FROM OBRIX_FIS.APURACAO_ICMS A
-          JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
           /* The document adjustments of the run's companies (key 5: the layout's scope, the
              establishment group from layout "008" on), those its C197 and D197 lines carry. */
           LEFT JOIN (SELECT SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS ELSE 0 END) DEBITOS,

@@ -1,8 +1,10 @@
 /* Q_RegistroE116: the obligations to pay of the assessment (:id_apuracao_icms): its own ICMS when
-   something is due, the state fund lines (FEEF, FUNDERSUL: only an establishment of the fund's
-   state has them) summed under their history's description and due date, and the period DIFAL
-   when the company pays it through E116. Obligation and revenue codes from the book parameters,
-   with the published defaults. */
+   something is due, and what E110 DEB_ESP holds, split by obligation as the assessment's summary
+   sums it: the state fund lines paid outside the assessment (FEEF, FUNDERSUL: only an
+   establishment of the fund's state has them) under their history's description and due date,
+   the other lines paid outside it under their history, and the documents' special debits (C197,
+   D197 with third character "7" and fourth "0") of the establishment group. Obligation and revenue
+   codes from the book parameters, with the published defaults. */
 SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X.PROC, X.TXT_COMPL, X.MES_REF
   FROM (SELECT 1 ORDEM,
                'E116' REG,
@@ -32,7 +34,7 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
           JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
          WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
            AND I.ORIGEM = 'F'
-           AND NVL(H.EFD_GIA, 0) = 1
+           AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 1
          GROUP BY A.CODIGO_EMPRESA, A.DATA_FINAL
         HAVING SUM(NVL(I.VALOR, 0)) > 0
         UNION ALL
@@ -51,7 +53,7 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
           JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
          WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
            AND I.ORIGEM = 'U'
-           AND NVL(H.EFD_GIA, 0) = 1
+           AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 1
          GROUP BY A.CODIGO_EMPRESA, A.DATA_FINAL, I.DATA_VENCIMENTO
         HAVING SUM(NVL(I.VALOR, 0)) > 0
         UNION ALL
@@ -59,25 +61,36 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                NVL((SELECT MIN(T.CODIGO_OBRIGACAO) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                       JOIN OBRIX_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_DIFAL
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '090'),
-               REPLACE(TO_CHAR(TRUNC(SUM(TRUNC(NVL(N.VALOR_ICMS_DIFERENCIAL, 0), 2)), 2), 'FM9999999999999990.00'), '.', ','),
+               REPLACE(TO_CHAR(TRUNC(SUM(J.VL_ICMS), 2), 'FM9999999999999990.00'), '.', ','),
                '10' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY'),
                NVL((SELECT MIN(P.CODIGO_RECEITA_DIFAL) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '1141'),
                ' ', ' ', ' ', 'Diferencial de Aliquota',
                TO_CHAR(A.DATA_FINAL, 'MMYYYY')
           FROM OBRIX_FIS.APURACAO_ICMS A
-          JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-          JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS N ON N.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-          LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CN
-            ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
+          JOIN OBRIX_FIS.EMPRESA G1 ON G1.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+          JOIN OBRIX_FIS.EMPRESA G2 ON TRIM(G2.CGC) = TRIM(G1.CGC)
+                                   AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+          JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J ON J.CODIGO_EMPRESA = G2.CODIGO_EMPRESA
          WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
-           AND NVL(E.GERA_REGISTRO_E116_DIFAL, 0) = 1
-           AND NVL(E.GERAR_REGISTRO_C197, 0) = 1
-           AND NVL(N.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-           AND NVL(N.DIFERENCIAL_ALIQUOTA_ICMS, 0) > 0
-           AND SUBSTR(TRIM(NVL(N.COD_AJUSTE_DIFAL, CN.CODIGO_AJUSTE_DIF_ALIQUOTA)), 3, 1) = '7'
-           AND SUBSTR(TRIM(NVL(N.COD_AJUSTE_DIFAL, CN.CODIGO_AJUSTE_DIF_ALIQUOTA)), 4, 1) = '0'
-           AND TRUNC(NVL(N.DATA_ENTRADA, N.DATA_SAIDA_ENTRADA)) BETWEEN A.DATA_INICIAL AND A.DATA_FINAL
+           AND J.CLASSE = 'X'
+           AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
          GROUP BY A.CODIGO_EMPRESA, A.DATA_FINAL
-        HAVING SUM(TRUNC(NVL(N.VALOR_ICMS_DIFERENCIAL, 0), 2)) > 0) X
+        HAVING SUM(J.VL_ICMS) > 0
+        UNION ALL
+        SELECT 5, 'E116', '090',
+               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ','),
+               NVL(TO_CHAR(NVL(MAX(I.DATA_VENCIMENTO), A.DATA_VENCIMENTO_RECOLHER), 'DDMMYYYY'),
+                   '10' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY')),
+               NVL(A.CODIGO_RECEITA_EFD, ' '),
+               ' ', ' ', ' ', MIN(H.DESCRICAO),
+               TO_CHAR(A.DATA_FINAL, 'MMYYYY')
+          FROM OBRIX_FIS.APURACAO_ICMS A
+          JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+          JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+         WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
+           AND NVL(I.ORIGEM, 'M') = 'M'
+           AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 1
+         GROUP BY A.CODIGO_EMPRESA, A.DATA_FINAL, A.DATA_VENCIMENTO_RECOLHER, A.CODIGO_RECEITA_EFD, H.ID_HISTORICO_ICMS
+        HAVING SUM(NVL(I.VALOR, 0)) > 0) X
  ORDER BY X.ORDEM, X.DT_VCTO
