@@ -40,6 +40,11 @@ void Verificacoes018_Contador(TGeracaoEFD& geracao);
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
 // Block 0: 0000 to 0990, written by its own function (the registration rule, the passes).
 TBlocoPlano Bloco0_018();
+// The same with the items' tree of a layout of its own (0200 with the children it writes).
+TBlocoPlano Bloco0_018(TRegistroPlano plano0200);
+// The items' tree of layout "018": each 0200 item followed by its former description (0205) and
+// its unit conversions (0220).
+TRegistroPlano Plano0200_018();
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
 // (C500 ...) and the electronic receipts (C800 ..., C860 ...).
 TBlocoPlano BlocoC_018();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd213.h"
+#include "efd/current/tf_exportacaoefd214.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
@@ -16,6 +18,10 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
             {"TF_ExportacaoEFD312",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
+            {"TF_ExportacaoEFD214",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD214); }},
+            {"TF_ExportacaoEFD213",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD213); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

@@ -90,7 +90,8 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
         EXPECT_EQ(texto, esperado.str());
     }
     // The rows the module generates, and "016" with its omitted registers, hold their plans.
-    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016()}) {
+    for (const auto& p :
+         {efd::Perfil017(), efd::Perfil018(), Perfil016(), efd::PerfilEFD("009"), efd::PerfilEFD("008")}) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
         EXPECT_EQ(Ausentes(p), p.Omitidos);
@@ -98,21 +99,34 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
 }
 
 TEST(EfdPerfis, OneRowPerGeneratedCode) {
+    using efd::TEscopoEmpresas;
     struct Caso {
         std::string leiaute, codVer, janela, gerador;
         std::vector<std::string> pastas;
+        TEscopoEmpresas escopo;
     };
-    const Caso casos[] = {{"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
-                          {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}}};
+    const Caso casos[] = {
+        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}, TEscopoEmpresas::MesmoCnpjInscricao},
+        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}, TEscopoEmpresas::MesmoCnpjInscricao},
+        {"008",
+         "008",
+         "TF_ExportacaoEFD213",
+         "EFD:008",
+         {"008", "009", "017", "018"},
+         TEscopoEmpresas::Empresa},
+        {"009", "009", "TF_ExportacaoEFD214", "EFD:009", {"009", "017", "018"}, TEscopoEmpresas::Empresa},
+    };
     ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
         EXPECT_EQ(p.CodVer, c.codVer);
         EXPECT_EQ(p.Janela, c.janela);
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
-        EXPECT_TRUE(p.Omitidos.empty());
-        EXPECT_EQ(p.Escopo, efd::TEscopoEmpresas::MesmoCnpjInscricao);
+        EXPECT_EQ(p.Escopo, c.escopo);
+        // The rows of the module's own codes omit nothing; the older ones what their tables lack.
+        EXPECT_EQ(p.Omitidos.empty(), c.leiaute >= "017");
     }
     EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
 }
@@ -126,10 +140,8 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
         int ano;
         std::string codVer;
     };
-    const Caso casos[] = {{"016", 2023, "016"},
-                          {"017", 2023, "017"},
-                          {"017", 2024, "017"},
-                          {"018", 2023, "017"},
+    const Caso casos[] = {{"008", 2014, "008"}, {"009", 2015, "009"}, {"016", 2023, "016"},
+                          {"017", 2023, "017"}, {"017", 2024, "017"}, {"018", 2023, "017"},
                           {"018", 2024, "018"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute + " " + std::to_string(c.ano));
