@@ -505,7 +505,6 @@ bool TEditorInventarioH010::Ed_TabelaPrecoExit() {
     if (numero.empty() || numero == "0") {
         L_DescricaoTabela->setCaption("<Nenhuma>");
         j.Ed_TabelaPreco->setText("0");
-        j.nSeq_TabelaPreco = 0;
         return true;
     }
     Query t;
@@ -529,7 +528,7 @@ bool TEditorInventarioH010::TabelaPrecoEscolhida() {
     TF_ExportacaoEFD316& j = janela_;
     if (j.cxRadioGroup2ValorUnitario->itemIndex() != 2) return true;
     if (!Ed_TabelaPrecoExit()) return false;
-    if (j.nSeq_TabelaPreco != 0) return true;
+    if (j.Ed_TabelaPreco->text() != "0") return true;
     // Without a table every item would be valued at zero.
     messageDlg("Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!",
                MsgKind::Error, Buttons::Ok);
