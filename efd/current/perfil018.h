@@ -83,6 +83,8 @@ void BlocoK_Coleta(TGeracaoEFD& geracao);
 std::vector<TRegistroPlano> RegistrosK_Movimentos();
 // Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
 void BlocoK_Conjunta(TGeracaoEFD& geracao);
+// Whether joint production writes a line this run (the layout holds it and a K290 or K300 has a row).
+bool BlocoK_ConjuntaTemLinhas(TGeracaoEFD& geracao);
 // What block 0 lists for joint production (keys 6, 10, 11) and its items (key 92).
 void BlocoK_ConjuntaColeta(TGeracaoEFD& geracao);
 // The records of joint production (the manifest and the plan check list them).
