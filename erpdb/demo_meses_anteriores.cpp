@@ -6,7 +6,8 @@
 // ICMS ST and DIFAL/FCP per state) and closed as a tax user hands it over: the summary's balances
 // in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
 // principal company has the month's assessment (the run of the layouts that take the same CNPJ
-// reads the second company's documents with it).
+// reads the second company's documents with it). No NF-e of these months was issued in
+// contingency, so that the launch asks no question about them.
 //
 // One line a month in kMesesAnteriores: each older layout code adds its own.
 #include <algorithm>
@@ -125,6 +126,7 @@ void insereMesesAnteriores(const DemoBase& base) {
         b.officeId = base.officeId;
         b.utilities = base.utilities;
         b.ativoImobilizado = false;
+        b.contingencia = false;
         std::string uf;
         for (const auto& c : base.companies)
             if (c.codigo == principal) {
