@@ -3,7 +3,7 @@
 // collection passes, in order, with the values each open had), recorded by the database layer's
 // statement trace during the file's timed run (the first run on a fresh database) and replayed
 // reading every row, nothing written. The file and its raw read of a case run one after the other,
-// and the raw read reports `file_over_raw`.
+// and the raw read reports `file_over_raw`; the "016" file of the same month reports `over_018`.
 // The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
 //
 // Peak memory: a fresh process (this program started again with `--memoria-efd018 DIR ID`) opens
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "efd/current/perfil016.h"
 #include "efd/current/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/demo.h"
@@ -56,8 +57,9 @@ efd::TOpcoesEFD Opcoes(const std::filesystem::path& dir, int apuracao) {
     return o;
 }
 
-void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao) {
-    efd::TGeracaoEFD g(c, efd::Perfil018(), Opcoes(dir, apuracao));
+void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao,
+                    const efd::TPerfilEFD& perfil = efd::Perfil018()) {
+    efd::TGeracaoEFD g(c, perfil, Opcoes(dir, apuracao));
     g.Executa();
 }
 
@@ -134,6 +136,21 @@ void BM_Arquivo018(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(Opcoes(b.dir, b.apuracao).Caminho));
 }
 
+// The same month written by the run of layout "016" (the companies of the CNPJ, no C855, C895 or
+// K010), beside the "018" file of the case: `over_018` is its time over that file's.
+void BM_Arquivo016(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    auto c = erpdb::openDatabase(b.dir.string());
+    double total = 0;
+    for (auto _ : state) {
+        const auto inicio = Clock::now();
+        EscreveArquivo(*c, b.dir, b.apuracao, efd::Perfil016());
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+    }
+    const double segundos = total / static_cast<double>(state.iterations());
+    if (b.arquivo_s > 0) state.counters["over_018"] = segundos / b.arquivo_s;
+}
+
 void BM_LeituraCrua018(benchmark::State& state) {
     const int documentos = static_cast<int>(state.range(0));
     Banco& b = BancoDemo(documentos);
@@ -208,13 +225,17 @@ void BM_MemoriaPico018(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(pico);
 }
 
-// Cases: the file and its raw read of each size one after the other, then the memory of each.
+// Cases: the file, its raw read and the "016" file of each size one after the other, then the
+// memory of each.
 BENCHMARK(BM_Arquivo018)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo016)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arquivo018)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo016)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arquivo018)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo016)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoriaPico018)
     ->Arg(10000)
     ->Arg(30000)

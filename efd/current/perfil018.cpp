@@ -1,6 +1,7 @@
 #include "efd/current/perfil018.h"
 
 #include "efd/current/perfil009.h"
+#include "efd/current/perfil016.h"
 
 #include <algorithm>
 
@@ -44,9 +45,10 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
         r017.Janela = "TF_ExportacaoEFD312";
         r017.Gerador = "EFD:017";
-        std::vector<TPerfilEFD> linhas{r017, r018};
-        AcrescentaPerfis009(linhas);
-        return linhas;
+        std::vector<TPerfilEFD> v{r017, r018};
+        AcrescentaPerfis016(v, r017); // "014" to "016"
+        AcrescentaPerfis009(v);       // "008" and "009"
+        return v;
     }();
     return perfis;
 }

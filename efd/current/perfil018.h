@@ -16,7 +16,7 @@ namespace efd {
 // A child's guard: the parent row's field is one of the values (a model, a direction).
 std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
 
-// The profile table: one row per layout code the module generates ("017", "018").
+// The profile table: one row per layout code the module generates ("014" to "018").
 const std::vector<TPerfilEFD>& PerfisEFD();
 // The row of a layout code; raises platform::Error for a code without a row.
 const TPerfilEFD& PerfilEFD(std::string_view leiaute);
