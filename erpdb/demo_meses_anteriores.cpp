@@ -32,6 +32,8 @@ namespace {
 // The documents of a month are given for the default demo (3500 documents in the base month) and
 // scale with the demo's size: a small test database makes small older months too.
 constexpr MesAnteriorDemo kMesesAnteriores[] = {
+    {.ano = 2014, .mes = 11, .documentos = 500, .leiaute = "008"},
+    {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009"},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016"},

@@ -93,8 +93,8 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     };
     const std::set<std::string, std::less<>> sem016 = {"C855", "C895", "K010"};
     const std::set<std::string, std::less<>> sem015 = {"1601", "C855", "C895", "K010"};
-    const std::set<std::string, std::less<>> sem009 = {"0002", "1601", "C101", "C191", "C855", "C895", "D101",
-                                                        "E300", "E310", "E311", "E316"};
+    const std::set<std::string, std::less<>> sem009 = {"0002", "1601", "C101", "C191", "C855", "C895",
+                                                       "D101", "E300", "E310", "E311", "E316"};
     std::set<std::string, std::less<>> sem009K = sem009;
     sem009K.insert({"K010", "K260", "K265", "K290", "K291", "K292", "K300", "K301", "K302"});
     const Caso casos[] = {
