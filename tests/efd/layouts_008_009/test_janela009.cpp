@@ -7,6 +7,7 @@
 #include "efd/current/tf_exportacaoefd214.h"
 #include "efd_fixture.h"
 #include "framework/geradores.h"
+#include "platform/core/errors.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -116,6 +117,76 @@ TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
     EXPECT_FALSE(gerado);
     EXPECT_FALSE(std::filesystem::exists(caminho));
     EXPECT_EQ((*l.dialogs).pending(), 0u);
+}
+
+// Ticking "Gerar Bloco H": in "009" an assessment with block K shows the stored lines read-only
+// and one without lets them be edited at once; "008" has no block K and leaves the editing box to
+// the user, and while it is ticked the file waits for the lines to be built.
+TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
+    struct Caso {
+        std::string versao;
+        int geraK;
+        bool edicaoMarcada, edicaoHabilitada, gerarHabilitado;
+    };
+    const Caso casos[] = {
+        {"009", 1, false, false, true}, {"009", 0, true, true, true}, {"008", 1, false, true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao + " GERA_BLOCO_K " + std::to_string(c.geraK));
+        const int ano = c.versao == "009" ? 2015 : 2014;
+        Lancamento l(ano);
+        l.f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = " +
+                                 std::to_string(c.geraK));
+        TF_ExportacaoEFD316* janela = nullptr;
+        if (c.versao == "009")
+            janela = Form::create<TF_ExportacaoEFD214>(
+                nullptr, l.empresa, static_cast<int>(l.apuracao), 1, DateTime::fromCivil(ano, 11, 1),
+                DateTime::fromCivil(ano, 11, 30), (l.dir / "efd.txt").string(), platform::Variant());
+        else
+            janela = Form::create<TF_ExportacaoEFD213>(
+                nullptr, l.empresa, static_cast<int>(l.apuracao), 1, DateTime::fromCivil(ano, 11, 1),
+                DateTime::fromCivil(ano, 11, 30), (l.dir / "efd.txt").string(), platform::Variant());
+        janela->show();
+        janela->CheckBox2->setChecked(true);
+        EXPECT_EQ(janela->chkRegistroH010->checked(), c.edicaoMarcada);
+        EXPECT_EQ(janela->chkRegistroH010->isEnabled(), c.edicaoHabilitada);
+        EXPECT_EQ(janela->B_Imprime->isEnabled(), c.gerarHabilitado);
+        if (c.versao == "009") {
+            EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), c.geraK == 0);
+        }
+        if (c.versao == "008") {
+            janela->chkRegistroH010->setChecked(true);
+            EXPECT_FALSE(janela->B_Imprime->isEnabled());
+            EXPECT_TRUE(janela->GroupBox1->isVisibleTo(janela));
+            EXPECT_EQ(janela->width(), 835);
+            janela->chkRegistroH010->setChecked(false);
+            EXPECT_TRUE(janela->B_Imprime->isEnabled());
+            EXPECT_FALSE(janela->GroupBox1->isVisibleTo(janela));
+        }
+        janela->free();
+        application().processMessages();
+    }
+}
+
+// "Tabela Preço Estoque" without a table would value every item at zero: the run is refused.
+TEST(JanelaEFD009, ValuationByPriceTableNeedsATable) {
+    Lancamento l(2015);
+    auto* janela = Form::create<TF_ExportacaoEFD214>(
+        nullptr, l.empresa, static_cast<int>(l.apuracao), 1, DateTime::fromCivil(2015, 11, 1),
+        DateTime::fromCivil(2015, 11, 30), (l.dir / "efd.txt").string(), platform::Variant());
+    janela->show();
+    janela->CheckBox2->setChecked(true);
+    janela->chkRegistroH010->setChecked(false);
+    janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
+    janela->Ed_TabelaPreco->setText("0");
+    (*l.dialogs)
+        .answer(mrOk, "Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!")
+        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+    EXPECT_FALSE(janela->ArquivoGerado);
+    EXPECT_EQ(l.dir.arquivos(), std::vector<std::string>{});
+    EXPECT_EQ((*l.dialogs).pending(), 0u);
+    janela->free();
+    application().processMessages();
 }
 
 } // namespace
