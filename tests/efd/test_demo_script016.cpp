@@ -1,8 +1,9 @@
-// The demo's pieces of layouts "016", "015" and "014" played in the host on a fresh demo database:
-// November 2022, 2021 and 2020 of the São Paulo group, calculated and closed by the demo, reach
-// var/out/efd-016.txt, efd-015.txt and efd-014.txt through the launch, each valid against its
-// layout's register table and block 9, with the documents of its company scope and the closed
-// assessment's balance; the launch stamps each generation.
+// The demo's pieces of layouts "016", "015", "014", "009" and "008" played in the host on a fresh
+// demo database: November 2022, 2021, 2020, 2015 and 2014 of the São Paulo group, calculated and
+// closed by the demo, reach var/out/efd-016.txt, efd-015.txt, efd-014.txt, efd-009.txt and
+// efd-008.txt through the launch, each valid against its layout's register table and block 9,
+// with the documents of its company scope and the closed assessment's balance; the launch stamps
+// each generation.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -43,8 +44,11 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
         int ano;
         int ultimaEmpresa; // the company scope: 1 alone, or 1 and 2 (the same CNPJ)
     };
-    const Peca pecas[] = {
-        {"016", "52-efd-016", 2022, 2}, {"015", "53-efd-015", 2021, 1}, {"014", "54-efd-014", 2020, 1}};
+    const Peca pecas[] = {{"016", "52-efd-016", 2022, 2},
+                          {"015", "53-efd-015", 2021, 1},
+                          {"014", "54-efd-014", 2020, 1},
+                          {"009", "57-efd-009", 2015, 1},
+                          {"008", "58-efd-008", 2014, 1}};
     for (const auto& p : pecas) {
         SCOPED_TRACE(p.codigo);
         const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (p.script + ".script");
