@@ -165,6 +165,26 @@ TEST(EfdBloco1_018, ExportsWithTheirNotesAndIndirectPurchases) {
     EXPECT_EQ(docs, (std::vector<std::string>{"101", "102", "103"}));
 }
 
+// A container may carry a note of an establishment the file does not cover: 1105 lists only the
+// notes of the file's companies.
+TEST(EfdBloco1_018, ExportNotesOfOtherCompaniesAreNotListed) {
+    Exportacao e;
+    const auto propria = e.NotaSaida("201");
+    const int outra = e.f.company({.razaoSocial = "Beta Exportadora Ltda"});
+    const auto notaOutra = e.f.document({.empresa = outra,
+                                         .participante = e.cliente,
+                                         .documento = "202",
+                                         .itens = {{.material = e.produto, .quantidade = 10, .cfop = 7101}}});
+    const auto seqOutra =
+        e.f.connection()
+            .selectValue("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(notaOutra))
+            .asInt64();
+    e.Invoice(10, {propria, seqOutra}, false);
+    const ArquivoEFD a = e.Gera();
+    EXPECT_EQ(a.Valores("1105", 3), std::vector<std::string>{"201"});
+}
+
 TEST(EfdBloco1_018, ContingencyRunsWithCancelledAndVoidedNumbers) {
     Exportacao e;
     for (const char* n : {"10", "11", "12", "13"})
