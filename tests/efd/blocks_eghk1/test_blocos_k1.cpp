@@ -376,14 +376,17 @@ TEST(EfdBlocoK_018, StockBalancesAndTheLayoutSwitches) {
     }
 }
 
-TEST(EfdBlocoK_018, NoBalanceWritesTheFrame) {
+// Without any stock balance the production of the period still makes the block (K001 "0"): the
+// block's movement is that of every record it writes, not of K200 alone.
+TEST(EfdBlocoK_018, NoBalanceStillWritesTheProduction) {
     Producao p;
     p.Chaves("1", "0", 0);
     p.Sql("DELETE FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
     const ArquivoEFD a = p.Gera();
-    EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "1"}}));
-    EXPECT_EQ(Campos(a, "K990"), (Linhas{{"K990", "2"}}));
-    EXPECT_TRUE(a.Registros("K230").empty());
+    EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "0"}}));
+    EXPECT_TRUE(a.Registros("K200").empty());
+    EXPECT_FALSE(a.Registros("K230").empty());
+    EXPECT_EQ(a.Registros("K100").size(), 1u);
 }
 
 TEST(EfdBlocoK_018, ProductionOrdersWithTheirInputsOnce) {
