@@ -464,7 +464,7 @@ void insereDocumentos(DemoBase& b) {
                     d.situacaoNfe = "C";
                 else if (s < 0.025 || (!negada && k >= count / 2 && d.modelo == "55" && d.devolveNota == 0))
                     d.situacaoNfe = "G"; // at least one denied note a company
-                else if (s < 0.035 && d.modelo == "55")
+                else if (s < 0.035 && d.modelo == "55" && b.contingencia)
                     d.formaEmissao = 5; // issued in contingency (FS-DA)
                 if (d.situacaoNfe == "G") negada = true;
             }

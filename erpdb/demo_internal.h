@@ -112,6 +112,9 @@ struct DemoBase {
     std::map<std::string, std::int64_t> utilities; // the electricity distributor of each company's state
     // The forklift bought in the month with its CIAP record (rows of fixed keys): the base month's only.
     bool ativoImobilizado = true;
+    // Some outgoing NF-e issued in contingency (FS-DA) at random: the base month's only, so that
+    // the launch asks about them there and nowhere else.
+    bool contingencia = true;
 
     void exec(const std::string& sql, platform::db::Params p = {}) { conn.execute(sql, p); }
     const ItemInfo& itemOf(std::int64_t code) const {

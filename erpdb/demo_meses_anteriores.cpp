@@ -6,7 +6,8 @@
 // ICMS ST and DIFAL/FCP per state) and closed as a tax user hands it over: the summary's balances
 // in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
 // principal company has the month's assessment (the run of the layouts that take the same CNPJ
-// reads the second company's documents with it).
+// reads the second company's documents with it). No NF-e of these months was issued in
+// contingency, so that the launch asks no question about them.
 //
 // One line a month in kMesesAnteriores: each older layout code adds its own.
 #include <algorithm>
@@ -34,6 +35,8 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .umaEmpresa = true},
     {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .umaEmpresa = true},
     {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .umaEmpresa = true},
+    {.ano = 2014, .mes = 11, .documentos = 500, .leiaute = "008", .umaEmpresa = true},
+    {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009", .umaEmpresa = true},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016"},
@@ -132,6 +135,7 @@ void insereMesesAnteriores(const DemoBase& base) {
         b.officeId = base.officeId;
         b.utilities = base.utilities;
         b.ativoImobilizado = false;
+        b.contingencia = false;
         std::string uf;
         for (const auto& c : base.companies)
             if (c.codigo == principal) {

@@ -3,7 +3,8 @@
 // collection passes, in order, with the values each open had), recorded by the database layer's
 // statement trace during the file's timed run (the first run on a fresh database) and replayed
 // reading every row, nothing written. The file and its raw read of a case run one after the other,
-// and the raw read reports `file_over_raw`.
+// and the raw read reports `file_over_raw`; the "016" and "009" files of the same month report
+// `over_018`.
 // The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
 // BENCH_EFD_LEIAUTE=<code> writes the same month through that code's row of the profile table
 // ("007": the plan of layouts "005" to "007", the company alone) instead of "018".
@@ -29,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "efd/current/perfil009.h"
+#include "efd/current/perfil016.h"
 #include "efd/current/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/demo.h"
@@ -65,8 +68,9 @@ const efd::TPerfilEFD& PerfilDoBench() {
     return codigo && *codigo ? efd::PerfilEFD(codigo) : efd::Perfil018();
 }
 
-void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao) {
-    efd::TGeracaoEFD g(c, PerfilDoBench(), Opcoes(dir, apuracao));
+void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao,
+                    const efd::TPerfilEFD& perfil = PerfilDoBench()) {
+    efd::TGeracaoEFD g(c, perfil, Opcoes(dir, apuracao));
     g.Executa();
 }
 
@@ -143,6 +147,31 @@ void BM_Arquivo018(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(Opcoes(b.dir, b.apuracao).Caminho));
 }
 
+// The same month written by the run of an older layout, beside the "018" file of the case:
+// `over_018` is its time over that file's.
+void ArquivoDoLeiaute(benchmark::State& state, const efd::TPerfilEFD& perfil) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    auto c = erpdb::openDatabase(b.dir.string());
+    double total = 0;
+    for (auto _ : state) {
+        const auto inicio = Clock::now();
+        EscreveArquivo(*c, b.dir, b.apuracao, perfil);
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+    }
+    const double segundos = total / static_cast<double>(state.iterations());
+    if (b.arquivo_s > 0) state.counters["over_018"] = segundos / b.arquivo_s;
+}
+
+// Layout "016": the companies of the CNPJ, no C855, C895 or K010.
+void BM_Arquivo016(benchmark::State& state) {
+    ArquivoDoLeiaute(state, efd::Perfil016());
+}
+
+// Layout "009": the run's company alone, the block K of 2015 and 0210, no E300 or 1601.
+void BM_Arquivo009(benchmark::State& state) {
+    ArquivoDoLeiaute(state, efd::Perfil009());
+}
+
 void BM_LeituraCrua018(benchmark::State& state) {
     const int documentos = static_cast<int>(state.range(0));
     Banco& b = BancoDemo(documentos);
@@ -217,13 +246,20 @@ void BM_MemoriaPico018(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(pico);
 }
 
-// Cases: the file and its raw read of each size one after the other, then the memory of each.
+// Cases: the file, its raw read and the "016" and "009" files of each size one after the other, then the
+// memory of each.
 BENCHMARK(BM_Arquivo018)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo016)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo009)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arquivo018)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo016)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo009)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arquivo018)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraCrua018)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo016)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arquivo009)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoriaPico018)
     ->Arg(10000)
     ->Arg(30000)

@@ -12,21 +12,6 @@ using platform::db::Query;
 
 namespace {
 
-// Each 0200 item followed by its former description and its unit conversions.
-const TRegistroPlano& Plano0200() {
-    static const TRegistroPlano plano{
-        .Reg = "0200",
-        .Filhos =
-            {
-                {.Reg = "0205",
-                 .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
-                {.Reg = "0220",
-                 .ParametrosPai = {{"cod_item", "COD_ITEM"}, {"codigo_material", "CODIGO_MATERIAL"}}},
-            },
-    };
-    return plano;
-}
-
 // Each fixed asset followed by its use.
 const TRegistroPlano& Plano0300() {
     static const TRegistroPlano plano{
@@ -142,7 +127,7 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
 
 namespace {
 
-void Escreve0(TGeracaoEFD& g) {
+void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
     // 0000 belongs to block 0: the block's line counter starts with the run.
@@ -167,7 +152,7 @@ void Escreve0(TGeracaoEFD& g) {
     plano.Emite(Simples("0190"));
     // An item whose type requires an NCM and that has none is written with a blank NCM and listed
     // (key 8), never with a code of its own in the NCM's place.
-    plano.Emite(Plano0200(), [&g](Query& q) {
+    plano.Emite(plano0200, [&g](Query& q) {
         if (q.fieldByName("SEM_NCM").asInteger() == 1 && !q.fieldByName("CODIGO_MATERIAL").isNull())
             g.Listas().Inclui(kChaveItensSemNcm, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
     });
@@ -184,11 +169,22 @@ void Escreve0(TGeracaoEFD& g) {
 
 } // namespace
 
+TRegistroPlano Plano0200_018() {
+    const std::vector<std::pair<std::string, std::string>> item{{"cod_item", "COD_ITEM"},
+                                                                {"codigo_material", "CODIGO_MATERIAL"}};
+    return {.Reg = "0200",
+            .Filhos = {{.Reg = "0205", .ParametrosPai = item}, {.Reg = "0220", .ParametrosPai = item}}};
+}
+
 TBlocoPlano Bloco0_018() {
-    TBlocoPlano bloco{.Letra = "0", .Escreve = Escreve0};
+    return Bloco0_018(Plano0200_018());
+}
+
+TBlocoPlano Bloco0_018(TRegistroPlano plano0200) {
+    TBlocoPlano bloco{.Letra = "0", .Escreve = [plano0200](TGeracaoEFD& g) { Escreve0(g, plano0200); }};
     for (const char* reg : {"0000", "0002", "0005", "0015", "0100", "0150", "0190"})
         bloco.DosGanchos.push_back(Simples(reg));
-    bloco.DosGanchos.push_back(Plano0200());
+    bloco.DosGanchos.push_back(std::move(plano0200));
     bloco.DosGanchos.push_back(Plano0300());
     for (const char* reg : {"0400", "0450", "0460", "0500", "0600"})
         bloco.DosGanchos.push_back(Simples(reg));

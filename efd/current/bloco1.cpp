@@ -70,7 +70,7 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     const TRegistroPlano& p1105 = Plano1100().Filhos[0];
     const TRegistroPlano& p1110 = p1105.Filhos[0];
-    // A layout without 1601 (before 2015) names none of them.
+    // A layout without 1601 (before 2022) lists none of its institutions.
     if (!plano.Omitido("1601")) {
         for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
             for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})

@@ -72,6 +72,8 @@ const TRegistroPlano& PlanoE500() {
 // state without movement when the assessment has none for it; then E311 and E316 of the state.
 void BlocoE_E300(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
+    // The layouts before the DIFAL of 2016 have no E300.
+    if (plano.Omitido("E300")) return;
     TEscritorEFD& escritor = g.Escritor();
     const TRegistroPlano& e310 = PlanoE310();
     for (Query& e300 = plano.Abre(PlanoE300()); !e300.eof(); e300.next()) {

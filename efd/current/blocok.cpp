@@ -195,13 +195,18 @@ std::vector<const TGrupoK*> GruposMovimento() {
     return {&k220, &GrupoK230(), &GrupoK250(), &GrupoK260()};
 }
 
+// Whether the run writes the record: the layout K010 declares holds it, and the code's table has it.
+bool Escreve(const TExecutorPlano& plano, const std::string& leiaute, const TRegistroK& r) {
+    return blocok::NoLeiaute(leiaute, r.Plano.Reg) && !plano.Omitido(r.Plano.Reg);
+}
+
 // Every line of the group the layout holds, each parent line followed by its children's.
 template <class Visita>
 void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, const std::string& leiaute, Visita&& visita) {
-    if (!blocok::NoLeiaute(leiaute, grupo.Pai.Plano.Reg)) return;
+    if (!Escreve(plano, leiaute, grupo.Pai)) return;
     std::vector<const TRegistroK*> filhos;
     for (const TRegistroK& filho : grupo.Filhos)
-        if (blocok::NoLeiaute(leiaute, filho.Plano.Reg)) filhos.push_back(&filho);
+        if (Escreve(plano, leiaute, filho)) filhos.push_back(&filho);
     for (Query& q = plano.Abre(grupo.Pai.Plano); !q.eof(); q.next()) {
         visita(grupo.Pai, q);
         for (const TRegistroK* filho : filhos)
@@ -213,14 +218,14 @@ void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, const std::string& le
 // Writes the group's lines and stores the count of each register it wrote once (a register
 // written by several variants counts all of them); a register the layout leaves out stores none.
 void Emite(TGeracaoEFD& g, const TGrupoK& grupo, const std::string& leiaute) {
-    if (!blocok::NoLeiaute(leiaute, grupo.Pai.Plano.Reg)) return;
     TExecutorPlano& plano = g.Plano();
+    if (!Escreve(plano, leiaute, grupo.Pai)) return;
     Percorre(plano, grupo, leiaute, [&](const TRegistroK& r, Query& q) { plano.EscreveLinha(r.Plano, q); });
     TEscritorEFD& escritor = g.Escritor();
     escritor.GravaContagem(grupo.Pai.Plano.Reg);
     std::set<std::string> contados;
     for (const TRegistroK& filho : grupo.Filhos)
-        if (blocok::NoLeiaute(leiaute, filho.Plano.Reg) && contados.insert(filho.Plano.Reg).second)
+        if (Escreve(plano, leiaute, filho) && contados.insert(filho.Plano.Reg).second)
             escritor.GravaContagem(filho.Plano.Reg);
 }
 
@@ -253,6 +258,24 @@ bool BlocoK_Gera(TGeracaoEFD& g) {
     ParametrosK(g);
     return true;
 }
+
+namespace {
+
+// Whether a movement after K200 has a line: the block has movement without stock balances too.
+bool BlocoK_TemMovimentos(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    const std::string leiaute = blocok::IndicadorLeiaute(g);
+    for (const TGrupoK* grupo : GruposMovimento()) {
+        if (!Escreve(plano, leiaute, grupo->Pai)) continue;
+        Query& q = plano.Abre(grupo->Pai.Plano);
+        const bool tem = !q.eof();
+        q.close();
+        if (tem) return true;
+    }
+    return BlocoK_ConjuntaTemLinhas(g);
+}
+
+} // namespace
 
 void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     if (!bloco.Movimento()) return;
@@ -293,6 +316,7 @@ TBlocoPlano BlocoK_018() {
     TBlocoPlano bloco{.Letra = "K",
                       .Registros = {RegistroK200().Plano},
                       .Quando = BlocoK_Gera,
+                      .ComMovimento = BlocoK_TemMovimentos,
                       .Antes = BlocoK_Abertura,
                       .Depois = BlocoK_Movimentos,
                       .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}}};

@@ -68,7 +68,8 @@ const TRegistroPlano& PlanoK302() {
 // The layout of the run when block K has content and its layout writes joint production (the
 // complete and the simplified one); empty otherwise.
 std::string ProducaoConjuntaNoLeiaute(TGeracaoEFD& g) {
-    if (!blocok::GeraBlocoK(g)) return {};
+    // The layouts before joint production (no K290 in their table) write none of it.
+    if (!blocok::GeraBlocoK(g) || g.Plano().Omitido("K290")) return {};
     std::string leiaute = blocok::IndicadorLeiaute(g);
     return NoLeiaute(leiaute, "K290") ? leiaute : std::string();
 }
@@ -127,6 +128,19 @@ void BlocoK_ConjuntaColeta(TGeracaoEFD& g) {
         for (Query& q = plano.Abre(PlanoK302(), &k300); !q.eof(); q.next())
             ColetaInsumo(listas, q);
     }
+}
+
+bool BlocoK_ConjuntaTemLinhas(TGeracaoEFD& g) {
+    if (ProducaoConjuntaNoLeiaute(g).empty()) return false;
+    PreparaProducaoConjunta(g);
+    TExecutorPlano& plano = g.Plano();
+    for (const TRegistroPlano* r : {&PlanoK290(), &PlanoK300()}) {
+        Query& q = plano.Abre(*r);
+        const bool tem = !q.eof();
+        q.close();
+        if (tem) return true;
+    }
+    return false;
 }
 
 std::vector<TRegistroPlano> RegistrosK_Conjunta() {

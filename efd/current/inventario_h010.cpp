@@ -1,5 +1,7 @@
 #include "efd/current/inventario_h010.h"
 
+#include <algorithm>
+
 #include <QColor>
 
 #include "efd/current/perfil018.h"
@@ -38,12 +40,12 @@ TF_PesquisaGlobal5& Pesquisa() {
 TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : janela_(janela) {
     Q_InventarioEFD.setDatabaseName(kDataBase);
     Q_InventarioEFD.setName("Q_InventarioEFD");
-    Q_InventarioEFD.setSql(efd018Sql().text("018/inventario/linhas"));
+    Q_InventarioEFD.setSql(Instrucao("inventario/linhas"));
     Q_InventarioEFD.setCachedUpdates(true);
     Upd_InventarioEFD.setName("Upd_InventarioEFD");
-    Upd_InventarioEFD.modifySql().setText(efd018Sql().text("018/inventario/altera"));
-    Upd_InventarioEFD.insertSql().setText(efd018Sql().text("018/inventario/insere"));
-    Upd_InventarioEFD.deleteSql().setText(efd018Sql().text("018/inventario/exclui"));
+    Upd_InventarioEFD.modifySql().setText(Instrucao("inventario/altera"));
+    Upd_InventarioEFD.insertSql().setText(Instrucao("inventario/insere"));
+    Upd_InventarioEFD.deleteSql().setText(Instrucao("inventario/exclui"));
     Q_InventarioEFD.setUpdateObject(&Upd_InventarioEFD);
     DsInventarioEFD = new DataSource(&janela_, "DsInventarioEFD", &Q_InventarioEFD);
 
@@ -112,7 +114,7 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     };
     // The typed values are kept as typed at the columns' scale; a line needs an item and a
     // quantity that is not negative.
-    Q_InventarioEFD.beforePost = [](Query& q) {
+    Q_InventarioEFD.beforePost = [this](Query& q) {
         const std::string codigo = q.fieldByName("COD_ITEM").asString();
         if (codigo.empty()) throw platform::Error("Informe o código do item do inventário!");
         // H010 names its item by the 0200 code: an item the system does not know has no 0200.
@@ -162,6 +164,11 @@ TEditorInventarioH010::~TEditorInventarioH010() {
     Q_InventarioEFD.close();
 }
 
+std::string TEditorInventarioH010::Instrucao(const char* nome) const {
+    const efd::TPerfilEFD& perfil = janela_.Perfil();
+    return efd::TCatalogoEFD(*perfil.Sql, perfil.Pastas).Texto(nome);
+}
+
 std::string TEditorInventarioH010::Empresa() const {
     return std::to_string(janela_.v_CodigoEmpresa);
 }
@@ -186,10 +193,10 @@ void TEditorInventarioH010::GravaPendente() {
         Q_InventarioEFD.post();
 }
 
-bool TEditorInventarioH010::ItemCadastrado(const std::string& codigo) {
+bool TEditorInventarioH010::ItemCadastrado(const std::string& codigo) const {
     Query item;
     item.setDatabaseName(kDataBase);
-    item.setSql(efd018Sql().text("018/inventario/item"));
+    item.setSql(Instrucao("inventario/item"));
     item.paramByName("codigo").setValue(codigo);
     item.open();
     return !item.eof();
@@ -199,7 +206,7 @@ void TEditorInventarioH010::AtualizaItem() {
     Query& q = Q_InventarioEFD;
     Query item;
     item.setDatabaseName(kDataBase);
-    item.setSql(efd018Sql().text("018/inventario/item"));
+    item.setSql(Instrucao("inventario/item"));
     item.paramByName("codigo").setValue(q.fieldByName("COD_ITEM").value());
     item.open();
     ajustando_ = true;
@@ -245,10 +252,13 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.b_conta_contabil->setEnabled(true);
         j.chkItensInativos->setEnabled(true);
         // From the company's Block K start date on, the stock of the period is reported by block K:
-        // the stored lines are shown read-only and H010 comes from the system's stock.
+        // the stored lines are shown read-only and H010 comes from the system's stock. A layout
+        // without block K leaves the editing box as the user sets it.
+        const auto& blocos = efd::TLeiaute::DoCodigo(j.Perfil().Leiaute).Blocos();
+        if (std::find(blocos.begin(), blocos.end(), "K") == blocos.end()) return;
         Query a;
         a.setDatabaseName(kDataBase);
-        a.setSql(efd018Sql().text("018/inventario/vigencia_bloco_k"));
+        a.setSql(Instrucao("inventario/vigencia_bloco_k"));
         a.paramByName("idApuracao").setValue(j.v_idApuracaoIcms);
         a.paramByName("idEmpresa").setValue(j.v_CodigoEmpresa);
         a.open();
@@ -348,8 +358,7 @@ void TEditorInventarioH010::SpeedButton1Click() {
                                              "Processamento feito para esta Empresa e Período. "
                                              "Deseja Continuar?"};
     if (messageDlg(kPerguntas[opcao], MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
-    if (j.cxRadioGroup2ValorUnitario->itemIndex() == 2 && j.nSeq_TabelaPreco == 0 && !Ed_TabelaPrecoExit())
-        return;
+    if (!TabelaPrecoEscolhida()) return;
     LogAuditoriaAtivo = true;
     std::string log = " Empresa: " + TextoValor(EmpresaAtual()) +
                       " Período: " + platform::formatDate(j.v_DataInicial, "DD/MM/YYYY") + " a " +
@@ -375,56 +384,59 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
     TF_ExportacaoEFD316& j = janela_;
     Q_InventarioEFD.close();
     platform::db::Connection& c = Q_InventarioEFD.connection();
+    const bool vazio = j.cxRadioGroup3->itemIndex() == 2;
+    if (!vazio) PreparaGrupo();
+    // The lines of this base date are replaced as a whole: a failure keeps the earlier ones, and the
+    // lines of the period's other base dates stay as they are.
+    platform::db::Transaction tx(c);
     {
         platform::db::Params p;
         p.set("empresa", empresa);
         p.set("data_inicial", j.v_DataInicial);
         p.set("data_final", j.v_DataFinal);
-        platform::db::Transaction tx(c);
-        c.execute(efd018Sql().text("018/inventario/limpa"), p);
-        tx.commit();
-    }
-    if (j.cxRadioGroup3->itemIndex() == 2) return;
-    PreparaGrupo();
-    Query fonte(c);
-    fonte.setSql(efd018Sql().text("018/H010"));
-    fonte.paramByName("data_base").setValue(DataBase());
-    fonte.paramByName("custo").setValue(
-        j.cxRadioGroup2ValorUnitario->itemIndex() < 0 ? 0 : j.cxRadioGroup2ValorUnitario->itemIndex());
-    fonte.paramByName("sequencial_tabela_preco").setValue(j.nSeq_TabelaPreco);
-    fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
-    fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
-    fonte.paramByName("ultimo_processamento").setValue(std::string("N"));
-    fonte.paramByName("empresa").setValue(empresa);
-    fonte.paramByName("data_inicial").setValue(j.v_DataInicial);
-    fonte.paramByName("data_final").setValue(j.v_DataFinal);
-    fonte.setUniDirectional(true);
-    const std::string grava = efd018Sql().text("018/inventario/grava");
-    for (fonte.open(); !fonte.eof(); fonte.next()) {
-        platform::db::Params p;
-        p.set("empresa", empresa);
-        p.set("data_inicial", j.v_DataInicial);
-        p.set("data_final", j.v_DataFinal);
         p.set("data_base", DataBase());
-        p.set("cod_item", fonte.fieldByName("COD_ITEM").value());
-        p.set("descricao", fonte.fieldByName("DESCRICAO").value());
-        p.set("unid", fonte.fieldByName("UNID").value());
-        p.set("qtd", fonte.fieldByName("QTD_NUMERO").value());
-        p.set("vl_unit", fonte.fieldByName("VL_UNIT_NUMERO").value());
-        p.set("vl_item", fonte.fieldByName("VALOR_ITEM").value());
-        p.set("ind_prop", fonte.fieldByName("IND_PROP").asInteger());
-        const Variant participante = fonte.fieldByName("PARTICIPANTE").value();
-        const bool temParticipante = !participante.isNull() && participante.asFloat() > 0;
-        p.set("cod_part", temParticipante ? Variant(TextoValor(participante)) : Variant());
-        // The warehouse is kept for a line held by or for a third party (a warehouse with its
-        // related entity), as the participant.
-        const Variant almoxarifado = fonte.fieldByName("CODIGO_ALMOXARIFADO").value();
-        p.set("codigo_almoxarifado",
-              temParticipante && !almoxarifado.isNull() ? Variant(TextoValor(almoxarifado)) : Variant());
-        platform::db::Transaction tx(c);
-        c.execute(grava, p);
-        tx.commit();
+        c.execute(Instrucao("inventario/limpa"), p);
     }
+    if (!vazio) {
+        Query fonte(c);
+        fonte.setSql(Instrucao("H010"));
+        fonte.paramByName("data_base").setValue(DataBase());
+        fonte.paramByName("custo").setValue(
+            j.cxRadioGroup2ValorUnitario->itemIndex() < 0 ? 0 : j.cxRadioGroup2ValorUnitario->itemIndex());
+        fonte.paramByName("sequencial_tabela_preco").setValue(j.nSeq_TabelaPreco);
+        fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
+        fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
+        fonte.paramByName("ultimo_processamento").setValue(std::string("N"));
+        fonte.paramByName("empresa").setValue(empresa);
+        fonte.paramByName("data_inicial").setValue(j.v_DataInicial);
+        fonte.paramByName("data_final").setValue(j.v_DataFinal);
+        fonte.setUniDirectional(true);
+        const std::string grava = Instrucao("inventario/grava");
+        for (fonte.open(); !fonte.eof(); fonte.next()) {
+            platform::db::Params p;
+            p.set("empresa", empresa);
+            p.set("data_inicial", j.v_DataInicial);
+            p.set("data_final", j.v_DataFinal);
+            p.set("data_base", DataBase());
+            p.set("cod_item", fonte.fieldByName("COD_ITEM").value());
+            p.set("descricao", fonte.fieldByName("DESCRICAO").value());
+            p.set("unid", fonte.fieldByName("UNID").value());
+            p.set("qtd", fonte.fieldByName("QTD_NUMERO").value());
+            p.set("vl_unit", fonte.fieldByName("VL_UNIT_NUMERO").value());
+            p.set("vl_item", fonte.fieldByName("VALOR_ITEM").value());
+            p.set("ind_prop", fonte.fieldByName("IND_PROP").asInteger());
+            const Variant participante = fonte.fieldByName("PARTICIPANTE").value();
+            const bool temParticipante = !participante.isNull() && participante.asFloat() > 0;
+            p.set("cod_part", temParticipante ? Variant(TextoValor(participante)) : Variant());
+            // The warehouse is kept for a line held by or for a third party (a warehouse with its
+            // related entity), as the participant.
+            const Variant almoxarifado = fonte.fieldByName("CODIGO_ALMOXARIFADO").value();
+            p.set("codigo_almoxarifado",
+                  temParticipante && !almoxarifado.isNull() ? Variant(TextoValor(almoxarifado)) : Variant());
+            c.execute(grava, p);
+        }
+    }
+    tx.commit();
 }
 
 void TEditorInventarioH010::b_AdicionaProdutoClick() {
@@ -449,7 +461,7 @@ void TEditorInventarioH010::cxGridInventarioKeyDown(int& key) {
 }
 
 void TEditorInventarioH010::PesquisaItem() {
-    const Variant codigo = Pesquisa().Open(efd018Sql().text("018/inventario/itens"), 1, 2, 3, pgWordSearch);
+    const Variant codigo = Pesquisa().Open(Instrucao("inventario/itens"), 1, 2, 3, pgWordSearch);
     if (codigo.isNull()) return;
     Query& q = Q_InventarioEFD;
     if (q.state() != platform::db::DataSetState::Edit && q.state() != platform::db::DataSetState::Insert)
@@ -469,8 +481,7 @@ void TEditorInventarioH010::cxRadioGroup2ValorUnitarioClick() {
 void TEditorInventarioH010::Btn_TabelaPrecoClick() {
     TF_ExportacaoEFD316& j = janela_;
     j.Ed_TabelaPreco->setFocus();
-    const Variant numero =
-        Pesquisa().Open(efd018Sql().text("018/inventario/tabelas_preco"), 1, 2, 3, pgWordSearch);
+    const Variant numero = Pesquisa().Open(Instrucao("inventario/tabelas_preco"), 1, 2, 3, pgWordSearch);
     if (numero.isNull()) return;
     j.Ed_TabelaPreco->setText(TextoValor(numero));
     Ed_TabelaPrecoExit();
@@ -481,8 +492,8 @@ void TEditorInventarioH010::b_conta_contabilClick() {
     j.DBEdtConta->setFocus();
     platform::db::Params empresa;
     empresa.set("codigo_empresa", j.v_CodigoEmpresa);
-    const Variant conta = Pesquisa().Open(efd018Sql().text("018/inventario/contas"), empresa, 1, 2, 3,
-                                          pgWordSearch, "Conta Contábil");
+    const Variant conta =
+        Pesquisa().Open(Instrucao("inventario/contas"), empresa, 1, 2, 3, pgWordSearch, "Conta Contábil");
     if (conta.isNull()) return;
     j.DBEdtConta->setText(TextoValor(conta));
     DBEdtContaExit();
@@ -498,7 +509,7 @@ bool TEditorInventarioH010::Ed_TabelaPrecoExit() {
     }
     Query t;
     t.setDatabaseName(kDataBase);
-    t.setSql(efd018Sql().text("018/inventario/tabela_preco"));
+    t.setSql(Instrucao("inventario/tabela_preco"));
     t.paramByName("numero").setValue(numero);
     t.open();
     const bool existe = !t.eof() && !t.fieldByName("DESCRICAO").asString().empty();
@@ -513,13 +524,25 @@ bool TEditorInventarioH010::Ed_TabelaPrecoExit() {
     return true;
 }
 
+bool TEditorInventarioH010::TabelaPrecoEscolhida() {
+    TF_ExportacaoEFD316& j = janela_;
+    if (j.cxRadioGroup2ValorUnitario->itemIndex() != 2) return true;
+    if (!Ed_TabelaPrecoExit()) return false;
+    if (j.Ed_TabelaPreco->text() != "0") return true;
+    // Without a table every item would be valued at zero.
+    messageDlg("Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!",
+               MsgKind::Error, Buttons::Ok);
+    j.Ed_TabelaPreco->setFocus();
+    return false;
+}
+
 bool TEditorInventarioH010::DBEdtContaExit() {
     TF_ExportacaoEFD316& j = janela_;
     const std::string conta = j.DBEdtConta->text();
     if (conta.empty() || conta == "0") return true;
     Query q;
     q.setDatabaseName(kDataBase);
-    q.setSql(efd018Sql().text("018/inventario/conta"));
+    q.setSql(Instrucao("inventario/conta"));
     q.paramByName("conta").setValue(conta);
     q.paramByName("codigo_empresa").setValue(j.v_CodigoEmpresa);
     q.open();

@@ -44,7 +44,8 @@ public:
     void cxRadioGroup3Click();
     // SpeedButton1: builds or reloads the stored lines after the user's confirmation.
     void SpeedButton1Click();
-    // Rebuilds the stored lines of the company text and the period (every base date).
+    // Rebuilds the stored lines of the company text, the period and the base date, in one
+    // transaction (the other base dates of the period keep theirs).
     void gera_inventario(const std::string& empresa);
     // "Inclui Item" and "Exclui Item".
     void b_AdicionaProdutoClick();
@@ -56,6 +57,9 @@ public:
     // does not exist (the message was shown; the caller stops).
     void cxRadioGroup2ValorUnitarioClick();
     bool Ed_TabelaPrecoExit();
+    // Whether the valuation can run: any basis but "Tabela Preço Estoque", or that basis with an
+    // active table chosen. False after its message (no table, an unknown one): the caller stops.
+    bool TabelaPrecoEscolhida();
     // The price-table lookup (its button, F3 in the edit): the chosen number goes into the edit.
     void Btn_TabelaPrecoClick();
     // Leaving the account edit. False when the typed account is not one of the company's.
@@ -71,10 +75,12 @@ private:
     void Grava(platform::db::Query& q);
     void AtualizaItem();
     // Whether a code names a product or a material the way the inventory lookup lists them.
-    static bool ItemCadastrado(const std::string& codigo);
+    bool ItemCadastrado(const std::string& codigo) const;
     void PreparaGrupo();
     void MenuGrade(bool ativo);
     std::string Empresa() const;
+    // A statement of the editor through the window's chain of statement folders.
+    std::string Instrucao(const char* nome) const;
     platform::DateTime DataBase() const;
 
     TF_ExportacaoEFD316& janela_;

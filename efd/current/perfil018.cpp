@@ -1,6 +1,8 @@
 #include "efd/current/perfil018.h"
 
 #include "efd/current/perfil007.h"
+#include "efd/current/perfil009.h"
+#include "efd/current/perfil016.h"
 
 #include <algorithm>
 
@@ -45,10 +47,12 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
         r017.Janela = "TF_ExportacaoEFD312";
         r017.Gerador = "EFD:017";
-        std::vector<TPerfilEFD> linhas{r017, r018};
-        for (auto& p : PerfisEFD005a007(r017))
-            linhas.push_back(std::move(p));
-        return linhas;
+        std::vector<TPerfilEFD> v{r017, r018};
+        AcrescentaPerfis016(v, r017);          // "014" to "016"
+        AcrescentaPerfis009(v);                // "008" and "009"
+        for (auto& p : PerfisEFD005a007(r017)) // "005" to "007"
+            v.push_back(std::move(p));
+        return v;
     }();
     return perfis;
 }

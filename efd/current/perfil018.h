@@ -16,7 +16,7 @@ namespace efd {
 // A child's guard: the parent row's field is one of the values (a model, a direction).
 std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
 
-// The profile table: one row per layout code the module generates ("017", "018").
+// The profile table: one row per layout code the module generates ("014" to "018").
 const std::vector<TPerfilEFD>& PerfisEFD();
 // The row of a layout code; raises platform::Error for a code without a row.
 const TPerfilEFD& PerfilEFD(std::string_view leiaute);
@@ -40,6 +40,11 @@ void Verificacoes018_Contador(TGeracaoEFD& geracao);
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
 // Block 0: 0000 to 0990, written by its own function (the registration rule, the passes).
 TBlocoPlano Bloco0_018();
+// The same with the items' tree of a layout of its own (0200 with the children it writes).
+TBlocoPlano Bloco0_018(TRegistroPlano plano0200);
+// The items' tree of layout "018": each 0200 item followed by its former description (0205) and
+// its unit conversions (0220).
+TRegistroPlano Plano0200_018();
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
 // (C500 ...) and the electronic receipts (C800 ..., C860 ...).
 TBlocoPlano BlocoC_018();
@@ -78,6 +83,8 @@ void BlocoK_Coleta(TGeracaoEFD& geracao);
 std::vector<TRegistroPlano> RegistrosK_Movimentos();
 // Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
 void BlocoK_Conjunta(TGeracaoEFD& geracao);
+// Whether joint production writes a line this run (the layout holds it and a K290 or K300 has a row).
+bool BlocoK_ConjuntaTemLinhas(TGeracaoEFD& geracao);
 // What block 0 lists for joint production (keys 6, 10, 11) and its items (key 92).
 void BlocoK_ConjuntaColeta(TGeracaoEFD& geracao);
 // The records of joint production (the manifest and the plan check list them).

@@ -6,6 +6,11 @@
 #include "efd/current/tf_exportacaoefd204b.h"
 #include "efd/current/tf_exportacaoefd209b.h"
 #include "efd/current/tf_exportacaoefd211.h"
+#include "efd/current/tf_exportacaoefd213.h"
+#include "efd/current/tf_exportacaoefd214.h"
+#include "efd/current/tf_exportacaoefd303.h"
+#include "efd/current/tf_exportacaoefd306.h"
+#include "efd/current/tf_exportacaoefd308.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
@@ -22,6 +27,16 @@ void RegistraGeradoresEFD() {
             {"TF_ExportacaoEFD211", TF_ExportacaoEFD211::Abre},
             {"TF_ExportacaoEFD209B", TF_ExportacaoEFD209B::Abre},
             {"TF_ExportacaoEFD204B", TF_ExportacaoEFD204B::Abre},
+            {"TF_ExportacaoEFD214",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD214); }},
+            {"TF_ExportacaoEFD213",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD213); }},
+            {"TF_ExportacaoEFD308",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD308); }},
+            {"TF_ExportacaoEFD306",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD306); }},
+            {"TF_ExportacaoEFD303",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD303); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

@@ -207,7 +207,7 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         // The price table typed in the edit, and what is being typed in the inventory grid.
         // A refused price table stops the run through its failure path: its message, then the
         // run's own.
-        if (cxRadioGroup2ValorUnitario->itemIndex() == 2 && !EditorInventario->Ed_TabelaPrecoExit()) {
+        if (!EditorInventario->TabelaPrecoEscolhida()) {
             messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
             throw platform::Abort();
         }

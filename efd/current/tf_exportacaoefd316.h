@@ -61,7 +61,8 @@ public:
     void B_ImprimeClick() override;
     virtual void CheckBox2Click();
     virtual void cxdDataBaseExit();
-    void ajustaTela(bool expandir);
+    // The window's size with the inventory lines shown or hidden.
+    virtual void ajustaTela(bool expandir);
     // One row of a key list on the window's connection: IncluirClausulaIN (chave, caracter, numero).
     void IncluirClausulaIN(int chave, const std::string& caracter, double numero);
     platform::Variant getContaContabil() const { return vconta_contabil; }

@@ -180,6 +180,7 @@ void TGeracaoEFD::EmiteBloco(const TBlocoPlano& bloco) {
         consultas.push_back(q);
     }
     if (bloco.Movimento == TMovimento::Sempre) aberto.movimento_ = true;
+    if (!aberto.movimento_ && bloco.ComMovimento) aberto.movimento_ = bloco.ComMovimento(*this);
     escritor_->AbreBloco(bloco.Letra, aberto.movimento_);
     if (bloco.Antes) bloco.Antes(*this, aberto);
     for (std::size_t i = 0; i < consultas.size(); ++i) {

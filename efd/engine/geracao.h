@@ -81,6 +81,9 @@ struct TBlocoPlano {
     TMovimento Movimento = TMovimento::PelosRegistros;
     // Read before anything of the block: false writes the block without data, statements unread.
     std::function<bool(TGeracaoEFD&)> Quando{};
+    // Whether the records its hooks write have a row this run: the block then has movement also
+    // when none of its leading records has one (block K: movements without stock balances).
+    std::function<bool(TGeracaoEFD&)> ComMovimento{};
     TGanchoBloco Antes{};  // after X001, before the records
     TGanchoBloco Depois{}; // after the records, before X990
     // Records its hooks write (the manifest and the plan check list them; the walker does not).

@@ -7,10 +7,12 @@
 // rewrite the texts after a deliberate change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "blocks_eghk1/estoque.h"
@@ -33,22 +35,7 @@ std::set<std::string, std::less<>> Ausentes(const efd::TPerfilEFD& p) {
     return v;
 }
 
-// The row of layout "016" as it will be built: the "017" plan read through its own folder first,
-// less the three registers its published table does not have.
-efd::TPerfilEFD Perfil016() {
-    efd::TPerfilEFD p = efd::Perfil017();
-    p.Leiaute = "016";
-    p.CodVer = "016";
-    p.Pastas = {"016", "017", "018"};
-    p.Omitidos = {"C855", "C895", "K010"};
-    p.Legenda.clear();
-    p.Janela.clear();
-    p.Gerador.clear();
-    return p;
-}
-
 efd::TPerfilEFD Perfil(const std::string& codigo) {
-    if (codigo == "016") return Perfil016();
     for (const auto& p : efd::PerfisEFD())
         if (p.Leiaute == codigo) return p;
     efd::TPerfilEFD p = efd::Perfil017();
@@ -91,9 +78,8 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
         esperado << in.rdbuf();
         EXPECT_EQ(texto, esperado.str());
     }
-    // The rows the module generates, and "016" with its omitted registers, hold their plans.
-    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016(), efd::PerfilEFD("005"),
-                          efd::PerfilEFD("006"), efd::PerfilEFD("007")}) {
+    // The rows the module generates hold their plans and omit what their tables lack.
+    for (const auto& p : efd::PerfisEFD()) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
         EXPECT_EQ(Ausentes(p), p.Omitidos);
@@ -101,31 +87,58 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
 }
 
 TEST(EfdPerfis, OneRowPerGeneratedCode) {
+    using E = efd::TEscopoEmpresas;
     struct Caso {
         std::string leiaute, codVer, janela, gerador;
         std::vector<std::string> pastas;
-        efd::TEscopoEmpresas escopo = efd::TEscopoEmpresas::MesmoCnpjInscricao;
+        std::set<std::string, std::less<>> omitidos;
+        E escopo;
     };
-    const auto empresa = efd::TEscopoEmpresas::Empresa;
+    const std::set<std::string, std::less<>> sem016 = {"C855", "C895", "K010"};
+    const std::set<std::string, std::less<>> sem015 = {"1601", "C855", "C895", "K010"};
+    const std::set<std::string, std::less<>> sem009 = {"0002", "1601", "C101", "C191", "C855", "C895",
+                                                       "D101", "E300", "E310", "E311", "E316"};
+    std::set<std::string, std::less<>> sem009K = sem009;
+    sem009K.insert({"K010", "K260", "K265", "K290", "K291", "K292", "K300", "K301", "K302"});
+    std::set<std::string, std::less<>> sem007 = sem009;
+    sem007.insert({"K001", "K100", "K200", "K220", "K230", "K235", "K250", "K255", "K990"});
+    std::set<std::string, std::less<>> sem005 = sem007;
+    sem005.insert({"1010", "D195", "D197"});
     const Caso casos[] = {
-        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
-        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}},
-        {"005", "005", "TF_ExportacaoEFD204B", "EFD:005", {"005", "006", "007", "017", "018"}, empresa},
-        {"006", "006", "TF_ExportacaoEFD209B", "EFD:006", {"006", "007", "017", "018"}, empresa},
-        {"007", "007", "TF_ExportacaoEFD211", "EFD:007", {"007", "017", "018"}, empresa},
-    };
+        {"005",
+         "005",
+         "TF_ExportacaoEFD204B",
+         "EFD:005",
+         {"005", "006", "007", "017", "018"},
+         sem005,
+         E::Empresa},
+        {"006", "006", "TF_ExportacaoEFD209B", "EFD:006", {"006", "007", "017", "018"}, sem007, E::Empresa},
+        {"007", "007", "TF_ExportacaoEFD211", "EFD:007", {"007", "017", "018"}, sem007, E::Empresa},
+        {"008", "008", "TF_ExportacaoEFD213", "EFD:008", {"008", "009", "017", "018"}, sem009, E::Empresa},
+        {"009", "009", "TF_ExportacaoEFD214", "EFD:009", {"009", "017", "018"}, sem009K, E::Empresa},
+        {"014",
+         "014",
+         "TF_ExportacaoEFD303",
+         "EFD:014",
+         {"014", "015", "016", "017", "018"},
+         sem015,
+         E::Empresa},
+        {"015", "015", "TF_ExportacaoEFD306", "EFD:015", {"015", "016", "017", "018"}, sem015, E::Empresa},
+        {"016", "016", "TF_ExportacaoEFD308", "EFD:016", {"016", "017", "018"}, sem016, E::MesmoCnpj},
+        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}, {}, E::MesmoCnpjInscricao},
+        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}, {}, E::MesmoCnpjInscricao}};
     ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
         EXPECT_EQ(p.CodVer, c.codVer);
         EXPECT_EQ(p.Janela, c.janela);
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
-        // The older codes omit what their published table lacks.
-        EXPECT_EQ(p.Omitidos.empty(), c.leiaute >= "017");
+        EXPECT_EQ(p.Omitidos, c.omitidos);
         EXPECT_EQ(p.Escopo, c.escopo);
     }
-    EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
+    EXPECT_THROW(efd::PerfilEFD("001"), platform::Error);
 }
 
 // What changes between layout codes, over one small month: a C100 note with its items, a state
@@ -196,6 +209,13 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
         erpdb::Fixture f;
         auto& con = f.connection();
         const int a = f.company({.razaoSocial = "Alfa Ltda"});
+        const std::string cnpj =
+            f.connection()
+                .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a))
+                .asString();
+        const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj});
+        const int outra =
+            f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
         const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
         const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
         const auto fornecedor = f.participant({.nome = "Máquinas Ltda"});
@@ -260,6 +280,65 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
         EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), c.codVer);
         for (const auto& k : comportamentos)
             EXPECT_EQ(k.le(arq), k.esperado) << k.nome;
+        // Block 9 lists no register the code's table lacks.
+        for (const auto& l : arq.Registros("9900"))
+            EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(l.Campo("REG_BLC")), nullptr)
+                << l.Campo("REG_BLC");
+    }
+}
+
+// The companies each code's run reads, over one small month: a C100 note of the run company and
+// the notes of two more companies of the same CNPJ, one with the run company's state registration
+// and one with another.
+TEST(EfdPerfis, CompanyScopePerLayoutCode) {
+    struct Caso {
+        std::string leiaute;
+        int ano;
+        std::string codVer;
+        // The notes the run's company scope reads: the run company's alone ("014", "015"), every
+        // company of its CNPJ ("016"), those of its CNPJ and state registration ("017", "018").
+        std::vector<std::string> notas;
+    };
+    const std::vector<std::string> propria = {"20,00"}, mesmoCnpj = {"20,00", "30,00", "50,00"},
+                                   mesmaInscricao = {"20,00", "30,00"};
+    const Caso casos[] = {{"008", 2014, "008", propria},        {"009", 2015, "009", propria},
+                          {"014", 2020, "014", propria},        {"015", 2021, "015", propria},
+                          {"016", 2022, "016", mesmoCnpj},      {"017", 2023, "017", mesmaInscricao},
+                          {"017", 2024, "017", mesmaInscricao}, {"018", 2023, "017", mesmaInscricao},
+                          {"018", 2024, "018", mesmaInscricao}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute + " " + std::to_string(c.ano));
+        erpdb::Fixture f;
+        auto& con = f.connection();
+        const int a = f.company({.razaoSocial = "Alfa Ltda"});
+        const std::string cnpj =
+            f.connection()
+                .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a))
+                .asString();
+        const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj});
+        const int outra =
+            f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
+        const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
+        const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
+        const auto item = f.item({});
+        for (const auto& [empresa, valor] : {std::pair{a, 10.0}, std::pair{b, 15.0}, std::pair{outra, 25.0}})
+            f.document(
+                {.empresa = empresa,
+                 .participante = cliente,
+                 .modelo = "01",
+                 .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
+                 .itens = {{.material = item, .quantidade = 2, .valorUnitario = valor, .cfop = 6102}}});
+        efdtest::TempDir dir;
+        const efd::TPerfilEFD perfil = Perfil(c.leiaute);
+        efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12);
+        efdtest::Gera(con, o, perfil);
+        const auto arq = efdtest::LeArquivoEFD(dir / "efd.txt", c.leiaute);
+        EXPECT_EQ(efdtest::VerificaArquivoEFD(arq, c.leiaute), std::vector<std::string>{});
+        EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), c.codVer);
+        auto notas = arq.Valores("C100", "VL_DOC");
+        std::sort(notas.begin(), notas.end());
+        EXPECT_EQ(notas, c.notas);
+        EXPECT_EQ(arq.Registros("C170").size(), c.notas.size());
         // Block 9 lists no register the code's table lacks.
         for (const auto& l : arq.Registros("9900"))
             EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(l.Campo("REG_BLC")), nullptr)

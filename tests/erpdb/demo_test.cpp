@@ -309,8 +309,8 @@ TEST_F(Demo, EntriesWithoutCreditAndThePeriodAsAUserSavesIt) {
         count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D JOIN OBRIX_NFE.ITEM_NOTA I ON "
               "I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA WHERE I.CFOP IN (1556, 2556, 1551, 2551)"),
         0);
-    // Every period from 2017 on has block K (mandatory since 2017; the older months of 2012 and 2013
-    // have none) and, with both return adjustments of E110 on, a history that is a debit and no
+    // Every period from 2017 on has block K (mandatory since 2017; the older months before it have
+    // none) and, with both return adjustments of E110 on, a history that is a debit and no
     // reversal.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON "
                     "H.ID_HISTORICO_ICMS = A.ID_HISTORICO_ICMS WHERE (A.GERA_BLOCO_K <> 1 AND "

@@ -61,10 +61,10 @@ TEST(EfdBlocoH_018, InventoryFromTheSystemsStock) {
     for (const auto& l : arq.Registros("H010"))
         h010.push_back(l.Campos);
     EXPECT_EQ(h010, (std::vector<std::vector<std::string>>{
-                        {"H010", m, "KG", "3,500", "2,000000", "7,00", "0", "", "", "246", "7,00"},
-                        {"H010", p, "UN", "10,000", "2,500000", "25,00", "0", "", "", "246", "25,00"},
+                        {"H010", m, "KG", "3,500", "2,000000", "7,00", "0", "", "", "", "7,00"},
+                        {"H010", p, "UN", "10,000", "2,500000", "25,00", "0", "", "", "", "25,00"},
                         {"H010", p, "UN", "4,000", "2,500000", "10,00", "1", std::to_string(inv.deposito), "",
-                         "246", "10,00"},
+                         "", "10,00"},
                     }));
     // Block 0 lists the holder of the stock and both items.
     EXPECT_EQ(arq.Valores("0150", 1), std::vector<std::string>{std::to_string(inv.deposito)});
@@ -123,7 +123,7 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
         if (std::string(k.nome) == "stored lines") {
             EXPECT_EQ(arq.Registros("H010").at(0).Campos,
                       (std::vector<std::string>{"H010", "M" + std::to_string(inv.material), "KG", "1,235",
-                                                "10,000000", "12,35", "0", "", "", "246", "12,35"}));
+                                                "10,000000", "12,35", "0", "", "", "", "12,35"}));
         }
     }
 }

@@ -165,6 +165,26 @@ TEST(EfdBloco1_018, ExportsWithTheirNotesAndIndirectPurchases) {
     EXPECT_EQ(docs, (std::vector<std::string>{"101", "102", "103"}));
 }
 
+// A container may carry a note of an establishment the file does not cover: 1105 lists only the
+// notes of the file's companies.
+TEST(EfdBloco1_018, ExportNotesOfOtherCompaniesAreNotListed) {
+    Exportacao e;
+    const auto propria = e.NotaSaida("201");
+    const int outra = e.f.company({.razaoSocial = "Beta Exportadora Ltda"});
+    const auto notaOutra = e.f.document({.empresa = outra,
+                                         .participante = e.cliente,
+                                         .documento = "202",
+                                         .itens = {{.material = e.produto, .quantidade = 10, .cfop = 7101}}});
+    const auto seqOutra =
+        e.f.connection()
+            .selectValue("SELECT SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(notaOutra))
+            .asInt64();
+    e.Invoice(10, {propria, seqOutra}, false);
+    const ArquivoEFD a = e.Gera();
+    EXPECT_EQ(a.Valores("1105", 3), std::vector<std::string>{"201"});
+}
+
 TEST(EfdBloco1_018, ContingencyRunsWithCancelledAndVoidedNumbers) {
     Exportacao e;
     for (const char* n : {"10", "11", "12", "13"})
@@ -356,14 +376,17 @@ TEST(EfdBlocoK_018, StockBalancesAndTheLayoutSwitches) {
     }
 }
 
-TEST(EfdBlocoK_018, NoBalanceWritesTheFrame) {
+// Without any stock balance the production of the period still makes the block (K001 "0"): the
+// block's movement is that of every record it writes, not of K200 alone.
+TEST(EfdBlocoK_018, NoBalanceStillWritesTheProduction) {
     Producao p;
     p.Chaves("1", "0", 0);
     p.Sql("DELETE FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE");
     const ArquivoEFD a = p.Gera();
-    EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "1"}}));
-    EXPECT_EQ(Campos(a, "K990"), (Linhas{{"K990", "2"}}));
-    EXPECT_TRUE(a.Registros("K230").empty());
+    EXPECT_EQ(Campos(a, "K001"), (Linhas{{"K001", "0"}}));
+    EXPECT_TRUE(a.Registros("K200").empty());
+    EXPECT_FALSE(a.Registros("K230").empty());
+    EXPECT_EQ(a.Registros("K100").size(), 1u);
 }
 
 TEST(EfdBlocoK_018, ProductionOrdersWithTheirInputsOnce) {

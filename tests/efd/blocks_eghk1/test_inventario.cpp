@@ -93,7 +93,7 @@ TEST_F(EditorInventario, SystemValuesAreStoredAndShown) {
     EXPECT_TRUE(janela->cxRadioGroup3->isVisibleTo(janela));
     EXPECT_TRUE(janela->SpeedButton1->isEnabled());
     EXPECT_FALSE(janela->b_AdicionaProduto->isEnabled());
-    // A line of another base date of the period goes with any rebuild.
+    // A line of another base date of the period stays: a rebuild replaces the lines of its own.
     f.connection().execute(
         "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,"
         " DATA_BASE, COD_ITEM, QTD) VALUES (500, '" +
@@ -101,7 +101,7 @@ TEST_F(EditorInventario, SystemValuesAreStoredAndShown) {
         "', TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'),"
         " TO_DATE('15/11/2024', 'DD/MM/YYYY'), 'X', 1)");
     Monta(0, "sobrepor os Valores do Último Processamento");
-    EXPECT_EQ(Linhas("ID_INVENTARIO_EFD = 500"), 0);
+    EXPECT_EQ(Linhas("ID_INVENTARIO_EFD = 500"), 1);
     ASSERT_EQ(janela->EditorInventario->cxGridInventario->rowCount(), 1);
     EXPECT_EQ(Linha(1), (std::vector<std::string>{"M" + std::to_string(material), "Parafuso", "Próprio", "KG",
                                                   "3,500", "2,000000", "7,00"}));
@@ -145,7 +145,7 @@ TEST_F(EditorInventario, TypedValuesAreSavedAsTypedAndANegativeQuantityIsRefused
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
     EXPECT_EQ(arq.Registros("H010").at(0).Campos,
               (std::vector<std::string>{"H010", "M" + std::to_string(outro), "UN", "2,125", "3,250000",
-                                        "6,91", "0", "", "", "246", "6,91"}));
+                                        "6,91", "0", "", "", "", "6,91"}));
     // Deleting the line after the confirmation.
     (*dialogs_).answer(mrYes, "Deseja excluir registro?");
     janela->b_ExcluiProduto->click();

@@ -1,5 +1,6 @@
 /* Q_RegistroE520: the IPI assessment with the assessment's id summed with a row of zeros (always
-   one row). */
+   one row). A reversal counts against what it reverses: the reversal of a credit is another
+   debit (VL_OD_IPI), the reversal of a debit another credit (VL_OC_IPI). */
 SELECT 'E520' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(X.SD_ANT), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_ANT_IPI,
        REPLACE(TO_CHAR(TRUNC(SUM(X.DEB), 2), 'FM9999999999999990.00'), '.', ',') VL_DEB_IPI,
@@ -14,11 +15,11 @@ SELECT 'E520' REG,
                (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_IPI_ITEM I
                   JOIN OBRIX_FIS.HISTORICO_IPI H ON H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI
                  WHERE I.ID_APURACAO_IPI = P.ID_APURACAO_IPI AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0)
-             + NVL(P.ESTORNO_DEBITO, 0) OD,
+             + NVL(P.ESTORNO_CREDITO, 0) OD,
                (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_IPI_ITEM I
                   JOIN OBRIX_FIS.HISTORICO_IPI H ON H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI
                  WHERE I.ID_APURACAO_IPI = P.ID_APURACAO_IPI AND H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 0)
-             + NVL(P.ESTORNO_CREDITO, 0) OC,
+             + NVL(P.ESTORNO_DEBITO, 0) OC,
                NVL(P.SALDO_CREDOR_TRANSPORTAR, 0) SC,
                GREATEST(NVL(P.IMPOSTO_RECOLHER, 0), 0) SD
           FROM OBRIX_FIS.APURACAO_IPI P

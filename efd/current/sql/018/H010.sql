@@ -5,7 +5,8 @@
    the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
    every line), DT_INV and the item keys are read by the run, not written; the inventory editor
    stores the system's lines from the same statement (DESCRICAO, the numbers and the warehouse of
-   a line held by or for a third party). A stored line whose code names no product or material has
+   a line held by or for a third party). COD_CTA is the classification of the account the window
+   chose (:codigo_conta_contabil, the account's key), empty without one. A stored line whose code names no product or material has
    neither CODIGO_PRODUTO nor CODIGO_MATERIAL: the run refuses it (no 0200 could list it). */
 SELECT 'H010' REG,
        Y.COD_ITEM,
@@ -17,7 +18,7 @@ SELECT 'H010' REG,
        Y.COD_PART,
        ' ' TXT_COMPL,
        NVL((SELECT MIN(C.CLASSIFICACAO) FROM OBRIX_FIS.CONTA_CONTABIL C
-             WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil), '246') COD_CTA,
+             WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil), ' ') COD_CTA,
        REPLACE(TO_CHAR(Y.VL_ITEM, 'FM9999999999999990.00'), '.', ',') VL_ITEM_IR,
        TO_CHAR(:data_base, 'DDMMYYYY') DT_INV,
        Y.VL_ITEM VALOR_ITEM,

@@ -1,0 +1,192 @@
+// The windows of layouts "009" (TF_ExportacaoEFD214) and "008" (TF_ExportacaoEFD213): the launch's
+// entries open them by name with their captions and sizes, "&Gerar Arquivo" writes the file of
+// the code, and a run that cannot write its file reports the failure and "not generated".
+#include <gtest/gtest.h>
+
+#include "efd/current/tf_exportacaoefd213.h"
+#include "efd/current/tf_exportacaoefd214.h"
+#include "efd_fixture.h"
+#include "framework/geradores.h"
+#include "platform/core/errors.h"
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/scripting.h"
+
+namespace {
+
+using namespace efdtest;
+using namespace platform::ui;
+using platform::DateTime;
+
+struct Lancamento {
+    erpdb::Fixture f;
+    std::unique_ptr<platform::db::Database> dataBase = std::make_unique<platform::db::Database>("Data_Base");
+    ScopedScriptedDialogs dialogs;
+    int empresa = 0;
+    std::int64_t apuracao = 0;
+    TempDir dir;
+
+    explicit Lancamento(int ano) {
+        dataBase->attach(&f.connection());
+        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        empresa = f.company({.razaoSocial = "Alfa Ltda"});
+        apuracao = f.assessment({.empresa = empresa, .ano = ano, .mes = 11});
+        f.participant({.nome = "Contador de Teste",
+                       .tipo = "F",
+                       .cpfCnpj = "12345678909",
+                       .email = "contador@escritorio.com.br"});
+        RegistraGeradoresEFD();
+    }
+    ~Lancamento() {
+        clearModalActions();
+        LimpaGeradores();
+    }
+    TParametrosGeracao Parametros(const std::string& versao, int ano, const std::string& caminho) const {
+        TParametrosGeracao p;
+        p.IdApuracaoIcms = static_cast<int>(apuracao);
+        p.CodigoEmpresa = empresa;
+        p.DataInicial = DateTime::fromCivil(ano, 11, 1);
+        p.DataFinal = DateTime::fromCivil(ano, 11, 30);
+        p.Versao = versao;
+        p.CaminhoArquivo = caminho;
+        return p;
+    }
+};
+
+TEST(JanelaEFD009, LaunchOpensEachWindowByNameAndWritesTheFileOfItsCode) {
+    struct Caso {
+        std::string versao;
+        int ano;
+        std::string caption;
+        std::string caixaEdicao; // the name of the inventory-editing box
+        int largura;
+    };
+    const Caso casos[] = {{"009", 2015, "Escrituração Fiscal Digital - V. 2.0.14", "chkRegistroH010", 957},
+                          {"008", 2014, "Escrituração Fiscal Digital - V. 2.0.13", "CheckBox1", 835}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Lancamento l(c.ano);
+        const TGerador* gerador = ProcuraGerador("EFD:" + c.versao);
+        ASSERT_NE(gerador, nullptr);
+        (*l.dialogs).answer(mrOk, "Processamento Concluído!");
+        std::string caption, classe, caixa;
+        int largura = 0;
+        whenModalShown([&](Form& janela) {
+            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
+            caption = w.caption();
+            classe = w.metaObject()->className();
+            caixa = w.chkRegistroH010->objectName().toStdString();
+            largura = w.width();
+            w.B_Imprime->click();
+            w.close();
+        });
+        EXPECT_EQ((*gerador)(l.Parametros(c.versao, c.ano, (l.dir / "efd.txt").string())),
+                  TResultadoGeracao::Gerado);
+        application().processMessages();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(classe, c.versao == "009" ? "TF_ExportacaoEFD214" : "TF_ExportacaoEFD213");
+        EXPECT_EQ(caixa, c.caixaEdicao);
+        EXPECT_EQ(largura, c.largura);
+        const ArquivoEFD a = LeArquivoEFD(l.dir / "efd.txt", c.versao);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.versao), std::vector<std::string>{});
+        EXPECT_EQ(a.Linhas.front().Campo(1), c.versao);
+        EXPECT_EQ((*l.dialogs).pending(), 0u);
+    }
+}
+
+TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
+    Lancamento l(2015);
+    const TGerador* gerador = ProcuraGerador("EFD:009");
+    ASSERT_NE(gerador, nullptr);
+    (*l.dialogs).answer(mrOk, "Erro ao tentar gerar o arquivo!");
+    bool gerado = true;
+    whenModalShown([&](Form& janela) {
+        auto& w = dynamic_cast<TF_ExportacaoEFD214&>(janela);
+        try {
+            w.B_ImprimeClick();
+        } catch (const std::exception&) {
+        }
+        gerado = w.ArquivoGerado;
+        w.close();
+    });
+    // The folder of the path does not exist.
+    const std::string caminho = (l.dir / "nao-existe" / "efd.txt").string();
+    EXPECT_EQ((*gerador)(l.Parametros("009", 2015, caminho)), TResultadoGeracao::NaoGerado);
+    application().processMessages();
+    EXPECT_FALSE(gerado);
+    EXPECT_FALSE(std::filesystem::exists(caminho));
+    EXPECT_EQ((*l.dialogs).pending(), 0u);
+}
+
+// Ticking "Gerar Bloco H": in "009" an assessment with block K shows the stored lines read-only
+// and one without lets them be edited at once; "008" has no block K and leaves the editing box to
+// the user, and while it is ticked the file waits for the lines to be built.
+TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
+    struct Caso {
+        std::string versao;
+        int geraK;
+        bool edicaoMarcada, edicaoHabilitada, gerarHabilitado;
+    };
+    const Caso casos[] = {
+        {"009", 1, false, false, true}, {"009", 0, true, true, true}, {"008", 1, false, true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.versao + " GERA_BLOCO_K " + std::to_string(c.geraK));
+        const int ano = c.versao == "009" ? 2015 : 2014;
+        Lancamento l(ano);
+        l.f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = " +
+                                 std::to_string(c.geraK));
+        TF_ExportacaoEFD316* janela = nullptr;
+        if (c.versao == "009")
+            janela = Form::create<TF_ExportacaoEFD214>(
+                nullptr, l.empresa, static_cast<int>(l.apuracao), 1, DateTime::fromCivil(ano, 11, 1),
+                DateTime::fromCivil(ano, 11, 30), (l.dir / "efd.txt").string(), platform::Variant());
+        else
+            janela = Form::create<TF_ExportacaoEFD213>(
+                nullptr, l.empresa, static_cast<int>(l.apuracao), 1, DateTime::fromCivil(ano, 11, 1),
+                DateTime::fromCivil(ano, 11, 30), (l.dir / "efd.txt").string(), platform::Variant());
+        janela->show();
+        janela->CheckBox2->setChecked(true);
+        EXPECT_EQ(janela->chkRegistroH010->checked(), c.edicaoMarcada);
+        EXPECT_EQ(janela->chkRegistroH010->isEnabled(), c.edicaoHabilitada);
+        EXPECT_EQ(janela->B_Imprime->isEnabled(), c.gerarHabilitado);
+        if (c.versao == "009") {
+            EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), c.geraK == 0);
+        }
+        if (c.versao == "008") {
+            janela->chkRegistroH010->setChecked(true);
+            EXPECT_FALSE(janela->B_Imprime->isEnabled());
+            EXPECT_TRUE(janela->GroupBox1->isVisibleTo(janela));
+            EXPECT_EQ(janela->width(), 835);
+            janela->chkRegistroH010->setChecked(false);
+            EXPECT_TRUE(janela->B_Imprime->isEnabled());
+            EXPECT_FALSE(janela->GroupBox1->isVisibleTo(janela));
+        }
+        janela->free();
+        application().processMessages();
+    }
+}
+
+// "Tabela Preço Estoque" without a table would value every item at zero: the run is refused.
+TEST(JanelaEFD009, ValuationByPriceTableNeedsATable) {
+    Lancamento l(2015);
+    auto* janela = Form::create<TF_ExportacaoEFD214>(
+        nullptr, l.empresa, static_cast<int>(l.apuracao), 1, DateTime::fromCivil(2015, 11, 1),
+        DateTime::fromCivil(2015, 11, 30), (l.dir / "efd.txt").string(), platform::Variant());
+    janela->show();
+    janela->CheckBox2->setChecked(true);
+    janela->chkRegistroH010->setChecked(false);
+    janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
+    janela->Ed_TabelaPreco->setText("0");
+    (*l.dialogs)
+        .answer(mrOk, "Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!")
+        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+    EXPECT_FALSE(janela->ArquivoGerado);
+    EXPECT_EQ(l.dir.arquivos(), std::vector<std::string>{});
+    EXPECT_EQ((*l.dialogs).pending(), 0u);
+    janela->free();
+    application().processMessages();
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// The demo's pieces of layouts "016", "015", "014", "009" and "008" played in the host on a fresh
+// demo database: November 2022, 2021, 2020, 2015 and 2014 of the São Paulo group, calculated and
+// closed by the demo, reach var/out/efd-016.txt, efd-015.txt, efd-014.txt, efd-009.txt and
+// efd-008.txt through the launch, each valid against its layout's register table and block 9,
+// with the documents of its company scope and the closed assessment's balance; the launch stamps
+// each generation.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/db/params.h"
+#include "support/arquivo_efd.h"
+#include "support/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using efdtest::Shell;
+
+// An amount as the file writes it ("1234,56").
+std::string EmReais(double v) {
+    std::string s = std::to_string(std::llround(v * 100));
+    while (s.size() < 3)
+        s.insert(0, "0");
+    return s.substr(0, s.size() - 2) + "," + s.substr(s.size() - 2);
+}
+
+TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
+    const fs::path dir = fs::temp_directory_path() / ("efd_demo_016_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "var" / "out");
+    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const std::string db = (dir / "db").string();
+    const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 300 2>&1");
+    ASSERT_EQ(demo.first, 0) << demo.second;
+    struct Peca {
+        std::string codigo, script;
+        int ano;
+        int ultimaEmpresa; // the company scope: 1 alone, or 1 and 2 (the same CNPJ)
+    };
+    const Peca pecas[] = {{"016", "52-efd-016", 2022, 2},
+                          {"015", "53-efd-015", 2021, 1},
+                          {"014", "54-efd-014", 2020, 1},
+                          {"009", "57-efd-009", 2015, 1},
+                          {"008", "58-efd-008", 2014, 1}};
+    for (const auto& p : pecas) {
+        SCOPED_TRACE(p.codigo);
+        const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (p.script + ".script");
+        const auto r = Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
+                             "/obrix-host' --db '" + db + "' --script '" + peca.string() + "' 2>&1");
+        ASSERT_EQ(r.first, 0) << r.second;
+        const auto a = efdtest::LeArquivoEFD(dir / "var" / "out" / ("efd-" + p.codigo + ".txt"), p.codigo);
+        EXPECT_EQ(efdtest::VerificaArquivoEFD(a, p.codigo), std::vector<std::string>{});
+        EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), p.codigo);
+        EXPECT_EQ(a.Linhas.front().Campo("DT_INI"), "0111" + std::to_string(p.ano));
+        EXPECT_GT(fs::file_size(dir / "var" / ("demo-efd-" + p.codigo + ".png")), 0u);
+
+        auto c = platform::db::Connection::openDirectory(db, false);
+        platform::db::Params q;
+        q.set("ini", "01/11/" + std::to_string(p.ano));
+        q.set("fim", "30/11/" + std::to_string(p.ano));
+        q.set("ate", p.ultimaEmpresa);
+        EXPECT_EQ(static_cast<long long>(a.Registros("C100").size()),
+                  c->selectValue(
+                       "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA BETWEEN 1 AND :ate "
+                       "AND REGISTRO_EFD = 'C100' AND DECODE(TIPO_DOCUMENTO, 1, DATA_EMISSAO, "
+                       "GREATEST(NVL(DATA_SAIDA_ENTRADA, DATA_EMISSAO), DATA_EMISSAO)) BETWEEN "
+                       "TO_DATE(:ini, 'DD/MM/YYYY') AND TO_DATE(:fim, 'DD/MM/YYYY')",
+                       q)
+                      .asInt64());
+        auto cur = c->openCursor(
+            "SELECT IMPOSTO_RECOLHER, DATA_GERACAO_EFD FROM OBRIX_FIS.APURACAO_ICMS "
+            "WHERE CODIGO_EMPRESA = 1 AND TIPO = 'P' AND DATA_INICIAL = TO_DATE(:ini, 'DD/MM/YYYY')",
+            q);
+        ASSERT_TRUE(cur.next());
+        EXPECT_EQ(a.Registros("E110").at(0).Campo("VL_ICMS_RECOLHER"), EmReais(cur.value(0).asFloat()));
+        EXPECT_FALSE(cur.value(1).isNull()) << "generation not stamped";
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
