@@ -209,13 +209,6 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
         erpdb::Fixture f;
         auto& con = f.connection();
         const int a = f.company({.razaoSocial = "Alfa Ltda"});
-        const std::string cnpj =
-            f.connection()
-                .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a))
-                .asString();
-        const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj});
-        const int outra =
-            f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
         const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
         const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
         const auto fornecedor = f.participant({.nome = "Máquinas Ltda"});
