@@ -100,8 +100,8 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
                                                        "D101", "E300", "E310", "E311", "E316"};
     std::set<std::string, std::less<>> sem009K = sem009;
     sem009K.insert({"K010", "K260", "K265", "K290", "K291", "K292", "K300", "K301", "K302"});
-    std::set<std::string, std::less<>> sem007 = sem009;
-    sem007.insert({"K001", "K100", "K200", "K220", "K230", "K235", "K250", "K255", "K990"});
+    // "005" to "007" have no block K in their plan at all.
+    const std::set<std::string, std::less<>> sem007 = sem009;
     std::set<std::string, std::less<>> sem005 = sem007;
     sem005.insert({"1010", "D195", "D197"});
     const Caso casos[] = {
