@@ -24,11 +24,15 @@ constexpr const char* kIcmsDosDocumentos =
     "AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) >= :ini "
     "AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) < :fim";
 
+// A demo large enough that each older month of the principal company alone has every kind of
+// operation of its year.
+const erpdb::DemoOptions kOpcoes{.documents = 1400, .seed = 11};
+
 class MesesAnteriores : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         conn_ = erpdb::openMemoryDatabase().release();
-        summary_ = erpdb::generateDemo(*conn_, {.documents = 400, .seed = 11});
+        summary_ = erpdb::generateDemo(*conn_, kOpcoes);
     }
     static void TearDownTestSuite() {
         delete conn_;
@@ -55,7 +59,7 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
         // companies of the CNPJ; none of the others; a small month, as the options ask: a quarter of
         // the month's documents option a company, with its freight and electricity bills.
         const int empresas = m.mesmoCnpj ? 2 : 1;
-        const int porEmpresa = erpdb::documentosMesAnterior(m, {.documents = 400}) / 4;
+        const int porEmpresa = erpdb::documentosMesAnterior(m, kOpcoes) / 4;
         const auto grupo =
             c().selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA IN (1, 2) "
                             "AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim",
