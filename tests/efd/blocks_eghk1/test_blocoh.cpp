@@ -86,7 +86,8 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
     const Caso casos[] = {
         {"box not ticked", false, false, 0, true, {}},
         {"stored lines", true, true, 1, true, {"H005", "30112024", "12,35", "01"}},
-        {"empty, nothing typed", true, true, 2, false, {}},
+        // An inventory asked for and worth nothing: H005 with 0 and no H010 (no stock).
+        {"empty, nothing typed", true, true, 2, false, {"H005", "30112024", "0,00", "01"}},
         {"system values despite stored lines", true, true, 0, true, {"H005", "30112024", "42,00", "01"}},
     };
     for (const Caso& k : casos) {
