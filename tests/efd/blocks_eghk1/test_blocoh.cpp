@@ -5,6 +5,7 @@
 
 #include "efd_fixture.h"
 #include "estoque.h"
+#include "support/anteriores.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST(EfdBlocoH_018, InventoryFromTheSystemsStock) {
     Gera(inv.f.connection(), inv.opcoes((dir / "efd.txt").string()));
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    ComparaAnteriores(inv.f.connection(), inv.opcoes(""), arq);
     EXPECT_EQ(arq.Registros("H001").at(0).Campo(1), "0");
     EXPECT_EQ(arq.Registros("H005").at(0).Campos,
               (std::vector<std::string>{"H005", "30112024", "42,00", "01"}));
@@ -114,6 +116,7 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
         Gera(inv.f.connection(), o);
         const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+        ComparaAnteriores(inv.f.connection(), o, arq);
         if (k.h005.empty()) {
             EXPECT_EQ(arq.Registros("H001").at(0).Campo(1), "1");
             EXPECT_EQ(arq.Registros("H990").at(0).Campo(1), "2");
