@@ -4,8 +4,10 @@
 // table names the behaviours of the fixture and the line each code writes for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "blocks_eghk1/ajustes.h"
 #include "efd/current/perfil016.h"
 #include "efd_fixture.h"
 #include "support/comparacao_efd.h"
@@ -108,6 +110,66 @@ TEST(EfdLeiautes014a016, EachOlderCodeWritesTheSoundLinesOfLayout018) {
     }
     EXPECT_EQ(arquivos.at("016").Registros("K010").size(), 0u);
     EXPECT_EQ(arquivos.at("014").Registros("1601").size(), 0u);
+}
+
+// The documents of an adjustment line (E113) each with its own model and issuer, listed in 0150,
+// in every code.
+TEST(EfdLeiautes014a016, EachAdjustmentDocumentCarriesItsOwnModelAndIssuer) {
+    erpdb::Fixture f;
+    auto& c = f.connection();
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto x = f.participant({.nome = "Fornecedor X Ltda"});
+    const auto y = f.participant({.nome = "Fornecedor Y Ltda"});
+    const auto mat = f.item({.nome = "Parafuso"});
+    // The run's own note names neither supplier.
+    f.document({.empresa = a, .modelo = "01", .itens = {{.material = mat, .cfop = 5102}}});
+    Ajustes aj(c);
+    const auto item =
+        aj.ajuste({.apuracao = apuracao, .historico = aj.historico({}), .codigo = "SP000099", .valor = 7});
+    c.execute(
+        "INSERT INTO OBRIX_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO, ELETRONICO) "
+        "VALUES (901, '55', 'Nota Fiscal Eletrônica', 1), (902, '01', 'Nota Fiscal', 0)");
+    const std::pair<std::int64_t, int> docs[] = {{x, 901}, {y, 902}};
+    int n = 0;
+    for (const auto& [emitente, modelo] : docs) {
+        ++n;
+        platform::db::Params p;
+        p.set("id", n);
+        p.set("item", item);
+        p.set("emitente", emitente);
+        p.set("modelo", modelo);
+        p.set("emissao", DateTime::fromCivil(2024, 11, 3 + n));
+        c.execute(
+            "INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC (ID_HISTORICO_ICMS_DOC, ID_APURACAO_ICMS_ITEM, "
+            "ID_ENTIDADE_EMITENTE, NUMERO_DOCUMENTO, SERIE, EMISSAO, MODELO) VALUES (:id, :item, :emitente, "
+            "100 + :id, '1', :emissao, :modelo)",
+            p);
+        c.execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS_DOC_ITENS (ID_DOC_ITEM, ID_HISTORICO_ICMS_DOC, "
+                  "CODIGO_MATERIAL, VALOR_AJUSTE) VALUES (:id, :id, " +
+                      std::to_string(mat) + ", 3.5)",
+                  p);
+    }
+    const std::pair<const char*, const efd::TPerfilEFD*> codigos[] = {{"014", &efd::Perfil014()},
+                                                                      {"015", &efd::Perfil015()},
+                                                                      {"016", &efd::Perfil016()},
+                                                                      {"018", &efd::Perfil018()}};
+    for (const auto& [codigo, perfil] : codigos) {
+        SCOPED_TRACE(codigo);
+        TempDir dir;
+        efd::TOpcoesEFD o = Opcoes(a, apuracao, (dir / "efd.txt").string());
+        Gera(c, o, *perfil);
+        const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
+        EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+        std::vector<std::string> e113;
+        for (const auto& l : arq.Registros("E113"))
+            e113.push_back(l.Campo(1) + "|" + l.Campo(2) + "|" + l.Campo(5));
+        EXPECT_EQ(e113,
+                  (std::vector<std::string>{std::to_string(x) + "|55|101", std::to_string(y) + "|01|102"}));
+        const auto parts = arq.Valores("0150", 1);
+        for (const auto id : {x, y})
+            EXPECT_NE(std::find(parts.begin(), parts.end(), std::to_string(id)), parts.end()) << id;
+    }
 }
 
 } // namespace
