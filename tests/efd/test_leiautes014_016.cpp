@@ -8,8 +8,8 @@
 #include <map>
 
 #include "blocks_eghk1/ajustes.h"
-#include "efd/current/perfil016.h"
 #include "efd_fixture.h"
+#include "support/anteriores.h"
 #include "support/comparacao_efd.h"
 
 namespace {
@@ -56,10 +56,8 @@ TEST(EfdLeiautes014a016, EachOlderCodeWritesTheSoundLinesOfLayout018) {
     o.GeraBlocoH = true; // a base date without stock
     TempDir dir;
     std::map<std::string, ArquivoEFD> arquivos;
-    const std::pair<const char*, const efd::TPerfilEFD*> codigos[] = {{"014", &efd::Perfil014()},
-                                                                      {"015", &efd::Perfil015()},
-                                                                      {"016", &efd::Perfil016()},
-                                                                      {"018", &efd::Perfil018()}};
+    auto codigos = Anteriores();
+    codigos.emplace_back("018", &efd::Perfil018());
     for (const auto& [codigo, perfil] : codigos) {
         o.Caminho = (dir / (std::string(codigo) + ".txt")).string();
         Gera(c, o, *perfil);
@@ -98,7 +96,7 @@ TEST(EfdLeiautes014a016, EachOlderCodeWritesTheSoundLinesOfLayout018) {
             EXPECT_EQ(valores, std::vector<std::string>{caso.esperado});
         }
         EXPECT_EQ(arq.Registros("H010").size(), 0u);
-        EXPECT_EQ(arq.Linhas.front().Campo(1), codigo == "018" ? "018" : codigo);
+        EXPECT_EQ(arq.Linhas.front().Campo(1), codigo);
         // Beyond its version code, the registers its table lacks (K010 before "017") and the fields
         // it lacks (COD_BARRA of 0220 before "016"), the file is the "018" one; block 9 and the
         // block closings count what each writes.
@@ -150,10 +148,8 @@ TEST(EfdLeiautes014a016, EachAdjustmentDocumentCarriesItsOwnModelAndIssuer) {
                       std::to_string(mat) + ", 3.5)",
                   p);
     }
-    const std::pair<const char*, const efd::TPerfilEFD*> codigos[] = {{"014", &efd::Perfil014()},
-                                                                      {"015", &efd::Perfil015()},
-                                                                      {"016", &efd::Perfil016()},
-                                                                      {"018", &efd::Perfil018()}};
+    auto codigos = Anteriores();
+    codigos.emplace_back("018", &efd::Perfil018());
     for (const auto& [codigo, perfil] : codigos) {
         SCOPED_TRACE(codigo);
         TempDir dir;

@@ -14,12 +14,15 @@
 
 namespace efdtest {
 
+// The codes before K010 with their profiles, oldest first.
+inline std::vector<std::pair<std::string, const efd::TPerfilEFD*>> Anteriores() {
+    return {{"014", &efd::Perfil014()}, {"015", &efd::Perfil015()}, {"016", &efd::Perfil016()}};
+}
+
 inline void ComparaAnteriores(platform::db::Connection& c, efd::TOpcoesEFD o, const ArquivoEFD& a018,
                               bool soDe016 = false) {
-    const std::pair<const char*, const efd::TPerfilEFD*> codigos[] = {
-        {"014", &efd::Perfil014()}, {"015", &efd::Perfil015()}, {"016", &efd::Perfil016()}};
-    for (const auto& [codigo, perfil] : codigos) {
-        if (soDe016 && std::string(codigo) != "016") continue;
+    for (const auto& [codigo, perfil] : Anteriores()) {
+        if (soDe016 && codigo != "016") continue;
         SCOPED_TRACE(codigo);
         TempDir dir;
         o.Caminho = (dir / "efd.txt").string();
