@@ -45,6 +45,9 @@ struct MesAnteriorDemo {
     // run reads the companies of the same CNPJ. Otherwise the principal company alone has them, so
     // that the file of a layout that reads the run company alone carries the whole assessment.
     bool mesmoCnpj = false;
+    // The layout's file covers the principal company alone (layouts "005" to "007"): its assessment
+    // is calculated and closed without the other companies of its CNPJ.
+    bool umaEmpresa = false;
 };
 // The older months the demo holds, calculated and closed, in the order they are made.
 std::vector<MesAnteriorDemo> mesesAnterioresDemo();

@@ -33,6 +33,9 @@ namespace {
 // The documents of a month are given for the default demo (3500 documents in the base month) and
 // scale with the demo's size: a small test database makes small older months too.
 constexpr MesAnteriorDemo kMesesAnteriores[] = {
+    {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .umaEmpresa = true},
+    {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .umaEmpresa = true},
+    {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .umaEmpresa = true},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
@@ -62,9 +65,10 @@ std::string sql(const char* nome) {
     return erpdbSql().text(std::string("meses_anteriores/") + nome);
 }
 
-// Calculates and closes the principal assessment of the month.
-void calculaEFecha(platform::db::Connection& conn, int empresa, const std::string& uf,
-                   const DateTime& inicio) {
+// Calculates and closes the principal assessment of the month: of every company of its CNPJ
+// (`consolida`), or of the company alone.
+void calculaEFecha(platform::db::Connection& conn, int empresa, const std::string& uf, const DateTime& inicio,
+                   bool consolida) {
     Params pm;
     pm.set("empresa", empresa);
     pm.set("inicio", inicio);
@@ -87,12 +91,15 @@ void calculaEFecha(platform::db::Connection& conn, int empresa, const std::strin
     pc.set("inicio", inicio);
     pc.set("fim", fim);
     pc.set("id", id);
+    pc.set("consolidar", consolida ? 1 : 0);
     conn.execute(sql("calcula_icms"), pc);
     conn.execute(sql("calcula_icms_st"), p);
     conn.execute(sql("calcula_difal"), p);
 
-    conn.execute(sql("fecha_icms"), p);
-    conn.execute(sql("fecha_ipi"), p);
+    Params pf = p;
+    pf.set("consolidar", consolida ? 1 : 0);
+    conn.execute(sql("fecha_icms"), pf);
+    conn.execute(sql("fecha_ipi"), pf);
     // What is left to pay per state, due on the 9th of the next month.
     const DateTime vencimento = platform::addMonths(inicio, 1) + 8.0;
     Params ps;
@@ -140,7 +147,7 @@ void insereMesesAnteriores(const DemoBase& base) {
             if (c.codigo == principal || (mes.mesmoCnpj && c.codigo == kDemoCompanies[1]))
                 b.companies.push_back(c);
         insereDocumentos(b);
-        calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1));
+        calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1), !mes.umaEmpresa);
     }
 }
 

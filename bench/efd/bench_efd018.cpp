@@ -5,6 +5,8 @@
 // reading every row, nothing written. The file and its raw read of a case run one after the other,
 // and the raw read reports `file_over_raw`; the "016" file of the same month reports `over_018`.
 // The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
+// BENCH_EFD_LEIAUTE=<code> writes the same month through that code's row of the profile table
+// ("007": the plan of layouts "005" to "007", the company alone) instead of "018".
 //
 // Peak memory: a fresh process (this program started again with `--memoria-efd018 DIR ID`) opens
 // the database, writes the file and reports its own high-water resident set (VmHWM), so what the
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +60,14 @@ efd::TOpcoesEFD Opcoes(const std::filesystem::path& dir, int apuracao) {
     return o;
 }
 
+// The profile the benchmark writes with: "018", or the code BENCH_EFD_LEIAUTE names.
+const efd::TPerfilEFD& PerfilDoBench() {
+    const char* codigo = std::getenv("BENCH_EFD_LEIAUTE");
+    return codigo && *codigo ? efd::PerfilEFD(codigo) : efd::Perfil018();
+}
+
 void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao,
-                    const efd::TPerfilEFD& perfil = efd::Perfil018()) {
+                    const efd::TPerfilEFD& perfil = PerfilDoBench()) {
     efd::TGeracaoEFD g(c, perfil, Opcoes(dir, apuracao));
     g.Executa();
 }

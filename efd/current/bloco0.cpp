@@ -165,7 +165,12 @@ void Escreve0(TGeracaoEFD& g) {
     g.ExecutaColetas();
     Registro0150(g, validar);
     plano.Emite(Simples("0190"));
-    plano.Emite(Plano0200());
+    // An item whose type requires an NCM and that has none is written with a blank NCM and listed
+    // (key 8), never with a code of its own in the NCM's place.
+    plano.Emite(Plano0200(), [&g](Query& q) {
+        if (q.fieldByName("SEM_NCM").asInteger() == 1 && !q.fieldByName("CODIGO_MATERIAL").isNull())
+            g.Listas().Inclui(kChaveItensSemNcm, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+    });
     if (temBens) plano.Emite(Plano0300());
     plano.Emite(Simples("0400"));
     plano.Emite(Simples("0450"));

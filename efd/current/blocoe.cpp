@@ -125,7 +125,8 @@ void EscreveE(TGeracaoEFD& g) {
     escritor.AbreBloco("E", true);
     plano.Emite(PlanoE100());
     plano.Emite(PlanoE200());
-    BlocoE_E300(g);
+    // The DIFAL/FCP assessment per state only where the layout has E300 (from 2016).
+    if (!plano.Omitido("E300")) BlocoE_E300(g);
     if (BlocoE_Industrial(g)) plano.Emite(PlanoE500());
     escritor.FechaBloco("E");
 }

@@ -78,9 +78,12 @@ void EscreveH(TGeracaoEFD& g) {
     if (temMovimento) {
         const TOpcoesEFD& o = g.Opcoes();
         const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
-        escritor.EscreveCampos(
-            "H005", {platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
-                     platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"});
+        std::vector<std::string> campos = {
+            platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
+            platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"};
+        // MOT_INV ("01": the end of the period) only where the layout's H005 has the field.
+        if (g.Leiaute().Campos("H005") < 4) campos.pop_back();
+        escritor.EscreveCampos("H005", campos);
         escritor.GravaContagem("H005");
         // H010 only under an inventory worth something (the layout allows none under VL_INV 0).
         if (total > 0) g.Plano().Emite(PlanoH010());

@@ -1,5 +1,6 @@
 #include "efd/current/perfil018.h"
 
+#include "efd/current/perfil007.h"
 #include "efd/current/perfil016.h"
 
 #include <algorithm>
@@ -28,9 +29,10 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
             .Legenda = "Escrituração Fiscal Digital - V. 3.1.6",
             .Janela = "TF_ExportacaoEFD316",
             .Gerador = "EFD:018",
-            .ChavesDaGeracao = {kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
-                                kChaveUnidades, kChaveSeriesEcf, kChaveParticipantes, kChaveNotasDifal,
-                                kChaveDocumentosSemRegistro, kChaveContadorSemEmail, kChaveBens},
+            .ChavesDaGeracao = {kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas,
+                                kChaveItensSemNcm, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
+                                kChaveParticipantes, kChaveNotasDifal, kChaveDocumentosSemRegistro,
+                                kChaveContadorSemEmail, kChaveBens},
             .Verificacoes = Verificacoes018,
             .Blocos = BlocosEFD(),
             .Coletas = {ColetaBlocosCD_018, BlocoE_Coleta, BlocoH_Coleta, BlocoK_Coleta, Bloco1_Coleta},
@@ -44,9 +46,11 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
         r017.Janela = "TF_ExportacaoEFD312";
         r017.Gerador = "EFD:017";
-        std::vector<TPerfilEFD> v{r017, r018};
-        AcrescentaPerfis016(v, r017); // "014" to "016"
-        return v;
+        std::vector<TPerfilEFD> linhas{r017, r018};
+        AcrescentaPerfis016(linhas, r017); // "014" to "016"
+        for (auto& p : PerfisEFD005a007(r017))
+            linhas.push_back(std::move(p));
+        return linhas;
     }();
     return perfis;
 }

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd204b.h"
+#include "efd/current/tf_exportacaoefd209b.h"
+#include "efd/current/tf_exportacaoefd211.h"
 #include "efd/current/tf_exportacaoefd303.h"
 #include "efd/current/tf_exportacaoefd306.h"
 #include "efd/current/tf_exportacaoefd308.h"
@@ -25,6 +28,9 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD306); }},
             {"TF_ExportacaoEFD303",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD303); }},
+            {"TF_ExportacaoEFD211", TF_ExportacaoEFD211::Abre},
+            {"TF_ExportacaoEFD209B", TF_ExportacaoEFD209B::Abre},
+            {"TF_ExportacaoEFD204B", TF_ExportacaoEFD204B::Abre},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

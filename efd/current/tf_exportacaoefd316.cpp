@@ -159,13 +159,13 @@ void TF_ExportacaoEFD316::cxdDataBaseExit() {
 }
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
-    const int altura = expandir ? 657 : 335;
+    const int altura = expandir ? AlturaExpandida : AlturaRecolhida;
     move(x(), expandir ? 50 : 172);
     // A shown window of fixed border keeps its size fixed: the new size is fixed in turn.
     if (minimumSize() == maximumSize())
-        setFixedSize(957, altura);
+        setFixedSize(LarguraTela, altura);
     else
-        setClientSize(957, altura);
+        setClientSize(LarguraTela, altura);
     GroupBox1->setVisible(expandir);
 }
 

@@ -72,6 +72,11 @@ public:
     const efd::TPerfilEFD& Perfil() const;
 
 protected:
+    // The window's width and its heights without and with the inventory grid (ajustaTela).
+    int LarguraTela = 957;
+    int AlturaRecolhida = 335;
+    int AlturaExpandida = 657;
+
     // The window of another layout code: caption and name from the profile's row.
     TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
                         int geraBloco1010, platform::DateTime dataInicial, platform::DateTime dataFinal,

@@ -34,6 +34,16 @@ void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
 
 using TColunas = std::function<std::vector<std::string>(const TRegistroPlano&)>;
 
+// Whether the profile lets the column stand for the field of its register (a renamed field).
+bool Renomeado(const TPerfilEFD& perfil, const std::string& reg, const std::string& campo,
+               const std::string& coluna) {
+    return std::any_of(perfil.CamposRenomeados.begin(), perfil.CamposRenomeados.end(),
+                       [&](const TCampoRenomeado& r) {
+                           return r.Reg == reg && platform::text::iequals(r.Campo, campo) &&
+                                  platform::text::iequals(r.Coluna, coluna);
+                       });
+}
+
 std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& catalogo,
                                 const TColunas& colunas) {
     const TLeiaute& leiaute = TLeiaute::DoCodigo(perfil.Leiaute);
@@ -58,7 +68,8 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                                          campos));
         for (std::size_t i = 0; i < std::min({campos, nomes.size(), publicado->Nomes.size()}); ++i) {
             const std::string& esperado = publicado->Nomes[i];
-            if (!esperado.empty() && !platform::text::iequals(esperado, nomes[i]))
+            if (!esperado.empty() && !platform::text::iequals(esperado, nomes[i]) &&
+                !Renomeado(perfil, r.Reg, esperado, nomes[i]))
                 falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg,
                                              i + 1, catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
                                              leiaute.Codigo()));

@@ -96,6 +96,14 @@ enum class TEscopoEmpresas {
     MesmoCnpjInscricao // every company of the same CNPJ and state registration
 };
 
+// A field of a layout's table that a newer statement fills under the name of the newer table (the
+// published name changed, the content did not): the plan check takes the column for the field.
+struct TCampoRenomeado {
+    std::string Reg;    // "1400"
+    std::string Campo;  // the field's name in this layout's table ("COD_ITEM")
+    std::string Coluna; // the statement's column ("COD_ITEM_IPM")
+};
+
 // One row per layout code.
 struct TPerfilEFD {
     std::string Leiaute; // code of the register table ("018")
@@ -121,6 +129,8 @@ struct TPerfilEFD {
     // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
     // admite_cod_sit_04_05 (1 or 0).
     std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
+    // The fields of this layout's table whose statement column keeps a newer table's name.
+    std::vector<TCampoRenomeado> CamposRenomeados{};
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };

@@ -127,9 +127,10 @@ void TExecutorPlano::EscreveLinha(const TRegistroPlano& registro, Query& q) {
     escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
 }
 
-void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q) {
+void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q, const TPorLinha& porLinha) {
     for (; !q.eof(); q.next()) {
         escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
+        if (porLinha) porLinha(q);
         for (const auto& filho : registro.Filhos) {
             if (Omitido(filho.Reg) || (filho.QuandoPai && !filho.QuandoPai(q))) continue;
             Query& qf = Abre(filho, &q);
@@ -145,15 +146,15 @@ void TExecutorPlano::GravaContagens(const TRegistroPlano& registro) {
         GravaContagens(filho);
 }
 
-void TExecutorPlano::EmiteAberto(const TRegistroPlano& registro, Query& q) {
+void TExecutorPlano::EmiteAberto(const TRegistroPlano& registro, Query& q, const TPorLinha& porLinha) {
     if (Omitido(registro.Reg)) return;
-    EscreveLinhas(registro, q);
+    EscreveLinhas(registro, q, porLinha);
     GravaContagens(registro);
 }
 
-void TExecutorPlano::Emite(const TRegistroPlano& registro) {
+void TExecutorPlano::Emite(const TRegistroPlano& registro, const TPorLinha& porLinha) {
     if (Omitido(registro.Reg)) return;
-    EmiteAberto(registro, Abre(registro));
+    EmiteAberto(registro, Abre(registro), porLinha);
 }
 
 std::vector<std::string> TExecutorPlano::Colunas(const TRegistroPlano& registro) {

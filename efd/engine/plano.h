@@ -79,12 +79,16 @@ public:
     platform::db::Query& AbreSql(const std::string& arquivo, const platform::db::Params& valores);
     // Runs a statement without rows (work tables), with values of its own before the run's.
     void ExecutaSql(const std::string& arquivo, const platform::db::Params& valores = {});
+    // What a caller reads of each written row of a leading record (after the row, before its
+    // children): a listing the line itself cannot carry.
+    using TPorLinha = std::function<void(platform::db::Query&)>;
     // Emits every row of the record with its children, then stores the counts of the record
     // and of its children.
-    void Emite(const TRegistroPlano& registro);
+    void Emite(const TRegistroPlano& registro, const TPorLinha& porLinha = {});
     // Emits the row the query stands on (already opened by Abre) with its children, and the rest
     // of its rows; stores the counts.
-    void EmiteAberto(const TRegistroPlano& registro, platform::db::Query& query);
+    void EmiteAberto(const TRegistroPlano& registro, platform::db::Query& query,
+                     const TPorLinha& porLinha = {});
     // Writes only the current row of an opened record (records of at most one row); no count.
     void EscreveLinha(const TRegistroPlano& registro, platform::db::Query& query);
     // Stores the counts of a record and its children under key 2.
@@ -99,7 +103,8 @@ private:
     platform::db::Query& Consulta(const std::string& arquivo, bool leitura = true);
     void Liga(platform::db::Query& q, const TRegistroPlano* registro, platform::db::Query* pai,
               const platform::db::Params* valores = nullptr);
-    void EscreveLinhas(const TRegistroPlano& registro, platform::db::Query& q);
+    void EscreveLinhas(const TRegistroPlano& registro, platform::db::Query& q,
+                       const TPorLinha& porLinha = {});
 
     const TCatalogoEFD& sql_;
     platform::db::Connection& conexao_;

@@ -154,6 +154,10 @@ const Regra kRegras[] = {
     {"COD_SIT 04 and 05 only in periods up to 31/12/2022",
      [](const ArquivoEFD& a) {
          std::vector<std::string> v;
+         // DT_INI of 0000 (DDMMYYYY): the periods up to 2022 admit both.
+         if (!a.Linhas.empty() && a.Linhas.front().Campo(3).size() == 8 &&
+             a.Linhas.front().Campo(3).substr(4) <= "2022")
+             return v;
          for (const char* reg : {"C100", "C500", "C800", "D100", "D500"})
              for (const auto& l : a.Registros(reg)) {
                  const std::size_t campo = std::string(reg) == "C800" ? 2 : 5;
@@ -237,7 +241,8 @@ protected:
         fs::create_directories(dir / "var" / "out");
         fs::create_directories(dir / "pecas");
         for (const char* peca :
-             {"20-apuracao-calculo.script", "40-fechamento.script", "50-efd-018.script", "51-efd-017.script"})
+             {"20-apuracao-calculo.script", "40-fechamento.script", "50-efd-018.script", "51-efd-017.script",
+              "55-efd-005.script", "56-efd-006.script", "57-efd-007.script"})
             fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / peca, dir / "pecas" / peca);
         const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
         const std::string db = (dir / "db").string();
@@ -249,10 +254,14 @@ protected:
         ASSERT_EQ(r.first, 0) << r.second;
         arquivo018_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-018.txt"));
         arquivo017_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-017.txt"));
+        for (const char* leiaute : {"005", "006", "007"})
+            antigos_[leiaute] = std::make_unique<ArquivoEFD>(
+                LeArquivoEFD(dir / "var" / "out" / ("efd-" + std::string(leiaute) + ".txt"), leiaute));
     }
     static void TearDownTestSuite() {
         arquivo018_.reset();
         arquivo017_.reset();
+        antigos_.clear();
         pasta_.reset();
     }
 
@@ -269,6 +278,8 @@ protected:
 
     static inline std::unique_ptr<TempDir> pasta_;
     static inline std::unique_ptr<ArquivoEFD> arquivo018_, arquivo017_;
+    // The files of the older months' layouts, by code.
+    static inline std::map<std::string, std::unique_ptr<ArquivoEFD>> antigos_;
 };
 
 TEST_F(EfdDemoValidacoes, TheNovember2024FileInLayout018PassesThePublishedValidations) {
@@ -287,6 +298,20 @@ TEST_F(EfdDemoValidacoes, TheDecember2023FileInLayout017PassesThePublishedValida
     ASSERT_TRUE(arquivo017_);
     EXPECT_GT(arquivo017_->Registros("0015").size(), 0u);
     EXPECT_GT(arquivo017_->Registros("E200").size(), 0u);
+}
+
+// March 2012 ("005"), September 2012 ("006") and November 2013 ("007") of the São Paulo group,
+// each through its own window: the company alone, the published validations of its guide.
+TEST_F(EfdDemoValidacoes, TheOlderMonthsFilesInLayouts005To007PassThePublishedValidations) {
+    for (const char* leiaute : {"005", "006", "007"}) {
+        SCOPED_TRACE(leiaute);
+        const ArquivoEFD* a = antigos_.count(leiaute) ? antigos_.at(leiaute).get() : nullptr;
+        VerificaRegras(a, leiaute, kRegras);
+        VerificaRegras(a, leiaute, kRegrasApuracao);
+        ASSERT_TRUE(a);
+        EXPECT_GT(IcmsAnalitico(*a, "567"), 0);
+        EXPECT_GT(IcmsAnalitico(*a, "123"), 0);
+    }
 }
 
 // November's E110 special debits and E116 obligations: the closing sends the rate differential of

@@ -19,7 +19,8 @@ using platform::db::Params;
 constexpr const char* kIcmsDosDocumentos =
     "SELECT NVL(SUM(I.VALOR_ICMS), 0) FROM OBRIX_NFE.NOTA_FISCAL N "
     "JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
-    "WHERE N.CODIGO_EMPRESA IN (1, 2) AND N.TIPO_DOCUMENTO = :tipo AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', "
+    "WHERE N.CODIGO_EMPRESA IN (1, :segunda) AND N.TIPO_DOCUMENTO = :tipo AND NVL(N.SITUACAO_NFE, 'A') NOT "
+    "IN ('C', "
     "'G') "
     "AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) >= :ini "
     "AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) < :fim";
@@ -126,13 +127,16 @@ TEST_F(MesesAnteriores, DocumentsAreThoseOfTheirYear) {
     }
 }
 
-// Calculated and closed: the debit and credit by documents are the group's sums over its documents,
+// Calculated and closed: the debit and credit by documents are the group's sums over its documents
+// (the principal company's alone in a month of a layout of one company),
 // the balances follow from the totals, whatever is left to pay has its payment data, the IPI row
 // is closed with the ICMS row.
 TEST_F(MesesAnteriores, EachMonthIsCalculatedAndClosed) {
     for (const auto& m : erpdb::mesesAnterioresDemo()) {
         SCOPED_TRACE(m.leiaute);
         Params p = mes(m);
+        // The group's second company, or the principal again when the month's layout takes it alone.
+        p.set("segunda", m.umaEmpresa ? 1 : 2);
         auto cur = c().openCursor(
             "SELECT A.ID_APURACAO_ICMS, A.VALOR_SAIDA, A.VALOR_ENTRADA, A.TOTAL_DEBITO, A.TOTAL_CREDITO, "
             "A.SALDO_DEVEDOR, A.SALDO_CREDOR_TRANSPORTAR, A.IMPOSTO_RECOLHER, A.DEDUCAO, A.DATA_FECHAMENTO, "
@@ -164,7 +168,7 @@ TEST_F(MesesAnteriores, EachMonthIsCalculatedAndClosed) {
         EXPECT_FALSE(cur.value(12).isNull()) << "IPI row not closed";
         const std::string ipi =
             "SELECT NVL(SUM(I.VLR_IPI_ITEM), 0) FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_NFE.ITEM_NOTA I "
-            "ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA IN (1, 2) "
+            "ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA IN (1, :segunda) "
             "AND N.TIPO_DOCUMENTO = 1 AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G') "
             "AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim";
         EXPECT_NEAR(cur.value(13).asFloat(), valor(ipi, p), 0.005);

@@ -4,5 +4,5 @@ BEGIN
                                                   p_data_final => :fim,
                                                   p_id_apuracao_icms => :id,
                                                   p_id_apuracao_parcial => 0,
-                                                  p_consolidar_empresa_cnpj => 1);
+                                                  p_consolidar_empresa_cnpj => :consolidar);
 END;

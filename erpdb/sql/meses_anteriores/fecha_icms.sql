@@ -1,7 +1,7 @@
 /* The own-operations ICMS row as the closing leaves it: the balances of the summary, from the
    debit and credit by documents the calculation stored, the period's lines by their history
    (other debits and credits, reversals, deductions; amounts outside the assessment apart), the
-   document adjustments of the establishment group by their class and the credit carried from the
+   document adjustments of the establishment group (the company's alone when :consolidar is 0) by their class and the credit carried from the
    month before; the payment data of the own ICMS (obligation "000", revenue 100013, due on the
    9th of the next month), the calculation's and the closing's stamps. */
 UPDATE OBRIX_FIS.APURACAO_ICMS
@@ -47,7 +47,8 @@ UPDATE OBRIX_FIS.APURACAO_ICMS
                                                       FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
                                                      WHERE G1.CODIGO_EMPRESA = R.CODIGO_EMPRESA
                                                        AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                       AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
+                                                       AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+                                                       AND (:consolidar = 1 OR G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA))
                            AND (J.ORIGEM <> 'CP' OR NVL(R.GERA_REGISTRO_C197, 0) = 1)) AJ,
                        (SELECT MAX(NVL(P.SALDO_CREDOR_TRANSPORTAR, 0)) SALDO
                           FROM OBRIX_FIS.APURACAO_ICMS P, OBRIX_FIS.APURACAO_ICMS R

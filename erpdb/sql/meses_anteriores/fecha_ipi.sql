@@ -1,5 +1,5 @@
 /* The IPI row of the period as the closing leaves it: debit and credit by the group's documents
-   (cancelled and denied ones apart), the period's IPI lines, the credit carried from the month
+   (the company's alone when :consolidar is 0; cancelled and denied ones apart), the period's IPI lines, the credit carried from the month
    before, the balances, the stamps of the ICMS row. */
 UPDATE OBRIX_FIS.APURACAO_IPI
    SET (VALOR_SAIDA, VALOR_ENTRADA, ESTORNO_CREDITO, ESTORNO_DEBITO, SALDO_CREDOR_PERIODO_ANTERIOR, DEDUCAO,
@@ -25,7 +25,8 @@ UPDATE OBRIX_FIS.APURACAO_IPI
                                                               FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
                                                              WHERE G1.CODIGO_EMPRESA = R.CODIGO_EMPRESA
                                                                AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
+                                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+                                                               AND (:consolidar = 1 OR G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA))
                                    AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) SAIDAS,
                                (SELECT NVL(SUM(N.VLR_IPI_ITEM), 0)
                                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
@@ -35,7 +36,8 @@ UPDATE OBRIX_FIS.APURACAO_IPI
                                                               FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
                                                              WHERE G1.CODIGO_EMPRESA = R.CODIGO_EMPRESA
                                                                AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
+                                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
+                                                               AND (:consolidar = 1 OR G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA))
                                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) ENTRADAS
                           FROM OBRIX_FIS.APURACAO_ICMS R
                          WHERE R.ID_APURACAO_ICMS = :id) D,

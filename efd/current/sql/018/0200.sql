@@ -4,7 +4,8 @@
    passes listed, and the municipal-participation items of 1400 (their work table). An item's
    code is its product code, else "M" and its material code, the same expression the item lines
    of the later blocks use. A bought item whose product is a cattle species' product is completed
-   from the species' receiving material (its unit, type and rate). */
+   from the species' receiving material (its unit, type and rate). An item of a type that requires
+   an NCM and has none gets a blank COD_NCM and SEM_NCM 1: the run lists it (key 8). */
 SELECT '0200' REG,
        I.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' ')),
@@ -17,7 +18,7 @@ SELECT '0200' REG,
          WHEN I.NCM_ITEM = '99999999' THEN ' '
          WHEN I.NCM_ITEM IS NOT NULL THEN I.NCM_ITEM
          WHEN NVL(M.CODIGO_TIPO_EFD, DECODE(I.CODIGO_PRODUTO, NULL, '07', '04')) IN ('07', '08', '09', '10', '99') THEN ' '
-         ELSE SUBSTR('I' || NVL(TO_CHAR(I.CODIGO_MATERIAL), I.DESCRICAO), 1, 8)
+         ELSE ' '
        END COD_NCM,
        NVL(M.EX_IPI, ' ') EX_IPI,
        NVL(G.CODIGO, NVL(DECODE(I.NCM_ITEM, '99999999', NULL, SUBSTR(I.NCM_ITEM, 1, 2)), ' ')) COD_GEN,
@@ -30,7 +31,12 @@ SELECT '0200' REG,
          ELSE NVL(OBRIX.SO_NUMERO(NVL(M.CODIGO_CEST, CL.CODIGO_CEST)), ' ')
        END CEST,
        I.CODIGO_MATERIAL,
-       I.CODIGO_PRODUTO
+       I.CODIGO_PRODUTO,
+       CASE
+         WHEN I.NCM_ITEM IS NOT NULL THEN 0
+         WHEN NVL(M.CODIGO_TIPO_EFD, DECODE(I.CODIGO_PRODUTO, NULL, '07', '04')) IN ('07', '08', '09', '10', '99') THEN 0
+         ELSE 1
+       END SEM_NCM
   FROM (SELECT I0.COD_ITEM, I0.CODIGO_MATERIAL, I0.CODIGO_PRODUTO, I0.DESCRICAO, I0.UNIDADE,
                SUBSTR(OBRIX.SO_NUMERO(NVL(I0.NCM_NOTA, NVL(C0.NCM, M0.NCM))), 1, 8) NCM_ITEM
           FROM (SELECT X.COD_ITEM, NVL(MAX(X.MATERIAL_ESPECIE), MAX(X.CODIGO_MATERIAL)) CODIGO_MATERIAL,

@@ -71,14 +71,13 @@ SELECT 'E110' REG,
                     ELSE 0 END DEB_ESP
           FROM OBRIX_FIS.APURACAO_ICMS A
           JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
-          /* The document adjustments of the establishment group's documents of the period. */
+          /* The document adjustments of the run's companies (key 5: the layout's scope, the
+             establishment group from layout "008" on), those its C197 and D197 lines carry. */
           LEFT JOIN (SELECT SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS ELSE 0 END) DEBITOS,
                             SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS ELSE 0 END) CREDITOS
                        FROM OBRIX_FIS.APURACAO_ICMS A2
-                       JOIN OBRIX_FIS.EMPRESA G1 ON G1.CODIGO_EMPRESA = A2.CODIGO_EMPRESA
-                       JOIN OBRIX_FIS.EMPRESA G2 ON TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
-                       JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J ON J.CODIGO_EMPRESA = G2.CODIGO_EMPRESA
+                       JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
+                         ON J.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                       WHERE A2.ID_APURACAO_ICMS = :id_apuracao_icms
                         AND J.DATA_EFD >= TRUNC(A2.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A2.DATA_FINAL) + 1
                         AND (J.ORIGEM <> 'CP' OR NVL(A2.GERA_REGISTRO_C197, 0) = 1)) AJ ON 1 = 1
