@@ -41,6 +41,10 @@ struct MesAnteriorDemo {
     int mes = 0;
     int documentos = 0;
     const char* leiaute = "";
+    // Both codes of the group (1 and 2, one CNPJ) have documents in the month: for a layout whose
+    // run reads the companies of the same CNPJ. Otherwise the principal company alone has them, so
+    // that the file of a layout that reads the run company alone carries the whole assessment.
+    bool mesmoCnpj = false;
     // The layout's file covers the principal company alone (layouts "005" to "007"): its assessment
     // is calculated and closed without the other companies of its CNPJ.
     bool umaEmpresa = false;

@@ -5,8 +5,9 @@
 // company's start date on. Each month is calculated by the database's own procedures (own ICMS,
 // ICMS ST and DIFAL/FCP per state) and closed as a tax user hands it over: the summary's balances
 // in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
-// principal company has the month's assessment (the run of the layouts that take the same CNPJ
-// reads the second company's documents with it). No NF-e of these months was issued in
+// principal company has the month's assessment; the second company has documents only in the
+// months of the layouts whose run reads the companies of the same CNPJ (`mesmoCnpj`), where the
+// assessment, which consolidates the CNPJ, counts them too. No NF-e of these months was issued in
 // contingency, so that the launch asks no question about them.
 //
 // One line a month in kMesesAnteriores: each older layout code adds its own.
@@ -39,7 +40,7 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009", .umaEmpresa = true},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
-    {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016"},
+    {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
 };
 
 constexpr int kDocumentosDemoPadrao = 3500;
@@ -145,7 +146,8 @@ void insereMesesAnteriores(const DemoBase& base) {
         insereApuracoes(b);
         b.companies.clear();
         for (const auto& c : base.companies)
-            if (c.codigo == kDemoCompanies[0] || c.codigo == kDemoCompanies[1]) b.companies.push_back(c);
+            if (c.codigo == principal || (mes.mesmoCnpj && c.codigo == kDemoCompanies[1]))
+                b.companies.push_back(c);
         insereDocumentos(b);
         calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1), !mes.umaEmpresa);
     }

@@ -69,7 +69,10 @@ namespace {
 void EscreveH(TGeracaoEFD& g) {
     const auto* p = g.Parametros().findParam(kTotalInventario);
     const double total = p && !p->isNull() ? p->value().asFloat() : 0.0;
-    const bool temMovimento = g.Opcoes().GeraBlocoH && total > 0;
+    // An inventory asked for is written also when it is worth nothing: H005 with VL_INV 0 and no
+    // H010 is how the published layout books a period without stock (Guia Prático, H005 field
+    // VL_INV).
+    const bool temMovimento = g.Opcoes().GeraBlocoH;
     TEscritorEFD& escritor = g.Escritor();
     escritor.AbreBloco("H", temMovimento);
     if (temMovimento) {
@@ -82,7 +85,8 @@ void EscreveH(TGeracaoEFD& g) {
         if (g.Leiaute().Campos("H005") < 4) campos.pop_back();
         escritor.EscreveCampos("H005", campos);
         escritor.GravaContagem("H005");
-        g.Plano().Emite(PlanoH010());
+        // H010 only under an inventory worth something (the layout allows none under VL_INV 0).
+        if (total > 0) g.Plano().Emite(PlanoH010());
     }
     escritor.FechaBloco("H");
 }

@@ -2,7 +2,7 @@
 // November 2020, "015" for 2021, "016" for 2022): every file checked line by line against its
 // published register table and its block 9, its documents those of the code's company scope (the
 // run company alone for "014" and "015", every company of its CNPJ for "016") and its E110 the
-// closed assessment's figures.
+// closed assessment's figures, which are the sums of the file's own analytic lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +21,12 @@ namespace {
 using namespace efdtest;
 using platform::DateTime;
 using platform::db::Params;
+
+std::string Ponto(std::string valor) {
+    for (auto& ch : valor)
+        if (ch == ',') ch = '.';
+    return valor.empty() ? "0" : valor;
+}
 
 class EfdDemoAnteriores : public ::testing::Test {
 protected:
@@ -104,6 +110,17 @@ TEST_F(EfdDemoAnteriores, EachOlderMonthsFileHoldsItsLayoutScopeAndClosedFigures
         EXPECT_EQ(e110.Campo("VL_TOT_CREDITOS"), emReais(cur.value(1).asFloat()));
         EXPECT_EQ(e110.Campo("VL_ICMS_RECOLHER"), emReais(cur.value(2).asFloat()));
         EXPECT_EQ(e110.Campo("VL_SLD_CREDOR_TRANSPORTAR"), emReais(cur.value(3).asFloat()));
+        // And the file's own documents: the ICMS of the analytic lines of the outgoing documents
+        // (C190, C590, D190) is the debit by documents, that of the incoming ones the credit.
+        double debitos = 0, creditos = 0;
+        std::string operacao;
+        for (const auto& l : a.Linhas) {
+            if (l.Reg() == "C100" || l.Reg() == "C500" || l.Reg() == "D100") operacao = l.Campo("IND_OPER");
+            if (l.Reg() == "C190" || l.Reg() == "C590" || l.Reg() == "D190")
+                (operacao == "1" ? debitos : creditos) += std::stod(Ponto(l.Campo("VL_ICMS")));
+        }
+        EXPECT_EQ(e110.Campo("VL_TOT_DEBITOS"), emReais(debitos));
+        EXPECT_EQ(e110.Campo("VL_TOT_CREDITOS"), emReais(creditos));
         // The sales to consumers of other states carry their DIFAL per state.
         EXPECT_GT(a.Registros("E300").size(), 0u);
     }

@@ -25,11 +25,15 @@ constexpr const char* kIcmsDosDocumentos =
     "AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) >= :ini "
     "AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) < :fim";
 
+// A demo large enough that each older month of the principal company alone has every kind of
+// operation of its year.
+const erpdb::DemoOptions kOpcoes{.documents = 1400, .seed = 11};
+
 class MesesAnteriores : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         conn_ = erpdb::openMemoryDatabase().release();
-        summary_ = erpdb::generateDemo(*conn_, {.documents = 400, .seed = 11});
+        summary_ = erpdb::generateDemo(*conn_, kOpcoes);
     }
     static void TearDownTestSuite() {
         delete conn_;
@@ -52,22 +56,26 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
     for (const auto& m : erpdb::mesesAnterioresDemo()) {
         SCOPED_TRACE(m.leiaute);
         const Params p = mes(m);
-        // Both companies of the group, none of the others; a small month, as the options ask.
+        // The group's principal company, and its second one when the month's layout reads the
+        // companies of the CNPJ; none of the others; a small month, as the options ask: a quarter of
+        // the month's documents option a company, with its freight and electricity bills.
+        const int empresas = m.mesmoCnpj ? 2 : 1;
+        const int porEmpresa = erpdb::documentosMesAnterior(m, kOpcoes) / 4;
         const auto grupo =
             c().selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA IN (1, 2) "
                             "AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim",
                             p)
                 .asInt64();
-        EXPECT_GE(grupo, erpdb::documentosMesAnterior(m, {.documents = 400}) / 2);
-        EXPECT_LE(grupo, erpdb::documentosMesAnterior(m, {.documents = 400}));
+        EXPECT_GE(grupo, empresas * porEmpresa);
+        EXPECT_LE(grupo, empresas * (porEmpresa + 3));
         for (int empresa : {1, 2}) {
             Params q = p;
             q.set("e", empresa);
-            EXPECT_GT(c().selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :e "
+            EXPECT_EQ(c().selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :e "
                                       "AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim",
                                       q)
-                          .asInt64(),
-                      0);
+                              .asInt64() > 0,
+                      empresa == 1 || m.mesmoCnpj);
         }
         EXPECT_EQ(c().selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA > 2 "
                                   "AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim",

@@ -12,6 +12,7 @@
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "platform/db/query.h"
+#include "support/anteriores.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST(EfdBlocoE_018, AssessmentWithAdjustmentLinesAndTheirInformation) {
     Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    ComparaAnteriores(f.connection(), Opcoes(a, apuracao, ""), arq);
 
     EXPECT_EQ(arq.Registros("E001").at(0).Campo(1), "0");
     EXPECT_EQ(arq.Registros("E100").at(0).Campos, (std::vector<std::string>{"E100", "01112024", "30112024"}));
@@ -202,6 +204,7 @@ TEST(EfdBlocoE_018, StAndDifalPerStateWithTheirObligations) {
     Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    ComparaAnteriores(f.connection(), Opcoes(a, apuracao, ""), arq);
     EXPECT_EQ(arq.Registros("E200").at(0).Campos,
               (std::vector<std::string>{"E200", "RJ", "01112024", "30112024"}));
     EXPECT_EQ(arq.Registros("E210").at(0).Campos,
@@ -275,6 +278,7 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
     Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    ComparaAnteriores(f.connection(), Opcoes(a, apuracao, ""), arq);
     EXPECT_EQ(arq.Registros("C197").size(), 9u);
     const auto e110 = arq.Registros("E110").at(0);
     EXPECT_EQ(e110.Campo(2), "18,00"); // VL_AJ_DEBITOS: 6,00 + 12,00

@@ -5,6 +5,7 @@
 
 #include "efd_fixture.h"
 #include "estoque.h"
+#include "support/anteriores.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST(EfdBlocoH_018, InventoryFromTheSystemsStock) {
     Gera(inv.f.connection(), inv.opcoes((dir / "efd.txt").string()));
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
     EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    ComparaAnteriores(inv.f.connection(), inv.opcoes(""), arq);
     EXPECT_EQ(arq.Registros("H001").at(0).Campo(1), "0");
     EXPECT_EQ(arq.Registros("H005").at(0).Campos,
               (std::vector<std::string>{"H005", "30112024", "42,00", "01"}));
@@ -86,7 +88,8 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
     const Caso casos[] = {
         {"box not ticked", false, false, 0, true, {}},
         {"stored lines", true, true, 1, true, {"H005", "30112024", "12,35", "01"}},
-        {"empty, nothing typed", true, true, 2, false, {}},
+        // An inventory asked for and worth nothing: H005 with 0 and no H010 (no stock).
+        {"empty, nothing typed", true, true, 2, false, {"H005", "30112024", "0,00", "01"}},
         {"system values despite stored lines", true, true, 0, true, {"H005", "30112024", "42,00", "01"}},
     };
     for (const Caso& k : casos) {
@@ -113,6 +116,7 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
         Gera(inv.f.connection(), o);
         const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+        ComparaAnteriores(inv.f.connection(), o, arq);
         if (k.h005.empty()) {
             EXPECT_EQ(arq.Registros("H001").at(0).Campo(1), "1");
             EXPECT_EQ(arq.Registros("H990").at(0).Campo(1), "2");

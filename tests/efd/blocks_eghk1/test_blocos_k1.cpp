@@ -7,6 +7,7 @@
 
 #include "efd_fixture.h"
 #include "estoque.h"
+#include "support/anteriores.h"
 
 namespace {
 
@@ -27,11 +28,15 @@ struct EmpresaEFD {
     std::int64_t apuracao = f.assessment({.empresa = empresa});
     std::string Texto(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
     void Sql(const std::string& sql) { f.connection().execute(sql); }
+    // The codes before "016" write no card totals yet (their 1600), so the card receipts are
+    // compared with "016" alone.
+    bool soDe016 = false;
     ArquivoEFD Gera() {
         TempDir dir;
         efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
         ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        ComparaAnteriores(f.connection(), Opcoes(empresa, apuracao, ""), a, soDe016);
         return a;
     }
 };
@@ -215,6 +220,7 @@ TEST(EfdBloco1_018, ContingencyRunsWithCancelledAndVoidedNumbers) {
 
 TEST(EfdBloco1_018, CardReceiptsPerOperatorAndIntermediary) {
     Exportacao e;
+    e.soDe016 = true;
     const auto operadora = e.f.participant({.nome = "Credenciadora de Cartões S.A."});
     const auto intermediador = e.f.participant({.nome = "Marketplace Ltda"});
     const std::string cnpj = e.Texto("SELECT CPF_CNPJ FROM OBRIX_VEN.ENTIDADE WHERE ID_ENTIDADE = " +

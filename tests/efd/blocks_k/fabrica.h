@@ -18,6 +18,7 @@
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
 #include "platform/db/params.h"
+#include "support/anteriores.h"
 
 namespace efdtest {
 
@@ -149,6 +150,8 @@ struct Fabrica {
         efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
         ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        // The codes before K010 write the same block, its items and units.
+        ComparaAnteriores(f.connection(), Opcoes(empresa, apuracao, ""), a);
         return a;
     }
 };

@@ -9,6 +9,7 @@
 
 #include "blocks_eghk1/estoque.h"
 #include "efd_fixture.h"
+#include "support/anteriores.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ struct Conjunta {
         efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
         ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+        // The codes before K010 write the same block, its items and units.
+        ComparaAnteriores(f.connection(), Opcoes(empresa, apuracao, ""), a);
         return a;
     }
 };
