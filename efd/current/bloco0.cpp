@@ -142,6 +142,15 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
 
 namespace {
 
+// The items with what follows each, as the layout's block 0 declares them (a layout with 0210
+// adds it under 0200).
+const TRegistroPlano& Registro0200(TGeracaoEFD& g) {
+    if (const TBlocoPlano* bloco = g.Perfil().Bloco("0"))
+        for (const TRegistroPlano& r : bloco->DosGanchos)
+            if (r.Reg == "0200") return r;
+    return Plano0200();
+}
+
 void Escreve0(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
@@ -165,7 +174,7 @@ void Escreve0(TGeracaoEFD& g) {
     g.ExecutaColetas();
     Registro0150(g, validar);
     plano.Emite(Simples("0190"));
-    plano.Emite(Plano0200());
+    plano.Emite(Registro0200(g));
     if (temBens) plano.Emite(Plano0300());
     plano.Emite(Simples("0400"));
     plano.Emite(Simples("0450"));

@@ -70,14 +70,17 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     const TRegistroPlano& p1105 = Plano1100().Filhos[0];
     const TRegistroPlano& p1110 = p1105.Filhos[0];
-    for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
-        for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
-            if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
-                listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName(campo).value());
-        // A bank agency is a participant by its CNPJ's digits (text, so that it never meets an
-        // entity id).
-        if (!q.fieldByName("AGENCIA").isNull())
-            listas.Inclui(kChaveParticipantes, q.fieldByName("AGENCIA").value(), Variant());
+    // The layouts before 1601 write the card sales in 1600, with a pass of their own.
+    if (!plano.Omitido("1601")) {
+        for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
+            for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
+                if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
+                    listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName(campo).value());
+            // A bank agency is a participant by its CNPJ's digits (text, so that it never meets an
+            // entity id).
+            if (!q.fieldByName("AGENCIA").isNull())
+                listas.Inclui(kChaveParticipantes, q.fieldByName("AGENCIA").value(), Variant());
+        }
     }
     // The units of the 1400 rows, their products, and the municipal-participation items that are
     // no product (listed from the run's work table with the description and unit of their rows).
@@ -120,7 +123,8 @@ void Bloco1_1010(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     platform::db::Params indicadores;
     indicadores.set("ind_exp", Indicador(bloco.TemLinhas("1100")));
     indicadores.set("ind_va", Indicador(bloco.TemLinhas("1400")));
-    indicadores.set("ind_cart", Indicador(bloco.TemLinhas("1601")));
+    // The card sales: 1601, or 1600 in the layouts before it.
+    indicadores.set("ind_cart", Indicador(bloco.TemLinhas("1601") || bloco.TemLinhas("1600")));
     indicadores.set("ind_form", Indicador(bloco.TemLinhas("1700")));
     Query& q1010 = g.Plano().AbreSql("1010", indicadores);
     g.Escritor().EscreveLinha(q1010, "1010");

@@ -196,12 +196,18 @@ std::vector<const TGrupoK*> GruposMovimento() {
 }
 
 // Every line of the group the layout holds, each parent line followed by its children's.
+// A record the layout K010 declares leaves out, or one the file's layout code does not have, is
+// never read.
+bool Escreve(TExecutorPlano& plano, const std::string& leiaute, const std::string& reg) {
+    return blocok::NoLeiaute(leiaute, reg) && !plano.Omitido(reg);
+}
+
 template <class Visita>
 void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, const std::string& leiaute, Visita&& visita) {
-    if (!blocok::NoLeiaute(leiaute, grupo.Pai.Plano.Reg)) return;
+    if (!Escreve(plano, leiaute, grupo.Pai.Plano.Reg)) return;
     std::vector<const TRegistroK*> filhos;
     for (const TRegistroK& filho : grupo.Filhos)
-        if (blocok::NoLeiaute(leiaute, filho.Plano.Reg)) filhos.push_back(&filho);
+        if (Escreve(plano, leiaute, filho.Plano.Reg)) filhos.push_back(&filho);
     for (Query& q = plano.Abre(grupo.Pai.Plano); !q.eof(); q.next()) {
         visita(grupo.Pai, q);
         for (const TRegistroK* filho : filhos)
@@ -213,14 +219,14 @@ void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, const std::string& le
 // Writes the group's lines and stores the count of each register it wrote once (a register
 // written by several variants counts all of them); a register the layout leaves out stores none.
 void Emite(TGeracaoEFD& g, const TGrupoK& grupo, const std::string& leiaute) {
-    if (!blocok::NoLeiaute(leiaute, grupo.Pai.Plano.Reg)) return;
     TExecutorPlano& plano = g.Plano();
+    if (!Escreve(plano, leiaute, grupo.Pai.Plano.Reg)) return;
     Percorre(plano, grupo, leiaute, [&](const TRegistroK& r, Query& q) { plano.EscreveLinha(r.Plano, q); });
     TEscritorEFD& escritor = g.Escritor();
     escritor.GravaContagem(grupo.Pai.Plano.Reg);
     std::set<std::string> contados;
     for (const TRegistroK& filho : grupo.Filhos)
-        if (blocok::NoLeiaute(leiaute, filho.Plano.Reg) && contados.insert(filho.Plano.Reg).second)
+        if (Escreve(plano, leiaute, filho.Plano.Reg) && contados.insert(filho.Plano.Reg).second)
             escritor.GravaContagem(filho.Plano.Reg);
 }
 
@@ -235,15 +241,18 @@ void ParametrosK(TGeracaoEFD& g) {
 
 } // namespace
 
-void BlocoK_Coleta(TGeracaoEFD& g) {
-    if (!blocok::GeraBlocoK(g)) return;
+void BlocoK_ColetaMovimentos(TGeracaoEFD& g, const std::string& indicador) {
     ParametrosK(g);
     TListasChave& listas = g.Listas();
     for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
         ColetaK200(listas, q);
-    const std::string leiaute = blocok::IndicadorLeiaute(g);
     for (const TGrupoK* grupo : GruposMovimento())
-        Coleta(g, *grupo, leiaute);
+        Coleta(g, *grupo, indicador);
+}
+
+void BlocoK_Coleta(TGeracaoEFD& g) {
+    if (!blocok::GeraBlocoK(g)) return;
+    BlocoK_ColetaMovimentos(g, blocok::IndicadorLeiaute(g));
     BlocoK_ConjuntaColeta(g);
 }
 
@@ -269,12 +278,15 @@ void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     escritor.GravaContagem("K100");
 }
 
+void BlocoK_EmiteMovimentos(TGeracaoEFD& g, const std::string& indicador) {
+    for (const TGrupoK* grupo : GruposMovimento())
+        Emite(g, *grupo, indicador);
+}
+
 void BlocoK_Movimentos(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     if (!bloco.Movimento()) return;
     // The movements of the period the layout K010 declares holds.
-    const std::string indicador = blocok::IndicadorLeiaute(g);
-    for (const TGrupoK* grupo : GruposMovimento())
-        Emite(g, *grupo, indicador);
+    BlocoK_EmiteMovimentos(g, blocok::IndicadorLeiaute(g));
     BlocoK_Conjunta(g);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd218.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
@@ -16,6 +17,8 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
             {"TF_ExportacaoEFD312",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
+            {"TF_ExportacaoEFD218",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD218); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

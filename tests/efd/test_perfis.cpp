@@ -90,10 +90,15 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
         EXPECT_EQ(texto, esperado.str());
     }
     // The rows the module generates, and "016" with its omitted registers, hold their plans.
-    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016()}) {
+    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), efd::PerfilEFD("010"), Perfil016()}) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
-        EXPECT_EQ(Ausentes(p), p.Omitidos);
+        // What the table lacks is omitted; an omitted register is one the table lacks ("010"
+        // omits the registers of the "018" plan its own blocks no longer name: K010, 1601, ...).
+        for (const auto& reg : Ausentes(p))
+            EXPECT_EQ(p.Omitidos.count(reg), 1u) << reg;
+        for (const auto& reg : p.Omitidos)
+            EXPECT_EQ(efd::TLeiaute::DoCodigo(p.Leiaute).Registro(reg), nullptr) << reg;
     }
 }
 
@@ -101,9 +106,25 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     struct Caso {
         std::string leiaute, codVer, janela, gerador;
         std::vector<std::string> pastas;
+        std::size_t omitidos;
+        efd::TEscopoEmpresas escopo;
     };
-    const Caso casos[] = {{"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
-                          {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}}};
+    const Caso casos[] = {
+        {"010",
+         "010",
+         "TF_ExportacaoEFD218",
+         "EFD:010",
+         {"010", "017", "018"},
+         14,
+         efd::TEscopoEmpresas::Empresa},
+        {"017",
+         "017",
+         "TF_ExportacaoEFD312",
+         "EFD:017",
+         {"017", "018"},
+         0,
+         efd::TEscopoEmpresas::MesmoCnpjInscricao},
+        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}, 0, efd::TEscopoEmpresas::MesmoCnpjInscricao}};
     ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
     for (const auto& c : casos) {
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
@@ -111,8 +132,8 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
         EXPECT_EQ(p.Janela, c.janela);
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
-        EXPECT_TRUE(p.Omitidos.empty());
-        EXPECT_EQ(p.Escopo, efd::TEscopoEmpresas::MesmoCnpjInscricao);
+        EXPECT_EQ(p.Omitidos.size(), c.omitidos);
+        EXPECT_EQ(p.Escopo, c.escopo);
     }
     EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
 }
