@@ -380,6 +380,8 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
         p.set("empresa", empresa);
         p.set("data_inicial", j.v_DataInicial);
         p.set("data_final", j.v_DataFinal);
+        p.set("data_base", DataBase());
+        p.set("so_data_base", j.Perfil().InventarioPorDataBase ? 1 : 0);
         platform::db::Transaction tx(c);
         c.execute(efd018Sql().text("018/inventario/limpa"), p);
         tx.commit();

@@ -148,6 +148,8 @@ std::vector<TPerfilEFD> PerfisEFD010(const TPerfilEFD& base) {
         kChaveUnidades,         kChaveSeriesEcf, kChaveParticipantes,       kChaveDocumentosSemRegistro,
         kChaveContadorSemEmail, kChaveBens};
     r010.Verificacoes = Verificacoes010;
+    // A rebuild of the inventory keeps the lines stored for another base date of the period.
+    r010.InventarioPorDataBase = true;
     r010.Blocos = Substitui(base.Blocos, {Bloco0_010(), BlocoK_010(), Bloco1_010()});
     r010.Coletas = {ColetaBlocosCD_018, BlocoE_Coleta,     BlocoH_Coleta,    BlocoK_Coleta010,
                     Bloco1_Coleta,      Bloco1_Coleta1600, Bloco0_Coleta0210};

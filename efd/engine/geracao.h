@@ -121,6 +121,9 @@ struct TPerfilEFD {
     // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
     // admite_cod_sit_04_05 (1 or 0).
     std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
+    // The inventory editor's rebuild replaces the stored lines of the base date being rebuilt
+    // only (true), or of every base date of the period (false).
+    bool InventarioPorDataBase = false;
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };

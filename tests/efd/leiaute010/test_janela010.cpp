@@ -1,6 +1,7 @@
 // The "010" window TF_ExportacaoEFD218: its caption and size, the "010" file through the launch's
-// entry "EFD:010", and the failure path (a refused run: its message, then the run's, no file,
-// "not generated" to the launch).
+// entry "EFD:010", the failure path (a refused run: its message, then the run's, no file, "not
+// generated" to the launch), and the inventory rebuild, which replaces the stored lines of its own
+// base date only.
 #include <gtest/gtest.h>
 
 #include "efd/current/tf_exportacaoefd218.h"
@@ -104,6 +105,38 @@ TEST_F(JanelaEFD010, RefusedRunWritesNoFileAndReportsNotGenerated) {
     EXPECT_EQ((*gerador)(parametros), TResultadoGeracao::NaoGerado);
     application().processMessages();
     EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+}
+
+TEST_F(JanelaEFD010, InventoryRebuildKeepsTheLinesOfAnotherBaseDate) {
+    auto linha = [&](int id, const char* dia) {
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, "
+            "DATA_FINAL, DATA_BASE, COD_ITEM, QTD) VALUES (" +
+            std::to_string(id) + ", '" + std::to_string(empresa) +
+            "', TO_DATE('01/11/2016', 'DD/MM/YYYY'), TO_DATE('30/11/2016', 'DD/MM/YYYY'), "
+            "TO_DATE('" +
+            dia + "', 'DD/MM/YYYY'), 'X', 1)");
+    };
+    linha(500, "15/11/2016");
+    linha(501, "30/11/2016");
+    auto* w = Form::create<TF_ExportacaoEFD218>(
+        nullptr, empresa, static_cast<int>(apuracao), 1, DateTime::fromCivil(2016, 11, 1),
+        DateTime::fromCivil(2016, 11, 30), (dir / "efd.txt").string(), platform::Variant());
+    w->show();
+    w->CheckBox2->setChecked(true);
+    EXPECT_EQ(w->cxdDataBase->text(), "30/11/2016");
+    w->cxRadioGroup3->setItemIndex(0);
+    dialogs().answer(mrYes, "sobrepor os Valores do Último Processamento");
+    w->SpeedButton1->click();
+    auto existe = [&](int id) {
+        return f.connection()
+                   .selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = " +
+                                std::to_string(id))
+                   .asInt64() == 1;
+    };
+    EXPECT_TRUE(existe(500));
+    EXPECT_FALSE(existe(501));
+    w->free();
 }
 
 } // namespace
