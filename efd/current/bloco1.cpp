@@ -70,17 +70,17 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     const TRegistroPlano& p1105 = Plano1100().Filhos[0];
     const TRegistroPlano& p1110 = p1105.Filhos[0];
-    // The layouts before 1601 write the card sales in 1600, with a pass of their own.
-    if (!plano.Omitido("1601")) {
-        for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
-            for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
-                if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
-                    listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName(campo).value());
-            // A bank agency is a participant by its CNPJ's digits (text, so that it never meets an
-            // entity id).
-            if (!q.fieldByName("AGENCIA").isNull())
-                listas.Inclui(kChaveParticipantes, q.fieldByName("AGENCIA").value(), Variant());
-        }
+    // A layout without 1601 (before 2022) lists none of its institutions.
+    for (Query* q1601 = plano.Omitido(Plano1601().Reg) ? nullptr : &plano.Abre(Plano1601());
+         q1601 && !q1601->eof(); q1601->next()) {
+        Query& q = *q1601;
+        for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
+            if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
+                listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName(campo).value());
+        // A bank agency is a participant by its CNPJ's digits (text, so that it never meets an
+        // entity id).
+        if (!q.fieldByName("AGENCIA").isNull())
+            listas.Inclui(kChaveParticipantes, q.fieldByName("AGENCIA").value(), Variant());
     }
     // The units of the 1400 rows, their products, and the municipal-participation items that are
     // no product (listed from the run's work table with the description and unit of their rows).

@@ -131,8 +131,8 @@ void Verificacoes010(TGeracaoEFD& g) {
     Verificacoes018_Contador(g);
 }
 
-std::vector<TPerfilEFD> PerfisEFD010(const TPerfilEFD& base) {
-    TPerfilEFD r010 = base;
+void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017) {
+    TPerfilEFD r010 = r017;
     r010.Leiaute = "010";
     r010.CodVer = "010";
     r010.Pastas = {"010", "017", "018"};
@@ -150,10 +150,10 @@ std::vector<TPerfilEFD> PerfisEFD010(const TPerfilEFD& base) {
     r010.Verificacoes = Verificacoes010;
     // A rebuild of the inventory keeps the lines stored for another base date of the period.
     r010.InventarioPorDataBase = true;
-    r010.Blocos = Substitui(base.Blocos, {Bloco0_010(), BlocoK_010(), Bloco1_010()});
+    r010.Blocos = Substitui(r017.Blocos, {Bloco0_010(), BlocoK_010(), Bloco1_010()});
     r010.Coletas = {ColetaBlocosCD_018, BlocoE_Coleta,     BlocoH_Coleta,    BlocoK_Coleta010,
                     Bloco1_Coleta,      Bloco1_Coleta1600, Bloco0_Coleta0210};
-    return {r010};
+    perfis.push_back(std::move(r010));
 }
 
 const TPerfilEFD& Perfil010() {

@@ -11,8 +11,9 @@
 
 namespace efd {
 
-// The rows of the layouts "010" to "013", made from the "017" row they start from (`base`).
-std::vector<TPerfilEFD> PerfisEFD010(const TPerfilEFD& base);
+// Appends the rows of the layouts "010" to "013", made from the "017" row they start from, to the
+// profile table.
+void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017);
 // The row of layout "010".
 const TPerfilEFD& Perfil010();
 

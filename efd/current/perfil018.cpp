@@ -1,6 +1,7 @@
 #include "efd/current/perfil018.h"
 
 #include "efd/current/perfil010.h"
+#include "efd/current/perfil016.h"
 
 #include <algorithm>
 
@@ -44,10 +45,10 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
         r017.Janela = "TF_ExportacaoEFD312";
         r017.Gerador = "EFD:017";
-        std::vector<TPerfilEFD> linhas{r017, r018};
-        for (TPerfilEFD& p : PerfisEFD010(r017))
-            linhas.push_back(std::move(p));
-        return linhas;
+        std::vector<TPerfilEFD> v{r017, r018};
+        AcrescentaPerfis016(v, r017); // "014" to "016"
+        AcrescentaPerfis010(v, r017); // "010"
+        return v;
     }();
     return perfis;
 }

@@ -4,6 +4,9 @@
 
 #include "efd/current/perfil018.h"
 #include "efd/current/tf_exportacaoefd218.h"
+#include "efd/current/tf_exportacaoefd303.h"
+#include "efd/current/tf_exportacaoefd306.h"
+#include "efd/current/tf_exportacaoefd308.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
@@ -17,6 +20,12 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
             {"TF_ExportacaoEFD312",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
+            {"TF_ExportacaoEFD308",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD308); }},
+            {"TF_ExportacaoEFD306",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD306); }},
+            {"TF_ExportacaoEFD303",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD303); }},
             {"TF_ExportacaoEFD218",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD218); }},
         };
