@@ -34,6 +34,7 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016"},
+    {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010"},
 };
 
 constexpr int kDocumentosDemoPadrao = 3500;

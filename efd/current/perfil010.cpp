@@ -11,10 +11,12 @@ using platform::db::Query;
 
 namespace {
 
-// The registers of the "017" plan that the table of "010" does not have.
-const std::set<std::string, std::less<>> kOmitidos010 = {"0002", "1601", "C191", "C855", "C895",
-                                                         "K010", "K260", "K265", "K290", "K291",
-                                                         "K292", "K300", "K301", "K302"};
+// The registers of the "017" plan that the table of "010" does not have (a function: the profile
+// table may be built while the module's statics are still being made).
+std::set<std::string, std::less<>> Omitidos010() {
+    return {"0002", "1601", "C191", "C855", "C895", "K010", "K260",
+            "K265", "K290", "K291", "K292", "K300", "K301", "K302"};
+}
 
 // 0210 under a 0200 product of type 03 or 04; its statement reads the period's switches.
 TRegistroPlano Plano0210() {
@@ -136,7 +138,7 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r010.Leiaute = "010";
     r010.CodVer = "010";
     r010.Pastas = {"010", "017", "018"};
-    r010.Omitidos = kOmitidos010;
+    r010.Omitidos = Omitidos010();
     // One establishment: the run's company, as the file of 2016 names one CNPJ and one
     // registration for every document it carries.
     r010.Escopo = TEscopoEmpresas::Empresa;
