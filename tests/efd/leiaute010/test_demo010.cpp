@@ -22,7 +22,7 @@ TEST(EfdDemo010, TheNovember2016FileThroughTheLaunch) {
     fs::create_directories(dir / "var" / "out");
     const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
     const std::string db = (dir / "db").string();
-    const auto demo = efdtest::Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 300 2>&1");
+    const auto demo = efdtest::Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
     ASSERT_EQ(demo.first, 0) << demo.second;
     const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "55-efd-010.script";
     const auto r = efdtest::Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
