@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +57,15 @@ efd::TOpcoesEFD Opcoes(const std::filesystem::path& dir, int apuracao) {
     return o;
 }
 
+// The layout code written: "018", or the one EFD_BENCH_LEIAUTE names (the same month through an
+// older layout's row, to compare the rows' costs).
+const efd::TPerfilEFD& PerfilMedido() {
+    const char* leiaute = std::getenv("EFD_BENCH_LEIAUTE");
+    return leiaute && *leiaute ? efd::PerfilEFD(leiaute) : efd::Perfil018();
+}
+
 void EscreveArquivo(platform::db::Connection& c, const std::filesystem::path& dir, int apuracao) {
-    efd::TGeracaoEFD g(c, efd::Perfil018(), Opcoes(dir, apuracao));
+    efd::TGeracaoEFD g(c, PerfilMedido(), Opcoes(dir, apuracao));
     g.Executa();
 }
 
