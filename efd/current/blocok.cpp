@@ -241,13 +241,13 @@ void ParametrosK(TGeracaoEFD& g) {
 
 } // namespace
 
-void BlocoK_ColetaMovimentos(TGeracaoEFD& g, const std::string& indicador) {
+void BlocoK_ColetaMovimentos(TGeracaoEFD& g, const std::string& indicador, const TRegistrosFora& fora) {
     ParametrosK(g);
     TListasChave& listas = g.Listas();
     for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
         ColetaK200(listas, q);
     for (const TGrupoK* grupo : GruposMovimento())
-        Coleta(g, *grupo, indicador);
+        if (!fora.count(grupo->Pai.Plano.Reg)) Coleta(g, *grupo, indicador);
 }
 
 void BlocoK_Coleta(TGeracaoEFD& g) {
@@ -278,9 +278,9 @@ void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     escritor.GravaContagem("K100");
 }
 
-void BlocoK_EmiteMovimentos(TGeracaoEFD& g, const std::string& indicador) {
+void BlocoK_EmiteMovimentos(TGeracaoEFD& g, const std::string& indicador, const TRegistrosFora& fora) {
     for (const TGrupoK* grupo : GruposMovimento())
-        Emite(g, *grupo, indicador);
+        if (!fora.count(grupo->Pai.Plano.Reg)) Emite(g, *grupo, indicador);
 }
 
 void BlocoK_Movimentos(TGeracaoEFD& g, const TBlocoAberto& bloco) {
@@ -290,9 +290,10 @@ void BlocoK_Movimentos(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     BlocoK_Conjunta(g);
 }
 
-std::vector<TRegistroPlano> RegistrosK_Movimentos() {
+std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora) {
     std::vector<TRegistroPlano> v;
     for (const TGrupoK* grupo : GruposMovimento()) {
+        if (fora.count(grupo->Pai.Plano.Reg)) continue;
         TRegistroPlano r = grupo->Pai.Plano;
         for (const TRegistroK& filho : grupo->Filhos)
             r.Filhos.push_back(filho.Plano);

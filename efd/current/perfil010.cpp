@@ -18,6 +18,12 @@ std::set<std::string, std::less<>> Omitidos010() {
             "K265", "K290", "K291", "K292", "K300", "K301", "K302"};
 }
 
+// The movements of the "018" block K that the model of "010" to "013" never writes: the
+// reprocessing (K260, K265), which the tables of "011" on have.
+TRegistrosFora ForaDoModelo010() {
+    return {"K260"};
+}
+
 // 0210 under a 0200 product of type 03 or 04; its statement reads the period's switches.
 TRegistroPlano Plano0210() {
     return {.Reg = "0210",
@@ -50,7 +56,7 @@ std::string Indicador010(TGeracaoEFD& g) {
 
 void BlocoK_Movimentos010(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     if (!bloco.Movimento()) return;
-    BlocoK_EmiteMovimentos(g, Indicador010(g));
+    BlocoK_EmiteMovimentos(g, Indicador010(g), ForaDoModelo010());
 }
 
 } // namespace
@@ -61,7 +67,7 @@ bool BlocoK_Completo010(TGeracaoEFD& g) {
 
 void BlocoK_Coleta010(TGeracaoEFD& g) {
     if (!blocok::GeraBlocoK(g)) return;
-    BlocoK_ColetaMovimentos(g, Indicador010(g));
+    BlocoK_ColetaMovimentos(g, Indicador010(g), ForaDoModelo010());
 }
 
 TBlocoPlano BlocoK_010() {
@@ -71,7 +77,7 @@ TBlocoPlano BlocoK_010() {
                       .Antes = BlocoK_Abertura,
                       .Depois = BlocoK_Movimentos010,
                       .DosGanchos = {{.Reg = "K100", .Composto = true}}};
-    const std::vector<TRegistroPlano> movimentos = RegistrosK_Movimentos();
+    const std::vector<TRegistroPlano> movimentos = RegistrosK_Movimentos(ForaDoModelo010());
     bloco.DosGanchos.insert(bloco.DosGanchos.end(), movimentos.begin(), movimentos.end());
     return bloco;
 }
@@ -134,10 +140,12 @@ void Verificacoes010(TGeracaoEFD& g) {
 }
 
 void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017) {
+    // "010" (Guia Prático 2.0.19, 2016). Its statements: sql/010 for itself, then the ranges of
+    // codes each statement serves (010-011, 010-012, 010-013), then the "017" chain.
     TPerfilEFD r010 = r017;
     r010.Leiaute = "010";
     r010.CodVer = "010";
-    r010.Pastas = {"010", "017", "018"};
+    r010.Pastas = {"010", "010-011", "010-012", "010-013", "017", "018"};
     r010.Omitidos = Omitidos010();
     // One establishment: the run's company, as the file of 2016 names one CNPJ and one
     // registration for every document it carries.
@@ -155,7 +163,44 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r010.Blocos = Substitui(r017.Blocos, {Bloco0_010(), BlocoK_010(), Bloco1_010()});
     r010.Coletas = {ColetaBlocosCD_018, BlocoE_Coleta,     BlocoH_Coleta,    BlocoK_Coleta010,
                     Bloco1_Coleta,      Bloco1_Coleta1600, Bloco0_Coleta0210};
-    perfis.push_back(std::move(r010));
+
+    // "011" (2.0.20, 2017): the DIFAL/FCP assessment in 22 fields (E310 of "018"), 0200 with CEST,
+    // the rate-differential notes without adjustment code listed (key 16).
+    TPerfilEFD r011 = r010;
+    r011.Leiaute = "011";
+    r011.CodVer = "011";
+    r011.Pastas = {"011", "010-011", "010-012", "010-013", "017", "018"};
+    r011.Omitidos.erase("K260");
+    r011.Omitidos.erase("K265");
+    r011.Legenda = "Escrituração Fiscal Digital - V. 2.0.19";
+    r011.Janela = "TF_ExportacaoEFD219";
+    r011.Gerador = "EFD:011";
+    r011.ChavesDaGeracao.push_back(kChaveNotasDifal);
+    r011.Verificacoes = Verificacoes018;
+
+    // "012" (2.0.22, 2018): K220 with both quantities and D100 with the municipalities ("018").
+    TPerfilEFD r012 = r011;
+    r012.Leiaute = "012";
+    r012.CodVer = "012";
+    r012.Pastas = {"012", "010-012", "010-013", "017", "018"};
+    r012.Legenda = "Escrituração Fiscal Digital - V. 2.0.21";
+    r012.Janela = "TF_ExportacaoEFD221";
+    r012.Gerador = "EFD:012";
+
+    // "013" (3.0.3, 2019): block B (a frame), C191 under C190, C120 and C170 of "018", K290 to
+    // K302 in its table (not written by the block K model of "010" to "013").
+    TPerfilEFD r013 = r012;
+    r013.Leiaute = "013";
+    r013.CodVer = "013";
+    r013.Pastas = {"013", "010-013", "017", "018"};
+    for (const char* reg : {"C191", "K290", "K291", "K292", "K300", "K301", "K302"})
+        r013.Omitidos.erase(reg);
+    r013.Legenda = "Escrituração Fiscal Digital - V. 3.0.1";
+    r013.Janela = "TF_ExportacaoEFD301";
+    r013.Gerador = "EFD:013";
+
+    for (TPerfilEFD* p : {&r010, &r011, &r012, &r013})
+        perfis.push_back(std::move(*p));
 }
 
 const TPerfilEFD& Perfil010() {

@@ -1,7 +1,7 @@
 #pragma once
-// Layout "010" (2016): its row of the profile table and the hooks of its generation, the base
-// from which the rows of "011" to "013" differ. What it changes from the "017" plan it starts
-// from: one company (the run's) instead of the establishment group, its statements first
+// Layouts "010" (2016) to "013" (2019): their rows of the profile table and the hooks of their
+// generation; "010" is the base from which the rows of "011" to "013" differ. What it changes from the "017"
+// plan it starts from: one company (the run's) instead of the establishment group, its statements first
 // (sql/010), the registers its table lacks left out, 0210 under 0200 and the block K model of
 // 2016 to 2019 (no K010: K200 alone, or with the production when the period asks for the complete
 // block), and the card sales in 1600 instead of 1601.

@@ -2,6 +2,7 @@
 // Layout "018" (and "017" for periods before 2024): its profile for the EFD engine, the plan of
 // its block 0 and the hooks block 0 needs.
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,11 +79,15 @@ void BlocoK_Movimentos(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 void BlocoK_Coleta(TGeracaoEFD& geracao);
 // The shares of those two hooks that a block K model of its own reuses: K200's holders, items and
 // units and those of the movements (K220 to K265) the indicator ("0", "1", "2" as K010) holds,
-// or their lines; a record the layout code omits is never read.
-void BlocoK_ColetaMovimentos(TGeracaoEFD& geracao, const std::string& indicador);
-void BlocoK_EmiteMovimentos(TGeracaoEFD& geracao, const std::string& indicador);
+// or their lines, less the groups `fora` names by their leading record ("K260"); a record the
+// layout code omits is never read.
+using TRegistrosFora = std::set<std::string, std::less<>>;
+void BlocoK_ColetaMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
+                             const TRegistrosFora& fora = {});
+void BlocoK_EmiteMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
+                            const TRegistrosFora& fora = {});
 // The records of block K that its hooks write (the manifest and the plan check list them).
-std::vector<TRegistroPlano> RegistrosK_Movimentos();
+std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora = {});
 // Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
 void BlocoK_Conjunta(TGeracaoEFD& geracao);
 // What block 0 lists for joint production (keys 6, 10, 11) and its items (key 92).

@@ -4,6 +4,9 @@
 
 #include "efd/current/perfil018.h"
 #include "efd/current/tf_exportacaoefd218.h"
+#include "efd/current/tf_exportacaoefd219.h"
+#include "efd/current/tf_exportacaoefd221.h"
+#include "efd/current/tf_exportacaoefd301.h"
 #include "efd/current/tf_exportacaoefd303.h"
 #include "efd/current/tf_exportacaoefd306.h"
 #include "efd/current/tf_exportacaoefd308.h"
@@ -28,6 +31,12 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD303); }},
             {"TF_ExportacaoEFD218",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD218); }},
+            {"TF_ExportacaoEFD219",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD219); }},
+            {"TF_ExportacaoEFD221",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD221); }},
+            {"TF_ExportacaoEFD301",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD301); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

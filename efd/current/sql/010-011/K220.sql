@@ -1,4 +1,4 @@
-/* Q_RegistroK220 of the layouts before 2018, with one quantity (QTD): the internal
+/* Q_RegistroK220 of the layouts "010" and "011", with one quantity (QTD): the internal
    reclassifications of the period in the run's companies (key 5), per day, origin and
    destination item: composed items of incoming notes, stock adjustments of a slaughter price
    lot, shipments of lots under another product, reclassification orders and closed product

@@ -1,7 +1,8 @@
-/* Q_RegistroC120 of the layouts whose table names field 3 NUM_DOC__IMP (the column takes the
-   name as the table reads it, NUM_DOC__IM): the import declaration of one incoming C100 document
-   of model 01 (:id_nota_fiscal, :cod_mod) with PIS or COFINS on the import: its PIS and COFINS
-   summed over the items and the drawback act of the note (one per note, not summed). */
+/* Q_RegistroC120 of the layouts "010" to "012", whose table names field 3 NUM_DOC__IMP (the
+   column takes the name as the table reads it, NUM_DOC__IM): the import declaration of one
+   incoming C100 document of model 01 (:id_nota_fiscal, :cod_mod) with PIS or COFINS on the
+   import: its PIS and COFINS summed over the items and the drawback act of the note (one per
+   note, not summed). */
 SELECT 'C120' REG,
        TO_CHAR(NVL(V.TIPO_DI, 0)) COD_DOC_IMP,
        NVL(SUBSTR(V.NUMERO_DI, 1, 15), ' ') NUM_DOC__IM,
