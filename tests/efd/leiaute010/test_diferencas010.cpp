@@ -8,6 +8,7 @@
 
 #include "efd/current/perfil018.h"
 #include "efd_fixture.h"
+#include "mes_de_teste.h"
 #include "support/comparacao_efd.h"
 
 namespace {
@@ -15,41 +16,15 @@ namespace {
 using namespace efdtest;
 using platform::DateTime;
 
-// One month of one company: an incoming model-01 note with its items and an import declaration
-// (C120), an own NF-e (C100 and C190 only), and card sales of the point of sale (1600).
+// One month of one company: the shared month (mes_de_teste.h), a sale to a consumer of another
+// state with the destination's DIFAL and fund, and a carrier's CT-e.
 struct Mes {
     erpdb::Fixture f;
     int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110042490114"});
     long long apuracao = f.assessment({.empresa = empresa, .ano = 2019, .mes = 11});
 
     Mes() {
-        f.participant({.nome = "Contador de Teste",
-                       .tipo = "F",
-                       .cpfCnpj = "12345678909",
-                       .email = "contador@escritorio.com.br"});
-        const auto fornecedor = f.participant({.nome = "Fornecedor Ltda", .uf = "MG"});
-        const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
-        const auto operadora = f.participant({.nome = "Operadora de Cartões SA"});
-        const auto material = f.item({.nome = "Parafuso", .cest = "0100100"});
-        f.document({.empresa = empresa,
-                    .saida = false,
-                    .participante = fornecedor,
-                    .modelo = "01",
-                    .emissao = DateTime::fromCivil(2019, 11, 3),
-                    .itens = {{.material = material,
-                               .quantidade = 10,
-                               .valorUnitario = 5,
-                               .cfop = 2102,
-                               .aliquotaIcms = 12}}});
-        f.document({.empresa = empresa,
-                    .participante = cliente,
-                    .emissao = DateTime::fromCivil(2019, 11, 8),
-                    .itens = {{.material = material,
-                               .quantidade = 2,
-                               .valorUnitario = 30,
-                               .cfop = 6102,
-                               .aliquotaIcms = 12}}});
-        // A consumer of another state with the destination's DIFAL and poverty fund (C101, C191).
+        const auto material = EscreveMesDeTeste(f, empresa, 2019, "0100100").material;
         const auto consumidor = f.participant({.nome = "Consumidor Final", .tipo = "F", .uf = "MG"});
         f.document({.empresa = empresa,
                     .participante = consumidor,
@@ -69,16 +44,6 @@ struct Mes {
                     .modelo = "57",
                     .emissao = DateTime::fromCivil(2019, 11, 4),
                     .itens = {{.quantidade = 1, .valorUnitario = 40, .cfop = 2353, .aliquotaIcms = 12}}});
-        platform::db::Params p;
-        p.set("e", empresa);
-        p.set("o", operadora);
-        p.set("d", DateTime::fromCivil(2019, 11, 30));
-        f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, NUMERO_CUPOM, DATA, "
-                               "VALOR) VALUES (1, :e, '1', :d, 150)",
-                               p);
-        f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
-                               "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR) VALUES (1, 1, :o, 2.5, 150)",
-                               p);
     }
     ArquivoEFD Gera(const std::string& leiaute) {
         TempDir dir;

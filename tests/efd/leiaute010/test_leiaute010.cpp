@@ -11,6 +11,7 @@
 #include "blocks_k/fabrica.h"
 #include "efd/current/perfil010.h"
 #include "efd_fixture.h"
+#include "mes_de_teste.h"
 
 namespace {
 
@@ -100,51 +101,15 @@ TEST(EfdLeiaute010, FixtureMonthOfOneCompany) {
     const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = kCnpj, .inscricaoEstadual = kInscricao});
     const int b = f.company({.razaoSocial = "Alfa Ltda", .cnpj = kCnpj, .inscricaoEstadual = kInscricao});
     const auto apuracao = f.assessment({.empresa = a, .ano = 2016, .mes = 11});
-    f.participant({.nome = "Contador de Teste",
-                   .tipo = "F",
-                   .cpfCnpj = "12345678909",
-                   .email = "contador@escritorio.com.br"});
-    const auto fornecedor = f.participant({.nome = "Fornecedor Ltda", .uf = "MG"});
-    const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
-    const auto operadora = f.participant({.nome = "Operadora de Cartões SA"});
-    const auto material = f.item({.nome = "Parafuso"});
-    f.document({.empresa = a,
-                .saida = false,
-                .participante = fornecedor,
-                .modelo = "01",
-                .emissao = DateTime::fromCivil(2016, 11, 3),
-                .itens = {{.material = material,
-                           .quantidade = 10,
-                           .valorUnitario = 5,
-                           .cfop = 2102,
-                           .aliquotaIcms = 12}}});
-    f.document({.empresa = a,
-                .participante = cliente,
-                .emissao = DateTime::fromCivil(2016, 11, 8),
-                .itens = {{.material = material,
-                           .quantidade = 2,
-                           .valorUnitario = 30,
-                           .cfop = 6102,
-                           .aliquotaIcms = 12}}});
+    const MesDeTeste m = EscreveMesDeTeste(f, a, 2016);
     f.document({.empresa = b,
-                .participante = cliente,
+                .participante = m.cliente,
                 .emissao = DateTime::fromCivil(2016, 11, 9),
-                .itens = {{.material = material,
+                .itens = {{.material = m.material,
                            .quantidade = 1,
                            .valorUnitario = 99,
                            .cfop = 6102,
                            .aliquotaIcms = 12}}});
-    platform::db::Params p;
-    p.set("e", a);
-    p.set("o", operadora);
-    p.set("d", DateTime::fromCivil(2016, 11, 30));
-    f.connection().execute(
-        "INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, NUMERO_CUPOM, DATA, VALOR) "
-        "VALUES (1, :e, '1', :d, 150)",
-        p);
-    f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
-                           "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR) VALUES (1, 1, :o, 2.5, 150)",
-                           p);
 
     const ArquivoEFD arq = Gera010(f.connection(), a, apuracao, 2016, 11);
     EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), "010");
@@ -154,7 +119,7 @@ TEST(EfdLeiaute010, FixtureMonthOfOneCompany) {
     EXPECT_EQ(arq.Registros("C170").size(), 1u);
     EXPECT_EQ(arq.Registros("C190").size(), 2u);
     // The card sales per operator, under the participant id 0150 lists.
-    const std::string idOperadora = std::to_string(operadora);
+    const std::string idOperadora = std::to_string(m.operadora);
     const auto texto = arq.Texto();
     EXPECT_NE(std::find(texto.begin(), texto.end(), "|1600|" + idOperadora + "|150,00|0,00|"), texto.end());
     EXPECT_EQ(arq.Valores("1600", "COD_PART"), std::vector<std::string>{idOperadora});
