@@ -200,4 +200,61 @@ TEST(EfdLeiaute010, BlockKOfThe2016Model) {
     }
 }
 
+// Two equal item lines of one incoming note with the rate differential give two C197 lines (the
+// statement's parts are never merged as a set), in the layouts that read 017/C197 and in "018".
+TEST(EfdLeiaute010, TwoEqualItemsGiveTwoAdjustmentLines) {
+    for (const char* leiaute : {"010", "013", "018"}) {
+        SCOPED_TRACE(leiaute);
+        erpdb::Fixture f;
+        const int a =
+            f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = kInscricao, .gerarRegistroC197 = 1});
+        const auto apuracao = f.assessment({.empresa = a, .ano = 2019, .mes = 11});
+        f.participant({.nome = "Contador de Teste",
+                       .tipo = "F",
+                       .cpfCnpj = "12345678909",
+                       .email = "contador@escritorio.com.br"});
+        const auto fornecedor = f.participant({.nome = "Fornecedor Ltda"});
+        const auto material = f.item({.nome = "Parafuso"});
+        const erpdb::DocumentItemSpec item{
+            .material = material, .cfop = 1556, .diferencialAliquota = 6, .codigoAjusteDifal = "SP90090104"};
+        f.document({.empresa = a,
+                    .saida = false,
+                    .participante = fornecedor,
+                    .modelo = "01",
+                    .emissao = DateTime::fromCivil(2019, 11, 5),
+                    .observacoesLivro = {"Uso e consumo"},
+                    .itens = {item, item}});
+        TempDir dir;
+        Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string(), 2019, 11),
+             efd::PerfilEFD(leiaute));
+        const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt", leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(arq, leiaute), std::vector<std::string>{});
+        EXPECT_EQ(arq.Valores("C197", "VL_ICMS"), (std::vector<std::string>{"6,00", "6,00"}));
+    }
+}
+
+// An outgoing CT-e of the establishment's other company code, whose postal code names no city,
+// keeps its D100 line (the company's city is read by an outer join; only the run company's own
+// postal code refuses a run).
+TEST(EfdLeiaute010, AnOutgoingTransportDocumentIsWrittenWhateverItsCompanysPostalCode) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = kCnpj, .inscricaoEstadual = kInscricao});
+    const int b = f.company({.razaoSocial = "Alfa Ltda", .cnpj = kCnpj, .inscricaoEstadual = kInscricao});
+    const auto apuracao = f.assessment({.empresa = a, .ano = 2019, .mes = 11});
+    EscreveMesDeTeste(f, a, 2019);
+    const auto tomador = f.participant({.nome = "Tomador Ltda", .uf = "MG"});
+    f.document({.empresa = b,
+                .participante = tomador,
+                .modelo = "57",
+                .emissao = DateTime::fromCivil(2019, 11, 6),
+                .itens = {{.quantidade = 1, .valorUnitario = 250, .cfop = 6353, .aliquotaIcms = 12}}});
+    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999' WHERE CODIGO_EMPRESA = " +
+                           std::to_string(b));
+    TempDir dir;
+    Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string(), 2019, 11), efd::Perfil018());
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt", "018");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    EXPECT_EQ(arq.Valores("D100", "VL_DOC"), std::vector<std::string>{"250,00"});
+}
+
 } // namespace
