@@ -35,9 +35,9 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016"},
     {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010"},
-    {.ano = 2017, .mes = 11, .documentos = 400, .leiaute = "011"},
-    {.ano = 2018, .mes = 11, .documentos = 400, .leiaute = "012"},
-    {.ano = 2019, .mes = 11, .documentos = 400, .leiaute = "013"},
+    {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011"},
+    {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012"},
+    {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013"},
 };
 
 constexpr int kDocumentosDemoPadrao = 3500;
