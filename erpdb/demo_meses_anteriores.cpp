@@ -41,6 +41,10 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
+    {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010", .umaEmpresa = true},
+    {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .umaEmpresa = true},
+    {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .umaEmpresa = true},
+    {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .umaEmpresa = true},
 };
 
 constexpr int kDocumentosDemoPadrao = 3500;

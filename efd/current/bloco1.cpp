@@ -123,7 +123,8 @@ void Bloco1_1010(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     platform::db::Params indicadores;
     indicadores.set("ind_exp", Indicador(bloco.TemLinhas("1100")));
     indicadores.set("ind_va", Indicador(bloco.TemLinhas("1400")));
-    indicadores.set("ind_cart", Indicador(bloco.TemLinhas("1601")));
+    // The card sales: 1601, or 1600 in the layouts before it.
+    indicadores.set("ind_cart", Indicador(bloco.TemLinhas("1601") || bloco.TemLinhas("1600")));
     indicadores.set("ind_form", Indicador(bloco.TemLinhas("1700")));
     Query& q1010 = g.Plano().AbreSql("1010", indicadores);
     g.Escritor().EscreveLinha(q1010, "1010");

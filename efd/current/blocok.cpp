@@ -201,6 +201,9 @@ bool Escreve(const TExecutorPlano& plano, const std::string& leiaute, const TReg
 }
 
 // Every line of the group the layout holds, each parent line followed by its children's.
+// A record the layout K010 declares leaves out, or one the file's layout code does not have, is
+// never read.
+
 template <class Visita>
 void Percorre(TExecutorPlano& plano, const TGrupoK& grupo, const std::string& leiaute, Visita&& visita) {
     if (!Escreve(plano, leiaute, grupo.Pai)) return;
@@ -240,15 +243,18 @@ void ParametrosK(TGeracaoEFD& g) {
 
 } // namespace
 
-void BlocoK_Coleta(TGeracaoEFD& g) {
-    if (!blocok::GeraBlocoK(g)) return;
+void BlocoK_ColetaMovimentos(TGeracaoEFD& g, const std::string& indicador, const TRegistrosFora& fora) {
     ParametrosK(g);
     TListasChave& listas = g.Listas();
     for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
         ColetaK200(listas, q);
-    const std::string leiaute = blocok::IndicadorLeiaute(g);
     for (const TGrupoK* grupo : GruposMovimento())
-        Coleta(g, *grupo, leiaute);
+        if (!fora.count(grupo->Pai.Plano.Reg)) Coleta(g, *grupo, indicador);
+}
+
+void BlocoK_Coleta(TGeracaoEFD& g) {
+    if (!blocok::GeraBlocoK(g)) return;
+    BlocoK_ColetaMovimentos(g, blocok::IndicadorLeiaute(g));
     BlocoK_ConjuntaColeta(g);
 }
 
@@ -292,18 +298,22 @@ void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     escritor.GravaContagem("K100");
 }
 
+void BlocoK_EmiteMovimentos(TGeracaoEFD& g, const std::string& indicador, const TRegistrosFora& fora) {
+    for (const TGrupoK* grupo : GruposMovimento())
+        if (!fora.count(grupo->Pai.Plano.Reg)) Emite(g, *grupo, indicador);
+}
+
 void BlocoK_Movimentos(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     if (!bloco.Movimento()) return;
     // The movements of the period the layout K010 declares holds.
-    const std::string indicador = blocok::IndicadorLeiaute(g);
-    for (const TGrupoK* grupo : GruposMovimento())
-        Emite(g, *grupo, indicador);
+    BlocoK_EmiteMovimentos(g, blocok::IndicadorLeiaute(g));
     BlocoK_Conjunta(g);
 }
 
-std::vector<TRegistroPlano> RegistrosK_Movimentos() {
+std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora) {
     std::vector<TRegistroPlano> v;
     for (const TGrupoK* grupo : GruposMovimento()) {
+        if (fora.count(grupo->Pai.Plano.Reg)) continue;
         TRegistroPlano r = grupo->Pai.Plano;
         for (const TRegistroK& filho : grupo->Filhos)
             r.Filhos.push_back(filho.Plano);

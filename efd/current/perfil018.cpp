@@ -2,6 +2,7 @@
 
 #include "efd/current/perfil007.h"
 #include "efd/current/perfil009.h"
+#include "efd/current/perfil010.h"
 #include "efd/current/perfil016.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         AcrescentaPerfis009(v);                // "008" and "009"
         for (auto& p : PerfisEFD005a007(r017)) // "005" to "007"
             v.push_back(std::move(p));
+        AcrescentaPerfis010(v, r017); // "010" to "013"
         return v;
     }();
     return perfis;

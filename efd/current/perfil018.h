@@ -2,6 +2,7 @@
 // Layout "018" (and "017" for periods before 2024): its profile for the EFD engine, the plan of
 // its block 0 and the hooks block 0 needs.
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,14 +74,25 @@ void BlocoH_Coleta(TGeracaoEFD& geracao);
 // Block K: the stock balances (K200) when the period asks for block K, opened by the hook
 // `BlocoK_Abertura` (K010, K100) and followed by `BlocoK_Movimentos`.
 TBlocoPlano BlocoK_018();
+// Whether block K has content this run (GERA_BLOCO_K 1); sets the grouping its statements read.
+bool BlocoK_Gera(TGeracaoEFD& geracao);
 // K010 with the layout of block K the assessment asks for, and K100 with the period.
 void BlocoK_Abertura(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // The movements after K200 that the layout K010 declares holds, then joint production.
 void BlocoK_Movimentos(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
 void BlocoK_Coleta(TGeracaoEFD& geracao);
+// The shares of those two hooks that a block K model of its own reuses: K200's holders, items and
+// units and those of the movements (K220 to K265) the indicator ("0", "1", "2" as K010) holds,
+// or their lines, less the groups `fora` names by their leading record ("K260"); a record the
+// layout code omits is never read.
+using TRegistrosFora = std::set<std::string, std::less<>>;
+void BlocoK_ColetaMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
+                             const TRegistrosFora& fora = {});
+void BlocoK_EmiteMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
+                            const TRegistrosFora& fora = {});
 // The records of block K that its hooks write (the manifest and the plan check list them).
-std::vector<TRegistroPlano> RegistrosK_Movimentos();
+std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora = {});
 // Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
 void BlocoK_Conjunta(TGeracaoEFD& geracao);
 // Whether joint production writes a line this run (the layout holds it and a K290 or K300 has a row).

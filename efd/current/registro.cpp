@@ -8,6 +8,10 @@
 #include "efd/current/tf_exportacaoefd211.h"
 #include "efd/current/tf_exportacaoefd213.h"
 #include "efd/current/tf_exportacaoefd214.h"
+#include "efd/current/tf_exportacaoefd218.h"
+#include "efd/current/tf_exportacaoefd219.h"
+#include "efd/current/tf_exportacaoefd221.h"
+#include "efd/current/tf_exportacaoefd301.h"
 #include "efd/current/tf_exportacaoefd303.h"
 #include "efd/current/tf_exportacaoefd306.h"
 #include "efd/current/tf_exportacaoefd308.h"
@@ -37,6 +41,14 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD306); }},
             {"TF_ExportacaoEFD303",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD303); }},
+            {"TF_ExportacaoEFD218",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD218); }},
+            {"TF_ExportacaoEFD219",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD219); }},
+            {"TF_ExportacaoEFD221",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD221); }},
+            {"TF_ExportacaoEFD301",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD301); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

@@ -82,7 +82,12 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
     for (const auto& p : efd::PerfisEFD()) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
-        EXPECT_EQ(Ausentes(p), p.Omitidos);
+        // What the table lacks is omitted; an omitted register is one the table lacks ("010"
+        // omits the registers of the "018" plan its own blocks no longer name: K010, 1601, ...).
+        for (const auto& reg : Ausentes(p))
+            EXPECT_EQ(p.Omitidos.count(reg), 1u) << reg;
+        for (const auto& reg : p.Omitidos)
+            EXPECT_EQ(efd::TLeiaute::DoCodigo(p.Leiaute).Registro(reg), nullptr) << reg;
     }
 }
 
@@ -104,6 +109,11 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     const std::set<std::string, std::less<>> sem007 = sem009;
     std::set<std::string, std::less<>> sem005 = sem007;
     sem005.insert({"1010", "D195", "D197"});
+    const std::set<std::string, std::less<>> sem010 = {"0002", "1601", "C191", "C855", "C895",
+                                                       "K010", "K260", "K265", "K290", "K291",
+                                                       "K292", "K300", "K301", "K302"};
+    const std::set<std::string, std::less<>> sem011 = {"0002", "1601", "C191", "C855", "C895", "K010",
+                                                       "K290", "K291", "K292", "K300", "K301", "K302"};
     const Caso casos[] = {
         {"005",
          "005",
@@ -116,6 +126,34 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
         {"007", "007", "TF_ExportacaoEFD211", "EFD:007", {"007", "017", "018"}, sem007, E::Empresa},
         {"008", "008", "TF_ExportacaoEFD213", "EFD:008", {"008", "009", "017", "018"}, sem009, E::Empresa},
         {"009", "009", "TF_ExportacaoEFD214", "EFD:009", {"009", "017", "018"}, sem009K, E::Empresa},
+        {"010",
+         "010",
+         "TF_ExportacaoEFD218",
+         "EFD:010",
+         {"010", "010-011", "010-012", "010-013", "017", "018"},
+         sem010,
+         E::Empresa},
+        {"011",
+         "011",
+         "TF_ExportacaoEFD219",
+         "EFD:011",
+         {"011", "010-011", "010-012", "010-013", "017", "018"},
+         sem011,
+         E::Empresa},
+        {"012",
+         "012",
+         "TF_ExportacaoEFD221",
+         "EFD:012",
+         {"012", "010-012", "010-013", "017", "018"},
+         sem011,
+         E::Empresa},
+        {"013",
+         "013",
+         "TF_ExportacaoEFD301",
+         "EFD:013",
+         {"013", "010-013", "017", "018"},
+         {"0002", "1601", "C855", "C895", "K010"},
+         E::Empresa},
         {"014",
          "014",
          "TF_ExportacaoEFD303",

@@ -1,7 +1,8 @@
 /* Q_RegistroC197: the adjustments of one C100 document (:id_nota_fiscal) under the C195 line that
    carries them (:gera_c197 = 1, the document's first observation): rate differential, FUNDERSUL,
    presumed credit and relieved ICMS (of the outgoing items whatever the company's C197 switch).
-   No CAT 66 adjustment. Amounts cut to 2 decimals. */
+   No CAT 66 adjustment. Amounts cut to 2 decimals. The parts are joined by UNION ALL: two equal
+   item lines are two C197 lines. */
 SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
        REPLACE(TO_CHAR(TRUNC(NVL(X.BC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(NVL(X.ALIQ, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
@@ -22,7 +23,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0
            AND NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)) IS NOT NULL
-        UNION
+        UNION ALL
         /* FUNDERSUL of the outgoing items of an establishment of Mato Grosso do Sul, under the
            adjustment code of its fiscal-book parameters. */
         SELECT P.CODIGO_AJUSTE_FUNDERSUL, ' ', NVL(V.CODIGO_PRODUTO, NVL2(V.CODIGO_MATERIAL, 'M' || TO_CHAR(V.CODIGO_MATERIAL), ' ')), 0, 0, V.VALOR_FUNDERSUL, 0
@@ -36,7 +37,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND :gera_c197 = 1
            AND V.VALOR_FUNDERSUL > 0
            AND V.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
-        UNION
+        UNION ALL
         /* Presumed credit of the incoming items, per code and rate. */
         SELECT SUBSTR(NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)), 1, 10), 'CRÉDITO PRESUMIDO', ' ',
                SUM(V.BASE_CREDITO_PRESUMIDO), V.ALIQUOTA_CREDITO_PRESUMIDO, SUM(V.VALOR_CREDITO_PRESUMIDO), 0
@@ -50,7 +51,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)) IS NOT NULL
          GROUP BY SUBSTR(NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)), 1, 10),
                   V.ALIQUOTA_CREDITO_PRESUMIDO
-        UNION
+        UNION ALL
         /* Presumed credit of the outgoing items, per code and rate. */
         SELECT SUBSTR(TRIM(V.COD_AJUSTE_CREDITO_PRESUMIDO), 1, 10), 'CRÉDITO PRESUMIDO', ' ',
                SUM(V.BASE_CREDITO_PRESUMIDO), V.ALIQUOTA_CREDITO_PRESUMIDO, SUM(V.VALOR_CREDITO_PRESUMIDO), 0
@@ -63,7 +64,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND V.ALIQUOTA_CREDITO_PRESUMIDO > 0 AND V.VALOR_CREDITO_PRESUMIDO > 0
            AND TRIM(V.COD_AJUSTE_CREDITO_PRESUMIDO) IS NOT NULL
          GROUP BY SUBSTR(TRIM(V.COD_AJUSTE_CREDITO_PRESUMIDO), 1, 10), V.ALIQUOTA_CREDITO_PRESUMIDO
-        UNION
+        UNION ALL
         /* Relieved ICMS of the items in both directions, per code and rate; the company's switch
            is asked only of the incoming ones. */
         SELECT SUBSTR(TRIM(V.COD_AJUSTE_ICMS_DESONERADO), 1, 10), 'ICMS DESONERADO', ' ',

@@ -1,7 +1,8 @@
 /* Q_RegistroC197: the adjustments of one C195 line (:id_nota_fiscal, :id_observacao_livro), only
    where the C195 line carries them (:gera_c197 = 1). An ordinary observation carries the
    document's own adjustments (rate differential, FUNDERSUL, presumed credit, relieved ICMS); an
-   observation with a CAT 66 adjustment carries that adjustment. Amounts cut to 2 decimals. */
+   observation with a CAT 66 adjustment carries that adjustment. Amounts cut to 2 decimals. The
+   parts are joined by UNION ALL: two equal item lines are two C197 lines. */
 SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
        REPLACE(TO_CHAR(TRUNC(NVL(X.BC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(NVL(X.ALIQ, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
@@ -24,7 +25,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0
            AND NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)) IS NOT NULL
-        UNION
+        UNION ALL
         /* FUNDERSUL of the outgoing items of an establishment of Mato Grosso do Sul, under the
            adjustment code of its fiscal-book parameters. */
         SELECT P.CODIGO_AJUSTE_FUNDERSUL, ' ', NVL(V.CODIGO_PRODUTO, NVL2(V.CODIGO_MATERIAL, 'M' || TO_CHAR(V.CODIGO_MATERIAL), ' ')), 0, 0, V.VALOR_FUNDERSUL, 0
@@ -40,7 +41,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
                             WHERE A.ID_OBSERVACAO_LIVRO = :id_observacao_livro AND A.TIPO_AJUSTE = 'PC')
            AND V.VALOR_FUNDERSUL > 0
            AND V.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
-        UNION
+        UNION ALL
         /* Presumed credit of the incoming items, per code and rate. */
         SELECT SUBSTR(NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)), 1, 10), 'CRÉDITO PRESUMIDO', ' ',
                SUM(V.BASE_CREDITO_PRESUMIDO), V.ALIQUOTA_CREDITO_PRESUMIDO, SUM(V.VALOR_CREDITO_PRESUMIDO), 0
@@ -56,7 +57,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)) IS NOT NULL
          GROUP BY SUBSTR(NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)), 1, 10),
                   V.ALIQUOTA_CREDITO_PRESUMIDO
-        UNION
+        UNION ALL
         /* Presumed credit of the outgoing items, per code and rate. */
         SELECT SUBSTR(TRIM(V.COD_AJUSTE_CREDITO_PRESUMIDO), 1, 10), 'CRÉDITO PRESUMIDO', ' ',
                SUM(V.BASE_CREDITO_PRESUMIDO), V.ALIQUOTA_CREDITO_PRESUMIDO, SUM(V.VALOR_CREDITO_PRESUMIDO), 0
@@ -71,7 +72,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND V.ALIQUOTA_CREDITO_PRESUMIDO > 0 AND V.VALOR_CREDITO_PRESUMIDO > 0
            AND TRIM(V.COD_AJUSTE_CREDITO_PRESUMIDO) IS NOT NULL
          GROUP BY SUBSTR(TRIM(V.COD_AJUSTE_CREDITO_PRESUMIDO), 1, 10), V.ALIQUOTA_CREDITO_PRESUMIDO
-        UNION
+        UNION ALL
         /* Relieved ICMS of the items in both directions, per code and rate. */
         SELECT SUBSTR(TRIM(V.COD_AJUSTE_ICMS_DESONERADO), 1, 10), 'ICMS DESONERADO', ' ',
                SUM(V.BASE_CALCULO_DESONERACAO_ICMS), V.ALIQUOTA_DESONERACAO_ICMS, SUM(V.VALOR_DESONERACAO_ICMS), 0
@@ -94,7 +95,7 @@ SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
            AND TRIM(V.COD_AJUSTE_ICMS_DESONERADO) IS NOT NULL
            AND V.ALIQUOTA_DESONERACAO_ICMS > 0 AND V.VALOR_DESONERACAO_ICMS > 0
          GROUP BY SUBSTR(TRIM(V.COD_AJUSTE_ICMS_DESONERADO), 1, 10), V.ALIQUOTA_DESONERACAO_ICMS
-        UNION
+        UNION ALL
         /* The CAT 66 adjustment of the observation. */
         SELECT SUBSTR(A.COD_AJUSTE, 1, 10), NVL(A.DECRICAO, ' '), ' ', SUM(A.BASE_CALCULO_ICMS), SUM(A.ALIQUOTA_ICMS),
                SUM(A.VALOR_ICMS), SUM(A.OUTROS_VALORES)

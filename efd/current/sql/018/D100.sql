@@ -7,7 +7,9 @@
    (:admite_cod_sit_04_05, the layout profile's rule by period).
    An outgoing document's destination municipality (required on exits) is the CT-e's end of
    service, else the document's municipality, else the delivery city of its freight bills, else
-   the taker's city. COD_INF is the note's 0450 code when it carries observations. The
+   the taker's city; its origin falls back to the city of its company's postal code, read by an
+   outer join so that no document is lost for it (the run refuses a company without that city).
+   COD_INF is the note's 0450 code when it carries observations. The
    columns after MUN_DEST are read by the run, not written. */
 SELECT 'D100' REG,
        D.IND_OPER,
@@ -54,8 +56,8 @@ SELECT 'D100' REG,
                            NVL(MAX(LPAD(V.CODIGO_MUNICIPIO, 7, '0')),
                                NVL(MAX(FE.IBGE), MAX(LPAD(CT.CODIGO_MUNICIPIO_IBGE, 7, '0'))))) MUN_DEST
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-                  JOIN OBRIX_FIN.CEP PE ON PE.CEP = V.CEP_EMPRESA
-                  JOIN OBRIX_FIN.CIDADE CE ON CE.ID_CIDADE = PE.ID_CIDADE
+                  LEFT JOIN OBRIX_FIN.CEP PE ON PE.CEP = V.CEP_EMPRESA
+                  LEFT JOIN OBRIX_FIN.CIDADE CE ON CE.ID_CIDADE = PE.ID_CIDADE
                   LEFT JOIN OBRIX_FIS.CTE T ON T.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA
                   LEFT JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO_PRESTACAO
                   LEFT JOIN OBRIX_FIN.CIDADE CF ON CF.ID_CIDADE = T.ID_CIDADE_FIM_PRESTACAO

@@ -1,0 +1,45 @@
+#pragma once
+// Layouts "010" (2016) to "013" (2019): their rows of the profile table and the hooks of their
+// generation; "010" is the base from which the rows of "011" to "013" differ. What it changes from the "017"
+// plan it starts from: one company (the run's) instead of the establishment group, its statements first
+// (sql/010), the registers its table lacks left out, 0210 under 0200 and the block K model of
+// 2016 to 2019 (no K010: K200 alone, or with the production when the period asks for the complete
+// block), and the card sales in 1600 instead of 1601.
+#include <vector>
+
+#include "efd/current/perfil018.h"
+
+namespace efd {
+
+// Appends the rows of the layouts "010" to "013", made from the "017" row they start from, to the
+// profile table.
+void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017);
+// The row of layout "010".
+const TPerfilEFD& Perfil010();
+
+// The checks before the file is written: the company's state registration, the fiscal-printer
+// series (key 12), the documents no register can carry (key 17) and the accountant's
+// configuration (refuses the run when missing).
+void Verificacoes010(TGeracaoEFD& geracao);
+
+// Block K of "010" to "013": K100 and the stock balances (K200) when the period asks for block
+// K; the production (K220, K230 with K235, K250 with K255) only when BLOCO_K_COMPLETO is 0.
+TBlocoPlano BlocoK_010();
+// Whether the period asks for the production records of block K (BLOCO_K_COMPLETO 0).
+bool BlocoK_Completo010(TGeracaoEFD& geracao);
+// What block 0 lists for that block: the holders, items and units of what it writes.
+void BlocoK_Coleta010(TGeracaoEFD& geracao);
+
+// Block 1 of "010": the "018" plan with the card sales per operator in 1600 in place of 1601.
+TBlocoPlano Bloco1_010();
+// What block 0 lists for 1600: the card operators (key 13, the entity id 0150 lists).
+void Bloco1_Coleta1600(TGeracaoEFD& geracao);
+
+// Block 0 of "010": the "018" writer with each 0200 product of type 03 or 04 followed by its
+// composition (0210) when the period writes the complete block K.
+TBlocoPlano Bloco0_010();
+// What block 0 lists for 0210: the materials of those compositions (key 6) and their units (key
+// 11). Runs after every other pass, over the items 0200 will list.
+void Bloco0_Coleta0210(TGeracaoEFD& geracao);
+
+} // namespace efd

@@ -1,0 +1,22 @@
+/* Q_Registro1600 of the layouts "010" to "013" (the tables up to "015" have it): the card sales
+   of the run's companies (key 5) in the period, per card operator: the receipts of the
+   point-of-sale coupons paid by card (authorised, or denied when not issued in normal mode; the
+   period runs to the end of its last day). COD_PART is the operator's entity id, as 0150 lists it
+   (block 0's pass puts it into key 13). The receipts carry no credit or debit mark, so every card
+   receipt is a credit sale. OPERADORA is read by that pass, not written. Operators with a total
+   that is not positive are left out. */
+SELECT '1600' REG,
+       TO_CHAR(R.CARTAO_OPERADORA) COD_PART,
+       REPLACE(TO_CHAR(SUM(NVL(R.VALOR, 0)), 'FM9999999999999990.00'), '.', ',') TOT_CREDITO,
+       '0,00' TOT_DEBITO,
+       R.CARTAO_OPERADORA OPERADORA
+  FROM OBRIX_PDV.CUPOM C
+  JOIN OBRIX_PDV.CUPOM_RECEBIMENTO R ON R.ID_CUPOM = C.ID_CUPOM
+ WHERE C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+   AND R.CARTAO_TARIFA IS NOT NULL
+   AND R.CARTAO_OPERADORA IS NOT NULL
+   AND C.DATA >= :data_inicial AND C.DATA < :data_final + 1
+   AND (C.SITUACAO = 'A' OR (C.SITUACAO = 'D' AND NVL(C.TIPO_EMISSAO_NFCE, 1) <> 1))
+ GROUP BY R.CARTAO_OPERADORA
+HAVING SUM(NVL(R.VALOR, 0)) > 0
+ ORDER BY R.CARTAO_OPERADORA

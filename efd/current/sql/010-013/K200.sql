@@ -1,0 +1,39 @@
+/* Q_RegistroK200 of the layouts "010" to "013": the stock at the period's end of the materials of
+   an EFD type kept in stock, per item, ownership and holder, in the run's warehouses (key 5): the
+   balance's weight for an item kept in "KG", its quantity for any other unit. The item is the
+   material's main product, else "M" and the material code. ID_ENTIDADE, CODIGO_MATERIAL, UNID and
+   TIPO are read by the collection pass, not written. */
+SELECT 'K200' REG,
+       TO_CHAR(:data_final, 'DDMMYYYY') DT_EST,
+       X.COD_ITEM,
+       REPLACE(TO_CHAR(SUM(X.SALDO), 'FM9999999999999990.000'), '.', ',') QTD,
+       X.IND_EST,
+       CASE WHEN X.IND_EST = '0' THEN ' ' ELSE TO_CHAR(X.ID_ENTIDADE) END COD_PART,
+       X.ID_ENTIDADE,
+       X.CODIGO_MATERIAL,
+       X.UNID,
+       X.TIPO
+  FROM (SELECT SUBSTR(NVL(P.CODIGO_PRODUTO, 'M' || TO_CHAR(M.CODIGO_MATERIAL)), 1, 60) COD_ITEM,
+               TO_CHAR(NVL(W.TERCEIROS, 0)) IND_EST,
+               CASE WHEN NVL(W.TERCEIROS, 0) = 0 THEN NULL ELSE W.ID_ENTIDADE_RELACIONADA END ID_ENTIDADE,
+               M.CODIGO_MATERIAL,
+               NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA) UNID,
+               NVL(P.TIPO_MATERIAL, 'M') TIPO,
+               CASE WHEN NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA) = 'KG' THEN S.PESO ELSE S.QUANTIDADE END SALDO
+          FROM OBRIX_MAT.MATERIAL M
+          JOIN OBRIX_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
+          JOIN TABLE(OBRIX_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL(W.CODIGO_EMPRESA, W.CODIGO_ALMOXARIFADO,
+                                                                          M.CODIGO_MATERIAL, :data_final)) S
+            ON 1 = 1
+          LEFT JOIN (SELECT PR.CODIGO_MATERIAL, PR.CODIGO_PRODUTO, PR.UNIDADE_MEDIDA, PM.TIPO_MATERIAL
+                       FROM OBRIX_VEN.PRODUTO PR
+                       JOIN OBRIX_MAT.MATERIAL PM ON PM.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+                      WHERE NVL(PR.PRINCIPAL, 1) = 1
+                        AND PM.TIPO_MATERIAL = 'P') P
+            ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+         WHERE M.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '06', '10')
+           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) X
+ GROUP BY X.COD_ITEM, X.IND_EST, X.ID_ENTIDADE, X.CODIGO_MATERIAL, X.UNID, X.TIPO
+HAVING SUM(X.SALDO) > 0
+ ORDER BY X.COD_ITEM, X.IND_EST

@@ -1,0 +1,62 @@
+#pragma once
+// The small month the tests of layouts "010" to "014" share: the accountant with the e-mail 0100
+// requires, an incoming model-01 note with its items (C100, C170), an own NF-e to a client of
+// another state (C100 and C190 only), and a card sale of the point of sale (1600).
+#include <cstdint>
+
+#include "erpdb/fixture.h"
+#include "platform/core/datetime.h"
+#include "platform/db/params.h"
+
+namespace efdtest {
+
+struct MesDeTeste {
+    std::int64_t material = 0;
+    std::int64_t cliente = 0;
+    std::int64_t operadora = 0; // the card operator (an entity)
+};
+
+inline MesDeTeste EscreveMesDeTeste(erpdb::Fixture& f, int empresa, int ano, const std::string& cest = {}) {
+    using platform::DateTime;
+    MesDeTeste m;
+    f.participant({.nome = "Contador de Teste",
+                   .tipo = "F",
+                   .cpfCnpj = "12345678909",
+                   .email = "contador@escritorio.com.br"});
+    const auto fornecedor = f.participant({.nome = "Fornecedor Ltda", .uf = "MG"});
+    m.cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
+    m.operadora = f.participant({.nome = "Operadora de Cartões SA"});
+    m.material = f.item({.nome = "Parafuso", .cest = cest});
+    f.document({.empresa = empresa,
+                .saida = false,
+                .participante = fornecedor,
+                .modelo = "01",
+                .emissao = DateTime::fromCivil(ano, 11, 3),
+                .itens = {{.material = m.material,
+                           .quantidade = 10,
+                           .valorUnitario = 5,
+                           .cfop = 2102,
+                           .aliquotaIcms = 12}}});
+    f.document({.empresa = empresa,
+                .participante = m.cliente,
+                .emissao = DateTime::fromCivil(ano, 11, 8),
+                .itens = {{.material = m.material,
+                           .quantidade = 2,
+                           .valorUnitario = 30,
+                           .cfop = 6102,
+                           .aliquotaIcms = 12}}});
+    platform::db::Params p;
+    p.set("e", empresa);
+    p.set("o", m.operadora);
+    p.set("d", DateTime::fromCivil(ano, 11, 30));
+    f.connection().execute(
+        "INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, NUMERO_CUPOM, DATA, VALOR) "
+        "VALUES (1, :e, '1', :d, 150)",
+        p);
+    f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+                           "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR) VALUES (1, 1, :o, 2.5, 150)",
+                           p);
+    return m;
+}
+
+} // namespace efdtest

@@ -1,0 +1,181 @@
+// The "010" window TF_ExportacaoEFD218: its caption and size, the "010" file through the launch's
+// entry "EFD:010", the failure path (a refused run: its message, then the run's, no file, "not
+// generated" to the launch), and the inventory rebuild, which replaces the stored lines of its own
+// base date only; the windows of "011" to "013" over their rows.
+#include <gtest/gtest.h>
+
+#include "efd/current/tf_exportacaoefd218.h"
+#include "efd_fixture.h"
+#include "framework/geradores.h"
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/scripting.h"
+
+namespace {
+
+using namespace efdtest;
+using namespace platform::ui;
+using platform::DateTime;
+
+class JanelaEFD010 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataBase = std::make_unique<platform::db::Database>("Data_Base");
+        dataBase->attach(&f.connection());
+        (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110042490114"});
+        apuracao = f.assessment({.empresa = empresa, .ano = 2016, .mes = 11});
+        f.participant({.nome = "Contador de Teste",
+                       .tipo = "F",
+                       .cpfCnpj = "12345678909",
+                       .email = "contador@escritorio.com.br"});
+        const auto cli = f.participant({.nome = "Cliente Ltda"});
+        f.document({.empresa = empresa,
+                    .participante = cli,
+                    .emissao = DateTime::fromCivil(2016, 11, 10),
+                    .itens = {{.material = f.item({})}}});
+        RegistraGeradoresEFD();
+        parametros.IdApuracaoIcms = static_cast<int>(apuracao);
+        parametros.CodigoEmpresa = empresa;
+        parametros.DataInicial = DateTime::fromCivil(2016, 11, 1);
+        parametros.DataFinal = DateTime::fromCivil(2016, 11, 30);
+        parametros.Versao = "010";
+        parametros.CaminhoArquivo = (dir / "efd.txt").string();
+    }
+    void TearDown() override {
+        EXPECT_EQ((*dialogs_).pending(), 0u) << "dialog answers left unused";
+        clearModalActions();
+        LimpaGeradores();
+        application().processMessages();
+        dataBase.reset();
+    }
+    ScriptedDialogService& dialogs() { return *dialogs_; }
+
+    erpdb::Fixture f;
+    std::unique_ptr<platform::db::Database> dataBase;
+    ScopedScriptedDialogs dialogs_;
+    int empresa = 0;
+    long long apuracao = 0;
+    TempDir dir;
+    TParametrosGeracao parametros;
+};
+
+TEST_F(JanelaEFD010, LaunchOpensTheWindowOfLayout010AndWritesItsFile) {
+    const TGerador* gerador = ProcuraGerador("EFD:010");
+    ASSERT_NE(gerador, nullptr);
+    dialogs().answer(mrOk, "Processamento Concluído!");
+    std::string caption;
+    int largura = 0;
+    whenModalShown([&](Form& janela) {
+        auto& w = dynamic_cast<TF_ExportacaoEFD218&>(janela);
+        caption = w.caption();
+        largura = w.clientWidth();
+        w.B_Imprime->click();
+        w.close();
+    });
+    EXPECT_EQ((*gerador)(parametros), TResultadoGeracao::Gerado);
+    application().processMessages();
+    EXPECT_EQ(caption, "Escrituração Fiscal Digital - V. 2.0.18");
+    EXPECT_EQ(largura, 957);
+    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", "010");
+    EXPECT_EQ(VerificaArquivoEFD(a, "010"), std::vector<std::string>{});
+    EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), "010");
+    EXPECT_EQ(a.Linhas.front().Campo("DT_INI"), "01112016");
+}
+
+TEST_F(JanelaEFD010, RefusedRunWritesNoFileAndReportsNotGenerated) {
+    // A company's postal code without a city: 0000 cannot be written.
+    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999'");
+    const TGerador* gerador = ProcuraGerador("EFD:010");
+    ASSERT_NE(gerador, nullptr);
+    dialogs()
+        .answer(mrOk, "O CEP da empresa (99999-999) não está cadastrado com o código IBGE do município! Por "
+                      "favor, verifique!")
+        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+    whenModalShown([&](Form& janela) {
+        auto& w = dynamic_cast<TF_ExportacaoEFD218&>(janela);
+        try {
+            w.B_ImprimeClick();
+        } catch (const platform::Abort&) {
+        }
+        EXPECT_FALSE(w.ArquivoGerado);
+        w.close();
+    });
+    EXPECT_EQ((*gerador)(parametros), TResultadoGeracao::NaoGerado);
+    application().processMessages();
+    EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+}
+
+TEST_F(JanelaEFD010, InventoryRebuildKeepsTheLinesOfAnotherBaseDate) {
+    auto linha = [&](int id, const char* dia) {
+        f.connection().execute(
+            "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, "
+            "DATA_FINAL, DATA_BASE, COD_ITEM, QTD) VALUES (" +
+            std::to_string(id) + ", '" + std::to_string(empresa) +
+            "', TO_DATE('01/11/2016', 'DD/MM/YYYY'), TO_DATE('30/11/2016', 'DD/MM/YYYY'), "
+            "TO_DATE('" +
+            dia + "', 'DD/MM/YYYY'), 'X', 1)");
+    };
+    linha(500, "15/11/2016");
+    linha(501, "30/11/2016");
+    auto* w = Form::create<TF_ExportacaoEFD218>(
+        nullptr, empresa, static_cast<int>(apuracao), 1, DateTime::fromCivil(2016, 11, 1),
+        DateTime::fromCivil(2016, 11, 30), (dir / "efd.txt").string(), platform::Variant());
+    w->show();
+    w->CheckBox2->setChecked(true);
+    EXPECT_EQ(w->cxdDataBase->text(), "30/11/2016");
+    w->cxRadioGroup3->setItemIndex(0);
+    dialogs().answer(mrYes, "sobrepor os Valores do Último Processamento");
+    w->SpeedButton1->click();
+    auto existe = [&](int id) {
+        return f.connection()
+                   .selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = " +
+                                std::to_string(id))
+                   .asInt64() == 1;
+    };
+    EXPECT_TRUE(existe(500));
+    EXPECT_FALSE(existe(501));
+    w->free();
+}
+
+// The windows of "011" to "013" through their launch entries, each writing its code's file.
+TEST_F(JanelaEFD010, LaunchOpensTheWindowsOf011To013) {
+    struct Caso {
+        std::string leiaute, legenda;
+        int ano;
+    };
+    const Caso casos[] = {{"011", "Escrituração Fiscal Digital - V. 2.0.19", 2017},
+                          {"012", "Escrituração Fiscal Digital - V. 2.0.21", 2018},
+                          {"013", "Escrituração Fiscal Digital - V. 3.0.1", 2019}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
+        const auto id = f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11});
+        const TGerador* gerador = ProcuraGerador("EFD:" + c.leiaute);
+        ASSERT_NE(gerador, nullptr);
+        TParametrosGeracao q = parametros;
+        q.IdApuracaoIcms = static_cast<int>(id);
+        q.DataInicial = DateTime::fromCivil(c.ano, 11, 1);
+        q.DataFinal = DateTime::fromCivil(c.ano, 11, 30);
+        q.Versao = c.leiaute;
+        q.CaminhoArquivo = (dir / ("efd-" + c.leiaute + ".txt")).string();
+        dialogs().answer(mrOk, "Processamento Concluído!");
+        std::string caption;
+        whenModalShown([&](Form& janela) {
+            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
+            caption = w.caption();
+            w.B_Imprime->click();
+            w.close();
+        });
+        EXPECT_EQ((*gerador)(q), TResultadoGeracao::Gerado);
+        application().processMessages();
+        EXPECT_EQ(caption, c.legenda);
+        const ArquivoEFD a = LeArquivoEFD(dir / ("efd-" + c.leiaute + ".txt"), c.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
+        EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), c.leiaute);
+        EXPECT_EQ(a.Linhas.front().Campo("DT_INI"), "0111" + std::to_string(c.ano));
+        clearModalActions();
+    }
+}
+
+} // namespace
