@@ -41,12 +41,11 @@ struct MesAnteriorDemo {
     int mes = 0;
     int documentos = 0;
     const char* leiaute = "";
-    // Both codes of the group (1 and 2, one CNPJ) have documents in the month: for a layout whose
-    // run reads the companies of the same CNPJ. Otherwise the principal company alone has them, so
-    // that the file of a layout that reads the run company alone carries the whole assessment.
+    // The second company of the principal's CNPJ has documents in the month too (the layouts whose
+    // run reads one company show that the file leaves them out; those that read the CNPJ carry them).
     bool mesmoCnpj = false;
-    // The layout's file covers the principal company alone (layouts "005" to "007"): its assessment
-    // is calculated and closed without the other companies of its CNPJ.
+    // The month's assessment counts the principal company alone, as the file of a layout whose run
+    // reads the run company alone does; otherwise it consolidates the companies of the CNPJ.
     bool umaEmpresa = false;
 };
 // The older months the demo holds, calculated and closed, in the order they are made.

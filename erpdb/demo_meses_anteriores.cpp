@@ -5,9 +5,9 @@
 // company's start date on. Each month is calculated by the database's own procedures (own ICMS,
 // ICMS ST and DIFAL/FCP per state) and closed as a tax user hands it over: the summary's balances
 // in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
-// principal company has the month's assessment; the second company has documents only in the
-// months of the layouts whose run reads the companies of the same CNPJ (`mesmoCnpj`), where the
-// assessment, which consolidates the CNPJ, counts them too. No NF-e of these months was issued in
+// principal company has the month's assessment; the second company has documents in the months
+// marked `mesmoCnpj`, and the assessment counts the principal company alone in those marked
+// `umaEmpresa` (the layouts whose run reads the run company alone). No NF-e of these months was issued in
 // contingency, so that the launch asks no question about them.
 //
 // One line a month in kMesesAnteriores: each older layout code adds its own.
@@ -33,18 +33,18 @@ namespace {
 // The documents of a month are given for the default demo (3500 documents in the base month) and
 // scale with the demo's size: a small test database makes small older months too.
 constexpr MesAnteriorDemo kMesesAnteriores[] = {
-    {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .umaEmpresa = true},
-    {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .umaEmpresa = true},
-    {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .umaEmpresa = true},
-    {.ano = 2014, .mes = 11, .documentos = 500, .leiaute = "008", .umaEmpresa = true},
-    {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009", .umaEmpresa = true},
+    {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2014, .mes = 11, .documentos = 500, .leiaute = "008", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
-    {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010", .umaEmpresa = true},
-    {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .umaEmpresa = true},
-    {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .umaEmpresa = true},
-    {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .umaEmpresa = true},
 };
 
 constexpr int kDocumentosDemoPadrao = 3500;
