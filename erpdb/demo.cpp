@@ -248,6 +248,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoEfdKConjunta(conn, o, sum);
         demoEstornos(conn, o, sum);
         demoEfdBloco1(conn, o, sum);
+        if (o.year <= 2011) demoEfdPrimeiraGeracao(conn, o.year, o.month);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -1,5 +1,7 @@
 #include "efd/current/perfil018.h"
 
+#include "efd/current/perfil004.h"
+
 #include <algorithm>
 
 namespace efd {
@@ -42,7 +44,10 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
         r017.Janela = "TF_ExportacaoEFD312";
         r017.Gerador = "EFD:017";
-        return std::vector<TPerfilEFD>{r017, r018};
+        std::vector<TPerfilEFD> linhas{r017, r018};
+        for (auto& r : PerfisEFD004())
+            linhas.push_back(std::move(r));
+        return linhas;
     }();
     return perfis;
 }

@@ -3,10 +3,26 @@
 #include <string>
 
 #include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd203.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
+
+namespace {
+
+// The launch's run of a first-generation window: created with the detail window as owner under
+// its global instance, its GerenciarExportacaoEFD (shown modally there), released; "generated"
+// only when its file was written in this run.
+template <class TJanela>
+TResultadoGeracao AbreJanelaEFDPrimeira(const TParametrosGeracao& p, TJanela*& instancia) {
+    JanelaGeracao<TJanela> janela(instancia, p.Owner);
+    janela->v_idApuracaoIcms = p.IdApuracaoIcms;
+    janela->GerenciarExportacaoEFD(p.CodigoEmpresa, p.DataInicial, p.DataFinal, p.CaminhoArquivo);
+    return janela.resultado();
+}
+
+} // namespace
 
 void RegistraGeradoresEFD() {
     // The window classes by name, each with its global instance.
@@ -16,6 +32,12 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD316); }},
             {"TF_ExportacaoEFD312",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD312); }},
+            {"TF_ExportacaoEFD203",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD203); }},
+            {"TF_ExportacaoEFD",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD); }},
+            {"TF_ExportacaoEFD202",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD202); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

@@ -93,6 +93,19 @@ void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEm
         listas.Inclui(kChaveEmpresas, platform::Variant(), q.fields(0).value());
 }
 
+void PreencheEmpresasListadas(TListasChave& listas, const std::vector<int>& empresas) {
+    listas.Limpa(kChaveEmpresas);
+    platform::db::Query q(listas.Conexao());
+    q.setSql(efdmotorSql().text("empresa_existe"));
+    for (int codigo : empresas) {
+        q.close();
+        q.paramByName("codigo_empresa").setValue(codigo);
+        q.open();
+        if (q.eof()) throw TGeracaoRecusada(fmt::format("Empresa ({}) não cadastrada!", codigo));
+        listas.Inclui(kChaveEmpresas, platform::Variant(), codigo);
+    }
+}
+
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao) {
     if (!perfil.Sql) return {"Perfil do leiaute " + perfil.Leiaute + " sem instruções SQL"};
     const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas);
@@ -209,7 +222,10 @@ void TGeracaoEFD::Executa() {
     }
     for (TChave chave : perfil_.ChavesDaGeracao)
         listas_.Limpa(chave);
-    PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
+    if (opcoes_.Empresas.empty())
+        PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
+    else
+        PreencheEmpresasListadas(listas_, opcoes_.Empresas);
     if (perfil_.Verificacoes) perfil_.Verificacoes(*this);
     for (const auto& letra : leiaute_.Blocos()) {
         if (letra == "9") continue;

@@ -90,7 +90,8 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
         EXPECT_EQ(texto, esperado.str());
     }
     // The rows the module generates, and "016" with its omitted registers, hold their plans.
-    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016()}) {
+    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016(), efd::PerfilEFD("002"),
+                          efd::PerfilEFD("003"), efd::PerfilEFD("004")}) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
         EXPECT_EQ(Ausentes(p), p.Omitidos);
@@ -101,9 +102,20 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     struct Caso {
         std::string leiaute, codVer, janela, gerador;
         std::vector<std::string> pastas;
+        efd::TEscopoEmpresas escopo = efd::TEscopoEmpresas::MesmoCnpjInscricao;
     };
-    const Caso casos[] = {{"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
-                          {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}}};
+    const Caso casos[] = {
+        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
+        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}},
+        // The first generation: its own folders, never the view-based ones; the window's companies.
+        {"002",
+         "002",
+         "TF_ExportacaoEFD202",
+         "EFD:002",
+         {"002", "003", "004"},
+         efd::TEscopoEmpresas::Empresa},
+        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004"}, efd::TEscopoEmpresas::Empresa},
+        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004"}, efd::TEscopoEmpresas::Empresa}};
     ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
     for (const auto& c : casos) {
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
@@ -112,7 +124,7 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
         EXPECT_TRUE(p.Omitidos.empty());
-        EXPECT_EQ(p.Escopo, efd::TEscopoEmpresas::MesmoCnpjInscricao);
+        EXPECT_EQ(p.Escopo, c.escopo);
     }
     EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
 }
