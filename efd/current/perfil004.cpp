@@ -93,19 +93,34 @@ TBlocoPlano BlocoC_004() {
     static const std::vector<std::pair<std::string, std::string>> daNota = {
         {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     return {.Letra = "C",
-            .Registros = {
-                {.Reg = "C100",
-                 .Filhos = {
-                     {.Reg = "C170", .ParametrosPai = daNota, .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
-                     {.Reg = "C190",
-                      .ParametrosPai = daNota,
-                      .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}}}};
+            .Registros = {{.Reg = "C100",
+                           .Filhos = {{.Reg = "C170",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
+                                      {.Reg = "C190",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}},
+                          {.Reg = "C500",
+                           .Filhos = {{.Reg = "C590",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+}
+
+TBlocoPlano BlocoD_004() {
+    static const std::vector<std::pair<std::string, std::string>> daNota = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    return {.Letra = "D",
+            .Registros = {{.Reg = "D100",
+                           .Filhos = {{.Reg = "D190",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
 }
 
 TBlocoPlano BlocoE_004() {
     return {.Letra = "E",
             .Registros = {{.Reg = "E100",
-                           .Filhos = {{.Reg = "E110", .Filhos = {{.Reg = "E111"}, {.Reg = "E116"}}}}}},
+                           .Filhos = {{.Reg = "E110", .Filhos = {{.Reg = "E111"}, {.Reg = "E116"}}}}},
+                          {.Reg = "E500", .Filhos = {{.Reg = "E510"}, {.Reg = "E520"}}}},
             .Movimento = TMovimento::Sempre};
 }
 
@@ -122,7 +137,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
                             kChaveInscricoesInvalidas},
         .Verificacoes = Verificacoes004,
-        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoE_004()},
+        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004()},
     };
     TPerfilEFD r003 = r004;
     r003.Leiaute = "003";

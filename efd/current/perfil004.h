@@ -23,10 +23,14 @@ void Verificacoes004(TGeracaoEFD& geracao);
 // Block 0 of the first generation: 0000, 0001, 0005, 0100, 0150, 0190, 0200 and 0990.
 TBlocoPlano Bloco0_004();
 // Block C of the first generation: each note (C100) followed by its items (C170, not for an
-// NF-e of the company's own issue) and its analytic lines (C190), by the category's switches.
+// NF-e of the company's own issue) and its analytic lines (C190), by the category's switches;
+// each utility bill (C500) with its analytic lines (C590), from a statement of its own.
 TBlocoPlano BlocoC_004();
+// Block D of the first generation: each transport document (D100) with its analytic lines.
+TBlocoPlano BlocoD_004();
 // Block E of the first generation: E100 with E110 of the principal assessment, its adjustment
-// lines (E111) and its obligation to pay (E116).
+// lines (E111) and its obligation to pay (E116); for an industrial establishment the IPI of the
+// period (E500 with E510 per CFOP and CST, E520).
 TBlocoPlano BlocoE_004();
 
 } // namespace efd

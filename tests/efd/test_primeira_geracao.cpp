@@ -26,7 +26,11 @@ struct Mes {
         f.participant({.nome = "Fornecedor Ltda", .inscricaoEstadual = "206.013.570.117"});
     std::int64_t mercadoria = f.item({.nome = "Parafuso sextavado", .unidade = "CX", .ncm = "73181500"});
     std::int64_t insumo = f.item({.nome = "Chapa de aço", .unidade = "KG", .ncm = "72085100"});
-    std::int64_t venda, compra, cancelada;
+    std::int64_t transportadora =
+        f.participant({.nome = "Transportes Rápidos Ltda", .inscricaoEstadual = "244.110.998.116"});
+    std::int64_t concessionaria =
+        f.participant({.nome = "Distribuidora de Energia S.A.", .inscricaoEstadual = "116.350.188.110"});
+    std::int64_t venda, compra, cancelada, frete, energia;
     std::int64_t apuracao;
 
     explicit Mes(int a, bool configura = true) : ano(a) {
@@ -37,23 +41,47 @@ struct Mes {
              .modalidadeFrete = 0,
              .itens = {{.material = mercadoria, .quantidade = 10, .valorUnitario = 12.5, .cfop = 5102},
                        {.material = insumo, .quantidade = 2, .valorUnitario = 40, .cfop = 5102}}});
-        compra =
-            f.document({.empresa = empresa,
-                        .saida = false,
-                        .participante = fornecedor,
-                        .emissao = DateTime::fromCivil(ano, 11, 8),
-                        .modalidadeFrete = 1,
-                        .itens = {{.material = insumo, .quantidade = 100, .valorUnitario = 3.2, .cfop = 1101},
-                                  {.material = mercadoria,
-                                   .quantidade = 5,
-                                   .valorUnitario = 8,
-                                   .cfop = 1102,
-                                   .aliquotaIcms = 12}}});
+        compra = f.document({.empresa = empresa,
+                             .saida = false,
+                             .participante = fornecedor,
+                             .emissao = DateTime::fromCivil(ano, 11, 8),
+                             .modalidadeFrete = 1,
+                             .itens = {{.material = insumo,
+                                        .quantidade = 100,
+                                        .valorUnitario = 3.2,
+                                        .cfop = 1101,
+                                        .cstIpi = "00",
+                                        .aliquotaIpi = 5},
+                                       {.material = mercadoria,
+                                        .quantidade = 5,
+                                        .valorUnitario = 8,
+                                        .cfop = 1102,
+                                        .aliquotaIcms = 12}}});
         cancelada = f.document({.empresa = empresa,
                                 .participante = outroCliente,
                                 .emissao = DateTime::fromCivil(ano, 11, 20),
                                 .situacaoNfe = "C",
                                 .itens = {{.material = mercadoria, .cfop = 6102, .aliquotaIcms = 12}}});
+        frete = f.document({.empresa = empresa,
+                            .saida = false,
+                            .participante = transportadora,
+                            .modelo = "57",
+                            .emissao = DateTime::fromCivil(ano, 11, 9),
+                            .modalidadeFrete = 0,
+                            .itens = {{.descricao = "Frete sobre compras",
+                                       .valorUnitario = 150,
+                                       .cfop = 1352,
+                                       .aliquotaIcms = 12}}});
+        energia =
+            f.document({.empresa = empresa,
+                        .saida = false,
+                        .participante = concessionaria,
+                        .modelo = "06",
+                        .serie = "U",
+                        .emissao = DateTime::fromCivil(ano, 11, 10),
+                        .codigoTipoLigacao = 3,
+                        .codigoGrupoTensao = 4,
+                        .itens = {{.descricao = "Energia elétrica", .valorUnitario = 830, .cfop = 1253}}});
         apuracao = f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
         if (configura) erpdb::demoEfdPrimeiraGeracao(f.connection(), ano, 11);
     }
@@ -145,11 +173,37 @@ TEST(EfdPrimeiraGeracao, Layout004MonthIsValidAndItsFiguresAreTheDocuments) {
 
     // Block 0 lists what the lines name: the two live participants (not the cancelled note's),
     // the purchase's two items and their units.
-    EXPECT_EQ(a.Valores("0150", "COD_PART"),
-              (std::vector<std::string>{std::to_string(m.cliente), std::to_string(m.fornecedor)}));
+    const auto participantes = a.Valores("0150", "COD_PART");
+    for (const auto id : {m.cliente, m.fornecedor})
+        EXPECT_NE(std::find(participantes.begin(), participantes.end(), std::to_string(id)),
+                  participantes.end());
+    EXPECT_EQ(std::find(participantes.begin(), participantes.end(), std::to_string(m.outroCliente)),
+              participantes.end());
     EXPECT_EQ(a.Registros("0200").size(), 2u);
     EXPECT_EQ(a.Valores("0190", "UNID"), (std::vector<std::string>{"CX", "KG"}));
     EXPECT_EQ(a.Registros("0100").size(), 1u);
+    // The carrier's CT-e with its analytic line; freight by the issuer is "1" until 2011.
+    const auto d100 = a.Registros("D100");
+    ASSERT_EQ(d100.size(), 1u);
+    EXPECT_EQ(d100[0].Campo("COD_PART"), std::to_string(m.transportadora));
+    EXPECT_EQ(d100[0].Campo("IND_FRT"), "1");
+    EXPECT_EQ(d100[0].Campo(12), "0") << "TP_CT-e of a CT-e with its key";
+    EXPECT_EQ(d100[0].Campo("VL_ICMS"), m.Soma("VALOR_ICMS", m.frete));
+    EXPECT_EQ(a.Valores("D190", "CFOP"), std::vector<std::string>{"1352"});
+    // The electricity bill from its own statement, with its connection and voltage group.
+    const auto c500 = a.Registros("C500");
+    ASSERT_EQ(c500.size(), 1u);
+    EXPECT_EQ(c500[0].Campo("COD_PART"), std::to_string(m.concessionaria));
+    EXPECT_EQ(c500[0].Campo("TP_LIGACAO"), "3");
+    EXPECT_EQ(c500[0].Campo("COD_GRUPO_TENSAO"), "04");
+    EXPECT_EQ(c500[0].Campo("VL_ICMS"), m.Soma("VALOR_ICMS", m.energia));
+    EXPECT_EQ(a.Valores("C590", "CFOP"), std::vector<std::string>{"1253"});
+    EXPECT_EQ(participantes.size(), 4u);
+    // The IPI of an industrial establishment: one E510 per CFOP and CST, E520 from them.
+    EXPECT_EQ(a.Valores("E510", "CFOP"), std::vector<std::string>{"1101"});
+    ASSERT_EQ(a.Registros("E520").size(), 1u);
+    EXPECT_EQ(a.Registros("E520")[0].Campo("VL_CRED_IPI"), m.Soma("VLR_IPI_ITEM", m.compra));
+    EXPECT_EQ(a.Registros("E520")[0].Campo("VL_SC_IPI"), m.Soma("VLR_IPI_ITEM", m.compra));
     // Block E of the month's assessment; block G without data.
     EXPECT_EQ(a.Registros("E110").size(), 1u);
     EXPECT_EQ(a.Texto()[static_cast<std::size_t>(a.Registros("G001").front().Numero - 1)], "|G001|1|");
