@@ -221,18 +221,16 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
     DemoSummary sum;
     conn.startTransaction();
     try {
-        {
-            demo::DemoBase b(conn, o);
-            b.w.setWriteStock(true);
-            demo::insereReferencias(b);
-            demo::insereItens(b);
-            demo::insereEmpresas(b);
-            demo::insereParticipantes(b);
-            demo::insereApuracoes(b);
-            demo::insereDocumentos(b);
-            demo::insereEstoque(b);
-            sum = b.sum;
-        }
+        demo::DemoBase b(conn, o);
+        b.w.setWriteStock(true);
+        demo::insereReferencias(b);
+        demo::insereItens(b);
+        demo::insereEmpresas(b);
+        demo::insereParticipantes(b);
+        demo::insereApuracoes(b);
+        demo::insereDocumentos(b);
+        demo::insereEstoque(b);
+        sum = b.sum;
         // Each area's demo rows, read from what the base demo made (one line an area).
         demoApuracao(conn, o, sum);
         demoFechamento(conn, o, sum);
@@ -248,7 +246,12 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoEfdKConjunta(conn, o, sum);
         demoEstornos(conn, o, sum);
         demoEfdBloco1(conn, o, sum);
+        // The older months of the São Paulo group, one for each older layout's file.
+        demo::insereMesesAnteriores(b);
+        // The first generation's categories and exercise configuration of its months (to 2011).
         if (o.year <= 2011) demoEfdPrimeiraGeracao(conn, o.year, o.month);
+        for (const auto& mes : mesesAnterioresDemo())
+            if (mes.ano <= 2011) demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 
@@ -32,6 +33,19 @@ struct DemoSummary {
     std::int64_t documentItems = 0;
     double seconds = 0;
 };
+
+// An older month of the demo: the São Paulo group's month of an older EFD layout's file, its
+// documents for the default demo size (they scale with DemoOptions::documents).
+struct MesAnteriorDemo {
+    int ano = 0;
+    int mes = 0;
+    int documentos = 0;
+    const char* leiaute = "";
+};
+// The older months the demo holds, calculated and closed, in the order they are made.
+std::vector<MesAnteriorDemo> mesesAnterioresDemo();
+// The documents (about) the demo makes in the older month for these options: at least 40.
+int documentosMesAnterior(const MesAnteriorDemo& mes, const DemoOptions& options);
 
 // Fills an empty database (schema applied) with the demo data, in one transaction. Raises
 // platform::Error when the database already holds companies or the options are out of range.

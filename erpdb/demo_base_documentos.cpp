@@ -483,7 +483,7 @@ void insereDocumentos(DemoBase& b) {
             }
         }
 
-        if (c.codigo == 1) insereAtivoImobilizado(b, c, localJ.front(), first);
+        if (c.codigo == 1 && b.ativoImobilizado) insereAtivoImobilizado(b, c, localJ.front(), first);
         insereFretesEEnergia(b, c, count, first);
     }
 }

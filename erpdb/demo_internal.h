@@ -110,6 +110,8 @@ struct DemoBase {
     std::vector<Part> parts;
     std::int64_t foreignId = 0, carrierId = 0, officeId = 0;
     std::map<std::string, std::int64_t> utilities; // the electricity distributor of each company's state
+    // The forklift bought in the month with its CIAP record (rows of fixed keys): the base month's only.
+    bool ativoImobilizado = true;
 
     void exec(const std::string& sql, platform::db::Params p = {}) { conn.execute(sql, p); }
     const ItemInfo& itemOf(std::int64_t code) const {
@@ -127,5 +129,9 @@ void insereParticipantes(DemoBase& b);
 void insereApuracoes(DemoBase& b); // demo_base_documentos.cpp
 void insereDocumentos(DemoBase& b);
 void insereEstoque(DemoBase& b);
+
+// The older months of the São Paulo group (demo_meses_anteriores.cpp), after every area's rows of
+// the base month: each month's documents, calculated and closed.
+void insereMesesAnteriores(const DemoBase& base);
 
 } // namespace erpdb::demo

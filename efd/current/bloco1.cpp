@@ -70,7 +70,10 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     const TRegistroPlano& p1105 = Plano1100().Filhos[0];
     const TRegistroPlano& p1110 = p1105.Filhos[0];
-    for (Query& q = plano.Abre(Plano1601()); !q.eof(); q.next()) {
+    // A layout without 1601 (before 2022) lists none of its institutions.
+    for (Query* q1601 = plano.Omitido(Plano1601().Reg) ? nullptr : &plano.Abre(Plano1601());
+         q1601 && !q1601->eof(); q1601->next()) {
+        Query& q = *q1601;
         for (const char* campo : {"OPERADORA", "INTERMEDIADOR"})
             if (!q.fieldByName(campo).isNull() && q.fieldByName(campo).asInt64() > 0)
                 listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName(campo).value());

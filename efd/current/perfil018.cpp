@@ -1,6 +1,7 @@
 #include "efd/current/perfil018.h"
 
 #include "efd/current/perfil004.h"
+#include "efd/current/perfil016.h"
 
 #include <algorithm>
 
@@ -44,10 +45,11 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         r017.Legenda = "Escrituração Fiscal Digital - V. 3.1.2";
         r017.Janela = "TF_ExportacaoEFD312";
         r017.Gerador = "EFD:017";
-        std::vector<TPerfilEFD> linhas{r017, r018};
-        for (auto& r : PerfisEFD004())
-            linhas.push_back(std::move(r));
-        return linhas;
+        std::vector<TPerfilEFD> v{r017, r018};
+        AcrescentaPerfis016(v, r017);  // "014" to "016"
+        for (auto& r : PerfisEFD004()) // "002" to "004"
+            v.push_back(std::move(r));
+        return v;
     }();
     return perfis;
 }

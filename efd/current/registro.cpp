@@ -4,6 +4,9 @@
 
 #include "efd/current/perfil018.h"
 #include "efd/current/tf_exportacaoefd203.h"
+#include "efd/current/tf_exportacaoefd303.h"
+#include "efd/current/tf_exportacaoefd306.h"
+#include "efd/current/tf_exportacaoefd308.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd/current/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
@@ -38,6 +41,12 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD); }},
             {"TF_ExportacaoEFD202",
              [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD202); }},
+            {"TF_ExportacaoEFD308",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD308); }},
+            {"TF_ExportacaoEFD306",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD306); }},
+            {"TF_ExportacaoEFD303",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD303); }},
         };
     for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
         auto it = janelas.find(perfil.Janela);

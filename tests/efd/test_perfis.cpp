@@ -7,6 +7,7 @@
 // rewrite the texts after a deliberate change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,22 +32,7 @@ std::set<std::string, std::less<>> Ausentes(const efd::TPerfilEFD& p) {
     return v;
 }
 
-// The row of layout "016" as it will be built: the "017" plan read through its own folder first,
-// less the three registers its published table does not have.
-efd::TPerfilEFD Perfil016() {
-    efd::TPerfilEFD p = efd::Perfil017();
-    p.Leiaute = "016";
-    p.CodVer = "016";
-    p.Pastas = {"016", "017", "018"};
-    p.Omitidos = {"C855", "C895", "K010"};
-    p.Legenda.clear();
-    p.Janela.clear();
-    p.Gerador.clear();
-    return p;
-}
-
 efd::TPerfilEFD Perfil(const std::string& codigo) {
-    if (codigo == "016") return Perfil016();
     for (const auto& p : efd::PerfisEFD())
         if (p.Leiaute == codigo) return p;
     efd::TPerfilEFD p = efd::Perfil017();
@@ -89,9 +75,8 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
         esperado << in.rdbuf();
         EXPECT_EQ(texto, esperado.str());
     }
-    // The rows the module generates, and "016" with its omitted registers, hold their plans.
-    for (const auto& p : {efd::Perfil017(), efd::Perfil018(), Perfil016(), efd::PerfilEFD("002"),
-                          efd::PerfilEFD("003"), efd::PerfilEFD("004")}) {
+    // The rows the module generates hold their plans and omit what their tables lack.
+    for (const auto& p : efd::PerfisEFD()) {
         SCOPED_TRACE(p.Leiaute);
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
         EXPECT_EQ(Ausentes(p), p.Omitidos);
@@ -99,61 +84,84 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
 }
 
 TEST(EfdPerfis, OneRowPerGeneratedCode) {
+    using E = efd::TEscopoEmpresas;
     struct Caso {
         std::string leiaute, codVer, janela, gerador;
         std::vector<std::string> pastas;
-        efd::TEscopoEmpresas escopo = efd::TEscopoEmpresas::MesmoCnpjInscricao;
+        std::set<std::string, std::less<>> omitidos;
+        E escopo;
     };
+    const std::set<std::string, std::less<>> sem016 = {"C855", "C895", "K010"};
+    const std::set<std::string, std::less<>> sem015 = {"1601", "C855", "C895", "K010"};
     const Caso casos[] = {
-        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}},
-        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}},
         // The first generation: its own folders, never the view-based ones; the window's companies.
-        {"002",
-         "002",
-         "TF_ExportacaoEFD202",
-         "EFD:002",
-         {"002", "003", "004"},
-         efd::TEscopoEmpresas::Empresa},
-        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004"}, efd::TEscopoEmpresas::Empresa},
-        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004"}, efd::TEscopoEmpresas::Empresa}};
+        {"002", "002", "TF_ExportacaoEFD202", "EFD:002", {"002", "003", "004"}, {}, E::Empresa},
+        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004"}, {}, E::Empresa},
+        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004"}, {}, E::Empresa},
+        {"014",
+         "014",
+         "TF_ExportacaoEFD303",
+         "EFD:014",
+         {"014", "015", "016", "017", "018"},
+         sem015,
+         E::Empresa},
+        {"015", "015", "TF_ExportacaoEFD306", "EFD:015", {"015", "016", "017", "018"}, sem015, E::Empresa},
+        {"016", "016", "TF_ExportacaoEFD308", "EFD:016", {"016", "017", "018"}, sem016, E::MesmoCnpj},
+        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}, {}, E::MesmoCnpjInscricao},
+        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}, {}, E::MesmoCnpjInscricao}};
     ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
         EXPECT_EQ(p.CodVer, c.codVer);
         EXPECT_EQ(p.Janela, c.janela);
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
-        EXPECT_TRUE(p.Omitidos.empty());
+        EXPECT_EQ(p.Omitidos, c.omitidos);
         EXPECT_EQ(p.Escopo, c.escopo);
     }
-    EXPECT_THROW(efd::PerfilEFD("016"), platform::Error);
+    EXPECT_THROW(efd::PerfilEFD("001"), platform::Error);
 }
 
 // What changes between layout codes, over one small month (a C100 note with its items, an own
-// NF-e with C190 only): a row per behaviour, a column per code. "016" runs as the row it would
-// be, so its file is the "017" plan less what its table lacks.
+// NF-e with C190 only, and the notes of two more companies of the same CNPJ, one with the run
+// company's state registration and one with another): a row per behaviour, a column per code.
 TEST(EfdPerfis, BehaviourPerLayoutCode) {
     struct Caso {
         std::string leiaute;
         int ano;
         std::string codVer;
+        // The notes the run's company scope reads: the run company's alone ("014", "015"), every
+        // company of its CNPJ ("016"), those of its CNPJ and state registration ("017", "018").
+        std::vector<std::string> notas;
     };
-    const Caso casos[] = {{"016", 2023, "016"},
-                          {"017", 2023, "017"},
-                          {"017", 2024, "017"},
-                          {"018", 2023, "017"},
-                          {"018", 2024, "018"}};
+    const std::vector<std::string> propria = {"20,00"}, mesmoCnpj = {"20,00", "30,00", "50,00"},
+                                   mesmaInscricao = {"20,00", "30,00"};
+    const Caso casos[] = {{"014", 2020, "014", propria},        {"015", 2021, "015", propria},
+                          {"016", 2022, "016", mesmoCnpj},      {"017", 2023, "017", mesmaInscricao},
+                          {"017", 2024, "017", mesmaInscricao}, {"018", 2023, "017", mesmaInscricao},
+                          {"018", 2024, "018", mesmaInscricao}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute + " " + std::to_string(c.ano));
         erpdb::Fixture f;
         const int a = f.company({.razaoSocial = "Alfa Ltda"});
+        const std::string cnpj =
+            f.connection()
+                .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a))
+                .asString();
+        const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj});
+        const int outra =
+            f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
         const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
         const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
-        f.document({.empresa = a,
-                    .participante = cliente,
-                    .modelo = "01",
-                    .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
-                    .itens = {{.material = f.item({}), .quantidade = 2, .valorUnitario = 10, .cfop = 6102}}});
+        const auto item = f.item({});
+        for (const auto& [empresa, valor] : {std::pair{a, 10.0}, std::pair{b, 15.0}, std::pair{outra, 25.0}})
+            f.document(
+                {.empresa = empresa,
+                 .participante = cliente,
+                 .modelo = "01",
+                 .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
+                 .itens = {{.material = item, .quantidade = 2, .valorUnitario = valor, .cfop = 6102}}});
         efdtest::TempDir dir;
         const efd::TPerfilEFD perfil = Perfil(c.leiaute);
         efdtest::Gera(f.connection(), efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12),
@@ -161,8 +169,10 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
         const auto arq = efdtest::LeArquivoEFD(dir / "efd.txt", c.leiaute);
         EXPECT_EQ(efdtest::VerificaArquivoEFD(arq, c.leiaute), std::vector<std::string>{});
         EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), c.codVer);
-        EXPECT_EQ(arq.Valores("C100", "VL_DOC"), std::vector<std::string>{"20,00"});
-        EXPECT_EQ(arq.Registros("C170").size(), 1u);
+        auto notas = arq.Valores("C100", "VL_DOC");
+        std::sort(notas.begin(), notas.end());
+        EXPECT_EQ(notas, c.notas);
+        EXPECT_EQ(arq.Registros("C170").size(), c.notas.size());
         // Block 9 lists no register the code's table lacks.
         for (const auto& l : arq.Registros("9900"))
             EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(l.Campo("REG_BLC")), nullptr)

@@ -95,11 +95,22 @@ TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
 }
 
 TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL"), summary_.documents);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA"), summary_.documentItems);
+    // The base month's documents: the older months of the group (demo_meses_anteriores_test) lie
+    // before it.
+    const std::string base = " >= TO_DATE('01/11/2024', 'DD/MM/YYYY')";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE DATA_EMISSAO" + base),
+              summary_.documents);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
+              "I.ID_NOTA_FISCAL WHERE N.DATA_EMISSAO" +
+              base),
+        summary_.documentItems);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE DATA_EMISSAO" + base) +
+                  count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS WHERE DATA_EMISSAO" + base),
+              summary_.documentItems);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS") +
                   count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"),
-              summary_.documentItems);
+              count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA"));
     // Every header column the generators read is filled.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS WHERE ID_NOTA_FISCAL IS NULL OR "
                     "CODIGO_EMPRESA IS NULL "
@@ -110,11 +121,16 @@ TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS WHERE DATA_SAIDA_ENTRADA IS NULL OR "
                     "SEQUENCIAL_NOTA IS NULL"),
               0);
-    // The month's documents lie in the month.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE DATA_EMISSAO < TO_DATE('01/11/2024', "
-                    "'DD/MM/YYYY') "
-                    "OR DATA_SAIDA_ENTRADA > TO_DATE('30/11/2024', 'DD/MM/YYYY')"),
-              0);
+    // Each document lies in its month: the base month or one of the older months.
+    std::string fora =
+        "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE NOT ((DATA_EMISSAO >= TO_DATE('01/11/2024', "
+        "'DD/MM/YYYY') AND NVL(DATA_SAIDA_ENTRADA, DATA_EMISSAO) <= TO_DATE('30/11/2024', "
+        "'DD/MM/YYYY'))";
+    for (const auto& m : erpdb::mesesAnterioresDemo())
+        fora += " OR (TRUNC(DATA_EMISSAO, 'MM') = TO_DATE('" + std::to_string(m.ano * 100 + m.mes) +
+                "', 'YYYYMM') AND TRUNC(NVL(DATA_SAIDA_ENTRADA, DATA_EMISSAO), 'MM') = TRUNC(DATA_EMISSAO, "
+                "'MM'))";
+    EXPECT_EQ(count(fora + ")"), 0);
 }
 
 // What a tax user checks in the month's documents before handing in its files: each rule is a plain

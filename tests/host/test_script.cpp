@@ -145,13 +145,14 @@ TEST_F(HostEndToEnd, TheDemoPlaysEveryPieceAndCanRunAgain) {
         for (const char* shot : shots)
             EXPECT_GT(fs::file_size(dir / "var" / (std::string(shot) + ".png")), 0u) << shot;
         auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
-        EXPECT_EQ(db->selectValue(
-                        "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1"
-                        " AND DATA_INICIAL <> TO_DATE('01/12/2023', 'DD/MM/YYYY')" // the closed "017" month
-                        " AND ID_APURACAO_ICMS NOT IN (SELECT ID_APURACAO_ICMS_PARCIAL"
-                        " FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS)")
-                      .asInteger(),
-                  1)
+        EXPECT_EQ(
+            db->selectValue("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1"
+                            " AND DATA_INICIAL > TO_DATE('01/12/2023', 'DD/MM/YYYY')" // the closed "017" and
+                                                                                      // older months
+                            " AND ID_APURACAO_ICMS NOT IN (SELECT ID_APURACAO_ICMS_PARCIAL"
+                            " FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS)")
+                .asInteger(),
+            1)
             << "run " << vez;
     }
     // The pictures of every piece stay for a look after the run.

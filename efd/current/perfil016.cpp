@@ -1,0 +1,56 @@
+#include "efd/current/perfil016.h"
+
+#include "efd/current/perfil018.h"
+
+namespace efd {
+
+void AcrescentaPerfis016(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017) {
+    // "016" (Guia Prático 3.1.x for 2022): no C855, C895 or K010; the companies of the same CNPJ.
+    TPerfilEFD r016 = r017;
+    r016.Leiaute = "016";
+    r016.CodVer = "016";
+    r016.Pastas = {"016", "017", "018"};
+    r016.Omitidos = {"C855", "C895", "K010"};
+    r016.Escopo = TEscopoEmpresas::MesmoCnpj;
+    r016.Legenda = "Escrituração Fiscal Digital - V. 3.0.8";
+    r016.Janela = "TF_ExportacaoEFD308";
+    r016.Gerador = "EFD:016";
+
+    // "015" (2021): 1600 in the place of 1601; the run company alone.
+    TPerfilEFD r015 = r016;
+    r015.Leiaute = "015";
+    r015.CodVer = "015";
+    r015.Pastas = {"015", "016", "017", "018"};
+    r015.Omitidos.insert("1601");
+    r015.Escopo = TEscopoEmpresas::Empresa;
+    r015.Legenda = "Escrituração Fiscal Digital - V. 3.0.6";
+    r015.Janela = "TF_ExportacaoEFD306";
+    r015.Gerador = "EFD:015";
+
+    // "014" (2020): the "015" plan through its own folder.
+    TPerfilEFD r014 = r015;
+    r014.Leiaute = "014";
+    r014.CodVer = "014";
+    r014.Pastas = {"014", "015", "016", "017", "018"};
+    r014.Legenda = "Escrituração Fiscal Digital - V. 3.0.3";
+    r014.Janela = "TF_ExportacaoEFD303";
+    r014.Gerador = "EFD:014";
+
+    perfis.push_back(std::move(r014));
+    perfis.push_back(std::move(r015));
+    perfis.push_back(std::move(r016));
+}
+
+const TPerfilEFD& Perfil016() {
+    return PerfilEFD("016");
+}
+
+const TPerfilEFD& Perfil015() {
+    return PerfilEFD("015");
+}
+
+const TPerfilEFD& Perfil014() {
+    return PerfilEFD("014");
+}
+
+} // namespace efd

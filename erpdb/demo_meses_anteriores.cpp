@@ -1,0 +1,148 @@
+// The older months of the demo: a small month of the São Paulo establishment group (companies 1
+// and 2) for the file of each older EFD layout, made by the base demo's own builders with the
+// month's date, so that its documents are those of that year: DIFAL of the sales to consumers of
+// other states only from 2016 (EC 87/2015), NFC-e only from 2015, block K only from the
+// company's start date on. Each month is calculated by the database's own procedures (own ICMS,
+// ICMS ST and DIFAL/FCP per state) and closed as a tax user hands it over: the summary's balances
+// in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
+// principal company has the month's assessment (the run of the layouts that take the same CNPJ
+// reads the second company's documents with it).
+//
+// One line a month in kMesesAnteriores: each older layout code adds its own.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "erpdb/demo.h"
+#include "erpdb/demo_internal.h"
+#include "platform/core/datetime.h"
+#include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+
+OBX_SQL_CATALOG(erpdb);
+
+namespace erpdb {
+
+namespace {
+
+// The documents of a month are given for the default demo (3500 documents in the base month) and
+// scale with the demo's size: a small test database makes small older months too.
+constexpr MesAnteriorDemo kMesesAnteriores[] = {
+    {.ano = 2009, .mes = 11, .documentos = 300, .leiaute = "002"},
+    {.ano = 2010, .mes = 11, .documentos = 300, .leiaute = "003"},
+    {.ano = 2011, .mes = 11, .documentos = 300, .leiaute = "004"},
+    {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
+    {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
+    {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016"},
+};
+
+constexpr int kDocumentosDemoPadrao = 3500;
+
+} // namespace
+
+std::vector<MesAnteriorDemo> mesesAnterioresDemo() {
+    return {std::begin(kMesesAnteriores), std::end(kMesesAnteriores)};
+}
+
+int documentosMesAnterior(const MesAnteriorDemo& mes, const DemoOptions& o) {
+    const double escala = static_cast<double>(o.documents) / kDocumentosDemoPadrao;
+    return std::max(40, static_cast<int>(std::lround(mes.documentos * escala)));
+}
+
+namespace demo {
+
+using platform::DateTime;
+using platform::db::Params;
+
+namespace {
+
+std::string sql(const char* nome) {
+    return erpdbSql().text(std::string("meses_anteriores/") + nome);
+}
+
+// Calculates and closes the principal assessment of the month.
+void calculaEFecha(platform::db::Connection& conn, int empresa, const std::string& uf,
+                   const DateTime& inicio) {
+    Params pm;
+    pm.set("empresa", empresa);
+    pm.set("inicio", inicio);
+    std::int64_t id = 0;
+    DateTime fim;
+    {
+        auto cur = conn.openCursor(sql("apuracao_do_mes"), pm);
+        if (!cur.next()) return;
+        id = cur.value(0).asInt64();
+        fim = cur.value(1).asDateTime();
+    }
+
+    Params p;
+    p.set("id", id);
+    // Block K from the company's start date on.
+    conn.execute(sql("bloco_k_vigencia"), p);
+
+    Params pc;
+    pc.set("empresa", empresa);
+    pc.set("inicio", inicio);
+    pc.set("fim", fim);
+    pc.set("id", id);
+    conn.execute(sql("calcula_icms"), pc);
+    conn.execute(sql("calcula_icms_st"), p);
+    conn.execute(sql("calcula_difal"), p);
+
+    conn.execute(sql("fecha_icms"), p);
+    conn.execute(sql("fecha_ipi"), p);
+    // What is left to pay per state, due on the 9th of the next month.
+    const DateTime vencimento = platform::addMonths(inicio, 1) + 8.0;
+    Params ps;
+    ps.set("id", id);
+    ps.set("uf", uf);
+    ps.set("vencimento", vencimento);
+    conn.execute(sql("pagamento_st"), ps);
+    Params pd;
+    pd.set("id", id);
+    pd.set("vencimento", vencimento);
+    conn.execute(sql("pagamento_difal"), pd);
+}
+
+} // namespace
+
+void insereMesesAnteriores(const DemoBase& base) {
+    const int principal = kDemoCompanies[0];
+    for (const auto& mes : kMesesAnteriores) {
+        DemoOptions o = base.o;
+        o.year = mes.ano;
+        o.month = mes.mes;
+        o.documents = documentosMesAnterior(mes, base.o);
+        o.seed = base.o.seed + static_cast<std::uint64_t>(mes.ano * 100 + mes.mes);
+        // The base demo's registers; a writer of its own, whose keys and numbers follow what the
+        // database holds.
+        DemoBase b(base.conn, o);
+        b.genreIds = base.genreIds;
+        b.items = base.items;
+        b.parts = base.parts;
+        b.foreignId = base.foreignId;
+        b.carrierId = base.carrierId;
+        b.officeId = base.officeId;
+        b.utilities = base.utilities;
+        b.ativoImobilizado = false;
+        std::string uf;
+        for (const auto& c : base.companies)
+            if (c.codigo == principal) {
+                b.companies = {c};
+                uf = c.uf;
+            }
+        insereApuracoes(b);
+        b.companies.clear();
+        for (const auto& c : base.companies)
+            if (c.codigo == kDemoCompanies[0] || c.codigo == kDemoCompanies[1]) b.companies.push_back(c);
+        insereDocumentos(b);
+        calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1));
+    }
+}
+
+} // namespace demo
+
+} // namespace erpdb
