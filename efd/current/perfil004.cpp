@@ -130,7 +130,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .CodVer = "004",
         .Sql = &efd018Sql(),
         .Pastas = {"004"},
-        .Escopo = TEscopoEmpresas::Empresa,
+        .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
         .Legenda = "Escrituração Fiscal Digital - V. 2.0.3",
         .Janela = "TF_ExportacaoEFD203",
         .Gerador = "EFD:004",
