@@ -17,9 +17,9 @@ if(OBX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g)
   add_link_options(-fsanitize=address,undefined)
   # The sanitizers' instrumentation makes GCC 12 report std::function members inside the standard
-  # library's regex as maybe uninitialized (a false report of the optimiser); the release build
-  # keeps the warning.
-  list(APPEND OBX_WARNINGS -Wno-maybe-uninitialized)
+  # library's regex as maybe uninitialized, and std::string's small copies as overlapping memcpy
+  # (false reports of the optimiser); the release build keeps both warnings.
+  list(APPEND OBX_WARNINGS -Wno-maybe-uninitialized -Wno-restrict)
 endif()
 
 # Adds every direct sub-folder of DIR that holds a CMakeLists.txt, in name order.
