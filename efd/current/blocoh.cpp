@@ -5,6 +5,10 @@
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace efd {
 
 using platform::Variant;
@@ -75,9 +79,12 @@ void EscreveH(TGeracaoEFD& g) {
     if (temMovimento) {
         const TOpcoesEFD& o = g.Opcoes();
         const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
-        escritor.EscreveCampos(
-            "H005", {platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
-                     platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"});
+        std::vector<std::string> h005 = {
+            platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
+            platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"};
+        // MOT_INV (the reason of the inventory) only where the layout's H005 has it.
+        h005.resize(static_cast<std::size_t>(std::max(g.Leiaute().Campos("H005") - 1, 0)));
+        escritor.EscreveCampos("H005", h005);
         escritor.GravaContagem("H005");
         g.Plano().Emite(PlanoH010());
     }

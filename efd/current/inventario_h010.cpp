@@ -393,6 +393,7 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
         j.cxRadioGroup2ValorUnitario->itemIndex() < 0 ? 0 : j.cxRadioGroup2ValorUnitario->itemIndex());
     fonte.paramByName("sequencial_tabela_preco").setValue(j.nSeq_TabelaPreco);
     fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
+    fonte.paramByName("conta_inventario_padrao").setValue(j.Perfil().ContaInventarioPadrao);
     fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
     fonte.paramByName("ultimo_processamento").setValue(std::string("N"));
     fonte.paramByName("empresa").setValue(empresa);

@@ -39,6 +39,8 @@ void Escreve0(TGeracaoEFD& g) {
     escritor.AbreBloco("0", true, false);
     UmaLinha(plano, Simples("0005"));
     UmaLinha(plano, Simples("0100"));
+    // The inventory's pass puts its holders, items and units into the lists before they are written.
+    g.ExecutaColetas();
     for (const char* reg : {"0150", "0190", "0200"})
         plano.Emite(Simples(reg));
     escritor.FechaBloco("0");
@@ -129,7 +131,8 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Leiaute = "004",
         .CodVer = "004",
         .Sql = &efd018Sql(),
-        .Pastas = {"004"},
+        // The inventory lines (H010) are the one statement read from the store of the later codes.
+        .Pastas = {"004", "018"},
         .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
         .Legenda = "Escrituração Fiscal Digital - V. 2.0.3",
         .Janela = "TF_ExportacaoEFD203",
@@ -137,12 +140,14 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
                             kChaveInscricoesInvalidas},
         .Verificacoes = Verificacoes004,
-        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004()},
+        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
+        .Coletas = {BlocoH_Coleta},
+        .ContaInventarioPadrao = " ",
     };
     TPerfilEFD r003 = r004;
     r003.Leiaute = "003";
     r003.CodVer = "003";
-    r003.Pastas = {"003", "004"};
+    r003.Pastas = {"003", "004", "018"};
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
@@ -150,7 +155,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";
-    r002.Pastas = {"002", "003", "004"};
+    r002.Pastas = {"002", "003", "004", "018"};
     r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
     r002.Janela = "TF_ExportacaoEFD202";
     r002.Gerador = "EFD:002";

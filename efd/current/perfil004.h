@@ -4,8 +4,9 @@
 // statements read the invoice tables and the switch per record of each document's category
 // (OBRIX_FIS.V_EFD_NOTA_CATEGORIA), the exercise configuration and the period's own-operations
 // assessment; the engine writes what they yield (frame, counts, block 9). The statement folders
-// are "004" and, for what differs, "003" and "002" in front of it; they never fall through to
-// the view-based folders of the later codes.
+// are "004" and, for what differs, "003" and "002" in front of it; "018" closes the chain only
+// for the inventory store (block H, H010 from the stock or the inventory editor's lines), which
+// every generation shares; the manifests show that no other record reads a view-based statement.
 #include <vector>
 
 #include "efd/current/perfil018.h"

@@ -158,6 +158,7 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
                             opcoes_.DataInicial <= *perfil.SituacoesDenegadaInutilizadaAte
                         ? 1
                         : 0);
+    parametros_.set("conta_inventario_padrao", perfil.ContaInventarioPadrao);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }

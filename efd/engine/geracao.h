@@ -125,6 +125,9 @@ struct TPerfilEFD {
     // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
     // admite_cod_sit_04_05 (1 or 0).
     std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
+    // COD_CTA of an inventory line (H010) when the window names no account: "246" for the
+    // view-based generations, blank for the first (run value conta_inventario_padrao).
+    std::string ContaInventarioPadrao = "246";
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };

@@ -86,4 +86,36 @@ TEST_F(EfdDemoPrimeira, EachMonthsFileIsValidAndCarriesItsAssessment) {
     }
 }
 
+// Block H from the shared inventory store: H005 with the inventory's total at the base date, an
+// H010 per item whose item block 0 lists, no account when the window names none.
+TEST(EfdDemoPrimeiraInventario, InventoryAtTheBaseDate) {
+    // A demo whose base month (with its stock) is November 2011.
+    auto conexao = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conexao, {.documents = 300, .year = 2011, .month = 11});
+    TempDir pasta;
+    const int empresa = erpdb::kDemoCompanies[0];
+    const auto caminho = pasta / "efd-004-h.txt";
+    efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), 2011, 11);
+    o.Empresas = {empresa};
+    o.GeraBlocoH = true;
+    o.DataBase = DateTime::fromCivil(2011, 11, 30);
+    Gera(*conexao, o, efd::PerfilEFD("004"));
+    const ArquivoEFD a = LeArquivoEFD(caminho, "004");
+    EXPECT_EQ(VerificaArquivoEFD(a, "004"), std::vector<std::string>{});
+    const auto h005 = a.Registros("H005");
+    ASSERT_EQ(h005.size(), 1u);
+    EXPECT_EQ(h005[0].Campo("DT_INV"), "30112011");
+    const auto h010 = a.Registros("H010");
+    ASSERT_FALSE(h010.empty());
+    long long total = 0;
+    const auto itens = a.Valores("0200", "COD_ITEM");
+    for (const auto& l : h010) {
+        total += Centavos(l.Campo("VL_ITEM"));
+        EXPECT_EQ(l.Campo("COD_CTA"), "");
+        EXPECT_NE(std::find(itens.begin(), itens.end(), l.Campo("COD_ITEM")), itens.end())
+            << l.Campo("COD_ITEM");
+    }
+    EXPECT_EQ(Centavos(h005[0].Campo("VL_INV")), total);
+}
+
 } // namespace

@@ -94,11 +94,17 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     const std::set<std::string, std::less<>> sem016 = {"C855", "C895", "K010"};
     const std::set<std::string, std::less<>> sem015 = {"1601", "C855", "C895", "K010"};
     const Caso casos[] = {
-        // The first generation: its own folders, never the view-based ones; the window's companies
-        // with their establishment groups.
-        {"002", "002", "TF_ExportacaoEFD202", "EFD:002", {"002", "003", "004"}, {}, E::MesmoCnpjInscricao},
-        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004"}, {}, E::MesmoCnpjInscricao},
-        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004"}, {}, E::MesmoCnpjInscricao},
+        // The first generation: its own folders, "018" only for the inventory store; the window's
+        // companies with their establishment groups.
+        {"002",
+         "002",
+         "TF_ExportacaoEFD202",
+         "EFD:002",
+         {"002", "003", "004", "018"},
+         {},
+         E::MesmoCnpjInscricao},
+        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004", "018"}, {}, E::MesmoCnpjInscricao},
+        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004", "018"}, {}, E::MesmoCnpjInscricao},
         {"014",
          "014",
          "TF_ExportacaoEFD303",

@@ -1,6 +1,7 @@
 /* Q_Registro0150 of the first generation: each participant once that a written line names: the
    notes of C100, the bills of C500 and the transport documents of D100 (by their categories'
-   switches; a cancelled or denied note names none). COD_PART is the entity id. */
+   switches; a cancelled or denied note names none) and the holders of the inventory's lines
+   (key 13). COD_PART is the entity id. */
 SELECT '0150' REG,
        TO_CHAR(E.ID_ENTIDADE) COD_PART,
        SUBSTR(OBRIX.RETIRA_ESPACOS(E.NOME), 1, 100) NOME,
@@ -20,7 +21,9 @@ SELECT '0150' REG,
   FROM OBRIX_VEN.ENTIDADE E
   LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = E.ID_CIDADE
  WHERE E.ID_ENTIDADE IN
-       (SELECT N.ID_ENTIDADE
+       (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 13
+        UNION
+        SELECT N.ID_ENTIDADE
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1

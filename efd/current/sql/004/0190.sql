@@ -1,5 +1,6 @@
-/* Q_Registro0190 of the first generation: each unit an item line names (C170) and the inventory
-   units of their items (0200 UNID_INV). */
+/* Q_Registro0190 of the first generation: each unit an item line names (C170), the inventory
+   units of their items (0200 UNID_INV) and the units of the inventory's lines (the products of
+   key 10, the materials of key 6, the units of key 11). */
 SELECT '0190' REG,
        U.UNIDADE_MEDIDA UNID,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(U.DESCRICAO), 1, 60), U.UNIDADE_MEDIDA) DESCR
@@ -26,5 +27,16 @@ SELECT '0190' REG,
            AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1 AND N.EFD_REGISTROC170 = 1
            AND N.COD_SIT_NOTA NOT IN ('02', '04')
            AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
-           AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55'))
+           AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
+        UNION
+        SELECT M.UNIDADE_MEDIDA
+          FROM OBRIX_MAT.MATERIAL M
+         WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)
+        UNION
+        SELECT NVL(M.UNIDADE_MEDIDA, P.UNIDADE_MEDIDA)
+          FROM OBRIX_VEN.PRODUTO P
+          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
+         WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 10)
+        UNION
+        SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 11)
  ORDER BY U.UNIDADE_MEDIDA

@@ -17,7 +17,7 @@ SELECT 'H010' REG,
        Y.COD_PART,
        ' ' TXT_COMPL,
        NVL((SELECT MIN(C.CLASSIFICACAO) FROM OBRIX_FIS.CONTA_CONTABIL C
-             WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil), '246') COD_CTA,
+             WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil), :conta_inventario_padrao) COD_CTA,
        REPLACE(TO_CHAR(Y.VL_ITEM, 'FM9999999999999990.00'), '.', ',') VL_ITEM_IR,
        TO_CHAR(:data_base, 'DDMMYYYY') DT_INV,
        Y.VL_ITEM VALOR_ITEM,
