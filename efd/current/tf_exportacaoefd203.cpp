@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd316.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "platform/core/errors.h"
@@ -19,12 +20,6 @@ TF_ExportacaoEFD202* F_ExportacaoEFD202 = nullptr;
 
 namespace {
 const QColor kCorMenu(240, 240, 240);
-
-platform::db::Connection& ConexaoDaBiblioteca() {
-    platform::db::Query q;
-    q.setDatabaseName(kDataBase);
-    return q.connection();
-}
 } // namespace
 
 TF_ExportacaoEFD203::TF_ExportacaoEFD203(QWidget* AOwner)
@@ -116,17 +111,7 @@ efd::TOpcoesEFD TF_ExportacaoEFD203::Opcoes() const {
 void TF_ExportacaoEFD203::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
     ArquivoGerado = false;
-    try {
-        efd::TGeracaoEFD geracao(ConexaoDaBiblioteca(), Perfil(), Opcoes());
-        geracao.Executa();
-    } catch (const efd::TGeracaoRecusada& e) {
-        messageDlg(e.what(), MsgKind::Error, Buttons::Ok);
-        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
-        throw platform::Abort();
-    } catch (const std::exception&) {
-        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
-        throw;
-    }
+    GeraArquivoEFD(Perfil(), [this] { return Opcoes(); });
     ArquivoGerado = true;
     messageDlg("Processamento Concluído!", MsgKind::Information, Buttons::Ok);
 }

@@ -309,10 +309,12 @@ TEST_F(Demo, EntriesWithoutCreditAndThePeriodAsAUserSavesIt) {
         count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D JOIN OBRIX_NFE.ITEM_NOTA I ON "
               "I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA WHERE I.CFOP IN (1556, 2556, 1551, 2551)"),
         0);
-    // Every period of the month has block K (mandatory since 2017) and, with both return
-    // adjustments of E110 on, a history that is a debit and no reversal.
+    // Every period from 2017 has block K (mandatory since then; the older months' files have
+    // none) and, with both return adjustments of E110 on, a history that is a debit and no
+    // reversal.
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON "
-                    "H.ID_HISTORICO_ICMS = A.ID_HISTORICO_ICMS WHERE A.GERA_BLOCO_K <> 1 OR "
+                    "H.ID_HISTORICO_ICMS = A.ID_HISTORICO_ICMS WHERE (A.GERA_BLOCO_K <> 1 AND "
+                    "A.DATA_INICIAL >= TO_DATE('01/01/2017', 'DD/MM/YYYY')) OR "
                     "(A.DEVOLUCAO_SAIDA_DEBITO_E110 = 1 AND A.DEVOLUCAO_SAIDA_CREDITO_E110 = 1 AND "
                     "(H.TIPO IS NULL OR H.TIPO <> 'D' OR H.ESTORNO <> 0))"),
               0);
