@@ -1,6 +1,7 @@
 // The group "Arquivos" of the detail window and the launch of the period's file generators.
 #include "assessment/f_apuracao_arquivos.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -200,12 +201,16 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
         usuario->setDataSource(ds);
         usuario->setDataField(a.campoUsuario);
         usuario->setReadOnly(true);
-        usuario->setBounds(4, 64, 84, 21);
         auto* dataGeracao = new DBEdit(aba, std::string("DBTextDataGeracao") + a.titulo);
         dataGeracao->setDataSource(ds);
         dataGeracao->setDataField(a.campoData);
         dataGeracao->setReadOnly(true);
-        dataGeracao->setBounds(92, 64, 112, 21);
+        // The date and time of the last run whole, seconds included (frame and margins around
+        // the text); the user's edit takes the rest of the row.
+        const int larguraData = std::max(
+            112, dataGeracao->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
+        usuario->setBounds(4, 64, 196 - larguraData, 21);
+        dataGeracao->setBounds(204 - larguraData, 64, larguraData, 21);
         auto* gerar = new SpeedButton(aba, a.gerar, a.legenda);
         gerar->setBounds(4, 96, 200, 26);
         this->*a.botaoGerar = gerar;

@@ -300,9 +300,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
     edtEscritorioContabilidade->onExit = [this] { edtEscritorioContabilidadeExit(); };
     b_entidade->onClick = [this] { b_entidadeClick(); };
     BTN_Informacao->onClick = [this] {
-        auto* f = Form::create<TF_ApuracaoIcmsIPIDetalheBlocoK>(this);
-        f->showModal();
-        f->free();
+        showModalAndFree(Form::create<TF_ApuracaoIcmsIPIDetalheBlocoK>(this));
     };
     SpB_HistoricoDevolucaoSaida->onClick = [this] { SpB_HistoricoDevolucaoSaidaClick(); };
     edtEscritorioContabilidade->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {

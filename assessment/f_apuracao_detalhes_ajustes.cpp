@@ -62,13 +62,7 @@ void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, 
     auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
         &d, tipo, detalhe, linha.fieldByName("CODIGO_EMPRESA").asInt64(), id, false);
     F_ApuracaoICMSCadHistorico = lista;
-    try {
-        lista->showModal();
-    } catch (...) {
-        lista->free();
-        throw;
-    }
-    lista->free();
+    showModalAndFree(lista);
     const int onde = resumo.active() ? resumo.recNo() : 0;
     resumo.close();
     resumo.open();

@@ -495,13 +495,7 @@ void TNotasApuracao::AbreAlteracaoEmLote(const std::string& lado) {
     f->RecarregaItens = [this](const std::string& tipo) {
         RecarregaSelecionados(tipo == "E" ? "E" : "S", true);
     };
-    try {
-        f->showModal();
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    showModalAndFree(f);
 }
 
 namespace assessment {

@@ -467,21 +467,6 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtivaDesativaCampos(std::string T
     }
 }
 
-namespace {
-
-// Shows a window made for one use modally and frees it, whatever the showing raised.
-void mostraELibera(Form* janela) {
-    try {
-        janela->showModal();
-    } catch (...) {
-        janela->free();
-        throw;
-    }
-    janela->free();
-}
-
-} // namespace
-
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GravaAtualizaApuracaoIcmsST() {
     assessment::GravaResumoIcmsST(Q_ResumoIcmsST);
 }
@@ -511,7 +496,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreDetalhes(const std::string& t
     auto* lista = Form::create<TF_ApuracaoICMSCadHistorico>(
         this, kind, legenda, r.fieldByName("CODIGO_EMPRESA").asInt64(), id, true);
     F_ApuracaoICMSCadHistorico = lista;
-    mostraELibera(lista);
+    showModalAndFree(lista);
     if (!estado) {
         AbreResumo();
         return;
@@ -534,5 +519,5 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnImprimirApuracaoClick() {
     relatorio->SetDataFinal(r.fieldByName("DATA_FINAL").asDateTime().julian());
     relatorio->SetCodigoEmpresa(r.fieldByName("CODIGO_EMPRESA").asFloat());
     relatorio->SetCodigoApuracao(r.fieldByName("ID_APURACAO_ICMS").asFloat());
-    mostraELibera(relatorio);
+    showModalAndFree(relatorio);
 }

@@ -56,12 +56,5 @@ void TF_Documentos_Inconsistentes::Q_DocumentosInconsistentesBeforeOpen(Query& q
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::btnVisualizarDocInconsistenciasClick() {
-    auto* f = Form::create<TF_Documentos_Inconsistentes>(this);
-    try {
-        f->showModal();
-    } catch (...) {
-        f->free();
-        throw;
-    }
-    f->free();
+    showModalAndFree(Form::create<TF_Documentos_Inconsistentes>(this));
 }

@@ -686,11 +686,5 @@ void TF_ApuracaoIcmsIPIDetalhe::btnImprimirApuracaoClick() {
     relatorio->SetDataFinal(r.fieldByName("DATA_FINAL").asDateTime().julian());
     relatorio->SetCodigoEmpresa(r.fieldByName("CODIGO_EMPRESA").asFloat());
     relatorio->SetCodigoApuracao(r.fieldByName("ID_APURACAO_ICMS").asFloat());
-    try {
-        relatorio->showModal();
-    } catch (...) {
-        relatorio->free();
-        throw;
-    }
-    relatorio->free();
+    platform::ui::showModalAndFree(relatorio);
 }

@@ -216,6 +216,9 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
           "ID_DESPESAS_CONTAS_DIEF");
     chave(conn, "OBRIX_FIS.SQ_ESTOQUE_CONTAS_DIEF", "OBRIX_FIS.ESTOQUE_CONTAS_DIEF",
           "ID_ESTOQUE_CONTAS_DIEF");
+    // The accounts the DIEF lines name carry their code and the company of those lines, as the
+    // chart of an ERP company does (the parameter window lists and checks them by both).
+    conn.execute(sql("dief_contas"));
 }
 
 } // namespace erpdb

@@ -276,16 +276,38 @@ bool RegistroAlterado(Query* query) {
     return false;
 }
 
+TClausulaIn::TClausulaIn() : limpa_(novaQuery()), inclui_(novaQuery()) {
+    limpa_->sql().setText(frameworkSql().text("clausula_in_limpa"));
+    inclui_->sql().setText(frameworkSql().text("clausula_in_inclui"));
+}
+
+TClausulaIn::TClausulaIn(platform::db::Connection& conexao)
+    : limpa_(std::make_unique<Query>(conexao)), inclui_(std::make_unique<Query>(conexao)) {
+    limpa_->sql().setText(frameworkSql().text("clausula_in_limpa"));
+    inclui_->sql().setText(frameworkSql().text("clausula_in_inclui"));
+}
+
+TClausulaIn::~TClausulaIn() = default;
+
+void TClausulaIn::Limpa(int chave) {
+    limpa_->paramByName("CHAVE").setAsInteger(chave);
+    limpa_->execSql();
+}
+
+void TClausulaIn::Inclui(int chave, const Variant& caracter, const Variant& numero, const Variant& data) {
+    inclui_->paramByName("CHAVE").setAsInteger(chave);
+    inclui_->paramByName("CARACTER").setValue(caracter);
+    inclui_->paramByName("NUMERO").setValue(numero);
+    inclui_->paramByName("DATA").setValue(data);
+    inclui_->execSql();
+}
+
 void LimpaClausulaIn(int chave) {
-    auto q = novaQuery();
-    q->sql().setText(frameworkSql().text("clausula_in_limpa"));
-    q->paramByName("Chave").setAsInteger(chave);
-    q->execSql();
+    TClausulaIn().Limpa(chave);
 }
 
 void InsereClausulaIn(int chave, const Variant& valor) {
-    // The column of the value's type, one statement each.
-    const char* arquivo = nullptr;
+    // The column of the value's type.
     switch (valor.type()) {
     case VarType::Smallint:
     case VarType::Integer:
@@ -294,22 +316,17 @@ void InsereClausulaIn(int chave, const Variant& valor) {
     case VarType::Double:
     case VarType::Currency:
     case VarType::Byte:
-        arquivo = "clausula_in_numero";
-        break;
+        TClausulaIn().Inclui(chave, {}, valor);
+        return;
     case VarType::Date:
-        arquivo = "clausula_in_data";
-        break;
+        TClausulaIn().Inclui(chave, {}, {}, valor);
+        return;
     case VarType::String:
-        arquivo = "clausula_in_caracter";
-        break;
+        TClausulaIn().Inclui(chave, valor, {});
+        return;
     default:
         throw platform::Error("Tipo de dado inválido!");
     }
-    auto q = novaQuery();
-    q->sql().setText(frameworkSql().text(arquivo));
-    q->paramByName("CHAVE").setAsInteger(chave);
-    q->paramByName("DADOS").setAsString(TextoValor(valor));
-    q->execSql();
 }
 
 std::string SubstituiTexto(std::string_view texto, std::string_view antigo, std::string_view novo) {

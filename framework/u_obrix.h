@@ -21,8 +21,9 @@ class QImage;
 class QWidget;
 
 namespace platform::db {
+class Connection;
 class Query;
-}
+} // namespace platform::db
 
 // Switches the audit log on for the library (the record-list base and the inventory
 // handlers set it; nothing sets it back).
@@ -81,6 +82,28 @@ void HabilitaControles(QWidget* container, bool habilita);
 platform::DateTime DataServidor();
 // True when the current record of the query really changed.
 bool RegistroAlterado(platform::db::Query* query);
+// The key lists of OBRIX.CLAUSULA_IN (session-private) on one connection, the database
+// "Data_Base" by default: every writer of a key list goes through it. Both statements are
+// prepared once, so a run that lists thousands of keys keeps one object.
+class TClausulaIn {
+public:
+    TClausulaIn();
+    explicit TClausulaIn(platform::db::Connection& conexao);
+    ~TClausulaIn();
+    TClausulaIn(const TClausulaIn&) = delete;
+    TClausulaIn& operator=(const TClausulaIn&) = delete;
+
+    // Deletes the rows of the key.
+    void Limpa(int chave);
+    // One row of the key; a Null value leaves its column Null.
+    void Inclui(int chave, const platform::Variant& caracter, const platform::Variant& numero,
+                const platform::Variant& data = {});
+
+private:
+    std::unique_ptr<platform::db::Query> limpa_;
+    std::unique_ptr<platform::db::Query> inclui_;
+};
+
 // Deletes the rows of a key list of OBRIX.CLAUSULA_IN.
 void LimpaClausulaIn(int chave);
 // Adds a value to a key list (NUMERO, DATA or CARACTER by the value's type);

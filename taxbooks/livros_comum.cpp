@@ -134,6 +134,7 @@ void HabilitaCampo(QWidget* controle, int flag) {
 EditCodigo::EditCodigo(QWidget* parent, std::string_view name, ui::DataSource* ds, std::string_view campo,
                        std::string mensagem)
     : Edit(parent, name), mensagem_(std::move(mensagem)) {
+    link_.control = this;
     link_.setDataSource(ds);
     link_.setFieldName(campo);
     link_.onDataChange = [this] { Mostra(); };

@@ -35,16 +35,6 @@ public:
     Query& q() { return **this; }
 };
 
-void insereChave(int chave, const std::string& caracter, double numero) {
-    Query q;
-    q.setDatabaseName(kDataBase);
-    q.sql().setText(pgvatSql().text("inclui_clausula"));
-    q.paramByName("CHAVE").setAsInteger(chave);
-    q.paramByName("CARACTER").setAsString(caracter);
-    q.paramByName("NUMERO").setAsFloat(numero);
-    q.execSql();
-}
-
 std::string semAcentoNemQuebra(std::string s) {
     for (auto& c : s)
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
@@ -101,12 +91,13 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         Query inclui;
         inclui.setDatabaseName(kDataBase);
         inclui.sql().setText(pgvatSql().text("inclui0150"));
+        TClausulaIn invalidas;
         for (; !q.eof(); q.next()) {
             std::string ie = q.fieldByName("IE").asString();
             const std::string uf = q.fieldByName("UF").asString();
             if (q.fieldByName("TIPO").asString() == "J" && q.fieldByName("ORIGEM").asString() != "FE" &&
                 valida && !ie.empty() && ValidaInscricaoEstadual(ie, uf) == 1)
-                insereChave(7, "I", q.fieldByName("ID_ENTIDADE").asFloat());
+                invalidas.Inclui(7, Variant("I"), Variant(q.fieldByName("ID_ENTIDADE").asFloat()));
             for (const char* c : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN",
                                   "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE", "UF", "CEP", "FONE"})
                 inclui.paramByName(c).setAsString(q.fieldByName(c).asString());
@@ -197,8 +188,9 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     // Block 9.
     out.abreBloco();
     out.campos("9001", {"9001", "0"});
+    TClausulaIn contagens;
     for (const auto& [tipo, n] : out.porTipo())
-        insereChave(2, tipo, static_cast<double>(n));
+        contagens.Inclui(2, Variant(tipo), Variant(static_cast<double>(n)));
     out.bloco9();
 
     Resultado r;

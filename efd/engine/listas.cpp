@@ -6,23 +6,14 @@ OBX_SQL_CATALOG(efdmotor);
 
 namespace efd {
 
-TListasChave::TListasChave(platform::db::Connection& conexao) : conexao_(conexao) {
-    limpa_.setConnection(&conexao);
-    limpa_.setSql(efdmotorSql().text("limpa_clausula"));
-    inclui_.setConnection(&conexao);
-    inclui_.setSql(efdmotorSql().text("inclui_clausula"));
-}
+TListasChave::TListasChave(platform::db::Connection& conexao) : conexao_(conexao), lista_(conexao) {}
 
 void TListasChave::Limpa(TChave chave) {
-    limpa_.paramByName("chave").setAsInteger(chave);
-    limpa_.execSql();
+    lista_.Limpa(chave);
 }
 
 void TListasChave::Inclui(TChave chave, const platform::Variant& caracter, const platform::Variant& numero) {
-    inclui_.paramByName("chave").setAsInteger(chave);
-    inclui_.paramByName("caracter").setValue(caracter);
-    inclui_.paramByName("numero").setValue(numero);
-    inclui_.execSql();
+    lista_.Inclui(chave, caracter, numero);
 }
 
 } // namespace efd

@@ -1,10 +1,12 @@
 #pragma once
 // The key lists of one run (OBRIX.CLAUSULA_IN on the run's connection). The table is
 // session-private, so two users generating at once never see each other's keys or counts.
-// Both statements are prepared once per run.
+// They are written through the framework's key-list writer (TClausulaIn), both statements
+// prepared once per run.
 #include <memory>
 #include <string_view>
 
+#include "framework/u_obrix.h"
 #include "platform/core/variant.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -38,8 +40,7 @@ public:
 
 private:
     platform::db::Connection& conexao_;
-    platform::db::Query limpa_;
-    platform::db::Query inclui_;
+    TClausulaIn lista_;
 };
 
 } // namespace efd

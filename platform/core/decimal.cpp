@@ -224,6 +224,11 @@ double roundHalfAway(double value, int places) {
     return roundOrTrunc(value, places, false);
 }
 
+double numberAtScale(double value, int scale) {
+    if (!std::isfinite(value) || value == 0) return value;
+    return toDouble(roundDec(decimalOf(value), scale, false));
+}
+
 double truncDecimal(double value, int places) {
     return roundOrTrunc(value, places, true);
 }

@@ -13,6 +13,12 @@ namespace platform {
 // 15th significant digit does not decide a tie. Negative places round to tens, hundreds...
 double roundHalfAway(double value, int places = 0);
 
+// The value a NUMBER column of this scale stores: the decimal meaning of the value (its 15
+// significant digits) rounded half away from zero at `scale` places, however many digits
+// that rounding touches. 9999999999999.999 at 2 places is 10000000000000 (roundHalfAway
+// keeps a value whose 15th digit lies left of the scale as it is, binary tail included).
+double numberAtScale(double value, int scale);
+
 // Truncates toward zero at the given decimal places (TRUNC of a number).
 double truncDecimal(double value, int places = 0);
 

@@ -103,6 +103,8 @@ struct ColumnDef {
 
 // NUMBER(p[,s]) as Oracle stores it: a value is rounded to the scale (half away from zero) and
 // refused above the precision (ORA-01438, checked on the rounded value). INTEGER is NUMBER(38).
+// The check and the triggers round with obx_number (platform::numberAtScale), so a value that
+// rounds up past the precision (9999999999999.999 into NUMBER(15,2)) is refused, never stored.
 // The rounding is done by triggers for the columns with decimals (amounts, rates, quantities);
 // a fraction stored into a column without decimals is kept as it comes.
 struct NumberShape {
@@ -134,7 +136,7 @@ std::string precisionCheck(const std::string& schema, const std::string& table, 
                            const NumberShape& n) {
     if (n.precision <= 0) return {};
     return fmt::format(
-        " CONSTRAINT \"obx_num${}${}${}${}${}\" CHECK ({} IS NULL OR abs(ROUND({}, {})) < 1e{})", schema,
+        " CONSTRAINT \"obx_num${}${}${}${}${}\" CHECK ({} IS NULL OR abs(obx_number({}, {})) < 1e{})", schema,
         table, col, n.precision, n.scale, q(col), q(col), n.scale, n.precision - n.scale);
 }
 
@@ -145,8 +147,9 @@ void roundingTriggers(Connection::Impl& impl, const std::string& file, const std
     if (cols.empty()) return;
     std::string when, set, of;
     for (const auto& [c, scale] : cols) {
-        when += fmt::format("{}NEW.{} <> ROUND(NEW.{}, {})", when.empty() ? "" : " OR ", q(c), q(c), scale);
-        set += fmt::format("{}{} = ROUND({}, {})", set.empty() ? "" : ", ", q(c), q(c), scale);
+        when +=
+            fmt::format("{}NEW.{} <> obx_number(NEW.{}, {})", when.empty() ? "" : " OR ", q(c), q(c), scale);
+        set += fmt::format("{}{} = obx_number({}, {})", set.empty() ? "" : ", ", q(c), q(c), scale);
         of += (of.empty() ? "" : ", ") + q(c);
     }
     std::string update = fmt::format("UPDATE {} SET {} WHERE rowid = NEW.rowid;", q(table), set);

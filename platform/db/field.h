@@ -26,6 +26,7 @@ public:
     // Display properties for grids and reports.
     const std::string& displayLabel() const { return displayLabel_.empty() ? name_ : displayLabel_; }
     void setDisplayLabel(std::string s) { displayLabel_ = std::move(s); }
+    bool hasDisplayLabel() const { return !displayLabel_.empty(); }
     int displayWidth() const; // characters; from size or type
     void setDisplayWidth(int w) { displayWidth_ = w; }
     bool visible() const { return visible_; }

@@ -637,6 +637,16 @@ void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     int n = argc >= 2 ? static_cast<int>(numberOf(ctx, argv[1])) : 0;
     resultNumber(ctx, platform::roundHalfAway(x, n));
 }
+// obx_number(x, scale): the value a NUMBER column of that scale stores (the column checks and
+// rounding triggers of the DDL).
+void fObxNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultNumber(ctx,
+                 platform::numberAtScale(numberOf(ctx, argv[0]), static_cast<int>(numberOf(ctx, argv[1]))));
+}
 void fTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || (argc >= 2 && isNull(argv[1]))) {
         sqlite3_result_null(ctx);
@@ -1307,6 +1317,7 @@ void registerOracleFunctions(sqlite3* db, Connection* conn) {
         {"DECODE", -1, guarded<fDecode>, true},
         {"GREATEST", -1, guarded<fGreatest>, true},
         {"LEAST", -1, guarded<fLeast>, true},
+        {"obx_number", 2, guarded<fObxNumber>, true},
         {"ROUND", 1, guarded<fRound>, true},
         {"ROUND", 2, guarded<fRound>, true},
         {"TRUNC", 1, guarded<fTrunc>, true},

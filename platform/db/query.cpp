@@ -1398,8 +1398,15 @@ void Query::applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
         const DatabaseError::ColumnLimit& limit = e.columnLimit();
         if (limit.column.empty()) throw;
         const Field* f = findField(limit.column);
-        throw FieldValueTooLarge(f ? f->displayLabel() : limit.column, e);
+        throw FieldValueTooLarge(f ? fieldCaption(*f) : limit.column, e);
     }
+}
+
+std::string Query::fieldCaption(const Field& f) {
+    if (f.hasDisplayLabel()) return f.displayLabel();
+    for (DataSetObserver* o : impl_->observers)
+        if (std::string c = o->captionOf(*this, f); !c.empty()) return c;
+    return f.fieldName();
 }
 
 void Query::post() {
@@ -1412,7 +1419,7 @@ void Query::post() {
     fire(beforePost, *this);
     for (auto& f : impl_->fields) {
         if (f->required() && impl_->buffer[static_cast<std::size_t>(f->index())].isNull())
-            throw platform::Error("Field '" + f->displayLabel() + "' must have a value");
+            throw platform::Error("Field '" + fieldCaption(*f) + "' must have a value");
     }
     if (s == DataSetState::Edit) {
         Row* r = impl_->editing;

@@ -66,6 +66,9 @@ public:
     // post() is starting (before beforePost): write every pending typed value into its field.
     // Sent even while controls are disabled, so that nothing typed is lost.
     virtual void updateData(Query&) {}
+    // The caption a user reads for the field (a bound control's label, a grid column's title);
+    // empty: none. Messages about a field name it by this when the field has no display label.
+    virtual std::string captionOf(Query&, const Field&) { return {}; }
     // The data set is being destroyed: drop every pointer to it (no removeObserver needed).
     virtual void dataSetDestroyed(Query&) {}
 };
@@ -134,6 +137,9 @@ public:
     Field& fields(int i);
     Field& fieldByName(std::string_view name); // raises platform::Error "Field 'X' not found"
     Field* findField(std::string_view name);   // nullptr when absent
+    // How messages name a field: its display label, else the caption of a control showing it
+    // (the label beside an edit, a grid column's title), else its name.
+    std::string fieldCaption(const Field& f);
     std::vector<std::string> fieldNames() const;
     // The column names of the statement, prepared when it is not yet, without running it.
     std::vector<std::string> columnNames();

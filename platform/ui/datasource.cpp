@@ -1,10 +1,62 @@
 #include "platform/ui/datasource.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "platform/core/text.h"
 #include "platform/db/field.h"
 
 namespace platform::ui {
+
+namespace {
+
+std::string captionText(QString t) {
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    return ss(t.trimmed());
+}
+
+} // namespace
+
+std::string controlCaption(const QWidget* control) {
+    if (!control) return {};
+    if (auto* b = qobject_cast<const QAbstractButton*>(control); b && !b->text().trimmed().isEmpty())
+        return captionText(b->text());
+    if (auto* g = qobject_cast<const QGroupBox*>(control); g && !g->title().trimmed().isEmpty())
+        return captionText(g->title());
+    const QWidget* parent = control->parentWidget();
+    if (!parent) return {};
+    const QRect e = control->geometry();
+    const QLabel* best = nullptr;
+    int bestScore = std::numeric_limits<int>::max();
+    for (const QLabel* l : parent->findChildren<const QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (l->isHidden() || l->text().trimmed().isEmpty()) continue;
+        if (l->buddy() == control) return captionText(l->text());
+        const QRect r = l->geometry();
+        int score = std::numeric_limits<int>::max();
+        // above: its bottom a few pixels over the control's top, starting near the control's left
+        const int gapAbove = e.top() - (r.bottom() + 1);
+        if (gapAbove >= -2 && gapAbove <= 12 && r.left() >= e.left() - 8 && r.left() < e.right())
+            score = gapAbove + std::abs(r.left() - e.left());
+        // to the left: on the control's line, ending just before it
+        const int gapLeft = e.left() - (r.right() + 1);
+        if (gapLeft >= -2 && gapLeft <= 40 && std::abs(r.center().y() - e.center().y()) <= e.height() / 2 + 2)
+            score = std::min(score, gapLeft);
+        if (score < bestScore) {
+            bestScore = score;
+            best = l;
+        }
+    }
+    return best ? captionText(best->text()) : std::string();
+}
 
 // ---- DataLink ----
 
@@ -74,6 +126,11 @@ void FieldDataLink::updateRecord() {
     if (!modified_) return;
     if (onUpdateData) onUpdateData();
     modified_ = false;
+}
+
+std::string FieldDataLink::captionOf(const db::Field& f) const {
+    if (!control || !platform::text::iequals(f.fieldName(), fieldName_)) return {};
+    return controlCaption(control);
 }
 
 void FieldDataLink::activeChanged() {
@@ -173,6 +230,15 @@ void DataSource::removeLink(DataLink* link) {
 template <class F> void DataSource::forLinks(F f) {
     for (DataLink* l : std::vector<DataLink*>(links_))
         if (std::find(links_.begin(), links_.end(), l) != links_.end()) f(l);
+}
+
+std::string DataSource::captionOf(db::Query&, const db::Field& f) {
+    // The control the value is typed into first (an edit's label), then a grid's column title.
+    for (bool fieldLinks : {true, false})
+        for (DataLink* l : links_)
+            if ((dynamic_cast<FieldDataLink*>(l) != nullptr) == fieldLinks)
+                if (std::string c = l->captionOf(f); !c.empty()) return c;
+    return {};
 }
 
 void DataSource::activeChanged(db::Query&) {

@@ -7,6 +7,7 @@
 // Lifetime: a data set destroyed first tells its data sources, which unbind from it
 // (dataSet() becomes null and the controls show nothing).
 #include <QObject>
+class QWidget;
 #include <QPointer>
 
 #include <functional>
@@ -21,6 +22,11 @@
 namespace platform::ui {
 
 class DataSource;
+
+// The caption a user reads for a control: a check box's or a group's own text, else the label
+// whose accelerator focuses it, else the label placed just above it or just to its left in the
+// same parent ("&" and a trailing ":" left out). Empty when there is none.
+std::string controlCaption(const QWidget* control);
 
 // One control's tie to a data source (and, for field links, to one field).
 class DataLink {
@@ -44,6 +50,11 @@ public:
     virtual void dataSetChanged() { recordChanged(nullptr); }
     virtual void displayChanged(db::Field* field) { (void)field; } // how a field shows
     virtual void updateData() {}
+    // The caption the control shows for `field` (see DataSetObserver::captionOf); empty: none.
+    virtual std::string captionOf(const db::Field& field) const {
+        (void)field;
+        return {};
+    }
 
 private:
     friend class DataSource;
@@ -65,6 +76,8 @@ public:
     void setModified();
     void reset() { modified_ = false; }
     bool readOnly = false;
+    // The control the link belongs to: its caption names the field in messages.
+    QWidget* control = nullptr;
 
     std::function<void()> onDataChange;   // show the field's value
     std::function<void()> onUpdateData;   // write the control's value into the field
@@ -78,6 +91,7 @@ public:
     void recordChanged(db::Field* field) override;
     void displayChanged(db::Field* field) override;
     void updateData() override;
+    std::string captionOf(const db::Field& field) const override;
 
 private:
     std::string fieldName_;
@@ -117,6 +131,7 @@ public:
     void fieldDisplayChanged(db::Query&, db::Field&) override;
     void dataSetChanged(db::Query&) override;
     void updateData(db::Query&) override;
+    std::string captionOf(db::Query&, const db::Field&) override;
     void dataSetDestroyed(db::Query&) override;
 
 private:

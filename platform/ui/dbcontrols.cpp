@@ -71,6 +71,7 @@ std::string firstValue(const std::string& values) {
 // ---- DBEdit ----
 
 DBEdit::DBEdit(QWidget* parent, std::string_view name) : Control(parent, name) {
+    link_.control = this;
     mouseClicks_ = true;
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { look(); };
@@ -156,6 +157,7 @@ void DBEdit::doExit() {
 // ---- DBMemo ----
 
 DBMemo::DBMemo(QWidget* parent, std::string_view name) : Control(parent, name) {
+    link_.control = this;
     mouseClicks_ = true;
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { QPlainTextEdit::setReadOnly(!link_.canModify()); };
@@ -209,6 +211,7 @@ void DBMemo::doExit() {
 
 DBCheckBox::DBCheckBox(QWidget* parent, std::string_view name, std::string_view caption)
     : Control(parent, name) {
+    link_.control = this;
     QCheckBox::setText(qs(caption));
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify()); };
@@ -257,6 +260,7 @@ void DBCheckBox::refresh() {
 // ---- DBComboBox ----
 
 DBComboBox::DBComboBox(QWidget* parent, std::string_view name, ComboStyle style) : Control(parent, name) {
+    link_.control = this;
     setEditable(style == ComboStyle::DropDown);
     setInsertPolicy(QComboBox::NoInsert);
     link_.onDataChange = [this] { refresh(); };
@@ -394,6 +398,7 @@ void DBComboBox::doExit() {
 // ---- DBLookupComboBox ----
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent, std::string_view name) : Control(parent, name) {
+    link_.control = this;
     listLink_.owner = this;
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { refresh(); };
@@ -456,8 +461,10 @@ void DBLookupComboBox::chose(int index) {
     if (index < 0 || index >= static_cast<int>(keys_.size())) return;
     const Variant key = keys_[static_cast<size_t>(index)];
     if (!link_.fieldName().empty()) {
-        bool ok = link_.editing();
-        if (!ok) showing(showing_, [&] { ok = link_.edit(); });
+        // A read-only combo (or one whose data set cannot change) keeps the stored value, also
+        // while the row is being edited and when the choice comes from the keyboard.
+        bool ok = link_.canModify() && link_.editing();
+        if (!ok && link_.canModify()) showing(showing_, [&] { ok = link_.edit(); });
         if (!ok) {
             refresh();
             return;
@@ -491,6 +498,7 @@ void DBLookupComboBox::hidePopup() {
 
 DBRadioGroup::DBRadioGroup(QWidget* parent, std::string_view name, std::string_view caption)
     : RadioGroup(parent, name, caption) {
+    link_.control = this;
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify()); };
     link_.onUpdateData = [this] {
@@ -589,6 +597,7 @@ void DBRadioGroup::changed() {
 // ---- DBDateEdit ----
 
 DBDateEdit::DBDateEdit(QWidget* parent, std::string_view name) : DateEdit(parent, name) {
+    link_.control = this;
     link_.onDataChange = [this] { refresh(); };
     link_.onActiveChange = [this] { QLineEdit::setReadOnly(!link_.canModify()); };
     link_.onUpdateData = [this] {

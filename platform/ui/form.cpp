@@ -174,6 +174,18 @@ bool Form::closeQuery() {
     return canClose && !failed;
 }
 
+ModalResult showModalAndFree(Form* form) {
+    ModalResult r = mrNone;
+    try {
+        r = form->showModal();
+    } catch (...) {
+        form->free();
+        throw;
+    }
+    form->free();
+    return r;
+}
+
 ModalResult Form::showModal() {
     if (loop_) throw platform::Error("A janela \"" + name() + "\" já está em execução modal.");
     QPointer<Form> self(this);

@@ -161,4 +161,8 @@ public:
     void abortModal();
 };
 
+// Shows a window made for one use modally and frees it, however the run ends (an error out of
+// the run is passed on after the window is freed). Returns the modal result.
+ModalResult showModalAndFree(Form* form);
+
 } // namespace platform::ui

@@ -939,6 +939,11 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
     return Control::eventFilter(watched, event);
 }
 
+std::string DBGrid::Link::captionOf(const db::Field& f) const {
+    const GridColumn* c = grid->columnByField(f.fieldName());
+    return c ? c->caption() : std::string();
+}
+
 void DBGrid::Link::activeChanged() {
     for (GridColumn* c : grid->columns_)
         c->fieldIndex_ = -2;

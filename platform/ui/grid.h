@@ -242,6 +242,7 @@ private:
         void recordChanged(db::Field* f) override;
         void displayChanged(db::Field* f) override;
         void dataSetChanged() override;
+        std::string captionOf(const db::Field& f) const override;
     } link_;
 
     std::vector<GridColumn*> columns_;

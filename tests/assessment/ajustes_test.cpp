@@ -20,6 +20,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -111,18 +112,10 @@ TEST(AjustesRegras, EveryStatementTranslates) {
     obxtest::expectCatalogTranslates(ajustesSql(), f.connection());
 }
 
-class Ajustes : public ::testing::Test {
+class Ajustes : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        JanelaTeste::SetUp();
         empresa = f.company({.razaoSocial = "Alfa Matriz"});
         id = f.assessment({.empresa = empresa, .ano = 2024, .mes = 11});
         for (const char* h :
@@ -146,14 +139,9 @@ protected:
                 std::to_string(id) + ", 'D', 'BA')");
     }
     void TearDown() override {
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         for (auto* l : listas)
             l->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     void executa(const std::string& sql) { f.connection().execute(sql); }
     Variant valor(const std::string& sql) { return f.connection().selectValue(sql); }
@@ -194,11 +182,6 @@ protected:
             v.push_back(l->dbgrid_Pricipal->textAt(r, coluna));
         return v;
     }
-
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     std::vector<TF_ApuracaoICMSCadHistorico*> listas;
     int empresa = 0;
     std::int64_t id = 0;
@@ -365,6 +348,35 @@ TEST_F(Ajustes, AnAmountOrACodeThatMakesNoSenseIsRefusedAndNothingIsSaved) {
         EXPECT_EQ(valor(contagem).asInteger(), antes);
         EXPECT_TRUE(l->MainTable->isEmpty() || l->MainTable->recordCount() == antes);
     }
+}
+
+// A value beyond its column is named by the caption the user reads beside the edit, with the
+// limit, and nothing is saved (the field itself has no display label).
+TEST_F(Ajustes, AnAmountBeyondItsColumnIsNamedByTheEditsCaptionAndNothingIsSaved) {
+    auto* l = abre("ICMS", "Outros Débitos - ICMS", id);
+    whenModalShown([this](Form& janela) {
+        auto& e = static_cast<TF_ApuracaoICMSInserirCadHistorico&>(janela);
+        EXPECT_FALSE(e.MainTable->fieldByName("VALOR").hasDisplayLabel());
+        e.edt_Codigo->setText("1");
+        e.setActiveControl(e.edt_Valor);
+        e.edt_Valor->setText("9999999999999,999");
+        e.setActiveControl(e.edtCodAjuste);
+        e.edtCodAjuste->setText("SP000207");
+        e.setActiveControl(nullptr);
+        clica(e.B_Grava);
+        // Refused: the editor stays open; leaving it, the user gives the change up.
+        EXPECT_TRUE(e.isVisible());
+        dialogs_->answer(mrNo, "Deseja gravar");
+        dispatch(&e, [&e] {
+            if (e.MainTable) e.MainTable->cancel();
+            e.close();
+        });
+    });
+    clica(l->B_Novo);
+    application().processMessages();
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros.front(), "O campo \"Valor\" aceita no máximo 9.999.999.999.999,99.");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM").asInteger(), 0);
 }
 
 TEST_F(Ajustes, TheObservationLosesLineBreaksAndSeparatorsWithAMessage) {

@@ -21,6 +21,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -39,18 +40,10 @@ const char* const kSt = "OBRIX_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST";
 const char* const kDifal = "OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL";
 const char* const kIcms = "OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS";
 
-class Calculo : public ::testing::Test {
+class Calculo : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        JanelaTeste::SetUp();
         a = f.company(
             {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
         b = f.company(
@@ -75,13 +68,8 @@ protected:
     }
     void TearDown() override {
         erpdb::clearPackageFailures();
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     // Opens the period in the detail window, runs `corpo` on its "Fechamento" tab, and closes it.
     void naJanela(const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& corpo) {
@@ -125,10 +113,6 @@ protected:
                                             .aliquotaDifalDestino = 20.5,
                                             .aliquotaFcp = 2};
     erpdb::ItemTaxes st, venda, difal;
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
     int a = 0, b = 0;
     std::int64_t nov = 0;

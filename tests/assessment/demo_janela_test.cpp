@@ -18,41 +18,25 @@
 #include "platform/core/displayformat.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 
 using namespace platform::ui;
 using platform::Variant;
 
 namespace {
 
-class MesDemo : public ::testing::Test {
+class MesDemo : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        f.connection().setUser("FISCAL");
+        JanelaTeste::SetUp();
         erpdb::generateDemo(f.connection(), {.documents = 700});
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
         modalScript().watchdogMs = 20000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
     }
     void TearDown() override {
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     double soma(const std::string& sql) { return f.connection().selectValue(sql).asFloat(); }
-
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -22,19 +23,11 @@ using platform::Variant;
 
 namespace {
 
-class Janelas : public ::testing::Test {
+class Janelas : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
+        JanelaTeste::SetUp();
         if (!qgetenv("OBX_SHOTS").isEmpty()) shots = qgetenv("OBX_SHOTS").toStdString();
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
         a = f.company(
             {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
         b = f.company(
@@ -50,13 +43,8 @@ protected:
         f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ID_HISTORICO_ICMS = 8");
     }
     void TearDown() override {
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     TF_ApuracaoIcmsIPI* abre() {
         lista = Form::create<TF_ApuracaoIcmsIPI>();
@@ -66,11 +54,6 @@ protected:
         return lista;
     }
     std::int64_t conta(const std::string& sql) { return f.connection().selectValue(sql).asInt64(); }
-
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
     std::string shots;
     int a = 0, b = 0, g = 0;

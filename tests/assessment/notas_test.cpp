@@ -17,24 +17,17 @@
 #include "erpdb/fixture.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 
 using namespace platform::ui;
 using platform::Variant;
 
 namespace {
 
-class Notas : public ::testing::Test {
+class Notas : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        JanelaTeste::SetUp();
         a = f.company({.razaoSocial = "Alfa Matriz"});
         nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
         executa(
@@ -58,13 +51,8 @@ protected:
             "'2024-12-01'");
     }
     void TearDown() override {
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     void executa(const std::string& sql) { f.connection().execute(sql); }
     Variant valor(const std::string& sql) { return f.connection().selectValue(sql); }
@@ -102,11 +90,6 @@ protected:
         emit view->clicked(view->model()->index(linha - 1, g->columnByField("SELECIONADO")->index()));
         dispatch(g, [g] { g->dataSet()->post(); });
     }
-
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
     int a = 0;
     std::int64_t nov = 0;

@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 #include "tests/support/sqlcatalog_check.h"
 
 OBX_SQL_CATALOG(parcial);
@@ -53,18 +54,10 @@ const char* const kIgual = "Não é permitido informar um período parcial que s
 const char* const kInvalido = "Período Inválido! Data Inicial maior que a Data Final! Por favor, verifique!";
 const char* const kSobreposto = "Já existe Apuração Parcial para o Período Informado! Por favor, verifique!";
 
-class Parcial : public ::testing::Test {
+class Parcial : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        JanelaTeste::SetUp();
         a = f.company(
             {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
         nov = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
@@ -88,13 +81,8 @@ protected:
     }
     void TearDown() override {
         erpdb::clearPackageFailures();
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     // Opens the principal in the detail window on its "Apuração Parcial" tab, runs `corpo`, closes.
     void naJanela(const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& corpo) {
@@ -170,10 +158,6 @@ protected:
                                             .aliquotaDifalDestino = 20.5,
                                             .aliquotaFcp = 2};
     erpdb::ItemTaxes st, venda, difal;
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
     int a = 0;
     std::int64_t nov = 0;

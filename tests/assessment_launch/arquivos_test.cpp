@@ -145,7 +145,12 @@ TEST_F(Arquivos, EachLayoutCodeRunsItsGeneratorAndTheGenerationIsRecorded) {
             EXPECT_EQ(p.Owner, &d);
             // What the tab shows after the run.
             EXPECT_EQ(d.findChild<DBEdit*>("DBTextUsuarioGeracaoEFD")->text(), "FISCAL");
-            EXPECT_FALSE(d.findChild<DBEdit*>("DBTextDataGeracaoEFD")->text().empty());
+            // The time of the run whole, seconds included, and the user's name beside it.
+            for (const char* nome : {"DBTextDataGeracaoEFD", "DBTextUsuarioGeracaoEFD"}) {
+                auto* e = d.findChild<DBEdit*>(nome);
+                EXPECT_LE(e->fontMetrics().horizontalAdvance(e->QLineEdit::text()) + 8, e->width()) << nome;
+            }
+            EXPECT_EQ(d.findChild<DBEdit*>("DBTextDataGeracaoEFD")->text().size(), 19u);
             EXPECT_EQ(d.MainTable->state(), platform::db::DataSetState::Edit);
         });
         const std::string chave = " WHERE ID_APURACAO_ICMS = " + std::to_string(id);

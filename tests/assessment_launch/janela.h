@@ -19,6 +19,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/janela_teste.h"
 
 namespace obxtest {
 
@@ -35,19 +36,10 @@ inline void clica(platform::ui::Button* b) {
     clica(b, b->onClick);
 }
 
-class JanelaDetalhe : public ::testing::Test {
+class JanelaDetalhe : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        using namespace platform::ui;
-        f.connection().setUser("FISCAL");
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        modalScript().enabled = true;
-        modalScript().watchdogMs = 10000;
-        modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        application().setExceptionHandler(
-            [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
+        JanelaTeste::SetUp();
         pasta = fs::temp_directory_path() / ("obx_janela_" + std::to_string(::getpid()));
         fs::create_directories(pasta);
         LimpaGeradores();
@@ -57,14 +49,8 @@ protected:
             " VALUES (8, 'Devolução de venda', 'D', 0, 1)");
     }
     void TearDown() override {
-        using namespace platform::ui;
-        EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-        EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (lista) lista->free();
-        application().setExceptionHandler(nullptr);
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
         LimpaGeradores();
         fs::remove_all(pasta);
     }
@@ -111,10 +97,6 @@ protected:
     std::string valor(const std::string& sql) { return f.connection().selectValue(sql).asString(); }
     std::string caminho(const std::string& nome) { return (pasta / nome).string(); }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    platform::ui::ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ApuracaoIcmsIPI* lista = nullptr;
     fs::path pasta;
 };

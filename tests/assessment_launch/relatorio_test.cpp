@@ -164,8 +164,8 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     // One page as a user sees it.
     const QImage imagem = platform::report::renderPageImage(docs[0], 0, 96);
     EXPECT_GT(imagem.width(), 700);
-    fs::create_directories(OBX_SOURCE_DIR "/build/screenshots");
-    EXPECT_TRUE(imagem.save(OBX_SOURCE_DIR "/build/screenshots/relatorio_apuracao_icms.png"));
+    fs::create_directories(OBX_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(imagem.save(OBX_BINARY_DIR "/screenshots/relatorio_apuracao_icms.png"));
     w->free();
 }
 

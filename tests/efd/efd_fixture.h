@@ -11,35 +11,11 @@
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "support/arquivo_efd.h"
+#include "tests/support/tempdir.h"
 
 namespace efdtest {
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("efdtest-" + std::to_string(::getpid()) + "-" + std::to_string(++contador()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::filesystem::path operator/(const std::string& nome) const { return path_ / nome; }
-    const std::filesystem::path& path() const { return path_; }
-    // Names of the files in the folder (a failed run must leave no temporary file behind).
-    std::vector<std::string> arquivos() const {
-        std::vector<std::string> v;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            v.push_back(e.path().filename().string());
-        std::sort(v.begin(), v.end());
-        return v;
-    }
-
-private:
-    static int& contador() {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TempDir;
 
 inline efd::TOpcoesEFD Opcoes(int empresa, long long apuracao, const std::string& caminho, int ano = 2024,
                               int mes = 11) {

@@ -320,6 +320,27 @@ TEST_F(Demo, EntriesWithoutCreditAndThePeriodAsAUserSavesIt) {
               0);
 }
 
+// The accounts of the DIEF expense and stock lines are accounts of the company of those lines,
+// with their code: the parameter window lists a line's accounts by code and company.
+TEST_F(Demo, TheDiefAccountsCarryTheirCodeAndTheCompanyOfTheirLines) {
+    const char* const listas[][3] = {
+        {"PARAMETROS_DESPESAS_DIEF", "DESPESAS_CONTAS_DIEF", "ID_PARAMETROS_DESPESAS_DIEF"},
+        {"PARAMETROS_ESTOQUE_DIEF", "ESTOQUE_CONTAS_DIEF", "ID_PARAMETROS_ESTOQUE_DIEF"}};
+    for (const auto& l : listas) {
+        SCOPED_TRACE(l[1]);
+        const std::string juncao = std::string(" FROM OBRIX_FIS.") + l[0] + " P JOIN OBRIX_FIS." + l[1] +
+                                   " A ON A." + l[2] + " = P." + l[2] +
+                                   " JOIN OBRIX_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = "
+                                   "A.CODIGO_CONTA_CONTABIL JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = "
+                                   "P.CODIGO_EMPRESA";
+        EXPECT_EQ(count("SELECT COUNT(*)" + juncao + " WHERE E.UF = 'PA'"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*)" + juncao +
+                        " WHERE C.CONTA IS NULL OR C.CODIGO_EMPRESA IS NULL OR C.CODIGO_EMPRESA <> "
+                        "P.CODIGO_EMPRESA OR C.ATIVA <> 1"),
+                  0);
+    }
+}
+
 TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
     auto signature = [](int year, int month, std::uint64_t seed) {
         auto c = erpdb::openMemoryDatabase();

@@ -65,7 +65,7 @@ TEST(DataModuleOwnConnection, AfterConnect) {
         } catch (const std::exception& e) {
             // The role's password never appears in an error.
             EXPECT_EQ(std::string(e.what()).find("ABCDEFGHIJKLMNOPQRSTUVWXYZ123"), std::string::npos);
-            GTEST_SKIP() << "the database layer refuses SET ROLE: " << e.what();
+            FAIL() << "the connection did not open: " << e.what();
         }
         EXPECT_EQ(erpdb::journal::count("OBRIX.SET_NLS_PARAMETERS"), 1u);
         const auto chamadas = erpdb::journal::callsOf("OBRIX.PKG_OBRIX.SET_EMPRESA");

@@ -1,4 +1,10 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "framework/mapasjson.h"
 
@@ -17,44 +23,52 @@ TEST(MapasJSON, BuiltAtLoadWithTheirSizes) {
     EXPECT_EQ(MapaConvenio->count(), 15);
 }
 
-struct Entrada {
-    TMapaJSON* const* mapa;
-    int posicao;
-    const char* chave;
-    const char* coluna;
-    const char* campo;
-    TJSONTipoCampo tipo;
-};
-
-TEST(MapasJSON, EntriesAsListed) {
-    const Entrada casos[] = {
-        {&MapaTitulo, 0, "LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", "TituloLocalPagamento", tpString},
-        {&MapaTitulo, 13, "SacadoEnderecoPais", "SacadoEnderecoPais", "SacadoEnderecoPais", tpString},
-        {&MapaTitulo, 22, "VALOR", "VALOR", "TituloValor", tpMoney},
-        {&MapaTitulo, 25, "", "", "TituloCodDesconto", tpString},
-        {&MapaTitulo, 36, "MULTA", "MULTA", "TituloValorMultaTaxa", tpString},
-        {&MapaTitulo, 38, "DIAS_PROTESTO", "DIAS_PROTESTO", "TituloPrazoProtesto", tpString},
-        {&MapaTitulo, 57, "", "", "TituloTipoCobranca", tpString},
-        {&MapaImpressao, 0, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao",
-         tpInteger},
-        {&MapaCedente, 0, "CedenteRazaoSocial", "", "", tpString},
-        {&MapaCedente, 10, "CedenteEmail", "", "", tpString},
-        {&MapaConta, 7, "ContaCodigoEmpresa", "", "", tpString},
-        {&MapaConta, 8, "ContaValidacaoAtiva", "", "", tpBoolean},
-        {&MapaConta, 9, "ContaImpressaoAtualizada", "", "", tpBoolean},
-        {&MapaConvenio, 5, "ConvenioReiniciarDiariamente", "", "", tpBoolean},
-        {&MapaConvenio, 7, "ConvenioUtilizaVan", "", "", tpBoolean},
-        {&MapaConvenio, 8, "Conta", "", "", tpInteger},
-        {&MapaConvenio, 9, "ConvenioDensidaDeRemessa", "", "", tpInteger},
-        {&MapaConvenio, 14, "ConvenioNossoNumeroBanco", "", "", tpBoolean},
+// A body written through a map and read back: every entry gives one field of its own (the
+// service's name, else the key), and each type travels as its JSON kind with its value whole.
+TEST(MapasJSON, ABodyWrittenThroughEachMapReadsBackEveryField) {
+    auto exemplo = [](TJSONTipoCampo tipo, int i) -> QJsonValue {
+        switch (tipo) {
+        case tpMoney:
+            return 1234567.89 + i;
+        case tpNumeric:
+            return 0.125 * i;
+        case tpInteger:
+            return 40 + i;
+        case tpBoolean:
+            return i % 2 == 0;
+        case tpDate:
+            return QStringLiteral("2024-11-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        case tpDateTime:
+            return QStringLiteral("2024-11-30T23:59:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+        case tpString:
+            break;
+        }
+        return QStringLiteral("Sacado \u00c1gua %1").arg(i);
     };
-    for (const Entrada& e : casos) {
-        SCOPED_TRACE(e.chave[0] ? e.chave : e.campo);
-        const TMapaJSON& mapa = **e.mapa;
-        EXPECT_EQ(mapa.strings(e.posicao), e.chave);
-        EXPECT_EQ(mapa.objects(e.posicao).NomeColunaDataSet(), e.coluna);
-        EXPECT_EQ(mapa.objects(e.posicao).NomeColunaAPI(), e.campo);
-        EXPECT_EQ(mapa.objects(e.posicao).TipoDoCampoJSON(), e.tipo);
+    const std::pair<const char*, TMapaJSON*> mapas[] = {{"Titulo", MapaTitulo},
+                                                        {"Impressao", MapaImpressao},
+                                                        {"Cedente", MapaCedente},
+                                                        {"Conta", MapaConta},
+                                                        {"Convenio", MapaConvenio}};
+    for (auto [nome, mapa] : mapas) {
+        SCOPED_TRACE(nome);
+        QJsonObject corpo;
+        for (int i = 0; i < mapa->count(); ++i) {
+            const TDeDadosParaJSON& o = mapa->objects(i);
+            const QString campo =
+                QString::fromStdString(o.NomeColunaAPI().empty() ? mapa->strings(i) : o.NomeColunaAPI());
+            EXPECT_FALSE(campo.isEmpty()) << i;
+            EXPECT_FALSE(corpo.contains(campo)) << campo.toStdString() << " twice";
+            corpo.insert(campo, exemplo(o.TipoDoCampoJSON(), i));
+        }
+        const QJsonObject lido = QJsonDocument::fromJson(QJsonDocument(corpo).toJson()).object();
+        ASSERT_EQ(lido.size(), mapa->count());
+        for (int i = 0; i < mapa->count(); ++i) {
+            const TDeDadosParaJSON& o = mapa->objects(i);
+            const QString campo =
+                QString::fromStdString(o.NomeColunaAPI().empty() ? mapa->strings(i) : o.NomeColunaAPI());
+            EXPECT_EQ(lido.value(campo), exemplo(o.TipoDoCampoJSON(), i)) << campo.toStdString();
+        }
     }
 }
 

@@ -14,20 +14,13 @@
 #include <vector>
 
 #include "tests/support/filereaders.h"
+#include "tests/support/tempdir.h"
 
 namespace printtest {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / fmt::format("obx_printbase_{}", ::getpid());
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using TempDir = testsupport::TempDir;
 
 inline std::string unzip(const std::string& file, const std::string& member) {
     return testsupport::unzipMember(file, member);

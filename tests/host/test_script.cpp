@@ -464,6 +464,29 @@ TEST_F(HostEndToEnd, MenuOpensTheWindowModally) {
     EXPECT_EQ(ok.code, 0) << ok.output;
 }
 
+// A script that stops on the EFD window's error message (a file that cannot be written) ends
+// the host with the script's failure code: the windows of the plug-in go before its code is
+// unloaded, so the exit never crashes.
+TEST_F(HostEndToEnd, AScriptStoppedOnTheEfdErrorEndsTheHostWithItsCode) {
+    fs::remove_all(dir / "db");
+    erpdb::createDemoDatabase((dir / "db").string(), {.documents = 20});
+    {
+        auto db = platform::db::Connection::openDirectory((dir / "db").string(), false);
+        db->execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET DATA_FECHAMENTO = SYSDATE WHERE TIPO = 'P' AND "
+                    "DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')");
+    }
+    const HostRun r = host("click ApuracaoIcmsIPI1\nwait Apuração ICMS e IPI\n"
+                           "choose cxGrid1 Data Inicial=01/11/2024\nclick B_Altera\n"
+                           "wait Apuração ICMS e IPI - Detalhe\nchoose PageControl1 Fechamento\n"
+                           "choose PgcArquivos EFD\nset EdtSalvarEmEFD " +
+                           (dir / "nao_existe" / "efd.txt").string() +
+                           "\nclick SpeedButton10\n"
+                           "wait Escrituração Fiscal Digital - V. 3.1.6\nclick B_Imprime\nquit\n");
+    EXPECT_EQ(r.code, 1) << r.output; // -1: ended by a signal
+    EXPECT_NE(r.output.find("Erro ao tentar gerar o arquivo!"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "nao_existe"));
+}
+
 TEST_F(HostEndToEnd, FailedStepSaysWhichAndWhy) {
     const HostRun r = host("call Ex_F_ApuracaoIcmsIPI modal\n"
                            "wait Janela Inexistente 300\n"

@@ -11,21 +11,13 @@
 #include "platform/db/db.h"
 #include "platform/db/sqlfiles.h"
 #include "tests/support/sqlcatalog_check.h"
+#include "tests/support/tempdir.h"
 
 OBX_SQL_CATALOG(host);
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct PastaTemporaria {
-    fs::path caminho = fs::temp_directory_path() / ("obx-host-session-" + std::to_string(::getpid()));
-    PastaTemporaria() { fs::create_directories(caminho); }
-    ~PastaTemporaria() {
-        std::error_code ec;
-        fs::remove_all(caminho, ec);
-    }
-};
 
 std::string Entrega(platform::db::Connection& c) {
     std::string linhas;
@@ -37,8 +29,8 @@ std::string Entrega(platform::db::Connection& c) {
 }
 
 TEST(HostSession, OpensTheSessionAndHandsOverTheConnection) {
-    PastaTemporaria pasta;
-    HostSettings s{.databaseDir = pasta.caminho.string(),
+    testsupport::TempDir pasta("obx-host-session");
+    HostSettings s{.databaseDir = pasta.path().string(),
                    .user = " fiscal ",
                    .serverName = "",
                    .language = 2,
@@ -50,7 +42,7 @@ TEST(HostSession, OpensTheSessionAndHandsOverTheConnection) {
     c->execute("INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('OUTRA', 1, 'fica')");
     writeHandOver(*c, s);
     EXPECT_FALSE(c->inTransaction());
-    const std::string dir = pasta.caminho.string();
+    const std::string dir = pasta.path().string();
     EXPECT_EQ(Entrega(*c), "*BDE*SERVER NAME=" + dir + ";*BDE*PATH=" + dir +
                                ";*BDE*USER NAME= fiscal ;*BDE*LANGUAGE=2;"
                                "*BDE*DEFAULT COMPANY=3;");
@@ -62,8 +54,8 @@ TEST(HostSession, OpensTheSessionAndHandsOverTheConnection) {
 // Two hosts on one database: each hands over to its own plug-ins. Neither sees nor clears the
 // other's rows, and the password is in no row and in no file of the database.
 TEST(HostSession, EachHostHandsOverToItsOwnSessionOnly) {
-    PastaTemporaria pasta;
-    const std::string dir = pasta.caminho.string();
+    testsupport::TempDir pasta("obx-host-session");
+    const std::string dir = pasta.path().string();
     HostSettings a{.databaseDir = dir, .user = "FISCAL1", .serverName = "A", .language = 1, .company = 1};
     HostSettings b{.databaseDir = dir, .user = "FISCAL2", .serverName = "B", .language = 3, .company = 2};
     auto ca = openHostSession(a);

@@ -6,16 +6,8 @@
 using namespace platform::ui;
 
 void Livros::SetUp() {
-    f.connection().setUser("FISCAL");
-    dataBase = std::make_unique<platform::db::Database>("Data_Base");
-    dataBase->attach(&f.connection());
-    modalScript().enabled = true;
-    modalScript().watchdogMs = 10000;
-    modalScript().onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-    dialogs_->onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+    JanelaTeste::SetUp();
     dialogs_->autoConfirmOk(true);
-    application().setExceptionHandler(
-        [this](QObject*, const std::exception& e) { erros.push_back(e.what()); });
     if (F_PesquisaGlobal == nullptr) F_PesquisaGlobal = Form::create<TF_PesquisaGlobal>();
     if (F_PesquisaGlobal5 == nullptr) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
     a = f.company({.razaoSocial = "Alfa Indústria"});
@@ -96,13 +88,8 @@ void Livros::SetUp() {
 }
 
 void Livros::TearDown() {
-    EXPECT_EQ(pendingModalActions(), 0) << "modal actions left unused";
-    EXPECT_EQ(dialogs_->pending(), 0u) << "dialog answers left unused";
-    clearModalActions();
     if (lista) lista->free();
-    application().setExceptionHandler(nullptr);
-    application().processMessages();
-    dataBase.reset();
+    JanelaTeste::TearDown();
 }
 
 TF_ParametroLivros* Livros::abre() {

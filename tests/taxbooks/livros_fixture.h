@@ -15,8 +15,9 @@
 #include "platform/ui/ui.h"
 #include "taxbooks/f_parametrolivros.h"
 #include "taxbooks/f_parametrolivrosdetalhe.h"
+#include "tests/support/janela_teste.h"
 
-class Livros : public ::testing::Test {
+class Livros : public testsupport::JanelaTeste {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -42,10 +43,6 @@ protected:
     // The texts of the message boxes shown so far.
     std::vector<std::string> mensagens() { return dialogs_->texts(); }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    platform::ui::ScopedScriptedDialogs dialogs_;
-    std::vector<std::string> erros;
     TF_ParametroLivros* lista = nullptr;
     int a = 0, g = 0;
 };

@@ -1,6 +1,7 @@
 // The parameter list and its editor: the rows, a new header row and its defaults, the header
 // rules with their messages, register 1400 and the rights on the detail lists.
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "framework/pesquisaglobal.h"
 #include "platform/core/errors.h"
@@ -154,6 +155,13 @@ TEST_F(Livros, TheHeaderRulesRefuseTheSaveWithTheirMessages) {
 }
 
 TEST_F(Livros, TurningTheFeefOffMakesItsFieldsReadOnly) {
+    // Two obligations of the table of ICMS obligations to pay.
+    exec(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO) "
+        "VALUES (1, '000', 'ICMS a recolher')");
+    exec(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO) "
+        "VALUES (2, '090', 'Outras obrigações do ICMS')");
     cabecalho(a);
     abre();
     noEditor(a, [&](TF_ParametroLivrosDetalhe& d) {
@@ -167,6 +175,28 @@ TEST_F(Livros, TurningTheFeefOffMakesItsFieldsReadOnly) {
             EXPECT_EQ(colorOf(e), colors::menu) << e->objectName().toStdString();
         }
         EXPECT_FALSE(d.B_HistoricoICMS->isEnabled());
+        // The obligation selector too: read-only, greyed, and a choice made with the keyboard
+        // while the row is being edited changes neither what it shows nor the row.
+        DBLookupComboBox* obrigacao = d.cmbObrigacaoFEEF;
+        EXPECT_TRUE(obrigacao->readOnly());
+        EXPECT_EQ(colorOf(obrigacao), colors::menu);
+        ASSERT_GT(obrigacao->count(), 1);
+        EXPECT_EQ(d.MainTable->state(), DataSetState::Edit);
+        const std::string mostrado = obrigacao->text();
+        const Variant guardado = d.MainTable->fieldByName("ID_TABELA_OBRIGACAO_FEEF").value();
+        for (int tecla : {Qt::Key_Down, Qt::Key_End}) {
+            QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(obrigacao, &ev);
+            EXPECT_EQ(obrigacao->text(), mostrado);
+            EXPECT_EQ(d.MainTable->fieldByName("ID_TABELA_OBRIGACAO_FEEF").value(), guardado);
+        }
+        // On again: the keyboard chooses.
+        d.chkCalculaFEEF->setChecked(true);
+        EXPECT_FALSE(obrigacao->readOnly());
+        QKeyEvent fim(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(obrigacao, &fim);
+        EXPECT_EQ(obrigacao->text(), obrigacao->itemText(obrigacao->count() - 1).toStdString());
+        EXPECT_NE(d.MainTable->fieldByName("ID_TABELA_OBRIGACAO_FEEF").value(), guardado);
         d.Cancela();
     });
 }
@@ -218,6 +248,38 @@ TEST_F(Livros, Register1400CategoriesAreWrittenWithTheirHeaderRowAndOncePerList)
                     "P.ID_PARAMETRO_LIVRO = D.ID_PARAMETRO_LIVRO WHERE D.CODIGO_IPM = 'SP1234' AND "
                     "D.SEQUENCIAL_CATEGORIA_PEDIDO = 10"),
               1);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// A code typed into a list's grid beyond its column is named by the column's title.
+TEST_F(Livros, ACodeBeyondItsColumnInAGridIsNamedByTheColumnTitle) {
+    auto* w = abre();
+    whenModalShown([&](Form& janela) {
+        auto& d = static_cast<TF_ParametroLivrosDetalhe&>(janela);
+        d.PageControl1->setActivePage(d.TabEFD);
+        dialogs_->answer(mrYes, "Para gravar este item");
+        d.CategoriaSaida.inclui->click();
+        whenModalShown([](Form& pesquisa) {
+            auto& p = static_cast<TF_PesquisaGlobal&>(pesquisa);
+            ASSERT_TRUE(p.Query->locate("Número", Variant(10)));
+            p.B_OKClick();
+        });
+        d.CategoriaSaida.categoria->click();
+        auto* coluna = d.CategoriaSaida.grid->columnByField("CODIGO_IPM");
+        ASSERT_NE(coluna, nullptr);
+        EXPECT_EQ(coluna->caption(), "Código IPM");
+        d.Q_CategoriaSaida.fieldByName("CODIGO_IPM").setAsString("SP123456789");
+        try {
+            d.Q_CategoriaSaida.post();
+            ADD_FAILURE() << "saved";
+        } catch (const platform::db::FieldValueTooLarge& e) {
+            EXPECT_STREQ(e.what(), "O campo \"Código IPM\" aceita no máximo 10 caracteres.");
+        }
+        if (d.Q_CategoriaSaida.state() != DataSetState::Browse) d.Q_CategoriaSaida.cancel();
+        d.B_Sair->click();
+    });
+    w->B_Novo->click();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.PARAMETRO_DIPAM"), 0);
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 

@@ -442,6 +442,12 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.VALOR_TMP (V NUMBER(15,2)) ON COMMIT PRE
         {"UPDATE OBRIX_FIS.VALOR SET V = -1.005, P = 999.994 WHERE ID = 1", "-1,01|999,99|0,333"},
         {"UPDATE OBRIX_FIS.VALOR SET V = '10,125' WHERE ID = 1", "10,13|999,99|0,333"},
         {"UPDATE OBRIX_FIS.VALOR SET Q = 2 / 3, V = 12 WHERE ID = 1", "12|999,99|0,667"},
+        // the largest amounts the columns hold, a 16th digit rounding down
+        {"UPDATE OBRIX_FIS.VALOR SET V = 9999999999999.994, Q = -999999.9994 WHERE ID = 1",
+         "9999999999999,99|999,99|-999999,999"},
+        {"UPDATE OBRIX_FIS.VALOR SET V = 1234567890123.4567 WHERE ID = 1",
+         "1234567890123,46|999,99|-999999,999"},
+        {"UPDATE OBRIX_FIS.VALOR SET Q = 2 / 3, V = 12 WHERE ID = 1", "12|999,99|0,667"},
     };
     for (auto [sql, expected] : stored) {
         SCOPED_TRACE(sql);
@@ -470,6 +476,13 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.VALOR_TMP (V NUMBER(15,2)) ON COMMIT PRE
         "UPDATE OBRIX_FIS.VALOR SET P = -1000 WHERE ID = 1",
         "UPDATE OBRIX_FIS.VALOR SET ALIQ = 10 WHERE ID = 1",
         "INSERT INTO OBRIX_FIS.VALOR (ID, V) SELECT 9, 1e14 FROM DUAL",
+        // rounded to the scale first: the carry passes the precision
+        "UPDATE OBRIX_FIS.VALOR SET V = 9999999999999.999 WHERE ID = 1",
+        "UPDATE OBRIX_FIS.VALOR SET V = -9999999999999.996 WHERE ID = 1",
+        "UPDATE OBRIX_FIS.VALOR SET V = '9999999999999,999' WHERE ID = 1",
+        "INSERT INTO OBRIX_FIS.VALOR_TMP (V) VALUES (9999999999999.999)",
+        "UPDATE OBRIX_FIS.VALOR SET Q = 999999.9996 WHERE ID = 1",
+        "UPDATE OBRIX_FIS.VALOR SET ALIQ = 9.99995 WHERE ID = 1",
     };
     for (const char* sql : refused) {
         SCOPED_TRACE(sql);
@@ -481,7 +494,11 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.VALOR_TMP (V NUMBER(15,2)) ON COMMIT PRE
                          "ORA-01438: value larger than specified precision allowed for this column");
         }
     }
-    EXPECT_EQ(rows(*c, "SELECT P FROM OBRIX_FIS.VALOR WHERE ID = 1"), "999,99");
+    // a bound value the same
+    Params big;
+    big.set("v", 9999999999999.999);
+    EXPECT_THROW(c->execute("UPDATE OBRIX_FIS.VALOR SET V = :v WHERE ID = 1", big), DatabaseError);
+    EXPECT_EQ(rows(*c, "SELECT V, P FROM OBRIX_FIS.VALOR WHERE ID = 1"), "12|999,99");
     EXPECT_EQ(rows(*c, "SELECT COUNT(*) FROM OBRIX_FIS.VALOR"), "3");
 }
 

@@ -434,6 +434,9 @@ TEST_F(QueryTest, AValueBeyondItsColumnIsRefusedByCaptionAndLimitAndNothingIsWri
         {"VALOR", nullptr, "10000000000000", "O campo \"VALOR\" aceita no máximo 9.999.999.999.999,99.",
          "ORA-01438"},
         {"VALOR", nullptr, "-9999999999999,99", "", ""},
+        // rounded to the column's two places it passes the limit
+        {"VALOR", "Valor", "9999999999999,999", "O campo \"Valor\" aceita no máximo 9.999.999.999.999,99.",
+         "ORA-01438"},
     };
     for (bool cached : {false, true}) {
         for (const Case& k : cases) {

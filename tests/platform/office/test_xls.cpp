@@ -13,6 +13,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/report/pipeline.h"
 #include "tests/platform/office/xls_reader.h"
+#include "tests/support/tempdir.h"
 
 using namespace platform;
 using namespace platform::office;
@@ -20,14 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / fmt::format("obx_office_xls_{}", ::getpid());
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using TempDir = testsupport::TempDir;
 
 std::string contents(const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
@@ -52,7 +46,7 @@ TEST(OfficeXls, FormatFollowsTheFileName) {
 
 TEST(OfficeXls, TypedCellsFormatsWidthsAndSheets) {
     TempDir dir;
-    const fs::path file = dir.path / "exportação.xls";
+    const fs::path file = dir.path() / "exportação.xls";
     {
         Workbook wb(file.string()); // by its name: the binary format
         EXPECT_EQ(wb.spreadsheetFormat(), SpreadsheetFormat::Xls);
@@ -126,7 +120,7 @@ TEST(OfficeXls, TypedCellsFormatsWidthsAndSheets) {
 
 TEST(OfficeXls, LimitsOfTheFormatAndFailuresLeaveNoFile) {
     TempDir dir;
-    const fs::path file = dir.path / "erro.xls";
+    const fs::path file = dir.path() / "erro.xls";
     std::ofstream(file) << "anterior";
     {
         Workbook wb(file.string(), SpreadsheetFormat::Xls);
@@ -154,21 +148,21 @@ TEST(OfficeXls, LimitsOfTheFormatAndFailuresLeaveNoFile) {
 
     // An .xlsx sheet takes the same cell past the binary format's limits.
     {
-        Workbook wb((dir.path / "grande.xlsx").string());
+        Workbook wb((dir.path() / "grande.xlsx").string());
         EXPECT_NO_THROW(wb.addSheet("A").writeNumber(65536, 256, 1));
     }
 
-    Workbook bad((dir.path / "nao_existe" / "x.xls").string());
+    Workbook bad((dir.path() / "nao_existe" / "x.xls").string());
     bad.addSheet("A").writeText(0, 0, "x");
     EXPECT_THROW(bad.close(), IoError);
-    EXPECT_FALSE(fs::exists(dir.path / "nao_existe"));
+    EXPECT_FALSE(fs::exists(dir.path() / "nao_existe"));
 }
 
 TEST(OfficeXls, FullSheetOfDistinctTextsReadsBackWhole) {
     // Every row of the format with a distinct text: the shared table spans many records
     // and the cells go through the temporary file in many pieces.
     TempDir dir;
-    const fs::path file = dir.path / "cheia.xls";
+    const fs::path file = dir.path() / "cheia.xls";
     {
         Workbook wb(file.string());
         Sheet& s = wb.addSheet("Dados");
@@ -201,7 +195,7 @@ TEST(OfficeXls, RowsOfAPipelineAndAnEmptyWorkbook) {
                                  {"DATA", ColumnType::DateTime}});
     rows.addRow({1, "5102", DateTime::fromCivil(2026, 12, 1)});
     rows.addRow({2, "0001", Variant()});
-    const fs::path file = dir.path / "rel.XLS";
+    const fs::path file = dir.path() / "rel.XLS";
     {
         Workbook wb(file.string());
         EXPECT_EQ(writeRows(wb.addSheet("Relatório"), rows), 2);
@@ -216,7 +210,7 @@ TEST(OfficeXls, RowsOfAPipelineAndAnEmptyWorkbook) {
     EXPECT_FALSE(c.count({2, 2}));
     EXPECT_EQ(book.sheets[0].widths.size(), 3u);
 
-    const fs::path empty = dir.path / "vazia.xls";
+    const fs::path empty = dir.path() / "vazia.xls";
     {
         Workbook wb(empty.string());
         wb.close();

@@ -12,6 +12,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/report/pipeline.h"
 #include "tests/support/filereaders.h"
+#include "tests/support/tempdir.h"
 
 using namespace platform;
 using namespace platform::office;
@@ -19,14 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / fmt::format("obx_office_{}", ::getpid());
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using TempDir = testsupport::TempDir;
 
 std::string unzip(const fs::path& file, const std::string& member) {
     return testsupport::unzipMember(file, member);
@@ -43,7 +37,7 @@ std::map<std::string, Cell> cells(const std::string& sheetXml, const std::vector
 
 TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
     TempDir dir;
-    fs::path file = dir.path / "exportação.xlsx";
+    fs::path file = dir.path() / "exportação.xlsx";
     {
         Workbook wb(file.string());
         Sheet& s = wb.addSheet("Relatório");
@@ -97,7 +91,7 @@ TEST(OfficeXlsx, TypedCellsKeepCodesAsTextAndNumbersAndDatesAsNumbers) {
 
 TEST(OfficeXlsx, RowsOfAPipelineTypedByTheirFields) {
     TempDir dir;
-    fs::path file = dir.path / "grid.xlsx";
+    fs::path file = dir.path() / "grid.xlsx";
     using report::ColumnType;
     report::MemoryPipeline rows({{"CODIGO_EMPRESA", ColumnType::Integer, "Empresa"},
                                  {"CFOP", ColumnType::String},
@@ -123,7 +117,7 @@ TEST(OfficeXlsx, RowsOfAPipelineTypedByTheirFields) {
 
 TEST(OfficeXlsx, FailuresRaiseAndNeverLeaveAPartialFile) {
     TempDir dir;
-    fs::path file = dir.path / "erro.xlsx";
+    fs::path file = dir.path() / "erro.xlsx";
     std::ofstream(file) << "anterior";
     {
         Workbook wb(file.string());
@@ -141,7 +135,7 @@ TEST(OfficeXlsx, FailuresRaiseAndNeverLeaveAPartialFile) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "anterior");
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 
-    Workbook bad((dir.path / "nao_existe" / "x.xlsx").string());
+    Workbook bad((dir.path() / "nao_existe" / "x.xlsx").string());
     bad.addSheet("A").writeText(0, 0, "x");
     EXPECT_THROW(bad.close(), IoError);
 }

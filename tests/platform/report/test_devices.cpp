@@ -13,6 +13,7 @@
 #include "platform/report/devices.h"
 #include "platform/report/report.h"
 #include "tests/support/filereaders.h"
+#include "tests/support/tempdir.h"
 
 using namespace platform;
 using namespace platform::report;
@@ -25,14 +26,7 @@ std::string run(const std::string& cmd) {
     return testsupport::commandOutput(cmd);
 }
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / fmt::format("obx_report_{}", ::getpid());
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using TempDir = testsupport::TempDir;
 
 struct Fixture {
     MemoryPipeline rows{{{"ESPECIE", ColumnType::String}, {"VALOR", ColumnType::Float}}};
@@ -58,7 +52,7 @@ TEST(ReportDevices, PdfShowsTheTextsWithAccentsAndPageCounts) {
     Fixture fx;
     Document doc = fx.report.generate();
     ASSERT_GE(doc.pageCount(), 2);
-    fs::path pdf = dir.path / "relatório.pdf";
+    fs::path pdf = dir.path() / "relatório.pdf";
     writePdf(doc, pdf.string());
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_FALSE(fs::exists(pdf.string() + ".tmp"));
@@ -73,10 +67,10 @@ TEST(ReportDevices, PdfFailuresRaiseAndLeaveTheEarlierFile) {
     TempDir dir;
     Fixture fx;
     Document doc = fx.report.generate();
-    EXPECT_THROW(writePdf(doc, (dir.path / "nao_existe" / "x.pdf").string()), IoError);
-    EXPECT_FALSE(fs::exists(dir.path / "nao_existe"));
+    EXPECT_THROW(writePdf(doc, (dir.path() / "nao_existe" / "x.pdf").string()), IoError);
+    EXPECT_FALSE(fs::exists(dir.path() / "nao_existe"));
 
-    fs::path old = dir.path / "antigo.pdf";
+    fs::path old = dir.path() / "antigo.pdf";
     std::ofstream(old) << "conteudo anterior";
     EXPECT_THROW(writePdf(Document{}, old.string()), Error); // nothing to write
     std::ifstream in(old);
@@ -88,7 +82,7 @@ TEST(ReportDevices, ReportPrintDispatchesOnItsDevice) {
     TempDir dir;
     Fixture fx(3);
     fx.report.deviceType = DeviceType::PdfFile;
-    fx.report.outputFile = (dir.path / "saida.pdf").string();
+    fx.report.outputFile = (dir.path() / "saida.pdf").string();
     EXPECT_TRUE(fx.report.print());
     EXPECT_NE(pdfText(fx.report.outputFile).find("Espécie nº 2"), std::string::npos);
 
@@ -115,7 +109,7 @@ TEST(ReportDevices, PrinterDeviceDrawsTheChosenPages) {
     ASSERT_GE(doc.pageCount(), 2);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    fs::path out = dir.path / "impressora.pdf";
+    fs::path out = dir.path() / "impressora.pdf";
     printer.setOutputFileName(QString::fromStdString(out.string()));
     printDocument(doc, printer, 2, 2);
     std::string text = pdfText(out);
@@ -159,7 +153,7 @@ TEST(ReportDevices, PaperAndOrientationReachTheModelAndThePdf) {
         ASSERT_EQ(doc.pageCount(), 1);
         EXPECT_DOUBLE_EQ(doc.pages[0].width, c.width);
         EXPECT_DOUBLE_EQ(doc.pages[0].height, c.height);
-        fs::path pdf = dir.path / "papel.pdf";
+        fs::path pdf = dir.path() / "papel.pdf";
         writePdf(doc, pdf.string());
         std::string info = run(fmt::format("pdfinfo '{}' 2>/dev/null", pdf.string()));
         EXPECT_NE(info.find(c.pdfSize), std::string::npos) << info;

@@ -182,6 +182,16 @@ TEST_F(FormTest, CloseActionFreeReleasesTheWindowAfterItsModalRun) {
     EXPECT_EQ(destroyed, std::vector<std::string>{"F_Demo"});
 }
 
+TEST_F(FormTest, AWindowForOneUseIsFreedAsSoonAsItsModalRunEnds) {
+    make();
+    std::vector<std::string> destroyed;
+    form->destroyed = &destroyed;
+    whenModalShown([](Form& f) { f.find<Button>("B_OK")->click(); });
+    EXPECT_EQ(showModalAndFree(form), mrOk);
+    EXPECT_FALSE(form); // freed at once, no event loop needed
+    EXPECT_EQ(destroyed, std::vector<std::string>{"F_Demo"});
+}
+
 TEST_F(FormTest, DeferredReleaseKeepsTheObjectAliveUntilTheLoopRuns) {
     make();
     std::vector<std::string> destroyed;
@@ -326,7 +336,7 @@ TEST_F(FormTest, AlignedPanelsFillTheWindowInOrder) {
 TEST_F(FormTest, ScreenshotOfAFormIsWrittenAsPng) {
     make();
     form->Edit1->setText("texto");
-    const std::string path = "../screenshots/demo_form.png";
+    const std::string path = OBX_BINARY_DIR "/screenshots/demo_form.png";
     form->saveScreenshot(path);
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     QImage img(QString::fromStdString(path));

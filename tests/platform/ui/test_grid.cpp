@@ -106,7 +106,7 @@ TEST_F(DataTest, TitleClickDoubleClickMultiSelectAndCellColours) {
     const QImage img = g->view()->viewport()->grab().toImage();
     EXPECT_EQ(img.pixelColor(cellCenter(g, 1, 1) + QPoint(40, 0)), QColor(255, 0, 0)); // Bruno: inactive
     EXPECT_NE(img.pixelColor(cellCenter(g, 2, 1) + QPoint(40, 0)), QColor(255, 0, 0)); // Carla: active
-    form->saveScreenshot("../screenshots/data_form.png");
+    form->saveScreenshot(OBX_BINARY_DIR "/screenshots/data_form.png");
 }
 
 TEST_F(DataTest, ColumnsMadeFromTheFieldsFollowEachOpenAndTheAfterOpenHandler) {

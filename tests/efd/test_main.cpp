@@ -1,6 +1,0 @@
-// The EFD window's tests: one application object, offscreen, scripted modal runs.
-#include "tests/support/gui_test_main.h"
-
-int main(int argc, char** argv) {
-    return testsupport::RodaTestesDeJanelas(argc, argv, "obx_efd_", "# test settings\n");
-}
