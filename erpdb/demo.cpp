@@ -248,6 +248,10 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         demoEfdBloco1(conn, o, sum);
         // The older months of the São Paulo group, one for each older layout's file.
         demo::insereMesesAnteriores(b);
+        // The first generation's categories and exercise configuration of its months (to 2011).
+        if (o.year <= 2011) demoEfdPrimeiraGeracao(conn, o.year, o.month);
+        for (const auto& mes : mesesAnterioresDemo())
+            if (mes.ano <= 2011) demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

@@ -57,6 +57,13 @@ int documentosMesAnterior(const MesAnteriorDemo& mes, const DemoOptions& options
 // platform::Error when the database already holds companies or the options are out of range.
 DemoSummary generateDemo(platform::db::Connection& connection, const DemoOptions& options = {});
 
+// The first generation's configuration of a month of 2009 to 2011 (layout codes "002" to
+// "004"): the categories of the notes up to the month take the switches of the records they go
+// to (a note without a category takes a new one, in the fiscal books), and each company without
+// one gets the exercise configuration of the year, with the accountant of its assessment of the
+// month. Also for the tests of those layouts.
+void demoEfdPrimeiraGeracao(platform::db::Connection& connection, int year, int month);
+
 // A folder that holds (or is to hold) the demo database. Its file "erpdb-demo.status" says how
 // far the generation came: "incomplete" from before the schema is made until the data is
 // committed, "complete" after. A database without that file is no demo of this tool.

@@ -33,6 +33,9 @@ namespace {
 // The documents of a month are given for the default demo (3500 documents in the base month) and
 // scale with the demo's size: a small test database makes small older months too.
 constexpr MesAnteriorDemo kMesesAnteriores[] = {
+    {.ano = 2009, .mes = 11, .documentos = 300, .leiaute = "002"},
+    {.ano = 2010, .mes = 11, .documentos = 300, .leiaute = "003"},
+    {.ano = 2011, .mes = 11, .documentos = 300, .leiaute = "004"},
     {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .mesmoCnpj = true, .umaEmpresa = true},

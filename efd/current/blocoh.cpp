@@ -5,6 +5,10 @@
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace efd {
 
 using platform::Variant;

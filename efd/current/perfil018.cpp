@@ -1,5 +1,6 @@
 #include "efd/current/perfil018.h"
 
+#include "efd/current/perfil004.h"
 #include "efd/current/perfil007.h"
 #include "efd/current/perfil009.h"
 #include "efd/current/perfil010.h"
@@ -53,7 +54,9 @@ const std::vector<TPerfilEFD>& PerfisEFD() {
         AcrescentaPerfis009(v);                // "008" and "009"
         for (auto& p : PerfisEFD005a007(r017)) // "005" to "007"
             v.push_back(std::move(p));
-        AcrescentaPerfis010(v, r017); // "010" to "013"
+        AcrescentaPerfis010(v, r017);  // "010" to "013"
+        for (auto& r : PerfisEFD004()) // "002" to "004"
+            v.push_back(std::move(r));
         return v;
     }();
     return perfis;

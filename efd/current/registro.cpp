@@ -3,6 +3,7 @@
 #include <string>
 
 #include "efd/current/perfil018.h"
+#include "efd/current/tf_exportacaoefd203.h"
 #include "efd/current/tf_exportacaoefd204b.h"
 #include "efd/current/tf_exportacaoefd209b.h"
 #include "efd/current/tf_exportacaoefd211.h"
@@ -20,6 +21,21 @@
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 
+namespace {
+
+// The launch's run of a first-generation window: created with the detail window as owner under
+// its global instance, its GerenciarExportacaoEFD (shown modally there), released; "generated"
+// only when its file was written in this run.
+template <class TJanela>
+TResultadoGeracao AbreJanelaEFDPrimeira(const TParametrosGeracao& p, TJanela*& instancia) {
+    JanelaGeracao<TJanela> janela(instancia, p.Owner);
+    janela->v_idApuracaoIcms = p.IdApuracaoIcms;
+    janela->GerenciarExportacaoEFD(p.CodigoEmpresa, p.DataInicial, p.DataFinal, p.CaminhoArquivo);
+    return janela.resultado();
+}
+
+} // namespace
+
 void RegistraGeradoresEFD() {
     // The window classes by name, each with its global instance.
     static const std::map<std::string, std::function<TResultadoGeracao(const TParametrosGeracao&)>> janelas =
@@ -35,6 +51,12 @@ void RegistraGeradoresEFD() {
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD214); }},
             {"TF_ExportacaoEFD213",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD213); }},
+            {"TF_ExportacaoEFD203",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD203); }},
+            {"TF_ExportacaoEFD",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD); }},
+            {"TF_ExportacaoEFD202",
+             [](const TParametrosGeracao& p) { return AbreJanelaEFDPrimeira(p, F_ExportacaoEFD202); }},
             {"TF_ExportacaoEFD308",
              [](const TParametrosGeracao& p) { return AbreJanelaEFD(p, F_ExportacaoEFD308); }},
             {"TF_ExportacaoEFD306",

@@ -18,14 +18,27 @@ TF_ExportacaoEFD316* F_ExportacaoEFD316 = nullptr;
 namespace {
 const QColor kCorJanela(Qt::white);
 const QColor kCorMenu(240, 240, 240);
+} // namespace
 
-// The connection of the library's database "Data_Base" (the host's).
-platform::db::Connection& ConexaoDaBiblioteca() {
+platform::db::Connection& ConexaoEFD() {
     platform::db::Query q;
     q.setDatabaseName(kDataBase);
     return q.connection();
 }
-} // namespace
+
+void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes) {
+    try {
+        efd::TGeracaoEFD geracao(ConexaoEFD(), perfil, opcoes());
+        geracao.Executa();
+    } catch (const efd::TGeracaoRecusada& e) {
+        messageDlg(e.what(), MsgKind::Error, Buttons::Ok);
+        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
+        throw platform::Abort();
+    } catch (const std::exception&) {
+        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
+        throw;
+    }
+}
 
 TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
                                          int geraBloco1010, platform::DateTime dataInicial,
@@ -170,7 +183,7 @@ void TF_ExportacaoEFD316::ajustaTela(bool expandir) {
 }
 
 void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const std::string& caracter, double numero) {
-    efd::TListasChave listas(ConexaoDaBiblioteca());
+    efd::TListasChave listas(ConexaoEFD());
     listas.Inclui(static_cast<efd::TChave>(chave), caracter, numero);
 }
 
@@ -213,21 +226,8 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         }
         if (chkRegistroH010->checked()) EditorInventario->GravaPendente();
     }
-    platform::db::Connection& conexao = ConexaoDaBiblioteca();
-    try {
-        efd::TGeracaoEFD geracao(conexao, Perfil(), Opcoes());
-        geracao.Executa();
-    } catch (const efd::TGeracaoRecusada& e) {
-        messageDlg(e.what(), MsgKind::Error, Buttons::Ok);
-        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
-        throw platform::Abort();
-    } catch (const platform::Abort&) {
-        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
-        throw;
-    } catch (const std::exception&) {
-        messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
-        throw;
-    }
+    platform::db::Connection& conexao = ConexaoEFD();
+    GeraArquivoEFD(Perfil(), [this] { return Opcoes(); });
     // The file is in place under its name: the launch may stamp the generation.
     ArquivoGerado = true;
     efd::TListagemInconsistencias listagem(conexao, v_DataInicial, v_DataFinal);

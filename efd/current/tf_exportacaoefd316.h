@@ -3,6 +3,7 @@
 // code "018" (COD_VER "017" for periods before 2024). The launch creates it for one run with the
 // company, the assessment, the period and the path; "&Gerar Arquivo" runs the generation, and
 // ArquivoGerado turns true only once the file has been written and given its name.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,15 @@ private:
 };
 
 extern TF_ExportacaoEFD316* F_ExportacaoEFD316;
+
+// The connection of the library's database "Data_Base" (the host's), on which the windows run.
+platform::db::Connection& ConexaoEFD();
+// The generation of a window's run, the one failure path of every EFD window: the options (read
+// inside the run, so that their refusal takes the same path) and the run on the library's
+// connection. A refused run shows its message as an error and "Erro ao tentar gerar o arquivo!"
+// and stops silently (platform::Abort); any other failure shows "Erro ao tentar gerar o arquivo!"
+// and raises again. Returns only once the file is in place under its name.
+void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes);
 
 // The launch's run of an EFD window: created with the launch's parameters under its global
 // instance, shown modal, released; "generated" only when its file was written in this run.

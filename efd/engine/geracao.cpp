@@ -92,16 +92,44 @@ const TBlocoPlano* TPerfilEFD::Bloco(std::string_view letra) const {
     return nullptr;
 }
 
+namespace {
+
+const char* ArquivoEscopo(TEscopoEmpresas escopo) {
+    return escopo == TEscopoEmpresas::Empresa     ? "empresas_empresa"
+           : escopo == TEscopoEmpresas::MesmoCnpj ? "empresas_cnpj"
+                                                  : "empresas_cnpj_inscricao";
+}
+
+} // namespace
+
 void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEmpresa) {
-    const char* arquivo = escopo == TEscopoEmpresas::Empresa     ? "empresas_empresa"
-                          : escopo == TEscopoEmpresas::MesmoCnpj ? "empresas_cnpj"
-                                                                 : "empresas_cnpj_inscricao";
     listas.Limpa(kChaveEmpresas);
     platform::db::Query q(listas.Conexao());
-    q.setSql(efdmotorSql().text(arquivo));
+    q.setSql(efdmotorSql().text(ArquivoEscopo(escopo)));
     q.paramByName("codigo_empresa").setValue(codigoEmpresa);
     for (q.open(); !q.eof(); q.next())
         listas.Inclui(kChaveEmpresas, platform::Variant(), q.fields(0).value());
+}
+
+void PreencheEmpresasListadas(TListasChave& listas, TEscopoEmpresas escopo,
+                              const std::vector<int>& empresas) {
+    listas.Limpa(kChaveEmpresas);
+    platform::db::Query existe(listas.Conexao());
+    existe.setSql(efdmotorSql().text("empresa_existe"));
+    platform::db::Query q(listas.Conexao());
+    q.setSql(efdmotorSql().text(ArquivoEscopo(escopo)));
+    std::set<std::int64_t> incluidas;
+    for (int codigo : empresas) {
+        existe.close();
+        existe.paramByName("codigo_empresa").setValue(codigo);
+        existe.open();
+        if (existe.eof()) throw TGeracaoRecusada(fmt::format("Empresa ({}) não cadastrada!", codigo));
+        q.close();
+        q.paramByName("codigo_empresa").setValue(codigo);
+        for (q.open(); !q.eof(); q.next())
+            if (incluidas.insert(q.fields(0).asInt64()).second)
+                listas.Inclui(kChaveEmpresas, platform::Variant(), q.fields(0).value());
+    }
 }
 
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao) {
@@ -221,7 +249,10 @@ void TGeracaoEFD::Executa() {
     }
     for (TChave chave : perfil_.ChavesDaGeracao)
         listas_.Limpa(chave);
-    PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
+    if (opcoes_.Empresas.empty())
+        PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
+    else
+        PreencheEmpresasListadas(listas_, perfil_.Escopo, opcoes_.Empresas);
     if (perfil_.Verificacoes) perfil_.Verificacoes(*this);
     for (const auto& letra : leiaute_.Blocos()) {
         if (letra == "9") continue;

@@ -26,6 +26,10 @@ namespace efd {
 // What the window hands to a run.
 struct TOpcoesEFD {
     int CodigoEmpresa = 0;
+    // The companies a window lists for the run (the first generation's company list): key 5
+    // holds these with the profile's scope around each, a company that does not exist refused.
+    // Empty: the profile's scope around CodigoEmpresa.
+    std::vector<int> Empresas{};
     int IdApuracaoIcms = 0;
     platform::DateTime DataInicial;
     platform::DateTime DataFinal;
@@ -140,6 +144,9 @@ struct TPerfilEFD {
 
 // Fills key 5 with the companies of the scope around `codigoEmpresa` (emptied first).
 void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEmpresa);
+// Fills key 5 with the listed companies, each with the companies of the scope around it, once
+// (emptied first); a company that does not exist refuses the run naming it.
+void PreencheEmpresasListadas(TListasChave& listas, TEscopoEmpresas escopo, const std::vector<int>& empresas);
 
 // Every fault of the profile's plan against its register table and catalog: a register the
 // table lacks (and the profile does not omit), a statement no folder holds, a statement whose

@@ -115,6 +115,17 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
     const std::set<std::string, std::less<>> sem011 = {"0002", "1601", "C191", "C855", "C895", "K010",
                                                        "K290", "K291", "K292", "K300", "K301", "K302"};
     const Caso casos[] = {
+        // The first generation: its own folders, "018" only for the inventory store; the window's
+        // companies with their establishment groups.
+        {"002",
+         "002",
+         "TF_ExportacaoEFD202",
+         "EFD:002",
+         {"002", "003", "004", "018"},
+         {},
+         E::MesmoCnpjInscricao},
+        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004", "018"}, {}, E::MesmoCnpjInscricao},
+        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004", "018"}, {}, E::MesmoCnpjInscricao},
         {"005",
          "005",
          "TF_ExportacaoEFD204B",
@@ -173,7 +184,11 @@ TEST(EfdPerfis, OneRowPerGeneratedCode) {
         EXPECT_EQ(p.Janela, c.janela);
         EXPECT_EQ(p.Gerador, c.gerador);
         EXPECT_EQ(p.Pastas, c.pastas);
-        EXPECT_EQ(p.Omitidos, c.omitidos);
+        // The first generation's plan is its own: what it omits of it is checked against its table
+        // with every row above; the other codes name theirs here.
+        if (c.leiaute >= "005") {
+            EXPECT_EQ(p.Omitidos, c.omitidos);
+        }
         EXPECT_EQ(p.Escopo, c.escopo);
     }
     EXPECT_THROW(efd::PerfilEFD("001"), platform::Error);

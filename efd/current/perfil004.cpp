@@ -1,0 +1,165 @@
+#include "efd/current/perfil004.h"
+
+#include "platform/core/datetime.h"
+
+namespace efd {
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Query;
+
+namespace {
+
+TRegistroPlano Simples(const std::string& reg) {
+    return {.Reg = reg};
+}
+
+// A record of at most one row: written when its statement has a row; its count stored always.
+void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r) {
+    Query& q = plano.Abre(r);
+    if (!q.eof()) plano.EscreveLinha(r, q);
+    q.close();
+    plano.GravaContagens(r);
+}
+
+void Escreve0(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    TEscritorEFD& escritor = g.Escritor();
+    const TRegistroPlano r0000 = Simples("0000");
+    Query& q = plano.Abre(r0000);
+    if (q.eof()) throw TGeracaoRecusada("A empresa do arquivo não foi encontrada!");
+    if (q.fieldByName("COD_MUN").asString().find_first_not_of(' ') == std::string::npos)
+        throw TGeracaoRecusada(
+            "O CEP da empresa (" + q.fieldByName("CEP_EMPRESA").asString() +
+            ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
+    plano.EscreveLinha(r0000, q);
+    q.close();
+    plano.GravaContagens(r0000);
+    // 0000 belongs to block 0: the block's line counter starts with the run.
+    escritor.AbreBloco("0", true, false);
+    UmaLinha(plano, Simples("0005"));
+    UmaLinha(plano, Simples("0100"));
+    // The inventory's pass puts its holders, items and units into the lists before they are written.
+    g.ExecutaColetas();
+    for (const char* reg : {"0150", "0190", "0200"})
+        plano.Emite(Simples(reg));
+    escritor.FechaBloco("0");
+}
+
+// The period's bounds against the dates of the layout code.
+void VerificaDatas(const TGeracaoEFD& g) {
+    const std::string& codigo = g.Perfil().Leiaute;
+    const DateTime ini = g.Opcoes().DataInicial.date(), fim = g.Opcoes().DataFinal.date();
+    if (codigo == "004") {
+        const DateTime de = DateTime::fromCivil(2011, 1, 1), ate = DateTime::fromCivil(2011, 12, 31);
+        if (ini < de || fim < de)
+            throw TGeracaoRecusada(
+                "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar a versão anterior");
+        if (ini > ate || fim > ate)
+            throw TGeracaoRecusada("Período não permitido nesta versão. Para datas maiores de 31/12/2011 "
+                                   "utilizar a versão anterior (2.0.3)");
+    } else if (codigo == "003") {
+        const DateTime de = DateTime::fromCivil(2011, 1, 1);
+        if (ini >= de || fim >= de)
+            throw TGeracaoRecusada("Período não permitido nesta versão. Para datas a partir de 01/01/2011 "
+                                   "utilizar a nova versão");
+    }
+}
+
+} // namespace
+
+void Verificacoes004(TGeracaoEFD& g) {
+    VerificaDatas(g);
+    TExecutorPlano& plano = g.Plano();
+    // Without the exercise configuration block 0 has no accountant, and every later line that
+    // names a participant or an item would refer to a block 0 written without them.
+    Query& conf = plano.Abre(Simples("0100"));
+    const bool temConfiguracao = !conf.eof();
+    conf.close();
+    if (!temConfiguracao)
+        throw TGeracaoRecusada(
+            "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
+    Query& ap = plano.AbreSql("principal");
+    g.DefineChave("id_apuracao_principal", ap.eof() ? Variant(0) : ap.fields(0).value());
+    ap.close();
+}
+
+TBlocoPlano Bloco0_004() {
+    TBlocoPlano bloco{.Letra = "0", .Escreve = Escreve0};
+    for (const char* reg : {"0000", "0005", "0100", "0150", "0190", "0200"})
+        bloco.DosGanchos.push_back(Simples(reg));
+    return bloco;
+}
+
+TBlocoPlano BlocoC_004() {
+    static const std::vector<std::pair<std::string, std::string>> daNota = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    return {.Letra = "C",
+            .Registros = {{.Reg = "C100",
+                           .Filhos = {{.Reg = "C170",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
+                                      {.Reg = "C190",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}},
+                          {.Reg = "C500",
+                           .Filhos = {{.Reg = "C590",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+}
+
+TBlocoPlano BlocoD_004() {
+    static const std::vector<std::pair<std::string, std::string>> daNota = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    return {.Letra = "D",
+            .Registros = {{.Reg = "D100",
+                           .Filhos = {{.Reg = "D190",
+                                       .ParametrosPai = daNota,
+                                       .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+}
+
+TBlocoPlano BlocoE_004() {
+    return {.Letra = "E",
+            .Registros = {{.Reg = "E100",
+                           .Filhos = {{.Reg = "E110", .Filhos = {{.Reg = "E111"}, {.Reg = "E116"}}}}},
+                          {.Reg = "E500", .Filhos = {{.Reg = "E510"}, {.Reg = "E520"}}}},
+            .Movimento = TMovimento::Sempre};
+}
+
+std::vector<TPerfilEFD> PerfisEFD004() {
+    const TPerfilEFD r004{
+        .Leiaute = "004",
+        .CodVer = "004",
+        .Sql = &efd018Sql(),
+        // The inventory lines (H010) are the one statement read from the store of the later codes.
+        .Pastas = {"004", "018"},
+        .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+        .Legenda = "Escrituração Fiscal Digital - V. 2.0.3",
+        .Janela = "TF_ExportacaoEFD203",
+        .Gerador = "EFD:004",
+        .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
+                            kChaveInscricoesInvalidas},
+        .Verificacoes = Verificacoes004,
+        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
+        .Coletas = {BlocoH_Coleta},
+    };
+    TPerfilEFD r003 = r004;
+    r003.Leiaute = "003";
+    r003.CodVer = "003";
+    r003.Pastas = {"003", "004", "018"};
+    r003.Legenda = "Escrituração Fiscal Digital";
+    r003.Janela = "TF_ExportacaoEFD";
+    r003.Gerador = "EFD:003";
+    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas};
+    TPerfilEFD r002 = r003;
+    r002.Leiaute = "002";
+    r002.CodVer = "002";
+    r002.Pastas = {"002", "003", "004", "018"};
+    r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
+    r002.Janela = "TF_ExportacaoEFD202";
+    r002.Gerador = "EFD:002";
+    r002.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades};
+    return {r002, r003, r004};
+}
+
+} // namespace efd

@@ -1,0 +1,29 @@
+/* Q_Registro0000 of the first generation: the opening record of the run's company (the first of
+   the window's list) for the window's period; COD_VER is the layout code of the run. IND_ATIV
+   from the period's own-operations assessment of the company ("1" without one). The columns after
+   IND_ATIV are read by the run, not written. */
+SELECT '0000' REG,
+       :cod_ver COD_VER,
+       TO_CHAR(:codigo_finalidade) COD_FIN,
+       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
+       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
+       SUBSTR(OBRIX.RETIRA_ESPACOS(E.RAZAO_SOCIAL), 1, 100) NOME,
+       DECODE(E.TIPO_PESSOA, 'J', OBRIX.SO_NUMERO(E.CGC), ' ') CNPJ,
+       DECODE(E.TIPO_PESSOA, 'F', OBRIX.SO_NUMERO(E.CGC), ' ') CPF,
+       E.UF UF,
+       NVL(DECODE(UPPER(TRIM(E.INSCRICAO_ESTADUAL)), 'ISENTO', ' ',
+                  REPLACE(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')), ' ') IE,
+       NVL(LPAD(C.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ') COD_MUN,
+       NVL(E.INSCRICAO_MUNICIPAL, ' ') IM,
+       NVL(TRIM(E.SUFRAMA), ' ') SUFRAMA,
+       NVL(E.PERFIL_EFD, 'A') IND_PERFIL,
+       NVL((SELECT DECODE(NVL(MAX(A.ATIVIDADE_PREPONDERANTE), 0), 0, '0', '1')
+              FROM OBRIX_FIS.APURACAO_ICMS A
+             WHERE A.CODIGO_EMPRESA = E.CODIGO_EMPRESA
+               AND A.TIPO = 'P'
+               AND A.DATA_INICIAL = :data_inicial), '1') IND_ATIV,
+       E.CEP CEP_EMPRESA
+  FROM OBRIX_FIS.EMPRESA E
+  LEFT JOIN OBRIX_FIN.CEP P ON P.CEP = E.CEP
+  LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa

@@ -1,0 +1,13 @@
+/* Q_Registro0005 of the first generation: the complementary data of the run's company. */
+SELECT '0005' REG,
+       SUBSTR(OBRIX.RETIRA_ESPACOS(NVL(E.FANTASIA, E.RAZAO_SOCIAL)), 1, 60) FANTASIA,
+       NVL(LPAD(OBRIX.SO_NUMERO(E.CEP), 8, '0'), ' ') CEP,
+       NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(E.LOGRADOURO), 1, 60), ' ') END,
+       NVL(SUBSTR(E.NUMERO, 1, 10), ' ') NUM,
+       NVL(SUBSTR(E.COMPLEMENTO, 1, 60), ' ') COMPL,
+       NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(E.BAIRRO), 1, 60), ' ') BAIRRO,
+       NVL(SUBSTR(OBRIX.SO_NUMERO(E.TELEFONE), 1, 10), ' ') FONE,
+       NVL(SUBSTR(OBRIX.SO_NUMERO(E.FAX), 1, 10), ' ') FAX,
+       NVL(TRIM(E.E_MAIL), ' ') EMAIL
+  FROM OBRIX_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa

@@ -1,0 +1,25 @@
+/* Q_RegistroE520 of the first generation: the IPI balance of the period from the lines of E510
+   (debits of the exits, credits of the entries) and the previous credit balance of the company's
+   IPI assessment of the period; always one row. */
+SELECT 'E520' REG,
+       REPLACE(TO_CHAR(TRUNC(X.SD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SD_ANT_IPI,
+       REPLACE(TO_CHAR(TRUNC(X.DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_DEB_IPI,
+       REPLACE(TO_CHAR(TRUNC(X.CRED, 2), 'FM9999999999999990.00'), '.', ',') VL_CRED_IPI,
+       '0,00' VL_OD_IPI,
+       '0,00' VL_OC_IPI,
+       REPLACE(TO_CHAR(TRUNC(GREATEST(X.SD_ANT + X.CRED - X.DEB, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SC_IPI,
+       REPLACE(TO_CHAR(TRUNC(GREATEST(X.DEB - X.SD_ANT - X.CRED, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_IPI
+  FROM (SELECT NVL((SELECT MAX(P.SALDO_CREDOR_PERIODO_ANTERIOR) FROM OBRIX_FIS.APURACAO_IPI P
+                     WHERE P.CODIGO_EMPRESA = :codigo_empresa AND P.DATA_INICIAL = :data_inicial), 0) SD_ANT,
+               NVL(SUM(CASE WHEN I.CFOP >= 5000 THEN TRUNC(NVL(I.VLR_IPI_ITEM, 0), 2) END), 0) DEB,
+               NVL(SUM(CASE WHEN I.CFOP < 5000 THEN TRUNC(NVL(I.VLR_IPI_ITEM, 0), 2) END), 0) CRED
+          FROM (SELECT :data_inicial D FROM DUAL) B
+          LEFT JOIN (SELECT J.CFOP, J.VLR_IPI_ITEM
+                       FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
+                       JOIN OBRIX_NFE.ITEM_NOTA J ON J.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+                      WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                        AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
+                        AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1
+                        AND N.COD_SIT_NOTA NOT IN ('02', '04')
+                        AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
+                        AND TRIM(J.CST_IPI) IS NOT NULL) I ON 1 = 1) X

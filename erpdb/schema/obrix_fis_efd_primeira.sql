@@ -1,0 +1,71 @@
+-- ============================================================================
+-- What the first generation of the EFD ICMS/IPI file (layout codes "002" to
+-- "004", 2009 to 2011) reads beyond the base schema: the switches per record
+-- of the order and entry-note categories, and one row per fiscal document with
+-- its category's switches. Tables already declared elsewhere list only the
+-- columns this file adds (beside their key).
+-- ============================================================================
+
+-- LIVRO_FISCAL: 1 when the category's notes enter the fiscal books.
+-- NOTA_COMPLEMENTO: 1 for a category of complementary notes. EFD_REGISTRO...:
+-- 1 when the record of that code takes the category's documents (the
+-- participants of 0150, the items of 0200, the notes of C100 with their items
+-- C170 and analytic lines C190, the bills of C500, the transport documents of
+-- D100).
+CREATE TABLE OBRIX_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL,
+  LIVRO_FISCAL                 NUMBER(1) DEFAULT 1,
+  NOTA_COMPLEMENTO             NUMBER(1) DEFAULT 0,
+  EFD_REGISTRO0150             NUMBER(1) DEFAULT 0,
+  EFD_REGISTRO0200             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC100             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC170             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC190             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC500             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD100             NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_CATEGORIA_PEDIDO PRIMARY KEY (SEQUENCIAL_CATEGORIA_PEDIDO)
+);
+
+CREATE TABLE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (
+  SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10) NOT NULL,
+  LIVRO_FISCAL                  NUMBER(1) DEFAULT 1,
+  NOTA_COMPLEMENTO              NUMBER(1) DEFAULT 0,
+  EFD_REGISTRO0150              NUMBER(1) DEFAULT 0,
+  EFD_REGISTRO0200              NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC100              NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC170              NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC190              NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC500              NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD100              NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_CATEGORIA_NOTA_ENTRADA PRIMARY KEY (SEQUENCIAL_CATEGORIA_ENTRADA)
+);
+
+-- One row per fiscal document of either direction with the category of its
+-- business side and that category's switches. DATA_EFD: an outgoing document's
+-- issue date, an incoming one's later date of issue and entry (none when either
+-- is missing). COD_SIT_NOTA: "02" cancelled, "04" denied (own issue), "06" a
+-- complementary note (by its finality, or by its category), else "00".
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_NOTA_CATEGORIA AS
+SELECT N.ID_NOTA_FISCAL, N.CODIGO_EMPRESA, N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, N.MODELO, N.SERIE,
+       N.SUBSERIE, N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA,
+       CASE WHEN N.TIPO_DOCUMENTO = 1 THEN N.DATA_EMISSAO
+            ELSE GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END DATA_EFD,
+       N.SITUACAO_NFE, N.FINALIDADE, N.MODALIDADE_FRETE, N.FORMA_PAGAMENTO, N.VALOR_TOTAL, N.TOTAL_PRODUTOS,
+       N.CODIGO_TIPO_LIGACAO, N.CODIGO_GRUPO_TENSAO,
+       CASE WHEN N.SITUACAO_NFE = 'C' THEN '02'
+            WHEN N.SITUACAO_NFE = 'G' AND N.EMITENTE = 0 THEN '04'
+            WHEN N.FINALIDADE = 2 OR NVL(CP.NOTA_COMPLEMENTO, CE.NOTA_COMPLEMENTO) = 1 THEN '06'
+            ELSE '00' END COD_SIT_NOTA,
+       NVL(CP.LIVRO_FISCAL, CE.LIVRO_FISCAL) LIVRO_FISCAL,
+       NVL(CP.EFD_REGISTRO0150, CE.EFD_REGISTRO0150) EFD_REGISTRO0150,
+       NVL(CP.EFD_REGISTRO0200, CE.EFD_REGISTRO0200) EFD_REGISTRO0200,
+       NVL(CP.EFD_REGISTROC100, CE.EFD_REGISTROC100) EFD_REGISTROC100,
+       NVL(CP.EFD_REGISTROC170, CE.EFD_REGISTROC170) EFD_REGISTROC170,
+       NVL(CP.EFD_REGISTROC190, CE.EFD_REGISTROC190) EFD_REGISTROC190,
+       NVL(CP.EFD_REGISTROC500, CE.EFD_REGISTROC500) EFD_REGISTROC500,
+       NVL(CP.EFD_REGISTROD100, CE.EFD_REGISTROD100) EFD_REGISTROD100
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  LEFT JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 1
+  LEFT JOIN OBRIX_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
+  LEFT JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 0
+  LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CE ON CE.SEQUENCIAL_CATEGORIA_ENTRADA = E.SEQUENCIAL_CATEGORIA_ENTRADA;

@@ -1,0 +1,59 @@
+// The demo's pieces of the first generation played in the host on a demo database: each writes
+// var/out/efd-002.txt, efd-003.txt and efd-004.txt through the launch and the code's window, each
+// file consistent with its code's register table and block 9, and the launch stamps each month.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/db/connection.h"
+#include "support/arquivo_efd.h"
+#include "support/shell.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EfdDemoPiecePrimeira, EachPieceWritesItsMonthsFileThroughTheLaunch) {
+    const fs::path dir = fs::temp_directory_path() / ("efd_demo_primeira_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "var" / "out");
+    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const std::string db = (dir / "db").string();
+    const auto [codigoDemo, saidaDemo] = efdtest::Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
+    ASSERT_EQ(codigoDemo, 0) << saidaDemo;
+    struct Caso {
+        const char* peca;
+        const char* codigo;
+        const char* inicio;
+    };
+    const Caso casos[] = {{"56-efd-002.script", "002", "01/11/2009"},
+                          {"57-efd-003.script", "003", "01/11/2010"},
+                          {"58-efd-004.script", "004", "01/11/2011"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / c.peca;
+        const auto [codigo, saida] =
+            efdtest::Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
+                           "/obrix-host' --db '" + db + "' --script '" + peca.string() + "' 2>&1");
+        ASSERT_EQ(codigo, 0) << saida;
+        const fs::path arquivo = dir / "var" / "out" / (std::string("efd-") + c.codigo + ".txt");
+        ASSERT_TRUE(fs::is_regular_file(arquivo)) << saida;
+        const auto a = efdtest::LeArquivoEFD(arquivo, c.codigo);
+        EXPECT_EQ(efdtest::VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), c.codigo);
+        EXPECT_GT(a.Registros("C100").size(), 0u);
+        auto conexao = platform::db::Connection::openDirectory(db, false);
+        EXPECT_EQ(conexao
+                      ->selectValue(
+                          std::string("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1 "
+                                      "AND DATA_INICIAL = TO_DATE('") +
+                          c.inicio + "', 'DD/MM/YYYY') AND DATA_GERACAO_EFD IS NOT NULL")
+                      .asInteger(),
+                  1);
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
