@@ -65,7 +65,7 @@ void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis) {
     TPerfilEFD r009 = *base;
     r009.Leiaute = "009";
     r009.CodVer = "009";
-    r009.Pastas = {"009", "017", "018"};
+    r009.Pastas = {"009", "010-011", "017", "018"};
     r009.Omitidos = Omitidos(true);
     r009.Escopo = TEscopoEmpresas::Empresa;
     r009.Legenda = "Escrituração Fiscal Digital - V. 2.0.14";
@@ -77,7 +77,7 @@ void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis) {
     TPerfilEFD r008 = r009;
     r008.Leiaute = "008";
     r008.CodVer = "008";
-    r008.Pastas = {"008", "009", "017", "018"};
+    r008.Pastas = {"008", "009", "010-011", "017", "018"};
     r008.Omitidos = Omitidos(false);
     r008.Legenda = "Escrituração Fiscal Digital - V. 2.0.13";
     r008.Janela = "TF_ExportacaoEFD213";
