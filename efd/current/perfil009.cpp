@@ -66,6 +66,8 @@ void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis) {
     r009.Leiaute = "009";
     r009.CodVer = "009";
     r009.Pastas = {"009", "010-011", "017", "018"};
+    // C120's third field is the guide's NUM_DOC__IMP in the tables of "008" and "009".
+    r009.CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}};
     r009.Omitidos = Omitidos(true);
     r009.Escopo = TEscopoEmpresas::Empresa;
     r009.Legenda = "Escrituração Fiscal Digital - V. 2.0.14";

@@ -143,6 +143,8 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r010.Leiaute = "010";
     r010.CodVer = "010";
     r010.Pastas = {"010", "010-011", "010-012", "010-013", "017", "018"};
+    // C120's third field is NUM_DOC__IM in the tables of "010" to "012" ("013" takes the newer name).
+    r010.CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}};
     r010.Omitidos = Omitidos010();
     // One establishment: the run's company, as the file of 2016 names one CNPJ and one
     // registration for every document it carries.
@@ -189,6 +191,7 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r013.Leiaute = "013";
     r013.CodVer = "013";
     r013.Pastas = {"013", "010-013", "017", "018"};
+    r013.CamposRenomeados.clear();
     for (const char* reg : {"C191", "K290", "K291", "K292", "K300", "K301", "K302"})
         r013.Omitidos.erase(reg);
     r013.Legenda = "Escrituração Fiscal Digital - V. 3.0.1";
