@@ -10,6 +10,7 @@
 #include "efd/current/inconsistencias.h"
 #include "efd/current/perfil007.h"
 #include "efd_fixture.h"
+#include "estoque.h"
 
 namespace {
 
@@ -243,6 +244,49 @@ TEST(EfdLeiautes005a007, AnItemWithoutItsNcmIsWrittenBlankAndListed) {
         for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
             linhas.push_back(q.fieldByName("RELATORIO").asString() + ": " + q.fieldByName("NOME").asString());
         EXPECT_EQ(linhas, std::vector<std::string>{"Inconsistências NCM: Engrenagem sem NCM"});
+    }
+}
+
+// A product of the system's stock valued at its cost: "005" and "006" keep the six decimals of
+// H010 VL_UNIT (their valuation has no choice), "007" and later round the chosen valuation to two.
+// The cost is 10,00 for 3 units; the item value is the quantity times the unit value, truncated.
+TEST(EfdLeiautes005a007, TheProductsUnitCostKeepsTheDecimalsOfItsLayout) {
+    struct Caso {
+        std::string leiaute;
+        int ano, mes;
+        std::string vlUnit, vlItem;
+    };
+    const Caso casos[] = {
+        {"005", 2012, 3, "3,333333", "9,99"},
+        {"006", 2012, 9, "3,333333", "9,99"},
+        {"007", 2013, 11, "3,330000", "9,99"},
+        {"018", 2024, 11, "3,330000", "9,99"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
+        Mes m(c.ano, c.mes, 0);
+        const auto produto = m.f.item({.codigoProduto = "auto", .nome = "Cadeira", .tipoMaterial = "P"});
+        Estoque e(m.f.connection());
+        e.familia(produto);
+        e.entrada(m.empresa, e.almoxarifado(m.empresa), produto, 3, 10, DateTime::fromCivil(c.ano, c.mes, 5));
+        TempDir dir;
+        efd::TOpcoesEFD o = m.opcoes((dir / "efd.txt").string());
+        o.OpcaoInclusao = 0; // "Valores do Sistema"
+        o.EditaRegistroH010 = false;
+        o.DataBase = platform::lastDayOfMonth(DateTime::fromCivil(c.ano, c.mes, 1));
+        Gera(m.f.connection(), o, efd::PerfilEFD(c.leiaute));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
+        const std::string codigo =
+            m.f.connection()
+                .selectValue("SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                             std::to_string(produto))
+                .asString();
+        std::vector<std::string> linha;
+        for (const auto& l : a.Registros("H010"))
+            if (l.Campo("COD_ITEM") == codigo)
+                linha = {l.Campo("QTD"), l.Campo("VL_UNIT"), l.Campo("VL_ITEM")};
+        EXPECT_EQ(linha, (std::vector<std::string>{"3,000", c.vlUnit, c.vlItem}));
     }
 }
 
