@@ -4,6 +4,7 @@
 // run refused for an adjustment line without its code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ajustes.h"
@@ -287,6 +288,45 @@ TEST(EfdLeiautes005a007, TheProductsUnitCostKeepsTheDecimalsOfItsLayout) {
             if (l.Campo("COD_ITEM") == codigo)
                 linha = {l.Campo("QTD"), l.Campo("VL_UNIT"), l.Campo("VL_ITEM")};
         EXPECT_EQ(linha, (std::vector<std::string>{"3,000", c.vlUnit, c.vlItem}));
+    }
+}
+
+// The rate differential of an incoming CT-e of a company that writes D197: "006" writes the
+// D197 line with its item and lists the item in 0200; "005", whose layout has neither D195 nor
+// D197, writes no line naming the item and lists it nowhere.
+TEST(EfdLeiautes005a007, BlockZeroListsTheItemsOfD197OnlyWhereTheLayoutWritesD197) {
+    struct Caso {
+        std::string leiaute;
+        int ano, mes;
+        bool d197;
+    };
+    for (const Caso& c : {Caso{"005", 2012, 3, false}, Caso{"006", 2012, 9, true}}) {
+        SCOPED_TRACE(c.leiaute);
+        Mes m(c.ano, c.mes, 0);
+        m.f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_D197 = 1");
+        const auto frete = m.f.item({.nome = "Frete de material de uso e consumo"});
+        m.f.document({.empresa = m.empresa,
+                      .saida = false,
+                      .participante = m.f.participant({.nome = "Transportadora Minas Ltda", .uf = "MG"}),
+                      .modelo = "57",
+                      .emissao = DateTime::fromCivil(c.ano, c.mes, 12),
+                      .observacoesLivro = {"Frete de uso e consumo"},
+                      .itens = {{.material = frete,
+                                 .quantidade = 1,
+                                 .valorUnitario = 300,
+                                 .cfop = 2353,
+                                 .aliquotaIcms = 12,
+                                 .diferencialAliquota = 6,
+                                 .codigoAjusteDifal = "SP90090104"}}});
+        TempDir dir;
+        Gera(m.f.connection(), m.opcoes((dir / "efd.txt").string()), efd::PerfilEFD(c.leiaute));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
+        const std::string item = "M" + std::to_string(frete);
+        const auto d197 = a.Valores("D197", "COD_ITEM");
+        EXPECT_EQ(d197, c.d197 ? std::vector<std::string>{item} : std::vector<std::string>{});
+        const auto itens = a.Valores("0200", "COD_ITEM");
+        EXPECT_EQ(std::count(itens.begin(), itens.end(), item), c.d197 ? 1 : 0);
     }
 }
 
