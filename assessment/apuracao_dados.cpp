@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -15,6 +16,7 @@
 #include "platform/db/transaction.h"
 
 OBX_SQL_CATALOG(assessment);
+OBX_SQL_CATALOG(parcial);
 
 namespace assessment {
 
@@ -92,6 +94,41 @@ bool PeriodoFechadoNoBanco(Connection& c, std::int64_t idApuracao) {
     p.set("id", idApuracao);
     Variant n = c.selectValue(dados("periodo_fechado"), p);
     return n.asInt64() > 0;
+}
+
+int GravaDebitosEspeciaisNaoGravados(Connection& c) {
+    struct Apuracao {
+        Variant id, empresa, inicial, final_, principal;
+    };
+    std::vector<Apuracao> faltam;
+    {
+        auto cur = c.openCursor(dados("debitos_especiais_nao_gravados"));
+        while (cur.next())
+            faltam.push_back({cur.value("ID_APURACAO_ICMS"), cur.value("CODIGO_EMPRESA"),
+                              cur.value("DATA_INICIAL"), cur.value("DATA_FINAL"),
+                              cur.value("ID_APURACAO_ICMS_PRINCIPAL")});
+    }
+    if (faltam.empty()) return 0;
+    platform::db::Transaction tx(c);
+    for (const Apuracao& a : faltam) {
+        const bool parcial = !a.principal.isNull();
+        Query resumo(c);
+        resumo.setSql(parcial ? parcialSql().text("resumo/qry_resumo") : kSqlQryResumo);
+        resumo.paramByName("DATA_INICIAL").setAsDateTime(a.inicial.asDateTime());
+        resumo.paramByName("DATA_FINAL").setAsDateTime(a.final_.asDateTime());
+        resumo.paramByName("CODIGO_EMPRESA").setAsInteger(a.empresa.asInt64());
+        resumo.paramByName("ID_APURACAO").setAsInteger(a.id.asInt64());
+        if (parcial) resumo.paramByName("ID_APURACAO_PRINCIPAL").setAsInteger(a.principal.asInt64());
+        resumo.open();
+        Params p;
+        p.set("DEBITO_ESPECIAL",
+              resumo.isEmpty() ? Variant(0.0) : resumo.fieldByName("DEBITOS_EXTRA_APURACAO").value());
+        p.set("ID_APURACAO_ICMS", a.id.asInt64());
+        resumo.close();
+        c.execute(dados("debito_especial_grava"), p);
+    }
+    tx.commit();
+    return static_cast<int>(faltam.size());
 }
 
 namespace {
