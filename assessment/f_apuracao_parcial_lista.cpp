@@ -78,8 +78,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaApuracaoParcial() {
           Coluna{"TOTAL_CREDITO", "Total Crédito", 95, true},
           Coluna{"SALDO_DEVEDOR", "Saldo Devedor", 95, true}, Coluna{"DEDUCAO", "Dedução", 95, true},
           Coluna{"IMPOSTO_RECOLHER", "Imposto Recolher", 100, true}, Coluna{"ESTADO", "Estado", 60, false}}) {
-        auto* col = cxGridApuracaoParcial->addColumn("cxGridApuracaoParcial" + std::string(c.campo), c.titulo,
-                                                     c.campo, c.largura);
+        // An amount shows its list column: empty while the partial was never calculated.
+        auto* col =
+            cxGridApuracaoParcial->addColumn("cxGridApuracaoParcial" + std::string(c.campo), c.titulo,
+                                             (c.soma ? "LISTA_" : "") + std::string(c.campo), c.largura);
         if (!c.soma) continue;
         col->setDisplayFormat(",0.00");
         col->setSummary(SummaryKind::Sum, "#,0.00");
