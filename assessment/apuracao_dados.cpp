@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/codigoreceita.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
@@ -267,6 +268,10 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
         return Recusa{"Existem apurações no período informado, Verifique!", Recusa::Tipo::Informacao,
                       "dtpDataInicial"};
 
+    if (const auto problema =
+            ProblemaCodigoReceita(row.fieldByName("CODIGO_RECEITA_EFD").asString(), "Código Receita"))
+        return Recusa{*problema, Recusa::Tipo::Informacao, "dbeCodigoReceita"};
+
     if (row.fieldByName("CRC_CONTADOR").isNull())
         return Recusa{"É obrigatório informar o crc do contador! Verifique!", Recusa::Tipo::Informacao,
                       "DBEdit4"};
@@ -349,6 +354,9 @@ void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
 void GravaPagamentoEstado(Connection& c, const std::string& tipo, std::int64_t idEstado,
                           const Variant& idObrigacao, const Variant& codigoReceita,
                           const Variant& vencimento) {
+    if (!codigoReceita.isNull())
+        if (const auto problema = ProblemaCodigoReceita(codigoReceita.asString(), "Código Receita"))
+            throw platform::Error(*problema);
     Params p;
     p.set("vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
     p.set("receita", codigoReceita.isNull() ? Variant() : Variant(codigoReceita.asString()));

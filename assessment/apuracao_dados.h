@@ -126,7 +126,8 @@ void ExcluiApuracaoParcial(platform::db::Connection& c, std::int64_t parcial, st
 extern const char* const kMsgApuracaoFechada;
 
 // Payment data of a state row of ST ("ST") or DIFAL/FCP ("DIFAL"): written typed, in the
-// caller's transaction (no commit here).
+// caller's transaction (no commit here). A revenue code not of the state's form is refused
+// (platform::Error naming "Código Receita"), nothing written.
 void GravaPagamentoEstado(platform::db::Connection& c, const std::string& tipo, std::int64_t idEstado,
                           const platform::Variant& idObrigacao, const platform::Variant& codigoReceita,
                           const platform::Variant& vencimento);

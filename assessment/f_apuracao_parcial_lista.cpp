@@ -6,6 +6,7 @@
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_apuracao_parcial.h"
+#include "framework/codigoreceita.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/connection.h"
@@ -165,6 +166,9 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialBeforePost(Query& q) {
         Grava();
         if (!p.editing()) p.edit();
     }
+    if (const auto problema =
+            ProblemaCodigoReceita(q.fieldByName("CODIGO_RECEITA_EFD").asString(), "Código Receita"))
+        recusa(problema->c_str());
     const Variant di = q.fieldByName("DATA_INICIAL").value();
     const Variant df = q.fieldByName("DATA_FINAL").value();
     if (di.isNull() || df.isNull())

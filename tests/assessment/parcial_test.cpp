@@ -221,6 +221,25 @@ TEST_F(Parcial, APartialInsideItsPrincipalIsSavedWithItsLinkAndEachRefusalStopsT
             EXPECT_EQ(d.cxGridApuracaoParcial->textAt(2, coluna), "");
         }
 
+        // A revenue code not of the state's form refuses the save, naming its field.
+        d.Q_ApuracaoParcial.last();
+        const std::string recusa =
+            "O Código Receita \"ICMS 46\" não é um código de receita: informe os dígitos do código e, se "
+            "houver, o dígito verificador depois de um hífen (ex.: 046-2 ou 100102).";
+        const auto antes = dialogs_->shown().size();
+        dialogs_->answer(mrOk, recusa);
+        dialogs_->answer(mrNo, "Dados alterados. Deseja gravar o registro?");
+        naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& p) {
+            p.parcial().fieldByName("CODIGO_RECEITA_EFD").setValue(Variant(std::string("ICMS 46")));
+            try {
+                p.B_Grava->click();
+            } catch (const platform::Abort&) {
+            }
+        });
+        ASSERT_GT(dialogs_->shown().size(), antes);
+        EXPECT_EQ(dialogs_->shown()[antes].text, recusa);
+        EXPECT_EQ(conta("OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_RECEITA_EFD = 'ICMS 46'"), 0);
+
         // Saved again, a partial keeps its one link row.
         d.Q_ApuracaoParcial.last();
         naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& p) {
