@@ -138,6 +138,9 @@ struct TPerfilEFD {
     std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
+    // The statements read from a named folder instead of the first of `Pastas` that holds them
+    // ("C110" -> "018"); empty for "017"/"018".
+    TPastaPorInstrucao PastaPorInstrucao{};
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };
