@@ -25,7 +25,7 @@ struct Mes2016 {
     erpdb::Fixture f;
     int empresa = 0;
     long long apuracao = 0;
-    std::int64_t suprimento = 0, recibo = 0, entrada = 0, venda = 0;
+    std::int64_t suprimento = 0, recibo = 0, entrada = 0, venda = 0, devolucao = 0;
 
     Mes2016() {
         empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = kInscricao});
@@ -86,6 +86,19 @@ struct Mes2016 {
                                        .valorUnitario = 80,
                                        .cfop = 6102,
                                        .aliquotaIcms = 12}}});
+        // The client's return of part of the sale, which names the sale (C113 under its C110).
+        devolucao = f.document({.empresa = empresa,
+                                .saida = false,
+                                .participante = m.cliente,
+                                .documento = "9001",
+                                .emissao = DateTime::fromCivil(2016, 11, 20),
+                                .observacoes = "Devolucao parcial da NF 8001",
+                                .devolveNota = venda,
+                                .itens = {{.material = m.material,
+                                           .quantidade = 1,
+                                           .valorUnitario = 80,
+                                           .cfop = 2202,
+                                           .aliquotaIcms = 12}}});
     }
 
     // The COD_OBS of a note's (single) book observation.
@@ -122,7 +135,8 @@ TEST(EfdLeiautes010a013Blocos0C, ComplementaryInformationObservationsAndFreightO
     // The newer layouts: the supplies note's related document under a C110 of its own ("017"
     // only), the CF-e's observation in 0460 under C855 ("017" and "018").
     auto r017 = LinhasPorRegistro(a017), r018 = LinhasPorRegistro(a018);
-    EXPECT_EQ(r018["0450"], Texto{"0450|" + Codigo6(m.entrada) + "|Pedido 123"});
+    EXPECT_EQ(r018["0450"], (Texto{"0450|" + Codigo6(m.entrada) + "|Pedido 123",
+                                   "0450|" + Codigo6(m.devolucao) + "|Devolucao parcial da NF 8001"}));
     EXPECT_EQ(LinhasSoEm(r017["0450"], r018["0450"]),
               Texto{"0450|" + suprimento + "|NOTA SUPRIMENTOS REFERENCIADA"});
     EXPECT_EQ(a018.Valores("C855", "COD_OBS").size(), 1u);
@@ -136,8 +150,8 @@ TEST(EfdLeiautes010a013Blocos0C, ComplementaryInformationObservationsAndFreightO
         // 0450 and C110 as "018": only the notes that carry observations; no C113 for the
         // related document.
         EXPECT_EQ(r["0450"], r018["0450"]);
-        EXPECT_EQ(a.Valores("C110", "COD_INF"), Texto{Codigo6(m.entrada)});
-        EXPECT_EQ(a.Registros("C113").size(), 0u);
+        EXPECT_EQ(a.Valores("C110", "COD_INF"), (Texto{Codigo6(m.entrada), Codigo6(m.devolucao)}));
+        EXPECT_EQ(a.Valores("C113", "NUM_DOC"), Texto{"8001"});
         // 0460 lists the observations C195 names, the CF-e's none (the layout has no C855).
         const auto obs = a.Valores("0460", "COD_OBS");
         EXPECT_EQ(std::set<std::string>(obs.begin(), obs.end()),
