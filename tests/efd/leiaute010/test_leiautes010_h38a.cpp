@@ -9,8 +9,11 @@
 #include <set>
 
 #include "efd/current/perfil010.h"
+#include "efd/current/perfil018.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
+#include "platform/core/errors.h"
+#include "platform/db/sqlfiles.h"
 #include "support/comparacao_efd.h"
 
 namespace {
@@ -166,6 +169,24 @@ TEST(EfdLeiautes010a013Blocos0C, ComplementaryInformationObservationsAndFreightO
         EXPECT_EQ(IndFrete(a, m.entrada, "7003"), "1");
         EXPECT_EQ(IndFrete(a, m.venda, "8001"), "0");
     }
+}
+
+// A statement routed to a folder is read from it, before or past the chain; a routed name that
+// folder lacks is missing, never taken from the chain. "017" and "018" route nothing.
+TEST(EfdLeiautes010a013Blocos0C, ARoutedStatementIsReadFromItsFolderOnly) {
+    static const platform::db::SqlCatalog sql("teste", {{"novo/X", "SELECT 1 A FROM DUAL"},
+                                                        {"velho/X", "SELECT 2 A FROM DUAL"},
+                                                        {"velho/Y", "SELECT 3 A FROM DUAL"},
+                                                        {"novo/Z", "SELECT 4 A FROM DUAL"}});
+    const efd::TCatalogoEFD cadeia(sql, {"novo", "velho"}, {{"X", "velho"}, {"Z", "velho"}});
+    EXPECT_EQ(cadeia.Arquivo("X"), "velho/X");
+    EXPECT_EQ(cadeia.Arquivo("Y"), "velho/Y");
+    EXPECT_FALSE(cadeia.Tem("Z"));
+    EXPECT_THROW(cadeia.Arquivo("Z"), platform::Error);
+    EXPECT_TRUE(efd::Perfil017().PastaPorInstrucao.empty());
+    EXPECT_TRUE(efd::Perfil018().PastaPorInstrucao.empty());
+    for (const char* leiaute : {"010", "011", "012", "013"})
+        EXPECT_EQ(efd::PerfilEFD(leiaute).PastaPorInstrucao.size(), 5u) << leiaute;
 }
 
 } // namespace
