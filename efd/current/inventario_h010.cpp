@@ -166,7 +166,7 @@ TEditorInventarioH010::~TEditorInventarioH010() {
 
 std::string TEditorInventarioH010::Instrucao(const char* nome) const {
     const efd::TPerfilEFD& perfil = janela_.Perfil();
-    return efd::TCatalogoEFD(*perfil.Sql, perfil.Pastas).Texto(nome);
+    return efd::TCatalogoEFD(*perfil.Sql, perfil.Pastas, perfil.PastaPorInstrucao).Texto(nome);
 }
 
 std::string TEditorInventarioH010::Empresa() const {

@@ -44,6 +44,15 @@ std::vector<TBlocoPlano> Substitui(std::vector<TBlocoPlano> base, std::vector<TB
     return base;
 }
 
+// The statements "010" to "013" read past the "017" files of the same name: the complementary
+// information (0450, C110) and the referred documents (C113 and its participants) of "018", as no
+// incoming note of these years names its related documents there; the book observations of C100
+// and D100 alone (0460 of the layouts without C855 and C895, whose C800 notes name none).
+TPastaPorInstrucao Instrucoes010ForaDaCadeia() {
+    return {
+        {"0450", "018"}, {"C110", "018"}, {"C113", "018"}, {"C113_participantes", "018"}, {"0460", "007"}};
+}
+
 bool GeraBlocoK010(TGeracaoEFD& g) {
     return BlocoK_Gera(g);
 }
@@ -146,6 +155,7 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     // C120's third field is NUM_DOC__IM in the tables of "010" to "012" ("013" takes the newer name).
     r010.CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}};
     r010.Omitidos = Omitidos010();
+    r010.PastaPorInstrucao = Instrucoes010ForaDaCadeia();
     // No joint-production records in the block K model of "010" to "013": a joint-production
     // order is written as production (K230 with its K235, K250 with its K255).
     r010.ConjuntaComoProducao = true;

@@ -134,7 +134,7 @@ void PreencheEmpresasListadas(TListasChave& listas, TEscopoEmpresas escopo,
 
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao) {
     if (!perfil.Sql) return {"Perfil do leiaute " + perfil.Leiaute + " sem instruções SQL"};
-    const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas);
+    const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas, perfil.PastaPorInstrucao);
     return Falhas(perfil, catalogo, [&](const TRegistroPlano& r) {
         platform::db::Query q(conexao);
         q.setSql(catalogo.Texto(r.Instrucao()));
@@ -144,7 +144,7 @@ std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::C
 
 std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
     std::vector<std::string> linhas;
-    const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas);
+    const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas, perfil.PastaPorInstrucao);
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int nivel) {
         const std::string arquivo = perfil.Omitidos.count(r.Reg)  ? "-"
                                     : r.Composto                  ? "*"
@@ -158,7 +158,8 @@ std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
 TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& perfil, TOpcoesEFD opcoes)
     : conexao_(conexao), perfil_(perfil), opcoes_(std::move(opcoes)),
       leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)),
-      catalogo_(perfil.Sql ? *perfil.Sql : efdmotorSql(), perfil.Pastas), listas_(conexao) {
+      catalogo_(perfil.Sql ? *perfil.Sql : efdmotorSql(), perfil.Pastas, perfil.PastaPorInstrucao),
+      listas_(conexao) {
     parametros_.set("codigo_empresa", opcoes_.CodigoEmpresa);
     parametros_.set("id_apuracao_icms", opcoes_.IdApuracaoIcms);
     parametros_.set("data_inicial", opcoes_.DataInicial);

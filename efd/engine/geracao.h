@@ -146,6 +146,9 @@ struct TPerfilEFD {
     // field's six) is rounded to: the layout's own valuation rule. The inventory statement reads it
     // as the run value casas_vl_unit_produto.
     int CasasValorUnitarioProduto = 2;
+    // The statements read from a named folder instead of the first of `Pastas` that holds them
+    // ("C110" -> "018"); empty for "017"/"018".
+    TPastaPorInstrucao PastaPorInstrucao{};
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };

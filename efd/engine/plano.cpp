@@ -11,16 +11,24 @@ namespace efd {
 
 using platform::db::Query;
 
-TCatalogoEFD::TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas)
-    : sql_(sql), pastas_(std::move(pastas)) {}
+TCatalogoEFD::TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas,
+                           TPastaPorInstrucao pastaPorInstrucao)
+    : sql_(sql), pastas_(std::move(pastas)), pastaPorInstrucao_(std::move(pastaPorInstrucao)) {}
 
 bool TCatalogoEFD::Tem(std::string_view nome) const {
+    if (auto it = pastaPorInstrucao_.find(nome); it != pastaPorInstrucao_.end())
+        return sql_.contains(it->second + "/" + std::string(nome));
     for (const auto& pasta : pastas_)
         if (sql_.contains(pasta + "/" + std::string(nome))) return true;
     return false;
 }
 
 std::string TCatalogoEFD::Arquivo(std::string_view nome) const {
+    if (auto it = pastaPorInstrucao_.find(nome); it != pastaPorInstrucao_.end()) {
+        std::string arquivo = it->second + "/" + std::string(nome);
+        if (sql_.contains(arquivo)) return arquivo;
+        throw platform::Error("Instrução \"" + arquivo + "\" ausente do catálogo " + sql_.module());
+    }
     std::string pastas;
     for (const auto& pasta : pastas_) {
         std::string arquivo = pasta + "/" + std::string(nome);

@@ -46,11 +46,17 @@ struct TRegistroPlano {
 
 // The statements of one layout: a logical name is read from the first folder of the chain that
 // holds a file of that name ({"017", "018"}: "017/C110" in place of "018/C110").
+// Statements a layout reads from a folder of its own choosing instead of the first of its chain
+// that holds them (name -> folder): where a newer code's file overlays the one an older code shares
+// with a still newer code.
+using TPastaPorInstrucao = std::map<std::string, std::string, std::less<>>;
+
 class TCatalogoEFD {
 public:
-    TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas);
-    // "<folder>/<name>" of the first folder that has it; raises platform::Error naming the
-    // folders when none does.
+    TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas,
+                 TPastaPorInstrucao pastaPorInstrucao = {});
+    // "<folder>/<name>" of the folder the name is routed to, else of the first folder that has
+    // it; raises platform::Error naming the folders when none does.
     std::string Arquivo(std::string_view nome) const;
     bool Tem(std::string_view nome) const;
     std::string Texto(std::string_view nome) const;
@@ -59,6 +65,7 @@ public:
 private:
     const platform::db::SqlCatalog& sql_;
     std::vector<std::string> pastas_;
+    TPastaPorInstrucao pastaPorInstrucao_;
 };
 
 class TExecutorPlano {

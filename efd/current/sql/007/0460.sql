@@ -1,6 +1,6 @@
-/* Q_Registro0460 of layouts "006" and "007": the book observations of the period's notes of
-   registers C100 and D100 (C195 and D195 name them; these layouts have no C855 or C895); the code
-   is the observation id's last six digits. */
+/* Q_Registro0460 of layouts "006" and "007", and of "010" to "013" (their profiles name this file):
+   the book observations of the period's notes of registers C100 and D100 (C195 and D195 name them;
+   these layouts have no C855 or C895); the code is the observation id's last six digits. */
 SELECT '0460' REG,
        LPAD(TO_CHAR(MOD(O.ID_OBSERVACAO_LIVRO, 1000000)), 6, '0') COD_OBS,
        SUBSTR(TRIM(O.DESCRICAO), 1, 247) TXT
