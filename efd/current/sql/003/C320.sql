@@ -4,7 +4,8 @@
    series (:serie) and day (:dia) within its range, whose order category takes C320; a cancelled
    note adds nothing. VL_OPR is the items' accounting value. ID_NOTA_FISCAL: the highest note of
    the group with a text of additional information (none: empty), for the observations of block 0;
-   CST_ICMS, CFOP and ALIQ are read by C321. */
+   CST_ICMS, CFOP and ALIQ, with the C300 line's
+   SERIE, DIA, NUM_INI and NUM_FIN, are read by C321. */
 SELECT 'C320' REG,
        X.CST_ICMS,
        X.CFOP,
@@ -16,7 +17,11 @@ SELECT 'C320' REG,
        CASE WHEN X.ID_NOTA_FISCAL IS NULL THEN ' '
             ELSE LPAD(TO_CHAR(MOD(X.ID_NOTA_FISCAL, 1000000)), 6, '0') END COD_OBS,
        X.ALIQ,
-       X.ID_NOTA_FISCAL
+       X.ID_NOTA_FISCAL,
+       :serie SERIE,
+       :dia DIA,
+       :num_ini NUM_INI,
+       :num_fin NUM_FIN
   FROM (SELECT NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
                TO_CHAR(I.CFOP) CFOP,
                TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2) ALIQ,
