@@ -2,8 +2,8 @@
 // services (layout codes "002" to "004", November 2009 to 2011), for the São Paulo plant's
 // factory shop, each month before it is calculated, so that its assessment counts them:
 // - consumer-sale notes of model 02, series D, issued when the shop's fiscal printer was out of
-//   service, summarised by day (C300 to C321; one of them cancelled, C310), and two notes to an
-//   identified buyer that the shop books one by one (C350 to C390);
+//   service, summarised by day (C300 to C321; one of them cancelled, C310), and two notes to a
+//   consumer identified by her CPF that the shop books one by one (C350 to C390);
 // - the shop's fiscal printer (ECF, model 2D coupons) with a Z reduction on two days, one coupon
 //   cancelled (C400 to C490);
 // - the plant's fixed and mobile telephone bills (model 22, D500 and D590), taken without ICMS
@@ -98,11 +98,12 @@ void NotasModelo02(DemoBase& b, const DemoCompany& c, const DateTime& inicio) {
     };
     for (const auto& d : resumidas)
         LigaSaida(b, b.w.document(d), resumo);
-    // A restaurant of the city buying at the shop, with its CNPJ on the note.
-    ParticipantSpec restaurante;
-    restaurante.nome = "Cantina Bela Vista Ltda ME";
-    restaurante.inscricaoEstadual = "114.592.837.118";
-    const std::int64_t comprador = b.w.participant(restaurante);
+    // A consumer who asks for her CPF on the note (not a contributor: a buyer with a state
+    // registration gets an NF-e).
+    ParticipantSpec consumidora;
+    consumidora.nome = "Maria Aparecida de Souza";
+    consumidora.tipo = "F";
+    const std::int64_t comprador = b.w.participant(consumidora);
     for (const auto& d :
          {Venda(c.codigo, "02", "D", inicio + 22.0, {{&macarrao, 6}, {&molho, 4}}, false, comprador),
           Venda(c.codigo, "02", "D", inicio + 22.0, {{&biscoito, 3}}, false, comprador)})
@@ -174,6 +175,7 @@ void CuponsEcf(DemoBase& b, const DemoCompany& c, const DateTime& inicio) {
         pr.set("venda_bruta", bruta);
         b.exec(Sql("reducao"), pr);
         for (const auto& [codigo, valor] : {std::pair{"01T1800", tributado}, std::pair{"Can-T", cancelado}}) {
+            if (valor <= 0) continue; // a totaliser the day did not use
             Params pt;
             pt.set("codigo", codigo);
             pt.set("valor", valor);
@@ -189,7 +191,7 @@ void ContasTelefone(DemoBase& b, const DemoCompany& c, const DateTime& inicio) {
     const std::int64_t categoria = b.conn.selectValue(Sql("ultima_entrada")).asInt64();
     ParticipantSpec operadora;
     operadora.nome = "Telecomunicações Planalto Paulista S.A.";
-    operadora.inscricaoEstadual = "108.383.949.112";
+    operadora.inscricaoEstadual = stateRegistration(b.rng, "SP");
     const std::int64_t fornecedor = b.w.participant(operadora);
     for (const auto& [dia, descricao, valor] : std::vector<std::tuple<double, const char*, double>>{
              {4.0, "Serviço de telefonia fixa", 1285.40}, {11.0, "Serviço móvel pessoal", 642.90}}) {

@@ -1,7 +1,7 @@
 /* Q_RegistroC390 of the first generation, layout "002" (its observations of block 0 list the
-   consumer-sale summaries only, so COD_OBS stays empty, as in "004"): the analytic lines of one consumer-sale note
-   (:id_nota_fiscal), one per CST, CFOP and ICMS rate of its in-state sale items (CFOP 5, a
-   value), when its order category takes C390. VL_OPR is the items' accounting value.
+   consumer-sale summaries only, so COD_OBS stays empty, as in "004"): the analytic lines of one
+   consumer-sale note (:id_nota_fiscal), one per CST, CFOP and ICMS rate of its in-state sale items
+   (CFOP 5, a value), when its order category takes C390. VL_OPR is the items' accounting value.
    ID_NOTA_FISCAL: the note when it has a text of additional information (else empty), for the
    observations of block 0. */
 SELECT 'C390' REG,

@@ -1,7 +1,6 @@
-/* Q_RegistroC590 of the first generation, layout "002" (COD_OBS written when the bill has a
-   text: the code under which 0460 lists it, its id's last six digits zero-padded as 0450 and
-   0460 write them): the analytic lines of a utility bill
-   (:id_nota_fiscal), one per CST, CFOP and ICMS rate. */
+/* Q_RegistroC590 of the first generation, layout "002" (COD_OBS written when the bill has a text:
+   the code under which 0460 lists it, its id's last six digits zero-padded as 0450 and 0460 write
+   them): the analytic lines of a utility bill (:id_nota_fiscal), one per CST, CFOP and ICMS rate. */
 SELECT 'C590' REG,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,

@@ -1,11 +1,11 @@
-/* Q_RegistroC320 of the first generation, layouts "003" and "002" (COD_OBS written: the
-   code under which 0460 lists the note of ID_NOTA_FISCAL, its id's last six digits zero-padded): the analytic lines of one C300 line, one per CST,
-   CFOP and ICMS rate over the in-state sale items (CFOP 5, a value) of the valid notes of its
-   series (:serie) and day (:dia) within its range, whose order category takes C320; a cancelled
-   note adds nothing. VL_OPR is the items' accounting value. ID_NOTA_FISCAL: the highest note of
-   the group with a text of additional information (none: empty), for the observations of block 0;
-   CST_ICMS, CFOP and ALIQ, with the C300 line's
-   SERIE, DIA, NUM_INI and NUM_FIN, are read by C321. */
+/* Q_RegistroC320 of the first generation, layouts "003" and "002" (COD_OBS written: the code under
+   which 0460 lists the note of ID_NOTA_FISCAL, its id's last six digits zero-padded): the analytic
+   lines of one C300 line, one per CST, CFOP and ICMS rate over the in-state sale items (CFOP 5, a
+   value) of the valid notes of its series (:serie) and day (:dia) within its range, whose order
+   category takes C320; a cancelled note adds nothing. VL_OPR is the items' accounting value.
+   ID_NOTA_FISCAL: the highest note of the group with a text of additional information (none:
+   empty), for the observations of block 0; CST_ICMS, CFOP and ALIQ, with the C300 line's SERIE,
+   DIA, NUM_INI and NUM_FIN, are read by C321. */
 SELECT 'C320' REG,
        X.CST_ICMS,
        X.CFOP,

@@ -1,6 +1,6 @@
-/* Q_RegistroC390 of the first generation, layout "003" (COD_OBS written: the code under which
-   0460 lists the note, its id's last six digits zero-padded): the analytic lines of one consumer-sale note
-   (:id_nota_fiscal), one per CST, CFOP and ICMS rate of its in-state sale items (CFOP 5, a
+/* Q_RegistroC390 of the first generation, layout "003" (COD_OBS written: the code under which 0460
+   lists the note, its id's last six digits zero-padded): the analytic lines of one consumer-sale
+   note (:id_nota_fiscal), one per CST, CFOP and ICMS rate of its in-state sale items (CFOP 5, a
    value), when its order category takes C390. VL_OPR is the items' accounting value.
    ID_NOTA_FISCAL: the note when it has a text of additional information (else empty), for the
    observations of block 0. */

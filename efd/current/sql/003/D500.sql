@@ -1,10 +1,11 @@
-/* Q_RegistroD500 of the first generation, layouts "003" and "002" (COD_INF whenever the
-   document has a text, no 0450 switch; "002" ends the line with COD_CTA): the communication and telecommunication documents
-   (models 21 and 22) of the run's companies and period whose category belongs to the fiscal
-   books and takes D500: the services taken (incoming) and, for an establishment outside profile
-   B, the services rendered (outgoing; profile B books those in D600). A cancelled document keeps
-   REG to DT_DOC only. COD_INF is the code under which 0450 lists the document's text, when its
-   category takes 0450. ID_NOTA_FISCAL and CANCELADA are read by the children. */
+/* Q_RegistroD500 of the first generation, layouts "003" and "002" (COD_INF whenever the document
+   has a text, no 0450 switch; "002" ends the line with COD_CTA): the communication and
+   telecommunication documents (models 21 and 22) of the run's companies and period whose category
+   belongs to the fiscal books and takes D500: the services taken (incoming) and, for an
+   establishment outside profile B, the services rendered (outgoing; profile B books those in
+   D600). A cancelled document keeps REG to DT_DOC only. COD_INF is the code under which 0450 lists
+   the document's text, when its category takes 0450. ID_NOTA_FISCAL and CANCELADA are read by the
+   children. */
 SELECT 'D500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,

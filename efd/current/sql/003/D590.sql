@@ -1,8 +1,8 @@
 /* Q_RegistroD590 of the first generation, layouts "003" and "002" (COD_OBS written when the
-   document has a text: the code under which 0460 lists it, its id's last six digits zero-padded
-   as 0450 and 0460 write them): the analytic lines of one communication document
-   (:id_nota_fiscal, not cancelled) whose category takes D590, one per CST, CFOP and ICMS rate.
-   VL_OPR is the items' accounting value. */
+   document has a text: the code under which 0460 lists it, its id's last six digits zero-padded as
+   0450 and 0460 write them): the analytic lines of one communication document (:id_nota_fiscal,
+   not cancelled) whose category takes D590, one per CST, CFOP and ICMS rate. VL_OPR is the items'
+   accounting value. */
 SELECT 'D590' REG,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,
