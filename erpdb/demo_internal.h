@@ -136,5 +136,8 @@ void insereEstoque(DemoBase& b);
 // The older months of the São Paulo group (demo_meses_anteriores.cpp), after every area's rows of
 // the base month: each month's documents, calculated and closed.
 void insereMesesAnteriores(const DemoBase& base);
+// The first generation's consumer sales, fiscal printer and communication bills of an older
+// month up to 2011 (demo_efd_primeira_p1d.cpp), before the month is calculated.
+void insereConsumidorPrimeiraGeracao(DemoBase& b);
 
 } // namespace erpdb::demo

@@ -156,6 +156,7 @@ void insereMesesAnteriores(const DemoBase& base) {
             if (c.codigo == principal || (mes.mesmoCnpj && c.codigo == kDemoCompanies[1]))
                 b.companies.push_back(c);
         insereDocumentos(b);
+        if (mes.ano <= 2011) insereConsumidorPrimeiraGeracao(b);
         calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1), !mes.umaEmpresa);
     }
 }

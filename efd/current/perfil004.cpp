@@ -1,5 +1,7 @@
 #include "efd/current/perfil004.h"
 
+#include "efd/current/perfil004_p1d.h"
+
 #include "platform/core/datetime.h"
 
 namespace efd {
@@ -94,28 +96,33 @@ TBlocoPlano Bloco0_004() {
 TBlocoPlano BlocoC_004() {
     static const std::vector<std::pair<std::string, std::string>> daNota = {
         {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
-    return {.Letra = "C",
-            .Registros = {{.Reg = "C100",
-                           .Filhos = {{.Reg = "C170",
-                                       .ParametrosPai = daNota,
-                                       .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
-                                      {.Reg = "C190",
-                                       .ParametrosPai = daNota,
-                                       .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}},
-                          {.Reg = "C500",
-                           .Filhos = {{.Reg = "C590",
-                                       .ParametrosPai = daNota,
-                                       .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+    TBlocoPlano bloco{.Letra = "C",
+                      .Registros = {{.Reg = "C100",
+                                     .Filhos = {{.Reg = "C170",
+                                                 .ParametrosPai = daNota,
+                                                 .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
+                                                {.Reg = "C190",
+                                                 .ParametrosPai = daNota,
+                                                 .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}}}};
+    for (auto& r : RegistrosC300_004())
+        bloco.Registros.push_back(std::move(r));
+    bloco.Registros.push_back(
+        {.Reg = "C500",
+         .Filhos = {{.Reg = "C590", .ParametrosPai = daNota, .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}});
+    return bloco;
 }
 
 TBlocoPlano BlocoD_004() {
     static const std::vector<std::pair<std::string, std::string>> daNota = {
         {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
-    return {.Letra = "D",
-            .Registros = {{.Reg = "D100",
-                           .Filhos = {{.Reg = "D190",
-                                       .ParametrosPai = daNota,
-                                       .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+    TBlocoPlano bloco{.Letra = "D",
+                      .Registros = {{.Reg = "D100",
+                                     .Filhos = {{.Reg = "D190",
+                                                 .ParametrosPai = daNota,
+                                                 .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+    for (auto& r : RegistrosD500_004())
+        bloco.Registros.push_back(std::move(r));
+    return bloco;
 }
 
 TBlocoPlano BlocoE_004() {
@@ -141,7 +148,8 @@ std::vector<TPerfilEFD> PerfisEFD004() {
                             kChaveInscricoesInvalidas},
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
-        .Coletas = {BlocoH_Coleta},
+        .Coletas = {BlocoH_Coleta, ColetaC300D500_004},
+        .CamposRenomeados = CamposRenomeadosD500_004(),
     };
     TPerfilEFD r003 = r004;
     r003.Leiaute = "003";

@@ -79,7 +79,7 @@ TEST_F(EfdDemoPrimeira, EachMonthsFileIsValidAndCarriesItsAssessment) {
                   std::llround(cur.value(3).asFloat() * 100));
         // The debits by documents are the ICMS of the analytic lines of the exits.
         long long saidas = 0;
-        for (const char* reg : {"C190", "C590", "D190"})
+        for (const char* reg : {"C190", "C320", "C390", "C490", "C590", "D190", "D590"})
             for (const auto& l : a.Registros(reg))
                 if (l.Campo("CFOP").front() >= '5') saidas += Centavos(l.Campo("VL_ICMS"));
         EXPECT_EQ(Centavos(e110[0].Campo("VL_TOT_DEBITOS")), saidas);

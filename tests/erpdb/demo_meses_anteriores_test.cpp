@@ -58,12 +58,15 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
         const Params p = mes(m);
         // The group's principal company, and its second one when the month's layout reads the
         // companies of the CNPJ; none of the others; a small month, as the options ask: a quarter of
-        // the month's documents option a company, with its freight and electricity bills.
+        // the month's documents option a company, with its freight and electricity bills (the
+        // factory shop's model 02 notes, printer coupons and telephone bills of the months to 2011
+        // aside).
         const int empresas = m.mesmoCnpj ? 2 : 1;
         const int porEmpresa = erpdb::documentosMesAnterior(m, kOpcoes) / 4;
         const auto grupo =
             c().selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA IN (1, 2) "
-                            "AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim",
+                            "AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim "
+                            "AND TRIM(MODELO) NOT IN ('02', '2D', '22')",
                             p)
                 .asInt64();
         EXPECT_GE(grupo, empresas * porEmpresa);

@@ -186,8 +186,9 @@ TEST_F(Demo, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
          "WHERE "
          "N.TIPO_DOCUMENTO = 1 AND TRIM(N.MODELO) = '57' AND T.ID_CIDADE_FIM_PRESTACAO IS NULL AND "
          "N.MUNICIPIO_DESTINO_FRETE IS NULL"},
-        {"a note of model 02, which no register of a 2024 file carries",
-         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE TRIM(MODELO) = '02'"},
+        {"a note of model 02 after 2011 (only the first generation's months, to 2011, have them)",
+         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE TRIM(MODELO) = '02' AND DATA_EMISSAO >= "
+         "TO_DATE('01/01/2012', 'DD/MM/YYYY')"},
         {"a communication bought with credit or off the state's rate",
          "SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
          "I.ID_NOTA_FISCAL WHERE TRIM(N.MODELO) IN ('21', '22') AND (I.VALOR_ICMS > 0 OR I.ALIQUOTA_ICMS NOT "

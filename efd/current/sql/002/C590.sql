@@ -1,0 +1,19 @@
+/* Q_RegistroC590 of the first generation, layout "002" (COD_OBS written when the bill has a text:
+   the code under which 0460 lists it, its id's last six digits zero-padded as 0450 and 0460 write
+   them): the analytic lines of a utility bill (:id_nota_fiscal), one per CST, CFOP and ICMS rate. */
+SELECT 'C590' REG,
+       NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
+       TO_CHAR(I.CFOP) CFOP,
+       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_CONTABIL, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_OPR,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS_ST,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_ST,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
+       CASE WHEN (SELECT TRIM(N.OBSERVACOES) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal) IS NULL
+            THEN ' ' ELSE LPAD(TO_CHAR(MOD(:id_nota_fiscal, 1000000)), 6, '0') END COD_OBS
+  FROM OBRIX_NFE.ITEM_NOTA I
+ WHERE I.ID_NOTA_FISCAL = :id_nota_fiscal
+ GROUP BY NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, NVL(I.ALIQUOTA_ICMS, 0)
+ ORDER BY 2, 3, 4

@@ -1,0 +1,25 @@
+/* Q_RegistroD590 of the first generation, layouts "003" and "002" (COD_OBS written when the
+   document has a text: the code under which 0460 lists it, its id's last six digits zero-padded as
+   0450 and 0460 write them): the analytic lines of one communication document (:id_nota_fiscal,
+   not cancelled) whose category takes D590, one per CST, CFOP and ICMS rate. VL_OPR is the items'
+   accounting value. */
+SELECT 'D590' REG,
+       NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
+       TO_CHAR(I.CFOP) CFOP,
+       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_CONTABIL, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_OPR,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS_ST,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_ST,
+       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
+       CASE WHEN MAX(TRIM(N.OBSERVACOES)) IS NULL THEN ' '
+            ELSE LPAD(TO_CHAR(MOD(MAX(N.ID_NOTA_FISCAL), 1000000)), 6, '0') END COD_OBS
+  FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
+  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.LIVRO_FISCAL = 1
+   AND N.EFD_REGISTROD590 = 1
+   AND N.COD_SIT_NOTA NOT IN ('02', '04')
+ GROUP BY NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2)
+ ORDER BY 2, 3, 4

@@ -1,0 +1,43 @@
+/* Q_RegistroC300 of the first generation: the daily summary of the consumer-sale notes (model
+   02) of the run's companies and period whose order category belongs to the fiscal books and
+   takes C300, one line per series and day. The range covers every note of the series and day
+   with an in-state sale item (CFOP 5, a value), the cancelled ones included (their numbers go to
+   C310); VL_DOC, VL_PIS and VL_COFINS leave the cancelled notes out. SERIE, DIA, NUM_INI and
+   NUM_FIN are read by the children. */
+SELECT 'C300' REG,
+       '02' COD_MOD,
+       NVL(SUBSTR(TRIM(X.SERIE), 1, 4), ' ') SER,
+       ' ' SUB,
+       TO_CHAR(X.NUM_INI) NUM_DOC_INI,
+       TO_CHAR(X.NUM_FIN) NUM_DOC_FIN,
+       TO_CHAR(X.DIA, 'DDMMYYYY') DT_DOC,
+       REPLACE(TO_CHAR(TRUNC(X.VALOR, 2), 'FM9999999999999990.00'), '.', ',') VL_DOC,
+       REPLACE(TO_CHAR(TRUNC(X.PIS, 2), 'FM9999999999999990.00'), '.', ',') VL_PIS,
+       REPLACE(TO_CHAR(TRUNC(X.COFINS, 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS,
+       ' ' COD_CTA,
+       NVL(TRIM(X.SERIE), ' ') SERIE,
+       X.DIA,
+       X.NUM_INI,
+       X.NUM_FIN
+  FROM (SELECT N.SERIE, TRUNC(N.DATA_EMISSAO) DIA,
+               MIN(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_INI,
+               MAX(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_FIN,
+               SUM(CASE WHEN N.COD_SIT_NOTA = '02' THEN 0 ELSE NVL(N.VALOR_TOTAL, 0) END) VALOR,
+               SUM(CASE WHEN N.COD_SIT_NOTA = '02' THEN 0 ELSE NVL(T.PIS, 0) END) PIS,
+               SUM(CASE WHEN N.COD_SIT_NOTA = '02' THEN 0 ELSE NVL(T.COFINS, 0) END) COFINS
+          FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
+          LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(NVL(I.VALOR_PIS, 0)) PIS, SUM(NVL(I.VALOR_COFINS, 0)) COFINS
+                       FROM OBRIX_NFE.ITEM_NOTA I
+                      GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND N.TIPO_DOCUMENTO = 1
+           AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
+           AND N.LIVRO_FISCAL = 1
+           AND N.EFD_REGISTROC300 = 1
+           AND TRIM(N.MODELO) = '02'
+           AND N.COD_SIT_NOTA <> '04'
+           AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA I
+                        WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+                          AND SUBSTR(TO_CHAR(I.CFOP), 1, 1) = '5' AND NVL(I.TOTAL_ITEM, 0) > 0)
+         GROUP BY N.SERIE, TRUNC(N.DATA_EMISSAO)) X
+ ORDER BY X.DIA, X.SERIE

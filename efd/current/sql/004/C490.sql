@@ -1,0 +1,25 @@
+/* Q_RegistroC490 of the first generation: the analytic lines of one Z reduction (:id_reducao_z)
+   per CST, CFOP and ICMS rate, from its valid sales whose order category takes C400. VL_OPR is
+   the items' accounting value, rounded per item. */
+SELECT 'C490' REG,
+       X.CST_ICMS,
+       X.CFOP,
+       REPLACE(TO_CHAR(X.ALIQ, 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
+       REPLACE(TO_CHAR(X.OPR, 'FM9999999999999990.00'), '.', ',') VL_OPR,
+       REPLACE(TO_CHAR(TRUNC(X.BC, 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+       REPLACE(TO_CHAR(TRUNC(X.ICMS, 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+       ' ' COD_OBS
+  FROM (SELECT LPAD(NVL(S.CST_ICMS, '0'), 3, '0') CST_ICMS,
+               LPAD(TO_CHAR(S.CFOP), 4, '0') CFOP,
+               TRUNC(NVL(S.ALIQUOTA_ICMS, 0), 2) ALIQ,
+               SUM(ROUND(NVL(S.VALOR_CONTABIL, 0), 2)) OPR,
+               SUM(NVL(S.BASE_CALCULO_ICMS, 0)) BC,
+               SUM(NVL(S.VALOR_ICMS, 0)) ICMS
+          FROM OBRIX_FIS.V_EFD_VENDA_REDUCAO_Z S
+          JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
+         WHERE S.ID_REDUCAO_Z = :id_reducao_z
+           AND N.LIVRO_FISCAL = 1
+           AND N.EFD_REGISTROC400 = 1
+           AND N.COD_SIT_NOTA NOT IN ('02', '04')
+         GROUP BY LPAD(NVL(S.CST_ICMS, '0'), 3, '0'), LPAD(TO_CHAR(S.CFOP), 4, '0'), TRUNC(NVL(S.ALIQUOTA_ICMS, 0), 2)) X
+ ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ

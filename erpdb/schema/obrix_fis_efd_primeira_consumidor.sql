@@ -1,0 +1,68 @@
+-- ============================================================================
+-- What the first generation of the EFD ICMS/IPI file (layout codes "002" to
+-- "004") reads for its consumer-sale notes (C300 to C390), its fiscal-printer
+-- sales (C400 to C490) and its communication documents (D500 to D590): the
+-- switch of each of those records on the order and entry-note categories, and
+-- one row per fiscal document with them.
+-- ============================================================================
+
+-- EFD_REGISTRO...: 1 when the record of that code takes the category's
+-- documents: the daily summaries of model 02 notes (C300) with their cancelled
+-- numbers (C310), analytic lines (C320) and items (C321); the single model 02
+-- note (C350) with its items (C370) and analytic lines (C390); the
+-- fiscal-printer sales (C400 and its children); the communication documents
+-- (D500) with their items (D510) and analytic lines (D590); the texts of
+-- record 0450 that COD_INF names.
+CREATE TABLE OBRIX_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL,
+  EFD_REGISTROC300             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC310             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC320             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC321             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC350             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC370             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC390             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC400             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD500             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD510             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD590             NUMBER(1) DEFAULT 0,
+  EFD_REGISTRO0450             NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_CATEGORIA_PEDIDO PRIMARY KEY (SEQUENCIAL_CATEGORIA_PEDIDO)
+);
+
+CREATE TABLE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (
+  SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10) NOT NULL,
+  EFD_REGISTROD500              NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD590              NUMBER(1) DEFAULT 0,
+  EFD_REGISTRO0450              NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_CATEGORIA_NOTA_ENTRADA PRIMARY KEY (SEQUENCIAL_CATEGORIA_ENTRADA)
+);
+
+-- One row per fiscal document of either direction (as V_EFD_NOTA_CATEGORIA)
+-- with the switches above of its business side's category, its text of
+-- additional information (OBSERVACOES) and, for an outgoing one, the terminal
+-- its exit note names. An incoming document takes no consumer-sale or
+-- fiscal-printer record: those switches exist only on the order categories.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 AS
+SELECT V.ID_NOTA_FISCAL, V.CODIGO_EMPRESA, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.SERIE,
+       V.SUBSERIE, V.DOCUMENTO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.DATA_EFD, V.SITUACAO_NFE,
+       V.VALOR_TOTAL, V.COD_SIT_NOTA, V.LIVRO_FISCAL, N.OBSERVACOES, S.SEQUENCIAL_PDV,
+       NVL(CP.NOTA_COMPLEMENTO, CE.NOTA_COMPLEMENTO) NOTA_COMPLEMENTO,
+       NVL(CP.EFD_REGISTROC300, 0) EFD_REGISTROC300,
+       NVL(CP.EFD_REGISTROC310, 0) EFD_REGISTROC310,
+       NVL(CP.EFD_REGISTROC320, 0) EFD_REGISTROC320,
+       NVL(CP.EFD_REGISTROC321, 0) EFD_REGISTROC321,
+       NVL(CP.EFD_REGISTROC350, 0) EFD_REGISTROC350,
+       NVL(CP.EFD_REGISTROC370, 0) EFD_REGISTROC370,
+       NVL(CP.EFD_REGISTROC390, 0) EFD_REGISTROC390,
+       NVL(CP.EFD_REGISTROC400, 0) EFD_REGISTROC400,
+       NVL(CP.EFD_REGISTROD500, CE.EFD_REGISTROD500) EFD_REGISTROD500,
+       NVL(CP.EFD_REGISTROD510, 0) EFD_REGISTROD510,
+       NVL(CP.EFD_REGISTROD590, CE.EFD_REGISTROD590) EFD_REGISTROD590,
+       NVL(CP.EFD_REGISTRO0450, CE.EFD_REGISTRO0450) EFD_REGISTRO0450
+  FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
+  LEFT JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND V.TIPO_DOCUMENTO = 1
+  LEFT JOIN OBRIX_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
+  LEFT JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL AND V.TIPO_DOCUMENTO = 0
+  LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CE ON CE.SEQUENCIAL_CATEGORIA_ENTRADA = E.SEQUENCIAL_CATEGORIA_ENTRADA;
