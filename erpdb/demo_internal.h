@@ -136,5 +136,9 @@ void insereEstoque(DemoBase& b);
 // The older months of the São Paulo group (demo_meses_anteriores.cpp), after every area's rows of
 // the base month: each month's documents, calculated and closed.
 void insereMesesAnteriores(const DemoBase& base);
+// Calculates and closes the principal assessment of an older month (again, when an area adds
+// documents to the month): of every company of its CNPJ (`consolida`), or of the company alone.
+void calculaEFecha(platform::db::Connection& conn, int empresa, const std::string& uf,
+                   const platform::DateTime& inicio, bool consolida);
 
 } // namespace erpdb::demo
