@@ -3,7 +3,9 @@
    The debits and credits by documents and the previous balance as the assessment stored them; the
    adjustments as its lines written in E111, by the fourth character of their code (0 other
    debits, 1 credit reversals, 2 other credits, 3 debit reversals, 4 deductions, 5 special debits),
-   so that the balances follow from the lines the file carries. Always one row. */
+   so that the balances follow from the lines the file carries; the balances are rounded to the
+   cent, their parts being whole cents (a truncation would lose a cent to the difference of two
+   amounts). Always one row. */
 SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(X.DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS,
        '0,00' VL_AJ_DEBITOS,
@@ -14,12 +16,12 @@ SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(X.AJ_CRED, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_AJ_CREDITOS,
        REPLACE(TO_CHAR(TRUNC(X.EST_DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_ESTORNOS_DEB,
        REPLACE(TO_CHAR(TRUNC(X.SLD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CREDOR_ANT,
-       REPLACE(TO_CHAR(TRUNC(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0), 2),
+       REPLACE(TO_CHAR(ROUND(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0), 2),
                        'FM9999999999999990.00'), '.', ',') VL_SLD_APURADO,
        REPLACE(TO_CHAR(TRUNC(X.DED, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DED,
-       REPLACE(TO_CHAR(TRUNC(GREATEST(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0)
+       REPLACE(TO_CHAR(ROUND(GREATEST(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0)
                                       - X.DED, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_RECOLHER,
-       REPLACE(TO_CHAR(TRUNC(GREATEST(X.CRED + X.AJ_CRED + X.EST_DEB + X.SLD_ANT - X.DEB - X.AJ_DEB - X.EST_CRED, 0), 2),
+       REPLACE(TO_CHAR(ROUND(GREATEST(X.CRED + X.AJ_CRED + X.EST_DEB + X.SLD_ANT - X.DEB - X.AJ_DEB - X.EST_CRED, 0), 2),
                        'FM9999999999999990.00'), '.', ',') VL_SLD_CREDOR_TRANSPORTAR,
        REPLACE(TO_CHAR(TRUNC(X.DEB_ESP, 2), 'FM9999999999999990.00'), '.', ',') DEB_ESP
   FROM (SELECT NVL(MAX(A.VALOR_SAIDA), 0) DEB,
