@@ -64,17 +64,15 @@ void VendasSt(platform::db::Connection& conn, DataWriter& w, int empresa, const 
         d.empresa = empresa;
         d.participante = clientes[k % clientes.size()];
         d.emissao = inicio + static_cast<double>(6 + 10 * k);
-        DocumentItemSpec it;
-        it.material = material.isNull() ? 0 : material.asInt64();
-        it.produto = produto.isNull() ? std::string() : produto.asString();
-        it.quantidade = 60 + 25 * static_cast<double>(k);
-        it.valorUnitario = 11.4;
-        it.cfop = 6401;
-        it.cstIcms = "010";
-        it.aliquotaIcms = 12;
-        it.mvaSt = 45;
-        it.aliquotaIcmsSt = 19;
-        d.itens = {it};
+        d.itens = {{.material = material.isNull() ? 0 : material.asInt64(),
+                    .produto = produto.isNull() ? std::string() : produto.asString(),
+                    .quantidade = 60 + 25 * static_cast<double>(k),
+                    .valorUnitario = 11.4,
+                    .cfop = 6401,
+                    .cstIcms = "010",
+                    .aliquotaIcms = 12,
+                    .mvaSt = 45,
+                    .aliquotaIcmsSt = 19}};
         w.document(d);
     }
 }
@@ -90,19 +88,17 @@ void Exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, cons
     d.empresa = empresa;
     d.participante = estrangeiro.asInt64();
     d.emissao = inicio + 11.0;
-    DocumentItemSpec it;
-    it.material = cur.value(0).asInt64();
-    it.produto = cur.value(1).asString();
-    it.quantidade = 1800;
-    it.valorUnitario = 9.85;
-    it.cfop = 7101;
-    it.cstIcms = "041";
-    it.aliquotaIcms = 0;
-    it.cstPis = "08";
-    it.aliquotaPis = 0;
-    it.cstCofins = "08";
-    it.aliquotaCofins = 0;
-    d.itens = {it};
+    d.itens = {{.material = cur.value(0).asInt64(),
+                .produto = cur.value(1).asString(),
+                .quantidade = 1800,
+                .valorUnitario = 9.85,
+                .cfop = 7101,
+                .cstIcms = "041",
+                .aliquotaIcms = 0,
+                .cstPis = "08",
+                .aliquotaPis = 0,
+                .cstCofins = "08",
+                .aliquotaCofins = 0}};
     const std::int64_t nf = w.document(d);
     Params pn;
     pn.set("nf", nf);
@@ -136,13 +132,12 @@ void Empilhadeira(platform::db::Connection& conn, DataWriter& w, int empresa, co
     d.participante = fornecedor.asInt64();
     d.emissao = dia - 1.0;
     d.entradaSaida = dia;
-    DocumentItemSpec it;
-    it.material = material.asInt64();
-    it.valorUnitario = 94500;
-    it.cfop = 1551;
-    it.aliquotaIcms = 18;
-    it.cstPis = "50";
-    it.cstCofins = "50";
+    const DocumentItemSpec it{.material = material.asInt64(),
+                              .valorUnitario = 94500,
+                              .cfop = 1551,
+                              .aliquotaIcms = 18,
+                              .cstPis = "50",
+                              .cstCofins = "50"};
     d.itens = {it};
     const std::int64_t nf = w.document(d);
     const double icms = computeTaxes(it).icms;
