@@ -251,7 +251,10 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
         // The first generation's categories and exercise configuration of its months (to 2011).
         if (o.year <= 2011) demoEfdPrimeiraGeracao(conn, o.year, o.month);
         for (const auto& mes : mesesAnterioresDemo())
-            if (mes.ano <= 2011) demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
+            if (mes.ano <= 2011) {
+                demoEfdPrimeiraP1e(conn, mes.ano, mes.mes);
+                demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
+            }
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

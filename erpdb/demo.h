@@ -63,6 +63,10 @@ DemoSummary generateDemo(platform::db::Connection& connection, const DemoOptions
 // one gets the exercise configuration of the year, with the accountant of its assessment of the
 // month. Also for the tests of those layouts.
 void demoEfdPrimeiraGeracao(platform::db::Connection& connection, int year, int month);
+// The first generation's demo rows beyond the older months' documents (ST sales to another
+// state, an export, the CIAP assets), the month calculated and closed again; the demo calls it
+// for each month of 2009 to 2011 before the configuration above.
+void demoEfdPrimeiraP1e(platform::db::Connection& connection, int year, int month);
 
 // A folder that holds (or is to hold) the demo database. Its file "erpdb-demo.status" says how
 // far the generation came: "incomplete" from before the schema is made until the data is

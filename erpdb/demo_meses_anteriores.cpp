@@ -74,6 +74,8 @@ std::string sql(const char* nome) {
     return erpdbSql().text(std::string("meses_anteriores/") + nome);
 }
 
+} // namespace
+
 // Calculates and closes the principal assessment of the month: of every company of its CNPJ
 // (`consolida`), or of the company alone.
 void calculaEFecha(platform::db::Connection& conn, int empresa, const std::string& uf, const DateTime& inicio,
@@ -121,8 +123,6 @@ void calculaEFecha(platform::db::Connection& conn, int empresa, const std::strin
     pd.set("vencimento", vencimento);
     conn.execute(sql("pagamento_difal"), pd);
 }
-
-} // namespace
 
 void insereMesesAnteriores(const DemoBase& base) {
     const int principal = kDemoCompanies[0];

@@ -1,6 +1,7 @@
 #include "efd/current/perfil004.h"
 
 #include "efd/current/perfil004_p1d.h"
+#include "efd/current/perfil004_p1e.h"
 
 #include "platform/core/datetime.h"
 
@@ -40,11 +41,14 @@ void Escreve0(TGeracaoEFD& g) {
     // 0000 belongs to block 0: the block's line counter starts with the run.
     escritor.AbreBloco("0", true, false);
     UmaLinha(plano, Simples("0005"));
+    Bloco0_Substitutos004(g);
     UmaLinha(plano, Simples("0100"));
     // The inventory's pass puts its holders, items and units into the lists before they are written.
     g.ExecutaColetas();
-    for (const char* reg : {"0150", "0190", "0200"})
+    for (const char* reg : {"0150", "0190"})
         plano.Emite(Simples(reg));
+    plano.Emite(Plano0200_004());
+    Bloco0_Depois0200_004(g);
     escritor.FechaBloco("0");
 }
 
@@ -88,8 +92,11 @@ void Verificacoes004(TGeracaoEFD& g) {
 
 TBlocoPlano Bloco0_004() {
     TBlocoPlano bloco{.Letra = "0", .Escreve = Escreve0};
-    for (const char* reg : {"0000", "0005", "0100", "0150", "0190", "0200"})
+    for (const char* reg : {"0000", "0005", "0015", "0100", "0150", "0190"})
         bloco.DosGanchos.push_back(Simples(reg));
+    bloco.DosGanchos.push_back(Plano0200_004());
+    for (auto& r : Bloco0_Registros004())
+        bloco.DosGanchos.push_back(std::move(r));
     return bloco;
 }
 
@@ -129,7 +136,8 @@ TBlocoPlano BlocoE_004() {
     return {.Letra = "E",
             .Registros = {{.Reg = "E100",
                            .Filhos = {{.Reg = "E110", .Filhos = {{.Reg = "E111"}, {.Reg = "E116"}}}}},
-                          {.Reg = "E500", .Filhos = {{.Reg = "E510"}, {.Reg = "E520"}}}},
+                          PlanoE200_004(),
+                          {.Reg = "E500", .Filhos = {{.Reg = "E510"}, PlanoE520_004()}}},
             .Movimento = TMovimento::Sempre};
 }
 
@@ -145,28 +153,39 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Janela = "TF_ExportacaoEFD203",
         .Gerador = "EFD:004",
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
-                            kChaveInscricoesInvalidas},
+                            kChaveInscricoesInvalidas, kChaveMateriais, kChaveParticipantes, kChaveBens},
         .Verificacoes = Verificacoes004,
-        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
-        .Coletas = {BlocoH_Coleta, ColetaC300D500_004},
-        .CamposRenomeados = CamposRenomeadosD500_004(),
+        .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
+                   Bloco1_004()},
+        .Coletas = {BlocoH_Coleta, ColetaC300D500_004, Bloco0_Coleta004},
+        .CamposRenomeados =
+            [] {
+                std::vector<TCampoRenomeado> campos = CamposRenomeados004();
+                for (TCampoRenomeado& c : CamposRenomeadosD500_004())
+                    campos.push_back(std::move(c));
+                return campos;
+            }(),
     };
     TPerfilEFD r003 = r004;
     r003.Leiaute = "003";
     r003.CodVer = "003";
     r003.Pastas = {"003", "004", "018"};
+    r003.Omitidos = Omitidos004("003");
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
-    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas};
+    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos,      kChaveUnidades, kChaveInscricoesInvalidas,
+                            kChaveMateriais, kChaveParticipantes, kChaveBens};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";
     r002.Pastas = {"002", "003", "004", "018"};
+    r002.Omitidos = Omitidos004("002");
     r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
     r002.Janela = "TF_ExportacaoEFD202";
     r002.Gerador = "EFD:002";
-    r002.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades};
+    r002.ChavesDaGeracao = {kChaveContagens, kChaveProdutos,      kChaveUnidades,
+                            kChaveMateriais, kChaveParticipantes, kChaveBens};
     return {r002, r003, r004};
 }
 

@@ -70,7 +70,10 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
                             p)
                 .asInt64();
         EXPECT_GE(grupo, empresas * porEmpresa);
-        EXPECT_LE(grupo, empresas * (porEmpresa + 3));
+        // The months of the first generation (to 2011) also hold its ST sales to Rio de Janeiro, its
+        // export and, from 2010, a forklift bought for the CIAP.
+        const int primeiraGeracao = m.ano <= 2011 ? 4 : 0;
+        EXPECT_LE(grupo, empresas * (porEmpresa + 3) + primeiraGeracao);
         for (int empresa : {1, 2}) {
             Params q = p;
             q.set("e", empresa);

@@ -3,8 +3,9 @@
    The debits and credits by documents and the previous balance as the assessment stored them; the
    adjustments as its lines written in E111, by the fourth character of their code (0 other
    debits, 1 credit reversals, 2 other credits, 3 debit reversals, 4 deductions, 5 special debits),
-   so that the balances follow from the lines the file carries (each balance rounded to the cent:
-   a difference of amounts in cents is a whole number of cents). Always one row. */
+   so that the balances follow from the lines the file carries; the balances are rounded to the
+   cent, their parts being whole cents (a truncation would lose a cent to the difference of two
+   amounts). Always one row. */
 SELECT 'E110' REG,
        REPLACE(TO_CHAR(TRUNC(X.DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS,
        '0,00' VL_AJ_DEBITOS,

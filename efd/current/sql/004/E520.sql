@@ -1,16 +1,22 @@
-/* Q_RegistroE520 of the first generation: the IPI balance of the period from the lines of E510
-   (debits of the exits, credits of the entries) and the previous credit balance of the company's
-   IPI assessment of the period; always one row. */
+/* Q_RegistroE520 of the first generation: the IPI balance of the period: the debits of the exits
+   and the credits of the entries from the lines of E510, the previous credit balance of the
+   principal assessment's IPI assessment (:id_apuracao_principal) and its adjustment lines as E530
+   writes them: a reversal counts against what it reverses, the reversal of a credit with the other
+   debits (VL_OD_IPI), the reversal of a debit with the other credits (VL_OC_IPI). Always one row. */
 SELECT 'E520' REG,
        REPLACE(TO_CHAR(TRUNC(X.SD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SD_ANT_IPI,
        REPLACE(TO_CHAR(TRUNC(X.DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_DEB_IPI,
        REPLACE(TO_CHAR(TRUNC(X.CRED, 2), 'FM9999999999999990.00'), '.', ',') VL_CRED_IPI,
-       '0,00' VL_OD_IPI,
-       '0,00' VL_OC_IPI,
-       REPLACE(TO_CHAR(TRUNC(GREATEST(X.SD_ANT + X.CRED - X.DEB, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SC_IPI,
-       REPLACE(TO_CHAR(TRUNC(GREATEST(X.DEB - X.SD_ANT - X.CRED, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_IPI
+       REPLACE(TO_CHAR(TRUNC(X.OD, 2), 'FM9999999999999990.00'), '.', ',') VL_OD_IPI,
+       REPLACE(TO_CHAR(TRUNC(X.OC, 2), 'FM9999999999999990.00'), '.', ',') VL_OC_IPI,
+       REPLACE(TO_CHAR(ROUND(GREATEST(X.SD_ANT + X.CRED + X.OC - X.DEB - X.OD, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SC_IPI,
+       REPLACE(TO_CHAR(ROUND(GREATEST(X.DEB + X.OD - X.SD_ANT - X.CRED - X.OC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_IPI
   FROM (SELECT NVL((SELECT MAX(P.SALDO_CREDOR_PERIODO_ANTERIOR) FROM OBRIX_FIS.APURACAO_IPI P
-                     WHERE P.CODIGO_EMPRESA = :codigo_empresa AND P.DATA_INICIAL = :data_inicial), 0) SD_ANT,
+                     WHERE P.ID_APURACAO_IPI = :id_apuracao_principal), 0) SD_ANT,
+               NVL((SELECT SUM(L.VALOR) FROM OBRIX_FIS.V_EFD_AJUSTE_IPI_PRIMEIRA L
+                     WHERE L.ID_APURACAO_IPI = :id_apuracao_principal AND L.IND_AJ = '0'), 0) OD,
+               NVL((SELECT SUM(L.VALOR) FROM OBRIX_FIS.V_EFD_AJUSTE_IPI_PRIMEIRA L
+                     WHERE L.ID_APURACAO_IPI = :id_apuracao_principal AND L.IND_AJ = '1'), 0) OC,
                NVL(SUM(CASE WHEN I.CFOP >= 5000 THEN TRUNC(NVL(I.VLR_IPI_ITEM, 0), 2) END), 0) DEB,
                NVL(SUM(CASE WHEN I.CFOP < 5000 THEN TRUNC(NVL(I.VLR_IPI_ITEM, 0), 2) END), 0) CRED
           FROM (SELECT :data_inicial D FROM DUAL) B

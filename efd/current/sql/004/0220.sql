@@ -1,0 +1,18 @@
+/* Q_Registro0220 of the first generation: the units other than the item's inventory unit in
+   which the period's item lines (C170, OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA) of the item (:cod_item)
+   are written, each with its conversion factor to the inventory unit (OBRIX_MAT.CONVERSAO_UNIDADE;
+   1 when the material has none), six decimals with the decimal comma. */
+SELECT '0220' REG,
+       I.UNIDADE_MEDIDA UNID_CONV,
+       REPLACE(TO_CHAR(NVL(MAX(C.FATOR), 1), 'FM9999999990.000000'), '.', ',') FAT_CONV
+  FROM OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA I
+  JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+  LEFT JOIN OBRIX_MAT.CONVERSAO_UNIDADE C ON C.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+                                         AND C.UNIDADE_MEDIDA = I.UNIDADE_MEDIDA
+ WHERE I.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+   AND I.DATA_EFD >= :data_inicial AND I.DATA_EFD < TRUNC(:data_final) + 1
+   AND I.COD_ITEM = :cod_item
+   AND I.UNIDADE_MEDIDA IS NOT NULL
+   AND I.UNIDADE_MEDIDA <> TRIM(M.UNIDADE_MEDIDA)
+ GROUP BY I.UNIDADE_MEDIDA
+ ORDER BY I.UNIDADE_MEDIDA

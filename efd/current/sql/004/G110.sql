@@ -1,0 +1,45 @@
+/* Q_RegistroG110 of the first generation: the CIAP of the period, one row when the run's companies
+   have installments in it (none otherwise). SALDO_IN_ICMS is the ICMS of the assets brought from
+   earlier periods (the "SI" lines of G125), SOM_PARC the installments of the period, of the
+   assets G125 moves. The sales
+   ratio divides the taxed and exported exits by all exits of the period's notes of C100 (not
+   cancelled or denied): the base of the items that bear ICMS plus the items of export (CFOP
+   7xxx), over the document totals, each document counted once; a period without exits has the
+   ratio 0 and appropriates nothing. */
+SELECT 'G110' REG,
+       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
+       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
+       REPLACE(TO_CHAR(P.SALDO, 'FM9999999999999990.00'), '.', ',') SALDO_IN_ICMS,
+       REPLACE(TO_CHAR(P.SOM_PARC, 'FM9999999999999990.00'), '.', ',') SOM_PARC,
+       REPLACE(TO_CHAR(V.TRIB_EXP, 'FM9999999999999990.00'), '.', ',') VL_TRIB_EXP,
+       REPLACE(TO_CHAR(V.TOTAL, 'FM9999999999999990.00'), '.', ',') VL_TOTAL,
+       REPLACE(TO_CHAR(CASE WHEN V.TOTAL > 0 THEN ROUND(V.TRIB_EXP / V.TOTAL, 4) ELSE 0 END,
+                       'FM9999999999999990.0000'), '.', ',') IND_PER_SAI,
+       REPLACE(TO_CHAR(ROUND(P.SOM_PARC * CASE WHEN V.TOTAL > 0 THEN ROUND(V.TRIB_EXP / V.TOTAL, 4) ELSE 0 END, 2),
+                       'FM9999999999999990.00'), '.', ',') ICMS_APROP,
+       '0,00' SOM_ICMS_OC
+  FROM (SELECT SUM(TRUNC(NVL(C.VALOR, 0), 2)) SOM_PARC,
+               NVL(SUM(CASE WHEN B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO >= :data_inicial
+                             AND B.DATA_AQUISICAO < TRUNC(:data_final) + 1 THEN 0
+                            ELSE TRUNC(NVL(C.VALOR_ORIGINAL_CIAP, 0), 2) END), 0) SALDO
+          FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
+          JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
+         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < TRUNC(:data_final) + 1
+           AND ((NVL(C.ATIVO, 0) = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial))
+                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA >= :data_inicial AND B.DATA_BAIXA < TRUNC(:data_final) + 1))
+        HAVING COUNT(*) > 0) P,
+       (SELECT NVL(SUM(D.TRIB_EXP), 0) TRIB_EXP, NVL(SUM(D.TOTAL), 0) TOTAL
+          FROM (SELECT TRUNC(NVL(MAX(N.VALOR_TOTAL), 0), 2) TOTAL,
+                       SUM(CASE WHEN SUBSTR(TO_CHAR(I.CFOP), 1, 1) = '7' THEN TRUNC(NVL(I.VALOR_CONTABIL, 0), 2)
+                                WHEN NVL(I.VALOR_ICMS, 0) > 0 THEN TRUNC(NVL(I.BASE_CALCULO_ICMS, 0), 2)
+                                ELSE 0 END) TRIB_EXP
+                  FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
+                  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND N.TIPO_DOCUMENTO = 1
+                   AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
+                   AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1
+                   AND N.COD_SIT_NOTA NOT IN ('02', '04')
+                   AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
+                 GROUP BY N.ID_NOTA_FISCAL) D) V
