@@ -47,6 +47,9 @@ struct MesAnteriorDemo {
     // The month's assessment counts the principal company alone, as the file of a layout whose run
     // reads the run company alone does; otherwise it consolidates the companies of the CNPJ.
     bool umaEmpresa = false;
+    // The principal company's consumer sales (NFC-e) are paid by card at its point of sale (the
+    // card totals of EFD 1600, which the layouts up to 2021 have).
+    bool cartoes = false;
 };
 // The older months the demo holds, calculated and closed, in the order they are made.
 std::vector<MesAnteriorDemo> mesesAnterioresDemo();

@@ -45,8 +45,8 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014"},
-    {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015"},
+    {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014", .cartoes = true},
+    {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015", .cartoes = true},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
 };
 
@@ -124,6 +124,54 @@ void calculaEFecha(platform::db::Connection& conn, int empresa, const std::strin
     conn.execute(sql("pagamento_difal"), pd);
 }
 
+namespace {
+
+// The card receipts of the month: every authorised NFC-e of the company is a coupon of its point
+// of sale received in full by card of one acquirer, every third sale by debit card and the others
+// by credit card, at the acquirer's tariffs (1.2% debit, 2.5% credit).
+void recebimentosCartao(DemoBase& b, int empresa, const DateTime& inicio) {
+    const std::int64_t adquirente = b.w.participant({.nome = "Paulista Meios de Pagamento S.A.",
+                                                     .cpfCnpj = cnpjWithDigits(b.rng.digits(8), "0001"),
+                                                     .inscricaoEstadual = stateRegistration(b.rng, "SP"),
+                                                     .cep = "04543-011",
+                                                     .logradouro = "Avenida Brigadeiro Faria Lima",
+                                                     .numero = "3900",
+                                                     .bairro = "Itaim Bibi"});
+    ++b.sum.participants;
+    struct Venda {
+        platform::Variant nota, numero, data, valor;
+    };
+    std::vector<Venda> vendas;
+    {
+        Params p;
+        p.set("empresa", empresa);
+        p.set("inicio", inicio);
+        p.set("fim", platform::addMonths(inicio, 1));
+        auto cur = b.conn.openCursor(sql("cartao_nfce"), p);
+        while (cur.next())
+            vendas.push_back({cur.value(0), cur.value(1), cur.value(2), cur.value(3)});
+    }
+    std::int64_t cupom = b.conn.selectValue(erpdbSql().text("demo/efd_cd_cupom_ultimo")).asInt64();
+    for (std::size_t i = 0; i < vendas.size(); ++i) {
+        const bool debito = i % 3 == 2;
+        Params p;
+        p.set("cupom", ++cupom);
+        p.set("empresa", empresa);
+        p.set("numero", vendas[i].numero);
+        p.set("data", vendas[i].data);
+        p.set("valor", vendas[i].valor);
+        p.set("nf", vendas[i].nota);
+        p.set("operadora", adquirente);
+        p.set("taxa", debito ? 1.2 : 2.5);
+        p.set("tipo", debito ? "D" : "C");
+        b.conn.execute(sql("cartao_cupom"), p);
+        b.conn.execute(sql("cartao_cupom_nota"), p);
+        b.conn.execute(sql("cartao_recebimento"), p);
+    }
+}
+
+} // namespace
+
 void insereMesesAnteriores(const DemoBase& base) {
     const int principal = kDemoCompanies[0];
     for (const auto& mes : kMesesAnteriores) {
@@ -157,6 +205,7 @@ void insereMesesAnteriores(const DemoBase& base) {
                 b.companies.push_back(c);
         insereDocumentos(b);
         if (mes.ano <= 2011) insereConsumidorPrimeiraGeracao(b);
+        if (mes.cartoes) recebimentosCartao(b, principal, DateTime::fromCivil(o.year, o.month, 1));
         calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1), !mes.umaEmpresa);
     }
 }

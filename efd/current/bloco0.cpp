@@ -1,6 +1,7 @@
 // Block 0 of layout "018": the opening record with the period's switches, the company, the
 // substitute registrations, the accountant, and the participants, units and items that the
 // later blocks use, each once.
+#include "efd/current/blocok_leiaute.h"
 #include "efd/current/perfil018.h"
 #include "framework/validainscricao.h"
 
@@ -189,6 +190,29 @@ TBlocoPlano Bloco0_018(TRegistroPlano plano0200) {
     for (const char* reg : {"0400", "0450", "0460", "0500", "0600"})
         bloco.DosGanchos.push_back(Simples(reg));
     return bloco;
+}
+
+void Bloco0_Coleta0210(TGeracaoEFD& g) {
+    if (!blocok::GeraBlocoK(g)) return;
+    const TRegistroPlano* r0200 = nullptr;
+    const TRegistroPlano* r0210 = nullptr;
+    for (const TRegistroPlano& r : g.Perfil().Bloco("0")->DosGanchos)
+        if (r.Reg == "0200") r0200 = &r;
+    if (r0200 != nullptr)
+        for (const TRegistroPlano& f : r0200->Filhos)
+            if (f.Reg == "0210") r0210 = &f;
+    if (r0210 == nullptr) return;
+    // The compositions are read over the items 0200 lists, through the statement 0210 writes
+    // with, then listed: the lists 0200 reads do not change under its open statement.
+    std::vector<Variant> materiais;
+    TExecutorPlano& plano = g.Plano();
+    for (Query& q = plano.Abre(*r0200); !q.eof(); q.next()) {
+        if (r0210->QuandoPai && !r0210->QuandoPai(q)) continue;
+        for (Query& c = plano.Abre(*r0210, &q); !c.eof(); c.next())
+            materiais.push_back(c.fieldByName("CODIGO_MATERIAL").value());
+    }
+    for (const Variant& material : materiais)
+        g.Listas().Inclui(kChaveMateriais, Variant(), material);
 }
 
 } // namespace efd

@@ -360,7 +360,8 @@ void TEditorInventarioH010::SpeedButton1Click() {
     if (messageDlg(kPerguntas[opcao], MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
     if (!TabelaPrecoEscolhida()) return;
     LogAuditoriaAtivo = true;
-    std::string log = " Empresa: " + TextoValor(EmpresaAtual()) +
+    // The company whose lines are rebuilt: the window's, whatever company the session has chosen.
+    std::string log = " Empresa: " + Empresa() +
                       " Período: " + platform::formatDate(j.v_DataInicial, "DD/MM/YYYY") + " a " +
                       platform::formatDate(j.v_DataFinal, "DD/MM/YYYY") +
                       " Data Base: " + j.cxdDataBase->text() + kTextosOpcao[opcao];

@@ -4,9 +4,6 @@
 
 namespace efd {
 
-using platform::Variant;
-using platform::db::Query;
-
 namespace {
 
 // Each 0200 item followed by its former description, the components of its technical sheet (a
@@ -41,23 +38,6 @@ std::set<std::string, std::less<>> Omitidos(bool blocoK) {
 
 } // namespace
 
-void Bloco0_0210Coleta(TGeracaoEFD& g) {
-    if (g.Chave("GERA_BLOCO_K") != 1) return;
-    TListasChave& listas = g.Listas();
-    // A component may itself be produced from a sheet: its own components are listed in turn, up
-    // to the depth of the deepest sheet (each round lists only what no earlier one did).
-    for (bool novos = true; novos;) {
-        novos = false;
-        for (Query& q = g.Plano().AbreSql("0210_componentes"); !q.eof(); q.next()) {
-            novos = true;
-            if (q.fieldByName("CODIGO_PRODUTO").isNull())
-                listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
-            else
-                listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
-        }
-    }
-}
-
 void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis) {
     const auto base =
         std::find_if(perfis.begin(), perfis.end(), [](const TPerfilEFD& p) { return p.Leiaute == "017"; });
@@ -74,7 +54,7 @@ void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis) {
     r009.Janela = "TF_ExportacaoEFD214";
     r009.Gerador = "EFD:009";
     r009.Blocos = Blocos(*base, Plano0200_009());
-    r009.Coletas.push_back(Bloco0_0210Coleta);
+    r009.Coletas.push_back(Bloco0_Coleta0210);
 
     TPerfilEFD r008 = r009;
     r008.Leiaute = "008";

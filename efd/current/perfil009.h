@@ -16,8 +16,4 @@ void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis);
 const TPerfilEFD& Perfil008();
 const TPerfilEFD& Perfil009();
 
-// What block 0 lists for 0210: the components of the technical sheets of the products block K
-// produces (keys 6 and 10), so that every COD_ITEM_COMP has its 0200.
-void Bloco0_0210Coleta(TGeracaoEFD& geracao);
-
 } // namespace efd

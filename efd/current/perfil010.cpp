@@ -113,30 +113,6 @@ TBlocoPlano Bloco0_010() {
     return Bloco0_018(std::move(r));
 }
 
-void Bloco0_Coleta0210(TGeracaoEFD& g) {
-    if (!blocok::GeraBlocoK(g) || !BlocoK_Completo010(g)) return;
-    const TBlocoPlano* bloco0 = g.Perfil().Bloco("0");
-    const TRegistroPlano* r0200 = nullptr;
-    for (const TRegistroPlano& r : bloco0->DosGanchos)
-        if (r.Reg == "0200") r0200 = &r;
-    const TRegistroPlano r0210 = Plano0210();
-    // The compositions are read over the items 0200 lists, then listed: the lists 0200 reads do
-    // not change under its open statement.
-    std::vector<std::pair<Variant, Variant>> componentes;
-    TExecutorPlano& plano = g.Plano();
-    for (Query& q = plano.Abre(*r0200); !q.eof(); q.next()) {
-        if (!r0210.QuandoPai(q)) continue;
-        for (Query& c = plano.Abre(r0210, &q); !c.eof(); c.next())
-            componentes.emplace_back(c.fieldByName("CODIGO_MATERIAL").value(), c.fieldByName("UNID").value());
-    }
-    TListasChave& listas = g.Listas();
-    for (const auto& [material, unidade] : componentes) {
-        listas.Inclui(kChaveMateriais, Variant("M" + material.asString()), material);
-        if (!unidade.isNull() && !unidade.asString().empty())
-            listas.Inclui(kChaveUnidades, unidade, Variant());
-    }
-}
-
 void Verificacoes010(TGeracaoEFD& g) {
     Verificacoes018_Cadastros(g);
     for (auto& q = g.Plano().AbreSql("valida_registro_c400"); !q.eof(); q.next())

@@ -38,8 +38,5 @@ void Bloco1_Coleta1600(TGeracaoEFD& geracao);
 // Block 0 of "010": the "018" writer with each 0200 product of type 03 or 04 followed by its
 // composition (0210) when the period writes the complete block K.
 TBlocoPlano Bloco0_010();
-// What block 0 lists for 0210: the materials of those compositions (key 6) and their units (key
-// 11). Runs after every other pass, over the items 0200 will list.
-void Bloco0_Coleta0210(TGeracaoEFD& geracao);
 
 } // namespace efd

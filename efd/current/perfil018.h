@@ -46,6 +46,11 @@ TBlocoPlano Bloco0_018(TRegistroPlano plano0200);
 // The items' tree of layout "018": each 0200 item followed by its former description (0205) and
 // its unit conversions (0220).
 TRegistroPlano Plano0200_018();
+// What block 0 lists for the compositions (0210) a layout writes under its 0200 items: each
+// material COD_ITEM_COMP names (key 6), read through the row's own 0200 and 0210 statements when
+// the period has block K, so that every component has its 0200 and its unit its 0190. Runs after
+// every other pass, over the items 0200 will list; a row whose 0200 has no 0210 lists nothing.
+void Bloco0_Coleta0210(TGeracaoEFD& geracao);
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
 // (C500 ...) and the electronic receipts (C800 ..., C860 ...).
 TBlocoPlano BlocoC_018();

@@ -27,13 +27,15 @@ CREATE TABLE OBRIX_PDV.CUPOM (
   CONSTRAINT PK_CUPOM PRIMARY KEY (ID_CUPOM)
 );
 
--- Payments received for a receipt; card payments carry the operator (an entity) and
--- the tariff (EFD 1601).
+-- Payments received for a receipt; card payments carry the operator (an entity), the
+-- tariff (EFD 1601) and whether the card was a credit ('C') or a debit card ('D'; EFD 1600,
+-- empty read as credit).
 CREATE TABLE OBRIX_PDV.CUPOM_RECEBIMENTO (
   ID_CUPOM_RECEBIMENTO  NUMBER(12) NOT NULL,
   ID_CUPOM              NUMBER(12) NOT NULL,
   CARTAO_OPERADORA      NUMBER(10),
   CARTAO_TARIFA         NUMBER(15,2),
+  CARTAO_TIPO           VARCHAR2(1),
   VALOR                 NUMBER(15,2),
   CONSTRAINT PK_CUPOM_RECEBIMENTO PRIMARY KEY (ID_CUPOM_RECEBIMENTO)
 );

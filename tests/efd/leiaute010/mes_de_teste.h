@@ -3,6 +3,7 @@
 // requires, an incoming model-01 note with its items (C100, C170), an own NF-e to a client of
 // another state (C100 and C190 only), and a card sale of the point of sale (1600).
 #include <cstdint>
+#include <string>
 
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
@@ -57,6 +58,22 @@ inline MesDeTeste EscreveMesDeTeste(erpdb::Fixture& f, int empresa, int ano, con
                            "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR) VALUES (1, 1, :o, 2.5, 150)",
                            p);
     return m;
+}
+
+// A technical sheet for the product (its code): a quarter of the database's first and of its last
+// material per unit (the compositions of 0210).
+inline void FichaDePrimeiroEUltimoMaterial(platform::db::Connection& c, const std::string& produto) {
+    platform::db::Params s;
+    s.set("produto", produto);
+    for (const char* extremo : {"MIN", "MAX"})
+        c.execute(std::string("INSERT INTO OBRIX_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, "
+                              "SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, QUANTIDADE) SELECT "
+                              "(SELECT NVL(MAX(ID_FICHA_TECNICA_ITEM), 0) + 1 FROM "
+                              "OBRIX_PCP.FICHA_TECNICA_ITEM), P.SEQUENCIAL_PRODUTO, (SELECT ") +
+                      extremo +
+                      "(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL), 0.25 FROM OBRIX_VEN.PRODUTO P "
+                      "WHERE P.CODIGO_PRODUTO = :produto",
+                  s);
 }
 
 } // namespace efdtest

@@ -85,16 +85,16 @@ TEST(EfdLeiautes010a014, ConsecutiveCodesDifferOnlyWhereTheirTablesAndRowsSay) {
         // COD_VER; block B (its frame: B001 with no data, its B990 left out here); C170 with
         // VL_ABAT_NT; 1010 with three more indicators.
         {"012", "013", {"0000", "B001", "C170", "1010"}},
-        // COD_VER; 0002; 1010 with IND_REST_RESSARC; and the row of "014" writes no 1600 (its table
-        // has it), so the card operator leaves 0150 and IND_CART turns "N".
-        {"013", "014", {"0000", "0002", "0150", "1010", "1600"}},
+        // COD_VER; 0002; 1010 with IND_REST_RESSARC (the card sales stay in 1600, which the table of
+        // "014" has too).
+        {"013", "014", {"0000", "0002", "1010"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.de + " -> " + c.para);
         EXPECT_EQ(RegistrosDiferentes(arquivos.at(c.de), arquivos.at(c.para)), c.registros);
     }
-    // What stays: the card sales in 1600 up to "013", under the participant 0150 lists.
-    for (const char* leiaute : {"010", "011", "012", "013"})
+    // What stays: the card sales in 1600 up to "014", under the participant 0150 lists.
+    for (const char* leiaute : {"010", "011", "012", "013", "014"})
         EXPECT_EQ(arquivos.at(leiaute).Registros("1600").size(), 1u) << leiaute;
 }
 

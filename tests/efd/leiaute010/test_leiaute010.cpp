@@ -180,18 +180,7 @@ TEST(EfdLeiaute010, BlockKOfThe2016Model) {
                 if (l.Campo("TIPO_ITEM") == "04" && l.Campo("COD_ITEM")[0] != 'M')
                     composto = l.Campo("COD_ITEM");
             ASSERT_FALSE(composto.empty());
-            platform::db::Params s;
-            s.set("produto", composto);
-            for (const char* extremo : {"MIN", "MAX"})
-                demo.c->execute(
-                    std::string("INSERT INTO OBRIX_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, "
-                                "SEQUENCIAL_PRODUTO, CODIGO_MATERIAL, QUANTIDADE) SELECT "
-                                "(SELECT NVL(MAX(ID_FICHA_TECNICA_ITEM), 0) + 1 FROM "
-                                "OBRIX_PCP.FICHA_TECNICA_ITEM), P.SEQUENCIAL_PRODUTO, (SELECT ") +
-                        extremo +
-                        "(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL), 0.25 FROM OBRIX_VEN.PRODUTO P "
-                        "WHERE P.CODIGO_PRODUTO = :produto",
-                    s);
+            FichaDePrimeiroEUltimoMaterial(*demo.c, composto);
         }
         for (const char* reg : {"K200", "K230", "K235", "K250", "K255"})
             for (const auto& item : arq.Valores(reg, "COD_ITEM"))

@@ -1,14 +1,17 @@
-/* Q_Registro1600 of the layouts "010" to "013" (the tables up to "015" have it): the card sales
-   of the run's companies (key 5) in the period, per card operator: the receipts of the
-   point-of-sale coupons paid by card (authorised, or denied when not issued in normal mode; the
-   period runs to the end of its last day). COD_PART is the operator's entity id, as 0150 lists it
-   (block 0's pass puts it into key 13). The receipts carry no credit or debit mark, so every card
-   receipt is a credit sale. OPERADORA is read by that pass, not written. Operators with a total
-   that is not positive are left out. */
+/* Q_Registro1600 of the layouts "010" to "015" ("014" and "015" read it after their own chain):
+   the card sales of the run's companies (key 5) in the period, per card operator: the receipts of
+   the point-of-sale coupons paid by card (authorised, or denied when not issued in normal mode;
+   the period runs to the end of its last day), TOT_CREDITO the receipts by credit card,
+   TOT_DEBITO those by debit card (the receipt's CARTAO_TIPO "D"; a receipt without the mark is a
+   credit sale). COD_PART is the operator's entity id, as 0150 lists it (block 0's pass puts it
+   into key 13). OPERADORA is read by that pass, not written. Operators with a total that is not
+   positive are left out. */
 SELECT '1600' REG,
        TO_CHAR(R.CARTAO_OPERADORA) COD_PART,
-       REPLACE(TO_CHAR(SUM(NVL(R.VALOR, 0)), 'FM9999999999999990.00'), '.', ',') TOT_CREDITO,
-       '0,00' TOT_DEBITO,
+       REPLACE(TO_CHAR(SUM(CASE WHEN R.CARTAO_TIPO = 'D' THEN 0 ELSE NVL(R.VALOR, 0) END),
+                       'FM9999999999999990.00'), '.', ',') TOT_CREDITO,
+       REPLACE(TO_CHAR(SUM(CASE WHEN R.CARTAO_TIPO = 'D' THEN NVL(R.VALOR, 0) ELSE 0 END),
+                       'FM9999999999999990.00'), '.', ',') TOT_DEBITO,
        R.CARTAO_OPERADORA OPERADORA
   FROM OBRIX_PDV.CUPOM C
   JOIN OBRIX_PDV.CUPOM_RECEBIMENTO R ON R.ID_CUPOM = C.ID_CUPOM

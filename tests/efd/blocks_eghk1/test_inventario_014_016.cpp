@@ -1,0 +1,188 @@
+// The inventory editor in the windows of layouts "014", "015" and "016" (TF_ExportacaoEFD303, 306
+// and 308), each over a period of its own company while the session has chosen another: the
+// account edit and its key kept in step and bound by the run, "Tabela Preço Estoque" without a
+// table refused, the rebuild of one base date, the block K rule of the window's company, the
+// audit text of the rebuild and the editor's rights on the grid's posts. A row per window; each
+// point read from what the controls show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "efd/current/tf_exportacaoefd303.h"
+#include "efd/current/tf_exportacaoefd306.h"
+#include "efd/current/tf_exportacaoefd308.h"
+#include "efd_fixture.h"
+#include "estoque.h"
+#include "platform/core/errors.h"
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/scripting.h"
+
+namespace {
+
+using namespace efdtest;
+using namespace platform::ui;
+using platform::DateTime;
+using platform::Variant;
+
+using Cria = std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;
+
+template <class Janela> Cria CriaJanela() {
+    return [](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
+        return Form::create<Janela>(nullptr, empresa, apuracao, 1, DateTime::fromCivil(2024, 11, 1),
+                                    DateTime::fromCivil(2024, 11, 30), caminho, Variant());
+    };
+}
+
+struct Caso {
+    const char* classe;
+    const char* leiaute;
+    Cria cria;
+};
+
+TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
+    const Caso casos[] = {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
+                          {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
+                          {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.classe);
+        erpdb::Fixture f;
+        auto& c = f.connection();
+        platform::db::Database dataBase("Data_Base");
+        dataBase.attach(&c);
+        ScopedScriptedDialogs dialogs;
+        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        const int empresa = f.company({.razaoSocial = "Alfa Ltda"});
+        const int outra = f.company({.razaoSocial = "Beta Ltda"});
+        const auto apuracao = f.assessment({.empresa = empresa});
+        f.participant({.nome = "Contador de Teste",
+                       .tipo = "F",
+                       .cpfCnpj = "12345678909",
+                       .email = "contador@escritorio.com.br"});
+        const auto material = f.item({.nome = "Parafuso", .unidade = "KG"});
+        Estoque estoque(c);
+        estoque.familia(material);
+        estoque.entrada(empresa, estoque.almoxarifado(empresa), material, 3.5, 7);
+        c.execute(
+            "INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
+            "DESCRICAO, ATIVA) VALUES (801, " +
+            std::to_string(empresa) + ", '1.1.04.01', 'Estoque de mercadorias', 1)");
+        // A tax user's session works in the other company; the audit is on.
+        c.setUser("FISCAL");
+        c.execute("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(" + std::to_string(outra) + "); END;");
+        c.execute(
+            "INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, ATIVA_LOG_AUDITORIA) SELECT 1, 0 FROM DUAL WHERE NOT "
+            "EXISTS (SELECT 1 FROM OBRIX.CONFIG_OBRIX)");
+        c.execute("UPDATE OBRIX.CONFIG_OBRIX SET ATIVA_LOG_AUDITORIA = 0");
+        TempDir dir;
+        TF_ExportacaoEFD316* janela =
+            caso.cria(empresa, static_cast<int>(apuracao), (dir / "efd.txt").string());
+        janela->show();
+        EXPECT_EQ(janela->Perfil().Leiaute, caso.leiaute);
+        janela->CheckBox2->setChecked(true);
+        janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
+        auto* editor = janela->EditorInventario.get();
+        const auto linhas = [&](const std::string& onde) {
+            return c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD WHERE " + onde).asInt64();
+        };
+        const auto monta = [&](int opcao, const char* pergunta) {
+            janela->cxRadioGroup3->setItemIndex(opcao);
+            (*dialogs).answer(mrYes, pergunta);
+            janela->SpeedButton1->click();
+        };
+
+        // "Tabela Preço Estoque" without a table: the run is refused and writes no file.
+        janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
+        editor->cxRadioGroup2ValorUnitarioClick();
+        janela->Ed_TabelaPreco->setText("0");
+        (*dialogs)
+            .answer(mrOk, "Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!")
+            .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+        EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+        EXPECT_FALSE(janela->ArquivoGerado);
+        EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+        janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
+        editor->cxRadioGroup2ValorUnitarioClick();
+
+        // The rebuild replaces the lines of its own base date: a line of the 15th stays. Its audit
+        // text names the window's company, not the session's.
+        c.execute(
+            "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL,"
+            " DATA_BASE, COD_ITEM, QTD) VALUES (500, '" +
+            std::to_string(empresa) +
+            "', TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'),"
+            " TO_DATE('15/11/2024', 'DD/MM/YYYY'), 'X', 1)");
+        monta(0, "sobrepor os Valores do Último Processamento");
+        EXPECT_EQ(linhas("ID_INVENTARIO_EFD = 500"), 1);
+        ASSERT_EQ(editor->cxGridInventario->rowCount(), 1);
+        DBGrid* g = editor->cxGridInventario;
+        EXPECT_EQ(g->textAt(1, g->columnByName("colCodigo")), "M" + std::to_string(material));
+        EXPECT_EQ(g->textAt(1, g->columnByName("colTotal")), "7,00");
+        const std::string auditoria =
+            c.selectValue("SELECT MAX(OBSERVACAO) FROM OBRIX.LOG_OBRIX WHERE FORM = 'F_ExportacaoEFD'")
+                .asString();
+        EXPECT_EQ(
+            auditoria.rfind(" Empresa: " + std::to_string(empresa) + " Período: 01/11/2024 a 30/11/2024", 0),
+            0u)
+            << auditoria;
+
+        // Without the insert right of the window, a line typed in the grid is refused and not stored.
+        c.execute(std::string("INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, "
+                              "NO_DELETE) SELECT USER, '") +
+                  caso.classe + "', 1, 0, 0 FROM DUAL");
+        (*dialogs).answer(mrOk, "Usuário sem permissão para incluir registros.");
+        try {
+            janela->b_AdicionaProduto->click();
+        } catch (const platform::Abort&) {
+        }
+        EXPECT_NE(editor->Q_InventarioEFD.state(), platform::db::DataSetState::Insert);
+        EXPECT_EQ(linhas("1 = 1"), 2);
+        c.execute("DELETE FROM OBRIX.DIREITO_USUARIO");
+
+        // The account chosen in the edit is the run's: H010 names it. Unticking the block clears
+        // the edit and its key together.
+        janela->DBEdtConta->setText("1.1.04.01");
+        EXPECT_TRUE(editor->DBEdtContaExit());
+        EXPECT_EQ(janela->lblContaContabil->caption(), "Estoque de mercadorias");
+        EXPECT_EQ(janela->getContaContabil().asInt64(), 801);
+        janela->cxRadioGroup3->setItemIndex(0);
+        (*dialogs).answer(mrOk, "Processamento Concluído!");
+        janela->B_Imprime->click();
+        ASSERT_TRUE(janela->ArquivoGerado);
+        const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt", caso.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(arq, caso.leiaute), std::vector<std::string>{});
+        EXPECT_EQ(arq.Valores("H010", "COD_CTA"), std::vector<std::string>{"1.1.04.01"});
+        janela->CheckBox2->setChecked(false);
+        EXPECT_EQ(janela->DBEdtConta->text(), "");
+        EXPECT_TRUE(janela->getContaContabil().isNull());
+        EXPECT_FALSE(janela->DBEdtConta->isEnabled());
+
+        // The block K rule reads the window's company: the other company's start date changes
+        // nothing; its own makes the stored lines read-only.
+        c.execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', 'DD/MM/YYYY') "
+                  "WHERE CODIGO_EMPRESA = " +
+                  std::to_string(outra));
+        janela->CheckBox2->setChecked(true);
+        EXPECT_TRUE(janela->chkRegistroH010->isEnabled());
+        EXPECT_FALSE(g->readOnly());
+        c.execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', 'DD/MM/YYYY') "
+                  "WHERE CODIGO_EMPRESA = " +
+                  std::to_string(empresa));
+        janela->CheckBox2->setChecked(false);
+        janela->CheckBox2->setChecked(true);
+        EXPECT_FALSE(janela->chkRegistroH010->checked());
+        EXPECT_FALSE(janela->chkRegistroH010->isEnabled());
+        EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
+        EXPECT_TRUE(g->readOnly());
+        EXPECT_EQ(g->rowCount(), 1);
+
+        EXPECT_EQ((*dialogs).pending(), 0u) << "dialog answers left unused";
+        clearModalActions();
+        janela->free();
+        application().processMessages();
+    }
+}
+
+} // namespace
