@@ -1,5 +1,7 @@
 #include "efd/current/perfil004.h"
 
+#include "efd/current/perfil004_p1c.h"
+
 #include "platform/core/datetime.h"
 
 namespace efd {
@@ -95,13 +97,7 @@ TBlocoPlano BlocoC_004() {
     static const std::vector<std::pair<std::string, std::string>> daNota = {
         {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     return {.Letra = "C",
-            .Registros = {{.Reg = "C100",
-                           .Filhos = {{.Reg = "C170",
-                                       .ParametrosPai = daNota,
-                                       .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
-                                      {.Reg = "C190",
-                                       .ParametrosPai = daNota,
-                                       .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}},
+            .Registros = {{.Reg = "C100", .Filhos = RegistrosC100_004()},
                           {.Reg = "C500",
                            .Filhos = {{.Reg = "C590",
                                        .ParametrosPai = daNota,
@@ -133,6 +129,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Sql = &efd018Sql(),
         // The inventory lines (H010) are the one statement read from the store of the later codes.
         .Pastas = {"004", "018"},
+        .Omitidos = OmitidosC100_004("004"),
         .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
         .Legenda = "Escrituração Fiscal Digital - V. 2.0.3",
         .Janela = "TF_ExportacaoEFD203",
@@ -141,7 +138,8 @@ std::vector<TPerfilEFD> PerfisEFD004() {
                             kChaveInscricoesInvalidas},
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
-        .Coletas = {BlocoH_Coleta},
+        .Coletas = {BlocoH_Coleta, ColetaBlocoC_004},
+        .CamposRenomeados = CamposRenomeadosC100_004(),
     };
     TPerfilEFD r003 = r004;
     r003.Leiaute = "003";
@@ -150,6 +148,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
+    r003.Omitidos = OmitidosC100_004("003");
     r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
@@ -158,6 +157,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
     r002.Janela = "TF_ExportacaoEFD202";
     r002.Gerador = "EFD:002";
+    r002.Omitidos = OmitidosC100_004("002");
     r002.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades};
     return {r002, r003, r004};
 }
