@@ -129,7 +129,6 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Sql = &efd018Sql(),
         // The inventory lines (H010) are the one statement read from the store of the later codes.
         .Pastas = {"004", "018"},
-        .Omitidos = OmitidosC100_004("004"),
         .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
         .Legenda = "Escrituração Fiscal Digital - V. 2.0.3",
         .Janela = "TF_ExportacaoEFD203",
@@ -148,7 +147,6 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
-    r003.Omitidos = OmitidosC100_004("003");
     r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
@@ -157,7 +155,6 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
     r002.Janela = "TF_ExportacaoEFD202";
     r002.Gerador = "EFD:002";
-    r002.Omitidos = OmitidosC100_004("002");
     r002.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades};
     return {r002, r003, r004};
 }

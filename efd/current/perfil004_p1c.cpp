@@ -48,20 +48,13 @@ std::vector<TRegistroPlano> RegistrosC100_004() {
     };
 }
 
-std::set<std::string, std::less<>> OmitidosC100_004(const std::string& codigo) {
-    std::set<std::string, std::less<>> omitidos;
-    if (codigo != "004") omitidos.insert("C114");
-    if (codigo != "002") omitidos.insert("C176");
-    return omitidos;
-}
-
 std::vector<TCampoRenomeado> CamposRenomeadosC100_004() {
     return {{"C130", "VL_", "VL_IRRF"}, {"C130", "VL_", "VL_PREV"}};
 }
 
 void ColetaBlocoC_004(TGeracaoEFD& g) {
     g.Plano().ExecutaSql("coleta_c100_participantes");
-    if (!g.Plano().Omitido("C176")) g.Plano().ExecutaSql("coleta_c176_participantes");
+    g.Plano().ExecutaSql("coleta_c176_participantes");
 }
 
 } // namespace efd

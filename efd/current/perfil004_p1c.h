@@ -5,7 +5,6 @@
 // C130, the invoice C140 with its instalments C141, the carriage C160, the items C170 with their
 // ISSQN (C172) and last ST entry (C176) and the analytic lines C190. Each record comes from a
 // statement of its own, by the switch of the note's category (OBRIX_FIS.V_EFD_NOTA_REGISTROS_C).
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,11 @@ namespace efd {
 // The children of C100, in the order of the layout.
 std::vector<TRegistroPlano> RegistrosC100_004();
 
-// The registers under C100 a code's table has and the first generation does not write in that
-// code: C114 before "004" (no note replaced fiscal coupons before 2011), C176 after "002".
-std::set<std::string, std::less<>> OmitidosC100_004(const std::string& codigo);
-
 // C130's IRRF and social-security values, whose names the tables of "002" to "004" read "VL_".
 std::vector<TCampoRenomeado> CamposRenomeadosC100_004();
 
 // The collection pass of the C100 notes: the carriers of C160, the participants of the notes
-// C113 refers to and, where C176 is written, the suppliers of the last entries (key 13).
+// C113 refers to and the suppliers of the last entries C176 names (key 13).
 void ColetaBlocoC_004(TGeracaoEFD& geracao);
 
 } // namespace efd

@@ -119,10 +119,12 @@ struct Mes {
                                             .aliquotaIcms = 18}}});
         servico = f.document({.empresa = empresa,
                               .participante = cliente,
+                              .modelo = "01",
                               .emissao = DateTime::fromCivil(ano, 11, 22),
                               .itens = {{.material = bomba, .valorUnitario = 500, .cfop = 5102}}});
         cupom = f.document({.empresa = empresa,
                             .participante = cliente,
+                            .modelo = "01",
                             .emissao = DateTime::fromCivil(ano, 11, 25),
                             .observacoes = "Nota fiscal emitida em substituição ao cupom fiscal",
                             .itens = {{.material = agua,
@@ -198,10 +200,14 @@ struct Mes {
                 Valores({{"n", importacao}}));
         Executa("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_PIS = 99, VALOR_COFINS = 456 WHERE ID_NOTA_FISCAL = :n",
                 Valores({{"n", importacao}}));
-        // The ISSQN of the installation on the sale of the pump.
+        // The ISSQN of the installation on the sale of the pump; one on the NF-e, which its line
+        // does not carry.
         Executa("INSERT INTO OBRIX_FIS.TRIBUTACAO_SAIDA (ID_TRIBUTACAO_SAIDA, ID_NOTA_FISCAL, TIPO_IMPOSTO, "
                 "BASE_CALCULO, ALIQUOTA, VALOR) VALUES (9001, :n, 11, 500, 5, 25)",
                 Valores({{"n", servico}}));
+        Executa("INSERT INTO OBRIX_FIS.TRIBUTACAO_SAIDA (ID_TRIBUTACAO_SAIDA, ID_NOTA_FISCAL, TIPO_IMPOSTO, "
+                "BASE_CALCULO, ALIQUOTA, VALOR) VALUES (9002, :n, 11, 100, 5, 5)",
+                Valores({{"n", venda}}));
         // The coupon the note replaces, of a fiscal printer of the store.
         Executa("INSERT INTO OBRIX_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO, DESCRICAO) "
                 "VALUES (902, '2D', 'Cupom fiscal')");
@@ -214,8 +220,8 @@ struct Mes {
                 Valores({{"c", empresa}, {"d", DateTime::fromCivil(ano, 11, 24)}}));
         Executa(
             "INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, LIVRO_FISCAL, "
-            "EFD_REGISTROC100, EFD_REGISTROC190, EFD_REGISTROC110, EFD_REGISTROC114) VALUES (905, 'Notas de "
-            "cupom', 1, 1, 1, 1, 1)");
+            "EFD_REGISTROC100, EFD_REGISTROC170, EFD_REGISTROC190, EFD_REGISTROC110, EFD_REGISTROC114, "
+            "EFD_REGISTROC176) VALUES (905, 'Notas de cupom', 1, 1, 1, 1, 1, 1, 1)");
         Executa("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 905, SEQUENCIAL_PDV = 903, "
                 "ID_CUPOM = 904 WHERE ID_NOTA_FISCAL = :n",
                 Valores({{"n", cupom}}));
@@ -311,8 +317,8 @@ TEST(EfdPrimeiraC100Filhos, TheReturnNamesTheReturnedSale) {
 // The paper note: its carrier (not the customer) in C160, listed in 0150; one invoice of both
 // instalments in C140, each instalment in C141 by due date; a C172 per item; the place of
 // collection (the note's company) and delivery in C115 where C110 is written ("002", "003": a
-// paper note of the company's own issue has C110; "004": only a note replacing coupons). Layout
-// "002" follows each item with its own last ST entry (C176), or none.
+// paper note of the company's own issue has C110; "004": only a note replacing coupons). Each
+// item is followed by its own last ST entry (C176), or none.
 TEST(EfdPrimeiraC100Filhos, PaperNoteWithCarriageInvoiceAndLastEntries) {
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.codigo);
@@ -358,32 +364,35 @@ TEST(EfdPrimeiraC100Filhos, PaperNoteWithCarriageInvoiceAndLastEntries) {
             EXPECT_EQ(c115[0].Campo(7), "114863441110") << "IE_ENTG";
         }
 
-        const auto c176 = a.Registros("C176");
-        if (c.codigo == "002") {
-            // The soft drinks' last entry with ST: the purchase of the 2nd (the pump has none).
-            ASSERT_EQ(c176.size(), 1u);
-            EXPECT_EQ(c176[0].Campo("NUM_DOC_ULT_E"), m.NumDoc(m.compraSt));
-            EXPECT_EQ(c176[0].Campo("COD_PART_ULT_E"), std::to_string(m.fornecedor));
-            EXPECT_EQ(c176[0].Campo("DT_ULT_E"), "0211" + std::to_string(c.ano));
-            EXPECT_EQ(c176[0].Campo("QUANT_ULT_E"), "100,000");
-            EXPECT_EQ(c176[0].Campo("VL_UNIT_ULT_E"), "4,500");
-            EXPECT_EQ(c176[0].Campo("VL_UNIT_BC_ST"), "7,650");
-            EXPECT_TRUE(Lista(a, m.fornecedor));
-            // Right after the soft drinks' item line.
-            const auto itens = Sob(a, m, m.papel, "C170");
-            EXPECT_EQ(itens[0].Campo("CFOP"), "6404");
-            EXPECT_GT(c176[0].Numero, itens[0].Numero);
-            EXPECT_LT(c176[0].Numero, itens[1].Numero);
-        } else {
-            EXPECT_TRUE(c176.empty());
-        }
+        // The soft drinks' last entry with ST: the purchase of the 2nd (the pump has none).
+        const auto c176 = Sob(a, m, m.papel, "C176");
+        ASSERT_EQ(c176.size(), 1u);
+        EXPECT_EQ(c176[0].Campo("NUM_DOC_ULT_E"), m.NumDoc(m.compraSt));
+        EXPECT_EQ(c176[0].Campo("COD_PART_ULT_E"), std::to_string(m.fornecedor));
+        EXPECT_EQ(c176[0].Campo("DT_ULT_E"), "0211" + std::to_string(c.ano));
+        EXPECT_EQ(c176[0].Campo("QUANT_ULT_E"), "100,000");
+        EXPECT_EQ(c176[0].Campo("VL_UNIT_ULT_E"), "4,500");
+        EXPECT_EQ(c176[0].Campo("VL_UNIT_BC_ST"), "7,650");
+        EXPECT_TRUE(Lista(a, m.fornecedor));
+        // Right after the soft drinks' item line.
+        const auto itens = Sob(a, m, m.papel, "C170");
+        EXPECT_EQ(itens[0].Campo("CFOP"), "6404");
+        EXPECT_GT(c176[0].Numero, itens[0].Numero);
+        EXPECT_LT(c176[0].Numero, itens[1].Numero);
+        // The water of the coupons' note names its own last entry.
+        const auto agua = Sob(a, m, m.cupom, "C176");
+        ASSERT_EQ(agua.size(), 1u);
+        EXPECT_EQ(agua[0].Campo("NUM_DOC_ULT_E"), m.NumDoc(m.compraAgua));
+        EXPECT_EQ(agua[0].Campo("COD_PART_ULT_E"), std::to_string(m.outroFornecedor));
+        EXPECT_EQ(a.Registros("C176").size(), 2u);
     }
 }
 
 // The import on a paper note of the company's own issue: C120 with the declaration and the PIS
-// and COFINS of its items ("002": five fields, no drawback act); the sale with ISSQN: C130 in
-// amounts with the decimal comma ("002", "003": none for an NF-e of the company's own issue); the
-// note that replaces a fiscal coupon ("004" only): C114 under its C110.
+// and COFINS of its items ("002": five fields, no drawback act); the paper note with ISSQN: C130 in
+// amounts with the decimal comma, in every code; the paper note that replaces a fiscal coupon:
+// C114 under its C110. An NF-e of the company's own issue has neither C110 nor C130
+// in any code (Guia Prático 2.0.x, C100 "Exceção 2").
 TEST(EfdPrimeiraC100Filhos, ImportWithheldTaxesAndReplacedCoupons) {
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.codigo);
@@ -401,24 +410,21 @@ TEST(EfdPrimeiraC100Filhos, ImportWithheldTaxesAndReplacedCoupons) {
         EXPECT_EQ(c120[0].Campo("COFINS_IMP"), "456,00");
 
         const auto c130 = a.Registros("C130");
-        const auto c114 = a.Registros("C114");
-        if (c.codigo == "004") {
-            ASSERT_EQ(c130.size(), 1u);
-            EXPECT_EQ(c130[0].Campo("VL_BC_ISSQN"), "500,00");
-            EXPECT_EQ(c130[0].Campo("VL_ISSQN"), "25,00");
-            EXPECT_EQ(c130[0].Campo("VL_BC_IRRF"), "0,00");
-            const auto sob = Sob(a, m, m.cupom, "C114");
-            ASSERT_EQ(sob.size(), 1u);
-            EXPECT_EQ(sob[0].Campo("COD_MOD"), "2D");
-            EXPECT_EQ(sob[0].Campo("ECF_FAB"), "BE091010100011204567");
-            EXPECT_EQ(sob[0].Campo("ECF_CX"), "001");
-            EXPECT_EQ(sob[0].Campo("NUM_DOC"), "012345");
-            EXPECT_EQ(sob[0].Campo("DT_DOC"), "2411" + std::to_string(c.ano));
-            EXPECT_EQ(Sob(a, m, m.cupom, "C110").size(), 1u);
-        } else {
-            EXPECT_TRUE(c130.empty());
-            EXPECT_TRUE(c114.empty());
-        }
+        ASSERT_EQ(c130.size(), 1u);
+        EXPECT_EQ(Sob(a, m, m.servico, "C130").size(), 1u);
+        EXPECT_EQ(c130[0].Campo("VL_BC_ISSQN"), "500,00");
+        EXPECT_EQ(c130[0].Campo("VL_ISSQN"), "25,00");
+        EXPECT_EQ(c130[0].Campo("VL_BC_IRRF"), "0,00");
+        const auto c114 = Sob(a, m, m.cupom, "C114");
+        ASSERT_EQ(c114.size(), 1u);
+        EXPECT_EQ(c114[0].Campo("COD_MOD"), "2D");
+        EXPECT_EQ(c114[0].Campo("ECF_FAB"), "BE091010100011204567");
+        EXPECT_EQ(c114[0].Campo("ECF_CX"), "001");
+        EXPECT_EQ(c114[0].Campo("NUM_DOC"), "012345");
+        EXPECT_EQ(c114[0].Campo("DT_DOC"), "2411" + std::to_string(c.ano));
+        EXPECT_EQ(Sob(a, m, m.cupom, "C110").size(), 1u);
+        for (const std::int64_t nfe : {m.venda})
+            EXPECT_TRUE(Sob(a, m, nfe, "C110").empty() && Sob(a, m, nfe, "C130").empty());
     }
 }
 

@@ -1,5 +1,6 @@
 /* Q_RegistroC130 of the first generation: the withheld taxes of an outgoing C100 note
-   (:id_nota_fiscal) whose category takes C130: the note's value as services outside the ICMS,
+   (:id_nota_fiscal) whose category takes C130, but an NF-e of the company's own issue (which has
+   C100 and C190 alone, Guia Prático 2.0.x, C100 "Exceção 2"): the note's value as services outside the ICMS,
    then base and tax of the ISSQN (type 11), of the IRRF (5) and of the social security (6). At
    most one line. */
 SELECT 'C130' REG,
@@ -16,5 +17,6 @@ SELECT 'C130' REG,
  WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
    AND N.TIPO_DOCUMENTO = 1
    AND R.EFD_REGISTROC130 = 1
+   AND NOT (TRIM(N.MODELO) = '55' AND N.EMITENTE = 0)
    AND T.TIPO_IMPOSTO IN (11, 5, 6)
  GROUP BY N.ID_NOTA_FISCAL

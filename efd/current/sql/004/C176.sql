@@ -1,4 +1,4 @@
-/* Q_RegistroC176 of the first generation, layout "002": the last entry of the goods of an outgoing
+/* Q_RegistroC176 of the first generation: the last entry of the goods of an outgoing
    item line (:id_item_nota) whose note's category takes C176, for the refund of the ICMS withheld
    by substitution: the company's latest incoming note in the books, up to the exit's date, with the
    same material and an ST base, with its model (01, else 55), number, series, entry date and

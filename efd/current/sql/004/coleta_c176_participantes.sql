@@ -1,4 +1,4 @@
-/* The collection pass of layout "002": the suppliers of the last entries that C176 names (key 13)
+/* The collection pass of the first generation: the suppliers of the last entries that C176 names (key 13)
    under the item lines of the outgoing notes of model 01, 1B or 04, so that 0150 lists them: per
    item, the company's latest incoming note in the books up to the exit's date with the same
    material and an ST base. */
