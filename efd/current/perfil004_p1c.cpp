@@ -26,6 +26,8 @@ std::vector<TRegistroPlano> RegistrosC100_004() {
     using Ligacoes = std::vector<std::pair<std::string, std::string>>;
     static const Ligacoes daNota = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     static const Ligacoes doItem = {{"id_item_nota", "ID_ITEM_NOTA"}};
+    // ISSQN and last entries belong to the items of outgoing notes.
+    const Guarda saida = CampoPaiEm("TIPO_DOCUMENTO", {"1"});
     return {
         {.Reg = "C110",
          .ParametrosPai = daNota,
@@ -42,7 +44,8 @@ std::vector<TRegistroPlano> RegistrosC100_004() {
         {.Reg = "C160", .ParametrosPai = daNota, .QuandoPai = VivaDoModelo({"01", "04"})},
         {.Reg = "C170",
          .ParametrosPai = daNota,
-         .Filhos = {{.Reg = "C172", .ParametrosPai = doItem}, {.Reg = "C176", .ParametrosPai = doItem}},
+         .Filhos = {{.Reg = "C172", .ParametrosPai = doItem, .QuandoPai = saida},
+                    {.Reg = "C176", .ParametrosPai = doItem, .QuandoPai = saida}},
          .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
         {.Reg = "C190", .ParametrosPai = daNota, .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})},
     };
