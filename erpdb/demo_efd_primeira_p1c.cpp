@@ -52,7 +52,11 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
     const std::int64_t papel =
         Chave(conn, "efd_primeira_c100_material", "nome", std::string("Papel sulfite A4 (pacote)"));
     if (!atacadista || !papelaria || !milho || !papel) return false;
+    const std::string textoDevolucao =
+        "Devolução parcial da NF-e de venda de milho em grãos: umidade acima da "
+        "contratada. ICMS diferido nos termos do RICMS/SP.";
     Params feito;
+    feito.set("texto", textoDevolucao);
     feito.set("empresa", empresa);
     feito.set("inicio", inicio);
     feito.set("fim", platform::lastDayOfMonth(inicio) + 1);
@@ -87,8 +91,7 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
                 .participante = atacadista,
                 .emissao = DateTime::fromCivil(year, month, 13),
                 .origem = "DS",
-                .observacoes = "Devolução parcial da NF-e de venda de milho em grãos: umidade acima da "
-                               "contratada. ICMS diferido nos termos do RICMS/SP.",
+                .observacoes = textoDevolucao,
                 .devolveNota = nota,
                 .itens = {devolvido}});
     // Office paper on a stationery shop's model 1 note, for use and consumption: no ICMS credit,

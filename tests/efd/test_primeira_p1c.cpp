@@ -10,6 +10,7 @@
 #include "efd/current/perfil004.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
+#include "erpdb/schema.h"
 #include "platform/db/params.h"
 
 namespace {
@@ -425,6 +426,42 @@ TEST(EfdPrimeiraC100Filhos, ImportWithheldTaxesAndReplacedCoupons) {
         EXPECT_EQ(Sob(a, m, m.cupom, "C110").size(), 1u);
         for (const std::int64_t nfe : {m.venda})
             EXPECT_TRUE(Sob(a, m, nfe, "C110").empty() && Sob(a, m, nfe, "C130").empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The demo months of the first generation: the wholesaler's return names the corn sale it
+// returns (C110 with C113), the stationery shop's paper note carries its two instalments (C140
+// with C141), in each code's file; neither adds ICMS to the closed assessment of the month.
+TEST(EfdPrimeiraC100FilhosDemo, EachMonthHasItsReturnAndItsInstalments) {
+    auto conexao = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conexao, {.documents = 300});
+    TempDir dir;
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.codigo);
+        const auto caminho = dir / ("efd-" + c.codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(erpdb::kDemoCompanies[0], 0, caminho.string(), c.ano, 11);
+        o.Empresas = {erpdb::kDemoCompanies[0]};
+        efdtest::Gera(*conexao, o, efd::PerfilEFD(c.codigo));
+        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const auto c113 = a.Registros("C113");
+        ASSERT_EQ(c113.size(), 1u);
+        EXPECT_EQ(c113[0].Campo("IND_OPER"), "1");
+        EXPECT_EQ(c113[0].Campo("DT_DOC"), "0611" + std::to_string(c.ano));
+        const auto c140 = a.Registros("C140");
+        ASSERT_EQ(c140.size(), 1u);
+        EXPECT_EQ(c140[0].Campo("QTD_PARC"), "2");
+        EXPECT_EQ(c140[0].Campo("VL_TIT"), "1100,00");
+        EXPECT_EQ(a.Valores("C141", "VL_PARC"), (std::vector<std::string>{"550,00", "550,00"}));
+        // The corn's analytic lines carry no ICMS (deferred).
+        for (const auto& l : a.Registros("C190"))
+            if (l.Campo("CFOP") == "5101" || l.Campo("CFOP") == "1201") {
+                EXPECT_EQ(l.Campo("VL_ICMS"), "0,00");
+            }
     }
 }
 
