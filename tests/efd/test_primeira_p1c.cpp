@@ -435,7 +435,7 @@ namespace {
 
 // The demo months of the first generation: the wholesaler's return names the corn sale it
 // returns (C110 with C113), the stationery shop's paper note carries its two instalments (C140
-// with C141), in each code's file; neither adds ICMS to the closed assessment of the month.
+// with C141), in each code's file (the month's E110 against its closed assessment: EfdDemoPrimeira).
 TEST(EfdPrimeiraC100FilhosDemo, EachMonthHasItsReturnAndItsInstalments) {
     auto conexao = erpdb::openMemoryDatabase();
     erpdb::generateDemo(*conexao, {.documents = 300});
@@ -457,11 +457,6 @@ TEST(EfdPrimeiraC100FilhosDemo, EachMonthHasItsReturnAndItsInstalments) {
         EXPECT_EQ(c140[0].Campo("QTD_PARC"), "2");
         EXPECT_EQ(c140[0].Campo("VL_TIT"), "1100,00");
         EXPECT_EQ(a.Valores("C141", "VL_PARC"), (std::vector<std::string>{"550,00", "550,00"}));
-        // The corn's analytic lines carry no ICMS (deferred).
-        for (const auto& l : a.Registros("C190"))
-            if (l.Campo("CFOP") == "5101" || l.Campo("CFOP") == "1201") {
-                EXPECT_EQ(l.Campo("VL_ICMS"), "0,00");
-            }
     }
 }
 
