@@ -67,7 +67,10 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
                             p)
                 .asInt64();
         EXPECT_GE(grupo, empresas * porEmpresa);
-        EXPECT_LE(grupo, empresas * (porEmpresa + 3));
+        // The months of the first generation (to 2011) also hold the principal company's three
+        // documents of the records under C100 (a sale, its return, a paper note).
+        const int primeira = m.ano <= 2011 ? 3 : 0;
+        EXPECT_LE(grupo, empresas * (porEmpresa + 3) + primeira);
         for (int empresa : {1, 2}) {
             Params q = p;
             q.set("e", empresa);
