@@ -70,6 +70,10 @@ void demoEfdPrimeiraGeracao(platform::db::Connection& connection, int year, int 
 // state, an export, the CIAP assets), the month calculated and closed again; the demo calls it
 // for each month of 2009 to 2011 before the configuration above.
 void demoEfdPrimeiraP1e(platform::db::Connection& connection, int year, int month);
+// The documents of the records under the C100 notes of the first generation in the demo month of
+// the principal company (a return naming the sale it returns, a paper note paid in instalments)
+// and the switches of those records on the categories of the notes up to the month.
+void demoEfdPrimeiraNotasC100(platform::db::Connection& connection, int year, int month);
 
 // A folder that holds (or is to hold) the demo database. Its file "erpdb-demo.status" says how
 // far the generation came: "incomplete" from before the schema is made until the data is

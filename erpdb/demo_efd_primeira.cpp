@@ -47,6 +47,7 @@ void demoEfdPrimeiraGeracao(platform::db::Connection& conn, int year, int month)
         p.set("inicio", inicio);
         conn.execute(Sql("efd_primeira_exercicio"), p);
     }
+    demoEfdPrimeiraNotasC100(conn, year, month);
 }
 
 } // namespace erpdb

@@ -1,5 +1,6 @@
 #include "efd/current/perfil004.h"
 
+#include "efd/current/perfil004_p1c.h"
 #include "efd/current/perfil004_p1d.h"
 #include "efd/current/perfil004_p1e.h"
 
@@ -103,14 +104,7 @@ TBlocoPlano Bloco0_004() {
 TBlocoPlano BlocoC_004() {
     static const std::vector<std::pair<std::string, std::string>> daNota = {
         {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
-    TBlocoPlano bloco{.Letra = "C",
-                      .Registros = {{.Reg = "C100",
-                                     .Filhos = {{.Reg = "C170",
-                                                 .ParametrosPai = daNota,
-                                                 .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
-                                                {.Reg = "C190",
-                                                 .ParametrosPai = daNota,
-                                                 .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})}}}}};
+    TBlocoPlano bloco{.Letra = "C", .Registros = {{.Reg = "C100", .Filhos = RegistrosC100_004()}}};
     for (auto& r : RegistrosC300_004())
         bloco.Registros.push_back(std::move(r));
     bloco.Registros.push_back(
@@ -157,12 +151,14 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                    Bloco1_004()},
-        .Coletas = {BlocoH_Coleta, ColetaC300D500_004, Bloco0_Coleta004},
+        .Coletas = {BlocoH_Coleta, ColetaBlocoC_004, ColetaC300D500_004, Bloco0_Coleta004},
         .CamposRenomeados =
             [] {
                 std::vector<TCampoRenomeado> campos = CamposRenomeados004();
-                for (TCampoRenomeado& c : CamposRenomeadosD500_004())
-                    campos.push_back(std::move(c));
+                for (std::vector<TCampoRenomeado> mais :
+                     {CamposRenomeadosC100_004(), CamposRenomeadosD500_004()})
+                    for (TCampoRenomeado& c : mais)
+                        campos.push_back(std::move(c));
                 return campos;
             }(),
     };

@@ -274,3 +274,23 @@ CREATE TABLE OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (
   DATA_FIM                        DATE,
   CONSTRAINT PK_PARAMETROS_NFE_CONTINGENCIA PRIMARY KEY (ID_PARAMETROS_NFE_CONTINGENCIA)
 );
+
+-- The first generation of the EFD file: the switches of the records under a C100 note
+-- (complementary information C110 with its referred documents C113, fiscal coupons C114 and
+-- places of collection and delivery C115, imports C120, withheld taxes C130, invoice C140 with
+-- its instalments C141, carriage C160, ISSQN of an item C172, last ST entry C176), 1 = write.
+CREATE TABLE OBRIX_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL,
+  EFD_REGISTROC110             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC113             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC114             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC115             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC120             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC130             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC140             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC141             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC160             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC172             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC176             NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_CATEGORIA_PEDIDO PRIMARY KEY (SEQUENCIAL_CATEGORIA_PEDIDO)
+);

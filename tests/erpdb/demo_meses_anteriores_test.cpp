@@ -71,8 +71,9 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
                 .asInt64();
         EXPECT_GE(grupo, empresas * porEmpresa);
         // The months of the first generation (to 2011) also hold its ST sales to Rio de Janeiro, its
-        // export and, from 2010, a forklift bought for the CIAP.
-        const int primeiraGeracao = m.ano <= 2011 ? 4 : 0;
+        // export and, from 2010, a forklift bought for the CIAP, and the principal company's three
+        // documents of the records under C100 (a sale, its return, a paper note).
+        const int primeiraGeracao = m.ano <= 2011 ? 4 + 3 : 0;
         EXPECT_LE(grupo, empresas * (porEmpresa + 3) + primeiraGeracao);
         for (int empresa : {1, 2}) {
             Params q = p;

@@ -1,6 +1,8 @@
 /* Q_RegistroC170 of the first generation: the items of a note (:id_nota_fiscal) that the file
    itemises (not an NF-e of the company's own issue), numbered in the order of the note. The
-   per-unit PIS and COFINS fields stay empty: the items are taxed by rate. */
+   per-unit PIS and COFINS fields stay empty: the items are taxed by rate. ID_ITEM_NOTA and
+   TIPO_DOCUMENTO (not written) are the item and its direction for the lines that follow (C172,
+   C176: outgoing items only). */
 SELECT 'C170' REG,
        TO_CHAR(I.NUMERO_ITEM) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
@@ -40,7 +42,9 @@ SELECT 'C170' REG,
        ' ' QUANT_BC_COFINS,
        ' ' ALIQ_COFINS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS,
-       NVL(TRIM(I.CODIGO_CONTA_CONTABIL), ' ') COD_CTA
+       NVL(TRIM(I.CODIGO_CONTA_CONTABIL), ' ') COD_CTA,
+       I.ID_ITEM_NOTA,
+       I.TIPO_DOCUMENTO
   FROM OBRIX_NFE.ITEM_NOTA I
   LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
  WHERE I.ID_NOTA_FISCAL = :id_nota_fiscal

@@ -1,0 +1,22 @@
+/* Q_RegistroC130 of the first generation: the withheld taxes of an outgoing C100 note
+   (:id_nota_fiscal) whose category takes C130, but an NF-e of the company's own issue (which has
+   C100 and C190 alone, Guia Prático 2.0.x, C100 "Exceção 2"): the note's value as services outside the ICMS,
+   then base and tax of the ISSQN (type 11), of the IRRF (5) and of the social security (6). At
+   most one line. */
+SELECT 'C130' REG,
+       REPLACE(TO_CHAR(TRUNC(MAX(N.VALOR_TOTAL), 2), 'FM9999999999999990.00'), '.', ',') VL_SERV_NT,
+       REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 11, T.BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ISSQN,
+       REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 11, T.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ISSQN,
+       REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 5, T.BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_IRRF,
+       REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 5, T.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_IRRF,
+       REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 6, T.BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_PREV,
+       REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 6, T.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_PREV
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN OBRIX_FIS.TRIBUTACAO_SAIDA T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.TIPO_DOCUMENTO = 1
+   AND R.EFD_REGISTROC130 = 1
+   AND NOT (TRIM(N.MODELO) = '55' AND N.EMITENTE = 0)
+   AND T.TIPO_IMPOSTO IN (11, 5, 6)
+ GROUP BY N.ID_NOTA_FISCAL

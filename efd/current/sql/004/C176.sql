@@ -1,0 +1,33 @@
+/* Q_RegistroC176 of the first generation: the last entry of the goods of an outgoing
+   item line (:id_item_nota) whose note's category takes C176, for the refund of the ICMS withheld
+   by substitution: the company's latest incoming note in the books, up to the exit's date, with the
+   same material and an ST base, with its model (01, else 55), number, series, entry date and
+   supplier (as 0150 lists it), and that item's quantity, unit value and ST base per unit. None when
+   the goods never entered with ST. */
+SELECT 'C176' REG,
+       CASE WHEN X.MODELO = '01' THEN '01' ELSE '55' END COD_MOD_ULT_E,
+       TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(X.DOCUMENTO))) NUM_DOC_ULT_E,
+       NVL(TRIM(X.SERIE), ' ') SER_ULT_E,
+       TO_CHAR(X.DATA_EFD, 'DDMMYYYY') DT_ULT_E,
+       TO_CHAR(X.ID_ENTIDADE) COD_PART_ULT_E,
+       REPLACE(TO_CHAR(TRUNC(X.QUANTIDADE, 3), 'FM9999999999999990.000'), '.', ',') QUANT_ULT_E,
+       REPLACE(TO_CHAR(TRUNC(X.VALOR_UNITARIO, 3), 'FM9999999999999990.000'), '.', ',') VL_UNIT_ULT_E,
+       REPLACE(TO_CHAR(TRUNC(X.BASE_ST / X.QUANTIDADE, 3), 'FM9999999999999990.000'), '.', ',') VL_UNIT_BC_ST
+  FROM (SELECT TRIM(E.MODELO) MODELO, E.DOCUMENTO, E.SERIE, E.DATA_EFD, E.ID_ENTIDADE, EI.QUANTIDADE,
+               EI.VALOR_UNITARIO, EI.BASE_CALCULO_ICMS_ST BASE_ST,
+               ROW_NUMBER() OVER (ORDER BY E.DATA_EFD DESC, E.ID_NOTA_FISCAL DESC, EI.ID_ITEM_NOTA DESC) ORDEM
+          FROM OBRIX_NFE.ITEM_NOTA S
+          JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
+          JOIN OBRIX_NFE.NOTA_FISCAL NS ON NS.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
+          JOIN OBRIX_NFE.ITEM_NOTA EI ON EI.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND EI.TIPO_DOCUMENTO = 0
+          JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA E ON E.ID_NOTA_FISCAL = EI.ID_NOTA_FISCAL
+         WHERE S.ID_ITEM_NOTA = :id_item_nota
+           AND R.TIPO_DOCUMENTO = 1
+           AND R.EFD_REGISTROC176 = 1
+           AND E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+           AND E.LIVRO_FISCAL = 1
+           AND E.COD_SIT_NOTA NOT IN ('02', '04')
+           AND E.DATA_EFD < TRUNC(NS.DATA_EMISSAO) + 1
+           AND NVL(EI.BASE_CALCULO_ICMS_ST, 0) > 0
+           AND NVL(EI.QUANTIDADE, 0) > 0) X
+ WHERE X.ORDEM = 1

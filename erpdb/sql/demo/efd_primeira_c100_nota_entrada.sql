@@ -1,0 +1,2 @@
+/* The business key of an incoming note. */
+SELECT SEQUENCIAL_NOTA_ENTRADA FROM OBRIX_MAT.NOTA_ENTRADA WHERE ID_NOTA_FISCAL = :nota

@@ -1,0 +1,10 @@
+/* The order categories of the outgoing notes up to the month, as the entry categories, and the
+   carriage of a paper note (C160). */
+UPDATE OBRIX_VEN.CATEGORIA_PEDIDO
+   SET EFD_REGISTROC110 = 1, EFD_REGISTROC113 = 1, EFD_REGISTROC140 = 1, EFD_REGISTROC141 = 1,
+       EFD_REGISTROC160 = 1
+ WHERE SEQUENCIAL_CATEGORIA_PEDIDO IN
+       (SELECT S.SEQUENCIAL_CATEGORIA_PEDIDO
+          FROM OBRIX_MAT.NOTA_SAIDA S
+          JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
+         WHERE N.DATA_EMISSAO < :fim)
