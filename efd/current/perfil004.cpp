@@ -41,7 +41,8 @@ void Escreve0(TGeracaoEFD& g) {
     UmaLinha(plano, Simples("0100"));
     // The inventory's pass puts its holders, items and units into the lists before they are written.
     g.ExecutaColetas();
-    for (const char* reg : {"0150", "0190", "0200"})
+    Registro0150_004(g);
+    for (const char* reg : {"0190", "0200"})
         plano.Emite(Simples(reg));
     escritor.FechaBloco("0");
 }
@@ -138,7 +139,7 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Janela = "TF_ExportacaoEFD203",
         .Gerador = "EFD:004",
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
-                            kChaveInscricoesInvalidas},
+                            kChaveInscricoesInvalidas, kChaveItensSemNcm},
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
         .Coletas = {BlocoH_Coleta},
@@ -150,7 +151,8 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
-    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas};
+    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas,
+                            kChaveItensSemNcm};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";
