@@ -151,8 +151,9 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
-    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveInscricoesInvalidas,
-                            kChaveItensSemNcm};
+    // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
+    r003.ChavesDaGeracao = {kChaveContagens,           kChaveProdutos,   kChaveUnidades, kChaveSeriesEcf,
+                            kChaveInscricoesInvalidas, kChaveItensSemNcm};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";

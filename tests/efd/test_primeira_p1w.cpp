@@ -265,6 +265,34 @@ TEST_F(JanelaPrimeiraP1w, InventoryLinesAreEditedInTheSharedEditorAndReachH010) 
     }
 }
 
+// The grid's posts obey the rights of the window the user opened: without the insert and update
+// rights no line is added or changed, and the stored lines stay as built.
+TEST_F(JanelaPrimeiraP1w, InventoryGridObeysTheUsersRights) {
+    f.connection().execute(
+        "INSERT INTO OBRIX.DIREITO_USUARIO (USUARIO, ROTINA, NO_INSERT, NO_UPDATE, NO_DELETE) "
+        "SELECT USER, 'TF_ExportacaoEFD203', 1, 1, 0 FROM DUAL");
+    const auto linhas = [&] {
+        return f.connection().selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD").asInt64();
+    };
+    Abre(kLeiautes[2], [&](TF_ExportacaoEFD203& w) {
+        w.CheckBox2->setChecked(true);
+        w.CheckBox1->setChecked(true);
+        dialogs().answer(mrYes, "sobrepor os Valores do Último Processamento");
+        w.SpeedButton1->click();
+        ASSERT_EQ(linhas(), 2);
+        dialogs().answer(mrOk, "Usuário sem permissão para incluir registros.");
+        EXPECT_THROW(w.b_AdicionaProduto->click(), platform::Abort);
+        platform::db::Query& q = w.EditorInventario->Q_InventarioEFD;
+        dialogs().answer(mrOk, "Usuário sem permissão para alterar registros.");
+        EXPECT_THROW(q.edit(), platform::Abort);
+        EXPECT_EQ(q.state(), platform::db::DataSetState::Browse);
+        DBGrid* g = w.EditorInventario->cxGridInventario;
+        EXPECT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(g->textAt(1, g->columnByName("colQtde")), "3,500");
+    });
+    EXPECT_EQ(linhas(), 2);
+}
+
 TEST_F(JanelaPrimeiraP1w, H010TakesTheAssessmentsAccount) {
     f.connection().execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, "
                            "CLASSIFICACAO, DESCRICAO, ATIVA) VALUES (801, " +

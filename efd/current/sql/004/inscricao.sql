@@ -1,7 +1,8 @@
 /* Q_Inscricao of the first generation: the inconsistencies its run found, one section per kind,
    grouped with a count: the participants whose state registration failed the check (key 7), the
    materials without NCM (key 8) and the fiscal-printer notes whose series has no equipment (key
-   12). Only the keys this layout's run empties and fills are read. */
+   12, "004" only: "003" empties it and fills nothing). Only the keys these layouts' runs empty
+   are read. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
