@@ -36,15 +36,25 @@ struct TVariante {
     bool selecao; // the selection list of the computed inventory, in place of the stored lines
     const char* caixaH010;
     const char* perguntaInconsistencias; // null: no report
+    bool f3;                             // F3 in the company list and the path runs their buttons
 };
 
 const TVariante& Variante(const std::string& leiaute) {
-    static const TVariante v004{835, 621, false, "Editar Itens do Inventário - RegistroH010",
-                                "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?"};
-    static const TVariante v003{835, 621, false, "Editar Itens do Inventário - RegistroH010",
+    static const TVariante v004{835,
+                                621,
+                                false,
+                                "Editar Itens do Inventário - RegistroH010",
+                                "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
+                                true};
+    static const TVariante v003{835,
+                                621,
+                                false,
+                                "Editar Itens do Inventário - RegistroH010",
                                 "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou "
-                                "Códigos de NCM nulos! deseja visualizá-las ?"};
-    static const TVariante v002{681, 596, true, "Selecionar Itens do Inventário - RegistroH010", nullptr};
+                                "Códigos de NCM nulos! deseja visualizá-las ?",
+                                false};
+    static const TVariante v002{681,     596,  true, "Selecionar Itens do Inventário - RegistroH010",
+                                nullptr, false};
     return leiaute == "002" ? v002 : leiaute == "003" ? v003 : v004;
 }
 
@@ -168,14 +178,16 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(const efd::TPerfilEFD& perfil, QWidget*
     b_empresa->onClick = [this] { b_empresaClick(); };
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
     Edit_Data_Final->onExit = [this] { Edit_Data_FinalExit(); };
-    // F3 in the company list or the path runs their buttons' click, and only while the button is
-    // enabled: the parameters the assessment handed over stay locked.
-    MemoEmpresa->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && b_empresa->isEnabled()) b_empresa->click();
-    };
-    Edit1->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && SpeedButton2->isEnabled()) SpeedButton2->click();
-    };
+    // "004": F3 in the company list or the path runs their buttons' click, and only while the
+    // button is enabled: the parameters the assessment handed over stay locked.
+    if (v.f3) {
+        MemoEmpresa->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_F3 && b_empresa->isEnabled()) b_empresa->click();
+        };
+        Edit1->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_F3 && SpeedButton2->isEnabled()) SpeedButton2->click();
+        };
+    }
     setClientSize(LarguraTela, AlturaRecolhida);
     OcultaOpcoes();
 }

@@ -159,13 +159,14 @@ TEST_F(JanelaPrimeiraP1w, TheHandedOverParametersStayLockedWhateverIsTickedOrPre
             w.CheckBox2->setChecked(false);
             EXPECT_EQ(w.cxDateEdit1->text(), "");
             travados();
-            // F3 in the company list and in the path opens nothing while they are locked.
-            for (QWidget* c : {static_cast<QWidget*>(w.MemoEmpresa), static_cast<QWidget*>(w.Edit1)}) {
+            // "004": F3 in the company list and in the path opens nothing while they are locked.
+            if (w.MemoEmpresa->onKeyDown) {
                 int key = Qt::Key_F3;
-                if (c == w.MemoEmpresa)
-                    w.MemoEmpresa->onKeyDown(key, Qt::NoModifier);
-                else
-                    w.Edit1->onKeyDown(key, Qt::NoModifier);
+                w.MemoEmpresa->onKeyDown(key, Qt::NoModifier);
+                key = Qt::Key_F3;
+                w.Edit1->onKeyDown(key, Qt::NoModifier);
+            } else {
+                EXPECT_NE(l.versao, "004");
             }
             EXPECT_TRUE(dialogs().shown().empty());
             travados();
