@@ -178,6 +178,8 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(const efd::TPerfilEFD& perfil, QWidget*
     b_empresa->onClick = [this] { b_empresaClick(); };
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
     Edit_Data_Final->onExit = [this] { Edit_Data_FinalExit(); };
+    // The base date the user types is the inventory's: leaving it changes nothing else.
+    cxDateEdit1->onExit = nullptr;
     // "004": F3 in the company list or the path runs their buttons' click, and only while the
     // button is enabled: the parameters the assessment handed over stay locked.
     if (v.f3) {

@@ -145,6 +145,12 @@ TEST_F(JanelaPrimeiraP1w, TheHandedOverParametersStayLockedWhateverIsTickedOrPre
             EXPECT_TRUE(w.B_Imprime->isEnabled());
             w.CheckBox2->setChecked(true);
             EXPECT_EQ(w.cxDateEdit1->text(), "30/11/" + ano);
+            // A base date of the user's own stays as typed; leaving the period's end puts it back.
+            w.cxDateEdit1->setDate(DateTime::fromCivil(l.ano, 11, 15));
+            if (w.cxDateEdit1->onExit) w.cxDateEdit1->onExit();
+            EXPECT_EQ(w.cxDateEdit1->text(), "15/11/" + ano);
+            w.Edit_Data_FinalExit();
+            EXPECT_EQ(w.cxDateEdit1->text(), "30/11/" + ano);
             EXPECT_TRUE(w.CheckBox1->isEnabled());
             EXPECT_FALSE(w.CheckBox1->checked());
             w.CheckBox1->setChecked(true);
