@@ -139,10 +139,10 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Janela = "TF_ExportacaoEFD203",
         .Gerador = "EFD:004",
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
-                            kChaveInscricoesInvalidas, kChaveItensSemNcm},
+                            kChaveInscricoesInvalidas, kChaveItensSemNcm, kChaveInventarioSemConta},
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoH_018()},
-        .Coletas = {BlocoH_Coleta},
+        .Coletas = {BlocoH_Coleta, BlocoH_ContaDoInventario004},
     };
     TPerfilEFD r003 = r004;
     r003.Leiaute = "003";
@@ -152,8 +152,9 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
     // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
-    r003.ChavesDaGeracao = {kChaveContagens,           kChaveProdutos,   kChaveUnidades, kChaveSeriesEcf,
-                            kChaveInscricoesInvalidas, kChaveItensSemNcm};
+    r003.ChavesDaGeracao = {
+        kChaveContagens,           kChaveProdutos,    kChaveUnidades,          kChaveSeriesEcf,
+        kChaveInscricoesInvalidas, kChaveItensSemNcm, kChaveInventarioSemConta};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";

@@ -29,7 +29,8 @@ enum TChave : int {
     kChaveDocumentosSemRegistro = 17, // the documents of the period no register can carry (listed)
     kChaveContadorSemEmail = 18,      // the assessment whose accountant has no e-mail (listed)
     kChaveItensSelecionados = 19,     // the inventory items ticked for H010 (the selection list of "002")
-    kChaveProducaoConjunta = 92,      // the products of joint production (K292)
+    kChaveInventarioSemConta = 20, // the company whose H010 lines have no account (first generation, listed)
+    kChaveProducaoConjunta = 92,   // the products of joint production (K292)
 };
 
 class TListasChave {

@@ -244,10 +244,21 @@ TEST_F(JanelaPrimeiraP1w, InventoryLinesAreEditedInTheSharedEditorAndReachH010) 
             EXPECT_EQ(g->textAt(2, g->columnByName("colTotal")), "3,00");
             EXPECT_EQ(g->footerText(g->columnByName("colTotal")), "10,00");
             // The run reads the stored lines ("Último Processamento") and locks the button after it.
+            // Without the assessment's account the report lists the inventory COD_CTA requires it for.
             w.cxRadioGroup3->setItemIndex(1);
             dialogs().answer(mrYes, "trazer os dados do Último Processamento");
             w.SpeedButton1->click();
+            dialogs().answer(mrNo, l.versao == "003" ? "inscrições de entidades erradas"
+                                                     : "algumas Inconsistências!");
             Gera(w);
+            efd::TListagemInconsistencias listagem(f.connection(), w.Perfil(),
+                                                   DateTime::fromCivil(l.ano, 11, 1),
+                                                   DateTime::fromCivil(l.ano, 11, 30));
+            const std::string pagina = listagem.RB_Inscricao.generate().pageText(1);
+            EXPECT_NE(pagina.find("Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório)"),
+                      std::string::npos)
+                << pagina;
+            EXPECT_NE(pagina.find("Alfa Ltda"), std::string::npos) << pagina;
             EXPECT_FALSE(w.B_Imprime->isEnabled());
             EXPECT_FALSE(w.b_AdicionaProduto->isEnabled());
         });
@@ -259,7 +270,7 @@ TEST_F(JanelaPrimeiraP1w, InventoryLinesAreEditedInTheSharedEditorAndReachH010) 
         EXPECT_EQ(h010[0].Campo("VL_ITEM"), "7,00");
         EXPECT_EQ(h010[1].Campo("QTD"), "2,000");
         EXPECT_EQ(h010[1].Campo("VL_ITEM"), "3,00");
-        // Without an account from the assessment COD_CTA is blank.
+        // Without an account from the assessment COD_CTA is blank (and listed above).
         EXPECT_EQ(h010[0].Campo("COD_CTA"), "");
         EXPECT_EQ(a.Registros("H005").at(0).Campo("VL_INV"), "10,00");
         // 0200 lists what H010 names.
