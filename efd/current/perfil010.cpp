@@ -146,6 +146,9 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     // C120's third field is NUM_DOC__IM in the tables of "010" to "012" ("013" takes the newer name).
     r010.CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}};
     r010.Omitidos = Omitidos010();
+    // No joint-production records in the block K model of "010" to "013": a joint-production
+    // order is written as production (K230 with its K235, K250 with its K255).
+    r010.ConjuntaComoProducao = true;
     // One establishment: the run's company, as the file of 2016 names one CNPJ and one
     // registration for every document it carries.
     r010.Escopo = TEscopoEmpresas::Empresa;

@@ -139,6 +139,10 @@ struct TPerfilEFD {
     // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
     // admite_cod_sit_04_05 (1 or 0).
     std::optional<platform::DateTime> SituacoesDenegadaInutilizadaAte{};
+    // The layout has no joint-production records: a joint-production order is production like any
+    // other (K230, K235, K250, K255). The statements read it as the run value
+    // conjunta_como_producao (1 or 0).
+    bool ConjuntaComoProducao = false;
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
 

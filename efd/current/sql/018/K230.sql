@@ -1,7 +1,8 @@
 /* Q_RegistroK230: the production orders of the period per product, cost order and grouping (the
    month, the day or the order, by :tipo_agrupamento): own production lots, the manual
    production of products moved by hand and the slaughter of the group's lines, less the
-   leftovers of the orders' deboning, of orders that are not joint production on lines that are
+   leftovers of the orders' deboning, of orders that are not joint production (in a layout without joint-production records,
+   :conjunta_como_producao 1, those too) on lines that are
    not third-party industrialisation. The dates are
    clamped to the period; an order still open at the period's end has no end date (a grouping with
    one open order too). By month the grouping spans the earliest start and the latest end.
@@ -40,7 +41,7 @@ SELECT 'K230' REG,
                             ELSE O.ENCERRAMENTO END FIM
                   FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
                  WHERE O.PRODUCAO = 1
-                   AND O.PRODUCAO_CONJUNTA = 0
+                   AND (O.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
                    AND ((O.FONTE <> 'MANUAL'
                          AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
                          AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))

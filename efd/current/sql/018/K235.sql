@@ -1,5 +1,5 @@
 /* Q_RegistroK235_Insumos: the materials served by requisition, within the K230 line's range, to
-   the orders (not joint production) of its product, cost order and grouping (so that each
+   the orders (not joint production, unless :conjunta_como_producao) of its product, cost order and grouping (so that each
    order's consumption is written once; an order of several products gives it to its first
    product), from warehouses of the establishment group; the date is the latest service, never
    before the range's start. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not
@@ -15,7 +15,7 @@ SELECT 'K235' REG,
   FROM OBRIX_FIS.V_EFD_K_REQUISICAO R
  WHERE R.DATA_ATENDIMENTO BETWEEN :dt_inicio AND :dt_final
    AND R.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
-   AND R.PRODUCAO_CONJUNTA = 0
+   AND (R.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
    AND R.ORDEM_CUSTO = :ordem_custo
    AND CASE :tipo_agrupamento
             WHEN 0 THEN TO_CHAR(R.PROGRAMACAO, 'YYYYMM')

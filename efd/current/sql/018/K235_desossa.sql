@@ -1,5 +1,5 @@
 /* Q_RegistroK235_DESOSSA: the raw materials a K230 line consumed by deboning, within its range:
-   the weighings of orders (with a family, not joint production) on lines of the establishment
+   the weighings of orders (with a family, not joint production unless :conjunta_como_producao) on lines of the establishment
    group, of products registered as raw material of the group of the K230 product (the product
    itself, and weighings of a leftover lot, left out). The produced weight is spread over the
    weighed products by each one's share of the weighed total; a range without weight consumes
@@ -23,7 +23,7 @@ SELECT 'K235' REG,
           JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = W.SEQUENCIAL_PRODUTO
          WHERE W.DATA_MOVIMENTO BETWEEN :dt_inicio AND :dt_final
            AND W.CODIGO_FAMILIA IS NOT NULL
-           AND W.PRODUCAO_CONJUNTA = 0
+           AND (W.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
            AND W.SOBRA = 0
            AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND W.SEQUENCIAL_PRODUTO <> :sequencial_produto

@@ -3,7 +3,7 @@
    is registered as raw material of the K230 product's group, each head weighed by the line's
    produced weight over the group's production weight of the range (yield lots and product
    weighings of manual origin, manual stock entries of manual orders, carcass weights; joint
-   production left out). A group without production weight in the range consumes nothing. UNID,
+   production left out unless :conjunta_como_producao). A group without production weight in the range consumes nothing. UNID,
    CODIGO_MATERIAL and TIPO are read by the collection pass, not written. */
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(R.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
@@ -26,7 +26,7 @@ SELECT 'K235' REG,
   JOIN (SELECT SUM(Y.PESO) PESO, MAX(Y.DATA) ULTIMA
           FROM OBRIX_FIS.V_EFD_K_RENDIMENTO Y
          WHERE Y.DATA BETWEEN :dt_inicio AND :dt_final
-           AND Y.PRODUCAO_CONJUNTA = 0
+           AND (Y.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
            AND Y.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND Y.CODIGO_GRUPO = (SELECT K.CODIGO_GRUPO FROM OBRIX_VEN.PRODUTO K
                                   WHERE K.SEQUENCIAL_PRODUTO = :sequencial_produto)) R

@@ -1,6 +1,6 @@
 /* Q_RegistroK235_TENDAL: the carcasses a K230 line consumed as quarters, within its range: the
    production lots of the K230 product cut from carcass weighings, of the line's own orders (its
-   cost order and grouping; not joint production), in warehouses of the establishment group, each
+   cost order and grouping; not joint production unless :conjunta_como_producao), in warehouses of the establishment group, each
    lot once, per species product.
    UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not written. */
 SELECT 'K235' REG,
@@ -15,7 +15,7 @@ SELECT 'K235' REG,
   JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = Q.PRODUTO_ESPECIE
  WHERE Q.SEQUENCIAL_PRODUTO = :sequencial_produto
    AND Q.DATA_PRODUCAO BETWEEN :dt_inicio AND :dt_final
-   AND Q.PRODUCAO_CONJUNTA = 0
+   AND (Q.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
    AND Q.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
    AND Q.ORDEM_CUSTO = :ordem_custo
    AND CASE :tipo_agrupamento

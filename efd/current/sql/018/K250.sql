@@ -1,5 +1,5 @@
 /* Q_RegistroK250: what third parties industrialised for the establishment group: the orders
-   (not joint production) on industrialisation lines of the group closed in the period, per
+   (not joint production, unless :conjunta_como_producao) on industrialisation lines of the group closed in the period, per
    closing day and product, of products moved by hand or of orders that came from an
    industrialisation return. DATA_PRODUCAO and SEQUENCIAL_PRODUTO (which K255 lines belong to
    the line) are not written. */
@@ -18,7 +18,7 @@ SELECT 'K250' REG,
           JOIN OBRIX_PCP.ITEM_TABELA_PCP I ON I.ID_TABELA_PCP = T.ID_TABELA_PCP
           JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
          WHERE TRUNC(T.DATA_ENCERRAMENTO) BETWEEN :data_inicial AND :data_final
-           AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
+           AND (NVL(T.PRODUCAO_CONJUNTA, 0) = 0 OR :conjunta_como_producao = 1)
            AND L.TIPO_PROCESSO = 'B'
            AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND (P.MOVIMENTACAO_PRODUCAO = 'M' OR T.ORIGEM = 'B')

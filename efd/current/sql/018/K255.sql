@@ -1,6 +1,6 @@
 /* Q_RegistroK255: what the industrialiser applied to a K250 line: the items of the notes it
    returned as applied (not of direct application, of an EFD type kept in stock) for the orders
-   (not joint production) on industrialisation lines of the establishment group closed on the
+   (not joint production, unless :conjunta_como_producao) on industrialisation lines of the establishment group closed on the
    line's day. An order's returns belong to one K250 line only, its first product, so that no
    consumption is written twice. COD_INS_SUBST is the technical-sheet item of the K250 product
    the material stands in for (its material SUBSTITUIDO). CODIGO_MATERIAL, UNID, TIPO,
@@ -36,7 +36,7 @@ SELECT 'K255' REG,
                  WHERE R.TIPO_RETORNO = 'A'
                    AND NVL(IE.APLICACAO_DIRETA, 0) = 0
                    AND M.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')
-                   AND NVL(T.PRODUCAO_CONJUNTA, 0) = 0
+                   AND (NVL(T.PRODUCAO_CONJUNTA, 0) = 0 OR :conjunta_como_producao = 1)
                    AND L.TIPO_PROCESSO = 'B'
                    AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
                    AND TRUNC(T.DATA_ENCERRAMENTO) = :data_consumo

@@ -1,0 +1,58 @@
+/* Q_RegistroK230 of layouts "010" to "013": as the "018" statement, but DT_INI_OP is the
+   order's programming day as it stands (the earliest of the grouping by month), also when the
+   order was programmed in an earlier period (never after the period's end) (the date the order began, as the files of these
+   layouts carry it). The range the K235 lines read (DT_INICIO) stays clamped to the
+   period, so that no consumption of an earlier month is written. The end date stays clamped: a
+   conclusion date must lie in the period. Joint-production orders are production orders here
+   (:conjunta_como_producao 1: these layouts have no K290). */
+SELECT 'K230' REG,
+       TO_CHAR(G.INICIO_OP, 'DDMMYYYY') DT_INI_OP,
+       TO_CHAR(G.DT_FINAL, 'DDMMYYYY') DT_FIN_OP,
+       G.COD_DOC_OP,
+       G.COD_ITEM,
+       REPLACE(TO_CHAR(G.QTDE_ENC, 'FM9999999999999990.000'), '.', ',') QTD_ENC,
+       G.QTDE_ENC,
+       G.DT_INICIO,
+       NVL(G.DT_FINAL, :data_final) DT_FINAL,
+       G.SEQUENCIAL_PRODUTO,
+       G.ORDEM_CUSTO,
+       G.AGRUPAMENTO
+  FROM (SELECT C.COD_ITEM,
+               C.SEQUENCIAL_PRODUTO,
+               C.ORDEM_CUSTO,
+               C.AGRUPAMENTO,
+               TO_CHAR(C.ORDEM_CUSTO) || '-' || C.AGRUPAMENTO COD_DOC_OP,
+               MIN(C.INICIO_OP) INICIO_OP,
+               MIN(C.INICIO) DT_INICIO,
+               CASE WHEN COUNT(C.FIM) < COUNT(*) THEN NULL ELSE MAX(C.FIM) END DT_FINAL,
+               SUM(C.QUANTIDADE) QTDE_ENC
+          FROM (SELECT O.COD_ITEM, O.SEQUENCIAL_PRODUTO, O.TIPO_PROCESSO, O.ORDEM_CUSTO, O.QUANTIDADE,
+                       CASE WHEN O.PROGRAMACAO > :data_final THEN :data_final ELSE O.PROGRAMACAO END INICIO_OP,
+                       CASE :tipo_agrupamento
+                            WHEN 0 THEN TO_CHAR(O.PROGRAMACAO, 'YYYYMM')
+                            WHEN 1 THEN TO_CHAR(O.PROGRAMACAO, 'YYYYMMDD')
+                            ELSE TO_CHAR(O.ID_TABELA_PCP) END AGRUPAMENTO,
+                       CASE WHEN O.PROGRAMACAO < :data_inicial THEN :data_inicial
+                            WHEN O.PROGRAMACAO > :data_final THEN :data_final
+                            ELSE O.PROGRAMACAO END INICIO,
+                       CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO > :data_final THEN NULL
+                            WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
+                            ELSE O.ENCERRAMENTO END FIM
+                  FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
+                 WHERE O.PRODUCAO = 1
+                   AND (O.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
+                   AND ((O.FONTE <> 'MANUAL'
+                         AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
+                         AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
+                        OR (O.FONTE = 'MANUAL'
+                            AND EXISTS (SELECT 1
+                                          FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
+                                          JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
+                                         WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
+                                           AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))))) C
+         GROUP BY C.COD_ITEM, C.SEQUENCIAL_PRODUTO, C.TIPO_PROCESSO, C.ORDEM_CUSTO, C.AGRUPAMENTO,
+                  CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.INICIO END,
+                  CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.FIM END) G
+ WHERE G.QTDE_ENC > 0
+ ORDER BY G.COD_DOC_OP, G.DT_INICIO, G.COD_ITEM

@@ -1,0 +1,142 @@
+// Blocks G and K of layouts "010" to "013" beside "018" over small fixtures: the production orders
+// of the 2016 to 2019 model (a start date of an earlier month as the order has it, joint
+// production written as production, since these layouts have no K290) and the CIAP exits of the
+// "010" guide (the end of the appropriation at the last installment, the other exits at a
+// write-off).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "blocks_k/fabrica.h"
+#include "efd/current/perfil018.h"
+#include "efd_fixture.h"
+
+namespace {
+
+using namespace efdtest;
+using platform::DateTime;
+using platform::Variant;
+
+ArquivoEFD GeraCodigo(platform::db::Connection& c, const std::string& codigo, int empresa, long long apuracao,
+                      int ano = 2024, int mes = 11) {
+    TempDir dir;
+    Gera(c, Opcoes(empresa, apuracao, (dir / "efd.txt").string(), ano, mes), efd::PerfilEFD(codigo));
+    ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", codigo);
+    EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+    return a;
+}
+
+// Three orders of November 2024 (complete block K, one document per order): one programmed on
+// 25 October and still open, whose October requisition is not November's consumption; one of
+// joint production; one programmed and closed in the month. "018" clamps the first order's start
+// to the period and leaves the joint order to its joint-production records; "010" to "013" write the day the
+// order was programmed and the joint order as a production order with its consumption.
+TEST(EfdLeiautes010Blocos, ProductionOrdersOfThe2016To2019Model) {
+    Fabrica p;
+    p.Chaves(2);
+    const auto corte = p.Produto("CORTE");
+    const auto bandeja = p.Material("Bandeja");
+    p.Ordem(501, Dia(25, 10), Variant());
+    p.Lote(1, 501, corte, Dia(4), 100);
+    p.Requisicao(1, 501, bandeja, Dia(28, 10), 7);
+    p.Requisicao(2, 501, bandeja, Dia(5), 3);
+    p.Ordem(502, Dia(6), Dia(8));
+    p.Sql("UPDATE OBRIX_PCP.TABELA_PCP SET PRODUCAO_CONJUNTA = 1 WHERE ID_TABELA_PCP = 502");
+    p.Lote(2, 502, corte, Dia(7), 40);
+    p.Requisicao(3, 502, bandeja, Dia(7), 2);
+    p.Ordem(503, Dia(12), Dia(14));
+    p.Lote(3, 503, corte, Dia(13), 60);
+
+    const std::vector<std::string> k230018 = {"|K230|01112024||2-501|CORTE|100,000|",
+                                              "|K230|12112024|14112024|2-503|CORTE|60,000|"};
+    const std::vector<std::string> k230010 = {"|K230|25102024||2-501|CORTE|100,000|",
+                                              "|K230|06112024|08112024|2-502|CORTE|40,000|",
+                                              "|K230|12112024|14112024|2-503|CORTE|60,000|"};
+    const std::string k235 = "|K235|05112024|" + bandeja.codigo + "|3,000||";
+    const std::string k235Conjunta = "|K235|07112024|" + bandeja.codigo + "|2,000||";
+    struct Caso {
+        std::string codigo;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"018", {k230018[0], k235, k230018[1]}},
+        {"013", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
+        {"012", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
+        {"011", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
+        {"010", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const ArquivoEFD a = GeraCodigo(p.f.connection(), c.codigo, p.empresa, p.apuracao);
+        EXPECT_EQ(Linhas(a, {"K230", "K235"}), c.linhas);
+        // Every item the block names is listed in 0200.
+        const auto itens = a.Valores("0200", "COD_ITEM");
+        for (const char* reg : {"K230", "K235"})
+            for (const auto& item : a.Valores(reg, "COD_ITEM"))
+                EXPECT_NE(std::find(itens.begin(), itens.end(), item), itens.end()) << reg << " " << item;
+    }
+}
+
+// Three CIAP assets of November 2016: one at its forty-eighth and last installment, one at its
+// tenth, one written off in the month. "010" ends the appropriation of the first with "BA" beside
+// its "SI" line and gives the written-off one "OT" alone; from "011" on (the "018" statement) "BA"
+// marks a write-off in the month.
+TEST(EfdLeiautes010Blocos, CiapExitsOfThe2016Guide) {
+    erpdb::Fixture f;
+    const int empresa = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = empresa, .ano = 2016, .mes = 11});
+    auto& con = f.connection();
+    platform::db::Params p;
+    p.set("e", empresa);
+    p.set("d", DateTime::fromCivil(2016, 11, 30));
+    p.set("aquisicao", DateTime::fromCivil(2012, 12, 10));
+    p.set("baixa", DateTime::fromCivil(2016, 11, 20));
+    struct Bem {
+        int id;
+        const char* codigo;
+        int parcela;
+        bool baixado;
+    };
+    for (const Bem& b :
+         {Bem{1, "IMB-48", 48, false}, Bem{2, "IMB-10", 10, false}, Bem{3, "IMB-BX", 30, true}}) {
+        p.set("id", b.id);
+        p.set("codigo", b.codigo);
+        p.set("parcela", b.parcela);
+        con.execute(std::string("INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, "
+                                "DATA_AQUISICAO, DATA_BAIXA, VALOR) VALUES (:id, :e, :codigo, 'Máquina', "
+                                ":aquisicao, ") +
+                        (b.baixado ? ":baixa" : "NULL") + ", 4800)",
+                    p);
+        con.execute(
+            "INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
+            "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (:id, :id, :d, :parcela, 18, 864, 1)",
+            p);
+    }
+    const std::vector<std::string> comuns = {"|G125|IMB-10|01112016|SI|864,00|0,00|0,00|0,00|010|18,00|",
+                                             "|G125|IMB-48|01112016|SI|864,00|0,00|0,00|0,00|048|18,00|"};
+    const std::string si = "|G125|IMB-BX|01112016|SI|864,00|0,00|0,00|0,00|030|18,00|";
+    const std::string ba48 = "|G125|IMB-48|30112016|BA|0,00|0,00|0,00|0,00|000|0,00|";
+    const std::string baBx = "|G125|IMB-BX|30112016|BA|0,00|0,00|0,00|0,00|000|0,00|";
+    const std::string ot = "|G125|IMB-BX|20112016|OT|0,00|0,00|0,00|0,00|000|0,00|";
+    struct Caso {
+        std::string codigo;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"010", {comuns[0], comuns[1], ba48, si, ot}},
+        {"011", {comuns[0], comuns[1], si, baBx, ot}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const ArquivoEFD a = GeraCodigo(con, c.codigo, empresa, apuracao, 2016, 11);
+        EXPECT_EQ(Linhas(a, {"G125"}), c.linhas);
+        // The three installments are the period's appropriation, whatever the exits.
+        EXPECT_EQ(a.Valores("G110", "SOM_PARC"), std::vector<std::string>{"54,00"});
+        // No document names these assets: no G130 under any line.
+        EXPECT_TRUE(a.Registros("G130").empty());
+    }
+}
+
+} // namespace
