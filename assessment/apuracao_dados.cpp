@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/codigoreceita.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
@@ -15,6 +17,7 @@
 #include "platform/db/transaction.h"
 
 OBX_SQL_CATALOG(assessment);
+OBX_SQL_CATALOG(parcial);
 
 namespace assessment {
 
@@ -92,6 +95,41 @@ bool PeriodoFechadoNoBanco(Connection& c, std::int64_t idApuracao) {
     p.set("id", idApuracao);
     Variant n = c.selectValue(dados("periodo_fechado"), p);
     return n.asInt64() > 0;
+}
+
+int GravaDebitosEspeciaisNaoGravados(Connection& c) {
+    struct Apuracao {
+        Variant id, empresa, inicial, final_, principal;
+    };
+    std::vector<Apuracao> faltam;
+    {
+        auto cur = c.openCursor(dados("debitos_especiais_nao_gravados"));
+        while (cur.next())
+            faltam.push_back({cur.value("ID_APURACAO_ICMS"), cur.value("CODIGO_EMPRESA"),
+                              cur.value("DATA_INICIAL"), cur.value("DATA_FINAL"),
+                              cur.value("ID_APURACAO_ICMS_PRINCIPAL")});
+    }
+    if (faltam.empty()) return 0;
+    platform::db::Transaction tx(c);
+    for (const Apuracao& a : faltam) {
+        const bool parcial = !a.principal.isNull();
+        Query resumo(c);
+        resumo.setSql(parcial ? parcialSql().text("resumo/qry_resumo") : kSqlQryResumo);
+        resumo.paramByName("DATA_INICIAL").setAsDateTime(a.inicial.asDateTime());
+        resumo.paramByName("DATA_FINAL").setAsDateTime(a.final_.asDateTime());
+        resumo.paramByName("CODIGO_EMPRESA").setAsInteger(a.empresa.asInt64());
+        resumo.paramByName("ID_APURACAO").setAsInteger(a.id.asInt64());
+        if (parcial) resumo.paramByName("ID_APURACAO_PRINCIPAL").setAsInteger(a.principal.asInt64());
+        resumo.open();
+        Params p;
+        p.set("DEBITO_ESPECIAL",
+              resumo.isEmpty() ? Variant(0.0) : resumo.fieldByName("DEBITOS_EXTRA_APURACAO").value());
+        p.set("ID_APURACAO_ICMS", a.id.asInt64());
+        resumo.close();
+        c.execute(dados("debito_especial_grava"), p);
+    }
+    tx.commit();
+    return static_cast<int>(faltam.size());
 }
 
 namespace {
@@ -230,6 +268,10 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
         return Recusa{"Existem apurações no período informado, Verifique!", Recusa::Tipo::Informacao,
                       "dtpDataInicial"};
 
+    if (const auto problema =
+            ProblemaCodigoReceita(row.fieldByName("CODIGO_RECEITA_EFD").asString(), "Código Receita"))
+        return Recusa{*problema, Recusa::Tipo::Informacao, "dbeCodigoReceita"};
+
     if (row.fieldByName("CRC_CONTADOR").isNull())
         return Recusa{"É obrigatório informar o crc do contador! Verifique!", Recusa::Tipo::Informacao,
                       "DBEdit4"};
@@ -312,6 +354,9 @@ void ExcluiDependentesApuracao(Connection& c, std::int64_t idApuracao) {
 void GravaPagamentoEstado(Connection& c, const std::string& tipo, std::int64_t idEstado,
                           const Variant& idObrigacao, const Variant& codigoReceita,
                           const Variant& vencimento) {
+    if (!codigoReceita.isNull())
+        if (const auto problema = ProblemaCodigoReceita(codigoReceita.asString(), "Código Receita"))
+            throw platform::Error(*problema);
     Params p;
     p.set("vencimento", vencimento.isNull() ? Variant() : Variant(vencimento.asDateTime()));
     p.set("receita", codigoReceita.isNull() ? Variant() : Variant(codigoReceita.asString()));

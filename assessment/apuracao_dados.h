@@ -80,6 +80,12 @@ platform::DateTime BuscaPeriodoCadastrar(platform::db::Connection& c, std::int64
 // True when the stored row has a closing user or a closing date (a missing row: false).
 bool PeriodoFechadoNoBanco(platform::db::Connection& c, std::int64_t idApuracao);
 
+// Stores the special debit (DEBITO_ESPECIAL, E110 DEB_ESP) of every closed assessment that has
+// none stored, as a period closed before the program stored it: the figure of its own summary
+// (the principal's or the partial's), which is what its closing stores. One transaction; the
+// number of assessments filled. The module runs it when it receives the database.
+int GravaDebitosEspeciaisNaoGravados(platform::db::Connection& c);
+
 // Fills a new period row of MainTable (in insert state) as the list does when a period is
 // created: the key from OBRIX_FIS.SQ_APURACAO_ICMS, zero totals, the month, the defaults of the
 // options, the company's record 1400 switch and what the company's latest period carries over.
@@ -120,7 +126,8 @@ void ExcluiApuracaoParcial(platform::db::Connection& c, std::int64_t parcial, st
 extern const char* const kMsgApuracaoFechada;
 
 // Payment data of a state row of ST ("ST") or DIFAL/FCP ("DIFAL"): written typed, in the
-// caller's transaction (no commit here).
+// caller's transaction (no commit here). A revenue code not of the state's form is refused
+// (platform::Error naming "Código Receita"), nothing written.
 void GravaPagamentoEstado(platform::db::Connection& c, const std::string& tipo, std::int64_t idEstado,
                           const platform::Variant& idObrigacao, const platform::Variant& codigoReceita,
                           const platform::Variant& vencimento);

@@ -6,6 +6,7 @@
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_apuracao_parcial.h"
+#include "framework/codigoreceita.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/connection.h"
@@ -78,8 +79,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaApuracaoParcial() {
           Coluna{"TOTAL_CREDITO", "Total Crédito", 95, true},
           Coluna{"SALDO_DEVEDOR", "Saldo Devedor", 95, true}, Coluna{"DEDUCAO", "Dedução", 95, true},
           Coluna{"IMPOSTO_RECOLHER", "Imposto Recolher", 100, true}, Coluna{"ESTADO", "Estado", 60, false}}) {
-        auto* col = cxGridApuracaoParcial->addColumn("cxGridApuracaoParcial" + std::string(c.campo), c.titulo,
-                                                     c.campo, c.largura);
+        // An amount shows its list column: empty while the partial was never calculated.
+        auto* col =
+            cxGridApuracaoParcial->addColumn("cxGridApuracaoParcial" + std::string(c.campo), c.titulo,
+                                             (c.soma ? "LISTA_" : "") + std::string(c.campo), c.largura);
         if (!c.soma) continue;
         col->setDisplayFormat(",0.00");
         col->setSummary(SummaryKind::Sum, "#,0.00");
@@ -163,6 +166,9 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialBeforePost(Query& q) {
         Grava();
         if (!p.editing()) p.edit();
     }
+    if (const auto problema =
+            ProblemaCodigoReceita(q.fieldByName("CODIGO_RECEITA_EFD").asString(), "Código Receita"))
+        recusa(problema->c_str());
     const Variant di = q.fieldByName("DATA_INICIAL").value();
     const Variant df = q.fieldByName("DATA_FINAL").value();
     if (di.isNull() || df.isNull())

@@ -1,6 +1,9 @@
 #include "taxbooks/f_parametrolivros.h"
 
+#include <tuple>
+
 #include "framework/codigoajuste.h"
+#include "framework/codigoreceita.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -49,6 +52,13 @@ std::optional<RecusaParametro> ValidaParametro(Query& q, std::int64_t outrasDaEm
             return RecusaParametro{
                 "É necessário informar o Histórico ICMS Referente ao Calculo do FEEF.", {}, {}};
     }
+    // The revenue codes of the funds' and the DIFAL's obligations, in the state's form.
+    for (const auto& [campo, legenda, controle] :
+         {std::tuple{"CODIGO_RECEITA_FEEF", "Código Receita do FEEF", "edtReceitaFEEF"},
+          std::tuple{"CODIGO_RECEITA_FUNDERSUL", "Código Receita do Fundersul", "edtReceitaFundersul"},
+          std::tuple{"CODIGO_RECEITA_DIFAL", "Código Receita do DIFAL", "edtReceitaDifal"}})
+        if (const auto p = ProblemaCodigoReceita(q.fieldByName(campo).asString(), legenda))
+            return RecusaParametro{*p, controle, {}};
     const auto campoEstorno = [&](const char* campo, const char* aba) {
         return std::string("O campo ") + campo + " da Apuração ICMS e IPI Estornos da aba \"" + aba +
                "\" deve ser informado!";

@@ -4,6 +4,7 @@
 // exists, else written to stderr.
 #include <cstdint>
 
+#include "assessment/apuracao_dados.h"
 #include "assessment/f_apuracao_lista.h"
 #include "framework/biblioteca.h"
 #include "taxcalc/registro_geradores.h"
@@ -16,7 +17,11 @@ const TCargaBiblioteca carga("taxcalc", [] { RegistraGeradoresTaxcalc(); });
 
 // Only the second argument, the host's open database handle, is used.
 TAXCALC_EXPORT void DBSync(void* /*aplicacao*/, void* handle, void* /*tela*/) {
-    ExecutaExportacao([handle] { SincronizaBiblioteca(handle); });
+    ExecutaExportacao([handle] {
+        SincronizaBiblioteca(handle);
+        // A database of an older program: the closed periods get the special debit their files read.
+        assessment::GravaDebitosEspeciaisNaoGravados(*static_cast<platform::db::Connection*>(handle));
+    });
 }
 
 // Only the second argument, the one-byte modal flag (non-zero: modal), is used.

@@ -120,6 +120,8 @@ const TRegistroPlano& PlanoC860() {
 } // namespace
 
 void ColetaBlocosCD_018(TGeracaoEFD& g) {
+    // A layout without D197 ("005") lists none of the items only a D197 line would name.
+    g.DefineChave("escreve_d197", g.Perfil().Omitidos.count("D197") ? 0 : 1);
     g.Plano().ExecutaSql("coleta_blocos_cd");
     g.Plano().ExecutaSql("C113_participantes");
     g.Plano().ExecutaSql("C510_itens");

@@ -404,6 +404,7 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
         fonte.paramByName("custo").setValue(
             j.cxRadioGroup2ValorUnitario->itemIndex() < 0 ? 0 : j.cxRadioGroup2ValorUnitario->itemIndex());
         fonte.paramByName("sequencial_tabela_preco").setValue(j.nSeq_TabelaPreco);
+        fonte.paramByName("casas_vl_unit_produto").setValue(j.Perfil().CasasValorUnitarioProduto);
         fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
         fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
         fonte.paramByName("ultimo_processamento").setValue(std::string("N"));

@@ -97,6 +97,9 @@ std::vector<TPerfilEFD> PerfisEFD005a007(const TPerfilEFD& r017) {
     r006.Legenda = "Escrituração Fiscal Digital - V. 2.0.9B";
     r006.Janela = "TF_ExportacaoEFD209B";
     r006.Gerador = "EFD:006";
+    // Before the valuation choice of "007" a product is valued at its cost with six decimals, as
+    // H010 VL_UNIT carries them (Guia Prático 2.0.9 and 2.0.10: N, 06 decimals).
+    r006.CasasValorUnitarioProduto = 6;
 
     TPerfilEFD r005 = r006;
     r005.Leiaute = "005";

@@ -169,6 +169,7 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
                             opcoes_.DataInicial <= *perfil.SituacoesDenegadaInutilizadaAte
                         ? 1
                         : 0);
+    parametros_.set("casas_vl_unit_produto", perfil.CasasValorUnitarioProduto);
     parametros_.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));

@@ -145,6 +145,10 @@ struct TPerfilEFD {
     bool ConjuntaComoProducao = false;
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
+    // The decimals a product's unit value of the system's stock (H010 VL_UNIT, written with the
+    // field's six) is rounded to: the layout's own valuation rule. The inventory statement reads it
+    // as the run value casas_vl_unit_produto.
+    int CasasValorUnitarioProduto = 2;
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };

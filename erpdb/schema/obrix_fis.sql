@@ -160,7 +160,9 @@ SELECT C.EFD_CLAS_ESTAB_IND, C.DESCRICAO
 -- One row per company and period (own operations, TIPO "P") and one per
 -- partial assessment. Open while USUARIO_FECHAMENTO and DATA_FECHAMENTO are
 -- both null. DEBITO_ESPECIAL: the amounts paid or to pay outside the
--- assessment (E110 DEB_ESP) as the closing stored them.
+-- assessment (E110 DEB_ESP) as the closing stored them; null where not
+-- stored (a period closed before the column existed gets it null, and the
+-- module stores its figure when it receives the database).
 CREATE TABLE OBRIX_FIS.APURACAO_ICMS (
   ID_APURACAO_ICMS               NUMBER(12) NOT NULL,
   CODIGO_EMPRESA                 NUMBER(6) NOT NULL,
@@ -206,7 +208,7 @@ CREATE TABLE OBRIX_FIS.APURACAO_ICMS (
   DEDUCAO                        NUMBER(15,2) DEFAULT 0,
   IMPOSTO_RECOLHER               NUMBER(15,2) DEFAULT 0,
   SALDO_CREDOR_TRANSPORTAR       NUMBER(15,2) DEFAULT 0,
-  DEBITO_ESPECIAL                NUMBER(15,2) DEFAULT 0,
+  DEBITO_ESPECIAL                NUMBER(15,2),
   VALOR_SAIDA_SUBST              NUMBER(15,2) DEFAULT 0,
   VALOR_ENTRADA_SUBST            NUMBER(15,2) DEFAULT 0,
   DIFAL_ENTRADA_REMETENTE        NUMBER(15,2) DEFAULT 0,

@@ -319,6 +319,21 @@ TEST_F(Apuracao, SavingRefusesOverlapsOnInsertAndUpdateAndChecksTheReturnHistory
     r = assessment::ValidaPeriodo(c(), q, true, false);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->mensagem, "É obrigatório informar o crc do contador! Verifique!");
+    q.fieldByName("CRC_CONTADOR").setValue(Variant(std::string("SP-123456/O-1")));
+    // The revenue code of the own ICMS: the state's form, refused naming its field.
+    for (const char* receita : {"046 2", "ICMS", "046-22"}) {
+        q.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant(std::string(receita)));
+        r = assessment::ValidaPeriodo(c(), q, true, false);
+        ASSERT_TRUE(r) << receita;
+        EXPECT_EQ(r->mensagem.rfind("O Código Receita \"" + std::string(receita) + "\"", 0), 0u)
+            << r->mensagem;
+        EXPECT_EQ(r->foco, "dbeCodigoReceita");
+    }
+    for (const char* receita : {"046-2", "100102", ""}) {
+        q.fieldByName("CODIGO_RECEITA_EFD").setValue(Variant(std::string(receita)));
+        r = assessment::ValidaPeriodo(c(), q, true, false);
+        EXPECT_FALSE(r) << receita << ": " << r->mensagem;
+    }
     q.cancel();
     (void)out;
 }
@@ -571,6 +586,18 @@ TEST_F(Apuracao, StateSummariesDifalAndFcp) {
                "SELECT DATA_VENCIMENTO_RECOLHER FROM OBRIX_FIS.APURACAO_DIFAL WHERE ID_APURACAO_DIFAL = 2")
             .asDateTime(),
         dia(2024, 12, 20));
+    // A revenue code not of the state's form is refused naming its field, and nothing is written.
+    try {
+        assessment::GravaPagamentoEstado(c(), "ST", 1, Variant(4), Variant("100 013"),
+                                         Variant(dia(2025, 1, 9)));
+        ADD_FAILURE() << "saved";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("O Código Receita \"100 013\"", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(c().selectValue("SELECT CODIGO_RECEITA_EFD || ' ' || ID_TABELA_OBRIGACAO_ICMS FROM "
+                              "OBRIX_FIS.APURACAO_ICMS_ST WHERE ID_APURACAO_ICMS_ST = 1")
+                  .asString(),
+              "100013 3");
 }
 
 TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {

@@ -210,6 +210,35 @@ TEST_F(Parcial, APartialInsideItsPrincipalIsSavedWithItsLinkAndEachRefusalStopsT
         EXPECT_EQ(d.cxGridApuracaoParcial->textAt(1, inicio), "01/11/2024");
         EXPECT_EQ(d.cxGridApuracaoParcial->textAt(2, inicio), "16/11/2024");
         EXPECT_EQ(d.cxGridApuracaoParcial->textAt(1, tipo), "Operações Próprias");
+        // Never calculated: no amount shown (its stored zeros are no figures), nothing in the footer.
+        for (const char* campo : {"VALOR_SAIDA", "TOTAL_DEBITO", "VALOR_ENTRADA", "TOTAL_CREDITO",
+                                  "SALDO_DEVEDOR", "DEDUCAO", "IMPOSTO_RECOLHER"}) {
+            SCOPED_TRACE(campo);
+            auto* coluna =
+                d.cxGridApuracaoParcial->columnByName("cxGridApuracaoParcial" + std::string(campo));
+            ASSERT_NE(coluna, nullptr);
+            EXPECT_EQ(d.cxGridApuracaoParcial->textAt(1, coluna), "");
+            EXPECT_EQ(d.cxGridApuracaoParcial->textAt(2, coluna), "");
+        }
+
+        // A revenue code not of the state's form refuses the save, naming its field.
+        d.Q_ApuracaoParcial.last();
+        const std::string recusa =
+            "O Código Receita \"ICMS 46\" não é um código de receita: informe os dígitos do código e, se "
+            "houver, o dígito verificador depois de um hífen (ex.: 046-2 ou 100102).";
+        const auto antes = dialogs_->shown().size();
+        dialogs_->answer(mrOk, recusa);
+        dialogs_->answer(mrNo, "Dados alterados. Deseja gravar o registro?");
+        naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& p) {
+            p.parcial().fieldByName("CODIGO_RECEITA_EFD").setValue(Variant(std::string("ICMS 46")));
+            try {
+                p.B_Grava->click();
+            } catch (const platform::Abort&) {
+            }
+        });
+        ASSERT_GT(dialogs_->shown().size(), antes);
+        EXPECT_EQ(dialogs_->shown()[antes].text, recusa);
+        EXPECT_EQ(conta("OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_RECEITA_EFD = 'ICMS 46'"), 0);
 
         // Saved again, a partial keeps its one link row.
         d.Q_ApuracaoParcial.last();
@@ -220,6 +249,11 @@ TEST_F(Parcial, APartialInsideItsPrincipalIsSavedWithItsLinkAndEachRefusalStopsT
     });
     EXPECT_EQ(conta("OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS WHERE ID_APURACAO_ICMS_PRINCIPAL = " +
                     std::to_string(nov)),
+              2);
+    // The save wrote the row's own amounts back, never the list's blanks.
+    EXPECT_EQ(conta("OBRIX_FIS.APURACAO_ICMS A, OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS R WHERE "
+                    "R.ID_APURACAO_ICMS_PARCIAL = A.ID_APURACAO_ICMS AND A.TOTAL_DEBITO = 0 AND "
+                    "A.VALOR_SAIDA = 0 AND A.IMPOSTO_RECOLHER = 0"),
               2);
     EXPECT_EQ(conta("OBRIX_FIS.APURACAO_ICMS A WHERE A.ID_APURACAO_ICMS <> " + std::to_string(nov) +
                     " AND A.TIPO = 'P' AND A.CODIGO_EMPRESA = " + std::to_string(a) +
@@ -445,7 +479,7 @@ TEST_F(Parcial, CalculatingAPartialRunsItsStepsChecksThePaymentDataAndWritesItsT
         moeda(difal.fcp));
     // The principal's list of partials shows what the partial's summary showed.
     naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
-        auto* coluna = d.cxGridApuracaoParcial->columnByField("TOTAL_DEBITO");
+        auto* coluna = d.cxGridApuracaoParcial->columnByName("cxGridApuracaoParcialTOTAL_DEBITO");
         ASSERT_NE(coluna, nullptr);
         EXPECT_EQ(d.cxGridApuracaoParcial->textAt(1, coluna), platform::formatFloat("#,0.00", debito));
     });

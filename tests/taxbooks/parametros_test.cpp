@@ -105,6 +105,23 @@ TEST_F(Livros, TheHeaderRulesRefuseTheSaveWithTheirMessages) {
          },
          "É necessário informar o Histórico ICMS Referente ao Calculo do FEEF.", ""},
         {"FEEF off: nothing checked", [](auto& q) { q.fieldByName("PERCENTUAL_FEEF").clear(); }, "", ""},
+        {"FEEF revenue code not of the state's form",
+         [](auto& q) { q.fieldByName("CODIGO_RECEITA_FEEF").setAsString("046 2"); },
+         "O Código Receita do FEEF \"046 2\" não é um código de receita: informe os dígitos do código e, se "
+         "houver, o dígito verificador depois de um hífen (ex.: 046-2 ou 100102).",
+         ""},
+        {"Fundersul revenue code with letters",
+         [](auto& q) { q.fieldByName("CODIGO_RECEITA_FUNDERSUL").setAsString("FUNDERSUL"); },
+         "O Código Receita do Fundersul \"FUNDERSUL\" não é um código de receita: informe os dígitos do "
+         "código e, se houver, o dígito verificador depois de um hífen (ex.: 046-2 ou 100102).",
+         ""},
+        {"revenue codes of the state's form: saved",
+         [](auto& q) {
+             q.fieldByName("CODIGO_RECEITA_FEEF").setAsString("046-2");
+             q.fieldByName("CODIGO_RECEITA_FUNDERSUL").setAsString("100102");
+             q.fieldByName("CODIGO_RECEITA_DIFAL").setAsString(" 0100 ");
+         },
+         "", ""},
         {"own consumption code blank",
          [](auto& q) { q.fieldByName("CODIGO_AJUSTE_CONSUMO_PROPRIO").setAsString("   "); },
          "O campo Código Ajuste Apuração ICMS da Apuração ICMS e IPI Estornos da aba \"Estorno Consumo "

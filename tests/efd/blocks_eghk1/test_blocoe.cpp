@@ -2,6 +2,7 @@
 // information, the per-state ST and DIFAL/FCP assessments, the IPI assessment of an industrial
 // establishment, and E110 against the assessment's own summaries on the calculated demo month.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <map>
@@ -320,6 +321,67 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
     const auto e116 = fechado.Registros("E116");
     ASSERT_EQ(e116.size(), 1u);
     EXPECT_EQ(e116[0].Campo("VL_OR"), "7,00");
+}
+
+// A period closed by a program that did not store the special debit: the upgrade leaves its
+// DEBITO_ESPECIAL unknown (never 0), the module stores its summary's figure when it receives the
+// database, and E110 DEB_ESP and E116 then carry it (100,00 at 7 %: 7,00).
+TEST(EfdBlocoE_018, APeriodClosedBeforeTheSpecialDebitWasStoredGetsItsFigure) {
+    erpdb::Fixture f;
+    auto& c = f.connection();
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .gerarRegistroC197 = 1});
+    const auto apuracao = f.assessment({.empresa = a, .fechada = true});
+    const auto aberta = f.assessment({.empresa = a, .mes = 12});
+    f.document({.empresa = a,
+                .saida = false,
+                .participante = f.participant({.nome = "Fornecedor Ltda"}),
+                .modelo = "01",
+                .observacoesLivro = {"Uso e consumo"},
+                .itens = {{.material = f.item({.nome = "Luvas"}),
+                           .valorUnitario = 100,
+                           .cfop = 1556,
+                           .aliquotaIcms = 0,
+                           .diferencialAliquota = 7,
+                           .codigoAjusteDifal = "SP70000008"}}});
+    // The database of the older program: no column (nor the triggers that round it), an older
+    // version.
+    auto sqlite = [&](const std::string& sql, std::vector<std::string>* linhas = nullptr) {
+        char* erro = nullptr;
+        const int rc = sqlite3_exec(
+            c.sqliteHandle(), sql.c_str(),
+            [](void* v, int, char** valores, char**) {
+                if (v) static_cast<std::vector<std::string>*>(v)->push_back(valores[0]);
+                return 0;
+            },
+            linhas, &erro);
+        EXPECT_EQ(rc, SQLITE_OK) << (erro ? erro : "") << " " << sql;
+        sqlite3_free(erro);
+    };
+    std::vector<std::string> gatilhos;
+    sqlite("SELECT name FROM OBRIX_FIS.sqlite_master WHERE type = 'trigger' AND tbl_name = 'APURACAO_ICMS'"
+           " AND sql LIKE '%DEBITO_ESPECIAL%'",
+           &gatilhos);
+    for (const auto& g : gatilhos)
+        sqlite("DROP TRIGGER OBRIX_FIS.\"" + g + "\"");
+    sqlite("ALTER TABLE OBRIX_FIS.APURACAO_ICMS DROP COLUMN DEBITO_ESPECIAL");
+    sqlite("UPDATE main.VERSAO_SCHEMA SET VERSAO = 6");
+    ASSERT_EQ(erpdb::applySchema(c), erpdb::SchemaAction::Upgraded);
+    const std::string debito =
+        "SELECT DEBITO_ESPECIAL FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = ";
+    EXPECT_TRUE(c.selectValue(debito + std::to_string(apuracao)).isNull());
+
+    // The closed period only; the open one is stored by its closing.
+    EXPECT_EQ(assessment::GravaDebitosEspeciaisNaoGravados(c), 1);
+    EXPECT_NEAR(c.selectValue(debito + std::to_string(apuracao)).asFloat(), 7, 0.001);
+    EXPECT_TRUE(c.selectValue(debito + std::to_string(aberta)).isNull());
+    EXPECT_EQ(assessment::GravaDebitosEspeciaisNaoGravados(c), 0);
+
+    TempDir dir;
+    Gera(c, Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt", "018");
+    EXPECT_EQ(arq.Registros("E110").at(0).Campo("DEB_ESP"), "7,00");
+    const auto e116 = arq.Valores("E116", "VL_OR");
+    EXPECT_EQ(e116, std::vector<std::string>{"7,00"});
 }
 
 // The demo month of the São Paulo group calculated as the assessment calculates it and closed

@@ -4,12 +4,14 @@
 // run refused for an adjustment line without its code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ajustes.h"
 #include "efd/current/inconsistencias.h"
 #include "efd/current/perfil007.h"
 #include "efd_fixture.h"
+#include "estoque.h"
 
 namespace {
 
@@ -243,6 +245,88 @@ TEST(EfdLeiautes005a007, AnItemWithoutItsNcmIsWrittenBlankAndListed) {
         for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
             linhas.push_back(q.fieldByName("RELATORIO").asString() + ": " + q.fieldByName("NOME").asString());
         EXPECT_EQ(linhas, std::vector<std::string>{"Inconsistências NCM: Engrenagem sem NCM"});
+    }
+}
+
+// A product of the system's stock valued at its cost: "005" and "006" keep the six decimals of
+// H010 VL_UNIT (their valuation has no choice), "007" and later round the chosen valuation to two.
+// The cost is 10,00 for 3 units; the item value is the quantity times the unit value, truncated.
+TEST(EfdLeiautes005a007, TheProductsUnitCostKeepsTheDecimalsOfItsLayout) {
+    struct Caso {
+        std::string leiaute;
+        int ano, mes;
+        std::string vlUnit, vlItem;
+    };
+    const Caso casos[] = {
+        {"005", 2012, 3, "3,333333", "9,99"},
+        {"006", 2012, 9, "3,333333", "9,99"},
+        {"007", 2013, 11, "3,330000", "9,99"},
+        {"018", 2024, 11, "3,330000", "9,99"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
+        Mes m(c.ano, c.mes, 0);
+        const auto produto = m.f.item({.codigoProduto = "auto", .nome = "Cadeira", .tipoMaterial = "P"});
+        Estoque e(m.f.connection());
+        e.familia(produto);
+        e.entrada(m.empresa, e.almoxarifado(m.empresa), produto, 3, 10, DateTime::fromCivil(c.ano, c.mes, 5));
+        TempDir dir;
+        efd::TOpcoesEFD o = m.opcoes((dir / "efd.txt").string());
+        o.OpcaoInclusao = 0; // "Valores do Sistema"
+        o.EditaRegistroH010 = false;
+        o.DataBase = platform::lastDayOfMonth(DateTime::fromCivil(c.ano, c.mes, 1));
+        Gera(m.f.connection(), o, efd::PerfilEFD(c.leiaute));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
+        const std::string codigo =
+            m.f.connection()
+                .selectValue("SELECT CODIGO_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                             std::to_string(produto))
+                .asString();
+        std::vector<std::string> linha;
+        for (const auto& l : a.Registros("H010"))
+            if (l.Campo("COD_ITEM") == codigo)
+                linha = {l.Campo("QTD"), l.Campo("VL_UNIT"), l.Campo("VL_ITEM")};
+        EXPECT_EQ(linha, (std::vector<std::string>{"3,000", c.vlUnit, c.vlItem}));
+    }
+}
+
+// The rate differential of an incoming CT-e of a company that writes D197: "006" writes the
+// D197 line with its item and lists the item in 0200; "005", whose layout has neither D195 nor
+// D197, writes no line naming the item and lists it nowhere.
+TEST(EfdLeiautes005a007, BlockZeroListsTheItemsOfD197OnlyWhereTheLayoutWritesD197) {
+    struct Caso {
+        std::string leiaute;
+        int ano, mes;
+        bool d197;
+    };
+    for (const Caso& c : {Caso{"005", 2012, 3, false}, Caso{"006", 2012, 9, true}}) {
+        SCOPED_TRACE(c.leiaute);
+        Mes m(c.ano, c.mes, 0);
+        m.f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_D197 = 1");
+        const auto frete = m.f.item({.nome = "Frete de material de uso e consumo"});
+        m.f.document({.empresa = m.empresa,
+                      .saida = false,
+                      .participante = m.f.participant({.nome = "Transportadora Minas Ltda", .uf = "MG"}),
+                      .modelo = "57",
+                      .emissao = DateTime::fromCivil(c.ano, c.mes, 12),
+                      .observacoesLivro = {"Frete de uso e consumo"},
+                      .itens = {{.material = frete,
+                                 .quantidade = 1,
+                                 .valorUnitario = 300,
+                                 .cfop = 2353,
+                                 .aliquotaIcms = 12,
+                                 .diferencialAliquota = 6,
+                                 .codigoAjusteDifal = "SP90090104"}}});
+        TempDir dir;
+        Gera(m.f.connection(), m.opcoes((dir / "efd.txt").string()), efd::PerfilEFD(c.leiaute));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
+        const std::string item = "M" + std::to_string(frete);
+        const auto d197 = a.Valores("D197", "COD_ITEM");
+        EXPECT_EQ(d197, c.d197 ? std::vector<std::string>{item} : std::vector<std::string>{});
+        const auto itens = a.Valores("0200", "COD_ITEM");
+        EXPECT_EQ(std::count(itens.begin(), itens.end(), item), c.d197 ? 1 : 0);
     }
 }
 

@@ -1,6 +1,6 @@
 /* Q_RegistroH005_H010: the inventory at the base date (:data_base) of the establishment group, one
    line per item, ownership and participant. From the system's stock (:ultimo_processamento "N":
-   products valued by :custo, bought materials at their average cost, else their market cost) or
+   products valued by :custo and rounded to the layout's :casas_vl_unit_produto decimals, bought materials at their average cost, else their market cost) or
    from the lines stored by the inventory editor for the company text :empresa, the period and
    the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
    every line), DT_INV and the item keys are read by the run, not written; the inventory editor
@@ -54,7 +54,8 @@ SELECT 'H010' REG,
                                            WHEN 1 THEN OBRIX_MAT.CUSTO_MEDIO(M.CODIGO_MATERIAL, :data_base, AL.CODIGO_EMPRESA)
                                            WHEN 2 THEN OBRIX_VEN.PKG_AJUSTE_PRECO_ITEM.PRECO_CALCULADO_DATA(
                                                          :sequencial_tabela_preco, P.CODIGO_PRODUTO, :data_base)
-                                           ELSE OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :data_base) END, 0), 2) VL_UNIT,
+                                           ELSE OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(M.CODIGO_MATERIAL, :data_base) END, 0),
+                                     :casas_vl_unit_produto) VL_UNIT,
                                CAST(NULL AS NUMBER) VL_ITEM,
                                NVL(AL.TERCEIROS, 0) IND_PROP,
                                AL.ID_ENTIDADE_RELACIONADA PARTICIPANTE,

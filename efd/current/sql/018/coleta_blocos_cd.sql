@@ -1,7 +1,7 @@
 /* The collection pass of blocks C and D: the items (key 10 products, key 6 materials), units
    (key 11) and participants (key 13) that their lines beyond the item lines C170 name, so that
    block 0 lists them: the items of the adjustment lines C197 and D197 (rate differential,
-   FUNDERSUL), the items of D110, the carriers of C160, the items, units and participants of the communication documents' item lines D510
+   FUNDERSUL; those of D197 only where the layout writes D197, run value :escreve_d197), the items of D110, the carriers of C160, the items, units and participants of the communication documents' item lines D510
    and of the fiscal-printer item lines C470. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
 SELECT DISTINCT K.CHAVE,
@@ -15,7 +15,7 @@ SELECT DISTINCT K.CHAVE,
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
            AND ((V.REGISTRO_EFD = 'C100' AND EP.GERAR_REGISTRO_C197 = 1)
-                OR (V.REGISTRO_EFD = 'D100' AND EP.GERAR_REGISTRO_D197 = 1))
+                OR (V.REGISTRO_EFD = 'D100' AND EP.GERAR_REGISTRO_D197 = 1 AND :escreve_d197 = 1))
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND V.DIFERENCIAL_ALIQUOTA_ICMS > 0
            AND NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)) IS NOT NULL
@@ -29,7 +29,7 @@ SELECT DISTINCT K.CHAVE,
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
            AND V.DATA_EMISSAO >= TO_DATE('01/03/2019', 'DD/MM/YYYY')
-           AND V.REGISTRO_EFD IN ('C100', 'D100')
+           AND (V.REGISTRO_EFD = 'C100' OR (V.REGISTRO_EFD = 'D100' AND :escreve_d197 = 1))
            AND V.COD_SIT NOT IN ('02', '03', '04', '05')
            AND V.VALOR_FUNDERSUL > 0
            AND EXISTS (SELECT 1 FROM OBRIX_FIS.OBSERVACAO_LIVRO O

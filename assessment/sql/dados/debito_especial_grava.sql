@@ -1,0 +1,5 @@
+-- Stores the special debit of an assessment that has none stored.
+UPDATE OBRIX_FIS.APURACAO_ICMS
+   SET DEBITO_ESPECIAL = :DEBITO_ESPECIAL
+ WHERE ID_APURACAO_ICMS = :ID_APURACAO_ICMS
+   AND DEBITO_ESPECIAL IS NULL
