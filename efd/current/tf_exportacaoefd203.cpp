@@ -317,6 +317,7 @@ void TF_ExportacaoEFD203::AbreSelecao() {
     }
     q.paramByName("data_base").setValue(o.DataBase ? Variant(*o.DataBase) : Variant(o.DataFinal));
     q.paramByName("custo").setValue(0);
+    q.paramByName("casas_vl_unit_produto").setValue(Perfil().CasasValorUnitarioProduto);
     q.paramByName("sequencial_tabela_preco").setValue(0);
     q.paramByName("codigo_conta_contabil").setValue(contaLancamento_);
     q.paramByName("situacao").setValue(std::string("T"));
