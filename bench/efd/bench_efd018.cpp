@@ -7,7 +7,10 @@
 // `over_018`.
 // The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
 // BENCH_EFD_LEIAUTE=<code> writes the same month through that code's row of the profile table
-// ("007": the plan of layouts "005" to "007", the company alone) instead of "018".
+// ("007": the plan of layouts "005" to "007", the company alone) instead of "018". A code of the
+// first generation ("002" to "004") reads the invoice tables of its own period: the demo month is
+// then October of the code's year (2009, 2010, 2011; the demo's own small November of that year
+// stays apart), with the categories' switches and the exercise configuration of that year.
 //
 // Peak memory: a fresh process (this program started again with `--memoria-efd018 DIR ID`) opens
 // the database, writes the file and reports its own high-water resident set (VmHWM), so what the
@@ -52,12 +55,24 @@ struct Banco {
     platform::db::StatementTrace trace; // the statements of one run of the file
 };
 
+// The year of the demo month: 2024, or the first generation's year of the code BENCH_EFD_LEIAUTE
+// names (the runs of "002" to "004" refuse periods outside their code's dates).
+int AnoDoBench() {
+    const char* codigo = std::getenv("BENCH_EFD_LEIAUTE");
+    const std::string c = codigo ? codigo : "";
+    return c == "002" ? 2009 : c == "003" ? 2010 : c == "004" ? 2011 : 2024;
+}
+
+int MesDoBench() {
+    return AnoDoBench() < 2012 ? 10 : 11;
+}
+
 efd::TOpcoesEFD Opcoes(const std::filesystem::path& dir, int apuracao) {
     efd::TOpcoesEFD o;
     o.CodigoEmpresa = 1;
     o.IdApuracaoIcms = apuracao;
-    o.DataInicial = platform::DateTime::fromCivil(2024, 11, 1);
-    o.DataFinal = platform::DateTime::fromCivil(2024, 11, 30);
+    o.DataInicial = platform::DateTime::fromCivil(AnoDoBench(), MesDoBench(), 1);
+    o.DataFinal = platform::lastDayOfMonth(o.DataInicial);
     o.Caminho = (dir / "efd-018.txt").string();
     return o;
 }
@@ -90,14 +105,16 @@ Banco& BancoDemo(int documentos) {
     const pid_t filho = ::fork();
     if (filho == 0) {
         auto c = erpdb::openDatabase(b.dir.string());
-        erpdb::generateDemo(*c, {.documents = documentos});
+        erpdb::generateDemo(*c, {.documents = documentos, .year = AnoDoBench(), .month = MesDoBench()});
         std::_Exit(0);
     }
     int estado = 0;
     ::waitpid(filho, &estado, 0);
     auto c = erpdb::openDatabase(b.dir.string());
     b.apuracao = static_cast<int>(
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1")
+        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = 1 "
+                       "AND ANO = " +
+                       std::to_string(AnoDoBench()) + " AND MES = " + std::to_string(MesDoBench()))
             .asInt64());
     return b;
 }

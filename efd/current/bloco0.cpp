@@ -34,14 +34,6 @@ bool Vazio(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
-// Whether the run checks participants' state registrations (configuration value 1).
-bool ValidaInscricoes(TGeracaoEFD& g) {
-    Query& q = g.Plano().AbreSql("config_inscricao");
-    const bool valida = !q.eof() && !q.fields(0).isNull() && q.fields(0).asInteger() == 1;
-    q.close();
-    return valida;
-}
-
 // A record of at most one row: written when its statement has a row; its count stored always,
 // or only with a row when `contaSoComLinha`.
 void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r, bool contaSoComLinha = false) {
@@ -87,8 +79,18 @@ void Registro0015(TGeracaoEFD& g, bool validar) {
     plano.Emite(Simples("0015"));
 }
 
+} // namespace
+
+// Whether the run checks participants' state registrations (configuration value 1).
+bool Bloco0_ValidaInscricoes(TGeracaoEFD& g) {
+    Query& q = g.Plano().AbreSql("config_inscricao");
+    const bool valida = !q.eof() && !q.fields(0).isNull() && q.fields(0).asInteger() == 1;
+    q.close();
+    return valida;
+}
+
 // 0150: each participant with its decided registration into the work table, then the lines.
-void Registro0150(TGeracaoEFD& g, bool validar) {
+void Bloco0_Registro0150(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
     for (Query& q = plano.AbreSql("inscricao_0150"); !q.eof(); q.next()) {
         const TCandidatoInscricao c{Texto(q, "IE"), Texto(q, "UF"), Texto(q, "TIPO"), Texto(q, "ORIGEM"),
@@ -102,8 +104,6 @@ void Registro0150(TGeracaoEFD& g, bool validar) {
     }
     plano.Emite(Simples("0150"));
 }
-
-} // namespace
 
 std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c, bool validar) {
     if (c.Tipo != "J" || c.Origem == "FE" || !validar) return c.Inscricao;
@@ -142,14 +142,14 @@ void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200) {
         g.Listas().Inclui(kChaveBens, Variant(), q.fields(0).value());
         temBens = true;
     }
-    const bool validar = ValidaInscricoes(g);
+    const bool validar = Bloco0_ValidaInscricoes(g);
     Registro0015(g, validar);
     UmaLinha(plano, Simples("0100"));
     plano.ExecutaSql("limpa_0150");
     // The collection passes of the later blocks put their participants (key 13), units (key 11)
     // and items (keys 6 and 10) into the lists here, before the lists are written.
     g.ExecutaColetas();
-    Registro0150(g, validar);
+    Bloco0_Registro0150(g, validar);
     plano.Emite(Simples("0190"));
     // An item whose type requires an NCM and that has none is written with a blank NCM and listed
     // (key 8), never with a code of its own in the NCM's place.

@@ -35,6 +35,13 @@ void ParametrosInventario(TGeracaoEFD& g) {
     g.DefineChave("situacao", std::string(o.NaoIncluirInativos ? "B" : "T"));
     g.DefineChave("ultimo_processamento", std::string(gravadas ? "S" : "N"));
     g.DefineChave("empresa", std::to_string(o.CodigoEmpresa));
+    // The items ticked in the selection list (key 19), when the window offers one.
+    g.DefineChave("selecao", o.ItensSelecionados ? 1 : 0);
+    if (o.ItensSelecionados) {
+        g.Listas().Limpa(kChaveItensSelecionados);
+        for (const std::string& codigo : *o.ItensSelecionados)
+            g.Listas().Inclui(kChaveItensSelecionados, Variant(codigo), Variant());
+    }
 }
 
 } // namespace

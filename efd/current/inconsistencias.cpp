@@ -9,12 +9,21 @@ using namespace platform::report;
 
 TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& conexao,
                                                    const platform::DateTime& dataInicial,
+                                                   const platform::DateTime& dataFinal)
+    : TListagemInconsistencias(conexao, Perfil018(), dataInicial, dataFinal) {}
+
+TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& conexao,
+                                                   const TPerfilEFD& perfil,
+                                                   const platform::DateTime& dataInicial,
                                                    const platform::DateTime& dataFinal) {
     Q_Inscricao.setConnection(&conexao);
     Q_Inscricao.setName("Q_Inscricao");
-    Q_Inscricao.setSql(efd018Sql().text("018/inscricao"));
-    Q_Inscricao.paramByName("data_inicial").setValue(platform::Variant(dataInicial));
-    Q_Inscricao.paramByName("data_final").setValue(platform::Variant(dataFinal));
+    Q_Inscricao.setSql(TCatalogoEFD(*perfil.Sql, perfil.Pastas).Texto("inscricao"));
+    // The period, where the layout's listing reads one (the first generation's reads its keys only).
+    if (platform::db::Param* p = Q_Inscricao.params().findParam("data_inicial"))
+        p->setValue(platform::Variant(dataInicial));
+    if (platform::db::Param* p = Q_Inscricao.params().findParam("data_final"))
+        p->setValue(platform::Variant(dataFinal));
     Q_Inscricao.open();
     pipeline_ = std::make_unique<QueryPipeline>(Q_Inscricao);
 

@@ -14,11 +14,16 @@
 
 namespace efd {
 
+struct TPerfilEFD;
+
 class TListagemInconsistencias {
 public:
     // Opens Q_Inscricao on the run's connection (the key lists of that session) for the period.
     TListagemInconsistencias(platform::db::Connection& conexao, const platform::DateTime& dataInicial,
                              const platform::DateTime& dataFinal);
+    // The same with the listing of a layout's own statement ("inscricao" through its folders).
+    TListagemInconsistencias(platform::db::Connection& conexao, const TPerfilEFD& perfil,
+                             const platform::DateTime& dataInicial, const platform::DateTime& dataFinal);
     bool Vazia() { return Q_Inscricao.isEmpty(); }
     platform::db::Query Q_Inscricao;
     platform::report::Report RB_Inscricao;

@@ -409,6 +409,7 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
         fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
         fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
         fonte.paramByName("ultimo_processamento").setValue(std::string("N"));
+        fonte.paramByName("selecao").setValue(0);
         fonte.paramByName("empresa").setValue(empresa);
         fonte.paramByName("data_inicial").setValue(j.v_DataInicial);
         fonte.paramByName("data_final").setValue(j.v_DataFinal);

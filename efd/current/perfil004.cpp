@@ -46,8 +46,9 @@ void Escreve0(TGeracaoEFD& g) {
     UmaLinha(plano, Simples("0100"));
     // The inventory's pass puts its holders, items and units into the lists before they are written.
     g.ExecutaColetas();
-    for (const char* reg : {"0150", "0190"})
-        plano.Emite(Simples(reg));
+    Registro0150_004(g);
+    plano.Emite(Simples("0190"));
+    plano.Emite(Simples(reg));
     plano.Emite(Plano0200_004());
     Bloco0_Depois0200_004(g);
     escritor.FechaBloco("0");
@@ -147,11 +148,13 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Janela = "TF_ExportacaoEFD203",
         .Gerador = "EFD:004",
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
-                            kChaveInscricoesInvalidas, kChaveMateriais, kChaveParticipantes, kChaveBens},
+                            kChaveInscricoesInvalidas, kChaveMateriais, kChaveParticipantes, kChaveBens,
+                            kChaveItensSemNcm, kChaveInventarioSemConta},
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                    Bloco1_004()},
-        .Coletas = {BlocoH_Coleta, ColetaBlocoC_004, ColetaC300D500_004, Bloco0_Coleta004},
+        .Coletas = {BlocoH_Coleta, ColetaBlocoC_004, ColetaC300D500_004, Bloco0_Coleta004,
+                    BlocoH_ContaDoInventario004},
         .CamposRenomeados =
             [] {
                 std::vector<TCampoRenomeado> campos = CamposRenomeados004();
@@ -170,8 +173,10 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
-    r003.ChavesDaGeracao = {kChaveContagens, kChaveProdutos,      kChaveUnidades, kChaveInscricoesInvalidas,
-                            kChaveMateriais, kChaveParticipantes, kChaveBens};
+    // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
+    r003.ChavesDaGeracao = {
+        kChaveContagens, kChaveProdutos,      kChaveUnidades, kChaveSeriesEcf,   kChaveInscricoesInvalidas,
+        kChaveMateriais, kChaveParticipantes, kChaveBens,     kChaveItensSemNcm, kChaveInventarioSemConta};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";

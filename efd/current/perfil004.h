@@ -23,6 +23,12 @@ void Verificacoes004(TGeracaoEFD& geracao);
 
 // Block 0 of the first generation: 0000, 0001, 0005, 0100, 0150, 0190, 0200 and 0990.
 TBlocoPlano Bloco0_004();
+// 0150 of the first generation: the candidates through the registration check ("002": none) into
+// the 0150 work table, then its lines (perfil004_p1w.cpp).
+void Registro0150_004(TGeracaoEFD& geracao);
+// H010 COD_CTA is required by the guides of the first generation (2.0.0 to 2.0.7): an inventory
+// written with lines and no account of the assessment is listed (key 20) for the report.
+void BlocoH_ContaDoInventario004(TGeracaoEFD& geracao);
 // Block C of the first generation: each note (C100) followed by its items (C170, not for an
 // NF-e of the company's own issue) and its analytic lines (C190), by the category's switches;
 // each utility bill (C500) with its analytic lines (C590), from a statement of its own.

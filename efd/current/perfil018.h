@@ -126,5 +126,10 @@ struct TCandidatoInscricao {
     platform::Variant IdEntidade;
 };
 std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscricao& candidato, bool validar);
+// Whether the run checks the participants' registrations ("config_inscricao": value 1).
+bool Bloco0_ValidaInscricoes(TGeracaoEFD& geracao);
+// 0150: each candidate of "inscricao_0150" with its decided registration into the 0150 work
+// table (emptied by the caller, "limpa_0150"), then the lines of "0150" from the table.
+void Bloco0_Registro0150(TGeracaoEFD& geracao, bool validar);
 
 } // namespace efd

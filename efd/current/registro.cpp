@@ -30,6 +30,7 @@ template <class TJanela>
 TResultadoGeracao AbreJanelaEFDPrimeira(const TParametrosGeracao& p, TJanela*& instancia) {
     JanelaGeracao<TJanela> janela(instancia, p.Owner);
     janela->v_idApuracaoIcms = p.IdApuracaoIcms;
+    janela->DefineContaContabil(p.ContaContabil);
     janela->GerenciarExportacaoEFD(p.CodigoEmpresa, p.DataInicial, p.DataFinal, p.CaminhoArquivo);
     return janela.resultado();
 }

@@ -43,6 +43,9 @@ struct TOpcoesEFD {
     bool NaoIncluirInativos = true;
     platform::Variant ContaContabil{};
     double SeqTabelaPreco = 0;
+    // The item codes ticked in a selection list of the inventory: H010 lists only these (none
+    // ticked: no H010). Unset: every item of the inventory.
+    std::optional<std::vector<std::string>> ItensSelecionados{};
 };
 
 // A check refused the run; its text is shown to the user as an error.

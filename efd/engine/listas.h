@@ -28,7 +28,9 @@ enum TChave : int {
     kChaveNotasDifal = 16,            // the rate-differential notes without adjustment code
     kChaveDocumentosSemRegistro = 17, // the documents of the period no register can carry (listed)
     kChaveContadorSemEmail = 18,      // the assessment whose accountant has no e-mail (listed)
-    kChaveProducaoConjunta = 92,      // the products of joint production (K292)
+    kChaveItensSelecionados = 19,     // the inventory items ticked for H010 (the selection list of "002")
+    kChaveInventarioSemConta = 20, // the company whose H010 lines have no account (first generation, listed)
+    kChaveProducaoConjunta = 92,   // the products of joint production (K292)
 };
 
 class TListasChave {

@@ -85,17 +85,18 @@ TEST_F(JanelaEFDPrimeira, EachLaunchEntryOpensItsWindowLockedAndWritesTheFile) {
             EXPECT_EQ(w.MemoEmpresa->lines(), std::vector<std::string>{std::to_string(empresa)});
             EXPECT_EQ(w.Edit_Data_Inicial->text(), "01/11/" + std::to_string(c.ano));
             EXPECT_EQ(w.Edit_Data_Final->text(), "30/11/" + std::to_string(c.ano));
-            EXPECT_EQ(w.cxDateEdit1->text(), "30/11/" + std::to_string(c.ano));
+            // Block H is off at show: no base date until "Gerar Bloco H" is ticked.
+            EXPECT_EQ(w.cxDateEdit1->text(), "");
             EXPECT_EQ(w.Edit1->text(), p.CaminhoArquivo);
             // The parameters the launch hands over stay locked, whatever the user toggles.
             EXPECT_TRUE(w.MemoEmpresa->isReadOnly());
-            EXPECT_TRUE(w.Edit_Data_Inicial->isReadOnly());
-            EXPECT_TRUE(w.Edit_Data_Final->isReadOnly());
+            EXPECT_FALSE(w.Edit_Data_Inicial->isEnabled());
+            EXPECT_FALSE(w.Edit_Data_Final->isEnabled());
             EXPECT_TRUE(w.Edit1->isReadOnly());
             w.CheckBox2->setChecked(true);
             w.CheckBox2->setChecked(false);
-            EXPECT_TRUE(w.Edit_Data_Inicial->isReadOnly());
-            EXPECT_FALSE(w.SpeedButton1->isEnabled());
+            EXPECT_FALSE(w.Edit_Data_Inicial->isEnabled());
+            EXPECT_FALSE(w.b_empresa->isEnabled());
             EXPECT_FALSE(w.SpeedButton2->isEnabled());
             w.B_Imprime->click();
             w.close();

@@ -5,7 +5,8 @@
    the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
    every line), DT_INV and the item keys are read by the run, not written; the inventory editor
    stores the system's lines from the same statement (DESCRICAO, the numbers and the warehouse of
-   a line held by or for a third party). COD_CTA is the classification of the account the window
+   a line held by or for a third party). With :selecao 1 only the items of key 19 (the codes the
+   user ticked in a selection list of the inventory). COD_CTA is the classification of the account the window
    chose (:codigo_conta_contabil, the account's key), empty without one. A stored line whose code names no product or material has
    neither CODIGO_PRODUTO nor CODIGO_MATERIAL: the run refuses it (no 0200 could list it). */
 SELECT 'H010' REG,
@@ -113,4 +114,5 @@ SELECT 'H010' REG,
                                ELSE TO_CHAR(I.PARTICIPANTE) END,
                           CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END
                 HAVING SUM(I.QTD) > 0) X) Y
+ WHERE :selecao = 0 OR Y.COD_ITEM IN (SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 19)
  ORDER BY Y.COD_ITEM, Y.IND_PROP, Y.COD_PART

@@ -1,0 +1,32 @@
+/* Q_Inscricao of the first generation: the inconsistencies its run found, one section per kind,
+   grouped with a count: the participants whose state registration failed the check (key 7), the
+   materials without NCM (key 8) and the fiscal-printer notes whose series has no equipment (key
+   12, "004" only: "003" empties it and fills nothing) and the company whose inventory lines
+   (H010) were written without the account COD_CTA requires (key 20). Only the keys these layouts' runs empty
+   are read. */
+SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
+       COUNT(*) CONTADOR
+  FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
+               'Inscrição' COLUNA_DETALHE, 'UF' COLUNA_UF,
+               NVL(E.CODIGO_ENTIDADE, TO_CHAR(E.ID_ENTIDADE)) CODIGO, E.NOME NOME,
+               E.INSCRICAO_ESTADUAL RG_INSCRICAO, E.UF UF
+          FROM OBRIX_VEN.ENTIDADE E
+         WHERE E.ID_ENTIDADE IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 7)
+        UNION ALL
+        SELECT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
+               TO_CHAR(M.CODIGO_MATERIAL), M.NOME, ' ', ' '
+          FROM OBRIX_MAT.MATERIAL M
+         WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 8)
+        UNION ALL
+        SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
+               'Número Nota Saída', 'Serie Nota ', ' ', ' ', N.DOCUMENTO, N.SERIE, ' ', ' '
+          FROM OBRIX_MAT.NOTA_SAIDA S
+          JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
+         WHERE S.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 12)
+        UNION ALL
+        SELECT 'Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório)', 'Empresa',
+               'Razão Social', ' ', 'UF', TO_CHAR(EM.CODIGO_EMPRESA), EM.RAZAO_SOCIAL, ' ', EM.UF
+          FROM OBRIX_FIS.EMPRESA EM
+         WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 20))
+ GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
+ ORDER BY RELATORIO, NOME, CODIGO
