@@ -48,7 +48,6 @@ void Escreve0(TGeracaoEFD& g) {
     g.ExecutaColetas();
     Registro0150_004(g);
     plano.Emite(Simples("0190"));
-    plano.Emite(Simples(reg));
     plano.Emite(Plano0200_004());
     Bloco0_Depois0200_004(g);
     escritor.FechaBloco("0");
