@@ -55,6 +55,11 @@ void AcrescentaPerfis009(std::vector<TPerfilEFD>& perfis) {
     r009.Gerador = "EFD:009";
     r009.Blocos = Blocos(*base, Plano0200_009());
     r009.Coletas.push_back(Bloco0_Coleta0210);
+    // No joint-production records in these tables: such an order is production like any other.
+    r009.ConjuntaComoProducao = true;
+    // No C855 or C895: 0460 lists the book observations of C100 and D100 alone, as C195 and D195
+    // name them (a C800 note's observation would be a 0460 line nothing refers to).
+    r009.PastaPorInstrucao = {{"0460", "007"}};
 
     TPerfilEFD r008 = r009;
     r008.Leiaute = "008";

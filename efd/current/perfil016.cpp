@@ -30,6 +30,9 @@ void AcrescentaPerfis016(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r016.CodVer = "016";
     r016.Pastas = {"016", "017", "018"};
     r016.Omitidos = {"C855", "C895", "K010"};
+    // No C855 or C895: 0460 lists the book observations of C100 and D100 alone, as C195 and D195
+    // name them (a C800 note's observation would be a 0460 line nothing refers to).
+    r016.PastaPorInstrucao = {{"0460", "007"}};
     r016.Escopo = TEscopoEmpresas::MesmoCnpj;
     r016.Legenda = "Escrituração Fiscal Digital - V. 3.0.8";
     r016.Janela = "TF_ExportacaoEFD308";
