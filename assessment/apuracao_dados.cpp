@@ -103,7 +103,7 @@ int GravaDebitosEspeciaisNaoGravados(Connection& c) {
     };
     std::vector<Apuracao> faltam;
     {
-        auto cur = c.openCursor(dados("debitos_especiais_nao_gravados"));
+        auto cur = c.openCursor(dados("deb_esp_nao_gravados"));
         while (cur.next())
             faltam.push_back({cur.value("ID_APURACAO_ICMS"), cur.value("CODIGO_EMPRESA"),
                               cur.value("DATA_INICIAL"), cur.value("DATA_FINAL"),
@@ -126,7 +126,7 @@ int GravaDebitosEspeciaisNaoGravados(Connection& c) {
               resumo.isEmpty() ? Variant(0.0) : resumo.fieldByName("DEBITOS_EXTRA_APURACAO").value());
         p.set("ID_APURACAO_ICMS", a.id.asInt64());
         resumo.close();
-        c.execute(dados("debito_especial_grava"), p);
+        c.execute(dados("deb_esp_grava"), p);
     }
     tx.commit();
     return static_cast<int>(faltam.size());
