@@ -165,21 +165,23 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r011.ChavesDaGeracao.push_back(kChaveNotasDifal);
     r011.Verificacoes = Verificacoes018;
 
-    // "012" (2.0.22, 2018): K220 with both quantities and D100 with the municipalities ("018").
+    // "012" (2.0.22, 2018): K220 with both quantities and D100 with the municipalities ("018");
+    // C170 with each item's own physical movement (012-013).
     TPerfilEFD r012 = r011;
     r012.Leiaute = "012";
     r012.CodVer = "012";
-    r012.Pastas = {"012", "010-012", "010-013", "017", "018"};
+    r012.Pastas = {"012", "012-013", "010-012", "010-013", "017", "018"};
     r012.Legenda = "Escrituração Fiscal Digital - V. 2.0.21";
     r012.Janela = "TF_ExportacaoEFD221";
     r012.Gerador = "EFD:012";
 
-    // "013" (3.0.3, 2019): block B (a frame), C191 under C190, C120 and C170 of "018", K290 to
-    // K302 in its table (not written by the block K model of "010" to "013").
+    // "013" (3.0.3, 2019): block B (a frame), C191 under C190, C120 of "018" and C170 in 38 fields,
+    // K290 to K302 in its table (not written by the block K model of "010" to "013"), the card
+    // sales of a tariff under the tariff's operator (013/1600).
     TPerfilEFD r013 = r012;
     r013.Leiaute = "013";
     r013.CodVer = "013";
-    r013.Pastas = {"013", "010-013", "017", "018"};
+    r013.Pastas = {"013", "012-013", "010-013", "017", "018"};
     r013.CamposRenomeados.clear();
     for (const char* reg : {"C191", "K290", "K291", "K292", "K300", "K301", "K302"})
         r013.Omitidos.erase(reg);

@@ -140,6 +140,9 @@ CREATE TABLE OBRIX_NFE.ITEM_NOTA (
   POSSUI_REGIME_ESPECIAL          NUMBER(1) DEFAULT 0,
   VALOR_FUNDERSUL                 NUMBER(15,2) DEFAULT 0,
   CODIGO_CONTA_CONTABIL           VARCHAR2(30),
+  -- Physical movement of the item (EFD C170 IND_MOV): 0 the goods move, 1 they do not (a
+  -- complementary note, simple billing, a symbolic shipment); empty when never stated.
+  IND_MOV                         NUMBER(1),
   GERAREGISTROITEM                NUMBER(1) DEFAULT 1,
   SUB_OPERACAO_CATEGORIA          VARCHAR2(3),
   CONFERIDO                       NUMBER(1) DEFAULT 0,

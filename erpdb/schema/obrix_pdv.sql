@@ -27,9 +27,21 @@ CREATE TABLE OBRIX_PDV.CUPOM (
   CONSTRAINT PK_CUPOM PRIMARY KEY (ID_CUPOM)
 );
 
+-- The card tariffs agreed with a card operator or payment institution (ID_ENTIDADE, an
+-- entity): the rate charged on the sales by credit ('C') or by debit card ('D').
+CREATE TABLE OBRIX_PDV.CARTAO_TARIFA (
+  ID_CARTAO_TARIFA      NUMBER(10) NOT NULL,
+  ID_ENTIDADE           NUMBER(10) NOT NULL,
+  DESCRICAO             VARCHAR2(100),
+  TIPO_CREDITO_DEBITO   VARCHAR2(1),
+  PERCENTUAL            NUMBER(7,4),
+  CONSTRAINT PK_CARTAO_TARIFA PRIMARY KEY (ID_CARTAO_TARIFA)
+);
+
 -- Payments received for a receipt; card payments carry the operator (an entity), the
--- tariff (EFD 1601) and whether the card was a credit ('C') or a debit card ('D'; EFD 1600,
--- empty read as credit).
+-- tariff charged (EFD 1601), the card tariff it was charged by (ID_CARTAO_TARIFA, empty for a
+-- receipt recorded with the amount alone) and whether the card was a credit ('C') or a debit
+-- card ('D'; EFD 1600, empty read as credit).
 CREATE TABLE OBRIX_PDV.CUPOM_RECEBIMENTO (
   ID_CUPOM_RECEBIMENTO  NUMBER(12) NOT NULL,
   ID_CUPOM              NUMBER(12) NOT NULL,
@@ -37,5 +49,6 @@ CREATE TABLE OBRIX_PDV.CUPOM_RECEBIMENTO (
   CARTAO_TARIFA         NUMBER(15,2),
   CARTAO_TIPO           VARCHAR2(1),
   VALOR                 NUMBER(15,2),
+  ID_CARTAO_TARIFA      NUMBER(10),
   CONSTRAINT PK_CUPOM_RECEBIMENTO PRIMARY KEY (ID_CUPOM_RECEBIMENTO)
 );

@@ -3,8 +3,12 @@
 // counts, so they are left out of the comparison; every other line is compared as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "efd/current/perfil018.h"
 #include "efd_fixture.h"
@@ -16,15 +20,37 @@ namespace {
 using namespace efdtest;
 using platform::DateTime;
 
-// One month of one company: the shared month (mes_de_teste.h), a sale to a consumer of another
-// state with the destination's DIFAL and fund, and a carrier's CT-e.
+// One month of one company: the shared month (mes_de_teste.h), its incoming items stated as
+// physically received (IND_MOV 0), a sale to a consumer of another state with the destination's
+// DIFAL and fund, a carrier's CT-e, and a card sale of 60.00 that the shared month's operator
+// took but charged by the tariff of a payment institution.
 struct Mes {
     erpdb::Fixture f;
     int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110042490114"});
     long long apuracao = f.assessment({.empresa = empresa, .ano = 2019, .mes = 11});
+    std::int64_t operadora = 0, instituicao = 0;
 
     Mes() {
-        const auto material = EscreveMesDeTeste(f, empresa, 2019, "0100100").material;
+        const MesDeTeste m = EscreveMesDeTeste(f, empresa, 2019, "0100100");
+        const auto material = m.material;
+        operadora = m.operadora;
+        f.connection().execute("UPDATE OBRIX_NFE.ITEM_NOTA SET IND_MOV = 0 WHERE TIPO_DOCUMENTO = 0");
+        instituicao = f.participant({.nome = "Instituição de Pagamento SA"});
+        platform::db::Params p;
+        p.set("e", empresa);
+        p.set("o", operadora);
+        p.set("i", instituicao);
+        p.set("d", DateTime::fromCivil(2019, 11, 21));
+        f.connection().execute("INSERT INTO OBRIX_PDV.CARTAO_TARIFA (ID_CARTAO_TARIFA, ID_ENTIDADE, "
+                               "TIPO_CREDITO_DEBITO, PERCENTUAL) VALUES (1, :i, 'C', 3.1)",
+                               p);
+        f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, NUMERO_CUPOM, DATA, "
+                               "VALOR) VALUES (2, :e, '2', :d, 60)",
+                               p);
+        f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+                               "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR, ID_CARTAO_TARIFA) VALUES "
+                               "(2, 2, :o, 1.86, 60, 1)",
+                               p);
         const auto consumidor = f.participant({.nome = "Consumidor Final", .tipo = "F", .uf = "MG"});
         f.document({.empresa = empresa,
                     .participante = consumidor,
@@ -80,22 +106,49 @@ TEST(EfdLeiautes010a014, ConsecutiveCodesDifferOnlyWhereTheirTablesAndRowsSay) {
     const Caso casos[] = {
         // COD_VER; 0200 gains CEST; E310 of the DIFAL/FCP assessment in 22 fields.
         {"010", "011", {"0000", "0200", "E310"}},
-        // COD_VER; D100 gains the municipalities of origin and destination.
-        {"011", "012", {"0000", "D100"}},
+        // COD_VER; D100 gains the municipalities of origin and destination; C170 writes the
+        // item's own physical movement (IND_MOV 0) where "011" writes 1.
+        {"011", "012", {"0000", "C170", "D100"}},
         // COD_VER; block B (its frame: B001 with no data, its B990 left out here); C170 with
-        // VL_ABAT_NT; 1010 with three more indicators.
-        {"012", "013", {"0000", "B001", "C170", "1010"}},
-        // COD_VER; 0002; 1010 with IND_REST_RESSARC (the card sales stay in 1600, which the table of
-        // "014" has too).
-        {"013", "014", {"0000", "0002", "1010"}},
+        // VL_ABAT_NT; 1010 with three more indicators; the card sale of the institution's tariff
+        // in 1600 under the institution, which 0150 then lists.
+        {"012", "013", {"0000", "0150", "B001", "C170", "1010", "1600"}},
+        // COD_VER; 0002; 1010 with IND_REST_RESSARC; C170's IND_MOV 1 again; 1600 per the
+        // receipts' own operator, as up to "012" (the table of "014" has 1600 too).
+        {"013", "014", {"0000", "0002", "0150", "1010", "1600", "C170"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.de + " -> " + c.para);
         EXPECT_EQ(RegistrosDiferentes(arquivos.at(c.de), arquivos.at(c.para)), c.registros);
     }
-    // What stays: the card sales in 1600 up to "014", under the participant 0150 lists.
-    for (const char* leiaute : {"010", "011", "012", "013", "014"})
-        EXPECT_EQ(arquivos.at(leiaute).Registros("1600").size(), 1u) << leiaute;
+    // What stays: the card sales in 1600 up to "014", under the participant 0150 lists: one
+    // operator with 150.00 + 60.00 by hand, but in "013" the 60.00 of the institution's tariff
+    // under the institution.
+    const std::string op = std::to_string(mes.operadora), ip = std::to_string(mes.instituicao);
+    using Linhas = std::vector<std::vector<std::string>>;
+    const Linhas porOperadora = {{"1600", op, "210,00", "0,00"}};
+    const std::map<std::string, Linhas> esperado1600 = {
+        {"010", porOperadora},
+        {"011", porOperadora},
+        {"012", porOperadora},
+        {"013", {{"1600", op, "150,00", "0,00"}, {"1600", ip, "60,00", "0,00"}}},
+        {"014", porOperadora}};
+    for (const auto& [leiaute, linhas] : esperado1600) {
+        SCOPED_TRACE(leiaute);
+        Linhas lidas;
+        for (const auto& l : arquivos.at(leiaute).Registros("1600"))
+            lidas.push_back(l.Campos);
+        EXPECT_EQ(lidas, linhas);
+        const auto participantes = arquivos.at(leiaute).Valores("0150", "COD_PART");
+        for (const auto& l : linhas)
+            EXPECT_NE(std::find(participantes.begin(), participantes.end(), l[1]), participantes.end());
+    }
+    // C170's IND_MOV of the incoming items, stated 0: "012" and "013" write it, the others 1.
+    const std::map<std::string, std::string> indMov = {
+        {"010", "1"}, {"011", "1"}, {"012", "0"}, {"013", "0"}, {"014", "1"}};
+    for (const auto& [leiaute, valor] : indMov)
+        for (const auto& v : arquivos.at(leiaute).Valores("C170", "IND_MOV"))
+            EXPECT_EQ(v, valor) << leiaute;
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+/* Q_RegistroC170 of layouts "012" and "013": the "018" statement with each item's own physical
+   movement in IND_MOV (ITEM_NOTA.IND_MOV: 0 the goods move, 1 they do not, as for a complementary
+   note, simple billing or a symbolic shipment; 1 when the item never stated it), where the other
+   codes write 1. The items of one C100 document (:id_nota_fiscal) that the file writes as item
+   lines: item records on, not cancelled, denied or unused, of models 01, 1B, 04 and 55, and not an
+   NF-e of the company's own issue (the published layout gives those with C100 and C190 only).
+   An item whose quantity cut to three decimals is zero is left out and NUM_ITEM numbers the lines
+   written, without a gap. The item's code, unit and operation nature are those block 0 lists in
+   0200, 0190 and 0400. */
+SELECT 'C170' REG,
+       TO_CHAR(ROW_NUMBER() OVER (ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
+       NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
+       NVL(TRIM(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(P.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' '))), ' ') DESCR_COMPL,
+       REPLACE(TO_CHAR(TRUNC(NVL(I.QUANTIDADE, 0), 3), 'FM9999999999999990.00000'), '.', ',') QTD,
+       TRIM(NVL(I.UNIDADE_MEDIDA, NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA))) UNID,
+       REPLACE(TO_CHAR(TRUNC(NVL(I.TOTAL_ITEM + DECODE(N.TIPO_DOCUMENTO, 1, NVL(I.VALOR_FRETE, 0), 0), 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ITEM,
+       REPLACE(TO_CHAR(ROUND(NVL(I.VALOR_DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_DESC,
+       CASE WHEN I.IND_MOV IN (0, 1) THEN TO_CHAR(I.IND_MOV) ELSE '1' END IND_MOV,
+       LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST_ICMS,
+       LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,
+       LPAD(TO_CHAR(I.CFOP), 4, '0') COD_NAT,
+       REPLACE(TO_CHAR(ROUND(NVL(I.BASE_CALCULO_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.VALOR_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.BASE_CALCULO_ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS_ST,
+       REPLACE(TO_CHAR(ROUND(NVL(I.ALIQUOTA_ICMS_ST, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ST,
+       REPLACE(TO_CHAR(ROUND(NVL(DECODE(NVL(I.BASE_CALCULO_ICMS_ST, 0), 0, 0, I.VALOR_ICMS_ST), 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_ST,
+       '0' IND_APUR,
+       NVL(LPAD(I.CST_IPI, 2, '0'), ' ') CST_IPI,
+       ' ' COD_ENQ,
+       REPLACE(TO_CHAR(ROUND(NVL(I.BASE_CALCULO_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_IPI,
+       REPLACE(TO_CHAR(ROUND(NVL(I.ALIQUOTA_IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_IPI,
+       REPLACE(TO_CHAR(ROUND(NVL(I.VLR_IPI_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_IPI,
+       NVL(LPAD(I.CST_PIS, 2, '0'), ' ') CST_PIS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_PIS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.ALIQUOTA_PIS, 0), 4), 'FM9999999999999990.0000'), '.', ',') ALIQ_PIS,
+       ' ' QUANT_BC_PIS,
+       ' ' ALIQ_PIS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_PIS,
+       NVL(LPAD(I.CST_COFINS, 2, '0'), ' ') CST_COFINS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_COFINS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999999999990.0000'), '.', ',') ALIQ_COFINS,
+       ' ' QUANT_BC_COFINS,
+       ' ' ALIQ_COFINS,
+       REPLACE(TO_CHAR(ROUND(NVL(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS,
+       NVL(TRIM(I.CODIGO_CONTA_CONTABIL), ' ') COD_CTA,
+       '0,00' VL_ABAT_NT,
+       I.ID_ITEM_NOTA,
+       TRIM(N.MODELO) MODELO_DOC
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+  LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+ WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+   AND :cod_mod IN ('01', '1B', '04', '55')
+   AND NOT (:cod_mod IN ('55', '65') AND N.EMITENTE = 0)
+   AND I.GERAREGISTROITEM = 1
+   AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
+   AND TRUNC(NVL(I.QUANTIDADE, 0), 3) > 0
+ ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA
