@@ -44,7 +44,13 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .mesmoCnpj = true, .umaEmpresa = true},
     {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .mesmoCnpj = true, .umaEmpresa = true},
+    {.ano = 2019,
+     .mes = 11,
+     .documentos = 600,
+     .leiaute = "013",
+     .mesmoCnpj = true,
+     .umaEmpresa = true,
+     .cartoes = true},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014", .cartoes = true},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015", .cartoes = true},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
@@ -128,7 +134,8 @@ namespace {
 
 // The card receipts of the month: every authorised NFC-e of the company is a coupon of its point
 // of sale received in full by card of one acquirer, every third sale by debit card and the others
-// by credit card, at the acquirer's tariffs (1.2% debit, 2.5% credit).
+// by credit card, each charged by the acquirer's card tariff of that card (1.2% debit, 2.5%
+// credit).
 void recebimentosCartao(DemoBase& b, int empresa, const DateTime& inicio) {
     const std::int64_t adquirente = b.w.participant({.nome = "Paulista Meios de Pagamento S.A.",
                                                      .cpfCnpj = cnpjWithDigits(b.rng.digits(8), "0001"),
@@ -151,10 +158,20 @@ void recebimentosCartao(DemoBase& b, int empresa, const DateTime& inicio) {
         while (cur.next())
             vendas.push_back({cur.value(0), cur.value(1), cur.value(2), cur.value(3)});
     }
+    const std::int64_t tarifas = b.conn.selectValue(sql("cartao_tarifa_ultima")).asInt64();
+    for (const bool debito : {false, true}) {
+        Params t;
+        t.set("tarifa", tarifas + (debito ? 2 : 1));
+        t.set("operadora", adquirente);
+        t.set("tipo", debito ? "D" : "C");
+        t.set("taxa", debito ? 1.2 : 2.5);
+        b.conn.execute(sql("cartao_tarifa"), t);
+    }
     std::int64_t cupom = b.conn.selectValue(erpdbSql().text("demo/efd_cd_cupom_ultimo")).asInt64();
     for (std::size_t i = 0; i < vendas.size(); ++i) {
         const bool debito = i % 3 == 2;
         Params p;
+        p.set("tarifa", tarifas + (debito ? 2 : 1));
         p.set("cupom", ++cupom);
         p.set("empresa", empresa);
         p.set("numero", vendas[i].numero);
