@@ -166,11 +166,12 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     r011.Verificacoes = Verificacoes018;
 
     // "012" (2.0.22, 2018): K220 with both quantities and D100 with the municipalities ("018");
-    // C170 with each item's own physical movement (012-013).
+    // C170 with each item's own physical movement.
     TPerfilEFD r012 = r011;
     r012.Leiaute = "012";
     r012.CodVer = "012";
-    r012.Pastas = {"012", "012-013", "010-012", "010-013", "017", "018"};
+    r012.Pastas = {"012", "010-012", "010-013", "017", "018"};
+    r012.MovimentoDoItem = true;
     r012.Legenda = "Escrituração Fiscal Digital - V. 2.0.21";
     r012.Janela = "TF_ExportacaoEFD221";
     r012.Gerador = "EFD:012";
@@ -181,7 +182,7 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     TPerfilEFD r013 = r012;
     r013.Leiaute = "013";
     r013.CodVer = "013";
-    r013.Pastas = {"013", "012-013", "010-013", "017", "018"};
+    r013.Pastas = {"013", "010-013", "017", "018"};
     r013.CamposRenomeados.clear();
     for (const char* reg : {"C191", "K290", "K291", "K292", "K300", "K301", "K302"})
         r013.Omitidos.erase(reg);

@@ -143,6 +143,10 @@ struct TPerfilEFD {
     // other (K230, K235, K250, K255). The statements read it as the run value
     // conjunta_como_producao (1 or 0).
     bool ConjuntaComoProducao = false;
+    // C170 IND_MOV is the item's own physical movement (ITEM_NOTA.IND_MOV, 1 when the item never
+    // stated it) instead of 1 on every line. The statements read it as the run value
+    // ind_mov_do_item (1 or 0).
+    bool MovimentoDoItem = false;
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
     // The decimals a product's unit value of the system's stock (H010 VL_UNIT, written with the

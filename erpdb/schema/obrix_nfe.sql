@@ -69,6 +69,8 @@ CREATE INDEX OBRIX_NFE.IX_NOTA_FISCAL_CONTINGENCIA ON OBRIX_NFE.NOTA_FISCAL (COD
 -- Items. Amounts in reais; rates in percent. CST_ICMS: origin digit and
 -- the two-digit CST ("000", "010", "060", "090", ...) or, for the simple
 -- national regime, CSOSN holds the three-digit code ("101", "102", "500").
+-- IND_MOV: the item's physical movement (EFD C170): 0 the goods move; 1 they do not (a
+-- complementary note, simple billing, a symbolic shipment); empty when never stated.
 CREATE TABLE OBRIX_NFE.ITEM_NOTA (
   ID_ITEM_NOTA                    NUMBER(12) NOT NULL,
   ID_NOTA_FISCAL                  NUMBER(12) NOT NULL,
@@ -140,8 +142,6 @@ CREATE TABLE OBRIX_NFE.ITEM_NOTA (
   POSSUI_REGIME_ESPECIAL          NUMBER(1) DEFAULT 0,
   VALOR_FUNDERSUL                 NUMBER(15,2) DEFAULT 0,
   CODIGO_CONTA_CONTABIL           VARCHAR2(30),
-  -- Physical movement of the item (EFD C170 IND_MOV): 0 the goods move, 1 they do not (a
-  -- complementary note, simple billing, a symbolic shipment); empty when never stated.
   IND_MOV                         NUMBER(1),
   GERAREGISTROITEM                NUMBER(1) DEFAULT 1,
   SUB_OPERACAO_CATEGORIA          VARCHAR2(3),

@@ -59,12 +59,12 @@ TEST(EfdLeiaute010, ProfileRowsOf010To013) {
         {"012",
          "TF_ExportacaoEFD221",
          "Escrituração Fiscal Digital - V. 2.0.21",
-         {"012", "012-013", "010-012", "010-013", "017", "018"},
+         {"012", "010-012", "010-013", "017", "018"},
          12},
         {"013",
          "TF_ExportacaoEFD301",
          "Escrituração Fiscal Digital - V. 3.0.1",
-         {"013", "012-013", "010-013", "017", "018"},
+         {"013", "010-013", "017", "018"},
          5},
     };
     for (const auto& c : casos) {
