@@ -1,7 +1,7 @@
 // Rules of the period that layouts "010" to "013" share with the later codes (their "018"
-// statements), each as the published guide of 2016 (Guia Prático 2.0.19) gives it: the DIFAL/FCP assessment
-// E300 for every state 0015 lists, and an incoming note booked in the month of its entry, its DT_E_S never
-// before its issue nor after the period.
+// statements), each as the published guide of 2016 (Guia Prático 2.0.19) gives it: the ST and
+// DIFAL/FCP assessments E200 and E300 for every state 0015 lists, and an incoming note booked in
+// the month of its entry, its DT_E_S never before its issue nor after the period.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,11 +25,13 @@ ArquivoEFD GeraCodigo(platform::db::Connection& c, const std::string& leiaute, i
     return a;
 }
 
-// The guide of 2016 makes E300 mandatory for a state with a 0015 registration ("ou ainda se
-// houver um registro 0015 para a UF"), movement or not: a company of São Paulo, substitute in Rio
-// de Janeiro, without any DIFAL assessment, has E300 for its own state and for Rio de Janeiro,
-// each with an E310 without movement, in every code from "010" on.
-TEST(EfdRegrasPeriodo010, EachStateOf0015HasItsE300) {
+// The guide of 2016 makes E200 and E300 mandatory for a state with a 0015 registration ("ou se
+// existir registro 0015 ... para a UF", "ou ainda se houver um registro 0015 para a UF"),
+// movement or not: a company of São Paulo, substitute in Rio de Janeiro, without any ST or DIFAL
+// assessment, has E200 for Rio de Janeiro with an E210 without ST operations (IND_MOV_ST 0), and
+// E300 for its own state and for Rio de Janeiro, each with an E310 without movement, in every
+// code from "010" on.
+TEST(EfdRegrasPeriodo010, EachStateOf0015HasItsE200AndE300) {
     erpdb::Fixture f;
     const int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110042490114"});
     const auto apuracao = f.assessment({.empresa = empresa, .ano = 2016, .mes = 11});
@@ -47,6 +49,8 @@ TEST(EfdRegrasPeriodo010, EachStateOf0015HasItsE300) {
         SCOPED_TRACE(leiaute);
         const ArquivoEFD a = GeraCodigo(f.connection(), leiaute, empresa, apuracao, 2016, 11);
         EXPECT_EQ(a.Valores("0015", "UF_ST"), std::vector<std::string>{"RJ"});
+        EXPECT_EQ(a.Valores("E200", "UF"), std::vector<std::string>{"RJ"});
+        EXPECT_EQ(a.Valores("E210", "IND_MOV_ST"), std::vector<std::string>{"0"});
         EXPECT_EQ(a.Valores("E300", "UF"), (std::vector<std::string>{"RJ", "SP"}));
         const std::string indicador = std::string(leiaute) == "010" ? "IND_MOV_DIFAL" : "IND_MOV_FCP_DIFAL";
         EXPECT_EQ(a.Valores("E310", indicador), (std::vector<std::string>{"0", "0"}));
