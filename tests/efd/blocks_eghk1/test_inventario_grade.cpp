@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <set>
 
 #include "efd/current/tf_exportacaoefd303.h"
@@ -15,9 +14,8 @@
 #include "efd/current/tf_exportacaoefd308.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd_fixture.h"
-#include "estoque.h"
+#include "janela_inventario.h"
 #include "platform/core/errors.h"
-#include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
@@ -26,17 +24,6 @@ namespace {
 
 using namespace efdtest;
 using namespace platform::ui;
-using platform::DateTime;
-using platform::Variant;
-
-using Cria = std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;
-
-template <class Janela> Cria CriaJanela() {
-    return [](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
-        return Form::create<Janela>(nullptr, empresa, apuracao, 1, DateTime::fromCivil(2024, 11, 1),
-                                    DateTime::fromCivil(2024, 11, 30), caminho, Variant());
-    };
-}
 
 using Linha = std::vector<std::string>; // COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM
 
@@ -68,7 +55,7 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
     struct Janela {
         const char* classe;
         const char* leiaute;
-        Cria cria;
+        CriaJanelaEFD cria;
     };
     const Janela janelas[] = {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
                               {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
@@ -78,24 +65,16 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
     for (const Janela& jn : janelas) {
         for (const bool somenteLeitura : {true, false}) {
             SCOPED_TRACE(std::string(jn.classe) + (somenteLeitura ? " read-only" : " editable"));
-            erpdb::Fixture f;
+            PeriodoInventario periodo;
+            erpdb::Fixture& f = periodo.f;
             auto& c = f.connection();
-            platform::db::Database dataBase("Data_Base");
-            dataBase.attach(&c);
             ScopedScriptedDialogs dialogs;
             (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-            const int empresa = f.company({.razaoSocial = "Alfa Ltda"});
-            const auto apuracao = f.assessment({.empresa = empresa});
-            f.participant({.nome = "Contador de Teste",
-                           .tipo = "F",
-                           .cpfCnpj = "12345678909",
-                           .email = "contador@escritorio.com.br"});
+            const int empresa = periodo.empresa;
+            const auto apuracao = periodo.apuracao;
             // The system's stock: 3.5 kg of screws worth 7.00 (2.00 a kg); no washers.
-            const auto parafuso = f.item({.nome = "Parafuso", .unidade = "KG"});
+            const auto parafuso = periodo.material;
             const auto arruela = f.item({.nome = "Arruela", .unidade = "UN"});
-            Estoque estoque(c);
-            estoque.familia(parafuso);
-            estoque.entrada(empresa, estoque.almoxarifado(empresa), parafuso, 3.5, 7);
             const std::string p = "M" + std::to_string(parafuso), a = "M" + std::to_string(arruela);
             // Block K from November 1st, on or before the base date (the period's end).
             if (somenteLeitura)

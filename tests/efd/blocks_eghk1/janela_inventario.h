@@ -1,0 +1,53 @@
+#pragma once
+// What the inventory tests of the EFD windows share: a window created the way the launch creates
+// it for November 2024, and a period of a company ready for block H (the database under the
+// library's name, the accountant register 0100 requires, 3.5 kg of screws worth 7.00 in the
+// company's warehouse).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "efd/current/tf_exportacaoefd316.h"
+#include "erpdb/fixture.h"
+#include "estoque.h"
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/database.h"
+#include "platform/ui/form.h"
+
+namespace efdtest {
+
+using CriaJanelaEFD =
+    std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;
+
+template <class Janela> CriaJanelaEFD CriaJanela() {
+    return [](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
+        return platform::ui::Form::create<Janela>(
+            nullptr, empresa, apuracao, 1, platform::DateTime::fromCivil(2024, 11, 1),
+            platform::DateTime::fromCivil(2024, 11, 30), caminho, platform::Variant());
+    };
+}
+
+struct PeriodoInventario {
+    erpdb::Fixture f;
+    platform::db::Database dataBase{"Data_Base"};
+    int empresa = 0;
+    std::int64_t apuracao = 0;
+    std::int64_t material = 0;
+    Estoque estoque{f.connection()};
+
+    PeriodoInventario() {
+        dataBase.attach(&f.connection());
+        empresa = f.company({.razaoSocial = "Alfa Ltda"});
+        apuracao = f.assessment({.empresa = empresa});
+        f.participant({.nome = "Contador de Teste",
+                       .tipo = "F",
+                       .cpfCnpj = "12345678909",
+                       .email = "contador@escritorio.com.br"});
+        material = f.item({.nome = "Parafuso", .unidade = "KG"});
+        estoque.familia(material);
+        estoque.entrada(empresa, estoque.almoxarifado(empresa), material, 3.5, 7);
+    }
+};
+
+} // namespace efdtest
