@@ -8,9 +8,6 @@
 
 #include <optional>
 
-#include "efd/current/tf_exportacaoefd303.h"
-#include "efd/current/tf_exportacaoefd306.h"
-#include "efd/current/tf_exportacaoefd308.h"
 #include "efd_fixture.h"
 #include "janela_inventario.h"
 #include "platform/core/errors.h"
@@ -23,23 +20,13 @@ namespace {
 using namespace efdtest;
 using namespace platform::ui;
 
-struct Caso {
-    const char* classe;
-    const char* leiaute;
-    CriaJanelaEFD cria;
-};
-
 TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
-    const Caso casos[] = {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
-                          {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
-                          {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()}};
-    for (const Caso& caso : casos) {
+    for (const JanelaEFD& caso : Janelas014a016()) {
         SCOPED_TRACE(caso.classe);
         PeriodoInventario periodo;
         erpdb::Fixture& f = periodo.f;
         auto& c = f.connection();
-        ScopedScriptedDialogs dialogs;
-        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        auto& dialogs = periodo.dialogs;
         const int empresa = periodo.empresa;
         const int outra = f.company({.razaoSocial = "Beta Ltda"});
         const auto apuracao = periodo.apuracao;

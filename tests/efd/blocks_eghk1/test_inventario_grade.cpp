@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <set>
 
-#include "efd/current/tf_exportacaoefd303.h"
-#include "efd/current/tf_exportacaoefd306.h"
-#include "efd/current/tf_exportacaoefd308.h"
 #include "efd/current/tf_exportacaoefd312.h"
 #include "efd_fixture.h"
 #include "janela_inventario.h"
@@ -52,24 +49,16 @@ bool Contem(const std::vector<std::string>& v, const std::string& x) {
 }
 
 TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
-    struct Janela {
-        const char* classe;
-        const char* leiaute;
-        CriaJanelaEFD cria;
-    };
-    const Janela janelas[] = {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
-                              {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
-                              {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()},
-                              {"TF_ExportacaoEFD312", "017", CriaJanela<TF_ExportacaoEFD312>()},
-                              {"TF_ExportacaoEFD316", "018", CriaJanela<TF_ExportacaoEFD316>()}};
-    for (const Janela& jn : janelas) {
+    std::vector<JanelaEFD> janelas = Janelas014a016();
+    janelas.push_back({"TF_ExportacaoEFD312", "017", CriaJanela<TF_ExportacaoEFD312>()});
+    janelas.push_back({"TF_ExportacaoEFD316", "018", CriaJanela<TF_ExportacaoEFD316>()});
+    for (const JanelaEFD& jn : janelas) {
         for (const bool somenteLeitura : {true, false}) {
             SCOPED_TRACE(std::string(jn.classe) + (somenteLeitura ? " read-only" : " editable"));
             PeriodoInventario periodo;
             erpdb::Fixture& f = periodo.f;
             auto& c = f.connection();
-            ScopedScriptedDialogs dialogs;
-            (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+            auto& dialogs = periodo.dialogs;
             const int empresa = periodo.empresa;
             const auto apuracao = periodo.apuracao;
             // The system's stock: 3.5 kg of screws worth 7.00 (2.00 a kg); no washers.
