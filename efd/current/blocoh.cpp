@@ -23,11 +23,11 @@ const TRegistroPlano& PlanoH010() {
     return plano;
 }
 
-// The inventory's parameters from the window's options: from the stored lines only when the
-// editing box is ticked and the inclusion option is not "Valores do Sistema".
+// The inventory's parameters from the window's options: the stored lines when the window's
+// inventory grid shows them, else the system's stock.
 void ParametrosInventario(TGeracaoEFD& g) {
     const TOpcoesEFD& o = g.Opcoes();
-    const bool gravadas = o.EditaRegistroH010 && o.OpcaoInclusao != 0;
+    const bool gravadas = o.LinhasGravadas;
     g.DefineChave("data_base", o.DataBase ? Variant(*o.DataBase) : Variant(o.DataFinal));
     g.DefineChave("custo", o.ValorUnitario);
     g.DefineChave("sequencial_tabela_preco", o.SeqTabelaPreco);

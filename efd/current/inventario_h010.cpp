@@ -235,10 +235,33 @@ void TEditorInventarioH010::AbreLinhas() {
     q.paramByName("data_base").setValue(DataBase());
     if (!q.prepared()) q.prepare();
     q.open();
+    aberto_ = Processamento();
+}
+
+TEditorInventarioH010::TProcessamento TEditorInventarioH010::Processamento() const {
+    return {Empresa(), janela_.v_DataInicial.date(), janela_.v_DataFinal.date(), DataBase().date()};
+}
+
+bool TEditorInventarioH010::LinhasDaGrade() const {
+    const TF_ExportacaoEFD316& j = janela_;
+    return j.CheckBox2->checked() && (somenteLeitura_ || j.chkRegistroH010->checked());
+}
+
+void TEditorInventarioH010::VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes) const {
+    if (!opcoes.GeraBlocoH || !opcoes.LinhasGravadas) return;
+    const TProcessamento atual = Processamento();
+    const bool mostradas = Q_InventarioEFD.active() && aberto_ == atual;
+    if (mostradas && (!Q_InventarioEFD.isEmpty() || montado_ == atual)) return;
+    throw efd::TGeracaoRecusada(
+        "Não há Itens do Inventário - Registro H010 montados para a Data Base " +
+        platform::formatDate(atual.base, "DD/MM/YYYY") +
+        "! O Bloco H é gerado com os itens mostrados na grade: monte o inventário em \"" +
+        janela_.SpeedButton1->caption() + "\" com a Opção de Inclusão desejada antes de gerar o arquivo.");
 }
 
 void TEditorInventarioH010::CheckBox2Click() {
     TF_ExportacaoEFD316& j = janela_;
+    somenteLeitura_ = false;
     if (j.CheckBox2->checked()) {
         j.cxdDataBase->setEnabled(true);
         j.chkRegistroH010->setEnabled(true);
@@ -252,8 +275,8 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.b_conta_contabil->setEnabled(true);
         j.chkItensInativos->setEnabled(true);
         // From the company's Block K start date on, the stock of the period is reported by block K:
-        // the stored lines are shown read-only and H010 comes from the system's stock. A layout
-        // without block K leaves the editing box as the user sets it.
+        // the stored lines are shown read-only, built but not edited, and H010 lists them as the
+        // grid shows them. A layout without block K leaves the editing box as the user sets it.
         const auto& blocos = efd::TLeiaute::DoCodigo(j.Perfil().Leiaute).Blocos();
         if (std::find(blocos.begin(), blocos.end(), "K") == blocos.end()) return;
         Query a;
@@ -266,6 +289,7 @@ void TEditorInventarioH010::CheckBox2Click() {
         const Variant vigencia = a.fieldByName("DATA_VIGENCIA_BLOCO_K").value();
         a.close();
         if (!vigencia.isNull() && DataBase().date() >= vigencia.asDateTime().date()) {
+            somenteLeitura_ = true;
             j.chkRegistroH010->setChecked(false);
             j.chkRegistroH010->setEnabled(false);
             j.b_AdicionaProduto->setVisible(false);
@@ -376,6 +400,7 @@ void TEditorInventarioH010::SpeedButton1Click() {
         gera_inventario(Empresa());
     }
     AbreLinhas();
+    montado_ = Processamento();
     j.b_AdicionaProduto->setEnabled(true);
     j.b_ExcluiProduto->setEnabled(true);
     j.B_Imprime->setEnabled(true);

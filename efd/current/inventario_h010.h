@@ -5,8 +5,10 @@
 // Every change is written and committed at once. The window owns one editor and hands it its
 // controls; the editor owns the grid and its queries.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "efd/engine/geracao.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
 #include "platform/db/query.h"
@@ -70,8 +72,24 @@ public:
     void GravaPendente();
     // The stored lines of the window's company, period and base date, opened again.
     void AbreLinhas();
+    // Whether the run's inventory is the grid's: block H ticked and the stored lines shown, to
+    // edit ("Editar Itens do Inventário - RegistroH010") or read-only from the company's Block K
+    // start date. Otherwise the run reads the system's stock.
+    bool LinhasDaGrade() const;
+    // Refuses the run (efd::TGeracaoRecusada) that would read the stored lines while the grid
+    // shows none of the run's base date: the lines were never built for that date, or the grid
+    // was emptied by a new "Opção de Inclusão" not built yet. A build of this window that left
+    // the date without lines (no stock, "Vazio") is the user's inventory and passes.
+    void VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes) const;
 
 private:
+    // A processing: the company text, the period and the base date.
+    struct TProcessamento {
+        std::string empresa;
+        platform::DateTime inicial, final, base;
+        bool operator==(const TProcessamento&) const = default;
+    };
+    TProcessamento Processamento() const;
     void Grava(platform::db::Query& q);
     void AtualizaItem();
     // Whether a code names a product or a material the way the inventory lookup lists them.
@@ -86,4 +104,9 @@ private:
     TF_ExportacaoEFD316& janela_;
     bool ajustando_ = false;
     bool menuAtivo_ = false;
+    // The stored lines are shown read-only (the company's Block K start date).
+    bool somenteLeitura_ = false;
+    // The processing the grid was last opened on, and the one this window last built.
+    std::optional<TProcessamento> aberto_;
+    std::optional<TProcessamento> montado_;
 };

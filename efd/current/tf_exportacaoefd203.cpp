@@ -392,8 +392,7 @@ efd::TOpcoesEFD TF_ExportacaoEFD203::Opcoes() const {
     o.NaoIncluirInativos = false;
     if (selecao_) {
         // The selection list chooses items; the stored lines are not read.
-        o.EditaRegistroH010 = false;
-        o.OpcaoInclusao = 0;
+        o.LinhasGravadas = false;
     }
     return o;
 }
@@ -421,6 +420,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     GeraArquivoEFD(Perfil(), [this, &marcados] {
         efd::TOpcoesEFD o = Opcoes();
         o.ItensSelecionados = marcados;
+        EditorInventario->VerificaLinhasDaGrade(o);
         return o;
     });
     // The file is in place under its name: the launch may stamp the generation.

@@ -201,8 +201,7 @@ efd::TOpcoesEFD TF_ExportacaoEFD316::Opcoes() const {
     o.CodigoFinalidade = cxRadioGroup1->itemIndex() < 0 ? 0 : cxRadioGroup1->itemIndex();
     o.GeraBlocoH = CheckBox2->checked();
     o.DataBase = cxdDataBase->date();
-    o.OpcaoInclusao = cxRadioGroup3->itemIndex();
-    o.EditaRegistroH010 = chkRegistroH010->checked();
+    o.LinhasGravadas = EditorInventario->LinhasDaGrade();
     o.ValorUnitario = cxRadioGroup2ValorUnitario->itemIndex();
     o.NaoIncluirInativos = chkItensInativos->checked();
     o.ContaContabil = vconta_contabil;
@@ -227,7 +226,11 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         if (chkRegistroH010->checked()) EditorInventario->GravaPendente();
     }
     platform::db::Connection& conexao = ConexaoEFD();
-    GeraArquivoEFD(Perfil(), [this] { return Opcoes(); });
+    GeraArquivoEFD(Perfil(), [this] {
+        const efd::TOpcoesEFD o = Opcoes();
+        EditorInventario->VerificaLinhasDaGrade(o);
+        return o;
+    });
     // The file is in place under its name: the launch may stamp the generation.
     ArquivoGerado = true;
     efd::TListagemInconsistencias listagem(conexao, v_DataInicial, v_DataFinal);

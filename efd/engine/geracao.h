@@ -37,9 +37,11 @@ struct TOpcoesEFD {
     int CodigoFinalidade = 0; // "Finalidade do Arquivo": 0 original, 1 substitute
     bool GeraBlocoH = false;  // "Gerar Bloco H - Inventário Físico"
     std::optional<platform::DateTime> DataBase{};
-    int OpcaoInclusao = 0;          // 0 "Valores do Sistema", 1 "Último Processamento", 2 "Vazio"
-    bool EditaRegistroH010 = false; // "Editar Itens do Inventário - RegistroH010"
-    int ValorUnitario = 0;          // "Valor Unitário Baseado em"
+    // H010, its total in H005 and the items and units block 0 lists for it come from the lines
+    // stored for the company, period and base date (the lines the window's inventory grid shows);
+    // otherwise from the system's stock at the base date.
+    bool LinhasGravadas = false;
+    int ValorUnitario = 0; // "Valor Unitário Baseado em"
     bool NaoIncluirInativos = true;
     platform::Variant ContaContabil{};
     double SeqTabelaPreco = 0;

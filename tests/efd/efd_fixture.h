@@ -3,6 +3,7 @@
 // assessment of November 2024 and helpers that run the layout-"018" engine and read the file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,14 @@ inline void Gera(platform::db::Connection& c, const efd::TOpcoesEFD& o,
                  const efd::TPerfilEFD& perfil = efd::Perfil018()) {
     efd::TGeracaoEFD g(c, perfil, o);
     g.Executa();
+}
+
+// The accountant with the e-mail register 0100 requires.
+inline std::int64_t Contador(erpdb::Fixture& f) {
+    return f.participant({.nome = "Contador de Teste",
+                          .tipo = "F",
+                          .cpfCnpj = "12345678909",
+                          .email = "contador@escritorio.com.br"});
 }
 
 inline std::string Conteudo(const std::filesystem::path& p) {

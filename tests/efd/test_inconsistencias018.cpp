@@ -17,10 +17,7 @@ protected:
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         apuracao = f.assessment({.empresa = empresa});
         // The accountant with the e-mail register 0100 requires (a missing one is listed).
-        f.participant({.nome = "Contador de Teste",
-                       .tipo = "F",
-                       .cpfCnpj = "12345678909",
-                       .email = "contador@escritorio.com.br"});
+        Contador(f);
         f.document(
             {.empresa = empresa, .participante = f.participant({}), .itens = {{.material = f.item({})}}});
     }

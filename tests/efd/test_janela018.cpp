@@ -29,11 +29,7 @@ protected:
         (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         apuracao = f.assessment({.empresa = empresa});
-        // The accountant with the e-mail register 0100 requires.
-        f.participant({.nome = "Contador de Teste",
-                       .tipo = "F",
-                       .cpfCnpj = "12345678909",
-                       .email = "contador@escritorio.com.br"});
+        Contador(f);
         const auto cli = f.participant({.nome = "Cliente Ltda"});
         f.document({.empresa = empresa, .participante = cli, .itens = {{.material = f.item({})}}});
         f.connection().execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, "

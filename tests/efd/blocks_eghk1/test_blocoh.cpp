@@ -80,17 +80,16 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
     struct Caso {
         const char* nome;
         bool geraBlocoH;
-        bool edita;
-        int opcaoInclusao;
+        bool linhasGravadas; // the window's grid shows the stored lines
         bool comLinhaGravada;
         std::vector<std::string> h005; // empty: H001 "1" and H990 "2"
     };
     const Caso casos[] = {
-        {"box not ticked", false, false, 0, true, {}},
-        {"stored lines", true, true, 1, true, {"H005", "30112024", "12,35", "01"}},
+        {"box not ticked", false, false, true, {}},
+        {"stored lines", true, true, true, {"H005", "30112024", "12,35", "01"}},
         // An inventory asked for and worth nothing: H005 with 0 and no H010 (no stock).
-        {"empty, nothing typed", true, true, 2, false, {"H005", "30112024", "0,00", "01"}},
-        {"system values despite stored lines", true, true, 0, true, {"H005", "30112024", "42,00", "01"}},
+        {"empty, nothing typed", true, true, false, {"H005", "30112024", "0,00", "01"}},
+        {"system values despite stored lines", true, false, true, {"H005", "30112024", "42,00", "01"}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nome);
@@ -111,8 +110,7 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
         TempDir dir;
         efd::TOpcoesEFD o = inv.opcoes((dir / "efd.txt").string());
         o.GeraBlocoH = k.geraBlocoH;
-        o.EditaRegistroH010 = k.edita;
-        o.OpcaoInclusao = k.opcaoInclusao;
+        o.LinhasGravadas = k.linhasGravadas;
         Gera(inv.f.connection(), o);
         const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
         EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});

@@ -4,14 +4,11 @@
 // item code, the price table and the account.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "efd/current/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
-#include "estoque.h"
 #include "framework/pesquisaglobal5.h"
+#include "janela_inventario.h"
 #include "platform/core/errors.h"
-#include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
@@ -20,30 +17,13 @@ namespace {
 
 using namespace efdtest;
 using namespace platform::ui;
-using platform::DateTime;
 
 class EditorInventario : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        empresa = f.company({.razaoSocial = "Alfa Ltda"});
-        apuracao = f.assessment({.empresa = empresa});
-        // The accountant with the e-mail register 0100 requires.
-        f.participant({.nome = "Contador de Teste",
-                       .tipo = "F",
-                       .cpfCnpj = "12345678909",
-                       .email = "contador@escritorio.com.br"});
-        material = f.item({.nome = "Parafuso", .unidade = "KG"});
         outro = f.item({.nome = "Arruela", .unidade = "UN"});
-        estoque.emplace(f.connection());
-        Estoque& e = *estoque;
-        e.familia(material);
-        e.entrada(empresa, e.almoxarifado(empresa), material, 3.5, 7);
-        janela = Form::create<TF_ExportacaoEFD316>(
-            nullptr, empresa, static_cast<int>(apuracao), 1, DateTime::fromCivil(2024, 11, 1),
-            DateTime::fromCivil(2024, 11, 30), (dir / "efd.txt").string(), platform::Variant());
+        janela = CriaJanela<TF_ExportacaoEFD316>()(empresa, static_cast<int>(apuracao),
+                                                   (dir / "efd.txt").string());
         janela->show();
         janela->CheckBox2->setChecked(true);
         janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
@@ -53,7 +33,6 @@ protected:
         clearModalActions();
         if (janela) janela->free();
         application().processMessages();
-        dataBase.reset();
     }
     // Builds the stored lines with the inclusion option, confirming its question.
     void Monta(int opcao, const char* pergunta) {
@@ -75,13 +54,15 @@ protected:
             .asInt64();
     }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
-    int empresa = 0;
-    long long apuracao = 0;
-    std::int64_t material = 0, outro = 0;
-    std::optional<Estoque> estoque;
+    // The company's period: the database, the accountant, 3.5 kg of screws worth 7.00.
+    PeriodoInventario periodo;
+    erpdb::Fixture& f = periodo.f;
+    ScopedScriptedDialogs& dialogs_ = periodo.dialogs;
+    const int empresa = periodo.empresa;
+    const std::int64_t apuracao = periodo.apuracao;
+    const std::int64_t material = periodo.material;
+    std::int64_t outro = 0;
+    Estoque& estoque = periodo.estoque;
     TF_ExportacaoEFD316* janela = nullptr;
     TempDir dir;
 };
@@ -371,8 +352,8 @@ TEST_F(EditorInventario, ARefusedPriceTableEndsTheRunWithItsFailureMessage) {
 // participant) and leaves it empty for the company's own stock.
 TEST_F(EditorInventario, TheRebuiltLinesKeepTheThirdPartysWarehouse) {
     const auto deposito = f.participant({.nome = "Armazém Geral Ltda"});
-    const int terceiro = estoque->almoxarifado(empresa, 1, platform::Variant(deposito));
-    estoque->entrada(empresa, terceiro, material, 2, 4);
+    const int terceiro = estoque.almoxarifado(empresa, 1, platform::Variant(deposito));
+    estoque.entrada(empresa, terceiro, material, 2, 4);
     Monta(0, "sobrepor os Valores do Último Processamento");
     const auto gravado = [&](const char* coluna, const char* onde) {
         return f.connection()

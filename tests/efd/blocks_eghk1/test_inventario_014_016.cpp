@@ -6,16 +6,11 @@
 // point read from what the controls show.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
-#include "efd/current/tf_exportacaoefd303.h"
-#include "efd/current/tf_exportacaoefd306.h"
-#include "efd/current/tf_exportacaoefd308.h"
 #include "efd_fixture.h"
-#include "estoque.h"
+#include "janela_inventario.h"
 #include "platform/core/errors.h"
-#include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
@@ -24,47 +19,18 @@ namespace {
 
 using namespace efdtest;
 using namespace platform::ui;
-using platform::DateTime;
-using platform::Variant;
-
-using Cria = std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;
-
-template <class Janela> Cria CriaJanela() {
-    return [](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
-        return Form::create<Janela>(nullptr, empresa, apuracao, 1, DateTime::fromCivil(2024, 11, 1),
-                                    DateTime::fromCivil(2024, 11, 30), caminho, Variant());
-    };
-}
-
-struct Caso {
-    const char* classe;
-    const char* leiaute;
-    Cria cria;
-};
 
 TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
-    const Caso casos[] = {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
-                          {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
-                          {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()}};
-    for (const Caso& caso : casos) {
+    for (const JanelaEFD& caso : Janelas014a016()) {
         SCOPED_TRACE(caso.classe);
-        erpdb::Fixture f;
+        PeriodoInventario periodo;
+        erpdb::Fixture& f = periodo.f;
         auto& c = f.connection();
-        platform::db::Database dataBase("Data_Base");
-        dataBase.attach(&c);
-        ScopedScriptedDialogs dialogs;
-        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        const int empresa = f.company({.razaoSocial = "Alfa Ltda"});
+        auto& dialogs = periodo.dialogs;
+        const int empresa = periodo.empresa;
         const int outra = f.company({.razaoSocial = "Beta Ltda"});
-        const auto apuracao = f.assessment({.empresa = empresa});
-        f.participant({.nome = "Contador de Teste",
-                       .tipo = "F",
-                       .cpfCnpj = "12345678909",
-                       .email = "contador@escritorio.com.br"});
-        const auto material = f.item({.nome = "Parafuso", .unidade = "KG"});
-        Estoque estoque(c);
-        estoque.familia(material);
-        estoque.entrada(empresa, estoque.almoxarifado(empresa), material, 3.5, 7);
+        const auto apuracao = periodo.apuracao;
+        const auto material = periodo.material;
         c.execute(
             "INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CLASSIFICACAO, "
             "DESCRICAO, ATIVA) VALUES (801, " +

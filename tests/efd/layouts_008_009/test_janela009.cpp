@@ -120,8 +120,9 @@ TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
 }
 
 // Ticking "Gerar Bloco H": in "009" an assessment with block K shows the stored lines read-only
-// and one without lets them be edited at once; "008" has no block K and leaves the editing box to
-// the user, and while it is ticked the file waits for the lines to be built.
+// and one without lets them be edited at once, and either way a run without lines built for the
+// base date is refused; "008" has no block K and leaves the editing box to the user, and while it
+// is ticked the file waits for the lines to be built.
 TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
     struct Caso {
         std::string versao;
@@ -152,6 +153,15 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
         EXPECT_EQ(janela->B_Imprime->isEnabled(), c.gerarHabilitado);
         if (c.versao == "009") {
             EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), c.geraK == 0);
+            // Read-only or editable, the file lists the lines the grid shows: none built for the
+            // base date, no file.
+            (*l.dialogs)
+                .answer(mrOk,
+                        "Não há Itens do Inventário - Registro H010 montados para a Data Base 30/11/2015")
+                .answer(mrOk, "Erro ao tentar gerar o arquivo!");
+            EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+            EXPECT_FALSE(janela->ArquivoGerado);
+            EXPECT_EQ(l.dir.arquivos(), std::vector<std::string>{});
         }
         if (c.versao == "008") {
             janela->chkRegistroH010->setChecked(true);

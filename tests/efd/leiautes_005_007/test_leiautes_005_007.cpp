@@ -101,8 +101,7 @@ struct Mes {
     efd::TOpcoesEFD opcoes(const std::string& caminho) const {
         efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho, ano, mes);
         o.GeraBlocoH = true;
-        o.EditaRegistroH010 = true;
-        o.OpcaoInclusao = 1; // "Último Processamento"
+        o.LinhasGravadas = true; // the stored lines of the editor
         o.DataBase = DateTime::fromCivil(ano, mes, 20);
         return o;
     }
@@ -272,8 +271,7 @@ TEST(EfdLeiautes005a007, TheProductsUnitCostKeepsTheDecimalsOfItsLayout) {
         e.entrada(m.empresa, e.almoxarifado(m.empresa), produto, 3, 10, DateTime::fromCivil(c.ano, c.mes, 5));
         TempDir dir;
         efd::TOpcoesEFD o = m.opcoes((dir / "efd.txt").string());
-        o.OpcaoInclusao = 0; // "Valores do Sistema"
-        o.EditaRegistroH010 = false;
+        o.LinhasGravadas = false; // the system's stock
         o.DataBase = platform::lastDayOfMonth(DateTime::fromCivil(c.ano, c.mes, 1));
         Gera(m.f.connection(), o, efd::PerfilEFD(c.leiaute));
         const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.leiaute);

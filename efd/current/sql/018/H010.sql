@@ -2,7 +2,8 @@
    line per item, ownership and participant. From the system's stock (:ultimo_processamento "N":
    products valued by :custo and rounded to the layout's :casas_vl_unit_produto decimals, bought materials at their average cost, else their market cost) or
    from the lines stored by the inventory editor for the company text :empresa, the period and
-   the base date ("S"). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
+   the base date ("S"; a stored line without its value is worth its quantity times its unit value
+   rounded to cents, as the editor's grid shows it). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
    every line), DT_INV and the item keys are read by the run, not written; the inventory editor
    stores the system's lines from the same statement (DESCRICAO, the numbers and the warehouse of
    a line held by or for a third party). With :selecao 1 only the items of key 19 (the codes the
@@ -101,7 +102,8 @@ SELECT 'H010' REG,
                                (SELECT MIN(M.CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL M
                                  WHERE 'M' || TO_CHAR(M.CODIGO_MATERIAL) = V.COD_ITEM
                                    AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM)),
-                               V.QTD, V.VL_UNIT, V.VL_ITEM, NVL(V.IND_PROP, 0), TO_NUMBER(V.COD_PART),
+                               V.QTD, V.VL_UNIT, NVL(V.VL_ITEM, ROUND(V.QTD * V.VL_UNIT, 2)), NVL(V.IND_PROP, 0),
+                               TO_NUMBER(V.COD_PART),
                                V.CODIGO_ALMOXARIFADO
                           FROM OBRIX_FIS.INVENTARIO_EFD V
                          WHERE :ultimo_processamento = 'S'

@@ -1,0 +1,73 @@
+#pragma once
+// What the inventory tests of the EFD windows share: a window created the way the launch creates
+// it for November 2024, and a period of a company ready for block H (the database under the
+// library's name, the accountant register 0100 requires, 3.5 kg of screws worth 7.00 in the
+// company's warehouse, the message boxes scripted).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "efd/current/tf_exportacaoefd303.h"
+#include "efd/current/tf_exportacaoefd306.h"
+#include "efd/current/tf_exportacaoefd308.h"
+#include "efd/current/tf_exportacaoefd316.h"
+#include "efd_fixture.h"
+#include "erpdb/fixture.h"
+#include "estoque.h"
+#include "platform/core/datetime.h"
+#include "platform/core/variant.h"
+#include "platform/db/database.h"
+#include "platform/ui/form.h"
+#include "platform/ui/scripting.h"
+
+namespace efdtest {
+
+using CriaJanelaEFD =
+    std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;
+
+template <class Janela> CriaJanelaEFD CriaJanela() {
+    return [](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
+        return platform::ui::Form::create<Janela>(
+            nullptr, empresa, apuracao, 1, platform::DateTime::fromCivil(2024, 11, 1),
+            platform::DateTime::fromCivil(2024, 11, 30), caminho, platform::Variant());
+    };
+}
+
+// A window of a test's table: its class, its layout code and its creation.
+struct JanelaEFD {
+    const char* classe;
+    const char* leiaute;
+    CriaJanelaEFD cria;
+};
+
+// The windows of layouts "014", "015" and "016".
+inline std::vector<JanelaEFD> Janelas014a016() {
+    return {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
+            {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
+            {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()}};
+}
+
+struct PeriodoInventario {
+    erpdb::Fixture f;
+    platform::db::Database dataBase{"Data_Base"};
+    int empresa = 0;
+    std::int64_t apuracao = 0;
+    std::int64_t material = 0;
+    Estoque estoque{f.connection()};
+    // The scripted message boxes: a box no answer was queued for fails the test.
+    platform::ui::ScopedScriptedDialogs dialogs;
+
+    PeriodoInventario() {
+        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        dataBase.attach(&f.connection());
+        empresa = f.company({.razaoSocial = "Alfa Ltda"});
+        apuracao = f.assessment({.empresa = empresa});
+        Contador(f);
+        material = f.item({.nome = "Parafuso", .unidade = "KG"});
+        estoque.familia(material);
+        estoque.entrada(empresa, estoque.almoxarifado(empresa), material, 3.5, 7);
+    }
+};
+
+} // namespace efdtest
