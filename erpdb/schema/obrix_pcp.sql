@@ -118,7 +118,7 @@ CREATE TABLE OBRIX_PCP.ORDEM_PRODUCAO (
   CONSTRAINT PK_ORDEM_PRODUCAO PRIMARY KEY (ORDEM_PRODUCAO)
 );
 
--- Returns of goods sent for industrialisation. TIPO_RETORNO: "A" applied.
+-- Returns of goods sent for industrialisation. TIPO_RETORNO: "A" applied, "P" the product made.
 CREATE TABLE OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (
   ID_TABELA_PCP_RET        NUMBER(12) NOT NULL,
   ID_TABELA_PCP            NUMBER(12) NOT NULL,

@@ -65,6 +65,12 @@ struct Fabrica {
         f.connection().execute("INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + nomes + ")", p);
     }
     void Sql(const std::string& sql) { f.connection().execute(sql); }
+    void Sql(const std::string& sql, Valores valores) {
+        platform::db::Params p;
+        for (const auto& [nome, valor] : valores)
+            p.set(nome, valor);
+        f.connection().execute(sql, p);
+    }
 
     struct Item {
         std::int64_t material = 0;
@@ -160,44 +166,29 @@ struct Fabrica {
     }
     // A product's yield in percent (standard and composed; empty when not given).
     void Rendimento(const Item& produto, platform::Variant padrao, platform::Variant composto) {
-        platform::db::Params p;
-        p.set("s", produto.produto);
-        p.set("padrao", padrao);
-        p.set("composto", composto);
-        f.connection().execute("UPDATE OBRIX_VEN.PRODUTO SET RENDIMENTO_PADRAO = :padrao, "
-                               "RENDIMENTO_COMPOSTO = :composto WHERE SEQUENCIAL_PRODUTO = :s",
-                               p);
+        Sql("UPDATE OBRIX_VEN.PRODUTO SET RENDIMENTO_PADRAO = :padrao, RENDIMENTO_COMPOSTO = :composto "
+            "WHERE SEQUENCIAL_PRODUTO = :s",
+            {{"s", produto.produto}, {"padrao", padrao}, {"composto", composto}});
     }
     // The day an order of industrialisation by a third party was closed.
     void Fechamento(int ordem, platform::DateTime dia) {
-        platform::db::Params p;
-        p.set("o", ordem);
-        p.set("d", dia);
-        f.connection().execute(
-            "UPDATE OBRIX_PCP.TABELA_PCP SET DATA_FECHAMENTO = :d WHERE ID_TABELA_PCP = :o", p);
+        Sql("UPDATE OBRIX_PCP.TABELA_PCP SET DATA_FECHAMENTO = :d WHERE ID_TABELA_PCP = :o",
+            {{"o", ordem}, {"d", dia}});
     }
     // An outgoing note that sent the order's goods to the third party.
     void Remessa(int ordem, std::int64_t notaFiscal) {
-        platform::db::Params p;
-        p.set("id", ++ids);
-        p.set("o", ordem);
-        p.set("nf", notaFiscal);
-        f.connection().execute("INSERT INTO OBRIX_PCP.TABELA_PCP_REM_BENEFICIAMENTO (ID_TABELA_PCP_REM, "
-                               "ID_TABELA_PCP, SEQUENCIAL_NOTA_SAIDA) SELECT :id, :o, SEQUENCIAL_NOTA_SAIDA "
-                               "FROM OBRIX_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :nf",
-                               p);
+        Sql("INSERT INTO OBRIX_PCP.TABELA_PCP_REM_BENEFICIAMENTO (ID_TABELA_PCP_REM, ID_TABELA_PCP, "
+            "SEQUENCIAL_NOTA_SAIDA) SELECT :id, :o, SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA "
+            "WHERE ID_NOTA_FISCAL = :nf",
+            {{"id", ++ids}, {"o", ordem}, {"nf", notaFiscal}});
     }
     // Every item of an incoming note returned for the order, as applied ("A").
     void Retorno(int ordem, std::int64_t notaFiscal) {
-        platform::db::Params p;
-        p.set("o", ordem);
-        p.set("nf", notaFiscal);
-        f.connection().execute(
-            "INSERT INTO OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (ID_TABELA_PCP_RET, ID_TABELA_PCP, "
+        Sql("INSERT INTO OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (ID_TABELA_PCP_RET, ID_TABELA_PCP, "
             "SEQUENCIAL_ITEM_ENTRADA, TIPO_RETORNO) SELECT I.SEQUENCIAL_ITEM_ENTRADA, :o, "
             "I.SEQUENCIAL_ITEM_ENTRADA, 'A' FROM OBRIX_MAT.ITEM_ENTRADA I JOIN OBRIX_MAT.NOTA_ENTRADA N "
             "ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE N.ID_NOTA_FISCAL = :nf",
-            p);
+            {{"o", ordem}, {"nf", notaFiscal}});
     }
     // A material of the product's technical sheet that `substituto` may stand in for.
     void Substituto(const Item& produto, const Item& insumo, const Item& substituto) {

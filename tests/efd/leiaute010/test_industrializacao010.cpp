@@ -56,58 +56,43 @@ struct Massas : Fabrica {
         // (and 30 kg of unused wheat, which is no product of the order).
         Ordem(801, Dia(1), Dia(20), "P", 2, "B");
         Fechamento(801, Dia(20));
-        Remessa(801, Envio(Dia(5), {{trigo, 500}, {ovo, 100}, {sal, 10}}));
-        Remessa(801, Envio(Dia(12), {{trigo, 250}, {etiqueta, 50}}));
-        Remessa(801, Envio(Dia(13), {{trigo, 999}}, "C"));
-        Retorno(801, Volta(Dia(20), {{massa, 660, 1124}, {trigo, 30, 1902}}));
+        Remessa(801, Nota(true, Dia(5), {{trigo, 500}, {ovo, 100}, {sal, 10}}));
+        Remessa(801, Nota(true, Dia(12), {{trigo, 250}, {etiqueta, 50}}));
+        Remessa(801, Nota(true, Dia(13), {{trigo, 999}}, "C"));
+        Retorno(801, Nota(false, Dia(20), {{massa, 660, 1124}, {trigo, 30, 1902}}));
         // Order 802: a kit returned on the 21st, a material without yield: no K255 for it.
         Ordem(802, Dia(1), Dia(21), "P", 2, "B");
         Fechamento(802, Dia(21));
-        Remessa(802, Envio(Dia(6), {{trigo, 40}}));
-        Retorno(802, Volta(Dia(21), {{kit, 5, 1124}}));
+        Remessa(802, Nota(true, Dia(6), {{trigo, 40}}));
+        Retorno(802, Nota(false, Dia(21), {{kit, 5, 1124}}));
         // Order 803 closed in December: not this month's production.
         Ordem(803, Dia(1), Variant(), "P", 2, "B");
         Fechamento(803, Dia(2, 12));
-        Retorno(803, Volta(Dia(25), {{massa, 70, 1124}}));
+        Retorno(803, Nota(false, Dia(25), {{massa, 70, 1124}}));
     }
 
     struct Linha {
         const Item& item;
         double quantidade;
-        int cfop = 0;
+        int cfop = 5901;
     };
-    // A remittance for industrialisation (CFOP 5901, ICMS suspended).
-    std::int64_t Envio(platform::DateTime dia, std::initializer_list<Linha> linhas,
-                       const char* situacao = "A") {
+    // A note with the industrialiser, ICMS suspended: a remittance for industrialisation (CFOP
+    // 5901), or its return, the product charged for (1124) and what was not applied (1902).
+    std::int64_t Nota(bool saida, platform::DateTime dia, std::initializer_list<Linha> linhas,
+                      const char* situacao = "A") {
         std::vector<erpdb::DocumentItemSpec> itens;
         for (const Linha& l : linhas)
             itens.push_back({.material = l.item.material,
                              .quantidade = l.quantidade,
                              .valorUnitario = 2,
-                             .cfop = 5901,
-                             .cstIcms = "050",
-                             .aliquotaIcms = 0});
-        return f.document({.empresa = empresa,
-                           .saida = true,
-                           .participante = industrializadora,
-                           .emissao = dia,
-                           .situacaoNfe = situacao,
-                           .itens = itens});
-    }
-    // The industrialiser's return: the product charged for (1124) and what was not applied (1902).
-    std::int64_t Volta(platform::DateTime dia, std::initializer_list<Linha> linhas) {
-        std::vector<erpdb::DocumentItemSpec> itens;
-        for (const Linha& l : linhas)
-            itens.push_back({.material = l.item.material,
-                             .quantidade = l.quantidade,
-                             .valorUnitario = 3,
                              .cfop = l.cfop,
                              .cstIcms = "050",
                              .aliquotaIcms = 0});
         return f.document({.empresa = empresa,
-                           .saida = false,
+                           .saida = saida,
                            .participante = industrializadora,
                            .emissao = dia,
+                           .situacaoNfe = situacao,
                            .itens = itens});
     }
 };
