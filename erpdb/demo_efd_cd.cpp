@@ -59,6 +59,24 @@ std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, Rng& rng, const cha
     return id;
 }
 
+// An item line of a material as its register describes it (name, unit, NCM and main product),
+// found by its name or its code; no material when there is none.
+DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::int64_t codigo) {
+    Params p;
+    p.set("nome", nome);
+    p.set("codigo", codigo);
+    auto cur = conn.openCursor(erpdbSql().text("demo/efd_cd_material"), p);
+    DocumentItemSpec it;
+    if (cur.next()) {
+        it.material = cur.value(0).asInt64();
+        it.descricao = cur.value(1).asString();
+        it.unidade = cur.value(2).asString();
+        it.ncm = cur.value(3).asString();
+        it.produto = cur.value(4).isNull() ? std::string() : cur.value(4).asString();
+    }
+    return it;
+}
+
 } // namespace demo
 
 namespace {
@@ -99,24 +117,6 @@ std::int64_t Documento(DataWriter& w, DemoSummary& sum, const DocumentSpec& d) {
     return id;
 }
 
-// An item line of a material as its register describes it (name, unit, NCM and main product),
-// found by its name or its code; no material when there is none.
-DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::int64_t codigo = 0) {
-    Params p;
-    p.set("nome", nome);
-    p.set("codigo", codigo);
-    auto cur = conn.openCursor(Sql("material"), p);
-    DocumentItemSpec it;
-    if (cur.next()) {
-        it.material = cur.value(0).asInt64();
-        it.descricao = cur.value(1).asString();
-        it.unidade = cur.value(2).asString();
-        it.ncm = cur.value(3).asString();
-        it.produto = cur.value(4).isNull() ? std::string() : cur.value(4).asString();
-    }
-    return it;
-}
-
 // The serial number of the counter's SAT equipment, as its register and the receipts' keys carry it.
 constexpr std::int64_t kSerieSat = 900012345;
 
@@ -125,7 +125,7 @@ constexpr std::int64_t kSerieSat = 900012345;
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
                 const std::string& cnpj) {
     DocumentItemSpec item =
-        ItemDoMaterial(conn, std::string(), Um(conn, erpdbSql().text("demo/produto_sem_parametro")));
+        demo::ItemDoMaterial(conn, std::string(), Um(conn, erpdbSql().text("demo/produto_sem_parametro")));
     if (item.material == 0) return;
     item.valorUnitario = 18.9;
     item.cfop = 5102;
@@ -178,8 +178,8 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
 // of a trade bill (its last one takes the cents the division leaves).
 void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, demo::Rng& rng,
                    int empresa) {
-    const DocumentItemSpec caixa = ItemDoMaterial(conn, "Caixa de papelão ondulado");
-    const DocumentItemSpec filme = ItemDoMaterial(conn, "Embalagem plástica laminada");
+    const DocumentItemSpec caixa = demo::ItemDoMaterial(conn, "Caixa de papelão ondulado");
+    const DocumentItemSpec filme = demo::ItemDoMaterial(conn, "Embalagem plástica laminada");
     if (caixa.material == 0 || filme.material == 0) return;
     const std::int64_t loja = demo::novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda",
                                                    {"SP", "04208-000", "Rua Silva Bueno", "1544", "Ipiranga"},

@@ -129,32 +129,32 @@ void demoEfdK(platform::db::Connection& conn, const DemoOptions& o, DemoSummary&
     const std::int64_t industrializadora = demo::novoFornecedor(
         w, sum, rng, "Massas Mooca Industrialização por Encomenda Ltda",
         {"SP", "03104-001", "Rua da Mooca", "2100", "Mooca"}, demo::cnpjWithDigits(rng.digits(8), "0001"));
-    const auto linhaNota = [](const ItemDemo& i, double quantidade, double unitario, int cfop,
-                              const char* cst) {
-        return DocumentItemSpec{.material = i.material.asInt64(),
-                                .quantidade = quantidade,
-                                .valorUnitario = unitario,
-                                .cfop = cfop,
-                                .cstIcms = cst,
-                                .aliquotaIcms = 0,
-                                .cstIpi = cfop == 5901 ? "55" : "49",
-                                .cstPis = cfop == 5901 ? "49" : "98",
-                                .aliquotaPis = 0,
-                                .cstCofins = cfop == 5901 ? "49" : "98",
-                                .aliquotaCofins = 0};
+    const auto linhaNota = [&](const char* nome, double quantidade, double unitario, int cfop,
+                               const char* cst) {
+        DocumentItemSpec it = demo::ItemDoMaterial(conn, nome);
+        it.quantidade = quantidade;
+        it.valorUnitario = unitario;
+        it.cfop = cfop;
+        it.cstIcms = cst;
+        it.aliquotaIcms = 0;
+        it.cstIpi = cfop == 5901 ? "55" : "49";
+        it.cstPis = it.cstCofins = cfop == 5901 ? "49" : "98";
+        it.aliquotaPis = it.aliquotaCofins = 0;
+        return it;
     };
     const std::vector<std::pair<DocumentSpec, bool>> notas = {
         {{.empresa = empresa,
           .saida = true,
           .participante = industrializadora,
           .emissao = dia(4),
-          .itens = {linhaNota(farinha, 410, 62, 5901, "050")}},
+          .itens = {linhaNota("Farinha de trigo tipo 1 5 kg", 410, 62, 5901, "050")}},
          true},
         {{.empresa = empresa,
           .saida = false,
           .participante = industrializadora,
           .emissao = dia(20),
-          .itens = {linhaNota(macarrao, 400, 4.5, 1124, "051"), linhaNota(farinha, 410, 62, 1902, "050")}},
+          .itens = {linhaNota("Macarrão espaguete 500 g", 400, 4.5, 1124, "051"),
+                    linhaNota("Farinha de trigo tipo 1 5 kg", 410, 62, 1902, "050")}},
          false}};
     for (const auto& [documento, remetida] : notas) {
         const std::int64_t id = w.document(documento);

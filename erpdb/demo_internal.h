@@ -61,6 +61,10 @@ struct Endereco {
 };
 std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, Rng& rng, const char* nome, const Endereco& e,
                             const std::string& cnpj);
+// An item line of a material as its register describes it (name, unit, NCM and main product),
+// found by its name or its code; no material when there is none (demo_efd_cd.cpp).
+DocumentItemSpec ItemDoMaterial(platform::db::Connection& conn, const std::string& nome,
+                                std::int64_t codigo = 0);
 std::string cpfFromDigits(const std::string& base9);
 double internalRate(const std::string& uf);
 // The poverty fund's rate of a destination state.
