@@ -36,6 +36,49 @@ using platform::DateTime;
 using platform::db::Connection;
 using platform::db::Params;
 
+namespace demo {
+
+std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, Rng& rng, const char* nome, const Endereco& e,
+                            const std::string& cnpj) {
+    const City& cidade = cityOf(e.uf);
+    const std::int64_t id = w.participant({.nome = nome,
+                                           .tipo = "J",
+                                           .cpfCnpj = cnpj,
+                                           .inscricaoEstadual = stateRegistration(rng, e.uf),
+                                           .uf = e.uf,
+                                           .cep = e.cep,
+                                           .cidade = cidade.nome,
+                                           .codigoMunicipioIbge = cidade.ibge,
+                                           .logradouro = e.logradouro,
+                                           .numero = e.numero,
+                                           .bairro = e.bairro});
+    ++sum.participants;
+    Params p;
+    p.set("id", id);
+    w.connection().execute(erpdbSql().text("demo/efd_cd_fornecedor"), p);
+    return id;
+}
+
+// An item line of a material as its register describes it (name, unit, NCM and main product),
+// found by its name or its code; no material when there is none.
+DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::int64_t codigo) {
+    Params p;
+    p.set("nome", nome);
+    p.set("codigo", codigo);
+    auto cur = conn.openCursor(erpdbSql().text("demo/efd_cd_material"), p);
+    DocumentItemSpec it;
+    if (cur.next()) {
+        it.material = cur.value(0).asInt64();
+        it.descricao = cur.value(1).asString();
+        it.unidade = cur.value(2).asString();
+        it.ncm = cur.value(3).asString();
+        it.produto = cur.value(4).isNull() ? std::string() : cur.value(4).asString();
+    }
+    return it;
+}
+
+} // namespace demo
+
 namespace {
 
 std::string Sql(const char* nome) {
@@ -74,24 +117,6 @@ std::int64_t Documento(DataWriter& w, DemoSummary& sum, const DocumentSpec& d) {
     return id;
 }
 
-// An item line of a material as its register describes it (name, unit, NCM and main product),
-// found by its name or its code; no material when there is none.
-DocumentItemSpec ItemDoMaterial(Connection& conn, const std::string& nome, std::int64_t codigo = 0) {
-    Params p;
-    p.set("nome", nome);
-    p.set("codigo", codigo);
-    auto cur = conn.openCursor(Sql("material"), p);
-    DocumentItemSpec it;
-    if (cur.next()) {
-        it.material = cur.value(0).asInt64();
-        it.descricao = cur.value(1).asString();
-        it.unidade = cur.value(2).asString();
-        it.ncm = cur.value(3).asString();
-        it.produto = cur.value(4).isNull() ? std::string() : cur.value(4).asString();
-    }
-    return it;
-}
-
 // The serial number of the counter's SAT equipment, as its register and the receipts' keys carry it.
 constexpr std::int64_t kSerieSat = 900012345;
 
@@ -100,7 +125,7 @@ constexpr std::int64_t kSerieSat = 900012345;
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
                 const std::string& cnpj) {
     DocumentItemSpec item =
-        ItemDoMaterial(conn, std::string(), Um(conn, erpdbSql().text("demo/produto_sem_parametro")));
+        demo::ItemDoMaterial(conn, std::string(), Um(conn, erpdbSql().text("demo/produto_sem_parametro")));
     if (item.material == 0) return;
     item.valorUnitario = 18.9;
     item.cfop = 5102;
@@ -149,47 +174,16 @@ void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWr
     }
 }
 
-// A supplier or carrier of the month's new documents at its address, with a valid registration
-// of its state.
-struct Endereco {
-    const char* uf;
-    const char* cep;
-    const char* logradouro;
-    const char* numero;
-    const char* bairro;
-};
-
-std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, demo::Rng& rng, const char* nome,
-                            const Endereco& e, const std::string& cnpj) {
-    const demo::City& cidade = demo::cityOf(e.uf);
-    const std::int64_t id = w.participant({.nome = nome,
-                                           .tipo = "J",
-                                           .cpfCnpj = cnpj,
-                                           .inscricaoEstadual = demo::stateRegistration(rng, e.uf),
-                                           .uf = e.uf,
-                                           .cep = e.cep,
-                                           .cidade = cidade.nome,
-                                           .codigoMunicipioIbge = cidade.ibge,
-                                           .logradouro = e.logradouro,
-                                           .numero = e.numero,
-                                           .bairro = e.bairro});
-    ++sum.participants;
-    Params p;
-    p.set("id", id);
-    w.connection().execute(Sql("fornecedor"), p);
-    return id;
-}
-
 // Packaging bought on the 7th on a model 1 invoice of a local shop, in three monthly instalments
 // of a trade bill (its last one takes the cents the division leaves).
 void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, demo::Rng& rng,
                    int empresa) {
-    const DocumentItemSpec caixa = ItemDoMaterial(conn, "Caixa de papelão ondulado");
-    const DocumentItemSpec filme = ItemDoMaterial(conn, "Embalagem plástica laminada");
+    const DocumentItemSpec caixa = demo::ItemDoMaterial(conn, "Caixa de papelão ondulado");
+    const DocumentItemSpec filme = demo::ItemDoMaterial(conn, "Embalagem plástica laminada");
     if (caixa.material == 0 || filme.material == 0) return;
-    const std::int64_t loja = novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda",
-                                             {"SP", "04208-000", "Rua Silva Bueno", "1544", "Ipiranga"},
-                                             demo::cnpjWithDigits(rng.digits(8), "0001"));
+    const std::int64_t loja = demo::novoFornecedor(w, sum, rng, "Casa das Embalagens Ipiranga Ltda",
+                                                   {"SP", "04208-000", "Rua Silva Bueno", "1544", "Ipiranga"},
+                                                   demo::cnpjWithDigits(rng.digits(8), "0001"));
     auto item = [](DocumentItemSpec it, double quantidade, double unitario) {
         it.quantidade = quantidade;
         it.valorUnitario = unitario;
@@ -302,8 +296,8 @@ void freteUsoConsumo(Connection& conn, const DemoOptions& o, DemoSummary& sum, D
                      int empresa) {
     const std::string cnpj = demo::cnpjWithDigits(rng.digits(8), "0001");
     const std::int64_t transportadora =
-        novoFornecedor(w, sum, rng, "Transportes Serra do Mar Ltda",
-                       {"PR", "81460-000", "Rua João Bettega", "3100", "Cidade Industrial"}, cnpj);
+        demo::novoFornecedor(w, sum, rng, "Transportes Serra do Mar Ltda",
+                             {"PR", "81460-000", "Rua João Bettega", "3100", "Cidade Industrial"}, cnpj);
     const std::int64_t numero = 48213;
     const double aliquota = demo::interstateRate("PR", "SP", 0);
     const DocumentItemSpec frete{.descricao = "Frete rodoviário de material de uso e consumo",

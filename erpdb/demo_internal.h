@@ -49,6 +49,22 @@ const City& cityOf(const std::string& uf, int which = 0);
 // A valid state registration for the state, made from the generator's digits.
 std::string stateRegistration(Rng& rng, const std::string& uf);
 std::string cnpjWithDigits(const std::string& base8, const std::string& branch4);
+
+// A supplier or carrier of the month's new documents at its address, with a valid registration
+// of its state (demo_efd_cd.cpp).
+struct Endereco {
+    const char* uf;
+    const char* cep;
+    const char* logradouro;
+    const char* numero;
+    const char* bairro;
+};
+std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, Rng& rng, const char* nome, const Endereco& e,
+                            const std::string& cnpj);
+// An item line of a material as its register describes it (name, unit, NCM and main product),
+// found by its name or its code; no material when there is none (demo_efd_cd.cpp).
+DocumentItemSpec ItemDoMaterial(platform::db::Connection& conn, const std::string& nome,
+                                std::int64_t codigo = 0);
 std::string cpfFromDigits(const std::string& base9);
 double internalRate(const std::string& uf);
 // The poverty fund's rate of a destination state.

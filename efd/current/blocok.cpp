@@ -124,10 +124,6 @@ void ColetaK255(TListasChave& listas, Query& q) {
         ItemOuMaterial(listas, q, "COD_INS_SUBST", "TIPO_SUBST", "SUBSTITUIDO");
 }
 
-void ColetaK250(TListasChave& listas, Query& q) {
-    Inclui(listas, kChaveProdutos, q, "COD_ITEM");
-}
-
 void ColetaK260(TListasChave& listas, Query& q) {
     ColetaProduto(listas, q);
 }
@@ -162,12 +158,15 @@ const TGrupoK& GrupoK230() {
     return g;
 }
 
+// A K250 line's item is read as an input's (a material of type 03 or 04 that is no product in the
+// model of 2016); its applied inputs by its day and product, and completed to its quantity.
 const TGrupoK& GrupoK250() {
     static const TGrupoK g{
-        .Pai = {{.Reg = "K250"}, ColetaK250},
+        .Pai = {{.Reg = "K250"}, ColetaInsumo},
         .Filhos = {{{.Reg = "K255",
                      .ParametrosPai = {{"data_consumo", "DATA_PRODUCAO"},
-                                       {"sequencial_produto", "SEQUENCIAL_PRODUTO"}}},
+                                       {"sequencial_produto", "SEQUENCIAL_PRODUTO"},
+                                       {"quantidade", "QTDE"}}},
                     ColetaK255}},
     };
     return g;

@@ -37,6 +37,16 @@ CREATE TABLE OBRIX_PCP.GRUPO_MATERIA_PRIMA (
   CONSTRAINT PK_GRUPO_MATERIA_PRIMA PRIMARY KEY (ID_GRUPO_MATERIA_PRIMA)
 );
 
+-- Raw materials (products) of a family's production: with the group's own list, what a
+-- remittance for industrialisation by a third party applies to a product of the family's groups
+-- (EFD K255 of 2016).
+CREATE TABLE OBRIX_PCP.FAMILIA_MATERIA_PRIMA (
+  ID_FAMILIA_MATERIA_PRIMA  NUMBER(10) NOT NULL,
+  CODIGO_FAMILIA            NUMBER(6) NOT NULL,
+  SEQUENCIAL_PRODUTO        NUMBER(10) NOT NULL,
+  CONSTRAINT PK_FAMILIA_MATERIA_PRIMA PRIMARY KEY (ID_FAMILIA_MATERIA_PRIMA)
+);
+
 -- Technical sheet: the materials of a product.
 CREATE TABLE OBRIX_PCP.FICHA_TECNICA_ITEM (
   ID_FICHA_TECNICA_ITEM  NUMBER(10) NOT NULL,
@@ -72,7 +82,8 @@ CREATE TABLE OBRIX_PCP.LINHA_PRODUCAO (
 
 -- A production order. OPERACAO: "P" production, "R" reprocessing, "C"
 -- reclassification. ORIGEM: "M" manual, "B" industrialisation return.
--- PRODUCAO_CONJUNTA: 1 joint production (EFD K290 to K292).
+-- PRODUCAO_CONJUNTA: 1 joint production (EFD K290 to K292). DATA_FECHAMENTO: the day an order of
+-- industrialisation by a third party was closed with its returns (EFD K250 of 2016).
 CREATE TABLE OBRIX_PCP.TABELA_PCP (
   ID_TABELA_PCP      NUMBER(12) NOT NULL,
   CODIGO_EMPRESA     NUMBER(6) NOT NULL,
@@ -80,6 +91,7 @@ CREATE TABLE OBRIX_PCP.TABELA_PCP (
   CODIGO_FAMILIA     NUMBER(6),
   DATA_PROGRAMACAO   DATE,
   DATA_ENCERRAMENTO  DATE,
+  DATA_FECHAMENTO    DATE,
   OPERACAO           VARCHAR2(1),
   ORIGEM             VARCHAR2(1),
   PRODUCAO_CONJUNTA  NUMBER(1) DEFAULT 0,
@@ -106,7 +118,7 @@ CREATE TABLE OBRIX_PCP.ORDEM_PRODUCAO (
   CONSTRAINT PK_ORDEM_PRODUCAO PRIMARY KEY (ORDEM_PRODUCAO)
 );
 
--- Returns of goods sent for industrialisation. TIPO_RETORNO: "A" applied.
+-- Returns of goods sent for industrialisation. TIPO_RETORNO: "A" applied, "P" the product made.
 CREATE TABLE OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (
   ID_TABELA_PCP_RET        NUMBER(12) NOT NULL,
   ID_TABELA_PCP            NUMBER(12) NOT NULL,
@@ -114,6 +126,17 @@ CREATE TABLE OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (
   TIPO_RETORNO             VARCHAR2(1),
   CONSTRAINT PK_TABELA_PCP_RET PRIMARY KEY (ID_TABELA_PCP_RET)
 );
+
+-- Outgoing notes that sent goods to a third party for the industrialisation of a production
+-- table (CFOP 5901/6901).
+CREATE TABLE OBRIX_PCP.TABELA_PCP_REM_BENEFICIAMENTO (
+  ID_TABELA_PCP_REM      NUMBER(12) NOT NULL,
+  ID_TABELA_PCP          NUMBER(12) NOT NULL,
+  SEQUENCIAL_NOTA_SAIDA  NUMBER(12) NOT NULL,
+  CONSTRAINT PK_TABELA_PCP_REM PRIMARY KEY (ID_TABELA_PCP_REM)
+);
+
+CREATE INDEX OBRIX_PCP.IX_TABELA_PCP_REM_TABELA ON OBRIX_PCP.TABELA_PCP_REM_BENEFICIAMENTO (ID_TABELA_PCP);
 
 -- ----------------------------------------------------------------------------
 -- Lots, weighings and yields

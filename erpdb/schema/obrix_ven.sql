@@ -47,6 +47,8 @@ CREATE SEQUENCE OBRIX_VEN.SQ_ENTIDADE START WITH 1 INCREMENT BY 1;
 -- ----------------------------------------------------------------------------
 
 -- Sales products; each material has at most one main product (PRINCIPAL = 1).
+-- RENDIMENTO_PADRAO, RENDIMENTO_COMPOSTO: the product's yield, in percent, over the raw material it
+-- is made of (the composed yield, when set, over the standard one).
 CREATE TABLE OBRIX_VEN.PRODUTO (
   SEQUENCIAL_PRODUTO      NUMBER(10) NOT NULL,
   CODIGO_PRODUTO          VARCHAR2(60) NOT NULL,
@@ -61,6 +63,8 @@ CREATE TABLE OBRIX_VEN.PRODUTO (
   MOVIMENTACAO_PRODUCAO   VARCHAR2(1),
   CODIGO_GRUPO            NUMBER(6),
   TIPO_MATERIAL           VARCHAR2(1),
+  RENDIMENTO_PADRAO       NUMBER(7,3),
+  RENDIMENTO_COMPOSTO     NUMBER(7,3),
   SITUACAO                VARCHAR2(1) DEFAULT 'A',
   DATA_CADASTRO           DATE,
   CONSTRAINT PK_PRODUTO PRIMARY KEY (SEQUENCIAL_PRODUTO),

@@ -33,6 +33,7 @@ struct Fabrica {
     int empresa = f.company({.razaoSocial = "Frigorífico Alfa Ltda"});
     std::int64_t apuracao = f.assessment({.empresa = empresa});
     int almoxarifado = 0;
+    int ids = 1000; // the keys the builders below give their rows
 
     Fabrica() {
         Estoque e(f.connection());
@@ -64,6 +65,12 @@ struct Fabrica {
         f.connection().execute("INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + nomes + ")", p);
     }
     void Sql(const std::string& sql) { f.connection().execute(sql); }
+    void Sql(const std::string& sql, Valores valores) {
+        platform::db::Params p;
+        for (const auto& [nome, valor] : valores)
+            p.set(nome, valor);
+        f.connection().execute(sql, p);
+    }
 
     struct Item {
         std::int64_t material = 0;
@@ -72,12 +79,12 @@ struct Fabrica {
     };
     // A product of the plant (weights in KG unless `unidade` says otherwise), of a group when given.
     Item Produto(const std::string& codigo, int grupo = 0, const std::string& unidade = "KG",
-                 const std::string& movimentacao = "") {
+                 const std::string& movimentacao = "", const std::string& tipoEfd = "04") {
         Item i;
         i.material = f.item({.codigoProduto = codigo,
                              .nome = codigo,
                              .unidade = unidade,
-                             .tipoEfd = "04",
+                             .tipoEfd = tipoEfd,
                              .tipoMaterial = "P"});
         platform::db::Params p;
         p.set("m", i.material);
@@ -143,6 +150,56 @@ struct Fabrica {
                                         {"DATA_ATENDIMENTO", dia},
                                         {"QUANTIDADE_RETIRADA", quantidade},
                                         {"ID_TABELA_PCP", ordem}});
+    }
+
+    // A product registered as raw material of a group's products (and of a family's, for the
+    // industrialisation by third parties of 2016).
+    void MateriaPrimaDoGrupo(int grupo, const Item& produto) {
+        Insere("OBRIX_PCP.GRUPO_MATERIA_PRIMA", {{"ID_GRUPO_MATERIA_PRIMA", ++ids},
+                                                 {"CODIGO_GRUPO", grupo},
+                                                 {"SEQUENCIAL_PRODUTO", produto.produto}});
+    }
+    void MateriaPrimaDaFamilia(int familia, const Item& produto) {
+        Insere("OBRIX_PCP.FAMILIA_MATERIA_PRIMA", {{"ID_FAMILIA_MATERIA_PRIMA", ++ids},
+                                                   {"CODIGO_FAMILIA", familia},
+                                                   {"SEQUENCIAL_PRODUTO", produto.produto}});
+    }
+    // A product's yield in percent (standard and composed; empty when not given).
+    void Rendimento(const Item& produto, platform::Variant padrao, platform::Variant composto) {
+        Sql("UPDATE OBRIX_VEN.PRODUTO SET RENDIMENTO_PADRAO = :padrao, RENDIMENTO_COMPOSTO = :composto "
+            "WHERE SEQUENCIAL_PRODUTO = :s",
+            {{"s", produto.produto}, {"padrao", padrao}, {"composto", composto}});
+    }
+    // The day an order of industrialisation by a third party was closed.
+    void Fechamento(int ordem, platform::DateTime dia) {
+        Sql("UPDATE OBRIX_PCP.TABELA_PCP SET DATA_FECHAMENTO = :d WHERE ID_TABELA_PCP = :o",
+            {{"o", ordem}, {"d", dia}});
+    }
+    // An outgoing note that sent the order's goods to the third party.
+    void Remessa(int ordem, std::int64_t notaFiscal) {
+        Sql("INSERT INTO OBRIX_PCP.TABELA_PCP_REM_BENEFICIAMENTO (ID_TABELA_PCP_REM, ID_TABELA_PCP, "
+            "SEQUENCIAL_NOTA_SAIDA) SELECT :id, :o, SEQUENCIAL_NOTA_SAIDA FROM OBRIX_MAT.NOTA_SAIDA "
+            "WHERE ID_NOTA_FISCAL = :nf",
+            {{"id", ++ids}, {"o", ordem}, {"nf", notaFiscal}});
+    }
+    // Every item of an incoming note returned for the order, as applied ("A").
+    void Retorno(int ordem, std::int64_t notaFiscal) {
+        Sql("INSERT INTO OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (ID_TABELA_PCP_RET, ID_TABELA_PCP, "
+            "SEQUENCIAL_ITEM_ENTRADA, TIPO_RETORNO) SELECT I.SEQUENCIAL_ITEM_ENTRADA, :o, "
+            "I.SEQUENCIAL_ITEM_ENTRADA, 'A' FROM OBRIX_MAT.ITEM_ENTRADA I JOIN OBRIX_MAT.NOTA_ENTRADA N "
+            "ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA WHERE N.ID_NOTA_FISCAL = :nf",
+            {{"o", ordem}, {"nf", notaFiscal}});
+    }
+    // A material of the product's technical sheet that `substituto` may stand in for.
+    void Substituto(const Item& produto, const Item& insumo, const Item& substituto) {
+        const int item = ++ids;
+        Insere("OBRIX_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", item},
+                                                {"SEQUENCIAL_PRODUTO", produto.produto},
+                                                {"CODIGO_MATERIAL", insumo.material},
+                                                {"QUANTIDADE", 1}});
+        Insere("OBRIX_PCP.FICHA_TECNICA_ITEM_SUB", {{"ID_FICHA_TECNICA_ITEM_SUB", ++ids},
+                                                    {"ID_FICHA_TECNICA_ITEM", item},
+                                                    {"CODIGO_MATERIAL", substituto.material}});
     }
 
     ArquivoEFD Gera() {

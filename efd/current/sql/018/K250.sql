@@ -2,16 +2,21 @@
    (not joint production, unless :conjunta_como_producao) on industrialisation lines of the group closed in the period, per
    closing day and product, of products moved by hand or of orders that came from an
    industrialisation return. DATA_PRODUCAO and SEQUENCIAL_PRODUTO (which K255 lines belong to
-   the line) are not written. */
+   the line) and TIPO, CODIGO_MATERIAL and UNID (read by the collection pass) are not written. */
 SELECT 'K250' REG,
        TO_CHAR(X.DATA_PRODUCAO, 'DDMMYYYY') DT_PROD,
        X.COD_ITEM,
        REPLACE(TO_CHAR(X.QTDE, 'FM9999999999999990.000'), '.', ',') QTD,
        X.DATA_PRODUCAO,
-       X.SEQUENCIAL_PRODUTO
+       X.SEQUENCIAL_PRODUTO,
+       'P' TIPO,
+       X.CODIGO_MATERIAL,
+       X.UNID
   FROM (SELECT TRUNC(T.DATA_ENCERRAMENTO) DATA_PRODUCAO,
                P.CODIGO_PRODUTO COD_ITEM,
                P.SEQUENCIAL_PRODUTO,
+               P.CODIGO_MATERIAL,
+               P.UNIDADE_MEDIDA UNID,
                SUM(I.QUANTIDADE_PRODUZIDA) QTDE
           FROM OBRIX_PCP.TABELA_PCP T
           JOIN OBRIX_PCP.LINHA_PRODUCAO L ON L.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
@@ -22,6 +27,7 @@ SELECT 'K250' REG,
            AND L.TIPO_PROCESSO = 'B'
            AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND (P.MOVIMENTACAO_PRODUCAO = 'M' OR T.ORIGEM = 'B')
-         GROUP BY TRUNC(T.DATA_ENCERRAMENTO), P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO) X
+         GROUP BY TRUNC(T.DATA_ENCERRAMENTO), P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO, P.CODIGO_MATERIAL,
+                  P.UNIDADE_MEDIDA) X
  WHERE X.QTDE > 0
  ORDER BY X.DATA_PRODUCAO, X.COD_ITEM

@@ -1,0 +1,40 @@
+/* Q_RegistroK235_Insumos of layouts "010" to "013": as the "018" statement, with COD_INS_SUBST the
+   input of the K230 product's technical sheet that the requisitioned material stands in for ("M"
+   and its material, as 0210 names it; blank without one).
+   Q_RegistroK235_Insumos: the materials served by requisition, within the K230 line's range, to
+   the orders (not joint production, unless :conjunta_como_producao) of its product, cost order and grouping (so that each
+   order's consumption is written once; an order of several products gives it to its first
+   product), from warehouses of the establishment group; the date is the latest service, never
+   before the range's start. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not
+   written. */
+SELECT 'K235' REG,
+       TO_CHAR(GREATEST(MAX(R.DATA_ATENDIMENTO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
+       'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
+       REPLACE(TO_CHAR(SUM(R.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
+       CASE WHEN S.CODIGO_MATERIAL_SUBSTITUIDO IS NULL THEN ' ' ELSE 'M' || TO_CHAR(S.CODIGO_MATERIAL_SUBSTITUIDO) END COD_INS_SUBST,
+       R.CODIGO_MATERIAL,
+       R.UNIDADE_MEDIDA UNID,
+       'M' TIPO
+  FROM OBRIX_FIS.V_EFD_K_REQUISICAO R
+  LEFT JOIN OBRIX_FIS.V_EFD_K_INSUMO_SUBSTITUIDO S
+   ON S.SEQUENCIAL_PRODUTO = :sequencial_produto AND S.CODIGO_MATERIAL_SUBSTITUTO = R.CODIGO_MATERIAL
+ WHERE R.DATA_ATENDIMENTO BETWEEN :dt_inicio AND :dt_final
+   AND R.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+   AND (R.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
+   AND R.ORDEM_CUSTO = :ordem_custo
+   AND CASE :tipo_agrupamento
+            WHEN 0 THEN TO_CHAR(R.PROGRAMACAO, 'YYYYMM')
+            WHEN 1 THEN TO_CHAR(R.PROGRAMACAO, 'YYYYMMDD')
+            ELSE TO_CHAR(R.ID_TABELA_PCP) END = :agrupamento
+   AND (EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I
+                 WHERE I.ID_TABELA_PCP = R.ID_TABELA_PCP AND I.SEQUENCIAL_PRODUTO = :sequencial_produto)
+        OR EXISTS (SELECT 1 FROM OBRIX_PCP.LOTE_ENTRADA E
+                    WHERE E.ID_TABELA_PCP = R.ID_TABELA_PCP AND E.SEQUENCIAL_PRODUTO = :sequencial_produto))
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.LOTE_ENTRADA E0
+                    WHERE E0.ID_TABELA_PCP = R.ID_TABELA_PCP AND E0.ESPECIE_MOVIMENTO = 'PRD'
+                      AND E0.DATA_CANCELAMENTO IS NULL AND E0.SEQUENCIAL_PRODUTO < :sequencial_produto)
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I0
+                    WHERE I0.ID_TABELA_PCP = R.ID_TABELA_PCP AND I0.SEQUENCIAL_PRODUTO < :sequencial_produto)
+ GROUP BY R.CODIGO_MATERIAL, R.UNIDADE_MEDIDA, S.CODIGO_MATERIAL_SUBSTITUIDO
+HAVING SUM(R.QUANTIDADE) > 0
+ ORDER BY MAX(R.DATA_ATENDIMENTO), R.CODIGO_MATERIAL

@@ -1,0 +1,8 @@
+/* The product an industrialiser returned for an order ("P"), the line of its return note. */
+INSERT INTO OBRIX_PCP.TABELA_PCP_RET_BENEFICIAMENTO (ID_TABELA_PCP_RET, ID_TABELA_PCP, SEQUENCIAL_ITEM_ENTRADA,
+                                                     TIPO_RETORNO)
+SELECT :id, :ordem, MIN(I.SEQUENCIAL_ITEM_ENTRADA), 'P'
+  FROM OBRIX_MAT.ITEM_ENTRADA I
+  JOIN OBRIX_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA
+ WHERE N.ID_NOTA_FISCAL = :nota
+   AND I.CODIGO_MATERIAL = :material
