@@ -111,9 +111,8 @@ void Verificacoes004(TGeracaoEFD& g) {
     g.DefineChave("cod_sit_08", Variant(g.Perfil().Leiaute == "004" ? 1 : 0));
     // Block 0 lists the items and units of 1400 only for a layout whose block 1 writes it.
     const TBlocoPlano* bloco1 = g.Perfil().Bloco("1");
-    const bool escreve1400 =
-        bloco1 && std::any_of(bloco1->Registros.begin(), bloco1->Registros.end(),
-                              [](const TRegistroPlano& r) { return r.Reg == "1400"; });
+    const bool escreve1400 = bloco1 && std::any_of(bloco1->Registros.begin(), bloco1->Registros.end(),
+                                                   [](const TRegistroPlano& r) { return r.Reg == "1400"; });
     g.DefineChave("escreve_1400", Variant(escreve1400 ? 1 : 0));
     Query& ap = plano.AbreSql("principal");
     g.DefineChave("id_apuracao_principal", ap.eof() ? Variant(0) : ap.fields(0).value());
@@ -204,10 +203,10 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
     // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
-    r003.ChavesDaGeracao = {kChaveContagens,        kChaveProdutos,           kChaveUnidades,
-                            kChaveSeriesEcf,        kChaveInscricoesInvalidas, kChaveMateriais,
-                            kChaveParticipantes,    kChaveBens,                kChaveItensSemNcm,
-                            kChaveDescricoesSemNcm, kChaveInventarioSemConta};
+    r003.ChavesDaGeracao = {
+        kChaveContagens,           kChaveProdutos,         kChaveUnidades,          kChaveSeriesEcf,
+        kChaveInscricoesInvalidas, kChaveMateriais,        kChaveParticipantes,     kChaveBens,
+        kChaveItensSemNcm,         kChaveDescricoesSemNcm, kChaveInventarioSemConta};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";

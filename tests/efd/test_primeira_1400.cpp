@@ -36,9 +36,9 @@ bool Contem(const std::vector<std::string>& v, const std::string& x) {
 }
 
 // November of a Cuiabá cattle and grain dealer: purchases from producers (the dealer's own entry
-// NF-e, origin "FE", which carry no item lines) of exempt producers of Sinop and Sorriso, of a producer of Sinop with a state
-// registration and of an exempt producer of Goiás, one of them cancelled; freight notes collected
-// in Cuiabá, Rondonópolis and São Paulo.
+// NF-e, origin "FE", which carry no item lines) of exempt producers of Sinop and Sorriso, of a producer of
+// Sinop with a state registration and of an exempt producer of Goiás, one of them cancelled; freight notes
+// collected in Cuiabá, Rondonópolis and São Paulo.
 struct MesMatoGrosso {
     int ano;
     erpdb::Fixture f;
@@ -118,15 +118,15 @@ struct MesMatoGrosso {
 
     explicit MesMatoGrosso(int a) : ano(a) {
         f.writer().city("78700-000", "Rondonópolis", "MT", "5107602");
-        Compra(sinop, 3, boi, 10, 2450);         // 24,500.00
-        Compra(sinop, 9, soja, 600, 85.30);      // 51,180.00
-        Compra(sorriso, 12, soja, 200, 84.90);   // 16,980.00
-        Compra(inscrito, 14, soja, 100, 86);     // a registered producer: no 1400
-        Compra(goias, 16, boi, 5, 2300);         // an exempt producer of another state: no 1400
-        Compra(sorriso, 18, boi, 4, 2400, "C");  // cancelled: no 1400
-        Frete(20, 1250, "5103403", 801);         // collected in Cuiabá
-        Frete(22, 830.55, "5107602", 802);       // collected in Rondonópolis
-        Frete(24, 990, "3550308", 803);          // collected in São Paulo: no 1400
+        Compra(sinop, 3, boi, 10, 2450);        // 24,500.00
+        Compra(sinop, 9, soja, 600, 85.30);     // 51,180.00
+        Compra(sorriso, 12, soja, 200, 84.90);  // 16,980.00
+        Compra(inscrito, 14, soja, 100, 86);    // a registered producer: no 1400
+        Compra(goias, 16, boi, 5, 2300);        // an exempt producer of another state: no 1400
+        Compra(sorriso, 18, boi, 4, 2400, "C"); // cancelled: no 1400
+        Frete(20, 1250, "5103403", 801);        // collected in Cuiabá
+        Frete(22, 830.55, "5107602", 802);      // collected in Rondonópolis
+        Frete(24, 990, "3550308", 803);         // collected in São Paulo: no 1400
         f.document({.empresa = empresa,
                     .participante = cliente,
                     .emissao = DateTime::fromCivil(ano, 11, 25),
@@ -153,10 +153,9 @@ TEST(EfdPrimeira1400, MunicipalValuesOfMatoGrossoWithTheirItems) {
     for (const auto& l : a.Registros("1400"))
         linhas.push_back(l.Campo("COD_ITEM") + "|" + l.Campo("MUN") + "|" + l.Campo("VALOR"));
     const std::string boi = m.Codigo(m.boi), soja = m.Codigo(m.soja);
-    EXPECT_EQ(linhas, (std::vector<std::string>{boi + "|5107909|24500,00", soja + "|5107909|51180,00",
-                                                soja + "|5107925|16980,00",
-                                                "SERVICO TRANSPORTE|5103403|1250,00",
-                                                "SERVICO TRANSPORTE|5107602|830,55"}));
+    EXPECT_EQ(linhas, (std::vector<std::string>{
+                          boi + "|5107909|24500,00", soja + "|5107909|51180,00", soja + "|5107925|16980,00",
+                          "SERVICO TRANSPORTE|5103403|1250,00", "SERVICO TRANSPORTE|5107602|830,55"}));
     EXPECT_EQ(a.Registros("1001")[0].Campo("IND_MOV"), "0");
 
     const auto itens = a.Valores("0200", "COD_ITEM");
@@ -164,10 +163,10 @@ TEST(EfdPrimeira1400, MunicipalValuesOfMatoGrossoWithTheirItems) {
         EXPECT_TRUE(Contem(itens, codigo)) << codigo;
     for (const auto& l : a.Registros("0200")) {
         if (l.Campo("COD_ITEM") != "SERVICO TRANSPORTE") continue;
-            EXPECT_EQ(l.Campo("DESCR_ITEM"), "SERVICO TRANSPORTE");
-            EXPECT_EQ(l.Campo("UNID_INV"), "UN");
-            EXPECT_EQ(l.Campo("TIPO_ITEM"), "09");
-            EXPECT_EQ(l.Campo("COD_NCM"), "");
+        EXPECT_EQ(l.Campo("DESCR_ITEM"), "SERVICO TRANSPORTE");
+        EXPECT_EQ(l.Campo("UNID_INV"), "UN");
+        EXPECT_EQ(l.Campo("TIPO_ITEM"), "09");
+        EXPECT_EQ(l.Campo("COD_NCM"), "");
         EXPECT_EQ(l.Campo("COD_GEN"), "00");
     }
     const auto unidades = a.Valores("0190", "UNID");

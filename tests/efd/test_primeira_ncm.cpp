@@ -59,8 +59,10 @@ TEST(EfdPrimeiraNcm, ItemsWithoutNcmAreListedInTheReport) {
                     .modelo = "01",
                     .emissao = DateTime::fromCivil(c.ano, 11, 10),
                     .itens = {{.material = racao, .quantidade = 20, .valorUnitario = 61.5},
-                              {.produto = "KIT9", .descricao = "Kit de comedouros galvanizados",
-                               .quantidade = 2, .valorUnitario = 180}}});
+                              {.produto = "KIT9",
+                               .descricao = "Kit de comedouros galvanizados",
+                               .quantidade = 2,
+                               .valorUnitario = 180}}});
         f.document({.empresa = empresa,
                     .saida = false,
                     .participante = cliente,
@@ -75,7 +77,8 @@ TEST(EfdPrimeiraNcm, ItemsWithoutNcmAreListedInTheReport) {
         std::map<std::string, std::string> ncm;
         for (const auto& l : a.Registros("0200"))
             ncm[l.Campo("COD_ITEM")] = l.Campo("COD_NCM");
-        for (const std::string& codigo : {"M" + std::to_string(racao), std::string("KIT9"), "M" + std::to_string(consumo)}) {
+        for (const std::string& codigo :
+             {"M" + std::to_string(racao), std::string("KIT9"), "M" + std::to_string(consumo)}) {
             ASSERT_TRUE(ncm.count(codigo)) << codigo;
             EXPECT_EQ(ncm[codigo], "") << codigo;
         }
@@ -98,11 +101,12 @@ TEST(EfdPrimeiraNcm, ItemsWithoutNcmAreListedInTheReport) {
         EXPECT_EQ(chave(9), std::vector<std::string>{"Kit de comedouros galvanizados:"});
 
         efd::TListagemInconsistencias listagem(f.connection(), efd::PerfilEFD(c.codigo),
-                                               DateTime::fromCivil(c.ano, 11, 1), DateTime::fromCivil(c.ano, 11, 30));
+                                               DateTime::fromCivil(c.ano, 11, 1),
+                                               DateTime::fromCivil(c.ano, 11, 30));
         ASSERT_FALSE(listagem.Vazia());
         const std::string pagina = listagem.RB_Inscricao.generate().pageText(1);
-        for (const char* texto : {"Inconsistências NCM", "Ração para aves 40 kg", "Kit de comedouros galvanizados",
-                                  "KIT9"})
+        for (const char* texto :
+             {"Inconsistências NCM", "Ração para aves 40 kg", "Kit de comedouros galvanizados", "KIT9"})
             EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
         const std::string rodape = "Numero de inconsistências encontradas:";
         const auto contador = pagina.find(rodape);

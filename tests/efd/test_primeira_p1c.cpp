@@ -447,8 +447,9 @@ TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08In004) {
                                                           .cfop = 5929,
                                                           .cstIcms = "060",
                                                           .aliquotaIcms = 0}}});
-        m.Executa("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 905 WHERE ID_NOTA_FISCAL = :n",
-                  Mes::Valores({{"n", nfe}}));
+        m.Executa(
+            "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 905 WHERE ID_NOTA_FISCAL = :n",
+            Mes::Valores({{"n", nfe}}));
         TempDir dir;
         const ArquivoEFD a = m.Gera(c.codigo, dir);
         EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
