@@ -1,15 +1,17 @@
 #pragma once
 // A small database for the EFD tests: one company (two codes of one establishment), an
-// assessment of November 2024 and helpers that run the layout-"018" engine and read the file.
+// assessment of November 2024 and helpers that run the engine and read the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "efd/current/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
+#include "platform/db/params.h"
 #include "support/arquivo_efd.h"
 #include "tests/support/tempdir.h"
 
@@ -32,6 +34,24 @@ inline void Gera(platform::db::Connection& c, const efd::TOpcoesEFD& o,
                  const efd::TPerfilEFD& perfil = efd::Perfil018()) {
     efd::TGeracaoEFD g(c, perfil, o);
     g.Executa();
+}
+
+// Bound values of a statement by name.
+inline platform::db::Params Valores(std::initializer_list<std::pair<const char*, platform::Variant>> v) {
+    platform::db::Params p;
+    for (const auto& [k, x] : v)
+        p.set(k, x);
+    return p;
+}
+
+// The November file of `ano` of one company by a layout code's row, read back with its table.
+inline ArquivoEFD GeraNovembro(platform::db::Connection& c, int empresa, const std::string& codigo, int ano,
+                               const TempDir& dir) {
+    const auto caminho = dir / ("efd-" + codigo + ".txt");
+    efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
+    o.Empresas = {empresa};
+    Gera(c, o, efd::PerfilEFD(codigo));
+    return LeArquivoEFD(caminho, codigo);
 }
 
 inline std::string Conteudo(const std::filesystem::path& p) {

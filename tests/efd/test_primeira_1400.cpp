@@ -16,21 +16,6 @@ using namespace efdtest;
 using platform::DateTime;
 using platform::db::Params;
 
-Params Valores(std::initializer_list<std::pair<const char*, platform::Variant>> v) {
-    Params p;
-    for (const auto& [k, x] : v)
-        p.set(k, x);
-    return p;
-}
-
-ArquivoEFD GeraMes(erpdb::Fixture& f, int empresa, const std::string& codigo, int ano, const TempDir& dir) {
-    const auto caminho = dir / ("efd-" + codigo + ".txt");
-    efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
-    o.Empresas = {empresa};
-    efdtest::Gera(f.connection(), o, efd::PerfilEFD(codigo));
-    return LeArquivoEFD(caminho, codigo);
-}
-
 bool Contem(const std::vector<std::string>& v, const std::string& x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
@@ -146,7 +131,7 @@ struct MesMatoGrosso {
 TEST(EfdPrimeira1400, MunicipalValuesOfMatoGrossoWithTheirItems) {
     MesMatoGrosso m(2011);
     TempDir dir;
-    const ArquivoEFD a = GeraMes(m.f, m.empresa, "004", 2011, dir);
+    const ArquivoEFD a = GeraNovembro(m.f.connection(), m.empresa, "004", 2011, dir);
     EXPECT_EQ(VerificaArquivoEFD(a, "004"), std::vector<std::string>{});
 
     std::vector<std::string> linhas;
@@ -185,7 +170,7 @@ TEST(EfdPrimeira1400, MunicipalValuesOfMatoGrossoWithTheirItems) {
 TEST(EfdPrimeira1400, EarlierLayoutsWriteNoMunicipalValues) {
     MesMatoGrosso m(2010);
     TempDir dir;
-    const ArquivoEFD a = GeraMes(m.f, m.empresa, "003", 2010, dir);
+    const ArquivoEFD a = GeraNovembro(m.f.connection(), m.empresa, "003", 2010, dir);
     EXPECT_EQ(VerificaArquivoEFD(a, "003"), std::vector<std::string>{});
     EXPECT_TRUE(a.Registros("1400").empty());
     EXPECT_FALSE(Contem(a.Valores("0200", "COD_ITEM"), "SERVICO TRANSPORTE"));

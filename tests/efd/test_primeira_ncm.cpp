@@ -16,21 +16,6 @@ using namespace efdtest;
 using platform::DateTime;
 using platform::db::Params;
 
-Params Valores(std::initializer_list<std::pair<const char*, platform::Variant>> v) {
-    Params p;
-    for (const auto& [k, x] : v)
-        p.set(k, x);
-    return p;
-}
-
-ArquivoEFD GeraMes(erpdb::Fixture& f, int empresa, const std::string& codigo, int ano, const TempDir& dir) {
-    const auto caminho = dir / ("efd-" + codigo + ".txt");
-    efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
-    o.Empresas = {empresa};
-    efdtest::Gera(f.connection(), o, efd::PerfilEFD(codigo));
-    return LeArquivoEFD(caminho, codigo);
-}
-
 // The NCM check of 0200: a resale material without NCM is written with a blank NCM and listed
 // by its material ("I" and the code, key 8); a product without material and without NCM by the
 // note's description (key 9); a material of type "07" without NCM is not listed. The report shows
@@ -72,7 +57,7 @@ TEST(EfdPrimeiraNcm, ItemsWithoutNcmAreListedInTheReport) {
         f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
         erpdb::demoEfdPrimeiraGeracao(f.connection(), c.ano, 11);
         TempDir dir;
-        const ArquivoEFD a = GeraMes(f, empresa, c.codigo, c.ano, dir);
+        const ArquivoEFD a = GeraNovembro(f.connection(), empresa, c.codigo, c.ano, dir);
         EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
         std::map<std::string, std::string> ncm;
         for (const auto& l : a.Registros("0200"))

@@ -1,7 +1,6 @@
 /* Q_RegistroC425 of the first generation (layout "004"): the items sold in one Z reduction
-   (:id_reducao_z) under one of its partial totalisers (:cod_tot_par), from the valid sales of the
-   reduction whose order category belongs to the fiscal books and takes C400 (the sales C460
-   writes): a taxed totaliser ("Tnnnn", "xxTnnnn") the items taxed at its effective rate nnnn, "Fn"
+   (:id_reducao_z) under one of its partial totalisers (:cod_tot_par), from the reduction's valid
+   sales of a category that takes C400 (OBRIX_FIS.V_EFD_VENDA_C400_PRIMEIRA, as C490 sums them): a taxed totaliser ("Tnnnn", "xxTnnnn") the items taxed at its effective rate nnnn, "Fn"
    the items under ST (CST x10, x30, x60, x70), "In" the exempt ones (x40), "Nn" the ones not
    taxed (x41, x50, and x51 or x90 without a rate); the municipal service's totalisers ("FSn",
    "xxSnnnn") and the others ("Can-T", "IOF", ...) have none. Per item as 0200 lists it and unit: the
@@ -26,12 +25,8 @@ SELECT 'C425' REG,
                          AND NVL(S.ALIQUOTA_ICMS, 0) = 0 THEN 'N'
                     ELSE 'T' END TOTALIZADOR,
                TRUNC(NVL(S.ALIQUOTA_ICMS, 0), 2) ALIQ
-          FROM OBRIX_FIS.V_EFD_VENDA_REDUCAO_Z S
-          JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
+          FROM OBRIX_FIS.V_EFD_VENDA_C400_PRIMEIRA S
          WHERE S.ID_REDUCAO_Z = :id_reducao_z
-           AND N.LIVRO_FISCAL = 1
-           AND N.EFD_REGISTROC400 = 1
-           AND N.COD_SIT_NOTA NOT IN ('02', '04')
            AND NVL(S.QUANTIDADE, 0) > 0) X
  WHERE (SUBSTR(:cod_tot_par, 1, 1) IN ('F', 'I', 'N') AND SUBSTR(:cod_tot_par, 2, 1) BETWEEN '0' AND '9'
         AND X.TOTALIZADOR = SUBSTR(:cod_tot_par, 1, 1))
