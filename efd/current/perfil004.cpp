@@ -1,5 +1,7 @@
 #include "efd/current/perfil004.h"
 
+#include <algorithm>
+
 #include "efd/current/perfil004_p1c.h"
 #include "efd/current/perfil004_p1d.h"
 #include "efd/current/perfil004_p1e.h"
@@ -26,6 +28,24 @@ void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r) {
     plano.GravaContagens(r);
 }
 
+// 0200 with the NCM check of the layouts that list its faults (key 8 among the run's keys): an
+// item of a type that requires an NCM and has none is written with a blank NCM and listed, by its
+// material (key 8, "I" and the code) or, without material, by the note's description (key 9).
+void Registro0200_004(TGeracaoEFD& g) {
+    const auto& chaves = g.Perfil().ChavesDaGeracao;
+    if (std::find(chaves.begin(), chaves.end(), kChaveItensSemNcm) == chaves.end()) {
+        g.Plano().Emite(Plano0200_004());
+        return;
+    }
+    g.Plano().Emite(Plano0200_004(), [&g](Query& q) {
+        if (q.fieldByName("SEM_NCM").asInteger() != 1) return;
+        if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+            g.Listas().Inclui(kChaveItensSemNcm, Variant("I"), q.fieldByName("CODIGO_MATERIAL").value());
+        else
+            g.Listas().Inclui(kChaveDescricoesSemNcm, q.fieldByName("DESCRICAO_ITEM").value(), Variant());
+    });
+}
+
 void Escreve0(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
@@ -48,7 +68,7 @@ void Escreve0(TGeracaoEFD& g) {
     g.ExecutaColetas();
     Registro0150_004(g);
     plano.Emite(Simples("0190"));
-    plano.Emite(Plano0200_004());
+    Registro0200_004(g);
     Bloco0_Depois0200_004(g);
     escritor.FechaBloco("0");
 }
@@ -86,6 +106,14 @@ void Verificacoes004(TGeracaoEFD& g) {
     if (!temConfiguracao)
         throw TGeracaoRecusada(
             "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
+    // From the layout of 2011 an exit that replaces fiscal coupons is a document issued under a
+    // specific rule (C100 COD_SIT 08); the earlier codes write it as a regular one.
+    g.DefineChave("cod_sit_08", Variant(g.Perfil().Leiaute == "004" ? 1 : 0));
+    // Block 0 lists the items and units of 1400 only for a layout whose block 1 writes it.
+    const TBlocoPlano* bloco1 = g.Perfil().Bloco("1");
+    const bool escreve1400 = bloco1 && std::any_of(bloco1->Registros.begin(), bloco1->Registros.end(),
+                                                   [](const TRegistroPlano& r) { return r.Reg == "1400"; });
+    g.DefineChave("escreve_1400", Variant(escreve1400 ? 1 : 0));
     Query& ap = plano.AbreSql("principal");
     g.DefineChave("id_apuracao_principal", ap.eof() ? Variant(0) : ap.fields(0).value());
     ap.close();
@@ -148,10 +176,10 @@ std::vector<TPerfilEFD> PerfisEFD004() {
         .Gerador = "EFD:004",
         .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
                             kChaveInscricoesInvalidas, kChaveMateriais, kChaveParticipantes, kChaveBens,
-                            kChaveItensSemNcm, kChaveInventarioSemConta},
+                            kChaveItensSemNcm, kChaveDescricoesSemNcm, kChaveInventarioSemConta},
         .Verificacoes = Verificacoes004,
         .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
-                   Bloco1_004()},
+                   Bloco1_004("004")},
         .Coletas = {BlocoH_Coleta, ColetaBlocoC_004, ColetaC300D500_004, Bloco0_Coleta004,
                     BlocoH_ContaDoInventario004},
         .CamposRenomeados =
@@ -169,18 +197,23 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r003.CodVer = "003";
     r003.Pastas = {"003", "004", "018"};
     r003.Omitidos = Omitidos004("003");
+    for (TBlocoPlano& bloco : r003.Blocos)
+        if (bloco.Letra == "1") bloco = Bloco1_004("003");
     r003.Legenda = "Escrituração Fiscal Digital";
     r003.Janela = "TF_ExportacaoEFD";
     r003.Gerador = "EFD:003";
     // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
     r003.ChavesDaGeracao = {
-        kChaveContagens, kChaveProdutos,      kChaveUnidades, kChaveSeriesEcf,   kChaveInscricoesInvalidas,
-        kChaveMateriais, kChaveParticipantes, kChaveBens,     kChaveItensSemNcm, kChaveInventarioSemConta};
+        kChaveContagens,           kChaveProdutos,         kChaveUnidades,          kChaveSeriesEcf,
+        kChaveInscricoesInvalidas, kChaveMateriais,        kChaveParticipantes,     kChaveBens,
+        kChaveItensSemNcm,         kChaveDescricoesSemNcm, kChaveInventarioSemConta};
     TPerfilEFD r002 = r003;
     r002.Leiaute = "002";
     r002.CodVer = "002";
     r002.Pastas = {"002", "003", "004", "018"};
     r002.Omitidos = Omitidos004("002");
+    for (TBlocoPlano& bloco : r002.Blocos)
+        if (bloco.Letra == "1") bloco = Bloco1_004("002");
     r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
     r002.Janela = "TF_ExportacaoEFD202";
     r002.Gerador = "EFD:002";

@@ -35,8 +35,9 @@ TRegistroPlano PlanoC350() {
         .Filhos = {{.Reg = "C370", .ParametrosPai = DaNota()}, {.Reg = "C390", .ParametrosPai = DaNota()}}};
 }
 
-// The terminals, their reductions and each reduction's PIS and COFINS, totalisers, sales with
-// their items and analytic lines. The reductions, their totalisers and the items of a sale are
+// The terminals, their reductions and each reduction's PIS and COFINS, totalisers (each taxed,
+// ST, exempt or untaxed one with the items it totals, C425), sales with their items and analytic
+// lines. The reductions, their totalisers and the items of a sale are
 // the same rows the later layouts read (018/C405, C420, C470); the first generation takes the
 // sales of the categories that take C400.
 TRegistroPlano PlanoC400() {
@@ -46,7 +47,11 @@ TRegistroPlano PlanoC400() {
             .Filhos = {{.Reg = "C405",
                         .ParametrosPai = {{"sequencial_pdv", "SEQUENCIAL_PDV"}},
                         .Filhos = {{.Reg = "C410", .ParametrosPai = daReducao},
-                                   {.Reg = "C420", .ParametrosPai = daReducao},
+                                   {.Reg = "C420",
+                                    .ParametrosPai = daReducao,
+                                    .Filhos = {{.Reg = "C425",
+                                                .ParametrosPai = {{"id_reducao_z", "ID_REDUCAO_Z"},
+                                                                  {"cod_tot_par", "COD_TOT_PAR"}}}}},
                                    {.Reg = "C460",
                                     .ParametrosPai = daReducao,
                                     .Filhos = {{.Reg = "C470",

@@ -93,16 +93,20 @@ TBlocoPlano BlocoG_004() {
     return BlocoG_018();
 }
 
-TBlocoPlano Bloco1_004() {
-    return {.Letra = "1",
-            .Registros = {{.Reg = "1100",
-                           .Filhos = {{.Reg = "1105", .ParametrosPai = {{"id_invoice", "ID_INVOICE"}}}},
-                           .ContaSemLinhas = true},
-                          {.Reg = "1700",
-                           .Filhos = {{.Reg = "1710",
-                                       .ParametrosPai = {{"num_doc_ini", "NUMERO_INICIAL"},
-                                                         {"num_doc_fim", "NUMERO_FINAL"}}}},
-                           .ContaSemLinhas = true}}};
+TBlocoPlano Bloco1_004(const std::string& leiaute) {
+    TBlocoPlano bloco{
+        .Letra = "1",
+        .Registros = {{.Reg = "1100",
+                       .Filhos = {{.Reg = "1105", .ParametrosPai = {{"id_invoice", "ID_INVOICE"}}}},
+                       .ContaSemLinhas = true}}};
+    // The municipal values are written from the layout of 2011 (its sources are of Mato Grosso).
+    if (leiaute == "004") bloco.Registros.push_back({.Reg = "1400", .ContaSemLinhas = true});
+    bloco.Registros.push_back(
+        {.Reg = "1700",
+         .Filhos = {{.Reg = "1710",
+                     .ParametrosPai = {{"num_doc_ini", "NUMERO_INICIAL"}, {"num_doc_fim", "NUMERO_FINAL"}}}},
+         .ContaSemLinhas = true});
+    return bloco;
 }
 
 std::set<std::string, std::less<>> Omitidos004(const std::string& leiaute) {

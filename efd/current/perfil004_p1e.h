@@ -33,8 +33,9 @@ TRegistroPlano PlanoE200_004();
 TRegistroPlano PlanoE520_004();
 // Block G ("004"): the CIAP of the period.
 TBlocoPlano BlocoG_004();
-// Block 1: the exports (1100 with 1105) and the contingency runs (1700 with 1710).
-TBlocoPlano Bloco1_004();
+// Block 1 of the code: the exports (1100 with 1105), Mato Grosso's municipal values ("004" only:
+// 1400) and the contingency runs (1700 with 1710).
+TBlocoPlano Bloco1_004(const std::string& leiaute);
 
 // The registers of the plan a code's table lacks: the CIAP records before "004", the contingency
 // records before "003".

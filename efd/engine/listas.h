@@ -21,6 +21,7 @@ enum TChave : int {
     kChaveMateriais = 6,              // (item code, material) of the materials block 0 lists in 0200
     kChaveInscricoesInvalidas = 7,    // participants whose state registration failed the check
     kChaveItensSemNcm = 8,            // the materials 0200 lists without the NCM their type requires
+    kChaveDescricoesSemNcm = 9,       // the items without material 0200 lists without NCM (description)
     kChaveProdutos = 10,              // the products block 0 lists in 0200
     kChaveUnidades = 11,              // the units block 0 lists in 0190
     kChaveSeriesEcf = 12,             // the fiscal-printer sales whose series the run refuses

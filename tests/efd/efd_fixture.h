@@ -1,16 +1,18 @@
 #pragma once
 // A small database for the EFD tests: one company (two codes of one establishment), an
-// assessment of November 2024 and helpers that run the layout-"018" engine and read the file.
+// assessment of November 2024 and helpers that run the engine and read the file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "efd/current/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
+#include "platform/db/params.h"
 #include "support/arquivo_efd.h"
 #include "tests/support/tempdir.h"
 
@@ -41,6 +43,24 @@ inline std::int64_t Contador(erpdb::Fixture& f) {
                           .tipo = "F",
                           .cpfCnpj = "12345678909",
                           .email = "contador@escritorio.com.br"});
+}
+
+// Bound values of a statement by name.
+inline platform::db::Params Valores(std::initializer_list<std::pair<const char*, platform::Variant>> v) {
+    platform::db::Params p;
+    for (const auto& [k, x] : v)
+        p.set(k, x);
+    return p;
+}
+
+// The November file of `ano` of one company by a layout code's row, read back with its table.
+inline ArquivoEFD GeraNovembro(platform::db::Connection& c, int empresa, const std::string& codigo, int ano,
+                               const TempDir& dir) {
+    const auto caminho = dir / ("efd-" + codigo + ".txt");
+    efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
+    o.Empresas = {empresa};
+    Gera(c, o, efd::PerfilEFD(codigo));
+    return LeArquivoEFD(caminho, codigo);
 }
 
 inline std::string Conteudo(const std::filesystem::path& p) {

@@ -429,6 +429,68 @@ TEST(EfdPrimeiraC100Filhos, ImportWithheldTaxesAndReplacedCoupons) {
     }
 }
 
+// A regular exit whose category takes C114 (a note that replaces fiscal coupons) is situation 08
+// in "004" only, its line carrying what the note holds (Guia Prático 2.0.7, C100 "Exceção 4": the
+// other fields are filled when there is information; CHV_NFE of an own NF-e is required), with
+// C110 and then C114 after it and its C190; an own NF-e of that category keeps C100 and C190
+// alone. "002" and "003" write both as regular notes.
+TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08In004) {
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.ano);
+        const std::int64_t nfe = m.f.document({.empresa = m.empresa,
+                                               .participante = m.cliente,
+                                               .emissao = DateTime::fromCivil(c.ano, 11, 26),
+                                               .itens = {{.material = m.agua,
+                                                          .quantidade = 3,
+                                                          .valorUnitario = 1.8,
+                                                          .cfop = 5929,
+                                                          .cstIcms = "060",
+                                                          .aliquotaIcms = 0}}});
+        m.Executa(
+            "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 905 WHERE ID_NOTA_FISCAL = :n",
+            Mes::Valores({{"n", nfe}}));
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(c.codigo, dir);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const std::string situacao = c.codigo == "004" ? "08" : "00";
+
+        const auto papel = Sob(a, m, m.cupom, "C100");
+        ASSERT_EQ(papel.size(), 1u);
+        EXPECT_EQ(papel[0].Campo("COD_SIT"), situacao);
+        EXPECT_EQ(papel[0].Campo("COD_PART"), std::to_string(m.cliente));
+        EXPECT_EQ(papel[0].Campo("CHV_NFE"), "");
+        EXPECT_EQ(papel[0].Campo("DT_DOC"), "2511" + std::to_string(c.ano));
+        EXPECT_EQ(papel[0].Campo("VL_DOC"), "3,60");
+        const auto c110 = Sob(a, m, m.cupom, "C110");
+        const auto c114 = Sob(a, m, m.cupom, "C114");
+        ASSERT_EQ(c110.size(), 1u);
+        ASSERT_EQ(c114.size(), 1u);
+        EXPECT_LT(c110[0].Numero, c114[0].Numero);
+        ASSERT_EQ(Sob(a, m, m.cupom, "C190").size(), 1u);
+        EXPECT_GT(Sob(a, m, m.cupom, "C190")[0].Numero, c114[0].Numero);
+
+        const auto propria = Sob(a, m, nfe, "C100");
+        ASSERT_EQ(propria.size(), 1u);
+        EXPECT_EQ(propria[0].Campo("COD_SIT"), situacao);
+        const std::string chave =
+            m.f.connection()
+                .selectValue("SELECT CHAVE_ACESSO FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :n",
+                             Mes::Valores({{"n", nfe}}))
+                .asString();
+        EXPECT_EQ(propria[0].Campo("CHV_NFE"), chave);
+        EXPECT_EQ(propria[0].Campo("VL_DOC"), "5,40");
+        EXPECT_TRUE(Sob(a, m, nfe, "C110").empty());
+        EXPECT_TRUE(Sob(a, m, nfe, "C170").empty());
+        EXPECT_EQ(Sob(a, m, nfe, "C190").size(), 1u);
+        // Every other note keeps its situation.
+        for (const auto& l : a.Registros("C100")) {
+            if (l.Campo("NUM_DOC") == m.NumDoc(m.cupom) || l.Campo("NUM_DOC") == m.NumDoc(nfe)) continue;
+            EXPECT_NE(l.Campo("COD_SIT"), "08") << l.Campo("NUM_DOC");
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -201,6 +201,53 @@ TEST(EfdPrimeiraConsumidor, EachFamilyFromItsOwnStatementBySeriesAndDay) {
             << l.Campo("COD_ITEM");
 }
 
+// Each partial totaliser of the reduction with items is followed by the items it totals (C425,
+// Guia Prático 2.0.7: required for "Tnnnn", "xxTnnnn", "Fn", "In", "Nn"): the taxed coupon's
+// biscuits under "01T1800", a coupon of sauce under ST under "F1"; the cancellations ("Can-T")
+// have none, nor the cancelled coupon. Figures by hand: 4 boxes at 10,00 and 2 units at 10,00.
+TEST(EfdPrimeiraConsumidor, TotalisersOfTheReductionListTheirItems) {
+    MesConsumidor m(2011);
+    const std::int64_t st = m.f.document({.empresa = m.empresa,
+                                          .modelo = "2D",
+                                          .serie = "ECF",
+                                          .emissao = m.Dia(10),
+                                          .itens = {{.material = m.molho,
+                                                     .quantidade = 2,
+                                                     .valorUnitario = 10,
+                                                     .cfop = 5405,
+                                                     .cstIcms = "060",
+                                                     .aliquotaIcms = 0}}});
+    m.Categoria(st, 0, 0, 1, 71);
+    m.f.connection().execute(
+        "INSERT INTO OBRIX_FIS.REDUCAO_Z_ITEM (ID_REDUCAO_Z_ITEM, ID_REDUCAO_Z, CODIGO_TOTALIZADOR, "
+        "VALOR_ACUMULADO) VALUES (51, 5, '01T1800', 40), (52, 5, 'F1', 20), (53, 5, 'Can-T', 10)");
+    TempDir dir;
+    const ArquivoEFD a = m.Arquivo("004", dir);
+    EXPECT_EQ(VerificaArquivoEFD(a, "004"), std::vector<std::string>{});
+
+    auto produto = [&](std::int64_t material) {
+        return m.f.connection()
+            .selectValue("SELECT MIN(CODIGO_PRODUTO) FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
+                         std::to_string(material))
+            .asString();
+    };
+    std::vector<std::string> linhas;
+    std::string totalizador;
+    for (const auto& l : a.Linhas) {
+        if (l.Reg() == "C420") totalizador = l.Campo("COD_TOT_PAR");
+        if (l.Reg() == "C425")
+            linhas.push_back(totalizador + ">" + l.Campo("COD_ITEM") + "|" + l.Campo("QTD") + "|" +
+                             l.Campo("UNID") + "|" + l.Campo("VL_ITEM"));
+    }
+    EXPECT_EQ(linhas, (std::vector<std::string>{"01T1800>" + produto(m.biscoito) + "|4,000|CX|40,00",
+                                                "F1>" + produto(m.molho) + "|2,000|UN|20,00"}));
+    // Each C425 right under its own C420 (the totalisers in code order: 01T1800, Can-T, F1).
+    std::vector<std::string> ordem;
+    for (const auto& l : a.Linhas)
+        if (l.Reg() == "C420" || l.Reg() == "C425") ordem.push_back(l.Reg());
+    EXPECT_EQ(ordem, (std::vector<std::string>{"C420", "C425", "C420", "C420", "C425"}));
+}
+
 // The observation codes by layout code: the bill's text gives D590 the code 0450/0460 list, zero
 // padded, in "002" and "003"; "004" names it only through COD_INF of a category that takes 0450.
 TEST(EfdPrimeiraConsumidor, ObservationCodesPerLayoutCode) {

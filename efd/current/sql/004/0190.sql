@@ -1,6 +1,7 @@
 /* Q_Registro0190 of the first generation: each unit an item line names (C170), the inventory
-   units of their items (0200 UNID_INV) and the units of the inventory's lines (the products of
-   key 10, the materials of key 6, the units of key 11). */
+   units of their items (0200 UNID_INV), the units of the inventory's lines (the products of
+   key 10, the materials of key 6, the units of key 11) and, when the layout writes 1400
+   (:escreve_1400), the units of the items of its municipal values and of their materials. */
 SELECT '0190' REG,
        U.UNIDADE_MEDIDA UNID,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(U.DESCRICAO), 1, 60), U.UNIDADE_MEDIDA) DESCR
@@ -38,5 +39,12 @@ SELECT '0190' REG,
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = P.CODIGO_MATERIAL
          WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 10)
         UNION
-        SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 11)
+        SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 11
+        UNION
+        SELECT NVL(M.UNIDADE_MEDIDA, V.UNIDADE_MEDIDA)
+          FROM OBRIX_FIS.V_EFD_VALOR_1400_PRIMEIRA V
+          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = V.CODIGO_MATERIAL
+         WHERE :escreve_1400 = 1
+           AND V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1)
  ORDER BY U.UNIDADE_MEDIDA

@@ -1,22 +1,34 @@
-/* Q_Registro0200 of the first generation: each item an item line names (C170) and each item of
-   the inventory's lines (the products of key 10, the materials of key 6), once, by its code: the
-   product code, else "M" and the material code. ALIQ_ICMS is the material's internal rate. */
+/* Q_Registro0200 of the first generation: each item an item line names (C170), each item of the
+   inventory's lines (the products of key 10, the materials of key 6) and, when the layout writes
+   1400 (:escreve_1400), each item of its municipal values (the producers' items, the freight
+   service "SERVICO TRANSPORTE"), once, by its code: the product code, else "M" and the material
+   code. ALIQ_ICMS is the material's internal rate. An item of a type that requires an NCM and has
+   none is written with a blank COD_NCM and SEM_NCM 1: the run lists it (key 8 by its material,
+   CODIGO_MATERIAL; key 9 by the note's description, DESCRICAO_ITEM, when it has no material). */
 SELECT '0200' REG,
        X.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, X.DESCRICAO)))), 1, 250) DESCR_ITEM,
        NVL(SUBSTR(TRIM(NVL(PR.CODIGO_BARRA, M.CODIGO_BARRA)), 1, 250), ' ') COD_BARRA,
        ' ' COD_ANT_ITEM,
        NVL(M.UNIDADE_MEDIDA, X.UNIDADE) UNID_INV,
-       NVL(M.CODIGO_TIPO_EFD, DECODE(X.CODIGO_PRODUTO, NULL, '07', '04')) TIPO_ITEM,
+       NVL(M.CODIGO_TIPO_EFD, NVL(X.TIPO_ITEM, DECODE(X.CODIGO_PRODUTO, NULL, '07', '04'))) TIPO_ITEM,
        NVL(SUBSTR(OBRIX.SO_NUMERO(NVL(M.NCM, X.NCM)), 1, 8), ' ') COD_NCM,
        NVL(M.EX_IPI, ' ') EX_IPI,
-       NVL(SUBSTR(OBRIX.SO_NUMERO(NVL(M.NCM, X.NCM)), 1, 2), ' ') COD_GEN,
+       NVL(SUBSTR(OBRIX.SO_NUMERO(NVL(M.NCM, X.NCM)), 1, 2), NVL(X.COD_GEN, ' ')) COD_GEN,
        NVL(SUBSTR(M.COD_LST, 1, 4), ' ') COD_LST,
-       NVL(REPLACE(TO_CHAR(TRUNC(M.ALIQUOTA_ICMS_INTERNA, 2), 'FM990.00'), '.', ','), ' ') ALIQ_ICMS
+       NVL(REPLACE(TO_CHAR(TRUNC(M.ALIQUOTA_ICMS_INTERNA, 2), 'FM990.00'), '.', ','),
+           DECODE(X.TIPO_ITEM, '09', '0,00', ' ')) ALIQ_ICMS,
+       NVL(X.CODIGO_MATERIAL, PR.CODIGO_MATERIAL) CODIGO_MATERIAL,
+       X.DESCRICAO DESCRICAO_ITEM,
+       CASE WHEN SUBSTR(OBRIX.SO_NUMERO(NVL(M.NCM, X.NCM)), 1, 8) IS NOT NULL THEN 0
+            WHEN NVL(M.CODIGO_TIPO_EFD, NVL(X.TIPO_ITEM, DECODE(X.CODIGO_PRODUTO, NULL, '07', '04')))
+                 IN ('07', '08', '09', '10', '99') THEN 0
+            ELSE 1 END SEM_NCM
   FROM (SELECT Y.COD_ITEM, MAX(Y.CODIGO_MATERIAL) CODIGO_MATERIAL, MAX(Y.CODIGO_PRODUTO) CODIGO_PRODUTO,
-               MAX(Y.DESCRICAO) DESCRICAO, MAX(Y.UNIDADE) UNIDADE, MAX(Y.NCM) NCM
+               MAX(Y.DESCRICAO) DESCRICAO, MAX(Y.UNIDADE) UNIDADE, MAX(Y.NCM) NCM, MAX(Y.TIPO_ITEM) TIPO_ITEM,
+               MAX(Y.COD_GEN) COD_GEN
           FROM (SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM, I.CODIGO_MATERIAL,
-                       I.CODIGO_PRODUTO, I.DESCRICAO, I.UNIDADE_MEDIDA UNIDADE, I.NCM
+                       I.CODIGO_PRODUTO, I.DESCRICAO, I.UNIDADE_MEDIDA UNIDADE, I.NCM, NULL TIPO_ITEM, NULL COD_GEN
                   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
@@ -27,13 +39,22 @@ SELECT '0200' REG,
                    AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
                    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
-                SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL
+                SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL, NULL,
+                       NULL
                   FROM OBRIX_VEN.PRODUTO P
                  WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 10)
                 UNION ALL
-                SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL
+                SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL,
+                       NULL, NULL
                   FROM OBRIX_MAT.MATERIAL M
-                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)) Y
+                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)
+                UNION ALL
+                SELECT V.COD_ITEM, V.CODIGO_MATERIAL, V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM,
+                       V.TIPO_ITEM, V.COD_GEN
+                  FROM OBRIX_FIS.V_EFD_VALOR_1400_PRIMEIRA V
+                 WHERE :escreve_1400 = 1
+                   AND V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1) Y
          GROUP BY Y.COD_ITEM) X
   LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = X.CODIGO_MATERIAL
   LEFT JOIN OBRIX_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = X.CODIGO_PRODUTO

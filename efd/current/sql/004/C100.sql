@@ -3,13 +3,17 @@
    denied note keeps REG to NUM_DOC and the key of an NF-e only. IND_FRT by the published table of
    the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no freight) from the
    note's freight mode (0 the issuer, 1 the addressee, 2 third parties, 9 none). VL_MERC is the
-   goods' value; the totals are the sums of the note's items. */
+   goods' value; the totals are the sums of the note's items. With :cod_sit_08 (layout "004"), a
+   regular exit whose category takes C114 (a note that replaces fiscal coupons) is situation 08,
+   issued under a specific rule; its line carries what the note holds, as any other (Guia Prático
+   2.0.7, C100 "Exceção 4": the other fields are filled when there is information, and CHV_NFE
+   of an own NF-e is required). */
 SELECT 'C100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(N.ID_ENTIDADE) END COD_PART,
        TRIM(N.MODELO) COD_MOD,
-       N.COD_SIT_NOTA COD_SIT,
+       N.COD_SIT,
        NVL(TRIM(N.SERIE), ' ') SER,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_DOC,
        CASE WHEN TRIM(N.MODELO) = '55' THEN NVL(TRIM(N.CHAVE_ACESSO), ' ') ELSE ' ' END CHV_NFE,
@@ -40,8 +44,12 @@ SELECT 'C100' REG,
        CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC170 = 1 AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
             THEN 1 ELSE 0 END GERA_ITENS,
        CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC190 = 1 THEN 1 ELSE 0 END GERA_ANALITICO
-  FROM (SELECT V.*, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA
+  FROM (SELECT V.*, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA,
+               CASE WHEN :cod_sit_08 = 1 AND V.COD_SIT_NOTA = '00' AND V.TIPO_DOCUMENTO = 1
+                         AND R.EFD_REGISTROC114 = 1 THEN '08'
+                    ELSE V.COD_SIT_NOTA END COD_SIT
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
+          LEFT JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1

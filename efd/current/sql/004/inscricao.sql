@@ -1,6 +1,7 @@
 /* Q_Inscricao of the first generation: the inconsistencies its run found, one section per kind,
    grouped with a count: the participants whose state registration failed the check (key 7), the
-   materials without NCM (key 8) and the fiscal-printer notes whose series has no equipment (key
+   materials without NCM (key 8), the items without material and NCM of the period's notes by
+   their description (key 9; each item once) and the fiscal-printer notes whose series has no equipment (key
    12, "004" only: "003" empties it and fills nothing) and the company whose inventory lines
    (H010) were written without the account COD_CTA requires (key 20). Only the keys these layouts' runs empty
    are read. */
@@ -17,6 +18,15 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                TO_CHAR(M.CODIGO_MATERIAL), M.NOME, ' ', ' '
           FROM OBRIX_MAT.MATERIAL M
          WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 8)
+        UNION ALL
+        SELECT DISTINCT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
+               NVL(TO_CHAR(I.CODIGO_MATERIAL), I.CODIGO_PRODUTO), I.DESCRICAO, ' ', ' '
+          FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
+           AND I.DESCRICAO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 9)
+           AND SUBSTR(OBRIX.SO_NUMERO(I.NCM), 1, 8) IS NULL
         UNION ALL
         SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
                'Número Nota Saída', 'Serie Nota ', ' ', ' ', N.DOCUMENTO, N.SERIE, ' ', ' '

@@ -1,11 +1,13 @@
 /* Q_RegistroC420: the partial totalisers of one Z reduction (:id_reducao_z); a totaliser with tax
-   load carries its number and description. */
+   load carries its number and description. ID_REDUCAO_Z (not written) is read by the items of a
+   totaliser (C425). */
 SELECT 'C420' REG,
        SUBSTR(I.CODIGO_TOTALIZADOR, 1, 7) COD_TOT_PAR,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ACUMULADO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VLR_ACUM_TOT,
        CASE WHEN NVL(MAX(T.POSSUI_CARGA_TRIBUTARIA), 0) <> 0 THEN SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1) ELSE ' ' END NR_TOT,
        CASE WHEN NVL(MAX(T.POSSUI_CARGA_TRIBUTARIA), 0) <> 0
-            THEN SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1) || ' - ' || MAX(T.DESCRICAO) ELSE ' ' END DESCR_NR_TOT
+            THEN SUBSTR(I.CODIGO_TOTALIZADOR, 2, 1) || ' - ' || MAX(T.DESCRICAO) ELSE ' ' END DESCR_NR_TOT,
+       MAX(I.ID_REDUCAO_Z) ID_REDUCAO_Z
   FROM OBRIX_FIS.REDUCAO_Z_ITEM I
   LEFT JOIN OBRIX_FIS.TIPO_TOTALIZADOR_ECF T ON T.CODIGO_TOTALIZADOR = I.CODIGO_TOTALIZADOR
  WHERE I.ID_REDUCAO_Z = :id_reducao_z
