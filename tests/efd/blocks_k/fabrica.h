@@ -66,9 +66,7 @@ struct Fabrica {
     }
     void Sql(const std::string& sql) { f.connection().execute(sql); }
     void Sql(const std::string& sql, Valores valores) {
-        platform::db::Params p;
-        for (const auto& [nome, valor] : valores)
-            p.set(nome, valor);
+        platform::db::Params p = efdtest::Valores(valores);
         f.connection().execute(sql, p);
     }
 
