@@ -135,6 +135,9 @@ void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017
     // No joint-production records in the block K model of "010" to "013": a joint-production
     // order is written as production (K230 with its K235, K250 with its K255).
     r010.ConjuntaComoProducao = true;
+    // K235 COD_INS_SUBST names the technical sheet's input that the consumed item stands in for
+    // ("010" to "013"; the rows from "014" on write it blank).
+    r010.InsumoSubstituido = true;
     // One establishment: the run's company, as the file of 2016 names one CNPJ and one
     // registration for every document it carries.
     r010.Escopo = TEscopoEmpresas::Empresa;

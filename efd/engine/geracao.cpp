@@ -173,6 +173,7 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     parametros_.set("casas_vl_unit_produto", perfil.CasasValorUnitarioProduto);
     parametros_.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
     parametros_.set("ind_mov_do_item", perfil.MovimentoDoItem ? 1 : 0);
+    parametros_.set("insumo_substituido", perfil.InsumoSubstituido ? 1 : 0);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }

@@ -149,6 +149,10 @@ struct TPerfilEFD {
     // stated it) instead of 1 on every line. The statements read it as the run value
     // ind_mov_do_item (1 or 0).
     bool MovimentoDoItem = false;
+    // K235 COD_INS_SUBST names the input of the K230 product's technical sheet that the consumed
+    // item stands in for ("M" and its material; blank without one) instead of blank on every line.
+    // The statements read it as the run value insumo_substituido (1 or 0).
+    bool InsumoSubstituido = false;
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
     // The decimals a product's unit value of the system's stock (H010 VL_UNIT, written with the

@@ -179,7 +179,11 @@ TEST(EfdLeiautes010BlocoK, SubstitutedInputOfTheTechnicalSheet) {
                      "|K235|06112024|" + bandeja.codigo + "|3,000||",
                      "|K235|08112024|" + filmeLargo.codigo + "|2,000|" + filmeSubst + "|"};
     };
-    EXPECT_EQ(Linhas(GeraCodigo(p, "018"), {"K230", "K235"}), consumo("", ""));
+    // The codes from "014" on write COD_INS_SUBST blank, with the same lines.
+    for (const char* codigo : {"014", "015", "016", "017", "018"}) {
+        SCOPED_TRACE(codigo);
+        EXPECT_EQ(Linhas(GeraCodigo(p, codigo), {"K230", "K235"}), consumo("", ""));
+    }
     for (const char* codigo : {"010", "011", "012", "013"}) {
         SCOPED_TRACE(codigo);
         const ArquivoEFD a = GeraCodigo(p, codigo);

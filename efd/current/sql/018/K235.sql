@@ -3,16 +3,24 @@
    order's consumption is written once; an order of several products gives it to its first
    product), from warehouses of the establishment group; the date is the latest service, never
    before the range's start. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not
-   written. */
+   written.
+   COD_INS_SUBST is blank unless the layout names the substituted input (:insumo_substituido 1,
+   "010" to "013"): then it is the input of the K230 product's technical sheet that the
+   requisitioned material stands in for ("M" and its material, as 0210 names it; blank without one).
+   With the switch off the join matches no row: the substituted input is null on every row and
+   splits no line. */
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(MAX(R.DATA_ATENDIMENTO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
        REPLACE(TO_CHAR(SUM(R.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
-       ' ' COD_INS_SUBST,
+       CASE WHEN S.CODIGO_MATERIAL_SUBSTITUIDO IS NULL THEN ' ' ELSE 'M' || TO_CHAR(S.CODIGO_MATERIAL_SUBSTITUIDO) END COD_INS_SUBST,
        R.CODIGO_MATERIAL,
        R.UNIDADE_MEDIDA UNID,
        'M' TIPO
   FROM OBRIX_FIS.V_EFD_K_REQUISICAO R
+  LEFT JOIN OBRIX_FIS.V_EFD_K_INSUMO_SUBSTITUIDO S
+   ON :insumo_substituido = 1 AND S.SEQUENCIAL_PRODUTO = :sequencial_produto
+  AND S.CODIGO_MATERIAL_SUBSTITUTO = R.CODIGO_MATERIAL
  WHERE R.DATA_ATENDIMENTO BETWEEN :dt_inicio AND :dt_final
    AND R.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
    AND (R.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
@@ -30,6 +38,6 @@ SELECT 'K235' REG,
                       AND E0.DATA_CANCELAMENTO IS NULL AND E0.SEQUENCIAL_PRODUTO < :sequencial_produto)
    AND NOT EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I0
                     WHERE I0.ID_TABELA_PCP = R.ID_TABELA_PCP AND I0.SEQUENCIAL_PRODUTO < :sequencial_produto)
- GROUP BY R.CODIGO_MATERIAL, R.UNIDADE_MEDIDA
+ GROUP BY R.CODIGO_MATERIAL, R.UNIDADE_MEDIDA, S.CODIGO_MATERIAL_SUBSTITUIDO
 HAVING SUM(R.QUANTIDADE) > 0
  ORDER BY MAX(R.DATA_ATENDIMENTO), R.CODIGO_MATERIAL

@@ -3,12 +3,17 @@
    group, of products registered as raw material of the group of the K230 product (the product
    itself, and weighings of a leftover lot, left out). The produced weight is spread over the
    weighed products by each one's share of the weighed total; a range without weight consumes
-   nothing. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not written. */
+   nothing. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not written.
+   COD_INS_SUBST is blank unless the layout names the substituted input (:insumo_substituido 1,
+   "010" to "013"): then it is the input of the K230 product's technical sheet that the weighed
+   product stands in for ("M" and its material, as 0210 names it; blank without one). With the
+   switch off the join matches no row: the substituted input is null on every row and splits no
+   line. */
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(D.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        D.COD_ITEM,
        REPLACE(TO_CHAR(ROUND(:peso_produzido * D.PESO / D.PESO_TOTAL, 6), 'FM9999999999999990.000'), '.', ',') QTD,
-       ' ' COD_INS_SUBST,
+       CASE WHEN D.SUBSTITUIDO IS NULL THEN ' ' ELSE 'M' || TO_CHAR(D.SUBSTITUIDO) END COD_INS_SUBST,
        D.CODIGO_MATERIAL,
        D.UNID,
        D.TIPO
@@ -18,9 +23,13 @@ SELECT 'K235' REG,
                NVL(P.TIPO_MATERIAL, 'P') TIPO,
                SUM(W.PESO) PESO,
                SUM(SUM(W.PESO)) OVER () PESO_TOTAL,
-               MAX(W.DATA_MOVIMENTO) ULTIMA
+               MAX(W.DATA_MOVIMENTO) ULTIMA,
+               S.CODIGO_MATERIAL_SUBSTITUIDO SUBSTITUIDO
           FROM OBRIX_FIS.V_EFD_K_DESOSSA W
           JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = W.SEQUENCIAL_PRODUTO
+          LEFT JOIN OBRIX_FIS.V_EFD_K_INSUMO_SUBSTITUIDO S
+           ON :insumo_substituido = 1 AND S.SEQUENCIAL_PRODUTO = :sequencial_produto
+          AND S.CODIGO_MATERIAL_SUBSTITUTO = P.CODIGO_MATERIAL
          WHERE W.DATA_MOVIMENTO BETWEEN :dt_inicio AND :dt_final
            AND W.CODIGO_FAMILIA IS NOT NULL
            AND (W.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
@@ -32,7 +41,8 @@ SELECT 'K235' REG,
                          JOIN OBRIX_VEN.PRODUTO K ON K.CODIGO_GRUPO = G.CODIGO_GRUPO
                         WHERE K.SEQUENCIAL_PRODUTO = :sequencial_produto
                           AND G.SEQUENCIAL_PRODUTO = W.SEQUENCIAL_PRODUTO)
-         GROUP BY P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, NVL(P.TIPO_MATERIAL, 'P')) D
+         GROUP BY P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, NVL(P.TIPO_MATERIAL, 'P'),
+                  S.CODIGO_MATERIAL_SUBSTITUIDO) D
  WHERE D.PESO_TOTAL > 0
    AND D.PESO > 0
  ORDER BY D.COD_ITEM

@@ -4,12 +4,17 @@
    produced weight over the group's production weight of the range (yield lots and product
    weighings of manual origin, manual stock entries of manual orders, carcass weights; joint
    production left out unless :conjunta_como_producao). A group without production weight in the range consumes nothing. UNID,
-   CODIGO_MATERIAL and TIPO are read by the collection pass, not written. */
+   CODIGO_MATERIAL and TIPO are read by the collection pass, not written.
+   COD_INS_SUBST is blank unless the layout names the substituted input (:insumo_substituido 1,
+   "010" to "013"): then it is the input of the K230 product's technical sheet that the received
+   product stands in for ("M" and its material, as 0210 names it; blank without one). With the
+   switch off the join matches no row: the substituted input is null on every row and splits no
+   line. */
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(R.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        H.COD_ITEM,
        REPLACE(TO_CHAR(ROUND(H.CABECAS * :peso_produzido / R.PESO, 6), 'FM9999999999999990.000'), '.', ',') QTD,
-       ' ' COD_INS_SUBST,
+       CASE WHEN S.CODIGO_MATERIAL_SUBSTITUIDO IS NULL THEN ' ' ELSE 'M' || TO_CHAR(S.CODIGO_MATERIAL_SUBSTITUIDO) END COD_INS_SUBST,
        H.CODIGO_MATERIAL,
        H.UNID,
        H.TIPO
@@ -31,5 +36,8 @@ SELECT 'K235' REG,
            AND Y.CODIGO_GRUPO = (SELECT K.CODIGO_GRUPO FROM OBRIX_VEN.PRODUTO K
                                   WHERE K.SEQUENCIAL_PRODUTO = :sequencial_produto)) R
     ON 1 = 1
+  LEFT JOIN OBRIX_FIS.V_EFD_K_INSUMO_SUBSTITUIDO S
+   ON :insumo_substituido = 1 AND S.SEQUENCIAL_PRODUTO = :sequencial_produto
+  AND S.CODIGO_MATERIAL_SUBSTITUTO = H.CODIGO_MATERIAL
  WHERE R.PESO > 0
  ORDER BY R.ULTIMA, H.COD_ITEM

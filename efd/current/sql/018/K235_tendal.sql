@@ -2,17 +2,24 @@
    production lots of the K230 product cut from carcass weighings, of the line's own orders (its
    cost order and grouping; not joint production unless :conjunta_como_producao), in warehouses of the establishment group, each
    lot once, per species product.
-   UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not written. */
+   UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not written.
+   COD_INS_SUBST is blank unless the layout names the substituted input (:insumo_substituido 1,
+   "010" to "013"): then it is the input of the K230 product's technical sheet that the carcass
+   stands in for ("M" and its material, as 0210 names it; blank without one). With the switch off
+   the join matches no row: the substituted input is null on every row and splits no line. */
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(MAX(Q.DATA_PRODUCAO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        P.CODIGO_PRODUTO COD_ITEM,
        REPLACE(TO_CHAR(SUM(Q.PESO), 'FM9999999999999990.000'), '.', ',') QTD,
-       ' ' COD_INS_SUBST,
+       CASE WHEN S.CODIGO_MATERIAL_SUBSTITUIDO IS NULL THEN ' ' ELSE 'M' || TO_CHAR(S.CODIGO_MATERIAL_SUBSTITUIDO) END COD_INS_SUBST,
        P.CODIGO_MATERIAL,
        P.UNIDADE_MEDIDA UNID,
        NVL(P.TIPO_MATERIAL, 'P') TIPO
   FROM OBRIX_FIS.V_EFD_K_QUARTEIO Q
   JOIN OBRIX_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = Q.PRODUTO_ESPECIE
+  LEFT JOIN OBRIX_FIS.V_EFD_K_INSUMO_SUBSTITUIDO S
+   ON :insumo_substituido = 1 AND S.SEQUENCIAL_PRODUTO = :sequencial_produto
+  AND S.CODIGO_MATERIAL_SUBSTITUTO = P.CODIGO_MATERIAL
  WHERE Q.SEQUENCIAL_PRODUTO = :sequencial_produto
    AND Q.DATA_PRODUCAO BETWEEN :dt_inicio AND :dt_final
    AND (Q.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
@@ -22,6 +29,7 @@ SELECT 'K235' REG,
             WHEN 0 THEN TO_CHAR(Q.PROGRAMACAO, 'YYYYMM')
             WHEN 1 THEN TO_CHAR(Q.PROGRAMACAO, 'YYYYMMDD')
             ELSE TO_CHAR(Q.ID_TABELA_PCP) END = :agrupamento
- GROUP BY P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, NVL(P.TIPO_MATERIAL, 'P')
+ GROUP BY P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.UNIDADE_MEDIDA, NVL(P.TIPO_MATERIAL, 'P'),
+          S.CODIGO_MATERIAL_SUBSTITUIDO
 HAVING SUM(Q.PESO) > 0
  ORDER BY P.CODIGO_PRODUTO
