@@ -168,4 +168,60 @@ TEST(EfdLeiautes014a016, EachAdjustmentDocumentCarriesItsOwnModelAndIssuer) {
     }
 }
 
+// The FUNDERSUL of an outgoing transport document of an establishment of Mato Grosso do Sul: its
+// D197 line carries the adjustment code of the establishment's fiscal-book parameters (a code of
+// the informant's state, as the PVA checks it), in every code; an establishment of another state
+// writes no FUNDERSUL line.
+TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustmentCode) {
+    erpdb::Fixture f;
+    auto& c = f.connection();
+    const int ms = f.company({.razaoSocial = "Frigorifico Pantanal Ltda",
+                              .uf = "MS",
+                              .cep = "79002-000",
+                              .cidade = "Campo Grande",
+                              .codigoMunicipioIbge = "5002704"});
+    const int sp = f.company({.razaoSocial = "Transportes Paulista Ltda"});
+    const auto tomador = f.participant({.nome = "Cliente Frete Ltda"});
+    c.execute("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (901, "
+              "'Fretes')");
+    c.execute("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, "
+              "CODIGO_AJUSTE_FUNDERSUL) "
+              "VALUES (901, " +
+              std::to_string(ms) + ", 'MS70000002')");
+    auto codigos = Anteriores();
+    codigos.emplace_back("018", &efd::Perfil018());
+    for (const int empresa : {ms, sp}) {
+        SCOPED_TRACE(empresa);
+        const auto apuracao = f.assessment({.empresa = empresa});
+        const auto cte =
+            f.document({.empresa = empresa,
+                        .participante = tomador,
+                        .modelo = "57",
+                        .observacoesLivro = {"Recolhimento da contribuição destinada ao FUNDERSUL"},
+                        .itens = {{.valorUnitario = 500, .cfop = 5353, .aliquotaIcms = 12}}});
+        const std::string nf = std::to_string(cte);
+        c.execute("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_FUNDERSUL = 12.5 WHERE ID_NOTA_FISCAL = " + nf);
+        c.execute(
+            "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 901 WHERE ID_NOTA_FISCAL = " + nf);
+        for (const auto& [codigo, perfil] : codigos) {
+            SCOPED_TRACE(codigo);
+            TempDir dir;
+            efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string());
+            Gera(c, o, *perfil);
+            const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
+            EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+            std::vector<std::string> d197;
+            for (const auto& l : arq.Registros("D197")) {
+                std::string linha;
+                for (const auto& campo : l.Campos)
+                    linha += campo + "|";
+                d197.push_back(linha);
+            }
+            EXPECT_EQ(d197, empresa == ms
+                                ? std::vector<std::string>{"D197|MS70000002|||0,00|0,00|12,50|0,00|"}
+                                : std::vector<std::string>{});
+        }
+    }
+}
+
 } // namespace
