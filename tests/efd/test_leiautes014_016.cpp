@@ -224,4 +224,32 @@ TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustment
     }
 }
 
+// Two company codes of one CNPJ: "014" and "015" read the documents of the run company alone,
+// "016" those of every company of its CNPJ.
+TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
+    const int b = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto cliente = f.participant({.nome = "Cliente Ltda"});
+    const auto mat = f.item({.nome = "Parafuso"});
+    f.document({.empresa = a, .participante = cliente, .documento = "101", .itens = {{.material = mat}}});
+    f.document({.empresa = b, .participante = cliente, .documento = "202", .itens = {{.material = mat}}});
+    const std::map<std::string, std::vector<std::string>> esperado = {
+        {"014", {"101"}}, {"015", {"101"}}, {"016", {"101", "202"}}};
+    for (const auto& [codigo, perfil] : Anteriores()) {
+        SCOPED_TRACE(codigo);
+        TempDir dir;
+        efd::TOpcoesEFD o = Opcoes(a, apuracao, (dir / "efd.txt").string());
+        Gera(f.connection(), o, *perfil);
+        const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
+        EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+        std::vector<std::string> numeros;
+        for (const auto& l : arq.Registros("C100"))
+            numeros.push_back(l.Campo(7));
+        std::sort(numeros.begin(), numeros.end());
+        EXPECT_EQ(numeros, esperado.at(codigo));
+    }
+}
+
 } // namespace
