@@ -197,7 +197,8 @@ TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustment
             f.document({.empresa = empresa,
                         .participante = tomador,
                         .modelo = "57",
-                        .observacoesLivro = {"Recolhimento da contribuição destinada ao FUNDERSUL"},
+                        .observacoesLivro = {"Recolhimento da contribuição destinada ao FUNDERSUL",
+                                             "Frete pago\r\nna origem\nICMS | art. 12"},
                         .itens = {{.valorUnitario = 500, .cfop = 5353, .aliquotaIcms = 12}}});
         const std::string nf = std::to_string(cte);
         c.execute("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_FUNDERSUL = 12.5 WHERE ID_NOTA_FISCAL = " + nf);
@@ -217,6 +218,10 @@ TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustment
                     linha += campo + "|";
                 d197.push_back(linha);
             }
+            // The observation texts as in "018": line feeds, returns and pipes become blanks.
+            EXPECT_EQ(arq.Valores("D195", std::size_t{2}),
+                      (std::vector<std::string>{"Recolhimento da contribuição destinada ao FUNDERSUL",
+                                                "Frete pago  na origem ICMS   art. 12"}));
             EXPECT_EQ(d197, empresa == ms
                                 ? std::vector<std::string>{"D197|MS70000002|||0,00|0,00|12,50|0,00|"}
                                 : std::vector<std::string>{});
@@ -249,6 +254,43 @@ TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
             numeros.push_back(l.Campo(7));
         std::sort(numeros.begin(), numeros.end());
         EXPECT_EQ(numeros, esperado.at(codigo));
+    }
+}
+
+// A company of profile "B": its incoming electricity bills are written in C500 by every code, its
+// outgoing bills of model 06 by none (they are not restricted by profile alone).
+TEST(EfdLeiautes014a016, ProfileBKeepsIncomingBillsAndLeavesOutItsOutgoingOnes) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .perfilEfd = "B"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto concessionaria = f.participant({.nome = "Energia Eletrica SA"});
+    const auto consumidor = f.participant({.nome = "Cliente Ltda"});
+    f.document({.empresa = a,
+                .saida = false,
+                .participante = concessionaria,
+                .modelo = "06",
+                .codigoTipoLigacao = 1,
+                .codigoGrupoTensao = 8,
+                .itens = {{.valorUnitario = 250, .cfop = 1253}}});
+    f.document({.empresa = a,
+                .participante = consumidor,
+                .modelo = "06",
+                .codigoTipoLigacao = 1,
+                .codigoGrupoTensao = 8,
+                .itens = {{.valorUnitario = 90, .cfop = 5253}}});
+    for (const auto& [codigo, perfil] : Anteriores()) {
+        SCOPED_TRACE(codigo);
+        TempDir dir;
+        efd::TOpcoesEFD o = Opcoes(a, apuracao, (dir / "efd.txt").string());
+        Gera(f.connection(), o, *perfil);
+        const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
+        EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+        std::vector<std::string> c500;
+        for (const auto& l : arq.Registros("C500"))
+            c500.push_back(l.Campo(1) + "|" + l.Campo(3) + "|" + std::to_string(l.Campos.size()));
+        // IND_OPER, the participant and the field count of the code's layout.
+        EXPECT_EQ(c500, std::vector<std::string>{"0|" + std::to_string(concessionaria) + "|" +
+                                                 (codigo == "016" ? "40" : "33")});
     }
 }
 
