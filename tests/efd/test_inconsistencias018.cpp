@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "efd/current/inconsistencias.h"
-#include "efd/current/perfil016.h"
 #include "efd/current/perfil018.h"
 #include "efd_fixture.h"
 
@@ -158,19 +157,20 @@ TEST_F(Inconsistencias018, TheIntermediarySectionsOnlyWhereTheLayoutWrites1601) 
     const auto operadora = f.participant({.nome = "Operadora de Cartões"});
     Exec("INSERT INTO OBRIX_PDV.CATEGORIA_PEDIDO (ID_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR) VALUES "
          "(1, 'Venda Marketplace X', '45.997.418/0001-53')");
-    Exec("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, ID_CATEGORIA_PEDIDO, NUMERO_CUPOM, DATA, "
-         "VALOR, "
-         "SITUACAO, TIPO_EMISSAO_NFCE) VALUES (1, " +
-         std::to_string(empresa) + ", 1, '101', DATE '2024-11-10', 50, 'A', 1)");
-    Exec("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, CARTAO_OPERADORA, "
-         "CARTAO_TARIFA, "
-         "VALOR) VALUES (1, 1, " +
-         std::to_string(operadora) + ", 1.5, 50)");
-    const std::pair<std::string, const efd::TPerfilEFD*> codigos[] = {{"014", &efd::Perfil014()},
-                                                                      {"015", &efd::Perfil015()},
-                                                                      {"016", &efd::Perfil016()},
-                                                                      {"018", &efd::Perfil018()}};
-    for (const auto& [codigo, perfil] : codigos) {
+    // One card receipt of the month, on a coupon of that category.
+    platform::db::Params p;
+    p.set("empresa", empresa);
+    p.set("operadora", operadora);
+    p.set("data", DateTime::fromCivil(2024, 11, 10));
+    f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, ID_CATEGORIA_PEDIDO, "
+                           "NUMERO_CUPOM, DATA, VALOR, SITUACAO, TIPO_EMISSAO_NFCE) "
+                           "VALUES (1, :empresa, 1, '101', :data, 50, 'A', 1)",
+                           p);
+    f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+                           "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR) VALUES (1, 1, :operadora, 1.5, 50)",
+                           p);
+    for (const std::string codigo : {"014", "015", "016", "018"}) {
+        const efd::TPerfilEFD* perfil = &efd::PerfilEFD(codigo);
         SCOPED_TRACE(codigo);
         Gera(f.connection(), Opcoes(empresa, apuracao, (dir / (codigo + ".txt")).string()), *perfil);
         efd::TListagemInconsistencias l(f.connection(), *perfil, DateTime::fromCivil(2024, 11, 1),

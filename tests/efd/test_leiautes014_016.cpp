@@ -21,6 +21,17 @@ std::string Repete(char c, std::size_t n) {
     return std::string(n, c);
 }
 
+// The file one code writes for the company's assessment, checked against the code's own table.
+ArquivoEFD ArquivoDoCodigo(platform::db::Connection& c, int empresa, std::int64_t apuracao,
+                           const std::string& codigo, const efd::TPerfilEFD& perfil) {
+    TempDir dir;
+    efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string());
+    Gera(c, o, perfil);
+    ArquivoEFD arq = LeArquivoEFD(o.Caminho);
+    EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+    return arq;
+}
+
 TEST(EfdLeiautes014a016, EachOlderCodeWritesTheSoundLinesOfLayout018) {
     erpdb::Fixture f;
     auto& c = f.connection();
@@ -206,11 +217,7 @@ TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustment
             "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 901 WHERE ID_NOTA_FISCAL = " + nf);
         for (const auto& [codigo, perfil] : codigos) {
             SCOPED_TRACE(codigo);
-            TempDir dir;
-            efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string());
-            Gera(c, o, *perfil);
-            const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
-            EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+            const ArquivoEFD arq = ArquivoDoCodigo(c, empresa, apuracao, codigo, *perfil);
             std::vector<std::string> d197;
             for (const auto& l : arq.Registros("D197")) {
                 std::string linha;
@@ -244,11 +251,7 @@ TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
         {"014", {"101"}}, {"015", {"101"}}, {"016", {"101", "202"}}};
     for (const auto& [codigo, perfil] : Anteriores()) {
         SCOPED_TRACE(codigo);
-        TempDir dir;
-        efd::TOpcoesEFD o = Opcoes(a, apuracao, (dir / "efd.txt").string());
-        Gera(f.connection(), o, *perfil);
-        const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
-        EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+        const ArquivoEFD arq = ArquivoDoCodigo(f.connection(), a, apuracao, codigo, *perfil);
         std::vector<std::string> numeros;
         for (const auto& l : arq.Registros("C100"))
             numeros.push_back(l.Campo(7));
@@ -280,11 +283,7 @@ TEST(EfdLeiautes014a016, ProfileBKeepsIncomingBillsAndLeavesOutItsOutgoingOnes) 
                 .itens = {{.valorUnitario = 90, .cfop = 5253}}});
     for (const auto& [codigo, perfil] : Anteriores()) {
         SCOPED_TRACE(codigo);
-        TempDir dir;
-        efd::TOpcoesEFD o = Opcoes(a, apuracao, (dir / "efd.txt").string());
-        Gera(f.connection(), o, *perfil);
-        const ArquivoEFD arq = LeArquivoEFD(o.Caminho);
-        EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+        const ArquivoEFD arq = ArquivoDoCodigo(f.connection(), a, apuracao, codigo, *perfil);
         std::vector<std::string> c500;
         for (const auto& l : arq.Registros("C500"))
             c500.push_back(l.Campo(1) + "|" + l.Campo(3) + "|" + std::to_string(l.Campos.size()));
