@@ -24,6 +24,9 @@ TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& con
         p->setValue(platform::Variant(dataInicial));
     if (platform::db::Param* p = Q_Inscricao.params().findParam("data_final"))
         p->setValue(platform::Variant(dataFinal));
+    // The sections about register 1601's intermediaries, only for a layout that writes 1601.
+    if (platform::db::Param* p = Q_Inscricao.params().findParam("escreve_1601"))
+        p->setValue(platform::Variant(perfil.Omitidos.count("1601") ? 0 : 1));
     Q_Inscricao.open();
     pipeline_ = std::make_unique<QueryPipeline>(Q_Inscricao);
 

@@ -233,7 +233,7 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     });
     // The file is in place under its name: the launch may stamp the generation.
     ArquivoGerado = true;
-    efd::TListagemInconsistencias listagem(conexao, v_DataInicial, v_DataFinal);
+    efd::TListagemInconsistencias listagem(conexao, Perfil(), v_DataInicial, v_DataFinal);
     if (!listagem.Vazia() &&
         messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
                    MsgKind::Information, Buttons::YesNo) == mrYes) {

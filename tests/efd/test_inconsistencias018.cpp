@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "efd/current/inconsistencias.h"
+#include "efd/current/perfil018.h"
 #include "efd_fixture.h"
 
 namespace {
@@ -148,6 +149,36 @@ TEST_F(Inconsistencias018, BankAgenciesOfRegister1601WithoutAValidCnpj) {
     // A company without register 1601 has no such section.
     Exec("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 0");
     EXPECT_EQ(Listagem(), "");
+}
+
+// The intermediaries belong to register 1601: a layout without it ("014", "015", which write 1600)
+// lists no receipt whose intermediary has no entity; "016" and the newer codes do.
+TEST_F(Inconsistencias018, TheIntermediarySectionsOnlyWhereTheLayoutWrites1601) {
+    const auto operadora = f.participant({.nome = "Operadora de Cartões"});
+    Exec("INSERT INTO OBRIX_PDV.CATEGORIA_PEDIDO (ID_CATEGORIA_PEDIDO, DESCRICAO, CNPJ_INTERMEDIADOR) VALUES "
+         "(1, 'Venda Marketplace X', '45.997.418/0001-53')");
+    // One card receipt of the month, on a coupon of that category.
+    platform::db::Params p;
+    p.set("empresa", empresa);
+    p.set("operadora", operadora);
+    p.set("data", DateTime::fromCivil(2024, 11, 10));
+    f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, ID_CATEGORIA_PEDIDO, "
+                           "NUMERO_CUPOM, DATA, VALOR, SITUACAO, TIPO_EMISSAO_NFCE) "
+                           "VALUES (1, :empresa, 1, '101', :data, 50, 'A', 1)",
+                           p);
+    f.connection().execute("INSERT INTO OBRIX_PDV.CUPOM_RECEBIMENTO (ID_CUPOM_RECEBIMENTO, ID_CUPOM, "
+                           "CARTAO_OPERADORA, CARTAO_TARIFA, VALOR) VALUES (1, 1, :operadora, 1.5, 50)",
+                           p);
+    for (const std::string codigo : {"014", "015", "016", "018"}) {
+        const efd::TPerfilEFD* perfil = &efd::PerfilEFD(codigo);
+        SCOPED_TRACE(codigo);
+        Gera(f.connection(), Opcoes(empresa, apuracao, (dir / (codigo + ".txt")).string()), *perfil);
+        efd::TListagemInconsistencias l(f.connection(), *perfil, DateTime::fromCivil(2024, 11, 1),
+                                        DateTime::fromCivil(2024, 11, 30));
+        const std::string texto = l.Vazia() ? std::string() : l.RB_Inscricao.generate().pageText(1);
+        const bool lista = texto.find("CNPJ do Intermediador sem Cadastro de Entidade") != std::string::npos;
+        EXPECT_EQ(lista, codigo == "016" || codigo == "018") << texto;
+    }
 }
 
 } // namespace

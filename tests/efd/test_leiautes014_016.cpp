@@ -21,6 +21,17 @@ std::string Repete(char c, std::size_t n) {
     return std::string(n, c);
 }
 
+// The file one code writes for the company's assessment, checked against the code's own table.
+ArquivoEFD ArquivoDoCodigo(platform::db::Connection& c, int empresa, std::int64_t apuracao,
+                           const std::string& codigo, const efd::TPerfilEFD& perfil) {
+    TempDir dir;
+    efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string());
+    Gera(c, o, perfil);
+    ArquivoEFD arq = LeArquivoEFD(o.Caminho);
+    EXPECT_EQ(VerificaArquivoEFD(arq, codigo), std::vector<std::string>{});
+    return arq;
+}
+
 TEST(EfdLeiautes014a016, EachOlderCodeWritesTheSoundLinesOfLayout018) {
     erpdb::Fixture f;
     auto& c = f.connection();
@@ -165,6 +176,120 @@ TEST(EfdLeiautes014a016, EachAdjustmentDocumentCarriesItsOwnModelAndIssuer) {
         const auto parts = arq.Valores("0150", 1);
         for (const auto id : {x, y})
             EXPECT_NE(std::find(parts.begin(), parts.end(), std::to_string(id)), parts.end()) << id;
+    }
+}
+
+// The FUNDERSUL of an outgoing transport document of an establishment of Mato Grosso do Sul: its
+// D197 line carries the adjustment code of the establishment's fiscal-book parameters (a code of
+// the informant's state, as the PVA checks it), in every code; an establishment of another state
+// writes no FUNDERSUL line.
+TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustmentCode) {
+    erpdb::Fixture f;
+    auto& c = f.connection();
+    const int ms = f.company({.razaoSocial = "Frigorifico Pantanal Ltda",
+                              .uf = "MS",
+                              .cep = "79002-000",
+                              .cidade = "Campo Grande",
+                              .codigoMunicipioIbge = "5002704"});
+    const int sp = f.company({.razaoSocial = "Transportes Paulista Ltda"});
+    const auto tomador = f.participant({.nome = "Cliente Frete Ltda"});
+    c.execute("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (901, "
+              "'Fretes')");
+    c.execute("INSERT INTO OBRIX_FIS.PARAMETRO_LIVROS (ID_PARAMETRO_LIVRO, CODIGO_EMPRESA, "
+              "CODIGO_AJUSTE_FUNDERSUL) "
+              "VALUES (901, " +
+              std::to_string(ms) + ", 'MS70000002')");
+    auto codigos = Anteriores();
+    codigos.emplace_back("018", &efd::Perfil018());
+    for (const int empresa : {ms, sp}) {
+        SCOPED_TRACE(empresa);
+        const auto apuracao = f.assessment({.empresa = empresa});
+        const auto cte =
+            f.document({.empresa = empresa,
+                        .participante = tomador,
+                        .modelo = "57",
+                        .observacoesLivro = {"Recolhimento da contribuição destinada ao FUNDERSUL",
+                                             "Frete pago\r\nna origem\nICMS | art. 12"},
+                        .itens = {{.valorUnitario = 500, .cfop = 5353, .aliquotaIcms = 12}}});
+        const std::string nf = std::to_string(cte);
+        c.execute("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_FUNDERSUL = 12.5 WHERE ID_NOTA_FISCAL = " + nf);
+        c.execute(
+            "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 901 WHERE ID_NOTA_FISCAL = " + nf);
+        for (const auto& [codigo, perfil] : codigos) {
+            SCOPED_TRACE(codigo);
+            const ArquivoEFD arq = ArquivoDoCodigo(c, empresa, apuracao, codigo, *perfil);
+            std::vector<std::string> d197;
+            for (const auto& l : arq.Registros("D197")) {
+                std::string linha;
+                for (const auto& campo : l.Campos)
+                    linha += campo + "|";
+                d197.push_back(linha);
+            }
+            // The observation texts as in "018": line feeds, returns and pipes become blanks.
+            EXPECT_EQ(arq.Valores("D195", std::size_t{2}),
+                      (std::vector<std::string>{"Recolhimento da contribuição destinada ao FUNDERSUL",
+                                                "Frete pago  na origem ICMS   art. 12"}));
+            EXPECT_EQ(d197, empresa == ms
+                                ? std::vector<std::string>{"D197|MS70000002|||0,00|0,00|12,50|0,00|"}
+                                : std::vector<std::string>{});
+        }
+    }
+}
+
+// Two company codes of one CNPJ: "014" and "015" read the documents of the run company alone,
+// "016" those of every company of its CNPJ.
+TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
+    const int b = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto cliente = f.participant({.nome = "Cliente Ltda"});
+    const auto mat = f.item({.nome = "Parafuso"});
+    f.document({.empresa = a, .participante = cliente, .documento = "101", .itens = {{.material = mat}}});
+    f.document({.empresa = b, .participante = cliente, .documento = "202", .itens = {{.material = mat}}});
+    const std::map<std::string, std::vector<std::string>> esperado = {
+        {"014", {"101"}}, {"015", {"101"}}, {"016", {"101", "202"}}};
+    for (const auto& [codigo, perfil] : Anteriores()) {
+        SCOPED_TRACE(codigo);
+        const ArquivoEFD arq = ArquivoDoCodigo(f.connection(), a, apuracao, codigo, *perfil);
+        std::vector<std::string> numeros;
+        for (const auto& l : arq.Registros("C100"))
+            numeros.push_back(l.Campo(7));
+        std::sort(numeros.begin(), numeros.end());
+        EXPECT_EQ(numeros, esperado.at(codigo));
+    }
+}
+
+// A company of profile "B": its incoming electricity bills are written in C500 by every code, its
+// outgoing bills of model 06 by none (they are not restricted by profile alone).
+TEST(EfdLeiautes014a016, ProfileBKeepsIncomingBillsAndLeavesOutItsOutgoingOnes) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .perfilEfd = "B"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto concessionaria = f.participant({.nome = "Energia Eletrica SA"});
+    const auto consumidor = f.participant({.nome = "Cliente Ltda"});
+    f.document({.empresa = a,
+                .saida = false,
+                .participante = concessionaria,
+                .modelo = "06",
+                .codigoTipoLigacao = 1,
+                .codigoGrupoTensao = 8,
+                .itens = {{.valorUnitario = 250, .cfop = 1253}}});
+    f.document({.empresa = a,
+                .participante = consumidor,
+                .modelo = "06",
+                .codigoTipoLigacao = 1,
+                .codigoGrupoTensao = 8,
+                .itens = {{.valorUnitario = 90, .cfop = 5253}}});
+    for (const auto& [codigo, perfil] : Anteriores()) {
+        SCOPED_TRACE(codigo);
+        const ArquivoEFD arq = ArquivoDoCodigo(f.connection(), a, apuracao, codigo, *perfil);
+        std::vector<std::string> c500;
+        for (const auto& l : arq.Registros("C500"))
+            c500.push_back(l.Campo(1) + "|" + l.Campo(3) + "|" + std::to_string(l.Campos.size()));
+        // IND_OPER, the participant and the field count of the code's layout.
+        EXPECT_EQ(c500, std::vector<std::string>{"0|" + std::to_string(concessionaria) + "|" +
+                                                 (codigo == "016" ? "40" : "33")});
     }
 }
 

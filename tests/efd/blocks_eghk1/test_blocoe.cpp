@@ -321,6 +321,12 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
     const auto e116 = fechado.Registros("E116");
     ASSERT_EQ(e116.size(), 1u);
     EXPECT_EQ(e116[0].Campo("VL_OR"), "7,00");
+    // The rate differential's revenue code, without one in the book parameters, is the published
+    // default, in the older codes as well (one code table for every layout).
+    EXPECT_EQ(e116[0].Campo("COD_OR"), "090");
+    EXPECT_EQ(e116[0].Campo("COD_REC"), "1141");
+    EXPECT_EQ(e116[0].Campo("DT_VCTO"), "10122024");
+    ComparaAnteriores(f.connection(), Opcoes(a, apuracao, ""), fechado);
 }
 
 // A period closed by a program that did not store the special debit: the upgrade leaves its

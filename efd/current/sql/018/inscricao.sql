@@ -41,7 +41,8 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
           FROM OBRIX_FIS.APURACAO_ICMS A
          WHERE A.ID_APURACAO_ICMS IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 18)
         UNION ALL
-        /* Receipts paid by card whose order category names an intermediary no entity has. */
+        /* Receipts paid by card whose order category names an intermediary no entity has (a
+           layout that writes 1601 only, :escreve_1601 = 1). */
         SELECT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ Intermediador', 'Categoria', ' ',
                C.NUMERO_CUPOM, K.CNPJ_INTERMEDIADOR, K.DESCRICAO, ' '
           FROM OBRIX_PDV.CUPOM C
@@ -51,17 +52,19 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
            AND (C.SITUACAO = 'A' OR (C.SITUACAO = 'D' AND NVL(C.TIPO_EMISSAO_NFCE, 0) <> 1))
            AND EXISTS (SELECT 1 FROM OBRIX_PDV.CUPOM_RECEBIMENTO R
                         WHERE R.ID_CUPOM = C.ID_CUPOM AND R.CARTAO_OPERADORA IS NOT NULL AND R.CARTAO_TARIFA IS NOT NULL)
+           AND :escreve_1601 = 1
            AND TRIM(OBRIX.SO_NUMERO(K.CNPJ_INTERMEDIADOR)) IS NOT NULL
            AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.ENTIDADE E
                             WHERE OBRIX.SO_NUMERO(E.CPF_CNPJ) = OBRIX.SO_NUMERO(K.CNPJ_INTERMEDIADOR))
         UNION ALL
         /* Bank agencies of the period's credit movements of receivables that register 1601 lists,
-           whose CNPJ is missing or fails its check digits. */
+           whose CNPJ is missing or fails its check digits (a layout that writes 1601 only). */
         SELECT CASE WHEN TRIM(A.CNPJ) IS NULL THEN 'Agência do Intermediador sem Cadastro de CNPJ  '
                     ELSE 'Agência do Intermediador com CNPJ inválido ' END,
                'Agência', 'Nome', 'CNPJ', ' ', A.CODIGO_AGENCIA, A.NOME, NVL(A.CNPJ, ' '), ' '
           FROM OBRIX_FIN.AGENCIA A
-         WHERE A.ID_AGENCIA IN (SELECT M.ID_AGENCIA
+         WHERE :escreve_1601 = 1
+           AND A.ID_AGENCIA IN (SELECT M.ID_AGENCIA
                                   FROM OBRIX_FIN.MOVIMENTO_BANCARIO M
                                   JOIN OBRIX_FIN.ESPECIE_MOVIMENTO EM ON EM.ID_ESPECIE_MOVIMENTO = M.ID_ESPECIE_MOVIMENTO
                                   JOIN OBRIX_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = M.CODIGO_EMPRESA
