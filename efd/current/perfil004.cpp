@@ -212,6 +212,8 @@ std::vector<TPerfilEFD> PerfisEFD004() {
     r002.CodVer = "002";
     r002.Pastas = {"002", "003", "004", "018"};
     r002.Omitidos = Omitidos004("002");
+    // Its consumer-sale analytic lines carry no COD_OBS, as in "004" (not "003").
+    r002.PastaPorInstrucao = {{"C390", "004"}};
     for (TBlocoPlano& bloco : r002.Blocos)
         if (bloco.Letra == "1") bloco = Bloco1_004("002");
     r002.Legenda = "Escrituração Fiscal Digital  - V. 2.0.2";
