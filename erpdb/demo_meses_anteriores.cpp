@@ -110,8 +110,8 @@ void calculaEFecha(platform::db::Connection& conn, int empresa, const std::strin
     pc.set("id", id);
     pc.set("consolidar", consolida ? 1 : 0);
     conn.execute(sql("calcula_icms"), pc);
-    conn.execute(sql("calcula_icms_st"), p);
-    conn.execute(sql("calcula_difal"), p);
+    conn.execute(sql("calcula_icms_st"), pc);
+    conn.execute(sql("calcula_difal"), pc);
 
     Params pf = p;
     pf.set("consolidar", consolida ? 1 : 0);

@@ -8,7 +8,8 @@
 //   OBRIX_FIS.PKG_INCONSISTENCIA_FISCAL.PPL_INCONSISTENCIA_FISCAL   (table function)
 //
 // Every procedure reads the documents of the period (OBRIX_FIS.V_NOTA_SAIDA_ICMS by issue date,
-// OBRIX_FIS.V_NOTA_ENTRADA_ICMS by entry date) of the company or of its establishment group,
+// OBRIX_FIS.V_NOTA_ENTRADA_ICMS by entry date) of its establishment group, or of the company alone
+// when the caller passes p_consolidar_empresa_cnpj 0 (consolidacao: the same rule for every step),
 // leaving out cancelled and denied documents, which carry no tax; the steps of one calculation
 // share one reading of each side (documentosDoPeriodo). A recalculation replaces only
 // what an earlier calculation generated: hand-entered adjustment lines, the payment data of the
@@ -377,6 +378,16 @@ std::vector<Linha> descontaParciais(Connection& c, std::int64_t principal, const
     return r;
 }
 
+// The companies a step reads, as its caller names them (`p_consolidar_empresa_cnpj`): 1, the
+// default, every company of the establishment's CNPJ and state registration; 0 the company alone.
+// Every step of one calculation takes the same value, so that a period assessed for its company
+// alone has its own operations, its ICMS ST and its DIFAL/FCP of that company's documents only.
+int consolidacao(ProcedureCall& call) {
+    if (call.indexOf("p_consolidar_empresa_cnpj") >= 0 && !call.arg("p_consolidar_empresa_cnpj").isNull())
+        return call.arg("p_consolidar_empresa_cnpj").asInteger();
+    return 1;
+}
+
 // The arguments every fund step and the own-operations step share.
 struct Chamada {
     std::int64_t empresa = 0;
@@ -399,8 +410,7 @@ Chamada chamada(ProcedureCall& call, const char* empresa, const char* inicio, co
     k.parcial = call.indexOf("p_id_apuracao_parcial") >= 0 && !call.arg("p_id_apuracao_parcial").isNull()
                     ? call.arg("p_id_apuracao_parcial").asInt64()
                     : 0;
-    if (call.indexOf("p_consolidar_empresa_cnpj") >= 0 && !call.arg("p_consolidar_empresa_cnpj").isNull())
-        k.consolidar = call.arg("p_consolidar_empresa_cnpj").asInteger();
+    k.consolidar = consolidacao(call);
     return k;
 }
 
@@ -903,7 +913,8 @@ Variant periodoAnterior(Connection& c, const Periodo& per) {
 // the ST retained on the period's outgoing documents, the ST of the returns of those sales, the
 // credit carried from the previous month's row of the same state, and the balances. An existing
 // row keeps its key, its payment data and its adjustment lines; a row left without movement,
-// lines or payment data goes.
+// lines or payment data goes. The documents are those of the companies the caller names
+// (consolidacao).
 void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     if (call.arg("p_id_apuracao_icms").isNull())
@@ -912,7 +923,7 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
     std::map<std::string, Estado> estados;
     {
         // The ST of the items that carry it, per state; that of the returns of those sales.
-        const Documentos& docs = documentosDoPeriodo(c, per.empresa, per.inicio, per.fim, 1);
+        const Documentos& docs = documentosDoPeriodo(c, per.empresa, per.inicio, per.fim, consolidacao(call));
         std::map<std::string, double> debitos, devolucoes;
         for (const auto& g : docs.saidas)
             if (g.comSt > 0) debitos[ufOuDaEmpresa(g.uf, g.ufEmpresa)] += g.st;
@@ -986,7 +997,9 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
 // (ORIGEM "F": the poverty fund, VALOR_COMBATE_POBREZA); the returns of those sales come back as
 // VALOR_DEVOLUCAO_DIFAL of each. The balances are stored as the summaries read them: SALDO_DEVEDOR
 // and IMPOSTO_RECOLHER (positive: to pay; otherwise minus the credit carried), and
-// SALDO_CREDOR_TRANSPORTAR, which the next month carries in.
+// SALDO_CREDOR_TRANSPORTAR, which the next month carries in. The documents are those of the
+// companies the caller names (consolidacao): of a period assessed for its company alone, that
+// company's sales only, as the period's own operations.
 void apurarDifal(CallContext& cc, ProcedureCall& call) {
     Connection& c = cc.connection();
     if (call.arg("p_id_apuracao_icms").isNull())
@@ -996,7 +1009,7 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
     std::map<Chave, Estado> estados;
     {
         // The interstate items with DIFAL or FCP per state; the returns of those sales.
-        const Documentos& docs = documentosDoPeriodo(c, per.empresa, per.inicio, per.fim, 1);
+        const Documentos& docs = documentosDoPeriodo(c, per.empresa, per.inicio, per.fim, consolidacao(call));
         std::map<std::string, std::pair<double, double>> debitos, devolucoes;
         for (const auto& g : docs.saidas)
             if (g.comDifal > 0 && interestadual(g.uf, g.ufEmpresa)) {
@@ -1183,10 +1196,14 @@ void registerApuracaoCalculoPackages(Registry& r) {
                   ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)},
                   ArgSpec{"p_tipo_nota"}},
                  atualizaPortariaCat66);
-    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST", {ArgSpec{"p_id_apuracao_icms"}},
-                 apurarIcmsSt);
-    addProcedure(r, "OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL", {ArgSpec{"p_id_apuracao_icms"}},
-                 apurarDifal);
+    addProcedure(
+        r, "OBRIX_FIS.PKG_APURACAO_ICMS_ST.APURAR_ICMS_ST",
+        {ArgSpec{"p_id_apuracao_icms"}, ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)}},
+        apurarIcmsSt);
+    addProcedure(
+        r, "OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL",
+        {ArgSpec{"p_id_apuracao_icms"}, ArgSpec{"p_consolidar_empresa_cnpj", ArgMode::In, true, Variant(1)}},
+        apurarDifal);
     addTableFunction(r, "OBRIX_FIS.PKG_INCONSISTENCIA_FISCAL.PPL_INCONSISTENCIA_FISCAL", 4,
                      {{"TIPO"},
                       {"ORIGEM"},

@@ -1,3 +1,4 @@
 BEGIN
-  OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL(p_id_apuracao_icms => :id);
+  OBRIX_FIS.PKG_APURACAO_DIFAL.APURAR_DIFAL(p_id_apuracao_icms => :id,
+                                            p_consolidar_empresa_cnpj => :consolidar);
 END;
