@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/codigoreceita.h"
+#include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/params.h"
@@ -97,39 +98,79 @@ bool PeriodoFechadoNoBanco(Connection& c, std::int64_t idApuracao) {
     return n.asInt64() > 0;
 }
 
+std::string EscopoEmpresasResumo(Connection& c, DateTime dataInicial) {
+    Params p;
+    p.set("data", dataInicial);
+    const Variant versao = c.selectValue(dados("versao_efd"), p);
+    return versao.isNull() ? std::string() : EscopoEFD(std::string(platform::text::trim(versao.asString())));
+}
+
+void DefineEscopoResumo(Query& resumo, DateTime dataInicial) {
+    const std::string escopo = EscopoEmpresasResumo(resumo.connection(), dataInicial);
+    resumo.paramByName("ESCOPO_EMPRESAS").setValue(escopo.empty() ? Variant() : Variant(escopo));
+}
+
+Variant DebitoEspecialDoResumo(Connection& c, std::int64_t id, std::int64_t empresa, DateTime inicial,
+                               DateTime final_, const Variant& principal) {
+    const bool parcial = !principal.isNull();
+    Query resumo(c);
+    resumo.setSql(parcial ? parcialSql().text("resumo/qry_resumo") : kSqlQryResumo);
+    resumo.paramByName("DATA_INICIAL").setAsDateTime(inicial);
+    resumo.paramByName("DATA_FINAL").setAsDateTime(final_);
+    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+    resumo.paramByName("ID_APURACAO").setAsInteger(id);
+    if (parcial) resumo.paramByName("ID_APURACAO_PRINCIPAL").setAsInteger(principal.asInt64());
+    DefineEscopoResumo(resumo, inicial);
+    resumo.open();
+    const Variant debito =
+        resumo.isEmpty() ? Variant(0.0) : resumo.fieldByName("DEBITOS_EXTRA_APURACAO").value();
+    resumo.close();
+    return debito;
+}
+
+namespace {
+
+struct ApuracaoLida {
+    Variant id, empresa, inicial, final_, principal;
+};
+
+std::vector<ApuracaoLida> leApuracoes(Connection& c, const char* arquivo, Params& p) {
+    std::vector<ApuracaoLida> lidas;
+    auto cur = c.openCursor(dados(arquivo), p);
+    while (cur.next())
+        lidas.push_back({cur.value("ID_APURACAO_ICMS"), cur.value("CODIGO_EMPRESA"),
+                         cur.value("DATA_INICIAL"), cur.value("DATA_FINAL"),
+                         cur.value("ID_APURACAO_ICMS_PRINCIPAL")});
+    return lidas;
+}
+
+void gravaDebitoEspecial(Connection& c, const char* arquivo, const ApuracaoLida& a) {
+    Params p;
+    p.set("DEBITO_ESPECIAL",
+          DebitoEspecialDoResumo(c, a.id.asInt64(), a.empresa.asInt64(), a.inicial.asDateTime(),
+                                 a.final_.asDateTime(), a.principal));
+    p.set("ID_APURACAO_ICMS", a.id.asInt64());
+    c.execute(dados(arquivo), p);
+}
+
+} // namespace
+
 int GravaDebitosEspeciaisNaoGravados(Connection& c) {
-    struct Apuracao {
-        Variant id, empresa, inicial, final_, principal;
-    };
-    std::vector<Apuracao> faltam;
-    {
-        auto cur = c.openCursor(dados("deb_esp_nao_gravados"));
-        while (cur.next())
-            faltam.push_back({cur.value("ID_APURACAO_ICMS"), cur.value("CODIGO_EMPRESA"),
-                              cur.value("DATA_INICIAL"), cur.value("DATA_FINAL"),
-                              cur.value("ID_APURACAO_ICMS_PRINCIPAL")});
-    }
+    Params semParametros;
+    const std::vector<ApuracaoLida> faltam = leApuracoes(c, "deb_esp_nao_gravados", semParametros);
     if (faltam.empty()) return 0;
     platform::db::Transaction tx(c);
-    for (const Apuracao& a : faltam) {
-        const bool parcial = !a.principal.isNull();
-        Query resumo(c);
-        resumo.setSql(parcial ? parcialSql().text("resumo/qry_resumo") : kSqlQryResumo);
-        resumo.paramByName("DATA_INICIAL").setAsDateTime(a.inicial.asDateTime());
-        resumo.paramByName("DATA_FINAL").setAsDateTime(a.final_.asDateTime());
-        resumo.paramByName("CODIGO_EMPRESA").setAsInteger(a.empresa.asInt64());
-        resumo.paramByName("ID_APURACAO").setAsInteger(a.id.asInt64());
-        if (parcial) resumo.paramByName("ID_APURACAO_PRINCIPAL").setAsInteger(a.principal.asInt64());
-        resumo.open();
-        Params p;
-        p.set("DEBITO_ESPECIAL",
-              resumo.isEmpty() ? Variant(0.0) : resumo.fieldByName("DEBITOS_EXTRA_APURACAO").value());
-        p.set("ID_APURACAO_ICMS", a.id.asInt64());
-        resumo.close();
-        c.execute(dados("deb_esp_grava"), p);
-    }
+    for (const ApuracaoLida& a : faltam)
+        gravaDebitoEspecial(c, "deb_esp_grava", a);
     tx.commit();
     return static_cast<int>(faltam.size());
+}
+
+void GravaDebitosEspeciaisParciais(Connection& c, std::int64_t principal) {
+    Params p;
+    p.set("principal", principal);
+    for (const ApuracaoLida& a : leApuracoes(c, "deb_esp_parciais", p))
+        gravaDebitoEspecial(c, "deb_esp_parcial_grava", a);
 }
 
 namespace {

@@ -80,11 +80,32 @@ platform::DateTime BuscaPeriodoCadastrar(platform::db::Connection& c, std::int64
 // True when the stored row has a closing user or a closing date (a missing row: false).
 bool PeriodoFechadoNoBanco(platform::db::Connection& c, std::int64_t idApuracao);
 
+// The companies whose documents' special debits the summary of a period counts: the scope of the
+// EFD file of the period's layout code (EscopoEFD of framework/geradores.h: "EMPRESA", "CNPJ",
+// "CNPJ_INSCRICAO"), so that the figure the window shows and the closing stores is the one E110
+// DEB_ESP and E116 of that file carry; empty when the layout declares none (the summary then
+// counts the establishment group). The period is named by its first day.
+std::string EscopoEmpresasResumo(platform::db::Connection& c, platform::DateTime dataInicial);
+// Binds :ESCOPO_EMPRESAS of a summary query (the principal's QryResumo or a partial's) for the
+// period starting on `dataInicial`; the other parameters stay the caller's.
+void DefineEscopoResumo(platform::db::Query& resumo, platform::DateTime dataInicial);
+
+// The special debit (DEBITOS_EXTRA_APURACAO, E110 DEB_ESP) of an assessment's own summary: the
+// principal's, or a partial's when `principal` names its period, in the scope of its layout.
+platform::Variant DebitoEspecialDoResumo(platform::db::Connection& c, std::int64_t id, std::int64_t empresa,
+                                         platform::DateTime inicial, platform::DateTime final_,
+                                         const platform::Variant& principal);
+
 // Stores the special debit (DEBITO_ESPECIAL, E110 DEB_ESP) of every closed assessment that has
 // none stored, as a period closed before the program stored it: the figure of its own summary
-// (the principal's or the partial's), which is what its closing stores. One transaction; the
-// number of assessments filled. The module runs it when it receives the database.
+// (the principal's or the partial's) in the scope of its layout's file, which is what its closing
+// stores. A stored figure is never changed, nor any other column of a closed row. One
+// transaction; the number of assessments filled. The module runs it when it receives the database.
 int GravaDebitosEspeciaisNaoGravados(platform::db::Connection& c);
+
+// At a period's closing, stores the special debit of each partial assessment linked to the
+// period (`principal`) from the partial's own summary, in the caller's transaction.
+void GravaDebitosEspeciaisParciais(platform::db::Connection& c, std::int64_t principal);
 
 // Fills a new period row of MainTable (in insert state) as the list does when a period is
 // created: the key from OBRIX_FIS.SQ_APURACAO_ICMS, zero totals, the month, the defaults of the

@@ -76,6 +76,7 @@ TF_ApuracaoICMSCadHistorico::TF_ApuracaoICMSCadHistorico(QWidget* owner, const s
     dbgrid_Pricipal->setDataSource(DS_MainTable);
     dbgrid_Pricipal->setReadOnly(true);
     dbgrid_Pricipal->setRowSelect(true);
+    dbgrid_Pricipal->setFitColumnsToWidth(true); // the legal basis as wide as the window allows
     dbgrid_Pricipal->addColumn("dbgrid_PricipalFUNDAMENTACAO", "Fundamentação Legal",
                                "DESCRICAO_FUNDAMENTACAO_LEGAL", 300);
     dbgrid_Pricipal->addColumn("dbgrid_PricipalOBSERVACAO", "Observação", "OBSERVACAO", 250);

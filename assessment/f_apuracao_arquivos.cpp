@@ -178,10 +178,12 @@ const AbaArquivo kAbas[] = {
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
     DataSource* ds = Lista->DS_MainTable;
-    GroupBoxArquivos = new GroupBox(TabSheet4, "GroupBoxArquivos", "Arquivos");
-    GroupBoxArquivos->setBounds(572, 80, 224, 200);
+    // Its place and width beside the closing group are the tab's (ArrumaAbaFechamento); its
+    // height holds a tab's controls whole.
+    GroupBoxArquivos = new GroupBox(pnlFechamento, "GroupBoxArquivos", "Arquivos");
+    GroupBoxArquivos->setBounds(388, 4, 390, 176);
     PgcArquivos = new PageControl(GroupBoxArquivos, "PgcArquivos");
-    PgcArquivos->setBounds(4, 16, 216, 180);
+    PgcArquivos->setBounds(4, 16, 382, 156);
     for (const AbaArquivo& a : kAbas) {
         auto* aba = new TabSheet(PgcArquivos, a.aba, a.titulo);
         this->*a.pagina = aba;
@@ -489,7 +491,8 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIMEClick() {
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick() {
     guardasDeclaracao(*this, "DIEF", edtSalvarEmDIEF);
-    const TParametrosGeracao p = parametros(*this, edtSalvarEmDIEF);
+    TParametrosGeracao p = parametros(*this, edtSalvarEmDIEF);
+    p.Versao = RetiraBrancos(MainTable->fieldByName("VERSAO_DIEF").asString()); // the header's "Versão"
     if (executa("DIEF", "DIEF", p)) registraGeracao(*this, "DIEF", p.CaminhoArquivo);
 }
 

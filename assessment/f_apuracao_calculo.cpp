@@ -1,7 +1,8 @@
 // The assessment detail window's calculation: "&Apurar" runs the state funds (FEEF, FUNDERSUL,
 // FUNDEINFRA), writes the IPI row, runs ICMS ST, DIFAL/FCP and the own operations, each step
-// committed on its own; then warns about missing DIFAL parameters and refreshes the summaries,
-// the inconsistency notice and the CAT 66 lists. Also the CAT 66 credit update.
+// committed on its own; then warns about missing DIFAL parameters and refreshes the summaries
+// (the own-operations summary read once, after the last step), the inconsistency notice and the
+// CAT 66 lists. Also the CAT 66 credit update.
 #include <cmath>
 #include <utility>
 
@@ -68,8 +69,6 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsFeef(std::int64_t codigo_empres
                                DataFinal);
     p.set("p_consolidar_empresa_cnpj", Variant(1));
     ExecutaPassoApuracao("feef", p);
-    QryResumo.close();
-    QryResumo.open();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(std::int64_t codigo_empresa,
@@ -152,8 +151,12 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(std::int64_t P_CodigoEmpresa,
     p.set("p_id_apuracao_parcial", Variant(P_IdCodigoApuracaoParcial));
     p.set("p_consolidar_empresa_cnpj", Variant(1));
     ExecutaPassoApuracao("icms", p);
-    QryResumo.close();
-    QryResumo.open();
+    // A partial's lines count in its principal's summary, which this window shows; the window's
+    // own calculation opens its summary once, after its last step.
+    if (P_IdCodigoApuracaoParcial != 0) {
+        QryResumo.close();
+        QryResumo.open();
+    }
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(std::int64_t idCodigoApuracao,
@@ -259,11 +262,14 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
         const std::int64_t empresa = r.fieldByName("CODIGO_EMPRESA").asInt64();
         const std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
         const DateTime fim = r.fieldByName("DATA_FINAL").asDateTime();
+        const DateTime apurada = DataServidor();
         GerarApuracaoIcmsFeef(empresa, id, 0, inicio, fim);
         GerarApuracaoFundersul(empresa, id, 0, inicio, fim);
         const auto vencimento = DBDateEditFundeinfra->date();
         GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, vencimento ? Variant(*vencimento) : Variant());
-        GravaAtualizaApuracaoIPI(id, DataServidor());
+        // The IPI row before the ICMS steps, from the summary the window holds: no step changes
+        // an IPI figure, and the row is brought up to date from the summary opened after them.
+        GravaAtualizaApuracaoIPI(id, apurada);
         GerarApuracaoIcmsST(id);
         GerarApuracaoDIFAL(id);
         GerarApuracaoICMS(empresa, id, 0, inicio, fim);
@@ -277,7 +283,9 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick() {
             QryResumo.paramByName("DATA_FINAL").setAsDateTime(r.fieldByName("DATA_FINAL").asDateTime());
             QryResumo.paramByName("CODIGO_EMPRESA").setAsFloat(r.fieldByName("CODIGO_EMPRESA").asFloat());
             QryResumo.paramByName("ID_APURACAO").setAsFloat(static_cast<double>(id));
+            assessment::DefineEscopoResumo(QryResumo, r.fieldByName("DATA_INICIAL").asDateTime());
             QryResumo.open();
+            GravaAtualizaApuracaoIPI(id, apurada);
         }
     }
     application().processMessages();

@@ -179,6 +179,10 @@ bool TF_ApuracaoIcmsIPIDetalhe::GeraContribuicaoFundeinfra() {
 
 void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     TF_DetailGrid5::FormShow();
+    // The stamps of the calculation and of the closing in the list's form.
+    for (const char* campo : {"DATA_APURACAO", "DATA_FECHAMENTO"})
+        if (auto* f = linha().findField(campo)) f->setDisplayFormat(assessment::kFormatoCarimbo);
+    if (auto* f = linha().findField("CPF_CONTADOR")) f->setDisplayFormat(assessment::kMascaraCpf);
     setState(WindowState::Maximized);
     PageControl1->setActivePage(TbsParametros);
     pgDebitos->setActivePage(TabNotasSaidas);
@@ -225,7 +229,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     FormShowArquivos();
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
+void TF_ApuracaoIcmsIPIDetalhe::CarregaTela(bool resumoLido) {
     Query& r = linha();
     const auto inicio = dtpDataInicial->date();
     if (inicio && emEdicao()) {
@@ -286,14 +290,17 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela() {
         btnReabrir->setCaption(ReabrirOuFechar());
         btnApurar->setEnabled(aberta);
         HabilitaApuracaoParcial(aberta);
-        QryResumo.close();
-        const bool inserindo = r.state() == DataSetState::Insert;
-        QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());
-        QryResumo.paramByName("DATA_FINAL").setAsDateTime(df.asDateTime());
-        QryResumo.paramByName("CODIGO_EMPRESA").setAsInteger(inserindo ? 0 : empresa.asInt64());
-        QryResumo.paramByName("ID_APURACAO")
-            .setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
-        QryResumo.open();
+        if (!resumoLido || !QryResumo.active()) {
+            QryResumo.close();
+            const bool inserindo = r.state() == DataSetState::Insert;
+            QryResumo.paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());
+            QryResumo.paramByName("DATA_FINAL").setAsDateTime(df.asDateTime());
+            QryResumo.paramByName("CODIGO_EMPRESA").setAsInteger(inserindo ? 0 : empresa.asInt64());
+            QryResumo.paramByName("ID_APURACAO")
+                .setAsInteger(inserindo ? 0 : r.fieldByName("ID_APURACAO_ICMS").asInt64());
+            assessment::DefineEscopoResumo(QryResumo, di.asDateTime());
+            QryResumo.open();
+        }
         AbreApuracaoParcial();
         Panel12->setEnabled(!QryResumo.isEmpty());
         Panel23->setEnabled(!Q_ResumoIcmsST.isEmpty());
@@ -344,9 +351,19 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
         b_entidade->setEnabled(ativa);
         rgpAtividade->setEnabled(ativa);
     }
-    const bool aberta = ApuracaoFechada(linha().fieldByName("ID_APURACAO_ICMS").asFloat());
+    // The panels are enabled, open or closed: a closed period is the one read and printed, its
+    // figures and links in full contrast, and only its payment editors refuse changes.
     for (QWidget* w : std::initializer_list<QWidget*>{Panel12, Panel23, Panel179, pnlFCP})
-        w->setEnabled(aberta);
+        w->setEnabled(true);
+    const bool aberta = ApuracaoFechada(linha().fieldByName("ID_APURACAO_ICMS").asFloat());
+    rcbCodigoObrigacaoIcms->setReadOnly(!aberta);
+    for (DBComboBox* c : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP})
+        c->setReadOnly(!aberta);
+    for (DBEdit* e : {dbeCodigoReceita, dbeCodigoReceitaSt, edtCodigoReceitaDIFAL, edtCodigoReceitaFCP})
+        e->setReadOnly(!aberta);
+    for (DBDateEdit* e :
+         {ddeDataVencimentoIcms, ddeDataVencimentoST, edtDataVencimentoDIFAL, edtDataVencimentoFCP})
+        e->setReadOnly(!aberta);
     Panel263->setEnabled(true);
 }
 
@@ -388,6 +405,12 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
         aba->setTabVisible(temLinhas);
         return temLinhas;
     };
+    // Choosing the first tab here leaves the scrolled tab at its top.
+    abrindoFechamento = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{abrindoFechamento};
     const bool st = mostraResumo(Q_ResumoIcmsST, TabICMSST);
     if (st) cxPageControl1->setActivePage(TabICMSST);
     const bool difal = mostraResumo(Q_ResumoDIFAL, TabDIFAL);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include <QScrollArea>
+
 #include "framework/tf_detailgrid5.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
@@ -115,7 +117,9 @@ public:
     platform::ui::SpeedButton* B_ModificaApuracaoParcial;
     platform::ui::SpeedButton* B_ExcluiApuracaoParcial;
 
-    // "Fechamento".
+    // "Fechamento": its groups one below the other in a scrolled panel, each in its own space.
+    QScrollArea* sbxFechamento = nullptr;
+    platform::ui::Panel* pnlFechamento = nullptr;
     platform::ui::SpeedButton* btnApurar;
     platform::ui::SpeedButton* btnImprimirApuracao;
     platform::ui::Panel* pnlPeriodoInconsistencia;
@@ -185,9 +189,16 @@ public:
     void CriaAbasDebitosCreditos();
     void CriaBotoesApuracaoParcial();
     void CriaAbaFechamento(platform::ui::DataSource* ds);
+    // Places the groups of "Fechamento" for the tab's width (and whether the summaries' page
+    // control is shown); the content is as tall as its groups, scrolled when the tab is shorter.
+    void ArrumaAbaFechamento();
+    int alturaResumos = 0;          // the height of a summary's panel of figures and payment
+    bool abrindoFechamento = false; // "Fechamento" is choosing its summaries' first tab
     void LigaConsultas();
 
-    void CarregaTela();
+    // `resumoLido`: the own-operations summary was just read for the row's period (the closing),
+    // so it is not read again.
+    void CarregaTela(bool resumoLido = false);
     void AtivaDesativaCampos(std::string Tipo, bool ativa);
     void dtpDataInicialEnter();
     void dtpDataInicialExit();

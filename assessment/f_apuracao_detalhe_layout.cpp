@@ -1,7 +1,14 @@
 // The layout of the assessment detail window: its queries and data sources, the header and one
 // function per tab. The handlers are in f_apuracao_detalhe.cpp.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QScrollBar>
 
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_apuracao_blocok.h"
@@ -43,9 +50,11 @@ void totaisColunas(DBGrid* g, const char* grupo, const char* titulo) {
           C{"VLR_IPI_ITEM", "Valor IPI"}, C{"VALOR_ICMS_ST", "Valor ICMS ST"}}) {
         auto* col = g->addColumn(g->name() + c.campo, c.titulo, c.campo, 100);
         col->setDisplayFormat("#,0.00");
+        col->setAlignment(TextAlign::Right); // an amount and its total, whatever the column's type
         col->setSummary(SummaryKind::Sum, "#,0.00");
     }
     g->setShowFooter(true);
+    g->setFitColumnsToWidth(true); // every total, "Valor ICMS ST" the last, within the grid's width
 }
 
 // A tab of totals: the states above, the CFOPs below, each under its export button; the two
@@ -81,36 +90,126 @@ void portariaCat(Label* aviso, SpeedButton* bComparacao, DBGrid* comparacao, Dat
     ajustes->setBounds(4, 278, 780, 160);
 }
 
-// A state's full line, as the own-operations result reads it.
-void colunasEstado(DBGrid* g, const std::string& sufixo) {
-    const std::string& s = sufixo;
-    const std::string pre = g->name();
-    struct C {
-        std::string campo, titulo;
-    };
-    g->addColumn(pre + "UF", "UF", "UF", 40);
-    for (const C& c :
-         {C{"VALOR_IMPOSTO_" + s + "_DEBITO", "Débitos"}, C{"OUTROS_DEBITOS_" + s, "Outros Débitos"},
-          C{"ESTORNOS_CREDITO_" + s, "Estorno de Créditos"}, C{"TOTAL_DEBITO_IMPOSTO_" + s, "Total Débito"},
-          C{"VALOR_IMPOSTO_" + s + "_CREDITO", "Créditos"}, C{"OUTROS_CREDITO_" + s, "Outros Créditos"},
-          C{"ESTORNOS_DEBITO_" + s, "Estorno de Débitos"}, C{"SUBTOTAL_" + s, "Subtotal"},
-          C{"SALDO_CREDOR_" + s, "Saldo Credor do Período Anterior"}, C{"DEVOLUCAO_" + s, "Devolução"},
-          C{"TOTAL_CREDITO_IMPOSTO_" + s, "Total Crédito"}, C{"DEDUCAO_" + s, "Deduções"},
-          C{"SALDO_DEVEDOR_" + s, "Saldo Devedor"}, C{"IMPOSTO_RECOLHER_" + s, "Imposto a Recolher"},
-          C{"SALDOCR_TRANS_SEGUINTE_" + s, "Saldo Credor a Transportar"}})
-        g->addColumn(pre + c.campo, c.titulo, c.campo, 90)->setDisplayFormat("#,0.00");
+// The lines of a summary, top to bottom as the own-operations result reads them: the caption and
+// the column's stem (the tax's suffix completes it: "OUTROS_DEBITOS" + "_ICMS").
+struct LinhaResumo {
+    const char* titulo;
+    const char* chave;
+};
+constexpr LinhaResumo kLinhasResumo[] = {
+    {"Por Saídas com Débito de Imposto", "VALOR_IMPOSTO_DEBITO"},
+    {"Outros Débitos", "OUTROS_DEBITOS"},
+    {"Estorno de Créditos", "ESTORNOS_CREDITO"},
+    {"Total Débito do Imposto", "TOTAL_DEBITO_IMPOSTO"},
+    {"Por Entradas com  Crédito de Imposto", "VALOR_IMPOSTO_CREDITO"},
+    {"Outros Créditos", "OUTROS_CREDITO"},
+    {"Estorno de Débitos", "ESTORNOS_DEBITO"},
+    {"Subtotal", "SUBTOTAL"},
+    {"Saldo Credor do Período Anterior", "SALDO_CREDOR"},
+    {"Devolução de Notas de Saída", "DEVOLUCAO"},
+    {"Total Crédito do Imposto", "TOTAL_CREDITO_IMPOSTO"},
+    {"Deduções", "DEDUCAO"},
+    {"Saldo Devedor", "SALDO_DEVEDOR"},
+    {"Imposto a Recolher", "IMPOSTO_RECOLHER"},
+    {"Saldo Credor a Transportar para o Período Seguinte", "SALDOCR_TRANS_SEGUINTE"},
+};
+constexpr int kAlturaLinha = 22;
+constexpr int kLarguraValor = 100;
+constexpr int kLarguraDetalhes = 54; // room for a "Detalhes" label beside a figure
+
+// The column of a line for a tax ("ICMS", "DIFAL"); the funds show their amount on the two lines
+// of the amount to pay and zero on the others.
+std::string campoLinha(const std::string& chave, const std::string& sufixo) {
+    if (sufixo.empty()) return chave == "SALDO_DEVEDOR" || chave == "IMPOSTO_RECOLHER" ? "VALOR" : "ZERO";
+    if (chave == "VALOR_IMPOSTO_DEBITO") return "VALOR_IMPOSTO_" + sufixo + "_DEBITO";
+    if (chave == "VALOR_IMPOSTO_CREDITO") return "VALOR_IMPOSTO_" + sufixo + "_CREDITO";
+    return chave + "_" + sufixo;
 }
 
-// The payment of a state below its grid: obligation (items "(code) - description", values the
-// ids), revenue code and due date of the current line, each under its caption.
-void pagamento(QWidget* painel, DataSource* ds, DBComboBox* obrigacao, DBEdit* receita,
-               DBDateEdit* vencimento, const char* campoVencimento) {
-    build::label(painel, "lbl" + obrigacao->name(), "Código Obrigação", {4, 180});
-    build::bind(obrigacao, ds, "ID_TABELA_OBRIGACAO_ICMS", {4, 196, 300});
-    build::label(painel, "lbl" + receita->name(), "Código Receita", {310, 180});
-    build::bind(receita, ds, "CODIGO_RECEITA_EFD", {310, 196, 120});
-    build::label(painel, "lbl" + vencimento->name(), "Data Vencimento", {436, 180});
-    build::bind(vencimento, ds, campoVencimento, {436, 196, 100});
+// The width of the widest caption among `titulos`, as `w` paints it.
+int larguraTitulos(const QWidget* w, std::initializer_list<const char*> titulos) {
+    int r = 0;
+    for (const char* t : titulos)
+        r = std::max(r, w->fontMetrics().horizontalAdvance(QString::fromUtf8(t)));
+    return r + 6;
+}
+
+int larguraRotulosResumo(const QWidget* w) {
+    int r = larguraTitulos(w, {"Código Obrigação", "Código Receita", "Data Vencimento",
+                               "Valores recolhidos ou a recolher extra-apuração"});
+    for (const LinhaResumo& l : kLinhasResumo)
+        r = std::max(r, larguraTitulos(w, {l.titulo}));
+    return r;
+}
+
+// The list of a summary's states: the state, the amount to pay and its due date; the panel
+// beside it shows the chosen state whole.
+void colunasEstado(DBGrid* g, const std::string& sufixo) {
+    const std::string pre = g->name();
+    g->addColumn(pre + "UF", "UF", "UF", 32);
+    const std::string recolher = campoLinha("IMPOSTO_RECOLHER", sufixo);
+    g->addColumn(pre + recolher, "Imposto a Recolher", recolher, 110)->setDisplayFormat("#,0.00");
+    g->addColumn(pre + "DATA_VENCIMENTO_RECOLHER", "Data Vencimento", "DATA_VENCIMENTO_RECOLHER", 96);
+}
+
+// A summary's panel for the current row of `ds`: each line's caption and figure (read-only,
+// named "edt" + `nome` + "_" + the line's stem, with room for a "Detalhes" label), then the
+// payment rows: each editor beside its caption, an obligation combo on the row below its caption
+// across the panel (its descriptions are long). Returns the panel's height.
+int painelResumo(QWidget* painel, DataSource* ds, const std::string& nome, const std::string& sufixo,
+                 std::initializer_list<std::pair<QWidget*, const char*>> pagamento) {
+    const int largura = larguraRotulosResumo(painel);
+    const int x = 8 + largura;
+    const int direita = x + kLarguraValor + kLarguraDetalhes;
+    int y = 6;
+    for (const LinhaResumo& l : kLinhasResumo) {
+        build::label(painel, "lbl" + nome + "_" + l.chave, l.titulo, {8, y + 3, largura});
+        build::bound<DBEdit>(painel, "edt" + nome + "_" + l.chave, ds, campoLinha(l.chave, sufixo),
+                             {x, y, kLarguraValor})
+            ->setReadOnly(true);
+        y += kAlturaLinha;
+    }
+    for (const auto& [editor, titulo] : pagamento) {
+        build::label(painel, "lbl" + editor->objectName().toStdString(), titulo, {8, y + 3, largura});
+        if (qobject_cast<QComboBox*>(editor)) {
+            y += kAlturaLinha;
+            build::place(editor, {8, y, direita - 8});
+        } else {
+            build::place(editor, {x, y, kLarguraValor});
+        }
+        y += kAlturaLinha;
+    }
+    painel->resize(direita + 4, y + 4);
+    return y + 4;
+}
+
+// Runs `f` when the watched control is shown or hidden, whoever does it (the tab's content
+// follows the summaries' page control).
+class AoMostrarOuEsconder : public QObject {
+public:
+    AoMostrarOuEsconder(QObject* dono, std::function<void()> f) : QObject(dono), f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) f_();
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+// A summary's tab: the list of its states at the left, the chosen state's panel beside it, both
+// as tall as the tab.
+void listaEPainel(QWidget* aba, DBGrid* lista, QWidget* painel) {
+    build::onResize(aba, [aba, lista, painel] {
+        int largura = 4;
+        for (GridColumn* c : lista->visibleColumns())
+            largura += c->width();
+        largura += lista->view()->verticalScrollBar()->sizeHint().width() + 4;
+        lista->setBounds(0, 0, largura, aba->height());
+        painel->move(largura + 4, 0);
+    });
 }
 
 } // namespace
@@ -368,32 +467,50 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaBotoesApuracaoParcial() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
-    QWidget* fch = TabSheet4;
+    // The tab scrolls its content: each group keeps its own space and its real height.
+    QWidget* aba = TabSheet4;
+    sbxFechamento = new QScrollArea(aba);
+    sbxFechamento->setObjectName("sbxFechamento");
+    sbxFechamento->setFrameShape(QFrame::NoFrame);
+    sbxFechamento->setWidgetResizable(false);
+    OBX_CREATE(pnlFechamento, Panel, aba);
+    sbxFechamento->setWidget(pnlFechamento);
+    QWidget* fch = pnlFechamento;
+
     OBX_CREATE(btnApurar, SpeedButton, fch, "&Apurar")->setBounds(4, 4, 80, 24);
     OBX_CREATE(btnImprimirApuracao, SpeedButton, fch, "&Imprimir")->setBounds(88, 4, 80, 24);
-    build::label(fch, "lblUltimaApuracao", "Última apuração", {176, 8, 100});
-    build::bound<DBEdit>(fch, "DBTextUsuarioApuracao", ds, "USUARIO_APURACAO", {280, 4, 100})
-        ->setReadOnly(true);
-    build::bound<DBEdit>(fch, "DBTextDataApuracao", ds, "DATA_APURACAO", {384, 4, 120})->setReadOnly(true);
     OBX_CREATE(pnlPeriodoInconsistencia, Panel, fch);
     pnlPeriodoInconsistencia->setCaption("Periodo com Inconsistências");
-    pnlPeriodoInconsistencia->setBounds(510, 4, 180, 24);
+    pnlPeriodoInconsistencia->setBounds(172, 4, 180, 24);
     pnlPeriodoInconsistencia->setVisible(false);
     OBX_CREATE(btnVisualizarDocInconsistencias, SpeedButton, fch, "...");
     btnVisualizarDocInconsistencias->setHint("Clique para Visualizar os Documentos Inconsistentes");
-    btnVisualizarDocInconsistencias->setBounds(694, 4, 24, 24);
+    btnVisualizarDocInconsistencias->setBounds(356, 4, 24, 24);
     btnVisualizarDocInconsistencias->setVisible(false);
-    auto* gbFechamento = build::group(fch, "GroupBoxFechamento", "Fechamento", {4, 32, 420, 44});
-    build::label(gbFechamento, "lblUsuarioFechamento", "Usuário", {8, 20, 50});
-    build::bound<DBEdit>(gbFechamento, "DBTextUsuarioFechamento", ds, "USUARIO_FECHAMENTO", {60, 16, 100})
+    // The last calculation: its date and time, then who ran it.
+    const int larguraUltima = larguraTitulos(fch, {"Última apuração"});
+    build::label(fch, "lblUltimaApuracao", "Última apuração", {4, 36, larguraUltima});
+    build::bound<DBEdit>(fch, "DBTextDataApuracao", ds, "DATA_APURACAO", {8 + larguraUltima, 32, 130})
         ->setReadOnly(true);
-    build::label(gbFechamento, "lblDataFechamento", "Data", {166, 20, 30});
-    build::bound<DBEdit>(gbFechamento, "DBTextDataFechamento", ds, "DATA_FECHAMENTO", {198, 16, 130})
+    build::bound<DBEdit>(fch, "DBTextUsuarioApuracao", ds, "USUARIO_APURACAO",
+                         {8 + larguraUltima + 134, 32, 376 - larguraUltima - 134})
         ->setReadOnly(true);
-    OBX_CREATE(btnReabrir, Button, gbFechamento, "Fechar")->setBounds(334, 14, 78, 24);
+    auto* gbFechamento = build::group(fch, "GroupBoxFechamento", "Fechamento", {4, 58, 376, 70});
+    const int larguraRotulo = larguraTitulos(gbFechamento, {"Usuário", "Data"});
+    build::label(gbFechamento, "lblUsuarioFechamento", "Usuário", {8, 22, larguraRotulo});
+    build::bound<DBEdit>(gbFechamento, "DBTextUsuarioFechamento", ds, "USUARIO_FECHAMENTO",
+                         {8 + larguraRotulo, 18, 140})
+        ->setReadOnly(true);
+    build::label(gbFechamento, "lblDataFechamento", "Data", {8, 46, larguraRotulo});
+    build::bound<DBEdit>(gbFechamento, "DBTextDataFechamento", ds, "DATA_FECHAMENTO",
+                         {8 + larguraRotulo, 42, 140})
+        ->setReadOnly(true);
+    OBX_CREATE(btnReabrir, Button, gbFechamento, "Fechar")->setBounds(8 + larguraRotulo + 150, 40, 86, 24);
 
-    OBX_CREATE(Panel12, Panel, fch)->setBounds(4, 80, 780, 400);
-    auto* gbResultado = build::group(Panel12, "GroupBoxResultado", "Resultado da Apuração", {0, 0, 780, 400});
+    // The own-operations ICMS and the IPI side by side, each figure with its "Detalhes" label
+    // where it has adjustment lines.
+    OBX_CREATE(Panel12, Panel, fch);
+    auto* gbResultado = build::group(Panel12, "GroupBoxResultado", "Resultado da Apuração", {0, 0, 600, 400});
     struct Linha {
         const char* titulo;
         const char* icms;
@@ -418,37 +535,43 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
          "SALDOCR_TRANS_SEGUINTE_IPI"},
         {"Valores recolhidos ou a recolher extra-apuração", "DEBITOS_EXTRA_APURACAO", nullptr},
     };
-    build::label(gbResultado, "lblIcms", "ICMS", {330, 14, 100});
-    build::label(gbResultado, "lblIpi", "IPI", {450, 14, 100});
-    int y = 30;
+    const int largura = larguraRotulosResumo(gbResultado);
+    const int xIcms = 8 + largura, xIpi = xIcms + kLarguraValor + kLarguraDetalhes;
+    build::label(gbResultado, "lblIcms", "ICMS", {xIcms, 16, kLarguraValor});
+    build::label(gbResultado, "lblIpi", "IPI", {xIpi, 16, kLarguraValor});
+    int y = 32;
     for (const auto& l : linhas) {
-        build::label(gbResultado, std::string("lbl") + l.icms, l.titulo, {8, y + 3, 310});
-        build::bound<DBEdit>(gbResultado, std::string("edt") + l.icms, DsResumo, l.icms, {330, y, 110})
+        build::label(gbResultado, std::string("lbl") + l.icms, l.titulo, {8, y + 3, largura});
+        build::bound<DBEdit>(gbResultado, std::string("edt") + l.icms, DsResumo, l.icms,
+                             {xIcms, y, kLarguraValor})
             ->setReadOnly(true);
         if (l.ipi)
-            build::bound<DBEdit>(gbResultado, std::string("edt") + l.ipi, DsResumo, l.ipi, {450, y, 110})
+            build::bound<DBEdit>(gbResultado, std::string("edt") + l.ipi, DsResumo, l.ipi,
+                                 {xIpi, y, kLarguraValor})
                 ->setReadOnly(true);
-        y += 22;
+        y += kAlturaLinha;
     }
-    build::label(gbResultado, "lblCodigoObrigacao", "Código Obrigação", {8, y + 3});
+    const int larguraGrupo = xIpi + kLarguraValor + kLarguraDetalhes + 8;
+    build::label(gbResultado, "lblCodigoObrigacao", "Código Obrigação", {8, y + 3, largura});
     build::bind(OBX_CREATE(rcbCodigoObrigacaoIcms, DBLookupComboBox, gbResultado), ds,
-                "ID_TABELA_OBRIGACAO_ICMS", {130, y, 310});
+                "ID_TABELA_OBRIGACAO_ICMS", {xIcms, y, larguraGrupo - xIcms - 8});
     rcbCodigoObrigacaoIcms->setListSource(DsTabelaObrigacaoIcms);
     rcbCodigoObrigacaoIcms->setFields("ID_TABELA_OBRIGACAO_ICMS", "DESCRICAO_OBRIGACAO");
-    y += 24;
-    build::label(gbResultado, "lblCodigoReceita", "Código Receita", {8, y + 3});
-    build::bind(OBX_CREATE(dbeCodigoReceita, DBEdit, gbResultado), ds, "CODIGO_RECEITA_EFD", {130, y, 120});
-    build::label(gbResultado, "lblDataVencimento", "Data Vencimento", {260, y + 3, 100});
+    y += kAlturaLinha;
+    build::label(gbResultado, "lblCodigoReceita", "Código Receita", {8, y + 3, largura});
+    build::bind(OBX_CREATE(dbeCodigoReceita, DBEdit, gbResultado), ds, "CODIGO_RECEITA_EFD",
+                {xIcms, y, kLarguraValor});
+    y += kAlturaLinha;
+    build::label(gbResultado, "lblDataVencimento", "Data Vencimento", {8, y + 3, largura});
     build::bind(OBX_CREATE(ddeDataVencimentoIcms, DBDateEdit, gbResultado), ds, "DATA_VENCIMENTO_RECOLHER",
-                {360, y, 100});
-    gbResultado->resize(780, y + 30);
-    Panel12->resize(780, y + 30);
+                {xIcms, y, kLarguraValor});
+    y += kAlturaLinha;
+    gbResultado->resize(larguraGrupo, y + 8);
+    Panel12->resize(larguraGrupo, y + 8);
 
-    OBX_CREATE(cxPageControl1, PageControl, fch)->setBounds(4, y + 114, 780, 260);
-    // The lower panel takes the rest of the tab and never runs past its bottom.
-    build::onResize(fch, [fch, pc = cxPageControl1, topo = y + 114] {
-        pc->setBounds(4, topo, std::max(100, fch->width() - 8), std::max(80, fch->height() - topo - 4));
-    });
+    // ICMS ST, DIFAL and FCP: the states at the left, the chosen state's panel beside them with
+    // its figures, its "Detalhes" labels and its payment; the funds in the same way.
+    OBX_CREATE(cxPageControl1, PageControl, fch);
     OBX_CREATE(TabICMSST, TabSheet, cxPageControl1, "ICMS ST");
     OBX_CREATE(TabDIFAL, TabSheet, cxPageControl1, "DIFAL");
     OBX_CREATE(TabFCP, TabSheet, cxPageControl1, "FCP");
@@ -459,47 +582,100 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     OBX_CREATE(pnlFCP, Panel, TabFCP)->setAlign(Align::Client);
     OBX_CREATE(Panel263, Panel, TabFUNDERSUL)->setAlign(Align::Client);
 
-    build::grid(OBX_CREATE(dcgICMSST, DBGrid, Panel23), DsResumoIcmsST)->setBounds(0, 0, 776, 170);
-    colunasEstado(dcgICMSST, "ICMS");
-    OBX_CREATE(rcbCodigoObrigacaoSt, DBComboBox, Panel23);
-    OBX_CREATE(dbeCodigoReceitaSt, DBEdit, Panel23);
-    OBX_CREATE(ddeDataVencimentoST, DBDateEdit, Panel23);
-    pagamento(Panel23, DsResumoIcmsST, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt, ddeDataVencimentoST,
-              "DATA_VENCIMENTO_RECOLHER");
-    build::grid(OBX_CREATE(DBCtrlGrid1, DBGrid, Panel179), DsResumoDIFAL)->setBounds(0, 0, 776, 170);
-    colunasEstado(DBCtrlGrid1, "DIFAL");
-    OBX_CREATE(cmbCodigoObrigadoDIFAL, DBComboBox, Panel179);
-    OBX_CREATE(edtCodigoReceitaDIFAL, DBEdit, Panel179);
-    OBX_CREATE(edtDataVencimentoDIFAL, DBDateEdit, Panel179);
-    pagamento(Panel179, DsResumoDIFAL, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,
-              "DATA_VENCIMENTO_RECOLHER");
-    build::grid(OBX_CREATE(grdFCP, DBGrid, pnlFCP), DsResumoFCP)->setBounds(0, 0, 776, 170);
-    colunasEstado(grdFCP, "DIFAL");
-    OBX_CREATE(cmbCodigoObrigadoFCP, DBComboBox, pnlFCP);
-    OBX_CREATE(edtCodigoReceitaFCP, DBEdit, pnlFCP);
-    OBX_CREATE(edtDataVencimentoFCP, DBDateEdit, pnlFCP);
-    pagamento(pnlFCP, DsResumoFCP, cmbCodigoObrigadoFCP, edtCodigoReceitaFCP, edtDataVencimentoFCP,
-              "DATA_VENCIMENTO_RECOLHER");
-    build::grid(OBX_CREATE(DBCtrlGrid2, DBGrid, Panel263), DsResumoFundersul)->setBounds(0, 0, 776, 170);
-    DBCtrlGrid2->addColumn("DBCtrlGrid2VALOR", "Imposto a Recolher", "VALOR", 120)
-        ->setDisplayFormat("#,0.00");
-    DBCtrlGrid2->addColumn("DBCtrlGrid2DATA_VENCIMENTO", "Data Vencimento", "DATA_VENCIMENTO", 120);
+    // Each summary's tab: its list, and the panel of its current row with the payment editors.
+    int alturaPainel = 0;
+    const auto resumo = [&](QWidget* pai, Panel* painel, DBGrid*& lista, const char* nomeLista,
+                            DataSource* fonte, const char* nome, const char* sufixo,
+                            std::initializer_list<std::pair<QWidget*, const char*>> pagamento) {
+        lista = build::grid(pai, nomeLista, fonte);
+        if (*sufixo) {
+            colunasEstado(lista, sufixo);
+        } else {
+            lista->addColumn(std::string(nomeLista) + "VALOR", "Imposto a Recolher", "VALOR", 110)
+                ->setDisplayFormat("#,0.00");
+            lista->addColumn(std::string(nomeLista) + "DATA_VENCIMENTO", "Data Vencimento", "DATA_VENCIMENTO",
+                             110);
+        }
+        painel->setBevel(Bevel3D::None);
+        alturaPainel = std::max(alturaPainel, painelResumo(painel, fonte, nome, sufixo, pagamento));
+        listaEPainel(pai, lista, painel);
+    };
+    auto* linhasST = build::make<Panel>(Panel23, "pnlLinhasST");
+    OBX_CREATE(rcbCodigoObrigacaoSt, DBComboBox, linhasST);
+    OBX_CREATE(dbeCodigoReceitaSt, DBEdit, linhasST);
+    OBX_CREATE(ddeDataVencimentoST, DBDateEdit, linhasST);
+    resumo(Panel23, linhasST, dcgICMSST, "dcgICMSST", DsResumoIcmsST, "ST", "ICMS",
+           {{rcbCodigoObrigacaoSt, "Código Obrigação"},
+            {dbeCodigoReceitaSt, "Código Receita"},
+            {ddeDataVencimentoST, "Data Vencimento"}});
+    auto* linhasDIFAL = build::make<Panel>(Panel179, "pnlLinhasDIFAL");
+    OBX_CREATE(cmbCodigoObrigadoDIFAL, DBComboBox, linhasDIFAL);
+    OBX_CREATE(edtCodigoReceitaDIFAL, DBEdit, linhasDIFAL);
+    OBX_CREATE(edtDataVencimentoDIFAL, DBDateEdit, linhasDIFAL);
+    resumo(Panel179, linhasDIFAL, DBCtrlGrid1, "DBCtrlGrid1", DsResumoDIFAL, "DIFAL", "DIFAL",
+           {{cmbCodigoObrigadoDIFAL, "Código Obrigação"},
+            {edtCodigoReceitaDIFAL, "Código Receita"},
+            {edtDataVencimentoDIFAL, "Data Vencimento"}});
+    auto* linhasFCP = build::make<Panel>(pnlFCP, "pnlLinhasFCP");
+    OBX_CREATE(cmbCodigoObrigadoFCP, DBComboBox, linhasFCP);
+    OBX_CREATE(edtCodigoReceitaFCP, DBEdit, linhasFCP);
+    OBX_CREATE(edtDataVencimentoFCP, DBDateEdit, linhasFCP);
+    resumo(pnlFCP, linhasFCP, grdFCP, "grdFCP", DsResumoFCP, "FCP", "DIFAL",
+           {{cmbCodigoObrigadoFCP, "Código Obrigação"},
+            {edtCodigoReceitaFCP, "Código Receita"},
+            {edtDataVencimentoFCP, "Data Vencimento"}});
     // FUNDERSUL: the parameters' obligation and revenue code, shown only; the line's due date.
-    OBX_CREATE(RxDBComboBox1, DBComboBox, Panel263);
-    OBX_CREATE(DBEdit1, DBEdit, Panel263);
-    OBX_CREATE(DBDateEdit1, DBDateEdit, Panel263);
-    pagamento(Panel263, DsResumoFundersul, RxDBComboBox1, DBEdit1, DBDateEdit1, "DATA_VENCIMENTO");
+    auto* linhasFundersul = build::make<Panel>(Panel263, "pnlLinhasFUNDERSUL");
+    OBX_CREATE(RxDBComboBox1, DBComboBox, linhasFundersul);
+    OBX_CREATE(DBEdit1, DBEdit, linhasFundersul);
+    OBX_CREATE(DBDateEdit1, DBDateEdit, linhasFundersul);
+    resumo(
+        Panel263, linhasFundersul, DBCtrlGrid2, "DBCtrlGrid2", DsResumoFundersul, "FUNDERSUL", "",
+        {{RxDBComboBox1, "Código Obrigação"}, {DBEdit1, "Código Receita"}, {DBDateEdit1, "Data Vencimento"}});
+    auto* linhasFundeinfra = build::make<Panel>(TabFUNDEINFRA, "pnlLinhasFUNDEINFRA");
+    OBX_CREATE(DBDateEditFundeinfra, DBDateEdit, linhasFundeinfra);
+    resumo(TabFUNDEINFRA, linhasFundeinfra, grdFundeinfra, "grdFundeinfra", DsResumoFundeinfra, "FUNDEINFRA",
+           "", {{DBDateEditFundeinfra, "Data Vencimento"}});
+    for (auto [combo, fonte] :
+         {std::pair{rcbCodigoObrigacaoSt, DsResumoIcmsST}, std::pair{cmbCodigoObrigadoDIFAL, DsResumoDIFAL},
+          std::pair{cmbCodigoObrigadoFCP, DsResumoFCP}, std::pair{RxDBComboBox1, DsResumoFundersul}}) {
+        combo->setDataSource(fonte);
+        combo->setDataField("ID_TABELA_OBRIGACAO_ICMS");
+    }
+    for (auto [edit, fonte] :
+         {std::pair{dbeCodigoReceitaSt, DsResumoIcmsST}, std::pair{edtCodigoReceitaDIFAL, DsResumoDIFAL},
+          std::pair{edtCodigoReceitaFCP, DsResumoFCP}, std::pair{DBEdit1, DsResumoFundersul}}) {
+        edit->setDataSource(fonte);
+        edit->setDataField("CODIGO_RECEITA_EFD");
+    }
+    for (auto [vencimento, fonte, campo] :
+         {std::tuple{ddeDataVencimentoST, DsResumoIcmsST, "DATA_VENCIMENTO_RECOLHER"},
+          std::tuple{edtDataVencimentoDIFAL, DsResumoDIFAL, "DATA_VENCIMENTO_RECOLHER"},
+          std::tuple{edtDataVencimentoFCP, DsResumoFCP, "DATA_VENCIMENTO_RECOLHER"},
+          std::tuple{DBDateEdit1, DsResumoFundersul, "DATA_VENCIMENTO"},
+          std::tuple{DBDateEditFundeinfra, DsResumoFundeinfra, "DATA_VENCIMENTO"}}) {
+        vencimento->setDataSource(fonte);
+        vencimento->setDataField(campo);
+    }
     RxDBComboBox1->setEnabled(false);
     DBEdit1->setReadOnly(true);
     DBEdit1->setEnabled(false);
-    build::grid(OBX_CREATE(grdFundeinfra, DBGrid, TabFUNDEINFRA), DsResumoFundeinfra)
-        ->setBounds(0, 0, 776, 170);
-    grdFundeinfra->addColumn("grdFundeinfraVALOR", "Imposto a Recolher", "VALOR", 120)
-        ->setDisplayFormat("#,0.00");
-    grdFundeinfra->addColumn("grdFundeinfraDATA_VENCIMENTO", "Data Vencimento", "DATA_VENCIMENTO", 120);
-    build::label(TabFUNDEINFRA, "lblDataVencimentoFundeinfra", "Data Vencimento", {4, 180});
-    build::bind(OBX_CREATE(DBDateEditFundeinfra, DBDateEdit, TabFUNDEINFRA), DsResumoFundeinfra,
-                "DATA_VENCIMENTO", {4, 196, 100});
+    cxPageControl1->resize(700, alturaPainel + 32);
+    alturaResumos = alturaPainel;
+
+    build::onResize(aba, [this] { ArrumaAbaFechamento(); });
+    cxPageControl1->installEventFilter(
+        new AoMostrarOuEsconder(cxPageControl1, [this] { ArrumaAbaFechamento(); }));
+    // A control that takes the focus (typing, the Tab key) is scrolled into sight.
+    QObject::connect(qApp, &QApplication::focusChanged, sbxFechamento, [this](QWidget*, QWidget* agora) {
+        if (agora && pnlFechamento->isAncestorOf(agora)) sbxFechamento->ensureWidgetVisible(agora, 8, 8);
+    });
+    // So is the summaries' page control when one of its tabs is chosen on the shown tab (not
+    // when entering "Fechamento" picks the first, which leaves the tab at its top).
+    cxPageControl1->onChange = [this] {
+        if (!abrindoFechamento && cxPageControl1->isVisible())
+            sbxFechamento->ensureWidgetVisible(cxPageControl1, 0, 0);
+    };
 
     DBDateEdit1->onExit = [this] { DBDateEdit1Exit(); };
     DBDateEditFundeinfra->onExit = [this] { DBDateEditFundeinfraExit(); };
@@ -508,4 +684,32 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     // Enabled by the period's state once a row is shown (CarregaTela).
     for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir})
         w->setEnabled(false);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::ArrumaAbaFechamento() {
+    if (!sbxFechamento) return;
+    QWidget* aba = TabSheet4;
+    sbxFechamento->setGeometry(aba->rect());
+    // Top: the calculation, closing and its stamps at the left, the files beside them.
+    const int topo = 4;
+    int baixo = 128;
+    if (GroupBoxArquivos) {
+        baixo = std::max(baixo, topo + GroupBoxArquivos->height());
+    }
+    Panel12->move(4, baixo + 6);
+    int altura = Panel12->geometry().bottom() + 1;
+    const bool resumos = !cxPageControl1->isHidden();
+    const int alturaPc = alturaResumos + 32;
+    if (resumos) altura += 6 + alturaPc;
+    altura += 6;
+    const int barra = altura > aba->height() ? sbxFechamento->verticalScrollBar()->sizeHint().width() : 0;
+    const int minima = std::max(Panel12->width() + 8, 380 + 8 + 360 + 4);
+    const int largura = std::max(minima, aba->width() - barra);
+    pnlFechamento->resize(largura, altura);
+    if (GroupBoxArquivos) {
+        GroupBoxArquivos->setGeometry(388, topo, largura - 388 - 4, GroupBoxArquivos->height());
+        if (PgcArquivos)
+            PgcArquivos->setGeometry(4, 16, GroupBoxArquivos->width() - 8, GroupBoxArquivos->height() - 20);
+    }
+    cxPageControl1->setGeometry(4, Panel12->geometry().bottom() + 7, largura - 8, alturaPc);
 }

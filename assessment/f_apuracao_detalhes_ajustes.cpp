@@ -2,7 +2,9 @@
 // one figure (TF_ApuracaoICMSCadHistorico) and reloads the summary afterwards.
 #include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
+#include "assessment/rotulo_detalhes.h"
 #include "platform/core/errors.h"
 #include "platform/ui/builder.h"
 
@@ -13,23 +15,21 @@ using platform::db::Query;
 namespace {
 
 struct Detalhe {
-    const char* nome;
-    const char* legenda;
+    const char* nome; // the label's
     const char* tipo;
-    const char* detalhe;
+    const char* detalhe; // the group of lines it opens
 };
 
-// A label that reads as a link and opens the lines of its figure.
-Label* link(QWidget* pai, const char* nome, const char* legenda, const std::string& dica,
-            const build::Rect& r) {
-    Label* l = build::label(pai, nome, legenda, r);
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    l->setStyleSheet("color: rgb(0, 0, 255);");
-    l->setCursor(Qt::PointingHandCursor);
-    l->setHint("Detalhes " + dica);
-    return l;
+// The "Detalhes" label of a figure, beside its edit (found by name), opening `detalhe`'s lines.
+void rotulo(TF_ApuracaoIcmsIPIDetalhe& d, QWidget* onde, const std::string& edit, const Detalhe& det) {
+    auto* figura = onde->findChild<QWidget*>(QString::fromStdString(edit));
+    if (!figura) return;
+    const QRect r = figura->geometry();
+    Label* l =
+        assessment::RotuloDetalhes(figura->parentWidget(), det.nome, r.right() + 5, r.top() + 3, det.detalhe);
+    l->onClick = [&d, tipo = std::string(det.tipo), texto = std::string(det.detalhe)] {
+        assessment::AbreDetalhesAjustes(d, tipo, texto);
+    };
 }
 
 } // namespace
@@ -52,8 +52,9 @@ void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, 
         if (!resumo.active() || resumo.isEmpty()) return; // no state to show lines of
         id = resumo.fieldByName(tipo == "ST" ? "ID_APURACAO_ICMS_ST" : "ID_APURACAO_DIFAL").asInt64();
     }
-    // The row is saved first, so that the lines hang from a period that exists.
-    if (linha.editing() && tipo != "DIFAL" && tipo != "FCP") {
+    // The row is saved first, so that the lines hang from a period that exists; a closed
+    // period's lines are only read (the list refuses changes to them), so nothing is saved.
+    if (linha.editing() && tipo != "DIFAL" && tipo != "FCP" && !ApuracaoFechadaNaLinha(linha)) {
         d.Grava();
         if (linha.state() == DataSetState::Browse && !linha.isEmpty()) linha.edit();
         id = estado ? id : linha.fieldByName("ID_APURACAO_ICMS").asInt64();
@@ -75,83 +76,54 @@ void AbreDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, 
 void CriaDetalhesAjustes(TF_ApuracaoIcmsIPIDetalhe& d) {
     // Own operations and IPI: beside the figures of the result.
     if (auto* resultado = d.findChild<QWidget*>("GroupBoxResultado")) {
-        struct Linha {
-            int posicao; // row of the result (0 the first)
-            Detalhe icms, ipi;
+        const std::pair<const char*, Detalhe> figuras[] = {
+            {"edtOUTROS_DEBITOS_ICMS", {"Label15", "ICMS", "Outros Débitos - ICMS"}},
+            {"edtESTORNOS_CREDITO_ICMS", {"Label16", "ICMS", "Estorno de Créditos - ICMS"}},
+            {"edtOUTROS_CREDITO_ICMS", {"Label1", "ICMS", "Outros Créditos - ICMS"}},
+            {"edtESTORNOS_DEBITO_ICMS", {"Label2", "ICMS", "Estorno de Débitos - ICMS"}},
+            {"edtDEDUCAO_ICMS", {"Label10", "ICMS", "Deduções - ICMS"}},
+            {"edtDEBITOS_EXTRA_APURACAO",
+             {"Label32", "ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS"}},
+            {"edtOUTROS_DEBITOS_IPI", {"Label17", "IPI", "Outros Débitos - IPI"}},
+            {"edtESTORNOS_CREDITO_IPI", {"Label18", "IPI", "Estorno de Créditos - IPI"}},
+            {"edtOUTROS_CREDITO_IPI", {"Label20", "IPI", "Outros Créditos - ICMS IPI"}},
+            {"edtESTORNOS_DEBITO_IPI", {"Label21", "IPI", "Estorno de Débitos - IPI"}},
+            {"edtDEDUCAO_IPI", {"Label22", "IPI", "Deduções - IPI"}},
         };
-        const Linha linhas[] = {
-            {1,
-             {"Label15", "ICMS", "ICMS", "Outros Débitos - ICMS"},
-             {"Label17", "IPI", "IPI", "Outros Débitos - IPI"}},
-            {2,
-             {"Label16", "ICMS", "ICMS", "Estorno de Créditos - ICMS"},
-             {"Label18", "IPI", "IPI", "Estorno de Créditos - IPI"}},
-            {5,
-             {"Label1", "ICMS", "ICMS", "Outros Créditos - ICMS"},
-             {"Label20", "IPI", "IPI", "Outros Créditos - ICMS IPI"}},
-            {6,
-             {"Label2", "ICMS", "ICMS", "Estorno de Débitos - ICMS"},
-             {"Label21", "IPI", "IPI", "Estorno de Débitos - IPI"}},
-            {11, {"Label10", "ICMS", "ICMS", "Deduções - ICMS"}, {"Label22", "IPI", "IPI", "Deduções - IPI"}},
-            {15, {"Label32", "ICMS", "ICMS", "Valores recolhidos ou a recolher extra-apuração - ICMS"}, {}},
-        };
-        for (const Linha& l : linhas) {
-            const int y = 30 + l.posicao * 22 + 3;
-            // A row without IPI (the long extra-assessment title) takes its link after the figure.
-            const int xIcms = l.ipi.nome ? 236 : 452;
-            for (const auto& [det, x] : {std::pair{l.icms, xIcms}, std::pair{l.ipi, 280}}) {
-                if (!det.nome) continue;
-                Label* rotulo = link(resultado, det.nome, det.legenda, det.detalhe, {x, y, 40});
-                rotulo->onClick = [&d, tipo = std::string(det.tipo), texto = std::string(det.detalhe)] {
-                    AbreDetalhesAjustes(d, tipo, texto);
-                };
-            }
-        }
+        for (const auto& [edit, det] : figuras)
+            rotulo(d, resultado, edit, det);
     }
-    // ICMS ST, DIFAL and FCP of the current state: a row of links below its payment.
+    // ICMS ST, DIFAL and FCP of the current state: beside the figures of its panel.
     struct Estado {
         QWidget* painel;
         const char* tipo;
         const char* sufixo;
-        Detalhe grupos[5];
+        const char* nomes[5];
     };
     const Estado estados[] = {
         {d.Panel23,
          "ST",
          "ICMS ST",
-         {{"lblDetalheDebitosST", "Outros Débitos", "", ""},
-          {"lblDetalheEstornoCreditoST", "Estorno de Créditos", "", ""},
-          {"lblDetalheCreditosST", "Outros Créditos", "", ""},
-          {"lblDetalheEstornoCreditosST", "Estorno de Débitos", "", ""},
-          {"lblDetalheDeducoesST", "Deduções", "", ""}}},
+         {"lblDetalheDebitosST", "lblDetalheEstornoCreditoST", "lblDetalheCreditosST",
+          "lblDetalheEstornoCreditosST", "lblDetalheDeducoesST"}},
         {d.Panel179,
          "DIFAL",
          "DIFAL",
-         {{"lblDetalheDebitoDIFAL", "Outros Débitos", "", ""},
-          {"lblDetalheEstornoCreditoDIFAL", "Estorno de Créditos", "", ""},
-          {"lblDetalheOutrosCreditosDIFAL", "Outros Créditos", "", ""},
-          {"lblDetalheEstornoDebitoDIFAL", "Estorno de Débitos", "", ""},
-          {"lblDetalheDeducoesDIFAL", "Deduções", "", ""}}},
-        {d.pnlFCP,
-         "FCP",
-         "FCP",
-         {{"Label27", "Outros Débitos", "", ""},
-          {"Label28", "Estorno de Créditos", "", ""},
-          {"Label29", "Outros Créditos", "", ""},
-          {"Label30", "Estorno de Débitos", "", ""},
-          {"Label31", "Deduções", "", ""}}},
+         {"lblDetalheDebitoDIFAL", "lblDetalheEstornoCreditoDIFAL", "lblDetalheOutrosCreditosDIFAL",
+          "lblDetalheEstornoDebitoDIFAL", "lblDetalheDeducoesDIFAL"}},
+        {d.pnlFCP, "FCP", "FCP", {"Label27", "Label28", "Label29", "Label30", "Label31"}},
     };
+    const std::pair<const char*, const char*> grupos[5] = {{"OUTROS_DEBITOS", "Outros Débitos"},
+                                                           {"ESTORNOS_CREDITO", "Estorno de Créditos"},
+                                                           {"OUTROS_CREDITO", "Outros Créditos"},
+                                                           {"ESTORNOS_DEBITO", "Estorno de Débitos"},
+                                                           {"DEDUCAO", "Deduções"}};
     for (const Estado& e : estados) {
         if (!e.painel) continue;
-        build::label(e.painel, (std::string("lblDetalhes") + e.tipo).c_str(), "Detalhes:", {4, 226, 60});
-        int x = 64;
-        for (const Detalhe& g : e.grupos) {
-            const std::string texto = std::string(g.legenda) + " - " + e.sufixo;
-            Label* rotulo = link(e.painel, g.nome, g.legenda, texto, {x, 226, 120});
-            rotulo->onClick = [&d, tipo = std::string(e.tipo), texto] {
-                AbreDetalhesAjustes(d, tipo, texto);
-            };
-            x += 124;
+        for (int i = 0; i < 5; ++i) {
+            const std::string texto = std::string(grupos[i].second) + " - " + e.sufixo;
+            rotulo(d, e.painel, std::string("edt") + e.tipo + "_" + grupos[i].first,
+                   {e.nomes[i], e.tipo, texto.c_str()});
         }
     }
 }

@@ -1,6 +1,7 @@
 // Closing and reopening of an assessment period.
 #include "assessment/f_apuracao_fechamento.h"
 
+#include "assessment/apuracao_dados.h"
 #include "assessment/apuracao_passo.h"
 #include "assessment/f_apuracao_arquivos.h"
 #include "assessment/f_apuracao_detalhe.h"
@@ -198,13 +199,17 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
                 const Variant agora(DataServidor());
                 r.fieldByName("DATA_FECHAMENTO").setValue(agora);
                 r.fieldByName("USUARIO_FECHAMENTO").setValue(usuario);
-                // The summary as the lines now stand (a line entered after the calculation counts).
+                // The summary as the lines now stand (a line entered after the calculation counts),
+                // its special debits over the companies of the period's EFD file.
                 if (QryResumo.active()) {
                     QryResumo.close();
+                    assessment::DefineEscopoResumo(QryResumo, inicial);
                     QryResumo.open();
                 }
                 assessment::CopiaTotaisDoResumo(r, QryResumo);
                 assessment::GravaCarimboFechamento(c, id, usuario, agora);
+                // Each partial closed with the period keeps its own special debit.
+                assessment::GravaDebitosEspeciaisParciais(c, id);
             }
         } else {
             if (r.fieldByName("DATA_INICIAL").asDateTime().year() < 2012)
@@ -236,8 +241,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     }
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
 
-    // The controls follow the new state.
-    CarregaTela();
+    // The controls follow the new state; a closing has just read the summary they show.
+    CarregaTela(fechar && id != 0);
     const bool fechada = assessment::ApuracaoFechadaNaLinha(r);
     btnReabrir->setCaption(fechada ? "Reabrir" : "Fechar");
     btnApurar->setEnabled(!fechada);

@@ -3,6 +3,7 @@
 
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "framework/datamodule_library.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
@@ -66,6 +67,7 @@ TF_ApuracaoIcmsIPI::TF_ApuracaoIcmsIPI(QWidget* owner) : TF_EntryGrid5(owner, "F
           Coluna{"cxGrid1DBTableView1USUARIO_FECHAMENTO", "Usuário Fechamento", "USUARIO_FECHAMENTO"}}) {
         auto* col = cxGrid1->addColumn(c.nome, c.titulo, c.campo, 100);
         col->setHeaderAlignment(TextAlign::Center);
+        if (std::string(c.campo) == "DATA_FECHAMENTO") col->setDisplayFormat(assessment::kFormatoCarimbo);
         if (std::string(c.campo) == "VERSAO_EFD") {
             col->setReadOnly(true);
             col->setMinWidth(70);

@@ -12,6 +12,7 @@
 #include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_relatorio_apuracao.h"
+#include "assessment/rotulo_detalhes.h"
 #include "platform/db/connection.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
@@ -54,31 +55,47 @@ void prepara(Query& q, const char* nome, const std::string& sql) {
     q.setSql(sql);
 }
 
-// A "Detalhes" label beside an adjustment figure.
+// A "Detalhes" label beside an adjustment figure, in the detail window's look.
 Label* detalhe(QWidget* pai, const char* nome, int l, int t, const char* dica) {
-    Label* r = build::label(pai, nome, "Detalhes", {l, t, 50});
-    r->setHint(dica);
-    return r;
+    return assessment::RotuloDetalhes(pai, nome, l, t, dica);
 }
 
-// The state columns of a per-state summary ("ICMS" or "DIFAL" figures).
+// The figures of a state, in the order of the own-operations result: the caption and the column's
+// stem (the tax's suffix completes it: "OUTROS_DEBITOS_" + "ICMS"), and whether a "Detalhes"
+// label opens its adjustment lines.
+struct FiguraEstado {
+    const char* titulo;
+    const char* prefixo;
+    const char* sufixo;
+    bool detalhe;
+};
+constexpr FiguraEstado kFigurasEstado[] = {
+    {"Débitos", "VALOR_IMPOSTO_", "_DEBITO", false},
+    {"Outros Débitos", "OUTROS_DEBITOS_", "", true},
+    {"Estorno de Créditos", "ESTORNOS_CREDITO_", "", true},
+    {"Total Débito", "TOTAL_DEBITO_IMPOSTO_", "", false},
+    {"Créditos", "VALOR_IMPOSTO_", "_CREDITO", false},
+    {"Outros Créditos", "OUTROS_CREDITO_", "", true},
+    {"Estorno de Débitos", "ESTORNOS_DEBITO_", "", true},
+    {"Subtotal", "SUBTOTAL_", "", false},
+    {"Saldo Credor do Período Anterior", "SALDO_CREDOR_", "", false},
+    {"Devolução", "DEVOLUCAO_", "", false},
+    {"Total Crédito", "TOTAL_CREDITO_IMPOSTO_", "", false},
+    {"Deduções", "DEDUCAO_", "", true},
+    {"Saldo Devedor", "SALDO_DEVEDOR_", "", false},
+    {"Imposto a Recolher", "IMPOSTO_RECOLHER_", "", false},
+    {"Saldo Credor a Transportar", "SALDOCR_TRANS_SEGUINTE_", "", false},
+};
+
+// The list of a per-state summary ("ICMS" or "DIFAL" figures): the state, the kind of a DIFAL
+// row and its tax to pay; the other figures of the current state show beside it.
 void colunasEstado(DBGrid* g, const std::string& s, bool tipo) {
     const std::string pre = g->name();
-    g->addColumn(pre + "UF", "UF", "UF", 40);
-    if (tipo) g->addColumn(pre + "TIPO_DIFAL", "Tipo", "TIPO_DIFAL", 50);
-    struct C {
-        std::string campo, titulo;
-    };
-    for (const C& c :
-         {C{"VALOR_IMPOSTO_" + s + "_DEBITO", "Débitos"}, C{"OUTROS_DEBITOS_" + s, "Outros Débitos"},
-          C{"ESTORNOS_CREDITO_" + s, "Estorno de Créditos"}, C{"TOTAL_DEBITO_IMPOSTO_" + s, "Total Débito"},
-          C{"VALOR_IMPOSTO_" + s + "_CREDITO", "Créditos"}, C{"OUTROS_CREDITO_" + s, "Outros Créditos"},
-          C{"ESTORNOS_DEBITO_" + s, "Estorno de Débitos"}, C{"SUBTOTAL_" + s, "Subtotal"},
-          C{"SALDO_CREDOR_" + s, "Saldo Credor do Período Anterior"}, C{"DEVOLUCAO_" + s, "Devolução"},
-          C{"TOTAL_CREDITO_IMPOSTO_" + s, "Total Crédito"}, C{"DEDUCAO_" + s, "Deduções"},
-          C{"SALDO_DEVEDOR_" + s, "Saldo Devedor"}, C{"IMPOSTO_RECOLHER_" + s, "Imposto a Recolher"},
-          C{"SALDOCR_TRANS_SEGUINTE_" + s, "Saldo Credor a Transportar"}})
-        g->addColumn(pre + c.campo, c.titulo, c.campo, 90)->setDisplayFormat("#,0.00");
+    g->addColumn(pre + "UF", "UF", "UF", 30);
+    if (tipo) g->addColumn(pre + "TIPO_DIFAL", "Tipo", "TIPO_DIFAL", 70);
+    const std::string recolher = "IMPOSTO_RECOLHER_" + s;
+    g->addColumn(pre + recolher, "Imposto a Recolher", recolher, 120)->setDisplayFormat("#,0.00");
+    g->setFitColumnsToWidth(true);
 }
 
 } // namespace
@@ -311,23 +328,41 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* pai) {
     for (const Estado& e : estados) {
         *e.painel = build::make<Panel>(e.aba, e.nomePainel);
         (*e.painel)->setAlign(Align::Client);
+        // The states on the left; beside them the current state's figures in two columns, in the
+        // order of the own-operations result, each adjustment figure with its "Detalhes" label,
+        // and below them the state's payment data.
         *e.grade = build::grid(*e.painel, e.nomeGrade, e.ds);
-        build::place(*e.grade, {0, 0, 826, 150});
+        build::place(*e.grade, {0, 0, 216, 216});
         colunasEstado(*e.grade, e.figuras, e.ds == DsResumoDIFAL);
-        int x = 4;
-        for (const auto& [nome, dica] : e.detalhes) {
-            Detalhes.push_back(detalhe(*e.painel, nome, x, 154, dica));
-            x += 56;
+        const std::string s = e.figuras;
+        auto detalhes = e.detalhes.begin();
+        int linha = 0;
+        for (const FiguraEstado& f : kFigurasEstado) {
+            const bool segunda = linha >= 8;
+            const int y = 2 + 22 * (segunda ? linha - 8 : linha);
+            const int x = segunda ? 478 : 220, largura = segunda ? 194 : 112;
+            const std::string campo = f.prefixo + s + f.sufixo;
+            build::label(*e.painel, std::string("lbl") + e.nomeGrade + campo, f.titulo, {x, y + 3, largura});
+            auto* valor = build::bound<DBEdit>(*e.painel, std::string("dbe") + e.nomeGrade + campo, e.ds,
+                                               campo, {x + largura + 2, y, 84});
+            valor->setReadOnly(true);
+            valor->setTabStop(false);
+            if (f.detalhe && detalhes != e.detalhes.end()) {
+                Detalhes.push_back(
+                    detalhe(*e.painel, detalhes->first, x + largura + 90, y + 3, detalhes->second));
+                ++detalhes;
+            }
+            ++linha;
         }
-        build::label(*e.painel, std::string("lbl") + e.nomeObrigacao, "Código Obrigação", {4, 172});
+        build::label(*e.painel, std::string("lbl") + e.nomeObrigacao, "Código Obrigação", {220, 178});
         *e.obrigacao = build::bound<DBComboBox>(*e.painel, e.nomeObrigacao, e.ds, "ID_TABELA_OBRIGACAO_ICMS",
-                                                {4, 188, 300});
-        build::label(*e.painel, std::string("lbl") + e.nomeReceita, "Código Receita", {310, 172});
+                                                {220, 194, 300});
+        build::label(*e.painel, std::string("lbl") + e.nomeReceita, "Código Receita", {526, 178});
         *e.receita =
-            build::bound<DBEdit>(*e.painel, e.nomeReceita, e.ds, "CODIGO_RECEITA_EFD", {310, 188, 120});
-        build::label(*e.painel, std::string("lbl") + e.nomeVencimento, "Data Vencimento", {436, 172});
+            build::bound<DBEdit>(*e.painel, e.nomeReceita, e.ds, "CODIGO_RECEITA_EFD", {526, 194, 110});
+        build::label(*e.painel, std::string("lbl") + e.nomeVencimento, "Data Vencimento", {642, 178});
         *e.vencimento = build::bound<DBDateEdit>(*e.painel, e.nomeVencimento, e.ds,
-                                                 "DATA_VENCIMENTO_RECOLHER", {436, 188, 100});
+                                                 "DATA_VENCIMENTO_RECOLHER", {642, 194, 100});
     }
     // Each label opens the partial's adjustment lines of its figure.
     struct Figura {
@@ -401,6 +436,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AbreResumo() {
     }
     QryResumo.paramByName("ID_APURACAO_PRINCIPAL")
         .setAsInteger(r.fieldByName("ID_APURACAO_ICMS_PRINCIPAL").asInt64());
+    assessment::DefineEscopoResumo(QryResumo, QryResumo.paramByName("DATA_INICIAL").asDateTime());
     QryResumo.open();
 }
 

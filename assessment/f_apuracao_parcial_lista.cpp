@@ -1,5 +1,6 @@
 // The detail window's partial assessments: the list of the principal's partials, its record
 // rules (new record, validation, link row, deletion) and the three buttons.
+#include <algorithm>
 #include <initializer_list>
 
 #include "assessment/apuracao_dados.h"
@@ -65,6 +66,12 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaApuracaoParcial() {
     cxGridApuracaoParcial->setDataSource(DsApuracaoParcial);
     cxGridApuracaoParcial->setReadOnly(true);
     build::place(cxGridApuracaoParcial, {4, 32, 780, 400});
+    // The list takes the tab's whole width and height below its buttons: its twelve columns side by
+    // side wherever the window is as wide as they are.
+    build::onResize(TabApuracaoParcial, [this] {
+        cxGridApuracaoParcial->setBounds(4, 32, std::max(100, TabApuracaoParcial->width() - 8),
+                                         std::max(100, TabApuracaoParcial->height() - 36));
+    });
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -85,6 +92,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaApuracaoParcial() {
                                              (c.soma ? "LISTA_" : "") + std::string(c.campo), c.largura);
         if (!c.soma) continue;
         col->setDisplayFormat(",0.00");
+        col->setAlignment(TextAlign::Right); // an amount and its total, whatever the column's type
         col->setSummary(SummaryKind::Sum, "#,0.00");
     }
     cxGridApuracaoParcial->setShowFooter(true);

@@ -306,6 +306,7 @@ std::vector<std::unique_ptr<TF_Apuracao_icms_ipi::Registro>> TF_Apuracao_icms_ip
         p.set("DATA_FINAL", Variant(fim));
         p.set("CODIGO_EMPRESA", Variant(empresa));
         p.set("ID_APURACAO", Variant(id));
+        p.set("ESCOPO_EMPRESAS", Variant(assessment::EscopoEmpresasResumo(c, inicio)));
         // A partial's registers are its own summary's, with the balance brought forward from
         // the sub-period before it, as its window shows them.
         const Variant principal = c.selectValue(fechamentoSql().text("relatorio/principal_da_parcial"), p);
@@ -545,16 +546,20 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         rp::Section& s = r.addSection("complementares", "");
         rp::Band& b = s.detail(22);
         b.addText("compT", "INFORMAÇÕES COMPLEMENTARES", 0, 1, 120, 5).font = negrito(9);
+        // Each column as wide as its caption needs, the last one ending at the right margin.
         const char* cab[] = {"Número", "Data", "Valor", "Orgão Arrecadador", "Data Entrega", "Local Entrega"};
+        const double x[] = {52, 71, 90, 114, 146, 170, kLargura};
         for (int i = 0; i < 6; ++i)
-            b.addText(fmt::format("compH{}", i), cab[i], 52 + 24.2 * i, 7, 24, 4).font = negrito(7);
+            b.addText(fmt::format("compH{}", i), cab[i], x[i], 7, x[i + 1] - x[i] - 1, 4).font = negrito(7);
         const char* guias[] = {"Guia de Recolhimento (GA)", "Guia de Informação (DMA)"};
         for (int g = 0; g < 2; ++g) {
             const double y = 12 + 5 * g;
             b.addText(fmt::format("compG{}", g), guias[g], 0, y, 52, 4);
-            b.addField(fmt::format("compN{}", g), "NUMERO", 52, y, 24, 4).pipeline = "valores";
-            b.addField(fmt::format("compD{}", g), "DATA_IMPRESSAO", 76.2, y, 24, 4).pipeline = "valores";
-            auto& v = b.addField(fmt::format("compV{}", g), "VALOR_GUIA", 100.4, y, 24, 4, ",0.00;-,0.00");
+            b.addField(fmt::format("compN{}", g), "NUMERO", x[0], y, x[1] - x[0] - 1, 4).pipeline = "valores";
+            b.addField(fmt::format("compD{}", g), "DATA_IMPRESSAO", x[1], y, x[2] - x[1] - 1, 4).pipeline =
+                "valores";
+            auto& v = b.addField(fmt::format("compV{}", g), "VALOR_GUIA", x[2], y, x[3] - x[2] - 1, 4,
+                                 ",0.00;-,0.00");
             v.align = rp::Align::Right;
             v.pipeline = "valores";
         }

@@ -88,7 +88,7 @@ endfunction()
 # The main: GoogleTest's own, unless a source defines main(), or with GUI the window tests'
 # main of tests/support/gui_test_main.h (one application object, scripted modal runs, the
 # database packages registered, and the installation settings SETTINGS in a temporary file
-# named by OBRIX_CONFIG).
+# named by OBRIX_CONFIG). A program linking erpdb records the package calls (erpdb::journal).
 function(obx_test NAME)
   cmake_parse_arguments(A "GUI" "SETTINGS" "SOURCES;LIBS" ${ARGN})
   set(sources ${A_SOURCES})
@@ -108,6 +108,10 @@ int main(int argc, char** argv) {
 " @ONLY)
     list(APPEND sources ${main})
     list(APPEND libs erpdb Qt6::Widgets)
+  endif()
+  # The stand-in's package calls recorded for the tests (off in every other program).
+  if("erpdb" IN_LIST libs)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/diario_pacotes.cpp)
   endif()
   add_executable(${NAME} ${sources})
   target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS})

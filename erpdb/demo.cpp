@@ -126,6 +126,10 @@ std::string cpfFromDigits(const std::string& base9) {
     return base9 + text::cpfCheckDigits(base9);
 }
 
+std::string cpfContadorDemo() {
+    return cpfFromDigits("258369147");
+}
+
 double internalRate(const std::string& uf) {
     static const std::map<std::string, double> r = {
         {"SP", 18}, {"MS", 17},   {"MT", 17}, {"SC", 17}, {"BA", 20.5}, {"PA", 19}, {"RJ", 20},

@@ -80,7 +80,7 @@ void insereApuracoes(DemoBase& b) {
         a.mes = o.month;
         a.atividadePreponderante = (c.uf == "MT" || c.uf == "BA") ? 2 : 0;
         a.nomeContador = "Marcelo Augusto Figueiredo";
-        a.cpfContador = std::stoll(cpfFromDigits("258369147"));
+        a.cpfContador = std::stoll(cpfContadorDemo());
         a.crcContador = "SP-215874/O-3";
         auto id = w.assessment(a);
         Params p;

@@ -34,6 +34,8 @@ void fechaApuracao(platform::db::Connection& conn, std::int64_t apuracao);
 // keys of their own do not collide with the sequence's later values).
 std::int64_t proximaChave(platform::db::Connection& conn, const std::string& sequencia,
                           const std::string& tabela, const std::string& coluna);
+// The demo accountant's CPF as the user types it, punctuated ("000.000.000-00").
+std::string cpfContador();
 // The accountant of the company's fiscal-year configuration of the demo year (the row is
 // created when the year has none).
 void contador(platform::db::Connection& conn, int empresa, const DemoOptions& o, const std::string& nome,

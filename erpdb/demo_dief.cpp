@@ -20,7 +20,7 @@ void generateDemoDief(Connection& conn, const DemoOptions& o) {
     using namespace demo_declaracoes;
     const int pa = empresaDe(conn, "PA");
     if (pa == 0) return;
-    contador(conn, pa, o, "Marcelo Augusto Figueiredo", "258.369.147-50", "PA9087", "PA");
+    contador(conn, pa, o, "Marcelo Augusto Figueiredo", cpfContador(), "PA9087", "PA");
     Params p;
     p.set("e", pa);
     // Expense accounts ("04") are debit accounts, stock accounts ("01") assets.

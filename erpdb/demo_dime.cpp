@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "erpdb/demo_internal.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
@@ -113,6 +114,11 @@ void fechaApuracao(Connection& conn, std::int64_t apuracao) {
     conn.execute(erpdbSql().text("demo/apuracao_fecha_saldos"), p);
 }
 
+std::string cpfContador() {
+    const std::string d = demo::cpfContadorDemo();
+    return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
+}
+
 void contador(Connection& conn, int empresa, const DemoOptions& o, const std::string& nome,
               const std::string& cpf, const std::string& crc, const std::string& uf) {
     Params p;
@@ -206,7 +212,7 @@ void generateDemoDime(Connection& conn, const DemoOptions& o) {
     const int sc = empresaDe(conn, "SC");
     if (sc == 0) return;
     const std::int64_t apuracao = apuracaoDe(conn, sc, o);
-    contador(conn, sc, o, "Marcelo Augusto Figueiredo", "258.369.147-50", "SC-031245/O-8", "SC");
+    contador(conn, sc, o, "Marcelo Augusto Figueiredo", cpfContador(), "SC-031245/O-8", "SC");
     if (apuracao == 0) return;
     Params p;
     p.set("a", apuracao);

@@ -22,7 +22,7 @@ void generateDemoDma(Connection& conn, const DemoOptions& o) {
     // The municipality codes of the state's own table for the Bahia cities.
     conn.execute(erpdbSql().text("dma/cidade_salvador"));
     conn.execute(erpdbSql().text("dma/cidades_bahia"));
-    contador(conn, ba, o, "Marcelo Augusto Figueiredo", "258.369.147-50", "BA12457", "BA");
+    contador(conn, ba, o, "Marcelo Augusto Figueiredo", cpfContador(), "BA12457", "BA");
     p.set("cep", std::string("40015-970"));
     conn.execute(erpdbSql().text("dma/escritorio_contabil"), p);
     const std::int64_t apuracao = apuracaoDe(conn, ba, o);

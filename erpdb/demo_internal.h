@@ -66,6 +66,9 @@ std::int64_t novoFornecedor(DataWriter& w, DemoSummary& sum, Rng& rng, const cha
 DocumentItemSpec ItemDoMaterial(platform::db::Connection& conn, const std::string& nome,
                                 std::int64_t codigo = 0);
 std::string cpfFromDigits(const std::string& base9);
+// The demo accountant's CPF (one accountant keeps the books of every company of the group): its
+// eleven digits, the check digits by the mod-11 rule.
+std::string cpfContadorDemo();
 double internalRate(const std::string& uf);
 // The poverty fund's rate of a destination state.
 double fcpRate(const std::string& uf);

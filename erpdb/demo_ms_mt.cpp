@@ -129,7 +129,7 @@ void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum) 
     if (ms != 0) {
         compraGado(conn, ms, o, sum);
         // The accountant's CPF, phone and e-mail (Sintegra record 88 EC).
-        contador(conn, ms, o, "Marcelo Augusto Figueiredo", "258.369.147-50", "MS-004321/O-7", "MS");
+        contador(conn, ms, o, "Marcelo Augusto Figueiredo", cpfContador(), "MS-004321/O-7", "MS");
     }
     for (const char* uf : {"MS", "MT"}) {
         const int empresa = empresaDe(conn, uf);

@@ -35,6 +35,7 @@ struct Failure {
 
 struct State {
     std::mutex mutex;
+    bool recording = false;
     std::vector<PackageCall> calls;
     std::map<std::string, std::size_t> counts;
     std::size_t total = 0;
@@ -51,6 +52,18 @@ State& state() {
 // --- Journal and failures ---------------------------------------------------------------
 
 namespace journal {
+
+void setRecording(bool on) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.recording = on;
+}
+
+bool recording() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.recording;
+}
 
 std::vector<PackageCall> calls() {
     auto& s = state();
@@ -106,14 +119,17 @@ void clearPackageFailures() {
 namespace detail {
 
 void enterCall(std::string_view name, const std::vector<Variant>& args) {
-    std::string key = platform::text::upperAscii(name);
     std::optional<Failure> fail;
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);
-        ++s.total;
-        ++s.counts[key];
-        if (s.calls.size() < journal::kCapacity) s.calls.push_back(PackageCall{key, args});
+        if (!s.recording && s.failures.empty()) return;
+        std::string key = platform::text::upperAscii(name);
+        if (s.recording) {
+            ++s.total;
+            ++s.counts[key];
+            if (s.calls.size() < journal::kCapacity) s.calls.push_back(PackageCall{key, args});
+        }
         auto it = s.failures.find(key);
         if (it != s.failures.end() && it->second.remaining != 0) {
             fail = it->second;

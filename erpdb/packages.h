@@ -28,8 +28,10 @@
 //   stock, cost, price, account, CT-e and NF-e contingency functions of the generators
 //                                                   (erpdb/stock.cpp)
 //
-// Every call is recorded in a process-wide journal (name, arguments), and a test can make any
-// package call fail on demand with the database error it names.
+// A test can have every call recorded in a process-wide journal (name, arguments): recording is
+// off unless a program turns it on (the test programs do, once for all their tests), so the host,
+// the demo and the benchmarks keep nothing per call. A test can also make any package call fail on
+// demand with the database error it names, recording on or off.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -63,6 +65,10 @@ struct PackageCall {
 };
 
 namespace journal {
+// Turns recording on or off for the whole process (off at start). Off, a call is not counted
+// either: calls(), count() and total() tell what was recorded while it was on.
+void setRecording(bool on);
+bool recording();
 // The recorded calls in call order. At most kCapacity are kept; count() still counts them all.
 inline constexpr std::size_t kCapacity = 100000;
 std::vector<PackageCall> calls();

@@ -7,6 +7,10 @@ std::map<std::string, TGerador>& geradores() {
     static std::map<std::string, TGerador> mapa;
     return mapa;
 }
+std::map<std::string, std::string>& escopos() {
+    static std::map<std::string, std::string> mapa;
+    return mapa;
+}
 } // namespace
 
 void RegistraGerador(const std::string& tipo, TGerador gerador) {
@@ -19,6 +23,17 @@ const TGerador* ProcuraGerador(const std::string& tipo) {
     return it == mapa.end() ? nullptr : &it->second;
 }
 
+void RegistraEscopoEFD(const std::string& versaoEFD, const std::string& escopo) {
+    escopos()[versaoEFD] = escopo;
+}
+
+std::string EscopoEFD(const std::string& versaoEFD) {
+    auto& mapa = escopos();
+    auto it = mapa.find(versaoEFD);
+    return it == mapa.end() ? std::string() : it->second;
+}
+
 void LimpaGeradores() {
     geradores().clear();
+    escopos().clear();
 }

@@ -42,5 +42,14 @@ using TGerador = std::function<TResultadoGeracao(const TParametrosGeracao&)>;
 void RegistraGerador(const std::string& tipo, TGerador gerador);
 // The entry of a kind; nullptr when no generator of that kind exists in this version.
 const TGerador* ProcuraGerador(const std::string& tipo);
-// Removes every entry (library exit, tests).
+// The companies whose documents the EFD file of a layout code ("009") counts, as the EFD module
+// declares them from its profile table when it registers its generators: "EMPRESA" (the run's
+// company alone), "CNPJ" (every company of its CNPJ), "CNPJ_INSCRICAO" (of its CNPJ and state
+// registration). The assessment's summary counts the special debits of the documents (E110 DEB_ESP)
+// over the same companies as the period's file.
+void RegistraEscopoEFD(const std::string& versaoEFD, const std::string& escopo);
+// The declared scope of a layout code; empty when no module declared one.
+std::string EscopoEFD(const std::string& versaoEFD);
+
+// Removes every entry and every declared scope (library exit, tests).
 void LimpaGeradores();

@@ -4,9 +4,14 @@
 // run, an exception out of showModal or out of the generation itself), released with its
 // global cleared.
 //
-//     JanelaGeracao<TF_ExportacaoDIME> janela(F_ExportacaoDIME, nullptr, p.CodigoEmpresa, ...);
+//     JanelaGeracao<TF_ExportacaoDIME> janela(F_ExportacaoDIME, p, p.CodigoEmpresa, ...);
 //     janela->showModal();
 //     return janela.resultado();
+//
+// Given the launch's parameters, the window is created with the launch's owner (the detail
+// window) as its own: it and every window it opens answer for the routine the user opened
+// (basewindows::RotinaDe), so the rights rows of that routine decide what they may change.
+#include <type_traits>
 #include <utility>
 
 #include "framework/geradores.h"
@@ -14,12 +19,17 @@
 
 template <class T> class JanelaGeracao {
 public:
-    // Creates the window with `args` (Form::create) and sets `global` to it.
+    // Creates the window with `args` (Form::create: the owner first) and sets `global` to it.
     template <class... A>
-    explicit JanelaGeracao(T*& global, A&&... args)
+    requires(!(std::is_same_v<std::remove_cvref_t<A>, TParametrosGeracao> ||
+               ...)) explicit JanelaGeracao(T*& global, A&&... args)
         : global_(global), janela_(platform::ui::Form::create<T>(std::forward<A>(args)...)) {
         global_ = janela_;
     }
+    // The launch's run: the window owned by the launch's owner (p.Owner), then `args`.
+    template <class... A>
+    JanelaGeracao(T*& global, const TParametrosGeracao& p, A&&... args)
+        : JanelaGeracao(global, p.Owner, std::forward<A>(args)...) {}
     // Clears the global (when it still names this window) and releases the window.
     ~JanelaGeracao() {
         if (global_ == janela_) global_ = nullptr;

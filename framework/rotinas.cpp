@@ -111,23 +111,23 @@ platform::Variant NvlVariant(const platform::Variant& valor, const platform::Var
 
 namespace {
 
-// Writes one field value: a separator, CR or LF inside it would break the record (the
-// official layouts forbid them inside a field), so each becomes a blank.
+// Writes one field value: a separator inside it would break the record (the official layouts
+// forbid it inside a field), so it becomes a blank; the writer turns every control character
+// (CR, LF, tab, ...) into a blank as well.
 void gravaValor(platform::TextFileWriter& arquivo, std::string_view valor, std::string_view separador,
                 bool aparar) {
-    const bool temSeparador = !separador.empty() && valor.find(separador) != std::string_view::npos;
-    if (!temSeparador && valor.find_first_of("\r\n") == std::string_view::npos) {
+    if (separador.empty() || valor.find(separador) == std::string_view::npos) {
         arquivo.write(aparar ? platform::text::trim(valor) : valor);
         return;
     }
     std::string limpo;
     limpo.reserve(valor.size());
     for (std::size_t i = 0; i < valor.size();) {
-        if (!separador.empty() && valor.compare(i, separador.size(), separador) == 0) {
+        if (valor.compare(i, separador.size(), separador) == 0) {
             limpo += ' ';
             i += separador.size();
         } else {
-            limpo += (valor[i] == '\r' || valor[i] == '\n') ? ' ' : valor[i];
+            limpo += valor[i];
             ++i;
         }
     }

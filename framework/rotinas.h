@@ -55,7 +55,8 @@ platform::Variant NvlVariant(const platform::Variant& valor, const platform::Var
 //   platform::Error before anything is written;
 // - values are trimmed of blanks and control characters when the trimmed separator is
 //   not empty and the mode is 1 or 9;
-// - a separator, CR or LF inside a value becomes a blank, so a value never breaks the record;
+// - a separator inside a value becomes a blank, and the writer turns every control character
+//   (CR, LF, tab, ...) into one, so a value never breaks the record;
 // - the line ends with CR LF. A failed write raises platform::IoError.
 void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_view separador,
                         platform::TextFileWriter& arquivo, int modo);

@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <utility>
-#include <vector>
-
 #include "erpdb/schema.h"
 #include "platform/core/text.h"
 #include "platform/db/db.h"
@@ -27,31 +24,20 @@ std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& se
 }
 
 void writeHandOver(platform::db::Connection& connection, const HostSettings& settings) {
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"SERVER NAME", settings.serverName.empty() ? settings.databaseDir : settings.serverName},
-        {"PATH", settings.databaseDir},
-        {"USER NAME", settings.user},
-        {"LANGUAGE", std::to_string(settings.language)},
-        {"DEFAULT COMPANY", std::to_string(settings.company)},
-    };
-    platform::db::TransactionScope tx(connection);
-    {
-        connection.execute(hostSql().text("entrega_limpa"));
-        const std::string insert = hostSql().text("entrega_insere");
-        int order = 0;
-        for (const auto& [key, value] : rows) {
-            platform::db::Params p;
-            p.add("name").setAsString("*BDE*" + key);
-            p.add("n_value").setAsInteger(++order);
-            p.add("c_value").setAsString(value);
-            connection.execute(insert, p);
-        }
-    }
-    tx.commit();
+    // The rows are the session's own (the connection's temp schema): each statement below commits
+    // at once without the write lock of the shared schema files, so another session's read or
+    // write never makes a start wait. The insert writes every row or none.
+    connection.execute(hostSql().text("entrega_limpa"));
+    platform::db::Params p;
+    p.add("server_name")
+        .setAsString(settings.serverName.empty() ? settings.databaseDir : settings.serverName);
+    p.add("path").setAsString(settings.databaseDir);
+    p.add("user_name").setAsString(settings.user);
+    p.add("language").setAsString(std::to_string(settings.language));
+    p.add("default_company").setAsString(std::to_string(settings.company));
+    connection.execute(hostSql().text("entrega_insere"), p);
 }
 
 void removeHandOver(platform::db::Connection& connection) {
-    platform::db::TransactionScope tx(connection);
     connection.execute(hostSql().text("entrega_limpa"));
-    tx.commit();
 }

@@ -24,12 +24,15 @@ std::string erpUserName(const std::string& name);
 std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& settings);
 
 // Writes the hand-over rows for the plug-ins, in this order: SERVER NAME, PATH, USER NAME,
-// LANGUAGE, DEFAULT COMPANY (each as "*BDE*" + key), replacing earlier ones; committed. The rows
+// LANGUAGE, DEFAULT COMPANY (each as "*BDE*" + key), replacing earlier ones, all or none. The rows
 // are the session's own (OBRIX.OBRIX_SESSION is session-private): another host on the same
-// database neither sees nor clears them. The password is no part of them: the plug-ins work on
-// the host's open connection and read the installation's settings themselves.
+// database neither sees nor clears them, and writing them takes no lock of the shared schema
+// files, so another session's open read or write never makes the start wait (outside a
+// transaction each statement commits at once; inside the caller's they are part of it). The
+// password is no part of them: the plug-ins work on the host's open connection and read the
+// installation's settings themselves.
 void writeHandOver(platform::db::Connection& connection, const HostSettings& settings);
 
-// Removes the hand-over rows (committed): the host does it when it ends, whether or not a
-// plug-in took them.
+// Removes the hand-over rows (at once, as they are written): the host does it when it ends,
+// whether or not a plug-in took them.
 void removeHandOver(platform::db::Connection& connection);

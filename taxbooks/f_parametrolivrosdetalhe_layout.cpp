@@ -64,7 +64,7 @@ void TF_ParametroLivrosDetalhe::montaJanela() {
     montaNotasTecnicas();
     montaImportacaoXML();
     FirstTabField = cmbEmpresa;
-    setClientSize(900, 640);
+    setClientSize(900, 700);
 }
 
 void TF_ParametroLivrosDetalhe::montaLivros() {
@@ -109,35 +109,35 @@ void TF_ParametroLivrosDetalhe::montaEFD() {
 void TF_ParametroLivrosDetalhe::montaGeral() {
     auto* feef = b::group(TabGeral, "grpFEEF", "FEEF", {8, 8, 860, 150});
     chkCalculaFEEF = b::checkBox(feef, "chkCalculaFEEF", "Calcula FEEF", DS, "CALCULA_FEEF", {12, 20, 200});
-    b::label(feef, "lblAliquotaFEEF", "Alíquota", {12, 48, 60});
-    edtPercentualFEEF = b::bound<DBEdit>(feef, "edtPercentualFEEF", DS, "PERCENTUAL_FEEF", {110, 44, 80});
-    b::label(feef, "lblPercentualFEEF", "%", {194, 48, 20});
-    b::label(feef, "lblCompetenciaFEEF", "Competência Inicial", {240, 48, 120});
+    b::label(feef, "lblAliquotaFEEF", "Alíquota", {12, 48, 116});
+    edtPercentualFEEF = b::bound<DBEdit>(feef, "edtPercentualFEEF", DS, "PERCENTUAL_FEEF", {132, 44, 80});
+    b::label(feef, "lblPercentualFEEF", "%", {216, 48, 20});
+    b::label(feef, "lblCompetenciaFEEF", "Competência Inicial", {262, 48, 130});
     dtpCompetenciaInicioFEEF =
-        b::bound<DBDateEdit>(feef, "dtpCompetenciaInicioFEEF", DS, "COMPETENCIA_INICIO_FEEF", {364, 44, 100});
-    b::label(feef, "lblHistoricoICMS", "Histórico ICMS", {12, 80, 96});
+        b::bound<DBDateEdit>(feef, "dtpCompetenciaInicioFEEF", DS, "COMPETENCIA_INICIO_FEEF", {396, 44, 100});
+    b::label(feef, "lblHistoricoICMS", "Histórico ICMS", {12, 80, 116});
     edtHistoricoICMS = new taxbooks::EditCodigo(feef, "edtHistoricoICMS", DS, "ID_HISTORICO_ICMS",
                                                 "O Histórico ICMS deve ser um número. Por favor, verifique!");
-    b::place(edtHistoricoICMS, {110, 76, 80});
-    B_HistoricoICMS = botao(feef, "B_HistoricoICMS", "...", "Pesquisa o histórico (F3)", {194, 75, 24});
+    b::place(edtHistoricoICMS, {132, 76, 80});
+    B_HistoricoICMS = botao(feef, "B_HistoricoICMS", "...", "Pesquisa o histórico (F3)", {216, 75, 24});
     edtDescricaoHistoricoICMS =
-        b::bound<DBEdit>(feef, "edtDescricaoHistoricoICMS", DS, "DescricaoHistoricoICMS", {222, 76, 420});
+        b::bound<DBEdit>(feef, "edtDescricaoHistoricoICMS", DS, "DescricaoHistoricoICMS", {244, 76, 420});
     edtDescricaoHistoricoICMS->setReadOnly(true);
     edtDescricaoHistoricoICMS->setTabStop(false);
-    b::label(feef, "lblObrigacaoFEEF", "Código Obrigação", {12, 112, 96});
+    b::label(feef, "lblObrigacaoFEEF", "Código Obrigação", {12, 112, 116});
     OBX_CREATE(cmbObrigacaoFEEF, DBLookupComboBox, feef);
-    b::bind(cmbObrigacaoFEEF, DS, "ID_TABELA_OBRIGACAO_FEEF", {110, 108, 330});
-    b::label(feef, "lblReceitaFEEF", "Código Receita", {460, 112, 90});
-    edtReceitaFEEF = b::bound<DBEdit>(feef, "edtReceitaFEEF", DS, "CODIGO_RECEITA_FEEF", {556, 108, 100});
+    b::bind(cmbObrigacaoFEEF, DS, "ID_TABELA_OBRIGACAO_FEEF", {132, 108, 342});
+    b::label(feef, "lblReceitaFEEF", "Código Receita", {488, 112, 100});
+    edtReceitaFEEF = b::bound<DBEdit>(feef, "edtReceitaFEEF", DS, "CODIGO_RECEITA_FEEF", {592, 108, 100});
 
     const auto fundo = [&](const char* nome, const char* titulo, int topo, DBLookupComboBox*& obrigacao,
                            DBEdit*& receita, const char* campoObrigacao, const char* campoReceita) {
         auto* g = b::group(TabGeral, std::string("grp") + nome, titulo, {8, topo, 860, 56});
-        b::label(g, std::string("lblObrigacao") + nome, "Código Obrigação", {12, 26, 96});
+        b::label(g, std::string("lblObrigacao") + nome, "Código Obrigação", {12, 26, 116});
         obrigacao = b::make<DBLookupComboBox>(g, std::string("cmbObrigacao") + nome);
-        b::bind(obrigacao, DS, campoObrigacao, {110, 22, 330});
-        b::label(g, std::string("lblReceita") + nome, "Código Receita", {460, 26, 90});
-        receita = b::bound<DBEdit>(g, std::string("edtReceita") + nome, DS, campoReceita, {556, 22, 100});
+        b::bind(obrigacao, DS, campoObrigacao, {132, 22, 342});
+        b::label(g, std::string("lblReceita") + nome, "Código Receita", {488, 26, 100});
+        receita = b::bound<DBEdit>(g, std::string("edtReceita") + nome, DS, campoReceita, {592, 22, 100});
     };
     fundo("Fundersul", "Fundersul ", 166, cmbObrigacaoFundersul, edtReceitaFundersul,
           "ID_TABELA_OBRIGACAO_FUNDERSUL", "CODIGO_RECEITA_FUNDERSUL");
@@ -213,7 +213,7 @@ void TF_ParametroLivrosDetalhe::montaListaEstorno(ListaEstorno& l, QWidget* pai,
             int w;
         };
         for (const C& c :
-             {C{"Grupo ICMS", "CODIGO_GRUPO_ICMS", 60}, C{"Descrição", "DESCRICAO", 140},
+             {C{"Grupo ICMS", "CODIGO_GRUPO_ICMS", 80}, C{"Descrição", "DESCRICAO", 140},
               C{"Destino", "DESTINO", 50}, C{"Categoria Pedido", "DESCRICAO_CATEGORIA", 120},
               C{"CFOP", "CODIGO_NATUREZA_OPERACAO", 50}, C{"CST", "CODIGO_SITUACAO_TRIBUTARIA", 40},
               C{"Nome", "DESCRICAO_SITUACAO_TRIBUTARIA", 120}, C{"Aliq.", "ALIQUOTA", 50},
@@ -221,8 +221,6 @@ void TF_ParametroLivrosDetalhe::montaListaEstorno(ListaEstorno& l, QWidget* pai,
             l.grid->addColumn("grd" + n + c.f, c.t, c.f, c.w);
         l.grid->columnByField("ALIQUOTA")->setDisplayFormat(",0.00########");
         l.grid->columnByField("REDUCAO")->setDisplayFormat(",0.0000");
-        // Nine columns keep their widths and scroll where the list is narrower than they are.
-        if (area.width < 700) l.grid->setFitColumnsToWidth(false);
     } else {
         l.grid->addColumn("grd" + n + "Categoria",
                           l.tipo == ListaEstorno::Tipo::CategoriaEntrada ? "Categoria Entrada"
@@ -237,16 +235,18 @@ void TF_ParametroLivrosDetalhe::montaEstornos() {
     PageControlEstornos->setAlign(Align::Client);
     montaAbaEstorno(EstornoConsumo, false);
     montaAbaEstorno(EstornoBeneficiadas, true);
+    // The item lists take the whole width (their nine columns side by side), the two category
+    // lists share a row below them.
     QWidget* c = EstornoConsumo.aba;
     montaListaEstorno(Estornos[kConsumoProprio], c, "EstornoConsumoProprio", "Faturamento Consumo Próprio",
-                      {8, 60, 426, 200});
+                      {8, 60, 858, 150});
     montaListaEstorno(Estornos[kFaturamentoEfetivo], c, "EstornoFaturamentoEfetivo", "Faturamento Efetivo",
-                      {440, 60, 426, 200});
+                      {8, 214, 858, 150});
     montaListaEstorno(Estornos[kCategoriaEscriturada], c, "EstornoCategoriaEscriturada",
-                      "ICMS Insumos - Escriturada", {8, 266, 426, 180});
+                      "ICMS Insumos - Escriturada", {8, 368, 426, 150});
     montaListaEstorno(Estornos[kCategoriaDevolucao], c, "EstornoCategoriaDevolucao",
-                      "ICMS Insumos - Devolução", {440, 266, 426, 180});
-    aviso(c, "lblAvisoConsumoProprio", 452);
+                      "ICMS Insumos - Devolução", {440, 368, 426, 150});
+    aviso(c, "lblAvisoConsumoProprio", 524);
     QWidget* bn = EstornoBeneficiadas.aba;
     montaListaEstorno(Estornos[kSemRetorno], bn, "EstornoCreditoSemRetorno", "Saídas sem Retorno",
                       {8, 60, 858, 200});

@@ -33,8 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "efd/current/perfil009.h"
-#include "efd/current/perfil016.h"
+#include "efd/current/perfis.h"
 #include "efd/current/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/demo.h"

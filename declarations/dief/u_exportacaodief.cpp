@@ -215,13 +215,14 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdA
             .setValue(Variant(q.fieldByName("VALOR").asFloat() - q.fieldByName("RESSARCIMENTO").asFloat()));
     };
     GridAnexoIII = new DBGrid(TabAnexoIII, "GridAnexoIII");
-    GridAnexoIII->setBounds(8, 36, 860, 280);
+    GridAnexoIII->setBounds(8, 36, 980, 280);
+    GridAnexoIII->setFitColumnsToWidth(true);
     GridAnexoIII->setDataSource(new DataSource(this, "DS_AnexoIII", &Q_AnexoIII));
     GridAnexoIII->addColumn("ColReferencia", "Referência", "REFERENCIA", 80);
-    GridAnexoIII->addColumn("ColCodigo", "Código da Receita", "CODIGO", 110);
+    GridAnexoIII->addColumn("ColCodigo", "Código da Receita", "CODIGO", 130);
     GridAnexoIII->addColumn("ColDescricao", "Descrição", "DESCRICAO", 300);
     GridAnexoIII->addColumn("ColValorIcms", "Valor ICMS", "VALOR", 100)->setDisplayFormat("#,0.00");
-    GridAnexoIII->addColumn("ColRessarcimento", "Ressarcimento/Compensação", "RESSARCIMENTO", 150)
+    GridAnexoIII->addColumn("ColRessarcimento", "Ressarcimento/Compensação", "RESSARCIMENTO", 200)
         ->setDisplayFormat("#,0.00");
     GridAnexoIII->addColumn("ColTotal", "Total", "VALOR_TOTAL", 100)->setDisplayFormat("#,0.00");
     GridAnexoIII->column(5)->setSummary(SummaryKind::Sum, "#,0.00");
@@ -449,7 +450,7 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
         grava.paramByName("TELEFONE_CONTADOR_DIEF").setAsString(c.telefoneContador);
         grava.paramByName("UF_CONTADOR_DIEF").setAsString(c.ufContador);
         grava.paramByName("GERA_DADOS_ANO_ANTERIOR").setAsInteger(c.geraDadosAnoAnterior ? 1 : 0);
-        grava.paramByName("ARQUIVO").setAsString(platform::cp1252ToUtf8(platform::utf8ToCp1252(texto)));
+        grava.paramByName("ARQUIVO").setAsString(platform::asWritten(texto, arquivo.codePage()));
         grava.paramByName("ID_APURACAO_ICMS").setAsInteger(v_idApuracaoIcms);
         grava.execSql();
         // The file takes its name only once its rows are committed.
@@ -605,7 +606,7 @@ void TF_ExportarDIEFDetImpostosDevidos::CalculaValorTotal() {
 
 void RegistraGeradorDief() {
     RegistraGerador("DIEF", [](const TParametrosGeracao& p) {
-        JanelaGeracao<TF_ExportacaoDIEF> janela(F_ExportacaoDIEF, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+        JanelaGeracao<TF_ExportacaoDIEF> janela(F_ExportacaoDIEF, p, p.CodigoEmpresa, p.IdApuracaoIcms,
                                                 p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.Versao);
         janela->showModal();
         return janela.resultado();

@@ -539,7 +539,7 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
 
 void RegistraGeradorDime() {
     RegistraGerador("DIME", [](const TParametrosGeracao& p) {
-        JanelaGeracao<TF_ExportacaoDIME> janela(F_ExportacaoDIME, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+        JanelaGeracao<TF_ExportacaoDIME> janela(F_ExportacaoDIME, p, p.CodigoEmpresa, p.IdApuracaoIcms,
                                                 p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         janela->showModal();
         return janela.resultado();

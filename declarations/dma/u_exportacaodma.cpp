@@ -45,7 +45,7 @@ void TF_ExportacaoDMA::B_VisualizaClick() {
 
 void RegistraGeradorDma() {
     RegistraGerador("DMA", [](const TParametrosGeracao& p) {
-        JanelaGeracao<TF_ExportacaoDMA> janela(F_ExportacaoDMA, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+        JanelaGeracao<TF_ExportacaoDMA> janela(F_ExportacaoDMA, p, p.CodigoEmpresa, p.IdApuracaoIcms,
                                                p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         janela->GerarArquivo();
         return janela.resultado();

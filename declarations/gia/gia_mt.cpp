@@ -2,8 +2,8 @@
 // the stock at the period's start and end, the assessment per month, the payments, one
 // group per CFOP and, when the user answered "Sim" to "Movimentação Exercício", the annexes
 // I (freight by municipality), III (interstate entries and exits by state) and VI (other
-// credits). Every value is escaped, and characters the encoding lacks are written in their
-// plain form.
+// credits). Every value is escaped; the file is written in ISO 8859-1, so the writer puts the
+// characters the encoding lacks in their plain form.
 #include <array>
 #include <cmath>
 #include <map>
@@ -19,39 +19,10 @@ using platform::db::Query;
 
 namespace {
 
-// The characters of Windows-1252 that ISO-8859-1 lacks (its 0x80-0x9F range), in their plain
-// form; the writer maps every other character outside Latin-1 to its plain letter or "?".
-std::string SemFaixaControle(std::string_view utf8) {
-    static const std::map<char32_t, const char*> plano = {
-        {0x20AC, "EUR"}, {0x201A, ","}, {0x0192, "f"}, {0x201E, "\""}, {0x2026, "..."}, {0x2020, "+"},
-        {0x2021, "+"},   {0x02C6, "^"}, {0x2030, "%"}, {0x0160, "S"},  {0x2039, "<"},   {0x0152, "OE"},
-        {0x017D, "Z"},   {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""}, {0x201D, "\""},  {0x2022, "-"},
-        {0x2013, "-"},   {0x2014, "-"}, {0x02DC, "~"}, {0x2122, "TM"}, {0x0161, "s"},   {0x203A, ">"},
-        {0x0153, "oe"},  {0x017E, "z"}, {0x0178, "Y"}};
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        if (i + n > utf8.size()) n = utf8.size() - i;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < n; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        if (cp >= 0x80 && cp <= 0x9F) {
-            out += ' ';
-        } else if (auto it = plano.find(cp); it != plano.end()) {
-            out += it->second;
-        } else {
-            out.append(utf8.substr(i, n));
-        }
-        i += n;
-    }
-    return out;
-}
-
 // The five characters XML reserves, escaped; control characters become blanks.
 std::string Xml(std::string_view texto) {
     std::string out;
-    for (char c : SemFaixaControle(texto)) {
+    for (char c : texto) {
         switch (c) {
         case '&':
             out += "&amp;";

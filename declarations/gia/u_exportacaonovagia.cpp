@@ -82,7 +82,7 @@ char Primeiro(const ComboBox* c) {
 TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name)
     : TF_Print_Form5(owner, name) {
     setCaption("Gera arquivo GIA");
-    setClientSize(470, 37);
+    setClientSize(530, 37);
     B_Visualiza->setVisible(false);
     B_Imprime->setCaption("&Gerar Arquivo");
     B_Imprime->setHint("Gerar o arquivo GIA");
@@ -91,12 +91,12 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
 
     Panel7 = new GroupBox(this, "Panel7", "Identificação"); // the group's caption above its fields
     Panel7->setAlign(Align::Top);
-    Panel7->resize(470, 82);
+    Panel7->resize(530, 82);
     Label_Tipo = Rotulo(Panel7, "Label_Tipo", "Tipo", 8, 18);
     ComboBox_tipo = Lista(Panel7, "ComboBox_tipo", {"1 - Normal", "2 - Substitutiva"}, 120, 16, 200);
     ComboBox_tipo->onChange = [this] { ComboBox_tipoChange(); };
     Panel6 = new Panel(Panel7, "Panel6");
-    Panel6->setBounds(0, 42, 470, 36);
+    Panel6->setBounds(0, 42, 530, 36);
     Label_Motivo = Rotulo(Panel6, "Label_Motivo", "Motivo", 8, 8);
     ComboBox_Motivo = Lista(Panel6, "ComboBox_Motivo",
                             {"1 - Normal", "2 - Baixa", "3 - Paralisação temporária", "4 - Reativação",
@@ -105,22 +105,22 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
 
     Panel1 = new GroupBox(this, "Panel1", "Outras Informações");
     Panel1->setAlign(Align::Top);
-    Panel1->resize(470, 176);
+    Panel1->resize(530, 176);
     Rotulo(Panel1, "Label_Periodicidade", "Periodicidade", 8, 18);
     ComboBox_Periodicidade =
         Lista(Panel1, "ComboBox_Periodicidade", {"1 - Mensal", "2 - Anual", "3 - Semestral"}, 160, 16, 200);
     Rotulo(Panel1, "Label_CaixaInicio", "Caixa Início", 8, 44);
     CurrencyEdit_CaixaInicio = new CurrencyEdit(Panel1, "CurrencyEdit_CaixaInicio", 2);
     CurrencyEdit_CaixaInicio->setBounds(160, 42, 100, 21);
-    Rotulo(Panel1, "Label_CaixaFinal", "Caixa Final", 270, 44, 80);
+    Rotulo(Panel1, "Label_CaixaFinal", "Caixa Final", 270, 44, 140);
     CurrencyEdit_CaixaFinal = new CurrencyEdit(Panel1, "CurrencyEdit_CaixaFinal", 2);
-    CurrencyEdit_CaixaFinal->setBounds(350, 42, 100, 21);
+    CurrencyEdit_CaixaFinal->setBounds(412, 42, 100, 21);
     Rotulo(Panel1, "Label_FuncionariosInicio", "No. Funcionários Início", 8, 70);
     CurrencyEdit_FuncionariosInicio = new CurrencyEdit(Panel1, "CurrencyEdit_FuncionariosInicio", 0);
     CurrencyEdit_FuncionariosInicio->setBounds(160, 68, 100, 21);
-    Rotulo(Panel1, "Label_FuncionariosFinal", "No. Funcionários Final", 270, 70, 80);
+    Rotulo(Panel1, "Label_FuncionariosFinal", "No. Funcionários Final", 270, 70, 140);
     CurrencyEdit_FuncionariosFinal = new CurrencyEdit(Panel1, "CurrencyEdit_FuncionariosFinal", 0);
-    CurrencyEdit_FuncionariosFinal->setBounds(350, 68, 100, 21);
+    CurrencyEdit_FuncionariosFinal->setBounds(412, 68, 100, 21);
     Rotulo(Panel1, "Label_TipoContabilista", "Tipo Contabilista", 8, 96);
     ComboBox_TipoContabilista =
         Lista(Panel1, "ComboBox_TipoContabilista",
@@ -142,7 +142,7 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
 
     Panel4 = new GroupBox(this, "Panel4", "Retificadora");
     Panel4->setAlign(Align::Top);
-    Panel4->resize(470, 168);
+    Panel4->resize(530, 168);
     Rotulo(Panel4, "Label_TipoGiaSubstituta", "Tipo GIA Substituta", 8, 18);
     CB_Tipo_GIA_Substituta = Lista(Panel4, "CB_Tipo_GIA_Substituta", {"1 - Normal"}, 160, 16, 200);
     Rotulo(Panel4, "Label_TipoGiaSubstituida", "Tipo GIA Substituida", 8, 44);
@@ -187,7 +187,7 @@ TF_ExportacaoNovaGIA::TF_ExportacaoNovaGIA(QWidget* owner, std::string_view name
     for (TSpinEditGIA* mes : {cxSEMesISubstituida, cxSEMesFSubstituida, cxSEMesMudanca})
         mes->onValidate = [this] { cxSEMesFSubstituidaPropertiesValidate(); };
 
-    setClientSize(470, 37 + Panel7->height() + Panel1->height() + Panel4->height());
+    setClientSize(530, 37 + Panel7->height() + Panel1->height() + Panel4->height());
     Q_Empresa.setName("Q_Empresa");
 }
 
@@ -347,7 +347,9 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     {
         CursorGuard espera(Cursor::HourGlass);
         // The file appears under its name only once the whole declaration was written.
-        platform::TextFileWriter arquivo(v_arquivo);
+        // The Mato Grosso GIA is an XML document in ISO 8859-1; the fixed-width files, Windows-1252.
+        platform::TextFileWriter arquivo(v_arquivo, uf == "MT" ? platform::CodePage::Latin1
+                                                               : platform::CodePage::Windows1252);
         if (uf == "MT") {
             GravaGiaMT(dados, arquivo);
             arquivo.commit();
@@ -386,7 +388,7 @@ void TF_ExportacaoNovaGIA0210::B_VisualizaClick() {
 namespace {
 
 template <class T> TResultadoGeracao ExecutaGIA(const TParametrosGeracao& p, T*& global) {
-    JanelaGeracao<T> janela(global, p.Owner);
+    JanelaGeracao<T> janela(global, p);
     janela->v_empresa = p.CodigoEmpresa;
     janela->v_data_inicial = p.DataInicial;
     janela->v_data_final = p.DataFinal;

@@ -81,9 +81,8 @@ void TF_ExportacaoPGVAT::B_ImprimeClick() {
 
 void RegistraGeradorPgvat() {
     RegistraGerador("PGVAT:01", [](const TParametrosGeracao& p) {
-        JanelaGeracao<TF_ExportacaoPGVAT> janela(F_ExportacaoPGVAT, nullptr, p.CodigoEmpresa,
-                                                 p.IdApuracaoIcms, p.DataInicial, p.DataFinal,
-                                                 p.CaminhoArquivo);
+        JanelaGeracao<TF_ExportacaoPGVAT> janela(F_ExportacaoPGVAT, p, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                                 p.DataInicial, p.DataFinal, p.CaminhoArquivo);
         janela->showModal();
         return janela.resultado();
     });

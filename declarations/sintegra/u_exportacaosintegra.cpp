@@ -198,7 +198,7 @@ void TF_ExportacaoSintegra::b_InconsistenciaClick() {
 
 void RegistraGeradoresSintegra() {
     RegistraGerador("SINTEGRA", [](const TParametrosGeracao& p) {
-        JanelaGeracao<TF_ExportacaoSintegra> janela(F_ExportacaoSintegra, p.Owner);
+        JanelaGeracao<TF_ExportacaoSintegra> janela(F_ExportacaoSintegra, p);
         janela->v_empresa = p.CodigoEmpresa;
         janela->v_data_inicial = p.DataInicial;
         janela->v_data_final = p.DataFinal;

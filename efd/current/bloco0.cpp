@@ -1,9 +1,12 @@
-// Block 0 of layout "018": the opening record with the period's switches, the company, the
-// substitute registrations, the accountant, and the participants, units and items that the
-// later blocks use, each once.
+// Block 0 of every layout code, one plan (Bloco0) with named hooks: the view-based rows ("005" to
+// "018") take the hooks of Bloco0_Ganchos018, the first generation its own (perfil004.cpp). The
+// opening record with the period's switches, the company, the substitute registrations, the
+// accountant, and the participants, units and items that the later blocks use, each once.
 #include "efd/current/blocok_leiaute.h"
 #include "efd/current/perfil018.h"
 #include "framework/validainscricao.h"
+
+#include <optional>
 
 namespace efd {
 
@@ -46,11 +49,11 @@ void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r, bool contaSoComLin
 }
 
 // 0000: the opening record; its switches go to the run's values for the later blocks.
-void Registro0000(TGeracaoEFD& g) {
+void Registro0000(TGeracaoEFD& g, const std::string& semAbertura) {
     TExecutorPlano& plano = g.Plano();
     const TRegistroPlano r = Simples("0000");
     Query& q = plano.Abre(r);
-    if (q.eof()) throw TGeracaoRecusada("A apuração do período não foi encontrada!");
+    if (q.eof()) throw TGeracaoRecusada(semAbertura);
     if (Vazio(Texto(q, "COD_MUN")))
         throw TGeracaoRecusada(
             "O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
@@ -58,14 +61,16 @@ void Registro0000(TGeracaoEFD& g) {
     // The columns after the layout's fields are the period's switches that steer the later blocks
     // (GERA_BLOCO_K, GERA_REGISTRO_C197, ...): run parameters, not written.
     for (int i = g.Leiaute().Campos("0000"); i < q.fieldCount(); ++i)
-        g.DefineChave(q.fields(i).fieldName(), q.fields(i).value());
+        g.DefineValor(q.fields(i).fieldName(), q.fields(i).value());
     plano.EscreveLinha(r, q);
     q.close();
     plano.GravaContagens(r);
 }
 
+} // namespace
+
 // 0015: each candidate state with its decided registration into the work table, then the lines.
-void Registro0015(TGeracaoEFD& g, bool validar) {
+void Bloco0_Substitutos018(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
     plano.ExecutaSql("limpa_0015");
     for (Query& q = plano.AbreSql("inscricao_estadual_0015"); !q.eof(); q.next()) {
@@ -79,7 +84,19 @@ void Registro0015(TGeracaoEFD& g, bool validar) {
     plano.Emite(Simples("0015"));
 }
 
-} // namespace
+bool Bloco0_Bens018(TGeracaoEFD& g) {
+    bool temBens = false;
+    for (Query& q = g.Plano().AbreSql("bens_periodo"); !q.eof(); q.next()) {
+        g.Listas().Inclui(kChaveBens, Variant(), q.fields(0).value());
+        temBens = true;
+    }
+    return temBens;
+}
+
+void Bloco0_ItemSemNcm018(TGeracaoEFD& g, Query& q) {
+    if (q.fieldByName("SEM_NCM").asInteger() == 1 && !q.fieldByName("CODIGO_MATERIAL").isNull())
+        g.Listas().Inclui(kChaveItensSemNcm, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+}
 
 // Whether the run checks participants' state registrations (configuration value 1).
 bool Bloco0_ValidaInscricoes(TGeracaoEFD& g) {
@@ -128,22 +145,19 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
 
 namespace {
 
-void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200) {
+void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200, const TGanchosBloco0& ganchos) {
     TExecutorPlano& plano = g.Plano();
     TEscritorEFD& escritor = g.Escritor();
     // 0000 belongs to block 0: the block's line counter starts with the run.
-    Registro0000(g);
+    Registro0000(g, ganchos.SemAbertura);
     escritor.AbreBloco("0", true, false);
     UmaLinha(plano, Simples("0002"), true);
     UmaLinha(plano, Simples("0005"));
-    // The fixed assets of the block (key 4): their suppliers, items and units are listed too.
-    bool temBens = false;
-    for (Query& q = plano.AbreSql("bens_periodo"); !q.eof(); q.next()) {
-        g.Listas().Inclui(kChaveBens, Variant(), q.fields(0).value());
-        temBens = true;
-    }
+    // The fixed assets of the block (key 4), when the generation reads them here.
+    std::optional<bool> temBens;
+    if (ganchos.Bens) temBens = ganchos.Bens(g);
     const bool validar = Bloco0_ValidaInscricoes(g);
-    Registro0015(g, validar);
+    ganchos.Substitutos(g, validar);
     UmaLinha(plano, Simples("0100"));
     plano.ExecutaSql("limpa_0150");
     // The collection passes of the later blocks put their participants (key 13), units (key 11)
@@ -151,17 +165,27 @@ void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200) {
     g.ExecutaColetas();
     Bloco0_Registro0150(g, validar);
     plano.Emite(Simples("0190"));
-    // An item whose type requires an NCM and that has none is written with a blank NCM and listed
-    // (key 8), never with a code of its own in the NCM's place.
-    plano.Emite(plano0200, [&g](Query& q) {
-        if (q.fieldByName("SEM_NCM").asInteger() == 1 && !q.fieldByName("CODIGO_MATERIAL").isNull())
-            g.Listas().Inclui(kChaveItensSemNcm, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
-    });
-    if (temBens) plano.Emite(Plano0300());
+    // An item whose type requires an NCM and that has none is written with a blank NCM and listed,
+    // never with a code of its own in the NCM's place.
+    if (ganchos.ItemSemNcm)
+        plano.Emite(plano0200, [&g, &ganchos](Query& q) { ganchos.ItemSemNcm(g, q); });
+    else
+        plano.Emite(plano0200);
+    if (!plano.Omitido("0300")) {
+        if (temBens) {
+            if (*temBens) plano.Emite(Plano0300());
+        } else {
+            // The assets a collection pass listed: the block has them when 0300 has a row.
+            Query& q = plano.Abre(Plano0300());
+            temBens = !q.eof();
+            plano.EmiteAberto(Plano0300(), q);
+            q.close();
+        }
+    }
     plano.Emite(Simples("0400"));
     plano.Emite(Simples("0450"));
     plano.Emite(Simples("0460"));
-    if (temBens) {
+    if (temBens.value_or(false)) {
         plano.Emite(Simples("0500"));
         plano.Emite(Simples("0600"));
     }
@@ -177,19 +201,47 @@ TRegistroPlano Plano0200_018() {
             .Filhos = {{.Reg = "0205", .ParametrosPai = item}, {.Reg = "0220", .ParametrosPai = item}}};
 }
 
+TGanchosBloco0 Bloco0_Ganchos018() {
+    return {.SemAbertura = "A apuração do período não foi encontrada!",
+            .Bens = Bloco0_Bens018,
+            .Substitutos = Bloco0_Substitutos018,
+            .ItemSemNcm = Bloco0_ItemSemNcm018,
+            .Instrucoes = {"bens_periodo", "limpa_0015", "inscricao_estadual_0015", "insere_0015"}};
+}
+
+TBlocoPlano Bloco0(TRegistroPlano plano0200, TGanchosBloco0 ganchos) {
+    TBlocoPlano bloco{.Letra = "0"};
+    for (const char* reg : {"0000", "0002", "0005", "0015", "0100", "0150", "0190"})
+        bloco.DosGanchos.push_back(Simples(reg));
+    bloco.DosGanchos.push_back(plano0200);
+    bloco.DosGanchos.push_back(Plano0300());
+    for (const char* reg : {"0400", "0450", "0460", "0500", "0600"})
+        bloco.DosGanchos.push_back(Simples(reg));
+    // The registration check of 0150 (its work table, the entity's own registration), then what
+    // the generation's hooks open.
+    bloco.Instrucoes = {"config_inscricao", "limpa_0150", "inscricao_0150", "insere_0150", "entidade"};
+    bloco.Instrucoes.insert(bloco.Instrucoes.end(), ganchos.Instrucoes.begin(), ganchos.Instrucoes.end());
+    bloco.Escreve = [plano0200 = std::move(plano0200), ganchos = std::move(ganchos)](TGeracaoEFD& g) {
+        Escreve0(g, plano0200, ganchos);
+    };
+    return bloco;
+}
+
 TBlocoPlano Bloco0_018() {
     return Bloco0_018(Plano0200_018());
 }
 
 TBlocoPlano Bloco0_018(TRegistroPlano plano0200) {
-    TBlocoPlano bloco{.Letra = "0", .Escreve = [plano0200](TGeracaoEFD& g) { Escreve0(g, plano0200); }};
-    for (const char* reg : {"0000", "0002", "0005", "0015", "0100", "0150", "0190"})
-        bloco.DosGanchos.push_back(Simples(reg));
-    bloco.DosGanchos.push_back(std::move(plano0200));
-    bloco.DosGanchos.push_back(Plano0300());
-    for (const char* reg : {"0400", "0450", "0460", "0500", "0600"})
-        bloco.DosGanchos.push_back(Simples(reg));
-    return bloco;
+    return Bloco0(std::move(plano0200), Bloco0_Ganchos018());
+}
+
+TBlocoPlano Bloco0_009() {
+    TRegistroPlano plano = Plano0200_018();
+    TRegistroPlano r0210{.Reg = "0210",
+                         .ParametrosPai = {{"codigo_produto", "CODIGO_PRODUTO"}},
+                         .QuandoPai = CampoPaiEm("TIPO_ITEM", {"03", "04"})};
+    plano.Filhos.insert(plano.Filhos.begin() + 1, std::move(r0210));
+    return Bloco0_018(std::move(plano));
 }
 
 void Bloco0_Coleta0210(TGeracaoEFD& g) {

@@ -1,8 +1,8 @@
-// Block C of layout "018": the invoice group (each C100 document followed by its DIFAL line, its
-// complementary information with the documents, receipts and places it names, its items, its
-// analytic lines with their poverty fund and its observations with their adjustments), the
-// fiscal-printer group (C400 to C490) and the utility group (each C500 bill followed by its
-// items and its analytic lines).
+// Block C of the view-based rows ("005" to "018"): the invoice group (each C100 document followed
+// by its DIFAL line, its complementary information with the documents, receipts and places it
+// names, its items, its analytic lines with their poverty fund and its observations with their
+// adjustments), the fiscal-printer group (C400 to C490) and the utility group (each C500 bill
+// followed by its items and its analytic lines).
 #include "efd/current/perfil018.h"
 
 namespace efd {
@@ -121,7 +121,7 @@ const TRegistroPlano& PlanoC860() {
 
 void ColetaBlocosCD_018(TGeracaoEFD& g) {
     // A layout without D197 ("005") lists none of the items only a D197 line would name.
-    g.DefineChave("escreve_d197", g.Perfil().Omitidos.count("D197") ? 0 : 1);
+    g.DefineValor("escreve_d197", g.Perfil().Omitidos.count("D197") ? 0 : 1);
     g.Plano().ExecutaSql("coleta_blocos_cd");
     g.Plano().ExecutaSql("C113_participantes");
     g.Plano().ExecutaSql("C510_itens");

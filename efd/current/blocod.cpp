@@ -1,5 +1,6 @@
-// Block D of layout "018": the transport documents D100 with their analytic lines, observations
-// and adjustments, and the communication documents D500 with their items and analytic lines.
+// Block D of the view-based rows ("005" to "018"): the transport documents D100 with their analytic
+// lines, observations and adjustments, and the communication documents D500 with their items and
+// analytic lines.
 #include "efd/current/perfil018.h"
 
 namespace efd {

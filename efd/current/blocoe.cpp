@@ -1,7 +1,8 @@
-// Block E of layout "018": the own-operations ICMS assessment (E100 with E110 and its adjustment
-// lines, additional information and obligations), the ICMS-ST assessment per state (E200), the
-// DIFAL and poverty-fund assessment per state (E300) and, for an industrial establishment, the
-// IPI assessment (E500). Every figure is the assessment's as calculated and closed.
+// Block E of the view-based rows ("005" to "018"): the own-operations ICMS assessment (E100 with
+// E110 and its adjustment lines, additional information and obligations), the ICMS-ST assessment
+// per state (E200), the DIFAL and poverty-fund assessment per state (E300) and, for an industrial
+// establishment, the IPI assessment (E500). Every figure is the assessment's as calculated and
+// closed.
 #include "efd/current/perfil018.h"
 
 namespace efd {
@@ -145,7 +146,10 @@ bool BlocoE_Industrial(TGeracaoEFD& g) {
 TBlocoPlano BlocoE_018() {
     TRegistroPlano e300 = PlanoE300();
     e300.Filhos = {PlanoE310()};
-    return {.Letra = "E", .DosGanchos = {PlanoE100(), PlanoE200(), e300, PlanoE500()}, .Escreve = EscreveE};
+    return {.Letra = "E",
+            .DosGanchos = {PlanoE100(), PlanoE200(), e300, PlanoE500()},
+            .Instrucoes = {"atividade"},
+            .Escreve = EscreveE};
 }
 
 } // namespace efd

@@ -1,6 +1,6 @@
-// Block H of layout "018": the physical inventory at the base date. The collection pass reads the
-// inventory once before block 0 lists its participants and items and sums its value; block H
-// writes H005 with that total and one H010 per item, ownership and participant.
+// Block H of every layout code ("002" to "018"): the physical inventory at the base date. The
+// collection pass reads the inventory once before block 0 lists its participants and items and sums
+// its value; block H writes H005 with that total and one H010 per item, ownership and participant.
 #include "efd/current/perfil018.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
@@ -28,15 +28,15 @@ const TRegistroPlano& PlanoH010() {
 void ParametrosInventario(TGeracaoEFD& g) {
     const TOpcoesEFD& o = g.Opcoes();
     const bool gravadas = o.LinhasGravadas;
-    g.DefineChave("data_base", o.DataBase ? Variant(*o.DataBase) : Variant(o.DataFinal));
-    g.DefineChave("custo", o.ValorUnitario);
-    g.DefineChave("sequencial_tabela_preco", o.SeqTabelaPreco);
-    g.DefineChave("codigo_conta_contabil", o.ContaContabil);
-    g.DefineChave("situacao", std::string(o.NaoIncluirInativos ? "B" : "T"));
-    g.DefineChave("ultimo_processamento", std::string(gravadas ? "S" : "N"));
-    g.DefineChave("empresa", std::to_string(o.CodigoEmpresa));
+    g.DefineValor("data_base", o.DataBase ? Variant(*o.DataBase) : Variant(o.DataFinal));
+    g.DefineValor("custo", o.ValorUnitario);
+    g.DefineValor("sequencial_tabela_preco", o.SeqTabelaPreco);
+    g.DefineValor("codigo_conta_contabil", o.ContaContabil);
+    g.DefineValor("situacao", std::string(o.NaoIncluirInativos ? "B" : "T"));
+    g.DefineValor("ultimo_processamento", std::string(gravadas ? "S" : "N"));
+    g.DefineValor("empresa", std::to_string(o.CodigoEmpresa));
     // The items ticked in the selection list (key 19), when the window offers one.
-    g.DefineChave("selecao", o.ItensSelecionados ? 1 : 0);
+    g.DefineValor("selecao", o.ItensSelecionados ? 1 : 0);
     if (o.ItensSelecionados) {
         g.Listas().Limpa(kChaveItensSelecionados);
         for (const std::string& codigo : *o.ItensSelecionados)
@@ -47,7 +47,8 @@ void ParametrosInventario(TGeracaoEFD& g) {
 } // namespace
 
 void BlocoH_Coleta(TGeracaoEFD& g) {
-    g.DefineChave(kTotalInventario, 0.0);
+    g.DefineValor(kTotalInventario, 0.0);
+    g.Listas().Limpa(kChaveInventarioSemConta);
     if (!g.Opcoes().GeraBlocoH) return;
     ParametrosInventario(g);
     TListasChave& listas = g.Listas();
@@ -72,7 +73,12 @@ void BlocoH_Coleta(TGeracaoEFD& g) {
         }
     }
     q.close();
-    g.DefineChave(kTotalInventario, platform::roundHalfAway(total, 2));
+    g.DefineValor(kTotalInventario, platform::roundHalfAway(total, 2));
+    // H010 lines without the account COD_CTA names (no account chosen in the window): the guides
+    // require the field of the profiles A and B, so the run lists the company (key 20), and the
+    // listing names it when its profile is one of them.
+    if (total > 0 && g.Opcoes().ContaContabil.isNull())
+        listas.Inclui(kChaveInventarioSemConta, Variant(), Variant(g.Opcoes().CodigoEmpresa));
 }
 
 namespace {

@@ -1,10 +1,11 @@
-// Block K of layout "018": production and stock control. K010 gives the layout the assessment asks
-// for; K100 the period with the stock balances at its end (K200) and then what the layout holds of
-// the reclassifications (K220), the own production orders (K230) each followed by what it consumed
-// (K235: deboning, carcass quarters, offal, requisitioned inputs), what third parties
-// industrialised (K250 with the inputs applied, K255) and the reprocessing and repair orders
-// (K260 with what they consumed, K265). The collection pass reads the same statements before
-// block 0 so that block 0 lists every item, unit, holder and document the block writes.
+// Block K of the rows "009" and "014" to "018" ("010" to "013" reuse its walk, perfil010.cpp):
+// production and stock control. K010 gives the layout the assessment asks for; K100 the period with
+// the stock balances at its end (K200) and then what the layout holds of the reclassifications
+// (K220), the own production orders (K230) each followed by what it consumed (K235: deboning,
+// carcass quarters, offal, requisitioned inputs), what third parties industrialised (K250 with the
+// inputs applied, K255) and the reprocessing and repair orders (K260 with what they consumed,
+// K265). The collection pass reads the same statements before block 0 so that block 0 lists every
+// item, unit, holder and document the block writes.
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ void ItemOuMaterial(TListasChave& listas, Query& q, const char* item, const char
 } // namespace
 
 bool GeraBlocoK(TGeracaoEFD& g) {
-    return g.Chave("GERA_BLOCO_K") == 1;
+    return g.Valor("GERA_BLOCO_K") == 1;
 }
 
 std::string IndicadorLeiaute(TGeracaoEFD& g) {
@@ -237,7 +238,7 @@ void Coleta(TGeracaoEFD& g, const TGrupoK& grupo, const std::string& leiaute) {
 }
 
 void ParametrosK(TGeracaoEFD& g) {
-    g.DefineChave("tipo_agrupamento", static_cast<std::int64_t>(g.Chave("TIPO_DOC_BLOCO_K")));
+    g.DefineValor("tipo_agrupamento", static_cast<std::int64_t>(g.Valor("TIPO_DOC_BLOCO_K")));
 }
 
 } // namespace
@@ -328,7 +329,9 @@ TBlocoPlano BlocoK_018() {
                       .ComMovimento = BlocoK_TemMovimentos,
                       .Antes = BlocoK_Abertura,
                       .Depois = BlocoK_Movimentos,
-                      .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}}};
+                      .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}},
+                      // K010's layout indicator, and the run's joint production in its work table.
+                      .Instrucoes = {"K010", "K290_limpa", "K290_producao"}};
     for (const std::vector<TRegistroPlano>& lista : {RegistrosK_Movimentos(), RegistrosK_Conjunta()})
         bloco.DosGanchos.insert(bloco.DosGanchos.end(), lista.begin(), lista.end());
     return bloco;

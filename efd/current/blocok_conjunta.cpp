@@ -1,12 +1,12 @@
-// Block K of layout "018", joint production: the documents of joint production orders (K290) with
-// the items they produced (K291) and what they consumed (K292: deboning, carcass quarters,
-// requisitioned inputs, offal), and the joint production industrialised by third parties per day
-// (K300) with its products (K301) and what the industrialiser consumed (K302). The complete layout
-// writes them all, the simplified one the documents and their products without the consumption
-// (K290, K291, K300, K301), the layout of stock balances none. The period's joint production is gathered once
-// per run into a session-private work table, one row per order and product; every K29x statement reads it, so
-// a document's lines are always those of its own orders. A quantity that shows as zero in the file is not
-// written.
+// Block K of the rows "014" to "018", joint production: the documents of joint production orders
+// (K290) with the items they produced (K291) and what they consumed (K292: deboning, carcass
+// quarters, requisitioned inputs, offal), and the joint production industrialised by third parties
+// per day (K300) with its products (K301) and what the industrialiser consumed (K302). The complete
+// layout writes them all, the simplified one the documents and their products without the
+// consumption (K290, K291, K300, K301), the layout of stock balances none. The period's joint
+// production is gathered once per run into a session-private work table, one row per order and
+// product; every K29x statement reads it, so a document's lines are always those of its own orders.
+// A quantity that shows as zero in the file is not written.
 #include "efd/current/blocok_leiaute.h"
 
 namespace efd {
@@ -76,11 +76,11 @@ std::string ProducaoConjuntaNoLeiaute(TGeracaoEFD& g) {
 
 // The period's joint production into the run's work table, once per run.
 void PreparaProducaoConjunta(TGeracaoEFD& g) {
-    if (g.Chave(kPreparada) == 1) return;
-    g.DefineChave("tipo_agrupamento", static_cast<std::int64_t>(g.Chave("TIPO_DOC_BLOCO_K")));
+    if (g.Valor(kPreparada) == 1) return;
+    g.DefineValor("tipo_agrupamento", static_cast<std::int64_t>(g.Valor("TIPO_DOC_BLOCO_K")));
     g.Plano().ExecutaSql("K290_limpa");
     g.Plano().ExecutaSql("K290_producao");
-    g.DefineChave(kPreparada, static_cast<std::int64_t>(1));
+    g.DefineValor(kPreparada, static_cast<std::int64_t>(1));
 }
 
 // Every row of a child statement for the parent's current row.

@@ -1,5 +1,5 @@
 #pragma once
-// What the two halves of block K of layout "018" (own production, blocok.cpp; joint production,
+// What the two halves of block K (own production, blocok.cpp; joint production,
 // blocok_conjunta.cpp) share: the layout K010 declares, the records each layout writes and what a
 // produced or consumed item gives block 0.
 #include <string>

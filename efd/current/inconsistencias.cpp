@@ -1,6 +1,7 @@
 #include "efd/current/inconsistencias.h"
 
 #include "efd/current/perfil018.h"
+#include "efd/engine/listas.h"
 #include "framework/listagem_inconsistencias.h"
 
 namespace efd {
@@ -19,6 +20,7 @@ TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& con
     Q_Inscricao.setConnection(&conexao);
     Q_Inscricao.setName("Q_Inscricao");
     Q_Inscricao.setSql(TCatalogoEFD(*perfil.Sql, perfil.Pastas).Texto("inscricao"));
+    platform::db::assignParams(Q_Inscricao, ValoresDasListas());
     // The period, where the layout's listing reads one (the first generation's reads its keys only).
     if (platform::db::Param* p = Q_Inscricao.params().findParam("data_inicial"))
         p->setValue(platform::Variant(dataInicial));

@@ -1,8 +1,10 @@
 #include "efd/current/inventario_h010.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QColor>
+#include <fmt/format.h>
 
 #include "efd/current/perfil018.h"
 #include "efd/current/tf_exportacaoefd316.h"
@@ -132,8 +134,8 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
         q.fieldByName("VL_UNIT").setValue(unitario);
         q.fieldByName("VL_ITEM").setValue(platform::roundHalfAway(qtd * unitario, 2));
     };
-    Q_InventarioEFD.afterPost = [this](Query& q) { Grava(q); };
-    Q_InventarioEFD.afterDelete = [this](Query& q) { Grava(q); };
+    Q_InventarioEFD.afterPost = [this](Query& q) { Grava(q, "a alteração"); };
+    Q_InventarioEFD.afterDelete = [this](Query& q) { Grava(q, "a exclusão"); };
     basewindows::VerificaDireitosDaLista(Q_InventarioEFD, janela_);
     DsInventarioEFD->onDataChange = [this](platform::db::Field* f) {
         if (!f || ajustando_) return;
@@ -179,12 +181,35 @@ platform::DateTime TEditorInventarioH010::DataBase() const {
 }
 
 // Each post and each delete is written and committed at once; a failure leaves the row pending
-// and reaches the user.
-void TEditorInventarioH010::Grava(Query& q) {
-    platform::db::TransactionScope tx(q.connection());
-    q.applyUpdates();
-    tx.commit();
-    q.commitUpdates();
+// and reaches the user. A change or a deletion keys the line as the grid read it: when it changes
+// no row, another session changed or removed the line (a rebuild of the base date gives its lines
+// new keys), and the user is told so and sees the stored lines again instead of an edit that was
+// never saved.
+void TEditorInventarioH010::Grava(Query& q, const char* acao) {
+    // A line added and removed before it was ever written leaves nothing to write.
+    if (!q.updatesPending()) return;
+    std::int64_t linhas = 0;
+    {
+        platform::db::TransactionScope tx(q.connection());
+        q.applyUpdates();
+        linhas = q.rowsAffected();
+        tx.commit();
+    }
+    if (linhas > 0) {
+        q.commitUpdates();
+        return;
+    }
+    q.cancelUpdates();
+    AbreLinhas();
+    messageDlg(
+        std::string("A linha do inventário foi alterada ou excluída por outra sessão depois de mostrada na "
+                    "grade: ") +
+            acao +
+            " não foi gravada! A grade foi recarregada com os Itens do Inventário - Registro H010 "
+            "gravados para a Data Base " +
+            platform::formatDate(DataBase(), "DD/MM/YYYY") + "; confira-os antes de continuar.",
+        MsgKind::Warning, Buttons::Ok);
+    platform::abortSilently();
 }
 
 void TEditorInventarioH010::GravaPendente() {
@@ -247,16 +272,110 @@ bool TEditorInventarioH010::LinhasDaGrade() const {
     return j.CheckBox2->checked() && (somenteLeitura_ || j.chkRegistroH010->checked());
 }
 
-void TEditorInventarioH010::VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes) const {
+namespace {
+
+// The columns of a stored line that H010 writes, as one text (numbers in their exact shortest
+// form, an empty value apart from a blank text), so that two sets of lines compare as sorted lists.
+const char* const kColunasDoArquivo[] = {"COD_ITEM", "UNID",     "QTD",     "VL_UNIT",
+                                         "VL_ITEM",  "IND_PROP", "COD_PART"};
+
+std::string ChaveDaLinha(const std::vector<Variant>& valores) {
+    std::string chave;
+    for (const Variant& v : valores) {
+        if (v.isNull())
+            chave += '\x1e';
+        else if (v.isNumeric())
+            chave += fmt::format("{}", v.asFloat());
+        else
+            chave += v.asString();
+        chave += '\x1f';
+    }
+    return chave;
+}
+
+} // namespace
+
+std::vector<std::string> TEditorInventarioH010::ChavesMostradas() {
+    Query& q = Q_InventarioEFD;
+    std::vector<int> colunas;
+    for (const char* nome : kColunasDoArquivo)
+        colunas.push_back(q.fieldByName(nome).index());
+    std::vector<std::string> linhas;
+    const int total = q.recordCount();
+    for (int r = 1; r <= total; ++r) {
+        std::vector<Variant> valores;
+        for (int c : colunas)
+            valores.push_back(q.valueAt(r, c));
+        linhas.push_back(ChaveDaLinha(valores));
+    }
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+std::vector<std::string> TEditorInventarioH010::ChavesGravadas() const {
+    Query q;
+    q.setDatabaseName(kDataBase);
+    q.setSql(Instrucao("inventario/linhas"));
+    q.paramByName("empresa").setValue(Empresa());
+    q.paramByName("data_inicial").setValue(janela_.v_DataInicial);
+    q.paramByName("data_final").setValue(janela_.v_DataFinal);
+    q.paramByName("data_base").setValue(DataBase());
+    std::vector<std::string> linhas;
+    for (q.open(); !q.eof(); q.next()) {
+        std::vector<Variant> valores;
+        for (const char* nome : kColunasDoArquivo)
+            valores.push_back(q.fieldByName(nome).value());
+        linhas.push_back(ChaveDaLinha(valores));
+    }
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+void TEditorInventarioH010::VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes) {
     if (!opcoes.GeraBlocoH || !opcoes.LinhasGravadas) return;
     const TProcessamento atual = Processamento();
+    const std::string data = platform::formatDate(atual.base, "DD/MM/YYYY");
     const bool mostradas = Q_InventarioEFD.active() && aberto_ == atual;
-    if (mostradas && (!Q_InventarioEFD.isEmpty() || montado_ == atual)) return;
+    if (!mostradas || (Q_InventarioEFD.isEmpty() && montado_ != atual)) {
+        // Lines stored for the base date that the grid does not show (it was emptied by a new
+        // "Opção de Inclusão" not built yet): the user chooses between them and a new build.
+        if (!ChavesGravadas().empty())
+            throw efd::TGeracaoRecusada(
+                "Não há Itens do Inventário - Registro H010 montados para a Data Base " + data +
+                "! O Bloco H é gerado com os itens mostrados na grade: monte o inventário em \"" +
+                janela_.SpeedButton1->caption() +
+                "\" com a Opção de Inclusão desejada antes de gerar o arquivo.");
+        MontaParaGeracao(data);
+        return;
+    }
+    // The run reads the stored lines: they must be the ones the grid shows. Another session may
+    // have built the base date again, or changed or removed a line, since the grid read them; the
+    // file would then list lines the user never saw.
+    if (ChavesGravadas() == ChavesMostradas()) return;
+    Q_InventarioEFD.cancelUpdates();
+    AbreLinhas();
     throw efd::TGeracaoRecusada(
-        "Não há Itens do Inventário - Registro H010 montados para a Data Base " +
-        platform::formatDate(atual.base, "DD/MM/YYYY") +
-        "! O Bloco H é gerado com os itens mostrados na grade: monte o inventário em \"" +
-        janela_.SpeedButton1->caption() + "\" com a Opção de Inclusão desejada antes de gerar o arquivo.");
+        "Os Itens do Inventário - Registro H010 gravados para a Data Base " + data +
+        " não são os mostrados na grade: foram montados novamente, alterados ou excluídos por outra sessão "
+        "depois que a grade os leu. A grade foi recarregada com os itens gravados; confira-os e gere o "
+        "arquivo novamente.");
+}
+
+// No line was ever built for the base date: the run builds them as "Montar Inventário" does with
+// "Valores do Sistema" (the window's valuation, price table, account and inactive-items option),
+// the grid shows them and the file lists them. Nothing is stored yet, so only the insert right is
+// needed; without it nothing may be written and the run is refused naming the right.
+void TEditorInventarioH010::MontaParaGeracao(const std::string& data) {
+    if (basewindows::Negado(basewindows::DireitosDe(janela_), basewindows::Acao::Inclusao))
+        throw efd::TGeracaoRecusada(
+            "Não há Itens do Inventário - Registro H010 montados para a Data Base " + data +
+            " e eles não podem ser montados com os Valores do Sistema: " +
+            basewindows::TextosSemPermissao(basewindows::Acao::Inclusao)[0] +
+            " Peça a permissão de inclusão da rotina ou monte o inventário com um usuário que a tenha.");
+    RegistraMontagem(0);
+    MontaLinhas(Empresa(), false);
+    AbreLinhas();
+    montado_ = Processamento();
 }
 
 void TEditorInventarioH010::CheckBox2Click() {
@@ -274,14 +393,16 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.DBEdtConta->setColor(kCorJanela);
         j.b_conta_contabil->setEnabled(true);
         j.chkItensInativos->setEnabled(true);
-        // From the company's Block K start date on, the stock of the period is reported by block K:
+        // From the company's Block K start date on (or, in the layouts whose row says so, while the
+        // window's assessment asks for block K), the stock of the period is reported by block K:
         // the stored lines are shown read-only, built but not edited, and H010 lists them as the
         // grid shows them. A layout without block K leaves the editing box as the user sets it.
         const auto& blocos = efd::TLeiaute::DoCodigo(j.Perfil().Leiaute).Blocos();
         if (std::find(blocos.begin(), blocos.end(), "K") == blocos.end()) return;
         Query a;
         a.setDatabaseName(kDataBase);
-        a.setSql(Instrucao("inventario/vigencia_bloco_k"));
+        a.setSql(Instrucao(j.Perfil().InventarioPelaApuracao ? "inventario/apuracao_bloco_k"
+                                                             : "inventario/vigencia_bloco_k"));
         a.paramByName("idApuracao").setValue(j.v_idApuracaoIcms);
         a.paramByName("idEmpresa").setValue(j.v_CodigoEmpresa);
         a.open();
@@ -295,13 +416,13 @@ void TEditorInventarioH010::CheckBox2Click() {
             j.b_AdicionaProduto->setVisible(false);
             j.b_ExcluiProduto->setVisible(false);
             cxGridInventario->setReadOnly(true);
-            j.SpeedButton1->setEnabled(true);
             MenuGrade(false);
             AbreLinhas();
             j.ajustaTela(true);
             j.Label5->setVisible(true);
             j.cxRadioGroup3->setVisible(true);
             j.cxRadioGroup3->setEnabled(true);
+            j.SpeedButton1->setEnabled(PodeMontar());
             return;
         }
         j.chkRegistroH010->setChecked(true);
@@ -310,7 +431,7 @@ void TEditorInventarioH010::CheckBox2Click() {
         j.b_AdicionaProduto->setVisible(true);
         j.b_ExcluiProduto->setVisible(true);
         cxGridInventario->setReadOnly(false);
-        j.SpeedButton1->setEnabled(j.chkRegistroH010->checked());
+        j.SpeedButton1->setEnabled(j.chkRegistroH010->checked() && PodeMontar());
         MenuGrade(true);
     } else {
         j.cxdDataBase->setEnabled(false);
@@ -341,7 +462,8 @@ void TEditorInventarioH010::chkRegistroH010Click() {
         j.ajustaTela(true);
         j.Label5->setVisible(true);
         j.cxRadioGroup3->setVisible(true);
-        j.SpeedButton1->setEnabled(true);
+        // A build replaces the stored lines: without the insert and delete rights it is not offered.
+        j.SpeedButton1->setEnabled(PodeMontar());
         cxGridInventario->setReadOnly(false);
     } else {
         j.ajustaTela(false);
@@ -366,8 +488,23 @@ void TEditorInventarioH010::PreparaGrupo() {
     efd::PreencheEmpresas(listas, janela_.Perfil().Escopo, janela_.v_CodigoEmpresa);
 }
 
+bool TEditorInventarioH010::PodeMontar() const {
+    const basewindows::Direitos d = basewindows::DireitosDe(janela_);
+    return !basewindows::Negado(d, basewindows::Acao::Inclusao) &&
+           !basewindows::Negado(d, basewindows::Acao::Exclusao);
+}
+
+// A build deletes the stored lines of the base date and writes them again: it needs both rights,
+// refused as the grid refuses its own insert and delete, before anything is asked, logged or changed.
+void TEditorInventarioH010::VerificaDireitosDaMontagem() const {
+    const basewindows::Direitos d = basewindows::DireitosDe(janela_);
+    for (const basewindows::Acao acao : {basewindows::Acao::Inclusao, basewindows::Acao::Exclusao})
+        if (basewindows::Negado(d, acao)) basewindows::RecusaDireito(acao);
+}
+
 void TEditorInventarioH010::SpeedButton1Click() {
     TF_ExportacaoEFD316& j = janela_;
+    VerificaDireitosDaMontagem();
     j.cxdDataBase->setEnabled(false);
     j.cxdDataBase->setColor(kCorMenu);
     j.B_Imprime->setEnabled(true);
@@ -383,13 +520,7 @@ void TEditorInventarioH010::SpeedButton1Click() {
                                              "Deseja Continuar?"};
     if (messageDlg(kPerguntas[opcao], MsgKind::Confirmation, Buttons::YesNo) != mrYes) return;
     if (!TabelaPrecoEscolhida()) return;
-    LogAuditoriaAtivo = true;
-    // The company whose lines are rebuilt: the window's, whatever company the session has chosen.
-    std::string log = " Empresa: " + Empresa() +
-                      " Período: " + platform::formatDate(j.v_DataInicial, "DD/MM/YYYY") + " a " +
-                      platform::formatDate(j.v_DataFinal, "DD/MM/YYYY") +
-                      " Data Base: " + j.cxdDataBase->text() + kTextosOpcao[opcao];
-    GravaLogAuditoria(log, "Insert", "F_ExportacaoEFD");
+    RegistraMontagem(opcao);
     CursorGuard espera;
     if (opcao == 1) {
         // The last processing is kept when it stored lines for this base date.
@@ -406,11 +537,27 @@ void TEditorInventarioH010::SpeedButton1Click() {
     j.B_Imprime->setEnabled(true);
 }
 
+// The build is logged before it runs, so a failing build still leaves its entry.
+void TEditorInventarioH010::RegistraMontagem(int opcao) const {
+    const TF_ExportacaoEFD316& j = janela_;
+    LogAuditoriaAtivo = true;
+    // The company whose lines are rebuilt: the window's, whatever company the session has chosen.
+    std::string log = " Empresa: " + Empresa() +
+                      " Período: " + platform::formatDate(j.v_DataInicial, "DD/MM/YYYY") + " a " +
+                      platform::formatDate(j.v_DataFinal, "DD/MM/YYYY") +
+                      " Data Base: " + j.cxdDataBase->text() + kTextosOpcao[opcao];
+    GravaLogAuditoria(log, "Insert", "F_ExportacaoEFD");
+}
+
 void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
+    VerificaDireitosDaMontagem();
+    MontaLinhas(empresa, janela_.cxRadioGroup3->itemIndex() == 2);
+}
+
+void TEditorInventarioH010::MontaLinhas(const std::string& empresa, bool vazio) {
     TF_ExportacaoEFD316& j = janela_;
     Q_InventarioEFD.close();
     platform::db::Connection& c = Q_InventarioEFD.connection();
-    const bool vazio = j.cxRadioGroup3->itemIndex() == 2;
     if (!vazio) PreparaGrupo();
     // The lines of this base date are replaced as a whole: a failure keeps the earlier ones, and the
     // lines of the period's other base dates stay as they are.
@@ -426,6 +573,7 @@ void TEditorInventarioH010::gera_inventario(const std::string& empresa) {
     if (!vazio) {
         Query fonte(c);
         fonte.setSql(Instrucao("H010"));
+        platform::db::assignParams(fonte, efd::ValoresDasListas());
         fonte.paramByName("data_base").setValue(DataBase());
         fonte.paramByName("custo").setValue(
             j.cxRadioGroup2ValorUnitario->itemIndex() < 0 ? 0 : j.cxRadioGroup2ValorUnitario->itemIndex());

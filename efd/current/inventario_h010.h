@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "efd/engine/geracao.h"
 #include "platform/core/datetime.h"
@@ -44,10 +45,15 @@ public:
     void chkRegistroH010Click();
     // "Opção de Inclusão" chosen: the grid empties until the lines are built again.
     void cxRadioGroup3Click();
-    // SpeedButton1: builds or reloads the stored lines after the user's confirmation.
+    // SpeedButton1: builds or reloads the stored lines after the user's confirmation. It needs the
+    // insert and the delete rights of the window's routine (refused with the grid's warning, nothing
+    // asked, logged or changed) and is disabled without them, the read-only grid's too.
     void SpeedButton1Click();
+    // Whether the user may build the lines: the insert and the delete rights of the window's
+    // routine (a window that enables SpeedButton1 itself asks this too).
+    bool PodeMontar() const;
     // Rebuilds the stored lines of the company text, the period and the base date, in one
-    // transaction (the other base dates of the period keep theirs).
+    // transaction (the other base dates of the period keep theirs); the same rights first.
     void gera_inventario(const std::string& empresa);
     // "Inclui Item" and "Exclui Item".
     void b_AdicionaProdutoClick();
@@ -76,11 +82,16 @@ public:
     // edit ("Editar Itens do Inventário - RegistroH010") or read-only from the company's Block K
     // start date. Otherwise the run reads the system's stock.
     bool LinhasDaGrade() const;
-    // Refuses the run (efd::TGeracaoRecusada) that would read the stored lines while the grid
-    // shows none of the run's base date: the lines were never built for that date, or the grid
-    // was emptied by a new "Opção de Inclusão" not built yet. A build of this window that left
-    // the date without lines (no stock, "Vazio") is the user's inventory and passes.
-    void VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes) const;
+    // Before a run that reads the stored lines. No line stored for the run's base date (never
+    // built): they are built from the system's stock as "Montar Inventário" builds them with
+    // "Valores do Sistema" and shown in the grid, with no question (refused, naming the insert
+    // right, for a user without it). Refused (efd::TGeracaoRecusada) while the grid shows none of
+    // the stored lines of that date (emptied by a new "Opção de Inclusão" not built yet). A build
+    // of this window that left the date without lines (no stock, "Vazio") is the user's inventory
+    // and passes. Also refused when the stored lines are no longer those the grid shows (another
+    // session built the date again, changed or removed a line): the grid is read again and the
+    // message names the cause, so the file never lists other lines than the grid's.
+    void VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes);
 
 private:
     // A processing: the company text, the period and the base date.
@@ -90,7 +101,20 @@ private:
         bool operator==(const TProcessamento&) const = default;
     };
     TProcessamento Processamento() const;
-    void Grava(platform::db::Query& q);
+    // Writes the grid's pending line; `acao` names it in the message of a line another session
+    // changed or removed ("a alteração", "a exclusão").
+    void Grava(platform::db::Query& q, const char* acao);
+    // The lines as H010 reads them, sorted: what the grid shows, what is stored now.
+    std::vector<std::string> ChavesMostradas();
+    std::vector<std::string> ChavesGravadas() const;
+    // The refusal of a build without the insert or the delete right.
+    void VerificaDireitosDaMontagem() const;
+    // The audit log of a build by its "Opção de Inclusão" (0 to 2).
+    void RegistraMontagem(int opcao) const;
+    // Replaces the stored lines of the base date: from the system's stock, or none (`vazio`).
+    void MontaLinhas(const std::string& empresa, bool vazio);
+    // The run's build of a base date without lines (`data` as the messages show it).
+    void MontaParaGeracao(const std::string& data);
     void AtualizaItem();
     // Whether a code names a product or a material the way the inventory lookup lists them.
     bool ItemCadastrado(const std::string& codigo) const;

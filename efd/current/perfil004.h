@@ -4,28 +4,27 @@
 // statements read the invoice tables and the switch per record of each document's category
 // (OBRIX_FIS.V_EFD_NOTA_CATEGORIA), the exercise configuration and the period's own-operations
 // assessment; the engine writes what they yield (frame, counts, block 9). The statement folders
-// are "004" and, for what differs, "003" and "002" in front of it; "018" closes the chain only
-// for the inventory store (block H, H010 from the stock or the inventory editor's lines), which
-// every generation shares; the manifests show that no other record reads a view-based statement.
+// are "004" and, for what differs, "003" and "002" in front of it; "018" closes the chain for
+// what every generation shares: the inventory store (block H, H010 from the stock or the inventory
+// editor's lines), the 0150 work table and the registration check, the CIAP assets (0300 to 0600,
+// G125 to G140), C405, C420 and C470 of the fiscal printers, E100 and the contingency runs (1700,
+// 1710). The manifests show which record reads which file.
 #include <vector>
 
 #include "efd/current/perfil018.h"
 
 namespace efd {
 
-// The rows "002", "003" and "004" of the profile table.
-std::vector<TPerfilEFD> PerfisEFD004();
-
 // The checks of the first generation before anything is written: the period within the dates
-// of the layout code, the exercise configuration of the period (0100; refuses without one, in
-// every code) and the principal assessment of the run (run value id_apuracao_principal).
+// of the layout code, the company's state registration and the inventory's base date as every
+// later code checks them (Verificacoes018_Cadastros), the exercise configuration of the period
+// (0100; refuses without one, in every code) and the principal assessment of the run (run value
+// id_apuracao_principal).
 void Verificacoes004(TGeracaoEFD& geracao);
 
-// Block 0 of the first generation: 0000, 0001, 0005, 0100, 0150, 0190, 0200 and 0990.
+// Block 0 of the first generation: the shared block 0 with the items' tree of 0200 and 0220, 0015
+// as its statement reads it, the assets of its collection pass and the NCM listing by keys 8 and 9.
 TBlocoPlano Bloco0_004();
-// 0150 of the first generation: the candidates through the registration check ("002": none) into
-// the 0150 work table, then its lines (perfil004_p1w.cpp).
-void Registro0150_004(TGeracaoEFD& geracao);
 // H010 COD_CTA is required by the guides of the first generation (2.0.0 to 2.0.7): an inventory
 // written with lines and no account of the assessment is listed (key 20) for the report.
 void BlocoH_ContaDoInventario004(TGeracaoEFD& geracao);

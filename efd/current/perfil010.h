@@ -1,21 +1,13 @@
 #pragma once
-// Layouts "010" (2016) to "013" (2019): their rows of the profile table and the hooks of their
-// generation; "010" is the base from which the rows of "011" to "013" differ. What it changes from the "017"
-// plan it starts from: one company (the run's) instead of the establishment group, its statements first
-// (sql/010), the registers its table lacks left out, 0210 under 0200 and the block K model of
-// 2016 to 2019 (no K010: K200 alone, or with the production when the period asks for the complete
-// block), and the card sales in 1600 instead of 1601.
+// The hooks of layouts "010" (2016) to "013" (2019), which "014" and "015" share in part: 0210
+// under 0200, the block K model of 2016 to 2019 (no K010: K200 alone, or with the production when
+// the period asks for the complete block), the card sales in 1600 instead of 1601 and the checks
+// of "010" (without the rate-differential notes). The rows are in perfis.cpp.
 #include <vector>
 
 #include "efd/current/perfil018.h"
 
 namespace efd {
-
-// Appends the rows of the layouts "010" to "013", made from the "017" row they start from, to the
-// profile table.
-void AcrescentaPerfis010(std::vector<TPerfilEFD>& perfis, const TPerfilEFD& r017);
-// The row of layout "010".
-const TPerfilEFD& Perfil010();
 
 // The checks before the file is written: the company's state registration, the fiscal-printer
 // series (key 12), the documents no register can carry (key 17) and the accountant's

@@ -1,51 +1,73 @@
 #pragma once
-// Layout "018" (and "017" for periods before 2024): its profile for the EFD engine, the plan of
-// its block 0 and the hooks block 0 needs.
+// The statements' catalog of every layout code, and the view-based plan (rows "005" to "018"): its
+// blocks, their named hooks and collection passes, and the checks before the file. Block 0 and
+// block H serve the first generation ("002" to "004", perfil004.h) too.
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "efd/current/perfis.h"
 #include "efd/engine/geracao.h"
 #include "platform/db/sqlfiles.h"
 
-OBX_SQL_CATALOG(efd018);
+// The statements of every layout code, one file per register and range of codes ("018/C100",
+// "010-013/1600"): the catalog each row's chain of folders reads.
+OBX_SQL_CATALOG(efdleiautes);
 
 namespace efd {
 
 // A child's guard: the parent row's field is one of the values (a model, a direction).
 std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
 
-// The profile table: one row per layout code the module generates ("014" to "018").
-const std::vector<TPerfilEFD>& PerfisEFD();
-// The row of a layout code; raises platform::Error for a code without a row.
-const TPerfilEFD& PerfilEFD(std::string_view leiaute);
-// The row of layout "018" (COD_VER "017" for periods before 2024).
-const TPerfilEFD& Perfil018();
-// The row of layout "017": the "018" plan with the "017" register table, COD_VER "017" whatever
-// the period and the statement folders {"017", "018"}.
-const TPerfilEFD& Perfil017();
-// The blocks of the view-based generations, shared by their rows.
+// The blocks of layout "018", in its block order (the benchmark and the tests walk them).
 std::vector<TBlocoPlano> BlocosEFD();
 
 // The checks before the file is written: the fiscal-printer series (key 12), the
 // rate-differential notes without adjustment code (key 16) and the accountant's configuration
 // (refuses the run when missing).
 void Verificacoes018(TGeracaoEFD& geracao);
-// Parts of those checks: the company's state registration (refuses the run without one), the
-// accountant's configuration (refuses without one) and e-mail (key 18, listed) and the documents no register
-// can carry (key 17, listed).
+// Parts of those checks: the company's state registration (refuses the run without one) and the
+// inventory's base date against the period (refuses what H005 DT_INV cannot hold), both checked
+// by every layout code ("002" to "018"), the accountant's configuration (refuses without one) and
+// e-mail (key 18, listed) and the documents no register can carry (key 17, listed).
 void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
 void Verificacoes018_Contador(TGeracaoEFD& geracao);
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
-// Block 0: 0000 to 0990, written by its own function (the registration rule, the passes).
+// Block 0 of every generation, one plan: 0000 (its switches become run values), 0002, 0005, the
+// fixed assets (key 4), 0015, 0100, the collection passes, 0150 (the registration check), 0190,
+// 0200 with the items' tree of the row, 0300 to 0600 when the period has assets, 0400 to 0460.
+// What a generation decides by its own rule is a named hook.
+struct TGanchosBloco0 {
+    std::string SemAbertura; // the refusal when 0000 has no row
+    // Key 4 with the period's fixed assets, read before 0015: whether 0300 to 0600 are written.
+    // Empty: the assets a collection pass listed, written when 0300 has a row.
+    std::function<bool(TGeracaoEFD&)> Bens{};
+    // 0015: the company's registrations as substitute in other states.
+    std::function<void(TGeracaoEFD&, bool validar)> Substitutos{};
+    // What 0200 lists of each line it writes (an item without the NCM its type requires).
+    std::function<void(TGeracaoEFD&, platform::db::Query&)> ItemSemNcm{};
+    // The statements the hooks open by name.
+    std::vector<std::string> Instrucoes{};
+};
+TBlocoPlano Bloco0(TRegistroPlano plano0200, TGanchosBloco0 ganchos);
+// The hooks of the view-based generations ("005" to "018"): the assets of bens_periodo, 0015 by the
+// registration rule (Bloco0_Substitutos018), the materials without NCM in key 8.
+TGanchosBloco0 Bloco0_Ganchos018();
+bool Bloco0_Bens018(TGeracaoEFD& geracao);
+void Bloco0_Substitutos018(TGeracaoEFD& geracao, bool validar);
+void Bloco0_ItemSemNcm018(TGeracaoEFD& geracao, platform::db::Query& q);
+// Block 0 of layout "018".
 TBlocoPlano Bloco0_018();
 // The same with the items' tree of a layout of its own (0200 with the children it writes).
 TBlocoPlano Bloco0_018(TRegistroPlano plano0200);
 // The items' tree of layout "018": each 0200 item followed by its former description (0205) and
 // its unit conversions (0220).
 TRegistroPlano Plano0200_018();
+// Block 0 of layout "009": the "018" block with the components of each produced item (0210, a
+// product in process or finished, "03" or "04", of a period with block K) after its 0205.
+TBlocoPlano Bloco0_009();
 // What block 0 lists for the compositions (0210) a layout writes under its 0200 items: each
 // material COD_ITEM_COMP names (key 6), read through the row's own 0200 and 0210 statements when
 // the period has block K, so that every component has its 0200 and its unit its 0190. Runs after
@@ -109,6 +131,8 @@ std::vector<TRegistroPlano> RegistrosK_Conjunta();
 // Block 1: 1010 (the hook `Bloco1_1010`), the exports (1100 to 1110), the values per
 // municipality (1400), the card receipts (1601), the contingency NF-e (1700, 1710).
 TBlocoPlano Bloco1_018();
+// Block 1 of a layout without 1010 ("005"): the "018" records, its movement by what they write.
+TBlocoPlano Bloco1_Sem1010();
 // 1010: "S" for each group of block 1 whose leading record returned a row.
 void Bloco1_1010(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // What block 0 lists for block 1: the card operators and intermediaries, the exported items, the

@@ -1,3 +1,7 @@
+// The launch's registry of the EFD windows: RegistraGeradoresEFD registers, for each row of
+// PerfisEFD(), its entry (`Gerador`, "EFD:018") with the window class its `Janela` names, and the
+// row's company scope for the assessment's summary. A row naming a class the registry does not know
+// refuses the registration.
 #include <functional>
 #include <map>
 #include <string>
@@ -23,12 +27,12 @@
 
 namespace {
 
-// The launch's run of a first-generation window: created with the detail window as owner under
+// The launch's run of a first-generation window: created with the launch's owner (the detail window) under
 // its global instance, its GerenciarExportacaoEFD (shown modally there), released; "generated"
 // only when its file was written in this run.
 template <class TJanela>
 TResultadoGeracao AbreJanelaEFDPrimeira(const TParametrosGeracao& p, TJanela*& instancia) {
-    JanelaGeracao<TJanela> janela(instancia, p.Owner);
+    JanelaGeracao<TJanela> janela(instancia, p);
     janela->v_idApuracaoIcms = p.IdApuracaoIcms;
     janela->DefineContaContabil(p.ContaContabil);
     janela->GerenciarExportacaoEFD(p.CodigoEmpresa, p.DataInicial, p.DataFinal, p.CaminhoArquivo);
@@ -79,5 +83,10 @@ void RegistraGeradoresEFD() {
             throw platform::Error("Janela " + perfil.Janela + " do leiaute " + perfil.Leiaute +
                                   " não existe");
         RegistraGerador(perfil.Gerador, it->second);
+        // The companies the layout's file counts, which the assessment's summary counts too.
+        RegistraEscopoEFD(perfil.Leiaute, perfil.Escopo == efd::TEscopoEmpresas::Empresa ? "EMPRESA"
+                                          : perfil.Escopo == efd::TEscopoEmpresas::MesmoCnpj
+                                              ? "CNPJ"
+                                              : "CNPJ_INSCRICAO");
     }
 }

@@ -29,35 +29,6 @@ namespace {
 const QColor kCorJanela(Qt::white);
 const QColor kCorMenu(240, 240, 240);
 
-// What the codes of the generation differ in, as data: the window's size, the Block H list and
-// the inconsistency report offered after the run (none in "002", whose run checks nothing).
-struct TVariante {
-    int largura, alturaExpandida;
-    bool selecao; // the selection list of the computed inventory, in place of the stored lines
-    const char* caixaH010;
-    const char* perguntaInconsistencias; // null: no report
-    bool f3;                             // F3 in the company list and the path runs their buttons
-};
-
-const TVariante& Variante(const std::string& leiaute) {
-    static const TVariante v004{835,
-                                621,
-                                false,
-                                "Editar Itens do Inventário - RegistroH010",
-                                "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
-                                true};
-    static const TVariante v003{835,
-                                621,
-                                false,
-                                "Editar Itens do Inventário - RegistroH010",
-                                "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou "
-                                "Códigos de NCM nulos! deseja visualizá-las ?",
-                                false};
-    static const TVariante v002{681,     596,  true, "Selecionar Itens do Inventário - RegistroH010",
-                                nullptr, false};
-    return leiaute == "002" ? v002 : leiaute == "003" ? v003 : v004;
-}
-
 TF_PesquisaGlobal5& Pesquisa() {
     if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
     return *F_PesquisaGlobal5;
@@ -76,18 +47,15 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(const efd::TPerfilEFD& perfil, QWidget*
     : TF_ExportacaoEFD316(perfil, AOwner, 0, 0, 0, platform::DateTime(), platform::DateTime(), std::string(),
                           Variant()),
       cxDateEdit1(cxdDataBase), CheckBox1(chkRegistroH010) {
-    const TVariante& v = Variante(perfil.Leiaute);
-    selecao_ = v.selecao;
+    const efd::TTelaEFD& tela = perfil.Tela;
+    selecao_ = tela.SelecaoDeItens;
     cxDateEdit1->setObjectName("cxDateEdit1");
     CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setCaption(v.caixaH010);
+    CheckBox1->setCaption(tela.CaixaH010);
     // Every item of the stock, active or not, valued at the product's cost and the material's
     // average cost, as the inventory of these layouts lists it.
     chkItensInativos->setChecked(false);
     cxRadioGroup2ValorUnitario->setItemIndex(0);
-    LarguraTela = v.largura;
-    AlturaRecolhida = 350;
-    AlturaExpandida = v.alturaExpandida;
 
     Label1 = build::label(this, "Label1", "Empresa", {8, 56, 100, 18});
     OBX_CREATE(MemoEmpresa, Memo, this);
@@ -114,14 +82,12 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(const efd::TPerfilEFD& perfil, QWidget*
     // The file's purpose and the Block H options under the parameters; the inventory list below.
     build::place(cxRadioGroup1, {8, 150, 300, 70});
     GroupBoxBlocoH->setCaption("");
-    GroupBoxBlocoH->setBounds(316, 146, LarguraTela - 324, 198);
     CheckBox2->setBounds(8, 18, 300, 20);
     lblDataBase->setBounds(8, 42, 70, 20);
     cxdDataBase->setBounds(80, 42, 100, 20);
     CheckBox1->setBounds(8, 66, 330, 20);
     Label5->setBounds(8, 90, 120, 20);
     cxRadioGroup3->setBounds(8, 108, 330, 80);
-    GroupBox1->setBounds(8, 350, LarguraTela - 16, AlturaExpandida - 356);
     EditorInventario->cxGridInventario->setGeometry(8, 48, LarguraTela - 32, AlturaExpandida - 412);
     // The inventory lines of these layouts show no stock type or third party.
     for (const char* coluna : {"colTipo", "colEntidade"})
@@ -182,7 +148,7 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(const efd::TPerfilEFD& perfil, QWidget*
     cxDateEdit1->onExit = nullptr;
     // "004": F3 in the company list or the path runs their buttons' click, and only while the
     // button is enabled: the parameters the assessment handed over stay locked.
-    if (v.f3) {
+    if (tela.F3Pesquisa) {
         MemoEmpresa->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_F3 && b_empresa->isEnabled()) b_empresa->click();
         };
@@ -327,6 +293,7 @@ void TF_ExportacaoEFD203::AbreSelecao() {
     q.paramByName("data_final").setValue(o.DataFinal);
     q.paramByName("selecao").setValue(0);
     q.paramByName("seleciona").setValue(cxRadioGroup2->itemIndex() == 0 ? 1 : 0);
+    platform::db::assignParams(q, efd::ValoresDasListas());
     if (!q.prepared()) q.prepare();
     {
         CursorGuard espera;
@@ -425,7 +392,7 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
     });
     // The file is in place under its name: the launch may stamp the generation.
     ArquivoGerado = true;
-    if (const char* pergunta = Variante(Perfil().Leiaute).perguntaInconsistencias) {
+    if (const std::string& pergunta = Perfil().Tela.PerguntaInconsistencias; !pergunta.empty()) {
         const efd::TOpcoesEFD o = Opcoes();
         efd::TListagemInconsistencias listagem(conexao, Perfil(), o.DataInicial, o.DataFinal);
         if (!listagem.Vazia() && messageDlg(pergunta, MsgKind::Information, Buttons::YesNo) == mrYes) {

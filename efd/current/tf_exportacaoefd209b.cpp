@@ -8,13 +8,12 @@ TF_ExportacaoEFD209B* F_ExportacaoEFD209B = nullptr;
 TF_ExportacaoEFD209B::TF_ExportacaoEFD209B(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
                                            platform::DateTime dataInicial, platform::DateTime dataFinal,
                                            const std::string& caminhoArquivo)
-    : TF_ExportacaoEFD211(efd::PerfilEFD("006"), false, AOwner, CodigoEmpresa, IdApuracao, 0, dataInicial,
-                          dataFinal, caminhoArquivo) {}
+    : TF_ExportacaoEFD211(efd::PerfilEFD("006"), AOwner, CodigoEmpresa, IdApuracao, 0, dataInicial, dataFinal,
+                          caminhoArquivo) {}
 
 TResultadoGeracao TF_ExportacaoEFD209B::Abre(const TParametrosGeracao& p) {
-    JanelaGeracao<TF_ExportacaoEFD209B> janela(F_ExportacaoEFD209B, nullptr, p.CodigoEmpresa,
-                                               p.IdApuracaoIcms, p.DataInicial, p.DataFinal,
-                                               p.CaminhoArquivo);
+    JanelaGeracao<TF_ExportacaoEFD209B> janela(F_ExportacaoEFD209B, p, p.CodigoEmpresa, p.IdApuracaoIcms,
+                                               p.DataInicial, p.DataFinal, p.CaminhoArquivo);
     janela->showModal();
     return janela.resultado();
 }

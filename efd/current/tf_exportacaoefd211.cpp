@@ -12,26 +12,17 @@ TF_ExportacaoEFD211* F_ExportacaoEFD211 = nullptr;
 TF_ExportacaoEFD211::TF_ExportacaoEFD211(QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
                                          int geraBloco1010, platform::DateTime dataInicial,
                                          platform::DateTime dataFinal, const std::string& caminhoArquivo)
-    : TF_ExportacaoEFD211(efd::PerfilEFD("007"), true, AOwner, CodigoEmpresa, IdApuracao, geraBloco1010,
+    : TF_ExportacaoEFD211(efd::PerfilEFD("007"), AOwner, CodigoEmpresa, IdApuracao, geraBloco1010,
                           dataInicial, dataFinal, caminhoArquivo) {}
 
-TF_ExportacaoEFD211::TF_ExportacaoEFD211(const efd::TPerfilEFD& perfil, bool avaliacao, QWidget* AOwner,
-                                         int CodigoEmpresa, int IdApuracao, int geraBloco1010,
-                                         platform::DateTime dataInicial, platform::DateTime dataFinal,
-                                         const std::string& caminhoArquivo)
+TF_ExportacaoEFD211::TF_ExportacaoEFD211(const efd::TPerfilEFD& perfil, QWidget* AOwner, int CodigoEmpresa,
+                                         int IdApuracao, int geraBloco1010, platform::DateTime dataInicial,
+                                         platform::DateTime dataFinal, const std::string& caminhoArquivo)
     : TF_ExportacaoEFD316(perfil, AOwner, CodigoEmpresa, IdApuracao, geraBloco1010, dataInicial, dataFinal,
                           caminhoArquivo, platform::Variant()),
-      avaliacao_(avaliacao) {
+      avaliacao_(perfil.Tela.Avaliacao) {
     // Every item of the stock, active or not, as these layouts' inventory lists it.
     chkItensInativos->setChecked(false);
-    // The window of these layouts: 835 by 350, 621 high with the inventory grid.
-    LarguraTela = 835;
-    AlturaRecolhida = 350;
-    AlturaExpandida = 621;
-    setClientSize(LarguraTela, AlturaRecolhida);
-    // Without the account's controls the inventory options sit under the file's purpose.
-    GroupBoxBlocoH->setBounds(8, 135, 819, 200);
-    GroupBox1->setBounds(8, 340, 819, 275);
     OcultaOpcoes();
 }
 
@@ -60,7 +51,7 @@ void TF_ExportacaoEFD211::CheckBox2Click() {
 }
 
 TResultadoGeracao TF_ExportacaoEFD211::Abre(const TParametrosGeracao& p) {
-    JanelaGeracao<TF_ExportacaoEFD211> janela(F_ExportacaoEFD211, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms,
+    JanelaGeracao<TF_ExportacaoEFD211> janela(F_ExportacaoEFD211, p, p.CodigoEmpresa, p.IdApuracaoIcms,
                                               p.GeraBloco1010, p.DataInicial, p.DataFinal, p.CaminhoArquivo);
     janela->showModal();
     return janela.resultado();

@@ -24,10 +24,10 @@ public:
     static TResultadoGeracao Abre(const TParametrosGeracao& p);
 
 protected:
-    // The window of an older layout code over its row (valuation offered or not).
-    TF_ExportacaoEFD211(const efd::TPerfilEFD& perfil, bool avaliacao, QWidget* AOwner, int CodigoEmpresa,
-                        int IdApuracao, int geraBloco1010, platform::DateTime dataInicial,
-                        platform::DateTime dataFinal, const std::string& caminhoArquivo);
+    // The window of an older layout code over its row (valuation offered where its window says).
+    TF_ExportacaoEFD211(const efd::TPerfilEFD& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
+                        int geraBloco1010, platform::DateTime dataInicial, platform::DateTime dataFinal,
+                        const std::string& caminhoArquivo);
 
 private:
     // Hides what these layouts do not offer.

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd213.h"
 
-#include "efd/current/perfil009.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD213* F_ExportacaoEFD213 = nullptr;
 
@@ -12,7 +12,6 @@ TF_ExportacaoEFD213::TF_ExportacaoEFD213(QWidget* AOwner, int CodigoEmpresa, int
                           dataFinal, caminhoArquivo, contaContabil),
       CheckBox1(chkRegistroH010) {
     CheckBox1->setObjectName("CheckBox1");
-    setClientSize(835, 350);
     // Editing the lines by hand: the file waits for the lines to be built ("Montar Inventário"
     // enables the button again); without editing it can be generated at once.
     auto edicao = CheckBox1->onClick;
@@ -28,11 +27,11 @@ TF_ExportacaoEFD213::TF_ExportacaoEFD213(QWidget* AOwner, int CodigoEmpresa, int
 }
 
 void TF_ExportacaoEFD213::ajustaTela(bool expandir) {
-    const int altura = expandir ? 621 : 350;
+    const int altura = expandir ? AlturaExpandida : AlturaRecolhida;
     // A shown window of fixed border keeps its size fixed: the new size is fixed in turn.
     if (minimumSize() == maximumSize())
-        setFixedSize(835, altura);
+        setFixedSize(LarguraTela, altura);
     else
-        setClientSize(835, altura);
+        setClientSize(LarguraTela, altura);
     GroupBox1->setVisible(expandir);
 }

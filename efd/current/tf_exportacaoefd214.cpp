@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd214.h"
 
-#include "efd/current/perfil009.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD214* F_ExportacaoEFD214 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd218.h"
 
-#include "efd/current/perfil010.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD218* F_ExportacaoEFD218 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd219.h"
 
-#include "efd/current/perfil010.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD219* F_ExportacaoEFD219 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd221.h"
 
-#include "efd/current/perfil010.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD221* F_ExportacaoEFD221 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd301.h"
 
-#include "efd/current/perfil010.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD301* F_ExportacaoEFD301 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd303.h"
 
-#include "efd/current/perfil016.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD303* F_ExportacaoEFD303 = nullptr;
 

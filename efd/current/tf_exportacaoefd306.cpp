@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd306.h"
 
-#include "efd/current/perfil016.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD306* F_ExportacaoEFD306 = nullptr;
 

@@ -1,6 +1,6 @@
 #include "efd/current/tf_exportacaoefd308.h"
 
-#include "efd/current/perfil016.h"
+#include "efd/current/perfis.h"
 
 TF_ExportacaoEFD308* F_ExportacaoEFD308 = nullptr;
 

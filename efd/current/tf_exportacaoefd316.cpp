@@ -51,7 +51,13 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
                                          int IdApuracao, int geraBloco1010, platform::DateTime dataInicial,
                                          platform::DateTime dataFinal, const std::string& caminhoArquivo,
                                          const platform::Variant& contaContabil)
-    : TF_Print_Form5(AOwner, "F_" + perfil.Janela.substr(3)), perfil_(perfil) {
+    : TF_Print_Form5(AOwner, "F_" + perfil.Janela.substr(3)), LarguraTela(perfil.Tela.Largura),
+      AlturaRecolhida(perfil.Tela.AlturaRecolhida), AlturaExpandida(perfil.Tela.AlturaExpandida),
+      perfil_(perfil) {
+    const efd::TTelaEFD& tela = perfil.Tela;
+    const auto retangulo = [](const efd::TRetangulo& r) {
+        return build::Rect{r.X, r.Y, r.Largura, r.Altura};
+    };
     setCaption(perfil.Legenda);
     setPosition(FormPosition::ScreenCenter);
     B_Visualiza->setVisible(false);
@@ -63,7 +69,7 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
     cxRadioGroup1->setItemIndex(0);
     build::place(cxRadioGroup1, {8, 60, 300, 70});
 
-    GroupBoxBlocoH = build::group(this, "GroupBoxBlocoH", "Inventário", {316, 60, 630, 200});
+    GroupBoxBlocoH = build::group(this, "GroupBoxBlocoH", "Inventário", retangulo(tela.QuadroInventario));
     OBX_CREATE(CheckBox2, CheckBox, GroupBoxBlocoH, "Gerar Bloco H - Inventário Físico");
     build::place(CheckBox2, {8, 20, 260, 20});
     lblDataBase = build::label(GroupBoxBlocoH, "lblDataBase", "Data Base", {280, 20, 70, 20});
@@ -101,7 +107,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
     build::place(b_conta_contabil, {150, 160, 22, 20});
     lblContaContabil = build::label(this, "lblContaContabil", "", {176, 160, 130, 20});
 
-    GroupBox1 = build::group(this, "GroupBox1", "Registro H010 - Itens do Inventário", {8, 270, 938, 330});
+    GroupBox1 =
+        build::group(this, "GroupBox1", "Registro H010 - Itens do Inventário", retangulo(tela.QuadroItens));
     OBX_CREATE(SpeedButton1, SpeedButton, GroupBox1, "Montar Inventário");
     OBX_CREATE(b_AdicionaProduto, SpeedButton, GroupBox1, "Adicionar");
     OBX_CREATE(b_ExcluiProduto, SpeedButton, GroupBox1, "Excluir");
@@ -120,13 +127,16 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
     cxdDataBase->setEnabled(true);
     cxdDataBase->setColor(kCorJanela);
     cxdDataBase->setDate(dataFinal);
-    setClientSize(957, 340);
+    setClientSize(LarguraTela, tela.AlturaAoCriar);
     EditorInventario = std::make_unique<TEditorInventarioH010>(*this);
+    // The inventory grid fills the lines' frame of the row's window, under its buttons.
+    EditorInventario->cxGridInventario->setGeometry(8, 48, tela.QuadroItens.Largura - 18,
+                                                    tela.QuadroItens.Altura - 60);
     if (!contaContabil.isNull()) {
         vconta_contabil = contaContabil;
         platform::db::Query q;
         q.setDatabaseName(kDataBase);
-        q.setSql(efd018Sql().text("018/conta_contabil"));
+        q.setSql(efdleiautesSql().text("018/conta_contabil"));
         q.paramByName("codigo").setValue(contaContabil);
         q.open();
         if (!q.eof()) {
@@ -234,9 +244,8 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
     // The file is in place under its name: the launch may stamp the generation.
     ArquivoGerado = true;
     efd::TListagemInconsistencias listagem(conexao, Perfil(), v_DataInicial, v_DataFinal);
-    if (!listagem.Vazia() &&
-        messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
-                   MsgKind::Information, Buttons::YesNo) == mrYes) {
+    if (!listagem.Vazia() && !Perfil().Tela.PerguntaInconsistencias.empty() &&
+        messageDlg(Perfil().Tela.PerguntaInconsistencias, MsgKind::Information, Buttons::YesNo) == mrYes) {
         listagem.RB_Inscricao.deviceType = platform::report::DeviceType::Screen;
         Preview(this, listagem.RB_Inscricao);
     }

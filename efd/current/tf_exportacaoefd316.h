@@ -1,8 +1,10 @@
 #pragma once
-// TF_ExportacaoEFD316: the window that writes the EFD ICMS/IPI file of an assessment of layout
-// code "018" (COD_VER "017" for periods before 2024). The launch creates it for one run with the
-// company, the assessment, the period and the path; "&Gerar Arquivo" runs the generation, and
-// ArquivoGerado turns true only once the file has been written and given its name.
+// TF_ExportacaoEFD316: the one window that writes the EFD ICMS/IPI file, over the row of
+// PerfisEFD() it is made for: layout code "018" (COD_VER "017" for periods before 2024) as itself,
+// every other code through a thin class of the name the launch knows (its caption, size and options
+// from the row's `Tela`). The launch creates it for one run with the company, the assessment, the
+// period and the path; "&Gerar Arquivo" runs the generation, and ArquivoGerado turns true only once
+// the file has been written and given its name.
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,10 +76,11 @@ public:
     const efd::TPerfilEFD& Perfil() const;
 
 protected:
-    // The window's width and its heights without and with the inventory grid (ajustaTela).
-    int LarguraTela = 957;
-    int AlturaRecolhida = 335;
-    int AlturaExpandida = 657;
+    // The window's width and its heights without and with the inventory grid (ajustaTela), from
+    // the row's window.
+    int LarguraTela;
+    int AlturaRecolhida;
+    int AlturaExpandida;
 
     // The window of another layout code: caption and name from the profile's row.
     TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget* AOwner, int CodigoEmpresa, int IdApuracao,
@@ -99,10 +102,11 @@ platform::db::Connection& ConexaoEFD();
 // and raises again. Returns only once the file is in place under its name.
 void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes);
 
-// The launch's run of an EFD window: created with the launch's parameters under its global
-// instance, shown modal, released; "generated" only when its file was written in this run.
+// The launch's run of an EFD window: created with the launch's parameters (owned by the launch's
+// owner) under its global instance, shown modal, released; "generated" only when its file was
+// written in this run.
 template <class TJanela> TResultadoGeracao AbreJanelaEFD(const TParametrosGeracao& p, TJanela*& instancia) {
-    JanelaGeracao<TJanela> janela(instancia, nullptr, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
+    JanelaGeracao<TJanela> janela(instancia, p, p.CodigoEmpresa, p.IdApuracaoIcms, p.GeraBloco1010,
                                   p.DataInicial, p.DataFinal, p.CaminhoArquivo, p.ContaContabil);
     janela->showModal();
     return janela.resultado();

@@ -1,10 +1,14 @@
-// The checks of layouts "017" and "018" that refuse a run the data cannot support, and the
-// documents the file cannot carry, listed for the user: whatever the run refuses is named in its
-// message, so the user knows what to complete before generating again.
+// The checks before the file: Verificacoes018 (the rows "008", "009" and "011" to "018") and its
+// parts, which Verificacoes010 and Verificacoes007 take too (Verificacoes018_Cadastros every code
+// "002" to "018"). They refuse a run the data cannot support, and the documents the file cannot
+// carry, listed for the user: whatever the run refuses is named in its message, so the user knows
+// what to complete before generating again.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "efd/current/perfil018.h"
+#include "platform/core/datetime.h"
 
 namespace efd {
 
@@ -39,10 +43,61 @@ void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
                                "da empresa! ");
 }
 
+// A guide version ("2.0.13") as its numbers, for ordering.
+std::array<int, 3> VersaoGuia(const std::string& guia) {
+    std::array<int, 3> v{0, 0, 0};
+    std::size_t i = 0;
+    for (int& n : v) {
+        while (i < guia.size() && guia[i] >= '0' && guia[i] <= '9')
+            n = n * 10 + (guia[i++] - '0');
+        if (i < guia.size() && guia[i] == '.') ++i;
+    }
+    return v;
+}
+
+int IndiceMes(platform::DateTime d) {
+    const platform::CivilDateTime c = d.civil();
+    return c.year * 12 + (c.month - 1);
+}
+
+std::string Data(platform::DateTime d) {
+    return platform::formatDate(d, "DD/MM/YYYY");
+}
+
+// H005 DT_INV, the inventory's base date (the period's end without one), as the guide of the
+// layout code admits it (Guia Prático, H005 field 02): never after DT_FIN of 0000, in every
+// guide; and from guide 2.0.13 (layout "007") an inventory of MOT_INV 01, the reason H005 is
+// written with, is presented at the latest in the file of the second month after its date
+// (31/12 in the file of February). A base date before the period is otherwise the rule (the
+// inventory of 31/12 declared in February), and the guides set no earliest date.
+void VerificaDataInventario(TGeracaoEFD& g) {
+    const TOpcoesEFD& o = g.Opcoes();
+    if (!o.GeraBlocoH || !o.DataBase) return;
+    const platform::DateTime base = o.DataBase->date();
+    const platform::DateTime fim = o.DataFinal.date();
+    if (base > fim)
+        throw TGeracaoRecusada("A Data Base do inventário (" + Data(base) +
+                               ") é posterior ao fim do período do arquivo (" + Data(fim) +
+                               ")! O registro H005 (DT_INV) não admite data posterior à data final do "
+                               "arquivo. Por favor, verifique a Data Base do Bloco H! ");
+    if (VersaoGuia(g.Leiaute().Guia()) < std::array<int, 3>{2, 0, 13}) return;
+    const int primeiroMes = IndiceMes(o.DataInicial) - 2;
+    if (IndiceMes(base) < primeiroMes) {
+        const platform::DateTime desde =
+            platform::DateTime::fromCivil(primeiroMes / 12, primeiroMes % 12 + 1, 1);
+        throw TGeracaoRecusada("A Data Base do inventário (" + Data(base) +
+                               ") é anterior ao prazo de apresentação! O inventário (registro H005, "
+                               "motivo 01) só pode ser apresentado até o 2º mês subsequente à sua data: "
+                               "neste arquivo, a Data Base deve ser a partir de " +
+                               Data(desde) + ". Por favor, verifique a Data Base do Bloco H! ");
+    }
+}
+
 } // namespace
 
 void Verificacoes018_Cadastros(TGeracaoEFD& g) {
     VerificaInscricaoEmpresa(g);
+    VerificaDataInventario(g);
 }
 
 void Verificacoes018_Contador(TGeracaoEFD& g) {

@@ -12,7 +12,7 @@ OBX_SQL_CATALOG(efdmotor);
 namespace efd {
 
 TEscritorEFD::TEscritorEFD(const TLeiaute& leiaute, std::string caminho, TListasChave& listas)
-    : leiaute_(leiaute), listas_(listas), arquivo_(std::move(caminho)) {}
+    : leiaute_(leiaute), listas_(listas), arquivo_(std::move(caminho), platform::CodePage::Latin1) {}
 
 void TEscritorEFD::Conta(std::string_view reg) {
     ++linhasArquivo_;
@@ -76,6 +76,7 @@ void TEscritorEFD::Bloco9() {
     platform::db::Query q9900;
     q9900.setConnection(&listas_.Conexao());
     q9900.setSql(efdmotorSql().text("9900"));
+    platform::db::assignParams(q9900, ValoresDasListas());
     q9900.setUniDirectional(true);
     q9900.open();
     std::int64_t linhas9900 = 0;

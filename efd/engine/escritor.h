@@ -2,8 +2,10 @@
 // The frame of an EFD ICMS/IPI file, the same in every layout code: one record a line
 // ("|" REG "|" field "|" ... CR LF), the opening X001 and closing X990 of every block, the
 // counters (file lines, block lines, one per record type), the counts stored under key 2 and
-// block 9 built from them. The file goes to a temporary file beside the target and takes its
-// name only on Confirma(); destroyed without it, the target is left as it was.
+// block 9 built from them. The file is ISO 8859-1 (Latin-1), the code page of the published
+// layout: what it cannot hold is written in its plain form, and no control character stays inside
+// a line. It goes to a temporary file beside the target and takes its name only on Confirma();
+// destroyed without it, the target is left as it was.
 #include <cstdint>
 #include <map>
 #include <string>

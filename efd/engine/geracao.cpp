@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 OBX_SQL_CATALOG(efdmotor);
 
@@ -22,7 +23,7 @@ void Percorre(const TRegistroPlano& r, int nivel, const TVisita& visita) {
 }
 
 // Every record of the profile's blocks, in the layout's block order, depth first.
-void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
+void PercorreBlocos(const TPerfilEFD& perfil, const TVisita& visita) {
     for (const auto& letra : TLeiaute::DoCodigo(perfil.Leiaute).Blocos()) {
         const TBlocoPlano* bloco = perfil.Bloco(letra);
         if (!bloco) continue;
@@ -30,6 +31,36 @@ void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
             for (const auto& r : *lista)
                 Percorre(r, 0, visita);
     }
+}
+
+// The steps of the row (its checks, then its collection passes), each with its kind.
+template <class Visita> void PercorrePassos(const TPerfilEFD& perfil, Visita&& visita) {
+    for (const auto& passo : perfil.Verificacoes)
+        visita("verificacao", passo);
+    for (const auto& passo : perfil.Coletas)
+        visita("coleta", passo);
+}
+
+// Every record of the row's plan: its blocks', then those its steps read.
+void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
+    PercorreBlocos(perfil, visita);
+    PercorrePassos(perfil, [&](const char*, const TPassoPlano& passo) {
+        for (const auto& r : passo.Registros)
+            Percorre(r, 0, visita);
+    });
+}
+
+// Every statement the row opens by name, with where it is opened ("K", "coleta BlocoE_Coleta").
+void PercorreInstrucoes(const TPerfilEFD& perfil,
+                        const std::function<void(const std::string& onde, const std::string& nome)>& visita) {
+    for (const auto& letra : TLeiaute::DoCodigo(perfil.Leiaute).Blocos())
+        if (const TBlocoPlano* bloco = perfil.Bloco(letra))
+            for (const auto& nome : bloco->Instrucoes)
+                visita(letra, nome);
+    PercorrePassos(perfil, [&](const char* tipo, const TPassoPlano& passo) {
+        for (const auto& nome : passo.Instrucoes)
+            visita(std::string(tipo) + " " + passo.Nome, nome);
+    });
 }
 
 using TColunas = std::function<std::vector<std::string>(const TRegistroPlano&)>;
@@ -48,6 +79,14 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                                 const TColunas& colunas) {
     const TLeiaute& leiaute = TLeiaute::DoCodigo(perfil.Leiaute);
     std::vector<std::string> falhas;
+    for (const auto& n : perfil.NaoEscritos)
+        if (!leiaute.Registro(n.Reg))
+            falhas.push_back(fmt::format("{}: declarado não escrito, mas o leiaute {} não tem o registro",
+                                         n.Reg, leiaute.Codigo()));
+    PercorreInstrucoes(perfil, [&](const std::string& onde, const std::string& nome) {
+        if (!catalogo.Tem(nome))
+            falhas.push_back(fmt::format("[{}]: nenhuma pasta tem a instrução {}", onde, nome));
+    });
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
         if (perfil.Omitidos.count(r.Reg)) return;
         const TRegistroLeiaute* publicado = leiaute.Registro(r.Reg);
@@ -142,15 +181,39 @@ std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::C
     });
 }
 
+std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil) {
+    const TLeiaute& leiaute = TLeiaute::DoCodigo(perfil.Leiaute);
+    std::set<std::string, std::less<>> omitidos;
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
+        if (!leiaute.Registro(r.Reg)) omitidos.insert(r.Reg);
+    });
+    for (const auto& n : perfil.NaoEscritos)
+        omitidos.insert(n.Reg);
+    return omitidos;
+}
+
 std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
     std::vector<std::string> linhas;
     const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas, perfil.PastaPorInstrucao);
-    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int nivel) {
-        const std::string arquivo = perfil.Omitidos.count(r.Reg)  ? "-"
-                                    : r.Composto                  ? "*"
-                                    : catalogo.Tem(r.Instrucao()) ? catalogo.Arquivo(r.Instrucao())
-                                                                  : "? " + r.Instrucao();
-        linhas.push_back(std::string(static_cast<std::size_t>(2 * nivel), ' ') + r.Reg + " " + arquivo);
+    const auto arquivo = [&](const std::string& nome) {
+        return catalogo.Tem(nome) ? catalogo.Arquivo(nome) : "? " + nome;
+    };
+    const auto registro = [&](const std::string& prefixo) {
+        return [&, prefixo](const TRegistroPlano& r, int nivel) {
+            const std::string lido = perfil.Omitidos.count(r.Reg) ? "-"
+                                     : r.Composto                 ? "*"
+                                                                  : arquivo(r.Instrucao());
+            linhas.push_back(prefixo + std::string(static_cast<std::size_t>(2 * nivel), ' ') + r.Reg + " " +
+                             lido);
+        };
+    };
+    PercorreBlocos(perfil, registro(""));
+    PercorreInstrucoes(perfil, [&](const std::string& onde, const std::string& nome) {
+        linhas.push_back("[" + onde + "] sql " + nome + " " + arquivo(nome));
+    });
+    PercorrePassos(perfil, [&](const char* tipo, const TPassoPlano& passo) {
+        for (const auto& r : passo.Registros)
+            Percorre(r, 0, registro("[" + std::string(tipo) + " " + passo.Nome + "] "));
     });
     return linhas;
 }
@@ -159,7 +222,7 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     : conexao_(conexao), perfil_(perfil), opcoes_(std::move(opcoes)),
       leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)),
       catalogo_(perfil.Sql ? *perfil.Sql : efdmotorSql(), perfil.Pastas, perfil.PastaPorInstrucao),
-      listas_(conexao) {
+      listas_(conexao), parametros_(ValoresDasListas()) {
     parametros_.set("codigo_empresa", opcoes_.CodigoEmpresa);
     parametros_.set("id_apuracao_icms", opcoes_.IdApuracaoIcms);
     parametros_.set("data_inicial", opcoes_.DataInicial);
@@ -174,18 +237,29 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     parametros_.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
     parametros_.set("ind_mov_do_item", perfil.MovimentoDoItem ? 1 : 0);
     parametros_.set("insumo_substituido", perfil.InsumoSubstituido ? 1 : 0);
+    parametros_.set("documentos_relacionados", perfil.DocumentosRelacionados ? 1 : 0);
+    parametros_.set("grupo_tensao_com_ligacao", perfil.GrupoTensaoComLigacao ? 1 : 0);
+    parametros_.set("transporte_sem_dipam", perfil.TransporteSemDipam ? 1 : 0);
+    parametros_.set("so_recebiveis_1601", perfil.SoRecebiveis1601 ? 1 : 0);
+    parametros_.set("k200_peso_so_kg", perfil.SaldoK200PesoSoKg ? 1 : 0);
+    parametros_.set("k230_inicio_programado", perfil.InicioK230Programado ? 1 : 0);
+    parametros_.set("ciap_ba_na_ultima_parcela", perfil.BaixaCiapNaUltimaParcela ? 1 : 0);
+    parametros_.set("analiticas_com_cod_obs",
+                    fmt::format("{}", fmt::join(perfil.AnaliticasComObservacao, " ")));
+    parametros_.set("d500_cod_inf_sem_0450", perfil.CodInfD500SemRegistro0450 ? 1 : 0);
+    parametros_.set("cod_sit_08", perfil.CupomSubstituidoRegimeEspecial ? 1 : 0);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }
 
 TGeracaoEFD::~TGeracaoEFD() = default;
 
-int TGeracaoEFD::Chave(std::string_view nome) const {
+int TGeracaoEFD::Valor(std::string_view nome) const {
     const auto* p = parametros_.findParam(nome);
     return p && !p->isNull() ? static_cast<int>(p->asInteger()) : 0;
 }
 
-void TGeracaoEFD::DefineChave(std::string_view nome, const platform::Variant& valor) {
+void TGeracaoEFD::DefineValor(std::string_view nome, const platform::Variant& valor) {
     parametros_.set(nome, valor);
 }
 
@@ -228,7 +302,7 @@ void TGeracaoEFD::EmiteBloco(const TBlocoPlano& bloco) {
 
 void TGeracaoEFD::ExecutaColetas() {
     for (const auto& coleta : perfil_.Coletas)
-        if (coleta) coleta(*this);
+        if (coleta.Executa) coleta.Executa(*this);
 }
 
 void TGeracaoEFD::MarcaInscricaoInvalida(const platform::Variant& idEntidade) {
@@ -258,7 +332,8 @@ void TGeracaoEFD::Executa() {
         PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
     else
         PreencheEmpresasListadas(listas_, perfil_.Escopo, opcoes_.Empresas);
-    if (perfil_.Verificacoes) perfil_.Verificacoes(*this);
+    for (const auto& verificacao : perfil_.Verificacoes)
+        if (verificacao.Executa) verificacao.Executa(*this);
     for (const auto& letra : leiaute_.Blocos()) {
         if (letra == "9") continue;
         if (const TBlocoPlano* bloco = perfil_.Bloco(letra))

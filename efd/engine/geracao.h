@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "efd/engine/escritor.h"
@@ -59,6 +60,23 @@ public:
 class TGeracaoEFD;
 using TPassoGeracao = std::function<void(TGeracaoEFD&)>;
 
+// A step a row runs besides the blocks (a check before the file, a collection pass of block 0),
+// with what it opens by name, so that the plan check and the manifest see every statement it reads.
+struct TPassoPlano {
+    // A step without declared statements (a test's own step).
+    template <class F>
+    requires std::is_invocable_v<F&, TGeracaoEFD&> TPassoPlano(F executa) : Executa(std::move(executa)) {}
+    TPassoPlano(std::string nome, TPassoGeracao executa, std::vector<std::string> instrucoes = {},
+                std::vector<TRegistroPlano> registros = {})
+        : Nome(std::move(nome)), Executa(std::move(executa)), Instrucoes(std::move(instrucoes)),
+          Registros(std::move(registros)) {}
+
+    std::string Nome{}; // the function's name ("BlocoE_Coleta")
+    TPassoGeracao Executa{};
+    std::vector<std::string> Instrucoes{};   // statements it opens by name ("coleta_e113")
+    std::vector<TRegistroPlano> Registros{}; // records it reads through the plan ("1601")
+};
+
 // The leading records of a block, opened before its X001: whether each returned a row.
 class TBlocoAberto {
 public:
@@ -97,6 +115,9 @@ struct TBlocoPlano {
     TGanchoBloco Depois{}; // after the records, before X990
     // Records its hooks write (the manifest and the plan check list them; the walker does not).
     std::vector<TRegistroPlano> DosGanchos{};
+    // Statements its hooks and writer open by name, beside its records ("K010": the layout of
+    // block K; "bens_periodo", "limpa_0150").
+    std::vector<std::string> Instrucoes{};
     TPassoGeracao Escreve{}; // the block's own writer in place of the walk
 };
 
@@ -116,6 +137,48 @@ struct TCampoRenomeado {
     std::string Coluna; // the statement's column ("COD_ITEM_IPM")
 };
 
+// A register of the layout's table that a row deliberately does not write, with the reason.
+struct TRegistroNaoEscrito {
+    std::string Reg;
+    std::string Motivo;
+};
+
+// The period a layout code takes (the first generation's codes): a period that starts or ends
+// outside it is refused with the message of its side.
+struct TPeriodoDoLeiaute {
+    std::optional<platform::DateTime> De{};
+    std::string RecusaAntes{};
+    std::optional<platform::DateTime> Ate{};
+    std::string RecusaDepois{};
+};
+
+// A rectangle of a window (left, top, width, height).
+struct TRetangulo {
+    int X = 0, Y = 0, Largura = 0, Altura = 0;
+};
+
+// The row's window: its client size without and with the inventory lines, where its two inventory
+// frames sit, and the options a code offers.
+struct TTelaEFD {
+    int Largura = 957;
+    int AlturaAoCriar = 340; // before the window is first shown
+    int AlturaRecolhida = 335;
+    int AlturaExpandida = 657;
+    TRetangulo QuadroInventario{316, 60, 630, 200}; // "Inventário" (GroupBoxBlocoH)
+    TRetangulo QuadroItens{8, 270, 938, 330};       // "Registro H010 - Itens do Inventário" (GroupBox1)
+    // "Valor Unitário Baseado em": the valuation of the system's stock is offered.
+    bool Avaliacao = true;
+    // The inventory-editing box's caption.
+    std::string CaixaH010 = "Editar Itens do Inventário - RegistroH010";
+    // Block H ticks items in a selection list of the computed inventory instead of editing lines.
+    bool SelecaoDeItens = false;
+    // The question that offers the inconsistency listing after the run; empty: none offered.
+    std::string PerguntaInconsistencias =
+        "O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?";
+    // F3 in the company list or the path runs their buttons (the first generation's windows).
+    bool F3Pesquisa = false;
+};
+
 // One row per layout code.
 struct TPerfilEFD {
     std::string Leiaute; // code of the register table ("018")
@@ -124,19 +187,21 @@ struct TPerfilEFD {
     const platform::db::SqlCatalog* Sql = nullptr;
     // The statement folders, first found wins ({"017", "018"}).
     std::vector<std::string> Pastas{};
-    // The registers of the shared plan that this layout does not have: never read, written or
-    // counted.
+    // The registers of the row's plan that this layout does not write: never read, written or
+    // counted. Computed by OmitidosDoPlano (what its table lacks, and `NaoEscritos`).
     std::set<std::string, std::less<>> Omitidos{};
+    // The registers the layout's table has that the row deliberately does not write.
+    std::vector<TRegistroNaoEscrito> NaoEscritos{};
     TEscopoEmpresas Escopo = TEscopoEmpresas::MesmoCnpjInscricao;
-    std::string Legenda{};                 // caption of the window
-    std::string Janela{};                  // class name of the window ("TF_ExportacaoEFD316")
-    std::string Gerador{};                 // the launch's registry entry ("EFD:018")
-    std::vector<TChave> ChavesDaGeracao{}; // emptied at the start, in this order
-    TPassoGeracao Verificacoes{};          // checks before the file is written
-    std::vector<TBlocoPlano> Blocos{};     // the blocks with content; any other is a frame
+    std::string Legenda{};                   // caption of the window
+    std::string Janela{};                    // class name of the window ("TF_ExportacaoEFD316")
+    std::string Gerador{};                   // the launch's registry entry ("EFD:018")
+    std::vector<TChave> ChavesDaGeracao{};   // emptied at the start, in this order
+    std::vector<TPassoPlano> Verificacoes{}; // checks before the file is written, in this order
+    std::vector<TBlocoPlano> Blocos{};       // the blocks with content; any other is a frame
     // Collection passes run by block 0 before it lists participants, units and items: each fills
     // keys 6, 10, 11 and 13 with what its block will write.
-    std::vector<TPassoGeracao> Coletas{};
+    std::vector<TPassoPlano> Coletas{};
     // The last day of a period that may write document situations 04 (denied) and 05 (voided
     // numbers) in C100 and D100; empty: every period may. The statements read it as the run value
     // admite_cod_sit_04_05 (1 or 0).
@@ -153,6 +218,36 @@ struct TPerfilEFD {
     // item stands in for ("M" and its material; blank without one) instead of blank on every line.
     // The statements read it as the run value insumo_substituido (1 or 0).
     bool InsumoSubstituido = false;
+    // 0450, C110, C113 and the collection pass of C113 name the related documents of an incoming note
+    // (one without observations has a C110 line "NOTA SUPRIMENTOS REFERENCIADA"). The statements
+    // read it as the run value documentos_relacionados (1 or 0).
+    bool DocumentosRelacionados = false;
+    // C500 COD_GRUPO_TENSAO only for a bill with a connection type; false: whenever the bill gives a
+    // group above 0. The statement reads it as the run value grupo_tensao_com_ligacao (1 or 0).
+    bool GrupoTensaoComLigacao = false;
+    // 1400 takes the transport documents also when their category has no DIPAM parameter (the
+    // product as the item). The statement reads it as the run value transporte_sem_dipam (1 or 0).
+    bool TransporteSemDipam = false;
+    // 1601's bank credits are the receivables' movements alone, whatever the company's origin
+    // switches. The statement reads it as the run value so_recebiveis_1601 (1 or 0).
+    bool SoRecebiveis1601 = false;
+    // K200 QTD is the balance's weight only for an item kept in "KG", its quantity otherwise
+    // (false: the weight). The statement reads it as the run value k200_peso_so_kg (1 or 0).
+    bool SaldoK200PesoSoKg = false;
+    // K230 DT_INI_OP is the order's programming day, also of an earlier period (false: clamped to
+    // the period). The statement reads it as the run value k230_inicio_programado (1 or 0).
+    bool InicioK230Programado = false;
+    // G125 "BA" at the last (48th) installment of an asset still held and "OT" for every asset
+    // written off with an installment in the period (false: "BA" at the write-off, "OT" of an active
+    // installment). The statement reads it as the run value ciap_ba_na_ultima_parcela (1 or 0).
+    bool BaixaCiapNaUltimaParcela = false;
+    // The first generation's analytic records (C320, C390, C590, D590) whose COD_OBS is the code of
+    // the document's text as 0460 lists it; the others write it blank. The statements read it as the
+    // run value analiticas_com_cod_obs (the registers joined by blanks).
+    std::set<std::string, std::less<>> AnaliticasComObservacao{};
+    // The first generation's D500 COD_INF whenever the document has a text (false: only when its
+    // category takes 0450). The statement reads it as the run value d500_cod_inf_sem_0450 (1 or 0).
+    bool CodInfD500SemRegistro0450 = false;
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
     // The decimals a product's unit value of the system's stock (H010 VL_UNIT, written with the
@@ -162,6 +257,17 @@ struct TPerfilEFD {
     // The statements read from a named folder instead of the first of `Pastas` that holds them
     // ("C110" -> "018"); empty for "017"/"018".
     TPastaPorInstrucao PastaPorInstrucao{};
+    // The window of the row.
+    TTelaEFD Tela{};
+    // The period the code takes (refused outside it); unset: any.
+    TPeriodoDoLeiaute Periodo{};
+    // An exit replacing fiscal coupons is a document issued under a specific rule (C100 COD_SIT
+    // 08) instead of a regular one. The statements read it as the run value cod_sit_08 (1 or 0).
+    bool CupomSubstituidoRegimeEspecial = false;
+    // The window's inventory grid is read-only while the window's assessment asks for block K
+    // (its GERA_BLOCO_K is 1) instead of from the company's Block K start date on: the editor reads
+    // `inventario/apuracao_bloco_k` instead of `inventario/vigencia_bloco_k` ("009" and "010").
+    bool InventarioPelaApuracao = false;
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };
@@ -172,14 +278,23 @@ void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEm
 // (emptied first); a company that does not exist refuses the run naming it.
 void PreencheEmpresasListadas(TListasChave& listas, TEscopoEmpresas escopo, const std::vector<int>& empresas);
 
+// The registers the row does not write: those its plan (the records of its blocks in the layout's
+// block order, those its hooks write and those its steps read) names and its table lacks, and its
+// `NaoEscritos`.
+std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil);
+
 // Every fault of the profile's plan against its register table and catalog: a register the
-// table lacks (and the profile does not omit), a statement no folder holds, a statement whose
-// leading column names differ from the table's field names. Prepares the statements on
+// table lacks (and the profile does not omit), a register it declares not written that the table
+// does not have, a statement of a record, a hook or a step that no folder holds, a statement whose
+// leading column names differ from the table's field names. Prepares the records' statements on
 // `conexao` without running them; empty when the plan holds.
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao);
 
 // The profile's manifest, one line per plan record in file order: "C110 017/C110" (the file it
-// reads), "C855 -" (omitted by the layout), "H005 *" (composed by the program).
+// reads), "C855 -" (omitted by the layout), "H005 *" (composed by the program); then the
+// statements each block's hooks open ("[K] sql K010 009/K010") and each step reads ("[coleta
+// BlocoE_Coleta] sql coleta_e113 018/coleta_e113"), and the records a step reads ("[coleta
+// Bloco1_Coleta] 1601 -").
 std::vector<std::string> Manifesto(const TPerfilEFD& perfil);
 
 class TGeracaoEFD {
@@ -200,9 +315,11 @@ public:
     TExecutorPlano& Plano() { return *plano_; }
     // The run's values bound by name into the statements; blocks add the period's switches.
     platform::db::Params& Parametros() { return parametros_; }
-    // A period switch read from 0000 (0 when the run has not read it).
-    int Chave(std::string_view nome) const;
-    void DefineChave(std::string_view nome, const platform::Variant& valor);
+    // A run value as a number: a period switch read from 0000 or a value a block set (0 when the
+    // run has none of that name).
+    int Valor(std::string_view nome) const;
+    // Sets a run value, bound by name into every later statement that names it.
+    void DefineValor(std::string_view nome, const platform::Variant& valor);
     // Writes a block without data: |X001|1| and |X990|2|.
     void BlocoVazio(const std::string& bloco);
     // Writes a block of the plan: by its own writer, or by the walk of its records.

@@ -9,11 +9,13 @@
 #include "framework/u_obrix.h"
 #include "platform/core/variant.h"
 #include "platform/db/connection.h"
+#include "platform/db/params.h"
 #include "platform/db/query.h"
 
 namespace efd {
 
-// The run's key lists: what each key of OBRIX.CLAUSULA_IN holds during a run.
+// The run's key lists: what each key of OBRIX.CLAUSULA_IN holds during a run. A statement reads a
+// list by its name (`CHAVE = :chave_empresas`, ValoresDasListas), never by its number.
 enum TChave : int {
     kChaveContagens = 2,              // (record, count) of each record type written, for block 9
     kChaveBens = 4,                   // the fixed assets of 0300: CIAP entries of the period, main assets
@@ -33,6 +35,11 @@ enum TChave : int {
     kChaveInventarioSemConta = 20, // the company whose H010 lines have no account (first generation, listed)
     kChaveProducaoConjunta = 92,   // the products of joint production (K292)
 };
+
+// The run values that name the key lists in the statements, one per key above ("chave_empresas" 5,
+// "chave_participantes" 13, ...). The run binds them with its other values; a statement opened
+// outside the run takes them with platform::db::assignParams(query, ValoresDasListas()).
+const platform::db::Params& ValoresDasListas();
 
 class TListasChave {
 public:

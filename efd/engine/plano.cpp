@@ -13,7 +13,22 @@ using platform::db::Query;
 
 TCatalogoEFD::TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas,
                            TPastaPorInstrucao pastaPorInstrucao)
-    : sql_(sql), pastas_(std::move(pastas)), pastaPorInstrucao_(std::move(pastaPorInstrucao)) {}
+    : sql_(sql), pastas_(std::move(pastas)), pastaPorInstrucao_(std::move(pastaPorInstrucao)) {
+    const std::vector<std::string> nomes = sql_.names();
+    const auto existe = [&nomes](const std::string& pasta) {
+        const std::string prefixo = pasta + "/";
+        auto it = std::lower_bound(nomes.begin(), nomes.end(), prefixo);
+        return it != nomes.end() && it->compare(0, prefixo.size(), prefixo) == 0;
+    };
+    for (const auto& pasta : pastas_)
+        if (!existe(pasta))
+            throw platform::Error("A pasta \"" + pasta +
+                                  "\" da cadeia de instruções não existe no catálogo " + sql_.module());
+    for (const auto& [nome, pasta] : pastaPorInstrucao_)
+        if (!existe(pasta))
+            throw platform::Error("A pasta \"" + pasta + "\" da instrução " + nome +
+                                  " não existe no catálogo " + sql_.module());
+}
 
 bool TCatalogoEFD::Tem(std::string_view nome) const {
     if (auto it = pastaPorInstrucao_.find(nome); it != pastaPorInstrucao_.end())

@@ -45,7 +45,7 @@ struct TRegistroPlano {
 };
 
 // The statements of one layout: a logical name is read from the first folder of the chain that
-// holds a file of that name ({"017", "018"}: "017/C110" in place of "018/C110").
+// holds a file of that name ({"017", "018"}: "017/C195" in place of "018/C195").
 // Statements a layout reads from a folder of its own choosing instead of the first of its chain
 // that holds them (name -> folder): where a newer code's file overlays the one an older code shares
 // with a still newer code.
@@ -53,6 +53,8 @@ using TPastaPorInstrucao = std::map<std::string, std::string, std::less<>>;
 
 class TCatalogoEFD {
 public:
+    // Raises platform::Error when a folder of the chain, or one a statement is routed to, holds no
+    // file of the catalog: a chain that names a folder that does not exist reads nothing from it.
     TCatalogoEFD(const platform::db::SqlCatalog& sql, std::vector<std::string> pastas,
                  TPastaPorInstrucao pastaPorInstrucao = {});
     // "<folder>/<name>" of the folder the name is routed to, else of the first folder that has

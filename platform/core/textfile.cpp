@@ -29,6 +29,13 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The plain form of each of those characters, one character each, for the files that hold
+// Latin-1 alone (0 where the byte is a C1 control, which becomes a blank before this is read).
+constexpr char kHighPlain[32] = {
+    'E', 0,    '\'', 'f', '"', '.', '+', '+', '^', '%', 'S', '<', 'O', 0, 'Z', 0,
+    0,   '\'', '\'', '"', '"', '-', '-', '-', '~', 'T', 's', '>', 'o', 0, 'z', 'Y',
+};
+
 // The byte of a character outside Latin-1 that Windows-1252 holds, or 0.
 char highByte(char32_t cp) {
     if (cp < 0x0081 || cp > 0x2122) return 0;
@@ -188,40 +195,67 @@ char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& i) {
     return cp;
 }
 
-// Length of the run of ASCII bytes at the start of [p, p + n).
-std::size_t asciiRun(const unsigned char* p, std::size_t n) {
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether the eight bytes are all printable ASCII (0x20 to 0x7E), or, without `controls`,
+// all ASCII.
+bool plainWord(std::uint64_t w, bool controls) {
+    if (w & kHighBits) return false;
+    if (!controls) return true;
+    if ((w - kEveryByte * 0x20) & ~w & kHighBits) return false; // a byte below 0x20
+    const std::uint64_t del = w ^ (kEveryByte * 0x7F);
+    return ((del - kEveryByte) & ~del & kHighBits) == 0; // no byte 0x7F
+}
+
+bool isAsciiControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// Length of the run of bytes at the start of [p, p + n) that are written as they are: ASCII,
+// and with `controls` no control character.
+std::size_t plainRun(const unsigned char* p, std::size_t n, bool controls) {
     std::size_t i = 0;
     while (i + 8 <= n) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL) break;
+        if (!plainWord(w, controls)) break;
         i += 8;
     }
-    while (i < n && p[i] < 0x80)
+    while (i < n && p[i] < 0x80 && !(controls && isAsciiControl(p[i])))
         ++i;
     return i;
 }
 
-// Converts UTF-8 to Windows-1252 into a sink with append(p, n), push(c), and
+// Converts UTF-8 to the code page into a sink with append(p, n), push(c), and
 // last() / setLast(c) over the byte just written (last() gives 0 when there is none).
-template <class Sink> void convertUtf8(std::string_view in, Sink& out) {
+// With `controls`, every control character (C0, DEL, C1) becomes a blank.
+template <class Sink> void convertUtf8(std::string_view in, Sink& out, CodePage page, bool controls) {
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = asciiRun(s + i, n - i);
+        const std::size_t run = plainRun(s + i, n - i, controls);
         if (run) {
             out.append(in.data() + i, run);
             i += run;
             if (i >= n) break;
         }
+        if (s[i] < 0x80) { // an ASCII control character
+            out.push(' ');
+            ++i;
+            continue;
+        }
         const char32_t cp = decodeOne(s, n, i);
         if (cp == 0xFFFFFFFF) {
             out.push('?');
+        } else if (controls && cp >= 0x80 && cp <= 0x9F) {
+            out.push(' ');
         } else if (cp >= 0xA0 && cp <= 0xFF) {
             out.push(static_cast<char>(cp));
         } else if (const char b = highByte(cp)) {
-            out.push(b);
+            const char plain = kHighPlain[static_cast<unsigned char>(b) - 0x80];
+            out.push(page == CodePage::Latin1 ? (plain ? plain : '?') : b);
         } else if (const char p = plainLetter(cp)) {
             out.push(p);
         } else if (isCombiningMark(cp)) {
@@ -306,7 +340,29 @@ std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     StringSink sink{out};
-    convertUtf8(utf8, sink);
+    convertUtf8(utf8, sink, CodePage::Windows1252, false);
+    return out;
+}
+
+std::string encodeLine(std::string_view utf8, CodePage page) {
+    std::string out;
+    out.reserve(utf8.size());
+    StringSink sink{out};
+    convertUtf8(utf8, sink, page, true);
+    return out;
+}
+
+std::string asWritten(std::string_view utf8Lines, CodePage page) {
+    std::string out;
+    out.reserve(utf8Lines.size() + utf8Lines.size() / 8);
+    for (std::size_t inicio = 0; inicio <= utf8Lines.size();) {
+        const auto fim = utf8Lines.find("\r\n", inicio);
+        const auto linha = utf8Lines.substr(inicio, fim == std::string_view::npos ? fim : fim - inicio);
+        out += cp1252ToUtf8(encodeLine(linha, page));
+        if (fim == std::string_view::npos) break;
+        out += "\r\n";
+        inicio = fim + 2;
+    }
     return out;
 }
 
@@ -335,7 +391,8 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 
 // ---- the writer ---------------------------------------------------------------------------
 
-TextFileWriter::TextFileWriter(std::string path, Mode mode) : path_(std::move(path)), finalPath_(path_) {
+TextFileWriter::TextFileWriter(std::string path, Mode mode, CodePage page)
+    : path_(std::move(path)), finalPath_(path_), page_(page) {
     if (path_.empty()) throw IoError(path_, "no file name given");
     int fd = -1;
     direct_ = mode == Mode::Direct;
@@ -446,7 +503,7 @@ void TextFileWriter::write(std::string_view utf8) {
         char last() const { return self->used_ ? self->buf_[self->used_ - 1] : 0; }
         void setLast(char c) { self->buf_[self->used_ - 1] = c; }
     } sink{this};
-    convertUtf8(utf8, sink);
+    convertUtf8(utf8, sink, page_, true);
 }
 
 void TextFileWriter::writeLine(std::string_view utf8) {

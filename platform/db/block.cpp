@@ -51,13 +51,15 @@ public:
         implicitTx_ = !wasTx;
         savepoint_ = wasTx;
         try {
-            if (implicitTx_)
+            if (implicitTx_) {
                 impl_.execRaw("BEGIN IMMEDIATE");
-            else
+                markStart();
+            } else {
                 impl_.execRaw("SAVEPOINT " + sp);
+            }
             execBlock(top);
             if (implicitTx_) {
-                if (!sqlite3_get_autocommit(db)) impl_.execRaw("COMMIT");
+                if (!sqlite3_get_autocommit(db)) endOwnTransaction();
             } else if (savepoint_) {
                 impl_.execRaw("RELEASE " + sp);
             }
@@ -86,6 +88,26 @@ private:
     std::vector<const Token*> t_;
     bool implicitTx_ = false;
     bool savepoint_ = false;
+    // What the session had changed when the block's own transaction began.
+    sqlite3_int64 changesAtStart_ = 0;
+    std::uint64_t schemaAtStart_ = 0;
+
+    void markStart() {
+        changesAtStart_ = sqlite3_total_changes64(impl_.db);
+        schemaAtStart_ = impl_.schemaVersion;
+    }
+    // The end of the block's own transaction. A block that changed no row and no object (a session
+    // procedure: the session's settings, the routine of the rights) ends it without a commit: a
+    // commit waits for the read of every other session on the schema files, an unchanged
+    // transaction has nothing to write.
+    void endOwnTransaction() {
+        if (sqlite3_total_changes64(impl_.db) != changesAtStart_ || impl_.schemaVersion != schemaAtStart_) {
+            impl_.execRaw("COMMIT");
+            return;
+        }
+        impl_.materializeOpenQueries();
+        impl_.execRaw("ROLLBACK");
+    }
 
     [[noreturn]] void refuse(const std::string& what) { throw UnsupportedSqlError(what, sql_); }
 
@@ -267,6 +289,7 @@ private:
         // After a COMMIT or ROLLBACK inside the block, the rest of it runs in a new transaction that
         // the block commits at its end (the session's auto-commit), or undoes when it fails.
         impl_.execRaw("BEGIN IMMEDIATE");
+        markStart();
         implicitTx_ = true;
         savepoint_ = false;
     }

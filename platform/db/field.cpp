@@ -3,7 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "platform/core/decimal.h"
 #include "platform/core/displayformat.h"
@@ -115,13 +117,38 @@ void Field::setDisplayFormat(std::string f) {
     owner_->fieldDisplayChanged(*this);
 }
 
+namespace {
+
+// The digit places of an edit mask ("999.999.999-99;0;_"); 0 for a number format, which has no
+// "9" (its digits are "0" and "#").
+int editMaskDigits(std::string_view format) {
+    const std::string_view pattern = format.substr(0, format.find(';'));
+    if (pattern.find('9') == std::string_view::npos ||
+        pattern.find_first_of("\"'#,") != std::string_view::npos)
+        return 0;
+    int digits = 0;
+    for (char c : pattern)
+        digits += c == '9' || c == '0';
+    return digits;
+}
+
+} // namespace
+
 std::string Field::displayText() const {
     if (displayFormat_.empty() || isNull()) return asString();
     // Display formats are in the desktop toolkit's notation, one implementation in the core.
     const NlsSettings& nls = owner_->connection().nls();
     if (type_ == FieldType::DateTime) return platform::formatDateTime(displayFormat_, asDateTime(), nls);
-    if (type_ == FieldType::Float || type_ == FieldType::Integer)
+    if (type_ == FieldType::Float || type_ == FieldType::Integer) {
+        // A number kept for its digits (a CPF) shown through an edit mask, zeros first.
+        if (const int places = editMaskDigits(displayFormat_); places > 0) {
+            std::string digits = std::to_string(std::llabs(asInt64()));
+            if (static_cast<int>(digits.size()) < places)
+                digits.insert(0, static_cast<std::size_t>(places) - digits.size(), '0');
+            return platform::formatMaskText(displayFormat_, digits);
+        }
         return platform::formatFloat(displayFormat_, asFloat(), nls);
+    }
     return asString();
 }
 

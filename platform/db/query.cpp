@@ -1390,10 +1390,10 @@ void Query::append() {
 // Writes one row through the update object. A value beyond its column's limit (a text longer
 // than VARCHAR2(n), a number above NUMBER(p,s)) is refused naming the field's caption and the
 // limit; the database's text stays as technical detail.
-void Query::applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
-                            const std::vector<Variant>& old) {
+std::int64_t Query::applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
+                                    const std::vector<Variant>& old) {
     try {
-        impl_->updateObject->applyRow(kind, values, old);
+        return impl_->updateObject->applyRow(kind, values, old);
     } catch (const DatabaseError& e) {
         const DatabaseError::ColumnLimit& limit = e.columnLimit();
         if (limit.column.empty()) throw;
@@ -1427,7 +1427,7 @@ void Query::post() {
         if (!impl_->cached) {
             // Write now through the update object, with the row's old values.
             const std::vector<Variant>& old = r->x().original.empty() ? r->x().values : r->x().original;
-            applyRowChecked(UpdateKind::Modify, impl_->buffer, old);
+            impl_->rowsAffected = applyRowChecked(UpdateKind::Modify, impl_->buffer, old);
             r->x().values = impl_->buffer;
             r->x().original.clear();
         } else {
@@ -1445,7 +1445,7 @@ void Query::post() {
         row->id = impl_->nextId++;
         if (!impl_->cached) {
             std::vector<Variant> none(row->x().values.size());
-            applyRowChecked(UpdateKind::Insert, row->x().values, none);
+            impl_->rowsAffected = applyRowChecked(UpdateKind::Insert, row->x().values, none);
             row->status = UpdateStatus::Unmodified;
         } else {
             row->status = UpdateStatus::Inserted;
@@ -1504,7 +1504,7 @@ void Query::deleteRecord() {
     impl_->vals(r);
     if (!impl_->cached) {
         std::vector<Variant> old = r->x().original.empty() ? r->x().values : r->x().original;
-        applyRowChecked(UpdateKind::Delete, r->x().values, old);
+        impl_->rowsAffected = applyRowChecked(UpdateKind::Delete, r->x().values, old);
         impl_->order.erase(std::find(impl_->order.begin(), impl_->order.end(), r));
     } else if (r->status == UpdateStatus::Inserted) {
         impl_->order.erase(std::find(impl_->order.begin(), impl_->order.end(), r));
@@ -1544,9 +1544,11 @@ void Query::applyUpdates() {
     std::vector<Row*> pending;
     for (Row* r : impl_->order)
         if (r->status != UpdateStatus::Unmodified && !r->applied) pending.push_back(r);
+    impl_->rowsAffected = 0;
     if (pending.empty()) return;
     if (!impl_->updateObject) throw platform::Error("No update object to apply the cached updates");
     // Every statement runs in the caller's transaction; a failure leaves every row pending.
+    std::int64_t changed = 0;
     for (Row* r : pending) {
         impl_->vals(r);
         std::vector<Variant> old =
@@ -1554,8 +1556,9 @@ void Query::applyUpdates() {
         UpdateKind k = r->status == UpdateStatus::Inserted  ? UpdateKind::Insert
                        : r->status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                             : UpdateKind::Modify;
-        applyRowChecked(k, r->x().values, old);
+        changed += applyRowChecked(k, r->x().values, old);
     }
+    impl_->rowsAffected = changed;
     for (Row* r : pending)
         r->applied = true;
 }

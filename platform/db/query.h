@@ -124,6 +124,9 @@ public:
     void setActive(bool a) { a ? open() : close(); }
     // Executes a statement that returns no rows (DML, DDL, block). OUT parameters are filled.
     void execSql();
+    // The rows changed by the last write: the statement of execSql; the update statement a post or
+    // a delete ran at once; the update statements of applyUpdates, summed over the rows it wrote
+    // (a caller that needs each row's count applies one row at a time).
     std::int64_t rowsAffected() const;
     // Closes and reopens, staying on the same row number where possible.
     void refresh();
@@ -197,7 +200,8 @@ public:
     bool cachedUpdates() const;
     [[nodiscard]] bool updatesPending() const;
     // Runs the update statements of every pending row in the caller's transaction (none is started
-    // or committed here). On a failure the rows stay pending and the error propagates.
+    // or committed here); rowsAffected then counts the rows they changed. On a failure the rows
+    // stay pending and the error propagates.
     void applyUpdates();
     // Marks the applied rows as the new original state (clears the update cache).
     void commitUpdates();
@@ -231,8 +235,8 @@ private:
     friend class Connection;
     friend struct ConnectionImplAccess;
 
-    void applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
-                         const std::vector<Variant>& old);
+    std::int64_t applyRowChecked(UpdateKind kind, const std::vector<Variant>& values,
+                                 const std::vector<Variant>& old);
 
     struct Impl;
     struct Row;

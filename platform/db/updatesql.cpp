@@ -42,11 +42,11 @@ bool UpdateSql::isNoOp(const std::string& sqlText) {
     return true;
 }
 
-void UpdateSql::applyRow(UpdateKind kind, const std::vector<Variant>& values,
-                         const std::vector<Variant>& old) {
+std::int64_t UpdateSql::applyRow(UpdateKind kind, const std::vector<Variant>& values,
+                                 const std::vector<Variant>& old) {
     if (!dataSet_) throw platform::Error("Update object has no data set");
     std::string text = sql(kind).text();
-    if (isNoOp(text)) return;
+    if (isNoOp(text)) return 0;
     Params params;
     for (const std::string& n : parameterNames(text)) {
         Param& p = params.add(n);
@@ -65,17 +65,17 @@ void UpdateSql::applyRow(UpdateKind kind, const std::vector<Variant>& values,
         p.setValue(v);
         if (f->dataType() == FieldType::Blob) p.setDataType(FieldType::Blob);
     }
-    dataSet_->connection().execute(text, params);
+    return dataSet_->connection().execute(text, params);
 }
 
-void UpdateSql::apply(UpdateKind kind) {
+std::int64_t UpdateSql::apply(UpdateKind kind) {
     if (!dataSet_) throw platform::Error("Update object has no data set");
     std::vector<Variant> values, old;
     for (int i = 0; i < dataSet_->fieldCount(); ++i) {
         values.push_back(dataSet_->fields(i).value());
         old.push_back(dataSet_->fields(i).oldValue());
     }
-    applyRow(kind, values, old);
+    return applyRow(kind, values, old);
 }
 
 } // namespace platform::db

@@ -3,6 +3,7 @@
 // edited, inserted or deleted row back. Parameters ":FIELD" take the row's new value of FIELD,
 // ":OLD_FIELD" its old value (names without regard to case). A text that is empty or only a
 // comment does nothing, so a cached-update data set can be edited in memory only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
 
     // Runs the statement of that kind for the data set's current row (bound from its fields).
-    void apply(UpdateKind kind);
+    // Returns the number of rows the statement changed (0 for a text that does nothing).
+    std::int64_t apply(UpdateKind kind);
 
     // Runs the statement of that kind with :FIELD bound from `values` and :OLD_FIELD from `old`
-    // (both in the data set's field order). Used by Query.
-    void applyRow(UpdateKind kind, const std::vector<Variant>& values, const std::vector<Variant>& old);
+    // (both in the data set's field order) and returns the number of rows it changed (0 for a
+    // text that does nothing). Used by Query.
+    std::int64_t applyRow(UpdateKind kind, const std::vector<Variant>& values,
+                          const std::vector<Variant>& old);
 
     static bool isNoOp(const std::string& sqlText); // empty or only comments/blanks
 

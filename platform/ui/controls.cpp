@@ -341,7 +341,9 @@ void PageControl::addPage(TabSheet* page) {
 
 void PageControl::showPage(TabSheet* page, bool visible) {
     const int i = indexOf(page);
-    if (i >= 0) setTabVisible(i, visible);
+    // Only a change: the toolkit's tab bar forgets a pending relayout when a tab is set to the
+    // state it already has, and a tab shown just before would keep no place on the strip.
+    if (i >= 0 && isTabVisible(i) != visible) setTabVisible(i, visible);
 }
 
 TabSheet* PageControl::page(int index) const {

@@ -438,18 +438,29 @@ TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligati
         d.btnApurar->click();
         application().processMessages();
         EXPECT_TRUE(d.cxPageControl1->isVisible());
-        const QWidget* aba = d.TabSheet4;
-        EXPECT_LE(d.cxPageControl1->geometry().bottom(), aba->height());
+        // The summaries found by the calculation are shown enabled, as those found on opening.
+        for (QWidget* painel : std::initializer_list<QWidget*>{d.Panel23, d.Panel179, d.pnlFCP})
+            EXPECT_TRUE(painel->isEnabled()) << painel->objectName().toStdString();
+        // It lies whole in the tab's scrolled content, and in sight once scrolled to.
+        EXPECT_LE(d.cxPageControl1->geometry().bottom(), d.pnlFechamento->height());
+        d.sbxFechamento->ensureWidgetVisible(d.cxPageControl1, 0, 0);
+        application().processMessages();
+        const QWidget* vista = d.sbxFechamento->viewport();
+        EXPECT_TRUE(vista->rect().contains(
+            QRect(d.cxPageControl1->mapTo(vista, QPoint(0, 0)), d.cxPageControl1->size())));
         // The obligation combos show "(code) - description" and store the id.
         ASSERT_EQ(d.rcbCodigoObrigacaoSt->count(), 1);
         EXPECT_EQ(platform::ui::ss(d.rcbCodigoObrigacaoSt->itemText(0)),
                   "(002) - ICMS da substituição tributária pelas saídas para o Estado");
         EXPECT_EQ(d.cmbCodigoObrigadoDIFAL->count(), 1);
-        // Captions fit their columns.
+        // Captions fit their columns, and the state's lines their labels.
         const QFontMetrics fm(d.dcgICMSST->font());
-        auto* col = d.dcgICMSST->columnByField("SALDO_CREDOR_ICMS");
-        ASSERT_NE(col, nullptr);
-        EXPECT_GE(col->width(), fm.horizontalAdvance(platform::ui::qs(col->caption())));
+        for (platform::ui::GridColumn* col : d.dcgICMSST->visibleColumns())
+            EXPECT_GE(col->width(), fm.horizontalAdvance(platform::ui::qs(col->caption()))) << col->caption();
+        auto* rotulo = d.find<Label>("lblST_SALDO_CREDOR");
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_GE(rotulo->width(),
+                  rotulo->fontMetrics().horizontalAdvance(platform::ui::qs(rotulo->caption())));
         // The two "Resumo" grids share the tab's height.
         d.PageControl1->setActivePage(d.TabSheet2);
         d.pgDebitos->setActivePage(d.TabResumoSaidas);

@@ -102,9 +102,12 @@ TEST_F(MesDemo, TheDemoMonthCalculatedShowsEverySummaryWithFigures) {
         auto* uf = d.dcgICMSST->columnByField("UF");
         EXPECT_EQ(d.Q_ResumoIcmsST.recordCount(), 2);
         EXPECT_EQ(d.dcgICMSST->textAt(1, uf) + "/" + d.dcgICMSST->textAt(2, uf), "RJ/SP");
-        auto* debitoSt = d.dcgICMSST->columnByField("VALOR_IMPOSTO_ICMS_DEBITO");
-        EXPECT_TRUE(valorFormatado(d.dcgICMSST->textAt(1, debitoSt)));
-        EXPECT_NE(d.dcgICMSST->textAt(1, debitoSt), "0,00");
+        // The first state's debits in its panel beside the list.
+        auto* debitoSt = d.find<DBEdit>("edtST_VALOR_IMPOSTO_DEBITO");
+        ASSERT_NE(debitoSt, nullptr);
+        EXPECT_EQ(d.Q_ResumoIcmsST.recNo(), 1);
+        EXPECT_TRUE(valorFormatado(debitoSt->text())) << debitoSt->text();
+        EXPECT_NE(debitoSt->text(), "0,00");
         EXPECT_GT(d.Q_ResumoDIFAL.recordCount(), 0);
         EXPECT_GT(d.Q_ResumoFCP.recordCount(), 0);
         EXPECT_EQ(d.Q_ResumoFundersul.recordCount(), 0);

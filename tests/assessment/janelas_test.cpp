@@ -372,7 +372,10 @@ TEST_F(Janelas, AClosedPeriodLocksItsOptions) {
         EXPECT_FALSE(d.CK_GeraRegistro_c197->isEnabled());
         EXPECT_FALSE(d.b_entidade->isEnabled());
         EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
-        EXPECT_FALSE(d.Panel12->isEnabled());
+        // The result stays readable in full contrast; its payment refuses changes.
+        EXPECT_TRUE(d.Panel12->isEnabled());
+        EXPECT_TRUE(d.dbeCodigoReceita->isReadOnly());
+        EXPECT_TRUE(d.ddeDataVencimentoIcms->readOnly());
         EXPECT_TRUE(d.Panel263->isEnabled());
         d.MainTable->cancel();
         d.close();

@@ -17,6 +17,7 @@
 #include "erpdb/fixture.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/geometria.h"
 #include "tests/support/janela_teste.h"
 
 using namespace platform::ui;
@@ -110,6 +111,44 @@ TEST_F(Notas, EachItemOfThePeriodIsARowWithItsTotalsInTheFooter) {
         application().processMessages();
         EXPECT_EQ(n.cxGridDBBandedTableView1->rowCount(), 1);
         EXPECT_EQ(texto(n.cxGridDBBandedTableView1, 1, "CFOP"), "1102");
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+TEST_F(Notas, ADaysDocumentsAreListedInTheOrderOfTheirNumbers) {
+    const auto cliente = f.participant({.nome = "Cliente Delta"});
+    for (const char* numero : {"1020", "103", "99"})
+        f.document({.empresa = a,
+                    .participante = cliente,
+                    .documento = numero,
+                    .emissao = platform::DateTime::fromCivil(2024, 11, 6),
+                    .itens = {{.valorUnitario = 10}}});
+    naJanela([](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
+        DBGrid* g = n.cxGrid1DBBandedTableView1;
+        ASSERT_EQ(g->rowCount(), 5);
+        std::vector<std::string> numeros;
+        for (int i = 3; i <= 5; ++i)
+            numeros.push_back(texto(g, i, "DOCUMENTO"));
+        EXPECT_EQ(numeros, (std::vector<std::string>{"99", "103", "1020"}));
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// "Resumo" of the debits: every total, "Valor ICMS ST" the last, inside the grid's visible width
+// with its caption whole, and the CFOP footer summing the valid documents.
+TEST_F(Notas, TheDebitsSummaryShowsEveryTotalWithoutScrolling) {
+    naJanela([](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao&) {
+        d.pgDebitos->setActivePage(d.TabResumoSaidas);
+        application().processMessages();
+        for (DBGrid* g : {d.cxGrid3, d.cxGrid2}) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            EXPECT_TRUE(testsupport::DentroDoPai(g));
+            ASSERT_EQ(g->visibleColumns().size(), 8u);
+            for (GridColumn* c : g->visibleColumns())
+                EXPECT_TRUE(testsupport::ColunaVisivel(g, c));
+        }
+        EXPECT_EQ(d.cxGrid2->footerText(d.cxGrid2->columnByField("VALOR_ICMS")), "27,00");
+        EXPECT_EQ(d.cxGrid2->footerText(d.cxGrid2->columnByField("VALOR_ICMS_ST")), "0,00");
     });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }

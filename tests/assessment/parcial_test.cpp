@@ -3,6 +3,8 @@
 // calculation on a small database with documents on both halves of the month.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "platform/db/db.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/ui/ui.h"
+#include "tests/support/geometria.h"
 #include "tests/support/janela_teste.h"
 #include "tests/support/sqlcatalog_check.h"
 
@@ -171,6 +174,38 @@ protected:
 
 TEST_F(Parcial, StatementsTranslate) {
     obxtest::expectCatalogTranslates(parcialSql(), f.connection());
+}
+
+// A calculated partial's figures in the list, every one of the twelve columns side by side with
+// its caption whole where the window is as wide as the columns (1280 pixels).
+TEST_F(Parcial, TheListShowsACalculatedPartialsFiguresInColumnsThatShowWhole) {
+    const auto p = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
+    f.connection().execute(
+        "UPDATE OBRIX_FIS.APURACAO_ICMS SET DATA_INICIAL = DATE '2024-11-16', VALOR_SAIDA = 1039977.85,"
+        " TOTAL_DEBITO = 1040695.68, VALOR_ENTRADA = 123856.51, TOTAL_CREDITO = 128002.22,"
+        " SALDO_DEVEDOR = 912693.46, DEDUCAO = 0, IMPOSTO_RECOLHER = 912693.46, DATA_APURACAO = SYSDATE"
+        " WHERE ID_APURACAO_ICMS = " +
+        std::to_string(p));
+    f.connection().execute("INSERT INTO OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS (ID_RELACIONAMENTO_APURACAO,"
+                           " ID_APURACAO_ICMS_PRINCIPAL, ID_APURACAO_ICMS_PARCIAL) VALUES (1, " +
+                           std::to_string(nov) + ", " + std::to_string(p) + ")");
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        d.setState(WindowState::Normal);
+        d.resize(1280, 800);
+        application().processMessages();
+        DBGrid* g = d.cxGridApuracaoParcial;
+        EXPECT_TRUE(testsupport::DentroDoPai(g));
+        ASSERT_EQ(g->rowCount(), 1);
+        EXPECT_EQ(g->textAt(1, g->columnByField("LISTA_VALOR_SAIDA")), "1.039.977,85");
+        EXPECT_EQ(g->textAt(1, g->columnByField("LISTA_IMPOSTO_RECOLHER")), "912.693,46");
+        EXPECT_EQ(g->footerText(g->columnByField("LISTA_SALDO_DEVEDOR")), "912.693,46");
+        EXPECT_EQ(g->textAt(1, g->columnByField("DATA_INICIAL")), "16/11/2024");
+        const auto colunas = g->visibleColumns();
+        ASSERT_EQ(colunas.size(), 12u);
+        for (GridColumn* c : colunas)
+            EXPECT_TRUE(testsupport::ColunaVisivel(g, c));
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(Parcial, APartialInsideItsPrincipalIsSavedWithItsLinkAndEachRefusalStopsTheSave) {
@@ -402,6 +437,38 @@ TEST_F(Parcial, CalculatingAPartialRunsItsStepsChecksThePaymentDataAndWritesItsT
             EXPECT_EQ(j.dcgICMSST->textAt(1, uf), "RJ");
             EXPECT_EQ(j.dcgICMSST->textAt(1, recolher), platform::formatFloat("#,0.00", moeda(st.st)));
             EXPECT_EQ(j.Q_ResumoDIFAL.recordCount(), 2); // DIFAL and FCP of BA
+            // The state's figures beside the list, every caption whole, the payment data below them,
+            // all inside the tab (no column of figures to scroll to).
+            j.cxPageControl1->setActivePage(j.TabICMSST);
+            application().processMessages();
+            auto* devedor = j.find<DBEdit>("dbedcgICMSSTSALDO_DEVEDOR_ICMS");
+            ASSERT_NE(devedor, nullptr);
+            EXPECT_EQ(devedor->text(), platform::formatFloat("#,0.00", moeda(st.st)));
+            EXPECT_EQ(j.find<DBEdit>("dbedcgICMSSTIMPOSTO_RECOLHER_ICMS")->text(), devedor->text());
+            EXPECT_EQ(j.find<DBEdit>("dbedcgICMSSTDEDUCAO_ICMS")->text(), "0,00");
+            for (QWidget* w : j.pnlICMSST->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisible()) continue;
+                SCOPED_TRACE(w->objectName().toStdString());
+                EXPECT_TRUE(testsupport::DentroDoPai(w));
+                if (auto* l = qobject_cast<Label*>(w)) {
+                    EXPECT_TRUE(testsupport::CaptionCabe(l));
+                }
+            }
+            for (GridColumn* coluna : j.dcgICMSST->visibleColumns())
+                EXPECT_TRUE(testsupport::ColunaVisivel(j.dcgICMSST, coluna));
+            EXPECT_TRUE(testsupport::DentroDoPai(j.ddeDataVencimentoST));
+            // DIFAL: the state, its kind and its tax to pay, each cell's text whole.
+            j.cxPageControl1->setActivePage(j.TabDIFAL);
+            application().processMessages();
+            ASSERT_EQ(j.dcgDIFAL->rowCount(), 2);
+            for (GridColumn* coluna : j.dcgDIFAL->visibleColumns()) {
+                EXPECT_TRUE(testsupport::ColunaVisivel(j.dcgDIFAL, coluna));
+                for (int linha = 1; linha <= 2; ++linha)
+                    EXPECT_LE(testsupport::larguraTexto(j.dcgDIFAL, j.dcgDIFAL->textAt(linha, coluna)) + 6,
+                              j.dcgDIFAL->view()->horizontalHeader()->sectionSize(coluna->index()))
+                        << coluna->caption() << " " << j.dcgDIFAL->textAt(linha, coluna);
+            }
+            EXPECT_LE(j.cxPageControl1->geometry().bottom(), j.cxPageControl1->parentWidget()->height());
 
             // The payment data, given one tax after the other: each click recalculates and checks again.
             auto& r = j.parcial();

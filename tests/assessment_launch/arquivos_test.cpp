@@ -214,6 +214,9 @@ TEST_F(Arquivos, EachDeclarationRunsItsGeneratorAndTheGenerationIsRecorded) {
             EXPECT_EQ(chamadas[0].p.CaminhoArquivo, arquivo);
             EXPECT_EQ(chamadas[0].p.UfEmpresa, k.uf);
             EXPECT_EQ(chamadas[0].p.IdApuracaoIcms, id);
+            if (std::string(k.tipo) == "DIEF") {
+                EXPECT_EQ(chamadas[0].p.Versao, "DIEF2024"); // the window's "Versão"
+            }
             const auto aba = static_cast<TabSheet*>((d.*k.botao)->parentWidget())->caption();
             EXPECT_EQ(d.findChild<DBEdit*>(QString::fromStdString("DBTextUsuarioGeracao" + aba))->text(),
                       std::string(k.tipo) == "DIEF" ? "DIEF" : "FISCAL");

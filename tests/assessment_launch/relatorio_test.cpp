@@ -5,12 +5,15 @@
 
 #include <QImage>
 
+#include <cmath>
+
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_documentos_inconsistentes.h"
 #include "assessment/f_relatorio_apuracao.h"
 #include "platform/core/displayformat.h"
 #include "platform/db/params.h"
 #include "platform/report/devices.h"
+#include "platform/report/qtsupport.h"
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -166,6 +169,38 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     EXPECT_GT(imagem.width(), 700);
     fs::create_directories(OBX_BINARY_DIR "/screenshots");
     EXPECT_TRUE(imagem.save(OBX_BINARY_DIR "/screenshots/relatorio_apuracao_icms.png"));
+    w->free();
+}
+
+// "INFORMAÇÕES COMPLEMENTARES": on every page that has it, each header's text ends before the next
+// header starts (as wide as the text is in its own font), the last within the page's margin.
+TEST_F(Relatorio, TheComplementaryInformationHeadersDoNotRunIntoEachOther) {
+    auto* w = janela();
+    w->chkICMS->setChecked(true);
+    w->chkIPI->setChecked(true);
+    const auto docs = w->Documentos();
+    ASSERT_EQ(docs.size(), 2u);
+    const char* cabecalhos[] = {"Número",       "Data",         "Valor", "Orgão Arrecadador",
+                                "Data Entrega", "Local Entrega"};
+    platform::report::detail::Measurer medida;
+    int linhas = 0;
+    for (const auto& d : docs) {
+        for (const auto& orgao : d.find("Orgão Arrecadador")) {
+            std::vector<const platform::report::Item*> linha;
+            for (const char* c : cabecalhos)
+                for (const auto& h : d.find(c))
+                    if (h.page == orgao.page && std::abs(h.item->rect.y - orgao.item->rect.y) < 0.5)
+                        linha.push_back(h.item);
+            ASSERT_EQ(linha.size(), 6u);
+            for (std::size_t i = 0; i < linha.size(); ++i) {
+                SCOPED_TRACE(linha[i]->text);
+                const double fim = linha[i]->rect.x + medida.width(linha[i]->font, linha[i]->text);
+                EXPECT_LE(fim, i + 1 < linha.size() ? linha[i + 1]->rect.x : d.pages[0].width - 6.35);
+            }
+            ++linhas;
+        }
+    }
+    EXPECT_EQ(linhas, 2); // one register each
     w->free();
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "efd/current/perfil016.h"
+#include "efd/current/perfis.h"
 #include "efd/current/perfil018.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"

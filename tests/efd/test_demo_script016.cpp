@@ -44,11 +44,11 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
         int ano;
         int ultimaEmpresa; // the company scope: 1 alone, or 1 and 2 (the same CNPJ)
     };
-    const Peca pecas[] = {{"016", "52-efd-016", 2022, 2},
-                          {"015", "53-efd-015", 2021, 1},
-                          {"014", "54-efd-014", 2020, 1},
-                          {"009", "57-efd-009", 2015, 1},
-                          {"008", "58-efd-008", 2014, 1}};
+    const Peca pecas[] = {{"016", "43-efd-016", 2022, 2},
+                          {"015", "44-efd-015", 2021, 1},
+                          {"014", "45-efd-014", 2020, 1},
+                          {"009", "53-efd-009", 2015, 1},
+                          {"008", "56-efd-008", 2014, 1}};
     for (const auto& p : pecas) {
         SCOPED_TRACE(p.codigo);
         const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (p.script + ".script");

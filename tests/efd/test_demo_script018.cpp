@@ -33,7 +33,7 @@ Execucao Shell(const std::string& comando) {
 }
 
 fs::path Peca() {
-    return fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "50-efd-018.script";
+    return fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "41-efd-018.script";
 }
 
 TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {

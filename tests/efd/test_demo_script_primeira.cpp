@@ -28,9 +28,9 @@ TEST(EfdDemoPiecePrimeira, EachPieceWritesItsMonthsFileThroughTheLaunch) {
         const char* codigo;
         const char* inicio;
     };
-    const Caso casos[] = {{"56-efd-002.script", "002", "01/11/2009"},
-                          {"57-efd-003.script", "003", "01/11/2010"},
-                          {"58-efd-004.script", "004", "01/11/2011"}};
+    const Caso casos[] = {{"48-efd-002.script", "002", "01/11/2009"},
+                          {"51-efd-003.script", "003", "01/11/2010"},
+                          {"55-efd-004.script", "004", "01/11/2011"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / c.peca;

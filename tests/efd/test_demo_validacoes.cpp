@@ -255,8 +255,8 @@ protected:
         fs::create_directories(dir / "var" / "out");
         fs::create_directories(dir / "pecas");
         for (const char* peca :
-             {"20-apuracao-calculo.script", "40-fechamento.script", "50-efd-018.script", "51-efd-017.script",
-              "55-efd-005.script", "56-efd-006.script", "57-efd-007.script"})
+             {"20-apuracao-calculo.script", "40-fechamento.script", "41-efd-018.script", "42-efd-017.script",
+              "46-efd-005.script", "49-efd-006.script", "52-efd-007.script"})
             fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / peca, dir / "pecas" / peca);
         const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
         const std::string db = (dir / "db").string();

@@ -1,6 +1,6 @@
 // The window TF_ExportacaoEFD316: construction and options as the user sees them, the run from
 // "&Gerar Arquivo" with its messages, ArquivoGerado only for a file in place, the inconsistency
-// listing in the preview, and the launch's entry "EFD:018".
+// listing in the preview. (The launch's entry "EFD:018", as every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -182,34 +182,6 @@ TEST_F(JanelaEFD018, InconsistenciesAreOfferedInThePreview) {
     EXPECT_NE(texto.find("Registro Errado Ltda"), std::string::npos) << texto;
     EXPECT_NE(texto.find("110.042.490.115"), std::string::npos) << texto;
     EXPECT_NE(texto.find("Numero de inconsistências encontradas:  1"), std::string::npos) << texto;
-}
-
-TEST_F(JanelaEFD018, LaunchEntryAnswersGeneratedOnlyWhenTheFileWasWritten) {
-    RegistraGeradoresEFD();
-    const TGerador* gerador = ProcuraGerador("EFD:018");
-    ASSERT_NE(gerador, nullptr);
-    TParametrosGeracao p;
-    p.IdApuracaoIcms = static_cast<int>(apuracao);
-    p.CodigoEmpresa = empresa;
-    p.DataInicial = DateTime::fromCivil(2024, 11, 1);
-    p.DataFinal = DateTime::fromCivil(2024, 11, 30);
-    p.Versao = "018";
-    p.CaminhoArquivo = (dir / "efd.txt").string();
-    // The user closes the window without generating.
-    whenModalShown([](Form& janelaModal) { janelaModal.close(); });
-    EXPECT_EQ((*gerador)(p), TResultadoGeracao::NaoGerado);
-    application().processMessages();
-    // The user generates.
-    dialogs().answer(mrOk, "Processamento Concluído!");
-    whenModalShown([](Form& janelaModal) {
-        auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janelaModal);
-        w.B_Imprime->click();
-        w.close();
-    });
-    EXPECT_EQ((*gerador)(p), TResultadoGeracao::Gerado);
-    application().processMessages();
-    EXPECT_EQ(VerificaArquivoEFD(LeArquivoEFD(dir / "efd.txt"), "018"), std::vector<std::string>{});
-    LimpaGeradores();
 }
 
 } // namespace

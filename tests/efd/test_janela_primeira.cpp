@@ -1,7 +1,7 @@
 // The windows of the first generation (TF_ExportacaoEFD203, TF_ExportacaoEFD, TF_ExportacaoEFD202)
-// as the launch runs them: each entry "EFD:002" to "EFD:004" opens its window with the company,
-// the period and the path locked, "&Gerar Arquivo" writes the file, and a refused run shows its
-// message and the one failure message, writes no file and answers "not generated".
+// as the launch runs them: a refused run shows its message and the one failure message, writes no
+// file and answers "not generated". (Each entry opening its window locked and writing its file, as
+// every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/current/tf_exportacaoefd203.h"
@@ -61,54 +61,6 @@ protected:
     int empresa = 0;
     TempDir dir;
 };
-
-TEST_F(JanelaEFDPrimeira, EachLaunchEntryOpensItsWindowLockedAndWritesTheFile) {
-    struct Caso {
-        std::string versao, legenda, nome;
-        int ano;
-    };
-    const Caso casos[] = {{"002", "Escrituração Fiscal Digital  - V. 2.0.2", "F_ExportacaoEFD202", 2009},
-                          {"003", "Escrituração Fiscal Digital", "F_ExportacaoEFD", 2010},
-                          {"004", "Escrituração Fiscal Digital - V. 2.0.3", "F_ExportacaoEFD203", 2011}};
-    for (const int ano : {2009, 2010, 2011})
-        erpdb::demoEfdPrimeiraGeracao(f.connection(), ano, 11);
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.versao);
-        const TGerador* gerador = ProcuraGerador("EFD:" + c.versao);
-        ASSERT_NE(gerador, nullptr);
-        const TParametrosGeracao p = Parametros(c.versao, c.ano);
-        dialogs().answer(mrOk, "Processamento Concluído!");
-        whenModalShown([&](Form& janelaModal) {
-            auto& w = dynamic_cast<TF_ExportacaoEFD203&>(janelaModal);
-            EXPECT_EQ(w.caption(), c.legenda);
-            EXPECT_EQ(w.name(), c.nome);
-            EXPECT_EQ(w.MemoEmpresa->lines(), std::vector<std::string>{std::to_string(empresa)});
-            EXPECT_EQ(w.Edit_Data_Inicial->text(), "01/11/" + std::to_string(c.ano));
-            EXPECT_EQ(w.Edit_Data_Final->text(), "30/11/" + std::to_string(c.ano));
-            // Block H is off at show: no base date until "Gerar Bloco H" is ticked.
-            EXPECT_EQ(w.cxDateEdit1->text(), "");
-            EXPECT_EQ(w.Edit1->text(), p.CaminhoArquivo);
-            // The parameters the launch hands over stay locked, whatever the user toggles.
-            EXPECT_TRUE(w.MemoEmpresa->isReadOnly());
-            EXPECT_FALSE(w.Edit_Data_Inicial->isEnabled());
-            EXPECT_FALSE(w.Edit_Data_Final->isEnabled());
-            EXPECT_TRUE(w.Edit1->isReadOnly());
-            w.CheckBox2->setChecked(true);
-            w.CheckBox2->setChecked(false);
-            EXPECT_FALSE(w.Edit_Data_Inicial->isEnabled());
-            EXPECT_FALSE(w.b_empresa->isEnabled());
-            EXPECT_FALSE(w.SpeedButton2->isEnabled());
-            w.B_Imprime->click();
-            w.close();
-        });
-        EXPECT_EQ((*gerador)(p), TResultadoGeracao::Gerado);
-        application().processMessages();
-        const ArquivoEFD a = LeArquivoEFD(p.CaminhoArquivo, c.versao);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.versao), std::vector<std::string>{});
-        EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), c.versao);
-        EXPECT_EQ(a.Registros("C100").size(), 1u);
-    }
-}
 
 TEST_F(JanelaEFDPrimeira, RefusedRunShowsItsMessageAndTheFailureAndWritesNoFile) {
     // No exercise configuration (also for "002"): the refusal, then the failure message.

@@ -49,7 +49,7 @@ TEST(EfdLeiaute, FieldCountsOf018) {
 
 TEST(EfdLeiaute, EveryStatementTranslatesOnTheRealSchema) {
     auto c = erpdb::openMemoryDatabase();
-    obxtest::expectCatalogTranslates(efd018Sql(), *c);
+    obxtest::expectCatalogTranslates(efdleiautesSql(), *c);
     obxtest::expectCatalogTranslates(efdmotorSql(), *c);
 }
 

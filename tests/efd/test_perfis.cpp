@@ -1,10 +1,9 @@
-// The profile table against the register tables of every layout code, without data: each code's
-// manifest (register -> statement file through its chain of folders, "-" for a register it
-// omits) and the faults the plan check finds, compared with the checked-in text of
-// tests/efd/manifestos/<code>.txt, so that a reviewer diffs two codes. The codes without a row
-// yet are shown as the row they would start from: the "017" plan over their register table, their
-// own folder first, the registers their table lacks omitted. Run with EFD_GRAVA_MANIFESTOS=1 to
-// rewrite the texts after a deliberate change.
+// The profile table against the register tables of every layout code, without data: each row's
+// manifest (its chain, scope, window and launch entry, then register -> statement file through its
+// chain of folders, "-" for a register it omits, and the statements its hooks and steps open by
+// name) and the faults the plan check finds, compared with the checked-in text of
+// tests/efd/manifestos/<code>.txt, so that a reviewer diffs two codes. Run with
+// EFD_GRAVA_MANIFESTOS=1 to rewrite the texts after a deliberate change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,37 +23,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The registers of the profile's plan that the layout table lacks.
-std::set<std::string, std::less<>> Ausentes(const efd::TPerfilEFD& p) {
-    std::set<std::string, std::less<>> v;
-    const efd::TLeiaute& leiaute = efd::TLeiaute::DoCodigo(p.Leiaute);
-    for (const auto& linha : efd::Manifesto(p)) {
-        const std::string reg = linha.substr(linha.find_first_not_of(' '), 4);
-        if (!leiaute.Registro(reg)) v.insert(reg);
-    }
-    return v;
-}
-
-efd::TPerfilEFD Perfil(const std::string& codigo) {
-    for (const auto& p : efd::PerfisEFD())
-        if (p.Leiaute == codigo) return p;
-    efd::TPerfilEFD p = efd::Perfil017();
-    p.Leiaute = codigo;
-    p.CodVer = codigo;
-    p.Pastas = {codigo, "017", "018"};
-    p.Omitidos = Ausentes(p);
-    return p;
+const char* Escopo(efd::TEscopoEmpresas e) {
+    return e == efd::TEscopoEmpresas::Empresa     ? "Empresa"
+           : e == efd::TEscopoEmpresas::MesmoCnpj ? "MesmoCnpj"
+                                                  : "MesmoCnpjInscricao";
 }
 
 std::string Texto(const efd::TPerfilEFD& p, platform::db::Connection& c) {
     std::ostringstream t;
-    t << "leiaute " << p.Leiaute << "\npastas";
+    t << "leiaute " << p.Leiaute << "\ncod_ver " << (p.CodVer.empty() ? "(pelo período)" : p.CodVer)
+      << "\nescopo " << Escopo(p.Escopo) << "\njanela " << p.Janela << " \"" << p.Legenda << "\"\ngerador "
+      << p.Gerador << "\npastas";
     for (const auto& pasta : p.Pastas)
         t << ' ' << pasta;
     t << "\nomitidos";
     for (const auto& reg : p.Omitidos)
         t << ' ' << reg;
     t << '\n';
+    for (const auto& n : p.NaoEscritos)
+        t << "não escrito " << n.Reg << ": " << n.Motivo << '\n';
     for (const auto& linha : efd::Manifesto(p))
         t << linha << '\n';
     for (const auto& falha : efd::VerificaPlano(p, c))
@@ -62,160 +49,179 @@ std::string Texto(const efd::TPerfilEFD& p, platform::db::Connection& c) {
     return t.str();
 }
 
-TEST(EfdPerfis, ManifestAndPlanCheckOfEveryLayoutCode) {
+// The records of a row's manifest (its blocks' and its steps'), each with the file it reads.
+std::vector<std::pair<std::string, std::string>> Registros(const efd::TPerfilEFD& p) {
+    std::vector<std::pair<std::string, std::string>> v;
+    for (const auto& linha : efd::Manifesto(p)) {
+        if (linha.find("] sql ") != std::string::npos) continue;
+        std::istringstream in(linha[0] == '[' ? linha.substr(linha.find("] ") + 2) : linha);
+        std::string reg, arquivo;
+        in >> reg >> arquivo;
+        v.emplace_back(reg, arquivo);
+    }
+    return v;
+}
+
+// The catalog of the module less some of its files (a statement a row reads, deleted).
+struct CatalogoSem {
+    explicit CatalogoSem(std::set<std::string, std::less<>> fora) {
+        for (const auto& nome : efdleiautesSql().names())
+            if (!fora.count(nome)) textos.emplace_back(nome, efdleiautesSql().text(nome));
+        std::vector<platform::db::SqlCatalog::Entry> entradas;
+        for (const auto& [nome, texto] : textos)
+            entradas.push_back({nome, texto});
+        sql = std::make_unique<platform::db::SqlCatalog>("efdleiautes", std::move(entradas));
+    }
+    std::vector<std::pair<std::string, std::string>> textos;
+    std::unique_ptr<platform::db::SqlCatalog> sql;
+};
+
+TEST(EfdPerfis, ManifestAndPlanCheckOfEveryRow) {
     erpdb::Fixture f;
     const fs::path pasta = fs::path(OBX_SOURCE_DIR) / "tests" / "efd" / "manifestos";
     const bool grava = std::getenv("EFD_GRAVA_MANIFESTOS") != nullptr;
     ASSERT_EQ(efd::TLeiaute::Codigos().size(), 17u);
-    for (const auto& codigo : efd::TLeiaute::Codigos()) {
-        SCOPED_TRACE(codigo);
-        const efd::TPerfilEFD p = Perfil(codigo);
+    // One row per layout code, in code order.
+    std::vector<std::string> codigos;
+    for (const auto& p : efd::PerfisEFD())
+        codigos.push_back(p.Leiaute);
+    EXPECT_EQ(codigos, efd::TLeiaute::Codigos());
+    EXPECT_THROW(efd::PerfilEFD("001"), platform::Error);
+    for (const auto& p : efd::PerfisEFD()) {
+        SCOPED_TRACE(p.Leiaute);
         const std::string texto = Texto(p, f.connection());
-        const fs::path arquivo = pasta / (codigo + ".txt");
+        const fs::path arquivo = pasta / (p.Leiaute + ".txt");
         if (grava) std::ofstream(arquivo, std::ios::binary) << texto;
         std::ifstream in(arquivo, std::ios::binary);
         std::ostringstream esperado;
         esperado << in.rdbuf();
         EXPECT_EQ(texto, esperado.str());
-    }
-    // The rows the module generates hold their plans and omit what their tables lack.
-    for (const auto& p : efd::PerfisEFD()) {
-        SCOPED_TRACE(p.Leiaute);
+        // Every row holds its plan.
         EXPECT_EQ(efd::VerificaPlano(p, f.connection()), std::vector<std::string>{});
-        // What the table lacks is omitted; an omitted register is one the table lacks ("010"
-        // omits the registers of the "018" plan its own blocks no longer name: K010, 1601, ...).
-        for (const auto& reg : Ausentes(p))
-            EXPECT_EQ(p.Omitidos.count(reg), 1u) << reg;
-        for (const auto& reg : p.Omitidos)
-            EXPECT_EQ(efd::TLeiaute::DoCodigo(p.Leiaute).Registro(reg), nullptr) << reg;
+        // The omitted registers are those of its plan its table lacks, and those it declares not
+        // written, each a register of its table.
+        const efd::TLeiaute& leiaute = efd::TLeiaute::DoCodigo(p.Leiaute);
+        std::set<std::string, std::less<>> esperados;
+        for (const auto& registro : Registros(p))
+            if (leiaute.Registro(registro.first) == nullptr) esperados.insert(registro.first);
+        for (const auto& n : p.NaoEscritos) {
+            EXPECT_NE(leiaute.Registro(n.Reg), nullptr) << n.Reg;
+            EXPECT_FALSE(n.Motivo.empty()) << n.Reg;
+            esperados.insert(n.Reg);
+        }
+        EXPECT_EQ(p.Omitidos, esperados);
+        // No row's window puts its inventory frames past its own edges.
+        for (const auto& q : {p.Tela.QuadroInventario, p.Tela.QuadroItens})
+            EXPECT_LE(q.X + q.Largura, p.Tela.Largura) << p.Janela;
+        EXPECT_LE(p.Tela.QuadroItens.Y + p.Tela.QuadroItens.Altura, p.Tela.AlturaExpandida) << p.Janela;
     }
 }
 
-TEST(EfdPerfis, OneRowPerGeneratedCode) {
-    using E = efd::TEscopoEmpresas;
+// What each row's plan never writes, whatever its table has: the block K model of "010" to "013"
+// (no K010, no reprocessing, no joint production), the first generation's block 1 before 2011
+// (no 1400).
+TEST(EfdPerfis, WhatARowsPlanLeavesOut) {
     struct Caso {
-        std::string leiaute, codVer, janela, gerador;
-        std::vector<std::string> pastas;
-        std::set<std::string, std::less<>> omitidos;
-        E escopo;
+        std::string leiaute;
+        std::vector<std::string> nuncaLidos;
     };
-    const std::set<std::string, std::less<>> sem016 = {"C855", "C895", "K010"};
-    const std::set<std::string, std::less<>> sem015 = {"1601", "C855", "C895", "K010"};
-    const std::set<std::string, std::less<>> sem009 = {"0002", "1601", "C101", "C191", "C855", "C895",
-                                                       "D101", "E300", "E310", "E311", "E316"};
-    std::set<std::string, std::less<>> sem009K = sem009;
-    sem009K.insert({"K010", "K260", "K265", "K290", "K291", "K292", "K300", "K301", "K302"});
-    // "005" to "007" have no block K in their plan at all.
-    const std::set<std::string, std::less<>> sem007 = sem009;
-    std::set<std::string, std::less<>> sem005 = sem007;
-    sem005.insert({"1010", "D195", "D197"});
-    const std::set<std::string, std::less<>> sem010 = {"0002", "1601", "C191", "C855", "C895",
-                                                       "K010", "K260", "K265", "K290", "K291",
-                                                       "K292", "K300", "K301", "K302"};
-    const std::set<std::string, std::less<>> sem011 = {"0002", "1601", "C191", "C855", "C895", "K010",
-                                                       "K290", "K291", "K292", "K300", "K301", "K302"};
-    const Caso casos[] = {
-        // The first generation: its own folders, "018" only for the inventory store; the window's
-        // companies with their establishment groups.
-        {"002",
-         "002",
-         "TF_ExportacaoEFD202",
-         "EFD:002",
-         {"002", "003", "004", "018"},
-         {},
-         E::MesmoCnpjInscricao},
-        {"003", "003", "TF_ExportacaoEFD", "EFD:003", {"003", "004", "018"}, {}, E::MesmoCnpjInscricao},
-        {"004", "004", "TF_ExportacaoEFD203", "EFD:004", {"004", "018"}, {}, E::MesmoCnpjInscricao},
-        {"005",
-         "005",
-         "TF_ExportacaoEFD204B",
-         "EFD:005",
-         {"005", "006", "007", "017", "018"},
-         sem005,
-         E::Empresa},
-        {"006", "006", "TF_ExportacaoEFD209B", "EFD:006", {"006", "007", "017", "018"}, sem007, E::Empresa},
-        {"007", "007", "TF_ExportacaoEFD211", "EFD:007", {"007", "017", "018"}, sem007, E::Empresa},
-        {"008",
-         "008",
-         "TF_ExportacaoEFD213",
-         "EFD:008",
-         {"008", "009", "010-011", "017", "018"},
-         sem009,
-         E::Empresa},
-        {"009",
-         "009",
-         "TF_ExportacaoEFD214",
-         "EFD:009",
-         {"009", "010-011", "017", "018"},
-         sem009K,
-         E::Empresa},
-        {"010",
-         "010",
-         "TF_ExportacaoEFD218",
-         "EFD:010",
-         {"010", "010-011", "010-012", "010-013", "017", "018"},
-         sem010,
-         E::Empresa},
-        {"011",
-         "011",
-         "TF_ExportacaoEFD219",
-         "EFD:011",
-         {"011", "010-011", "010-012", "010-013", "017", "018"},
-         sem011,
-         E::Empresa},
-        {"012",
-         "012",
-         "TF_ExportacaoEFD221",
-         "EFD:012",
-         {"012", "010-012", "010-013", "017", "018"},
-         sem011,
-         E::Empresa},
-        {"013",
-         "013",
-         "TF_ExportacaoEFD301",
-         "EFD:013",
-         {"013", "010-013", "017", "018"},
-         {"0002", "1601", "C855", "C895", "K010"},
-         E::Empresa},
-        {"014",
-         "014",
-         "TF_ExportacaoEFD303",
-         "EFD:014",
-         {"014", "015", "016", "017", "018", "010-013"},
-         sem015,
-         E::Empresa},
-        {"015",
-         "015",
-         "TF_ExportacaoEFD306",
-         "EFD:015",
-         {"015", "016", "017", "018", "010-013"},
-         sem015,
-         E::Empresa},
-        {"016", "016", "TF_ExportacaoEFD308", "EFD:016", {"016", "017", "018"}, sem016, E::MesmoCnpj},
-        {"017", "017", "TF_ExportacaoEFD312", "EFD:017", {"017", "018"}, {}, E::MesmoCnpjInscricao},
-        {"018", "", "TF_ExportacaoEFD316", "EFD:018", {"018"}, {}, E::MesmoCnpjInscricao}};
-    ASSERT_EQ(efd::PerfisEFD().size(), std::size(casos));
+    const Caso casos[] = {{"002", {"1400", "1700"}},
+                          {"003", {"1400", "0300"}},
+                          {"010", {"K010", "K260", "K290", "K300", "1601"}},
+                          {"011", {"K010", "K260", "K290", "K300", "1601"}},
+                          {"012", {"K010", "K260", "K290", "K300", "1601"}},
+                          {"013", {"K010", "K260", "K290", "K300", "1601"}},
+                          {"016", {"K010", "C855", "C895"}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute);
         const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
-        EXPECT_EQ(p.CodVer, c.codVer);
-        EXPECT_EQ(p.Janela, c.janela);
-        EXPECT_EQ(p.Gerador, c.gerador);
-        EXPECT_EQ(p.Pastas, c.pastas);
-        // The first generation's plan is its own: what it omits of it is checked against its table
-        // with every row above; the other codes name theirs here.
-        if (c.leiaute >= "005") {
-            EXPECT_EQ(p.Omitidos, c.omitidos);
-        }
-        EXPECT_EQ(p.Escopo, c.escopo);
+        for (const auto& [reg, arquivo] : Registros(p))
+            if (std::find(c.nuncaLidos.begin(), c.nuncaLidos.end(), reg) != c.nuncaLidos.end()) {
+                EXPECT_EQ(arquivo, "-") << reg;
+            }
     }
-    EXPECT_THROW(efd::PerfilEFD("001"), platform::Error);
+}
+
+// A statement a row's hook or step opens by name is under the plan check: without it the run is
+// refused naming it, and the manifest shows the file each one reads (a file of a row's own folder
+// deleted shows as the file of the next folder that has one).
+TEST(EfdPerfis, AStatementAHookOrAStepReadsIsUnderThePlanCheck) {
+    struct Caso {
+        std::string leiaute;
+        std::set<std::string, std::less<>> fora;
+        std::string falha; // empty: the check holds
+        std::string linha; // a line of the manifest of the catalog without `fora`
+    };
+    const Caso casos[] = {
+        {"009", {"009/K010"}, "", "[K] sql K010 018/K010"},
+        {"009", {"009/K010", "018/K010"}, "[K]: nenhuma pasta tem a instrução K010", "[K] sql K010 ? K010"},
+        {"018", {"018/coleta_e113"}, "[coleta BlocoE_Coleta]: nenhuma pasta tem a instrução coleta_e113", ""},
+        {"010",
+         {"018/valida_registro_c400"},
+         "[verificacao Verificacoes010]: nenhuma pasta tem a instrução valida_registro_c400",
+         ""},
+        {"004",
+         {"004/principal"},
+         "[verificacao Verificacoes004]: nenhuma pasta tem a instrução principal",
+         ""},
+        {"002", {"018/insere_0150"}, "[0]: nenhuma pasta tem a instrução insere_0150", ""},
+        {"017", {"018/K290_producao"}, "[K]: nenhuma pasta tem a instrução K290_producao", ""},
+    };
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute + " " + *c.fora.begin());
+        const CatalogoSem catalogo(c.fora);
+        efd::TPerfilEFD p = efd::PerfilEFD(c.leiaute);
+        p.Sql = catalogo.sql.get();
+        const auto falhas = efd::VerificaPlano(p, f.connection());
+        if (c.falha.empty()) {
+            EXPECT_EQ(falhas, std::vector<std::string>{});
+        } else {
+            EXPECT_NE(std::find(falhas.begin(), falhas.end(), c.falha), falhas.end());
+            // The run is refused before anything is written.
+            efdtest::TempDir dir;
+            efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string());
+            o.Empresas = {a};
+            try {
+                efdtest::Gera(f.connection(), o, p);
+                ADD_FAILURE() << "the run was not refused";
+            } catch (const platform::Error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.falha), std::string::npos) << e.what();
+            }
+            EXPECT_FALSE(fs::exists(dir / "efd.txt"));
+        }
+        if (!c.linha.empty()) {
+            const auto manifesto = efd::Manifesto(p);
+            EXPECT_NE(std::find(manifesto.begin(), manifesto.end(), c.linha), manifesto.end()) << c.linha;
+        }
+    }
+}
+
+// A chain that names a folder the catalog does not have reads nothing from it: the catalog refuses
+// it, as it refuses a statement routed to such a folder.
+TEST(EfdPerfis, TheCatalogRefusesAChainFolderThatDoesNotExist) {
+    EXPECT_NO_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"009", "010-013", "017", "018"}));
+    EXPECT_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"006", "007", "017", "018"}), platform::Error);
+    EXPECT_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"018"}, {{"0460", "016"}}), platform::Error);
+    // A folder is a folder of files, not the start of a name ("01" of "010").
+    EXPECT_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"01", "018"}), platform::Error);
+    try {
+        efd::TCatalogoEFD(efdleiautesSql(), {"010-012", "018"});
+        ADD_FAILURE() << "the chain was not refused";
+    } catch (const platform::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("010-012"), std::string::npos) << e.what();
+    }
+    for (const auto& p : efd::PerfisEFD()) {
+        SCOPED_TRACE(p.Leiaute);
+        EXPECT_NO_THROW(efd::TCatalogoEFD(*p.Sql, p.Pastas, p.PastaPorInstrucao));
+    }
 }
 
 // What changes between layout codes, over one small month: a C100 note with its items, a state
 // where the company is a tax substitute, a forklift bought through the CIAP and the company's own
-// stock held by a third party. A row per behaviour, a column per code. "016" runs as the row it
-// would be, so its file is the "017" plan less what its table lacks.
+// stock held by a third party. A row per behaviour, a column per code.
 TEST(EfdPerfis, BehaviourPerLayoutCode) {
     struct Caso {
         std::string leiaute;
@@ -333,7 +339,7 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
         e.entrada(a, e.almoxarifado(a, 1, platform::Variant(deposito)), cadeira, 4, 10, dia(6));
 
         efdtest::TempDir dir;
-        const efd::TPerfilEFD perfil = Perfil(c.leiaute);
+        const efd::TPerfilEFD& perfil = efd::PerfilEFD(c.leiaute);
         efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12);
         o.GeraBlocoH = true;
         o.DataBase = dia(31);
@@ -393,7 +399,7 @@ TEST(EfdPerfis, CompanyScopePerLayoutCode) {
                  .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
                  .itens = {{.material = item, .quantidade = 2, .valorUnitario = valor, .cfop = 6102}}});
         efdtest::TempDir dir;
-        const efd::TPerfilEFD perfil = Perfil(c.leiaute);
+        const efd::TPerfilEFD& perfil = efd::PerfilEFD(c.leiaute);
         efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12);
         efdtest::Gera(con, o, perfil);
         const auto arq = efdtest::LeArquivoEFD(dir / "efd.txt", c.leiaute);

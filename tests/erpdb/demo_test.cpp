@@ -94,6 +94,45 @@ TEST_F(Demo, CheckDigitsOfEveryDocumentNumberAreValid) {
     EXPECT_EQ(foreign, 1);
 }
 
+// The accountant of every company and period: a CPF whose check digits hold (mod 11), the same
+// person everywhere, typed punctuated in the fiscal-year configurations.
+TEST_F(Demo, TheAccountantsCpfIsValidWhereverTheDemoKeepsIt) {
+    const std::string cpf = erpdb::demo::cpfContadorDemo();
+    EXPECT_EQ(cpf, "25836914737");
+    EXPECT_TRUE(erpdb::text::isValidCpf(cpf));
+    EXPECT_EQ(erpdb::demo_declaracoes::cpfContador(), "258.369.147-37");
+    int n = 0;
+    for (const char* sql :
+         {"SELECT LPAD(TO_CHAR(CPF_CONTADOR), 11, '0') FROM OBRIX_FIS.APURACAO_ICMS WHERE CPF_CONTADOR IS "
+          "NOT NULL",
+          "SELECT CONTADOR_CPF FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO WHERE CONTADOR_CPF IS NOT NULL",
+          "SELECT CPF_CONTADOR_DIEF FROM OBRIX_FIS.APURACAO_ICMS WHERE CPF_CONTADOR_DIEF IS NOT NULL"}) {
+        auto cur = c().openCursor(sql);
+        while (cur.next()) {
+            ++n;
+            EXPECT_TRUE(erpdb::text::isValidCpf(cur.value(0).asString()))
+                << sql << ": " << cur.value(0).asString();
+        }
+    }
+    EXPECT_GT(n, 7);
+}
+
+// The adjustment lines of the group's month name their legal basis, as the list shows it.
+TEST_F(Demo, TheMonthsAdjustmentLinesOfOtherDebitsNameTheirLegalBasis) {
+    auto cur = c().openCursor(
+        "SELECT H.DESCRICAO, H.DESCRICAO_FUNDAMENTACAO_LEGAL FROM OBRIX_FIS.APURACAO_ICMS_ITEM I"
+        " JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS"
+        " JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS"
+        " WHERE A.CODIGO_EMPRESA = 1 AND A.DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')"
+        " AND H.TIPO = 'D' AND H.ESTORNO = 0 AND NVL(I.ORIGEM, 'M') = 'M'");
+    int n = 0;
+    while (cur.next()) {
+        ++n;
+        EXPECT_FALSE(cur.value(1).asString().empty()) << cur.value(0).asString();
+    }
+    EXPECT_GE(n, 1);
+}
+
 TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
     // The base month's documents: the older months of the group (demo_meses_anteriores_test) lie
     // before it.

@@ -146,6 +146,27 @@ TEST_F(Packages, AccountingInconsistenciesFillAndClear) {
     EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.LOG_INCONSISTENCIA_CONTABIL").asInteger(), 1);
 }
 
+// What a run outside the tests gets: with recording off no call is kept or counted, and a failure
+// asked for is raised all the same.
+TEST_F(Packages, RecordingOffKeepsNothingPerCall) {
+    erpdb::journal::setRecording(false);
+    for (int i = 0; i < 3; ++i)
+        f.connection().execute("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(empresa => 4); END;");
+    EXPECT_EQ(value("OBRIX.PKG_OBRIX.GET_EMPRESA").asInteger(), 4);
+    erpdb::failPackage("OBRIX.PKG_OBRIX.GET_EMPRESA", 20001, "Sessão sem empresa", 1);
+    EXPECT_THROW(value("OBRIX.PKG_OBRIX.GET_EMPRESA"), platform::db::DatabaseError);
+    EXPECT_FALSE(erpdb::journal::recording());
+    EXPECT_TRUE(erpdb::journal::calls().empty());
+    EXPECT_EQ(erpdb::journal::count("OBRIX.PKG_OBRIX.SET_EMPRESA"), 0u);
+    EXPECT_EQ(erpdb::journal::total(), 0u);
+
+    erpdb::journal::setRecording(true); // as every test program has it
+    f.connection().execute("BEGIN OBRIX.PKG_OBRIX.SET_EMPRESA(empresa => 5); END;");
+    ASSERT_EQ(erpdb::journal::calls().size(), 1u);
+    EXPECT_EQ(erpdb::journal::calls()[0].name, "OBRIX.PKG_OBRIX.SET_EMPRESA");
+    EXPECT_EQ(erpdb::journal::total(), 1u);
+}
+
 TEST_F(Packages, FailOnDemandRaisesTheNamedError) {
     erpdb::failPackage("obrix.pkg_obrix.get_empresa", 20001, "Sessão sem empresa", 1);
     try {

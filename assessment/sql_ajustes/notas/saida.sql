@@ -1,5 +1,6 @@
 /* One row per item of the period's outgoing documents (those of the company's establishment group),
-   with the codes of presumed credit and exonerated ICMS the EFD needs; the tick is the window's. */
+   with the codes of presumed credit and exonerated ICMS the EFD needs; the tick is the window's;
+   a day's documents in the order of their numbers (103 before 1020). */
 SELECT 0 SELECIONADO, V.ID_ITEM_NOTA, V.ID_NOTA_FISCAL, V.DOCUMENTO, V.SERIE, V.MODELO, V.DATA_EMISSAO,
        V.DATA_SAIDA_ENTRADA, V.ID_ENTIDADE, EN.NOME RAZAO_SOCIAL, V.UF, V.NUMERO_ITEM, V.CODIGO_MATERIAL,
        V.DESCRICAO, V.CFOP, V.CST_ICMS, NVL(V.VALOR_CONTABIL, 0) VALOR_CONTABIL,
@@ -19,4 +20,4 @@ SELECT 0 SELECIONADO, V.ID_ITEM_NOTA, V.ID_NOTA_FISCAL, V.DOCUMENTO, V.SERIE, V.
                              WHERE G1.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRIM(G2.CGC) = TRIM(G1.CGC)
                                AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
    AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
- ORDER BY V.DATA_EMISSAO, V.DOCUMENTO, V.NUMERO_ITEM
+ ORDER BY V.DATA_EMISSAO, LPAD(TRIM(V.DOCUMENTO), 20, '0'), V.SERIE, V.NUMERO_ITEM

@@ -116,14 +116,28 @@ SELECT B.*,
           (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_IPI_ITEM I, OBRIX_FIS.HISTORICO_IPI H
             WHERE H.ID_HISTORICO_IPI = I.ID_HISTORICO_IPI AND I.ID_APURACAO_IPI = :ID_APURACAO
               AND H.TIPO = 'E' AND NVL(H.ESTORNO, 0) = 0) DEDUCAO_IPI
-                  FROM (SELECT NVL(SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS ELSE 0 END), 0) DEBITOS,
-                               NVL(SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS ELSE 0 END), 0) CREDITOS,
-                               NVL(SUM(CASE WHEN J.CLASSE = 'E' THEN J.VL_ICMS ELSE 0 END), 0) DEDUCOES,
-                               NVL(SUM(CASE WHEN J.CLASSE = 'X' THEN J.VL_ICMS ELSE 0 END), 0) ESPECIAIS
+                  FROM (SELECT NVL(SUM(CASE WHEN J.CLASSE = 'D' AND G.GRUPO = 1 THEN J.VL_ICMS ELSE 0 END), 0) DEBITOS,
+                               NVL(SUM(CASE WHEN J.CLASSE = 'C' AND G.GRUPO = 1 THEN J.VL_ICMS ELSE 0 END), 0) CREDITOS,
+                               NVL(SUM(CASE WHEN J.CLASSE = 'E' AND G.GRUPO = 1 THEN J.VL_ICMS ELSE 0 END), 0) DEDUCOES,
+                               NVL(SUM(CASE WHEN J.CLASSE = 'X' AND G.ARQUIVO = 1 THEN J.VL_ICMS ELSE 0 END), 0) ESPECIAIS
                           FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
+                          /* The companies of the CNPJ: GRUPO marks the establishment group (same state
+                             registration), ARQUIVO the companies the period's EFD file counts
+                             (:ESCOPO_EMPRESAS, the layout's scope; without one, the group), whose
+                             special debits E110 DEB_ESP and E116 carry. */
+                          JOIN (SELECT G2.CODIGO_EMPRESA,
+                                       CASE WHEN TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL) THEN 1 ELSE 0 END GRUPO,
+                                       CASE NVL(:ESCOPO_EMPRESAS, 'GRUPO')
+                                            WHEN 'EMPRESA' THEN CASE WHEN G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA THEN 1 ELSE 0 END
+                                            WHEN 'CNPJ' THEN 1
+                                            WHEN 'CNPJ_INSCRICAO' THEN
+                                                 CASE WHEN NVL(TRIM(G2.INSCRICAO_ESTADUAL), ' ') = NVL(TRIM(G1.INSCRICAO_ESTADUAL), ' ')
+                                                      THEN 1 ELSE 0 END
+                                            ELSE CASE WHEN TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL) THEN 1 ELSE 0 END
+                                       END ARQUIVO
+                                  FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
+                                 WHERE G1.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRIM(G2.CGC) = TRIM(G1.CGC)) G
+                            ON G.CODIGO_EMPRESA = J.CODIGO_EMPRESA
                          WHERE J.DATA_EFD >= TRUNC(:DATA_INICIAL) AND J.DATA_EFD < TRUNC(:DATA_FINAL) + 1
-                           AND J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                                     WHERE G1.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                       AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
                            AND (J.ORIGEM <> 'CP' OR EXISTS (SELECT 1 FROM OBRIX_FIS.APURACAO_ICMS R
                                 WHERE R.ID_APURACAO_ICMS = :ID_APURACAO AND NVL(R.GERA_REGISTRO_C197, 0) = 1))) AJ) C) B

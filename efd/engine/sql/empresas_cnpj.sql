@@ -1,5 +1,5 @@
 /* The companies of the run company's trimmed CNPJ, whatever their state registration. The run
-   puts them once into key 5; every statement reads that list. */
+   puts them once into :chave_empresas; every statement reads that list. */
 SELECT E.CODIGO_EMPRESA
   FROM OBRIX_FIS.EMPRESA E,
        OBRIX_FIS.EMPRESA B

@@ -1,5 +1,5 @@
 /* The establishment group of the run's company: the companies of the same trimmed CNPJ and
-   state registration. The run puts them once into key 5; every statement reads that list. */
+   state registration. The run puts them once into :chave_empresas; every statement reads that list. */
 SELECT E.CODIGO_EMPRESA
   FROM OBRIX_FIS.EMPRESA E,
        OBRIX_FIS.EMPRESA B

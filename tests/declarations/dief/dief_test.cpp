@@ -7,6 +7,7 @@
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/support/geometria.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using platform::DateTime;
@@ -313,6 +314,25 @@ TEST_F(DiefJanela, ShowsTheDefaultsTheFiguresAndTheFebruaryTab) {
     w->cbxGeraDados->setChecked(true);
     EXPECT_EQ(w->GridDespesas->footerText(w->GridDespesas->column(1)), "1.550,40");
     EXPECT_EQ(w->GridEstoque->textAt(1, w->GridEstoque->column(2)), "1.500,00");
+}
+
+TEST_F(DiefJanela, TheHeaderShowsTheVersionAndTheAnexoIIIColumnsShowWhole) {
+    sql("INSERT INTO OBRIX_FIS.DIEF_ANEXO_III (ID_DIEF_ANEXO_III, ID_APURACAO_ICMS, "
+        "ID_DIEF_OUTRAS_OBRIGACOES, VALOR, RESSARCIMENTO, VALOR_TOTAL) VALUES (1, " +
+        std::to_string(apur) + ", 1, 1250.75, 250.5, 1000.25)");
+    abre();
+    EXPECT_EQ(w->LblVersao->caption(), "Versão: DIEF2025");
+    EXPECT_TRUE(testsupport::CaptionCabe(w->LblVersao));
+    w->show();
+    w->pgcImpostos->setActivePage(w->TabAnexoIII);
+    application().processMessages();
+    ASSERT_EQ(w->GridAnexoIII->rowCount(), 1);
+    EXPECT_EQ(w->GridAnexoIII->textAt(1, w->GridAnexoIII->columnByField("RESSARCIMENTO")), "250,50");
+    EXPECT_EQ(w->GridAnexoIII->footerText(w->GridAnexoIII->columnByField("VALOR_TOTAL")), "1.000,25");
+    EXPECT_TRUE(testsupport::DentroDoPai(w->GridAnexoIII));
+    for (GridColumn* c : w->GridAnexoIII->visibleColumns())
+        EXPECT_TRUE(testsupport::ColunaVisivel(w->GridAnexoIII, c));
+    w->hide();
 }
 
 TEST_F(DiefJanela, ARunStoresSettingsFileAndStampsTogetherOnlyWhenTheFileIsComplete) {

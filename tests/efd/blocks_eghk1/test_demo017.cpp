@@ -26,7 +26,7 @@ TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
     const std::string db = (dir / "db").string();
     const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 200 2>&1");
     ASSERT_EQ(demo.first, 0) << demo.second;
-    const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "51-efd-017.script";
+    const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "42-efd-017.script";
     const auto r = Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
                          "/obrix-host' --db '" + db + "' --script '" + peca.string() + "' 2>&1");
     ASSERT_EQ(r.first, 0) << r.second;

@@ -118,8 +118,11 @@ TEST_F(EditorInventario, TypedValuesAreSavedAsTypedAndANegativeQuantityIsRefused
     EXPECT_THROW(q.post(), platform::Error);
     q.cancel();
     EXPECT_DOUBLE_EQ(gravado("QTD"), 2.125);
-    // The file's H010 is the editor's line ("Vazio" with a line typed by hand).
-    (*dialogs_).answer(mrOk, "Processamento Concluído!");
+    // The file's H010 is the editor's line ("Vazio" with a line typed by hand). No account was
+    // chosen, which COD_CTA of the company's profile requires: the run lists it.
+    (*dialogs_)
+        .answer(mrNo, "O arquivo foi gerado com algumas Inconsistências!")
+        .answer(mrOk, "Processamento Concluído!");
     janela->B_Imprime->click();
     ASSERT_TRUE(janela->ArquivoGerado);
     const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
@@ -327,6 +330,10 @@ TEST_F(EditorInventario, AnUnknownItemIsRefusedInTheGridAndByTheRun) {
                            std::to_string(empresa) +
                            "', TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'),"
                            " TO_DATE('30/11/2024', 'DD/MM/YYYY'), 'M999999', 'UN', 2, 10, 20)");
+    // The grid shows the stored lines, the kept one among them (lines stored behind the grid's
+    // back refuse the run for that reason instead).
+    janela->EditorInventario->AbreLinhas();
+    ASSERT_EQ(janela->EditorInventario->cxGridInventario->rowCount(), 1);
     (*dialogs_)
         .answer(mrOk, "O item M999999 do inventário (registro H010) não está cadastrado")
         .answer(mrOk, "Erro ao tentar gerar o arquivo!");

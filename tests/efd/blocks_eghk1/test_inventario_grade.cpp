@@ -1,9 +1,10 @@
 // The inventory a run writes is the one the window's inventory grid shows, in each window with
 // the block K rule ("014" to "018"): read-only from the company's Block K start date and editable
 // before it. H010, the H005 total and the items and units block 0 lists for them are read against
-// the grid's cells and against figures worked out by hand; a grid without lines built for the
-// base date refuses the run and leaves the earlier file as it was; a build of this window that
-// leaves the date without lines (option "Vazio") is the user's inventory.
+// the grid's cells and against figures worked out by hand; a run without lines stored for the base
+// date builds them from the system's stock first; a grid emptied by a new option not built yet
+// refuses the run and leaves the earlier file as it was; a build of this window that leaves the
+// date without lines (option "Vazio") is the user's inventory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,10 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
                 const std::vector<Linha> grade = LinhasDaGrade(g);
                 EXPECT_EQ(grade, esperadas);
                 EXPECT_TRUE(janela->B_Imprime->isEnabled());
+                // Lines worth something without the account COD_CTA of the company's profile
+                // requires are listed after the file.
+                if (vlInv != "0,00")
+                    (*dialogs).answer(mrNo, "O arquivo foi gerado com algumas Inconsistências!");
                 (*dialogs).answer(mrOk, "Processamento Concluído!");
                 janela->B_ImprimeClick();
                 EXPECT_TRUE(janela->ArquivoGerado);
@@ -120,17 +125,34 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
                 return arq.Bytes;
             };
 
-            // Nothing stored for the base date: the grid shows no line and the run is refused,
-            // where it used to write the system's stock (read-only) or a stock of the moment the
-            // user never saw (editable).
-            ticaBlocoH();
-            EXPECT_EQ(janela->chkRegistroH010->checked(), !somenteLeitura);
-            EXPECT_EQ(janela->chkRegistroH010->isEnabled(), !somenteLeitura);
-            EXPECT_EQ(g->readOnly(), somenteLeitura);
-            EXPECT_TRUE(janela->GroupBox1->isVisibleTo(janela));
-            EXPECT_EQ(g->rowCount(), 0);
-            recusada();
-            EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+            // Nothing stored for the base date: the grid shows no line, and the run builds the
+            // lines from the system's stock (3.5 kg at 2.00), shows them and writes them. (In a
+            // window of its own: with the lines editable a run leaves the button waiting for a
+            // build.)
+            {
+                TF_ExportacaoEFD316* primeira =
+                    jn.cria(empresa, static_cast<int>(apuracao), (dir / "efd.txt").string());
+                primeira->show();
+                primeira->CheckBox2->setChecked(true);
+                primeira->cxRadioGroup2ValorUnitario->setItemIndex(1);
+                DBGrid* gp = primeira->EditorInventario->cxGridInventario;
+                EXPECT_EQ(primeira->chkRegistroH010->checked(), !somenteLeitura);
+                EXPECT_EQ(primeira->chkRegistroH010->isEnabled(), !somenteLeitura);
+                EXPECT_EQ(gp->readOnly(), somenteLeitura);
+                EXPECT_TRUE(primeira->GroupBox1->isVisibleTo(primeira));
+                EXPECT_EQ(gp->rowCount(), 0);
+                (*dialogs)
+                    .answer(mrNo, "O arquivo foi gerado com algumas Inconsistências!")
+                    .answer(mrOk, "Processamento Concluído!");
+                primeira->B_ImprimeClick();
+                EXPECT_TRUE(primeira->ArquivoGerado);
+                EXPECT_EQ(LinhasDaGrade(gp), (std::vector<Linha>{{p, "KG", "3,500", "2,000000", "7,00"}}));
+                EXPECT_EQ(LinhasH010(LeArquivoEFD(dir / "efd.txt", jn.leiaute)), LinhasDaGrade(gp));
+                primeira->free();
+                application().processMessages();
+                // The processing of the rest of this test is the one below.
+                c.execute("DELETE FROM OBRIX_FIS.INVENTARIO_EFD");
+            }
 
             // A processing kept from an earlier session, unlike the stock: 10 kg of screws at 1.50
             // (15.00) and 3 washers at 0.335 without a stored value (the grid's 1.01, rounded). The

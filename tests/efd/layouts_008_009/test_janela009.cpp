@@ -1,6 +1,6 @@
-// The windows of layouts "009" (TF_ExportacaoEFD214) and "008" (TF_ExportacaoEFD213): the launch's
-// entries open them by name with their captions and sizes, "&Gerar Arquivo" writes the file of
-// the code, and a run that cannot write its file reports the failure and "not generated".
+// The windows of layouts "009" (TF_ExportacaoEFD214) and "008" (TF_ExportacaoEFD213): a run that
+// cannot write its file reports the failure and "not generated", and the inventory options of each
+// code. (Their launch, as every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/current/tf_exportacaoefd213.h"
@@ -54,47 +54,6 @@ struct Lancamento {
     }
 };
 
-TEST(JanelaEFD009, LaunchOpensEachWindowByNameAndWritesTheFileOfItsCode) {
-    struct Caso {
-        std::string versao;
-        int ano;
-        std::string caption;
-        std::string caixaEdicao; // the name of the inventory-editing box
-        int largura;
-    };
-    const Caso casos[] = {{"009", 2015, "Escrituração Fiscal Digital - V. 2.0.14", "chkRegistroH010", 957},
-                          {"008", 2014, "Escrituração Fiscal Digital - V. 2.0.13", "CheckBox1", 835}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.versao);
-        Lancamento l(c.ano);
-        const TGerador* gerador = ProcuraGerador("EFD:" + c.versao);
-        ASSERT_NE(gerador, nullptr);
-        (*l.dialogs).answer(mrOk, "Processamento Concluído!");
-        std::string caption, classe, caixa;
-        int largura = 0;
-        whenModalShown([&](Form& janela) {
-            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
-            caption = w.caption();
-            classe = w.metaObject()->className();
-            caixa = w.chkRegistroH010->objectName().toStdString();
-            largura = w.width();
-            w.B_Imprime->click();
-            w.close();
-        });
-        EXPECT_EQ((*gerador)(l.Parametros(c.versao, c.ano, (l.dir / "efd.txt").string())),
-                  TResultadoGeracao::Gerado);
-        application().processMessages();
-        EXPECT_EQ(caption, c.caption);
-        EXPECT_EQ(classe, c.versao == "009" ? "TF_ExportacaoEFD214" : "TF_ExportacaoEFD213");
-        EXPECT_EQ(caixa, c.caixaEdicao);
-        EXPECT_EQ(largura, c.largura);
-        const ArquivoEFD a = LeArquivoEFD(l.dir / "efd.txt", c.versao);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.versao), std::vector<std::string>{});
-        EXPECT_EQ(a.Linhas.front().Campo(1), c.versao);
-        EXPECT_EQ((*l.dialogs).pending(), 0u);
-    }
-}
-
 TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
     Lancamento l(2015);
     const TGerador* gerador = ProcuraGerador("EFD:009");
@@ -121,8 +80,9 @@ TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
 
 // Ticking "Gerar Bloco H": in "009" an assessment with block K shows the stored lines read-only
 // and one without lets them be edited at once, and either way a run without lines built for the
-// base date is refused; "008" has no block K and leaves the editing box to the user, and while it
-// is ticked the file waits for the lines to be built.
+// base date builds them from the system's stock (none here: H005 worth nothing) and writes them; "008" has no
+// block K and leaves the editing box to the user, and while it is ticked the file waits for the lines to be
+// built.
 TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
     struct Caso {
         std::string versao;
@@ -154,14 +114,15 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
         if (c.versao == "009") {
             EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), c.geraK == 0);
             // Read-only or editable, the file lists the lines the grid shows: none built for the
-            // base date, no file.
-            (*l.dialogs)
-                .answer(mrOk,
-                        "Não há Itens do Inventário - Registro H010 montados para a Data Base 30/11/2015")
-                .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-            EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-            EXPECT_FALSE(janela->ArquivoGerado);
-            EXPECT_EQ(l.dir.arquivos(), std::vector<std::string>{});
+            // base date, so the run builds them from the system's stock, which holds nothing.
+            (*l.dialogs).answer(mrOk, "Processamento Concluído!");
+            janela->B_ImprimeClick();
+            EXPECT_TRUE(janela->ArquivoGerado);
+            EXPECT_EQ(janela->EditorInventario->cxGridInventario->rowCount(), 0);
+            const ArquivoEFD arq = LeArquivoEFD(l.dir / "efd.txt", "009");
+            ASSERT_EQ(arq.Registros("H005").size(), 1u);
+            EXPECT_EQ(arq.Registros("H005").at(0).Campo("VL_INV"), "0,00");
+            EXPECT_TRUE(arq.Registros("H010").empty());
         }
         if (c.versao == "008") {
             janela->chkRegistroH010->setChecked(true);

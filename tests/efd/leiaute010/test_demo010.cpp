@@ -25,10 +25,10 @@ TEST(EfdDemo010, TheNovemberFilesOf2016To2019ThroughTheLaunch) {
         std::string leiaute, peca;
         int ano;
     };
-    const Caso casos[] = {{"010", "55-efd-010.script", 2016},
-                          {"011", "56-efd-011.script", 2017},
-                          {"012", "57-efd-012.script", 2018},
-                          {"013", "58-efd-013.script", 2019}};
+    const Caso casos[] = {{"010", "47-efd-010.script", 2016},
+                          {"011", "50-efd-011.script", 2017},
+                          {"012", "54-efd-012.script", 2018},
+                          {"013", "57-efd-013.script", 2019}};
     for (const auto& c : casos)
         fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / c.peca, dir / "pecas" / c.peca);
     const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();

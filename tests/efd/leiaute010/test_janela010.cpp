@@ -1,7 +1,6 @@
-// The "010" window TF_ExportacaoEFD218: its caption and size, the "010" file through the launch's
-// entry "EFD:010", the failure path (a refused run: its message, then the run's, no file, "not
-// generated" to the launch), and the inventory rebuild, which replaces the stored lines of its own
-// base date only; the windows of "011" to "013" over their rows.
+// The "010" window TF_ExportacaoEFD218: the failure path (a refused run: its message, then the
+// run's, no file, "not generated" to the launch) and the inventory rebuild, which replaces the
+// stored lines of its own base date only. (Its launch, as every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/current/tf_exportacaoefd218.h"
@@ -61,29 +60,6 @@ protected:
     TParametrosGeracao parametros;
 };
 
-TEST_F(JanelaEFD010, LaunchOpensTheWindowOfLayout010AndWritesItsFile) {
-    const TGerador* gerador = ProcuraGerador("EFD:010");
-    ASSERT_NE(gerador, nullptr);
-    dialogs().answer(mrOk, "Processamento Concluído!");
-    std::string caption;
-    int largura = 0;
-    whenModalShown([&](Form& janela) {
-        auto& w = dynamic_cast<TF_ExportacaoEFD218&>(janela);
-        caption = w.caption();
-        largura = w.clientWidth();
-        w.B_Imprime->click();
-        w.close();
-    });
-    EXPECT_EQ((*gerador)(parametros), TResultadoGeracao::Gerado);
-    application().processMessages();
-    EXPECT_EQ(caption, "Escrituração Fiscal Digital - V. 2.0.18");
-    EXPECT_EQ(largura, 957);
-    const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", "010");
-    EXPECT_EQ(VerificaArquivoEFD(a, "010"), std::vector<std::string>{});
-    EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), "010");
-    EXPECT_EQ(a.Linhas.front().Campo("DT_INI"), "01112016");
-}
-
 TEST_F(JanelaEFD010, RefusedRunWritesNoFileAndReportsNotGenerated) {
     // A company's postal code without a city: 0000 cannot be written.
     f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999'");
@@ -137,45 +113,6 @@ TEST_F(JanelaEFD010, InventoryRebuildKeepsTheLinesOfAnotherBaseDate) {
     EXPECT_TRUE(existe(500));
     EXPECT_FALSE(existe(501));
     w->free();
-}
-
-// The windows of "011" to "013" through their launch entries, each writing its code's file.
-TEST_F(JanelaEFD010, LaunchOpensTheWindowsOf011To013) {
-    struct Caso {
-        std::string leiaute, legenda;
-        int ano;
-    };
-    const Caso casos[] = {{"011", "Escrituração Fiscal Digital - V. 2.0.19", 2017},
-                          {"012", "Escrituração Fiscal Digital - V. 2.0.21", 2018},
-                          {"013", "Escrituração Fiscal Digital - V. 3.0.1", 2019}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.leiaute);
-        const auto id = f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11});
-        const TGerador* gerador = ProcuraGerador("EFD:" + c.leiaute);
-        ASSERT_NE(gerador, nullptr);
-        TParametrosGeracao q = parametros;
-        q.IdApuracaoIcms = static_cast<int>(id);
-        q.DataInicial = DateTime::fromCivil(c.ano, 11, 1);
-        q.DataFinal = DateTime::fromCivil(c.ano, 11, 30);
-        q.Versao = c.leiaute;
-        q.CaminhoArquivo = (dir / ("efd-" + c.leiaute + ".txt")).string();
-        dialogs().answer(mrOk, "Processamento Concluído!");
-        std::string caption;
-        whenModalShown([&](Form& janela) {
-            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
-            caption = w.caption();
-            w.B_Imprime->click();
-            w.close();
-        });
-        EXPECT_EQ((*gerador)(q), TResultadoGeracao::Gerado);
-        application().processMessages();
-        EXPECT_EQ(caption, c.legenda);
-        const ArquivoEFD a = LeArquivoEFD(dir / ("efd-" + c.leiaute + ".txt"), c.leiaute);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
-        EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), c.leiaute);
-        EXPECT_EQ(a.Linhas.front().Campo("DT_INI"), "0111" + std::to_string(c.ano));
-        clearModalActions();
-    }
 }
 
 } // namespace

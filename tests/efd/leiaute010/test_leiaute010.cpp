@@ -39,58 +39,6 @@ ArquivoEFD Gera010(platform::db::Connection& c, int empresa, long long apuracao,
     return a;
 }
 
-TEST(EfdLeiaute010, ProfileRowsOf010To013) {
-    struct Caso {
-        std::string leiaute, janela, legenda;
-        std::vector<std::string> pastas;
-        std::size_t omitidos;
-    };
-    const Caso casos[] = {
-        {"010",
-         "TF_ExportacaoEFD218",
-         "Escrituração Fiscal Digital - V. 2.0.18",
-         {"010", "010-011", "010-012", "010-013", "017", "018"},
-         14},
-        {"011",
-         "TF_ExportacaoEFD219",
-         "Escrituração Fiscal Digital - V. 2.0.19",
-         {"011", "010-011", "010-012", "010-013", "017", "018"},
-         12},
-        {"012",
-         "TF_ExportacaoEFD221",
-         "Escrituração Fiscal Digital - V. 2.0.21",
-         {"012", "010-012", "010-013", "017", "018"},
-         12},
-        {"013",
-         "TF_ExportacaoEFD301",
-         "Escrituração Fiscal Digital - V. 3.0.1",
-         {"013", "010-013", "017", "018"},
-         5},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.leiaute);
-        const efd::TPerfilEFD& p = efd::PerfilEFD(c.leiaute);
-        EXPECT_EQ(p.CodVer, c.leiaute);
-        EXPECT_EQ(p.Janela, c.janela);
-        EXPECT_EQ(p.Gerador, "EFD:" + c.leiaute);
-        EXPECT_EQ(p.Legenda, c.legenda);
-        EXPECT_EQ(p.Pastas, c.pastas);
-        EXPECT_EQ(p.Escopo, efd::TEscopoEmpresas::Empresa);
-        EXPECT_EQ(p.Omitidos.size(), c.omitidos);
-        // Every register of the plan that the code's table lacks is omitted.
-        for (const auto& linha : efd::Manifesto(p)) {
-            const std::string reg = linha.substr(linha.find_first_not_of(' '), 4);
-            if (!efd::TLeiaute::DoCodigo(c.leiaute).Registro(reg)) {
-                EXPECT_EQ(p.Omitidos.count(reg), 1u) << reg;
-            }
-        }
-        // The block K model of "010" to "013": no K010, no reprocessing, no joint production.
-        for (const auto& linha : efd::Manifesto(p))
-            for (const char* reg : {"K010", "K260", "K290", "K300"})
-                EXPECT_EQ(linha.find(reg), std::string::npos) << linha;
-    }
-}
-
 // A month of November 2016: an incoming model-01 note with its items, an own NF-e (C100 and C190
 // only), card sales of the point of sale, and a document of the establishment's other company
 // code, which the "010" file (one company) leaves out and the "018" run (the establishment group)

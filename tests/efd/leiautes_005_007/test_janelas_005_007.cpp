@@ -1,6 +1,6 @@
 // The windows of layouts "005" (TF_ExportacaoEFD204B), "006" (TF_ExportacaoEFD209B) and "007"
-// (TF_ExportacaoEFD211): what each shows, the launch's entries opening them and writing their
-// files, and the failure path of a run.
+// (TF_ExportacaoEFD211): the failure path of a run. (What each shows and its launch, as every row's:
+// test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/current/tf_exportacaoefd204b.h"
@@ -70,56 +70,6 @@ protected:
     int empresa = 0;
     TempDir dir;
 };
-
-// The launch opens the code's window; the window shows the options of its layout; "&Gerar
-// Arquivo" writes the code's file.
-TEST_F(JanelasEFD005a007, LaunchOpensEachCodesWindowAndWritesItsFile) {
-    RegistraGeradoresEFD();
-    for (const auto& c : kCasos) {
-        SCOPED_TRACE(c.leiaute);
-        const auto caminho = dir / ("efd-" + c.leiaute + ".txt");
-        const TGerador* gerador = ProcuraGerador("EFD:" + c.leiaute);
-        ASSERT_NE(gerador, nullptr);
-        std::string caption, nome;
-        int largura = 0;
-        bool contaVisivel = true, inativosVisivel = true, avaliacaoVisivel = false, avaliacaoAntes = true;
-        std::string base;
-        dialogs().answer(mrOk, "Processamento Concluído!");
-        whenModalShown([&](Form& janela) {
-            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
-            caption = w.caption();
-            nome = w.name();
-            largura = w.clientWidth();
-            contaVisivel = w.DBEdtConta->isVisibleTo(&w) || w.b_conta_contabil->isVisibleTo(&w);
-            avaliacaoAntes = w.cxRadioGroup2ValorUnitario->isVisibleTo(&w);
-            w.CheckBox2->setChecked(true);
-            base = w.cxdDataBase->text();
-            inativosVisivel = w.chkItensInativos->isVisibleTo(&w);
-            avaliacaoVisivel = w.cxRadioGroup2ValorUnitario->isVisibleTo(&w);
-            w.CheckBox2->setChecked(false);
-            w.B_Imprime->click();
-            w.close();
-        });
-        EXPECT_EQ((*gerador)(Parametros(c, caminho.string())), TResultadoGeracao::Gerado);
-        application().processMessages();
-        EXPECT_EQ(caption, c.legenda);
-        EXPECT_EQ(nome, "F_" + c.janela.substr(3));
-        EXPECT_EQ(largura, 835);
-        EXPECT_FALSE(contaVisivel);
-        EXPECT_FALSE(inativosVisivel);
-        EXPECT_FALSE(avaliacaoAntes);
-        EXPECT_EQ(avaliacaoVisivel, c.avaliacao);
-        EXPECT_EQ(base, platform::formatDate(platform::lastDayOfMonth(DateTime::fromCivil(c.ano, c.mes, 1)),
-                                             "DD/MM/YYYY", platform::NlsSettings{}));
-        const ArquivoEFD a = LeArquivoEFD(caminho, c.leiaute);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.leiaute), std::vector<std::string>{});
-        EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), c.leiaute);
-    }
-    // The globals are released with the windows.
-    EXPECT_EQ(F_ExportacaoEFD204B, nullptr);
-    EXPECT_EQ(F_ExportacaoEFD209B, nullptr);
-    EXPECT_EQ(F_ExportacaoEFD211, nullptr);
-}
 
 // A refused run (no accountant's configuration) and a failed one (a path that cannot be written):
 // the messages, "not generated" to the launch, the earlier file kept.

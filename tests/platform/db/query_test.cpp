@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "helpers.h"
 
 using namespace platform::db;
@@ -505,6 +507,76 @@ TEST_F(QueryTest, DualWithoutRowsKeepsInsertedRowsInMemory) {
     EXPECT_EQ(q.fieldByName("CAMPO").asString(), "CODIGO");
     q.next();
     EXPECT_EQ(q.fieldByName("CAMPO").asString(), "NOME");
+    EXPECT_EQ(q.rowsAffected(), 0); // texts that do nothing change no row
+}
+
+// The rows a write changed, read after applyUpdates (summed over the rows it wrote) and after a
+// post or delete written at once: a row another session deleted or changed (the statement keys
+// the old values) counts 0, so the caller can tell the user instead of taking it as saved.
+TEST_F(QueryTest, RowsAffectedCountsWhatTheUpdateStatementsChanged) {
+    struct Caso {
+        const char* nome;
+        bool cached;
+        const char* antes; // what another session does after the query opened ("" nothing)
+        std::function<void(Query&)> escreve;
+        std::int64_t linhas;
+        const char* tabela;
+    };
+    const auto altera = [](Query& q) {
+        q.first();
+        q.fieldByName("DESCRICAO").setAsString("UM");
+        q.post();
+    };
+    const auto exclui = [](Query& q) {
+        q.first();
+        q.deleteRecord();
+    };
+    const std::vector<Caso> casos = {
+        {"change", true, "", altera, 1, "1|UM|1,5\n2|dois|2\n3|Três|"},
+        {"change of a deleted row", true, "DELETE FROM OBRIX_FIS.HIST WHERE ID = 1", altera, 0,
+         "2|dois|2\n3|Três|"},
+        {"change of a changed row", true, "UPDATE OBRIX_FIS.HIST SET DESCRICAO = 'outro' WHERE ID = 1",
+         altera, 0, "1|outro|1,5\n2|dois|2\n3|Três|"},
+        {"delete of a deleted row", true, "DELETE FROM OBRIX_FIS.HIST WHERE ID = 1", exclui, 0,
+         "2|dois|2\n3|Três|"},
+        {"two rows summed", true, "",
+         [](Query& q) {
+             q.first();
+             q.fieldByName("VALOR").setAsString("9");
+             q.post();
+             q.next();
+             q.deleteRecord();
+         },
+         2, "1|um|9\n3|Três|"},
+        {"change written at once", false, "", altera, 1, "1|UM|1,5\n2|dois|2\n3|Três|"},
+        {"change of a deleted row written at once", false, "DELETE FROM OBRIX_FIS.HIST WHERE ID = 1", altera,
+         0, "2|dois|2\n3|Três|"},
+        {"delete written at once", false, "", exclui, 1, "2|dois|2\n3|Três|"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        c->execute("DELETE FROM OBRIX_FIS.HIST");
+        c->executeScript("INSERT INTO OBRIX_FIS.HIST VALUES (1, 'um', 1.5, NULL);\n"
+                         "INSERT INTO OBRIX_FIS.HIST VALUES (2, 'dois', 2, NULL);\n"
+                         "INSERT INTO OBRIX_FIS.HIST VALUES (3, 'Três', NULL, NULL);\n");
+        Query q;
+        UpdateSql u;
+        editable(q, u, caso.cached);
+        // The old values are part of the key of a change, as an editor that must not overwrite
+        // another session's change writes it.
+        u.modifySql().setText("UPDATE OBRIX_FIS.HIST SET DESCRICAO = :DESCRICAO, VALOR = :VALOR WHERE ID = "
+                              ":OLD_ID AND DESCRICAO = :OLD_DESCRICAO");
+        if (*caso.antes) c->execute(caso.antes);
+        caso.escreve(q);
+        if (caso.cached) {
+            c->startTransaction();
+            q.applyUpdates();
+            c->commit();
+            q.commitUpdates();
+        }
+        EXPECT_EQ(q.rowsAffected(), caso.linhas);
+        EXPECT_EQ(table(), caso.tabela);
+    }
 }
 
 } // namespace

@@ -221,3 +221,32 @@ TEST_F(DataTest, GridAlignsAmountsSumsWithoutDriftAndFormatsDates) {
         q->fieldByName("NASCIMENTO").setDisplayFormat("");
     }
 }
+
+// A number kept for its digits (the accountant's CPF) shows through an edit mask, zeros first;
+// a number format and a date keep theirs.
+TEST_F(DataTest, ANumberShowsThroughAnEditMaskWithItsLeadingZeros) {
+    auto* cpf = new DBEdit(form, "edtCpf");
+    cpf->setBounds(300, 40, 120, 22);
+    cpf->setDataSource(form->DS_Pessoa);
+    cpf->setDataField("VALOR");
+    showActive();
+    struct Caso {
+        const char* valor;
+        const char* formato;
+        const char* texto;
+    } casos[] = {
+        {"25836914750", "999.999.999-99;0;_", "258.369.147-50"},
+        {"1234567890", "999.999.999-99;0;_", "012.345.678-90"},
+        {"1234567890", "#,##0", "1.234.567.890"},
+        {"1234567890", "000", "1234567890"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.formato);
+        conn->execute(std::string("UPDATE OBRIX.PESSOA SET VALOR = ") + c.valor + " WHERE ID = 1");
+        q->close();
+        q->open();
+        q->fieldByName("VALOR").setDisplayFormat(c.formato);
+        EXPECT_EQ(q->fieldByName("VALOR").displayText(), c.texto);
+        EXPECT_EQ(cpf->text(), c.texto);
+    }
+}

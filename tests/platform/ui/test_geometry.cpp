@@ -2,6 +2,7 @@
 // columns in the proportions of their set widths, windows never smaller than their contents.
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -149,5 +150,29 @@ TEST_F(DataTest, AWindowOpensNoSmallerThanItsContents) {
     f->show();
     application().processMessages();
     EXPECT_EQ(f->size(), QSize(400, 300));
+    f->free();
+}
+
+// A page shown again takes its place on the strip, also when a page set to the state it already
+// had follows it (a window reused for a company of another state: DIME shown, DMA kept hidden).
+TEST(Geometry, APageShownAgainHasItsPlaceOnTheStrip) {
+    auto* f = Form::create<Form>(nullptr, "F_Abas");
+    f->setClientSize(500, 200);
+    auto* pages = new PageControl(f, "PgcArquivos");
+    pages->setBounds(0, 0, 480, 150);
+    std::vector<TabSheet*> abas;
+    for (const char* t : {"EFD", "Sintegra", "GIA", "DMA", "DIME", "PGVAT", "DIEF"})
+        abas.push_back(new TabSheet(pages, std::string("Tab") + t, t));
+    abas[3]->setTabVisible(false);
+    abas[4]->setTabVisible(false);
+    f->show();
+    application().processMessages();
+    abas[4]->setTabVisible(true);  // DIME
+    abas[3]->setTabVisible(false); // DMA, already hidden
+    application().processMessages();
+    QTabBar* barra = pages->tabBar();
+    EXPECT_FALSE(barra->tabRect(4).isEmpty());
+    EXPECT_TRUE(barra->rect().contains(barra->tabRect(4)));
+    EXPECT_GT(barra->tabRect(5).left(), barra->tabRect(4).left()); // PGVAT after DIME
     f->free();
 }

@@ -1,10 +1,11 @@
 /* Q_Registro0200 of the first generation: each item an item line names (C170), each item of the
-   inventory's lines (the products of key 10, the materials of key 6) and, when the layout writes
-   1400 (:escreve_1400), each item of its municipal values (the producers' items, the freight
+   inventory's lines (the products of :chave_produtos, the materials of :chave_materiais) and, when the layout
+   writes 1400 (:escreve_1400), each item of its municipal values (the producers' items, the freight
    service "SERVICO TRANSPORTE"), once, by its code: the product code, else "M" and the material
    code. ALIQ_ICMS is the material's internal rate. An item of a type that requires an NCM and has
-   none is written with a blank COD_NCM and SEM_NCM 1: the run lists it (key 8 by its material,
-   CODIGO_MATERIAL; key 9 by the note's description, DESCRICAO_ITEM, when it has no material). */
+   none is written with a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm by its material,
+   CODIGO_MATERIAL; :chave_descricoes_sem_ncm by the note's description, DESCRICAO_ITEM, when it has no
+   material). */
 SELECT '0200' REG,
        X.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, X.DESCRICAO)))), 1, 250) DESCR_ITEM,
@@ -31,7 +32,7 @@ SELECT '0200' REG,
                        I.CODIGO_PRODUTO, I.DESCRICAO, I.UNIDADE_MEDIDA UNIDADE, I.NCM, NULL TIPO_ITEM, NULL COD_GEN
                   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                    AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1 AND N.EFD_REGISTROC170 = 1
                    AND N.COD_SIT_NOTA NOT IN ('02', '04')
@@ -42,18 +43,18 @@ SELECT '0200' REG,
                 SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL, NULL,
                        NULL
                   FROM OBRIX_VEN.PRODUTO P
-                 WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 10)
+                 WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_produtos)
                 UNION ALL
                 SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL,
                        NULL, NULL
                   FROM OBRIX_MAT.MATERIAL M
-                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)
+                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_materiais)
                 UNION ALL
                 SELECT V.COD_ITEM, V.CODIGO_MATERIAL, V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM,
                        V.TIPO_ITEM, V.COD_GEN
                   FROM OBRIX_FIS.V_EFD_VALOR_1400_PRIMEIRA V
                  WHERE :escreve_1400 = 1
-                   AND V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1) Y
          GROUP BY Y.COD_ITEM) X
   LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = X.CODIGO_MATERIAL

@@ -1,6 +1,7 @@
 /* Q_RegistroC190 of the first generation: the analytic lines of a note (:id_nota_fiscal), one per
    CST, CFOP and ICMS rate. VL_OPR is the items' accounting value (goods, freight, insurance,
-   other expenses, ST and IPI once, less the discount). */
+   other expenses, ST and IPI once, less the discount). Layout "002" reads this statement too: its
+   C190 ends with VL_IPI, so the file takes the fields its table has and COD_OBS is not written. */
 SELECT 'C190' REG,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,

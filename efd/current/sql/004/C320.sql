@@ -4,7 +4,9 @@
    note adds nothing. VL_OPR is the items' accounting value. ID_NOTA_FISCAL: the highest note of
    the group with a text of additional information (none: empty), for the observations of block 0;
    CST_ICMS, CFOP and ALIQ, with the C300 line's
-   SERIE, DIA, NUM_INI and NUM_FIN, are read by C321. */
+   SERIE, DIA, NUM_INI and NUM_FIN, are read by C321. With :analiticas_com_cod_obs naming C320 (the row's
+   AnaliticasComObservacao: "003" and "002") COD_OBS is the code under which 0460 lists the note's text (its
+   id's last six digits, zero-padded, as 0450 and 0460 write them); otherwise blank. */
 SELECT 'C320' REG,
        X.CST_ICMS,
        X.CFOP,
@@ -13,7 +15,8 @@ SELECT 'C320' REG,
        REPLACE(TO_CHAR(TRUNC(X.BC, 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(X.ICMS, 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
        REPLACE(TO_CHAR(TRUNC(X.RED, 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
-       ' ' COD_OBS,
+       CASE WHEN ' ' || :analiticas_com_cod_obs || ' ' LIKE '% C320 %' AND X.ID_NOTA_FISCAL IS NOT NULL
+            THEN LPAD(TO_CHAR(MOD(X.ID_NOTA_FISCAL, 1000000)), 6, '0') ELSE ' ' END COD_OBS,
        X.ALIQ,
        X.ID_NOTA_FISCAL,
        :serie SERIE,
@@ -30,7 +33,7 @@ SELECT 'C320' REG,
                MAX(CASE WHEN TRIM(N.OBSERVACOES) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND N.TIPO_DOCUMENTO = 1
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND TRUNC(N.DATA_EMISSAO) = :dia

@@ -2,7 +2,9 @@
    (:id_nota_fiscal), one per CST, CFOP and ICMS rate of its in-state sale items (CFOP 5, a
    value), when its order category takes C390. VL_OPR is the items' accounting value.
    ID_NOTA_FISCAL: the note when it has a text of additional information (else empty), for the
-   observations of block 0. */
+   observations of block 0. With :analiticas_com_cod_obs naming C390 (the row's AnaliticasComObservacao:
+   "003") COD_OBS is the code under which 0460 lists the note's text (its id's last six digits, zero-padded,
+   as 0450 and 0460 write them); otherwise blank. */
 SELECT 'C390' REG,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,
@@ -11,7 +13,8 @@ SELECT 'C390' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
-       ' ' COD_OBS,
+       CASE WHEN ' ' || :analiticas_com_cod_obs || ' ' LIKE '% C390 %' AND MAX(TRIM(N.OBSERVACOES)) IS NOT NULL
+            THEN LPAD(TO_CHAR(MOD(MAX(N.ID_NOTA_FISCAL), 1000000)), 6, '0') ELSE ' ' END COD_OBS,
        MAX(CASE WHEN TRIM(N.OBSERVACOES) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL

@@ -1,6 +1,8 @@
 /* Q_RegistroC490 of the first generation: the analytic lines of one Z reduction (:id_reducao_z)
    per CST, CFOP and ICMS rate, from its valid sales whose order category takes C400. VL_OPR is
-   the items' accounting value, rounded per item. */
+   the items' accounting value, rounded per item. A statement of its own: the first generation's
+   sales come from its own row source (OBRIX_FIS.V_EFD_VENDA_C400_PRIMEIRA, by the order category's
+   switch), not from the later codes' register of the sale. */
 SELECT 'C490' REG,
        X.CST_ICMS,
        X.CFOP,

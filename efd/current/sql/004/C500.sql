@@ -2,7 +2,9 @@
    29) of the run's companies and period whose category belongs to the fiscal books and takes
    C500. COD_CONS is the company's class of consumption (04 industrial for an establishment
    without a preponderant activity, else 01 commercial); the connection and voltage group of an
-   electricity bill when it has them. A cancelled bill keeps REG to NUM_DOC only. */
+   electricity bill when it has them. A cancelled bill keeps REG to NUM_DOC only. Layout "002"
+   reads this statement too: its C500 ends with VL_COFINS (no connection type and voltage group),
+   so the file takes the fields its table has. */
 SELECT 'C500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -41,7 +43,7 @@ SELECT 'C500' REG,
        N.CANCELADA
   FROM (SELECT V.*, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
-         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROC500 = 1

@@ -3,7 +3,10 @@
    books and takes D500: the services taken (incoming) and, for an establishment outside profile
    B, the services rendered (outgoing; profile B books those in D600). A cancelled document keeps
    REG to DT_DOC only. COD_INF is the code under which 0450 lists the document's text, when its
-   category takes 0450. ID_NOTA_FISCAL and CANCELADA are read by the children. */
+   category takes 0450, or with :d500_cod_inf_sem_0450 1 (the row's CodInfD500SemRegistro0450: "003"
+   and "002") whenever the document has a text. Layout "002" reads this statement too: its D500
+   ends with COD_CTA, so the file takes the fields its table has. ID_NOTA_FISCAL and CANCELADA are
+   read by the children. */
 SELECT 'D500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -24,7 +27,8 @@ SELECT 'D500' REG,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DA,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.BASE_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_BC_ICMS,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_ICMS,
-       CASE WHEN N.CANCELADA = 0 AND TRIM(N.OBSERVACOES) IS NOT NULL AND N.EFD_REGISTRO0450 = 1
+       CASE WHEN N.CANCELADA = 0 AND TRIM(N.OBSERVACOES) IS NOT NULL
+                 AND (N.EFD_REGISTRO0450 = 1 OR :d500_cod_inf_sem_0450 = 1)
             THEN LPAD(TO_CHAR(MOD(N.ID_NOTA_FISCAL, 1000000)), 6, '0') ELSE ' ' END COD_INF,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_PIS,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_COFINS,
@@ -34,7 +38,7 @@ SELECT 'D500' REG,
        N.CANCELADA
   FROM (SELECT V.*, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 V
-         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROD500 = 1

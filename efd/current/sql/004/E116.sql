@@ -1,6 +1,8 @@
 /* Q_RegistroE116 of the first generation: the ICMS to pay of the principal assessment
    (:id_apuracao_principal), when something is due, with its obligation code (default "000", own
-   operations), due date and revenue code; MES_REF the period's month. */
+   operations), due date and revenue code; MES_REF the period's month. Layouts "003" and "002" read
+   this statement too: their E116 ends with TXT_COMPL, so the file takes the fields their table has
+   and MES_REF is not written. */
 SELECT 'E116' REG,
        NVL(TRIM(T.CODIGO_OBRIGACAO), '000') COD_OR,
        REPLACE(TO_CHAR(TRUNC(A.IMPOSTO_RECOLHER, 2), 'FM9999999999999990.00'), '.', ',') VL_OR,

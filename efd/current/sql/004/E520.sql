@@ -23,7 +23,7 @@ SELECT 'E520' REG,
           LEFT JOIN (SELECT J.CFOP, J.VLR_IPI_ITEM
                        FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                        JOIN OBRIX_NFE.ITEM_NOTA J ON J.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-                      WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                      WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                         AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                         AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1
                         AND N.COD_SIT_NOTA NOT IN ('02', '04')

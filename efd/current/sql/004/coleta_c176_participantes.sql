@@ -1,9 +1,9 @@
-/* The collection pass of the first generation: the suppliers of the last entries that C176 names (key 13)
-   under the item lines of the outgoing notes of model 01, 1B or 04, so that 0150 lists them: per
-   item, the company's latest incoming note in the books up to the exit's date with the same
+/* The collection pass of the first generation: the suppliers of the last entries that C176 names
+   (:chave_participantes) under the item lines of the outgoing notes of model 01, 1B or 04, so that 0150 lists
+   them: per item, the company's latest incoming note in the books up to the exit's date with the same
    material and an ST base. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
-SELECT DISTINCT 13, X.ID_ENTIDADE
+SELECT DISTINCT :chave_participantes, X.ID_ENTIDADE
   FROM (SELECT E.ID_ENTIDADE,
                ROW_NUMBER() OVER (PARTITION BY S.ID_ITEM_NOTA
                                   ORDER BY E.DATA_EFD DESC, E.ID_NOTA_FISCAL DESC, EI.ID_ITEM_NOTA DESC) ORDEM
@@ -12,7 +12,7 @@ SELECT DISTINCT 13, X.ID_ENTIDADE
           JOIN OBRIX_NFE.ITEM_NOTA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
           JOIN OBRIX_NFE.ITEM_NOTA EI ON EI.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND EI.TIPO_DOCUMENTO = 0
           JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA E ON E.ID_NOTA_FISCAL = EI.ID_NOTA_FISCAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND N.TIPO_DOCUMENTO = 1
            AND N.LIVRO_FISCAL = 1

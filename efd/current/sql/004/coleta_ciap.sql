@@ -1,9 +1,9 @@
-/* What block G names of the fixed assets of the period (key 4): the suppliers of their entry
+/* What block G names of the fixed assets of the period (:chave_bens): the suppliers of their entry
    notes (G130) and the items of those notes (G140), for block 0 to list them in 0150, 0190 and
    0200. */
 SELECT DISTINCT N.ID_ENTIDADE, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL
   FROM OBRIX_FIS.BEM B
   JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS N ON N.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND I.ID_ITEM_NOTA = N.ID_ITEM_NOTA
- WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
+ WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
    AND N.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')

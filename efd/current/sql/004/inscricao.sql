@@ -1,10 +1,10 @@
 /* Q_Inscricao of the first generation: the inconsistencies its run found, one section per kind,
-   grouped with a count: the participants whose state registration failed the check (key 7), the
-   materials without NCM (key 8), the items without material and NCM of the period's notes by
-   their description (key 9; each item once) and the fiscal-printer notes whose series has no equipment (key
-   12, "004" only: "003" empties it and fills nothing) and the company whose inventory lines
-   (H010) were written without the account COD_CTA requires (key 20). Only the keys these layouts' runs empty
-   are read. */
+   grouped with a count: the participants whose state registration failed the check
+   (:chave_inscricoes_invalidas), the materials without NCM (:chave_itens_sem_ncm), the items without material
+   and NCM of the period's notes by their description (:chave_descricoes_sem_ncm; each item once) and the
+   fiscal-printer notes whose series has no equipment (:chave_series_ecf, "004" only: "003" empties it and
+   fills nothing) and the company whose inventory lines (H010) were written without the account COD_CTA
+   requires (:chave_inventario_sem_conta). Only the keys these layouts' runs empty are read. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -12,31 +12,31 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                NVL(E.CODIGO_ENTIDADE, TO_CHAR(E.ID_ENTIDADE)) CODIGO, E.NOME NOME,
                E.INSCRICAO_ESTADUAL RG_INSCRICAO, E.UF UF
           FROM OBRIX_VEN.ENTIDADE E
-         WHERE E.ID_ENTIDADE IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 7)
+         WHERE E.ID_ENTIDADE IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inscricoes_invalidas)
         UNION ALL
         SELECT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
                TO_CHAR(M.CODIGO_MATERIAL), M.NOME, ' ', ' '
           FROM OBRIX_MAT.MATERIAL M
-         WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 8)
+         WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_itens_sem_ncm)
         UNION ALL
         SELECT DISTINCT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
                NVL(TO_CHAR(I.CODIGO_MATERIAL), I.CODIGO_PRODUTO), I.DESCRICAO, ' ', ' '
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
-           AND I.DESCRICAO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 9)
+           AND I.DESCRICAO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_descricoes_sem_ncm)
            AND SUBSTR(OBRIX.SO_NUMERO(I.NCM), 1, 8) IS NULL
         UNION ALL
         SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
                'Número Nota Saída', 'Serie Nota ', ' ', ' ', N.DOCUMENTO, N.SERIE, ' ', ' '
           FROM OBRIX_MAT.NOTA_SAIDA S
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
-         WHERE S.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 12)
+         WHERE S.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_series_ecf)
         UNION ALL
         SELECT 'Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório)', 'Empresa',
                'Razão Social', ' ', 'UF', TO_CHAR(EM.CODIGO_EMPRESA), EM.RAZAO_SOCIAL, ' ', EM.UF
           FROM OBRIX_FIS.EMPRESA EM
-         WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 20))
+         WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta))
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -1,7 +1,7 @@
 /* Q_Inscricao_0150 of the first generation: one candidate per participant that a written line
    names, ordered by participant id: the partners of the notes of C100, the bills of C500 and the
    transport documents of D100 (by their categories' switches; a cancelled or denied note names
-   none) and the holders of the inventory's lines (key 13). COD_PART is the entity id; IE is the
+   none) and the holders of the inventory's lines (:chave_participantes). COD_PART is the entity id; IE is the
    entity's registration for a legal person (blank when exempt), and the run checks it before it
    goes into the 0150 work table. ORIGEM "FE" marks a partner known only from notes of the entry
    form (or the inventory), whose registration is taken as it is. */
@@ -27,12 +27,12 @@ SELECT E.ID_ENTIDADE COD_PART,
   FROM (SELECT P.ID_ENTIDADE, MIN(P.ORIGEM) ORIGEM
           FROM (SELECT K.NUMERO ID_ENTIDADE, 'FE' ORIGEM
                   FROM OBRIX.CLAUSULA_IN K
-                 WHERE K.CHAVE = 13 AND K.NUMERO IS NOT NULL
+                 WHERE K.CHAVE = :chave_participantes AND K.NUMERO IS NOT NULL
                 UNION ALL
                 SELECT N.ID_ENTIDADE, NVL(NE.ORIGEM, '-') ORIGEM
                   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                   LEFT JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 0
-                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                    AND N.LIVRO_FISCAL = 1
                    AND N.COD_SIT_NOTA NOT IN ('02', '04')

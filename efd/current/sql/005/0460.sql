@@ -8,7 +8,7 @@ SELECT '0460' REG,
  WHERE TRIM(O.DESCRICAO) IS NOT NULL
    AND O.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL
                               FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-                             WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                             WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
                                AND D.REGISTRO_EFD = 'C100')
  ORDER BY O.ID_OBSERVACAO_LIVRO

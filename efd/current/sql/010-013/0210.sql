@@ -1,9 +1,10 @@
-/* Q_Registro0210 (layouts "010" to "015"; "014" and "015" read it after their own chain): the composition of one product item of 0200
-   (:cod_item) when the period writes the complete block K (GERA_BLOCO_K 1, BLOCO_K_COMPLETO 0):
-   each material of the product's technical sheet with its quantity per unit of the product (the
-   line's quantity over the product's weight when the product is kept in a unit other than the
+/* Q_Registro0210 (layouts "010" to "015"; "014" and "015" read it after their own chain): the composition of
+   one product item of 0200 (:cod_item) when the period writes the complete block K (GERA_BLOCO_K 1,
+   BLOCO_K_COMPLETO 0): each material of the product's technical sheet with its quantity per unit of the
+   product (the line's quantity over the product's weight when the product is kept in a unit other than the
    material's and has a weight), the loss 0. CODIGO_MATERIAL is read by block 0's pass, not
-   written. */
+   written. Only with the complete block K, as the guide gives 0210 (when
+   K230/K235 or K250/K255 exist; "valid until 31/12/2021", so "016" and later have none). */
 SELECT '0210' REG,
        SUBSTR('M' || TO_CHAR(M.CODIGO_MATERIAL), 1, 60) COD_ITEM_COMP,
        REPLACE(TO_CHAR(SUM(CASE WHEN NVL(P.UNIDADE_MEDIDA, ' ') <> NVL(M.UNIDADE_MEDIDA, ' ')

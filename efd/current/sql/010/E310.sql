@@ -2,7 +2,9 @@
    assessments of one state (:id_apuracao_icms, :uf) in one row of fourteen fields, the fund's
    debits and credits beside the DIFAL's and one balance for both (Guia Prático 2.0.19); with
    :id_apuracao_icms 0 the row of a state without movement (IND_MOV_DIFAL 0, every amount zero).
-   Balances are never written below zero. */
+   Balances are never written below zero. A statement of its own, not a switch of the "018" one:
+   its fields are other fields (one balance of fourteen fields where the later table keeps the
+   DIFAL and the fund apart in twenty-two). */
 SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL IND_MOV_DIFAL,
        REPLACE(TO_CHAR(TRUNC(X.D_SLD_ANT + X.F_SLD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CRED_ANT_DIFAL,
        REPLACE(TO_CHAR(TRUNC(X.D_TOT_DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS_DIFAL,

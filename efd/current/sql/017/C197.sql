@@ -2,7 +2,10 @@
    carries them (:gera_c197 = 1, the document's first observation): rate differential, FUNDERSUL,
    presumed credit and relieved ICMS (of the outgoing items whatever the company's C197 switch).
    No CAT 66 adjustment. Amounts cut to 2 decimals. The parts are joined by UNION ALL: two equal
-   item lines are two C197 lines. */
+   item lines are two C197 lines. A statement of its own, not a switch of the "018" one: "017" and the codes
+   before it know no CAT 66 adjustment of an observation (NOTA_FISCAL_AJUSTE "PC"), so their C195 line names
+   no observation and this statement reads the document alone, the relieved ICMS of the outgoing items
+   whatever the company's C197 switch. */
 SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
        REPLACE(TO_CHAR(TRUNC(NVL(X.BC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(NVL(X.ALIQ, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,

@@ -1,6 +1,8 @@
 /* Q_RegistroD197: the adjustments of one D195 line (:id_nota_fiscal), only where the D195 line
    carries them (:gera_d197 = 1): the document's rate differential and FUNDERSUL once, after its
-   first observation. Amounts cut to 2 decimals. */
+   first observation. Amounts cut to 2 decimals. A statement of its own, not a switch of the "018" one: "017"
+   and the codes before it know no CAT 66 adjustment of an observation (NOTA_FISCAL_AJUSTE "PC"), so their
+   D195 line names no observation (017/D195) and this statement reads the document alone. */
 SELECT 'D197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
        REPLACE(TO_CHAR(TRUNC(NVL(X.BC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(NVL(X.ALIQ, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,

@@ -1,11 +1,11 @@
 /* Q_Registro0200: one line per item code used in the period: the items of the item lines (C170:
    document items that generate item records, with a quantity the line writes), the items of the
-   fixed assets' entry notes (key 4), the products (key 10) and materials (key 6) the collection
-   passes listed, and the municipal-participation items of 1400 (their work table). An item's
+   fixed assets' entry notes (:chave_bens), the products (:chave_produtos) and materials (:chave_materiais)
+   the collection passes listed, and the municipal-participation items of 1400 (their work table). An item's
    code is its product code, else "M" and its material code, the same expression the item lines
    of the later blocks use. A bought item whose product is a cattle species' product is completed
    from the species' receiving material (its unit, type and rate). An item of a type that requires
-   an NCM and has none gets a blank COD_NCM and SEM_NCM 1: the run lists it (key 8). */
+   an NCM and has none gets a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm). */
 SELECT '0200' REG,
        I.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' ')),
@@ -49,7 +49,7 @@ SELECT '0200' REG,
                           JOIN OBRIX_VEN.PRODUTO GP ON GP.SEQUENCIAL_PRODUTO = G.SEQUENCIAL_PRODUTO
                          WHERE D.TIPO_DOCUMENTO = 0 AND GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO) MATERIAL_ESPECIE
                   FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-                 WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
                    AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
                    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
@@ -63,16 +63,16 @@ SELECT '0200' REG,
                   FROM OBRIX_FIS.BEM B
                   JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = IE.ID_ITEM_NOTA
-                 WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
+                 WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
                    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL, NULL
                   FROM OBRIX_VEN.PRODUTO P
-                 WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 10)
+                 WHERE P.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_produtos)
                 UNION ALL
                 SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.CODIGO_MATERIAL, NULL, NULL, M.UNIDADE_MEDIDA, NULL, NULL
                   FROM OBRIX_MAT.MATERIAL M
-                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 6)
+                 WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_materiais)
                 UNION ALL
                 SELECT T.COD_ITEM, NULL, NULL, T.DESCRICAO, T.UNIDADE, NULL, NULL
                   FROM OBRIX_FIS.TEMP_EFD_ITEM_1400 T) X

@@ -1,4 +1,4 @@
-/* Q_Registro0300: the fixed assets of block 0 (key 4). A component (an
+/* Q_Registro0300: the fixed assets of block 0 (:chave_bens). A component (an
    asset under a main asset) is IDENT_MERC 2 with the main asset's code, as the published layout
    defines the field; any other asset is 1. */
 SELECT '0300' REG,
@@ -13,5 +13,5 @@ SELECT '0300' REG,
   LEFT JOIN OBRIX_FIS.BEM P ON P.ID_BEM = B.ID_BEM_PRINCIPAL
   LEFT JOIN OBRIX_FIS.CATEGORIA_BEM G ON G.ID_CATEGORIA_BEM = B.ID_CATEGORIA_BEM
   LEFT JOIN OBRIX_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = G.ID_CONTA_AQUISICAO
- WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
+ WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
  ORDER BY B.CODIGO_BEM

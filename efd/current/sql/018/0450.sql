@@ -1,13 +1,31 @@
 /* Q_Registro0450: the complementary information of the period's notes of registers C100, C500,
    D100 and D500 that carry observations (their lines name it in C110 and COD_INF); the code is the
-   note id's last six digits. */
+   note id's last six digits (COD_INF of 0450 the note id's, COD_OBS of 0460 the observation id's,
+   as every later line names them). With :documentos_relacionados 1 (as C110 reads it) also the
+   incoming C100 notes without observations that name related documents: their C110 line reads
+   "NOTA SUPRIMENTOS REFERENCIADA". */
 SELECT DISTINCT '0450' REG,
        LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
        SUBSTR(TRIM(D.OBSERVACOES), 1, 247) TXT,
        D.ID_NOTA_FISCAL
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
- WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+ WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
    AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND TRIM(D.OBSERVACOES) IS NOT NULL
- ORDER BY D.ID_NOTA_FISCAL
+UNION
+SELECT '0450' REG,
+       LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
+       'NOTA SUPRIMENTOS REFERENCIADA' TXT,
+       D.ID_NOTA_FISCAL
+  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+  JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL
+ WHERE :documentos_relacionados = 1
+   AND D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
+   AND D.TIPO_DOCUMENTO = 0
+   AND D.REGISTRO_EFD = 'C100'
+   AND TRIM(D.OBSERVACOES) IS NULL
+   AND EXISTS (SELECT 1 FROM OBRIX_MAT.NOTA_ENTRADA_DOCUMENTOS R
+                WHERE R.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA)
+ ORDER BY 4

@@ -1,7 +1,10 @@
 /* Q_Registro1400: the values of the period per municipality of the company's state and item of
-   the state's municipal-participation table (DIPAM), only when the period's GERA_BLOCO_1400 is 1.
-   Four sources of the establishment group, each of an entry or order category with a DIPAM
-   parameter in the company's book parameters, whose CODIGO_IPM is the item (else the product):
+   the state's municipal-participation table (DIPAM), only when the period's GERA_BLOCO_1400 is 1
+   (IND_VA of 1010). Four sources of the establishment group; the item is the CODIGO_IPM of the
+   DIPAM parameter of the entry or order category in the company's book parameters, else the
+   product. The purchases need that parameter; the transport documents need it with
+   :transporte_sem_dipam 0 (the row's TransporteSemDipam false: "018") and are taken with or
+   without it with 1 (the older codes):
    - purchases from producers (origin "FE") and supply notes (origin "ES"), neither cancelled nor
      denied, by entry date, from a partner that is not of person type "A" or "C", of a municipality
      of the company's state whose city (the producer's rural property's, else the note's
@@ -11,7 +14,9 @@
    - outgoing transport documents (D100) with item records and their freight bills, whose pickup
      city lies in the company's state: each bill's total.
    Grouped by item and municipality, and by unit when :lista_unidade_medida is "S" or empty
-   (the collection pass of block 0 lists the units and the DIPAM items). */
+   (the collection pass of block 0 lists the units, the products and the DIPAM items, work table
+   OBRIX_FIS.TEMP_EFD_ITEM_1400, which 0200 reads). A layout whose table names the first field
+   COD_ITEM ("005" to "007") takes COD_ITEM_IPM for it (the row's CamposRenomeados). */
 SELECT '1400' REG,
        X.COD_ITEM COD_ITEM_IPM,
        LPAD(X.MUNICIPIO, 7, '0') MUN,
@@ -36,7 +41,7 @@ SELECT '1400' REG,
           LEFT JOIN OBRIX_FIN.CEP CP ON CP.CEP = PR.CEP
           LEFT JOIN OBRIX_FIN.CIDADE CR ON CR.ID_CIDADE = CP.ID_CIDADE
          WHERE :gera_bloco_1400 = 1
-           AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND N.ORIGEM IN ('FE', 'ES')
            AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
            AND TRUNC(NVL(N.DATA_ENTRADA, N.DATA_SAIDA_ENTRADA)) BETWEEN :data_inicial AND :data_final
@@ -60,7 +65,7 @@ SELECT '1400' REG,
                        MIN(N.UNIDADE_MEDIDA) UNIDADE_MEDIDA, MIN(N.DESCRICAO) DESCRICAO,
                        MAX(N.GERAREGISTROITEM) GERAREGISTROITEM
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS N
-                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.REGISTRO_EFD = 'D100'
                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
@@ -77,10 +82,13 @@ SELECT '1400' REG,
             ON S.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA
            AND S.UF = D.UF_EMPRESA
            AND (S.FRETE_CTRC = 0 OR D.GERAREGISTROITEM = 1)
-          JOIN OBRIX_FIS.PARAMETRO_DIPAM PD ON PD.SEQUENCIAL_CATEGORIA_PEDIDO = D.SEQUENCIAL_CATEGORIA_PEDIDO
-          JOIN OBRIX_FIS.PARAMETRO_LIVROS PL
-            ON PL.ID_PARAMETRO_LIVRO = PD.ID_PARAMETRO_LIVRO AND PL.CODIGO_EMPRESA = :codigo_empresa
-         WHERE :gera_bloco_1400 = 1) X
+          LEFT JOIN (SELECT PD.SEQUENCIAL_CATEGORIA_PEDIDO, PD.CODIGO_IPM, PD.DESCRICAO_IPM
+                       FROM OBRIX_FIS.PARAMETRO_DIPAM PD
+                       JOIN OBRIX_FIS.PARAMETRO_LIVROS PL
+                         ON PL.ID_PARAMETRO_LIVRO = PD.ID_PARAMETRO_LIVRO AND PL.CODIGO_EMPRESA = :codigo_empresa) PD
+            ON PD.SEQUENCIAL_CATEGORIA_PEDIDO = D.SEQUENCIAL_CATEGORIA_PEDIDO
+         WHERE :gera_bloco_1400 = 1
+           AND (PD.SEQUENCIAL_CATEGORIA_PEDIDO IS NOT NULL OR :transporte_sem_dipam = 1)) X
  WHERE X.COD_ITEM IS NOT NULL
    AND X.MUNICIPIO IS NOT NULL
  GROUP BY X.COD_ITEM, X.MUNICIPIO, X.UNIDADE_MEDIDA

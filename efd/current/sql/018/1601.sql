@@ -6,8 +6,11 @@
    - the bank credits: credit movements of the period whose history the company lists for the EFD,
      of the origins the company's switches enable (manual, receivables, counterpart, statement), per
      CNPJ of the account's agency: the movement's own value (none for a receivable's movement) and
-     the gross values of the titles and cheques received with it. The agency is the participant by
-     its CNPJ's fourteen digits (block 0 lists it so); an agency without CNPJ names none.
+     the gross values of the titles and cheques received with it; with :so_recebiveis_1601 1 (the
+     row's SoRecebiveis1601: "016" and "017") the receivables' movements only, by their titles and
+     cheques, whatever the company's origin switches. The agency is a participant of its own, by
+     its CNPJ's fourteen digits (key list of the participants as CARACTER, 0150 column
+     COD_PART_DEST), so it never meets an entity id; an agency without CNPJ names none.
    Institutions with a total that is not positive are left out. */
 SELECT '1601' REG,
        NVL(TO_CHAR(X.OPERADORA), X.AGENCIA) COD_PART_IP,
@@ -27,7 +30,7 @@ SELECT '1601' REG,
           JOIN OBRIX_PDV.CUPOM_RECEBIMENTO R ON R.ID_CUPOM = C.ID_CUPOM
           JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA
           LEFT JOIN OBRIX_PDV.CATEGORIA_PEDIDO G ON G.ID_CATEGORIA_PEDIDO = C.ID_CATEGORIA_PEDIDO
-         WHERE C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND NVL(E.GERAR_REGISTRO_1601, 0) = 1
            AND R.CARTAO_TARIFA IS NOT NULL
            AND R.CARTAO_OPERADORA IS NOT NULL
@@ -45,7 +48,7 @@ SELECT '1601' REG,
           JOIN OBRIX_FIN.ESPECIE_MOVIMENTO EM ON EM.ID_ESPECIE_MOVIMENTO = M.ID_ESPECIE_MOVIMENTO
           JOIN OBRIX_FIN.AGENCIA A ON A.ID_AGENCIA = M.ID_AGENCIA
           JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = M.CODIGO_EMPRESA
-         WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND NVL(E.GERAR_REGISTRO_1601, 0) = 1
            AND M.DATA >= :data_inicial AND M.DATA < :data_final + 1
            AND EM.TIPO = 'C'
@@ -53,10 +56,12 @@ SELECT '1601' REG,
            AND EXISTS (SELECT 1 FROM OBRIX_FIS.EMPRESA_HISTORICO_BANCARIO_EFD H
                         WHERE H.CODIGO_EMPRESA = M.CODIGO_EMPRESA
                           AND H.CODIGO_HISTORICO = M.CODIGO_HISTORICO)
-           AND ((M.ORIGEM = 'B' AND NVL(E.MOV_MANUAIS_1601, 0) = 1)
-                OR (M.ORIGEM = 'R' AND NVL(E.MOV_RECEBER_1601, 0) = 1)
-                OR (M.ORIGEM = 'O' AND NVL(E.MOV_CONTRA_PARTIDA_1601, 0) = 1)
-                OR (M.ORIGEM = 'C' AND NVL(E.MOV_EXTRATO_1601, 0) = 1))) X
+           AND ((:so_recebiveis_1601 = 1 AND M.ORIGEM = 'R')
+                OR (:so_recebiveis_1601 = 0
+                    AND ((M.ORIGEM = 'B' AND NVL(E.MOV_MANUAIS_1601, 0) = 1)
+                         OR (M.ORIGEM = 'R' AND NVL(E.MOV_RECEBER_1601, 0) = 1)
+                         OR (M.ORIGEM = 'O' AND NVL(E.MOV_CONTRA_PARTIDA_1601, 0) = 1)
+                         OR (M.ORIGEM = 'C' AND NVL(E.MOV_EXTRATO_1601, 0) = 1))))) X
  GROUP BY X.OPERADORA, X.INTERMEDIADOR, X.AGENCIA
 HAVING SUM(X.VALOR) > 0
  ORDER BY DECODE(X.AGENCIA, NULL, 0, 1), X.OPERADORA, X.INTERMEDIADOR, X.AGENCIA

@@ -1,11 +1,14 @@
 /* Q_RegistroC100: one line per document of register C100 of the establishment group in the
-   period (incoming by the later of entry and issue date, outgoing by issue date), cancelled and
+   period (incoming by the later of entry and issue date, so DT_E_S is neither after DT_FIN nor
+   before DT_DOC; outgoing by issue date), cancelled and
    denied ones included with only the fields the published layout allows for them, and one line
    per NF-e and NFC-e number the establishment voided in the period (situation "05": operation,
    issuer, model, situation, series and number only, no key and no document, so no child line).
    Denied documents (situation "04") and voided numbers are written only for a period that still
    admits those situations (:admite_cod_sit_04_05, the layout profile's rule by period).
-   The columns after VL_COFINS_ST are read by the run, not written. */
+   IND_FRT is the NF-e's own freight code, as the published table reads it from 2012 (Guia Prático
+   2.0.19, C100 field 17; 9 for an NFC-e). The columns after VL_COFINS_ST are read by the run, not
+   written. */
 SELECT 'C100' REG,
        TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(D.EMITENTE) IND_EMIT,
@@ -68,7 +71,7 @@ SELECT 'C100' REG,
                        SUM(NVL(V.VLR_IPI_ITEM, 0)) IPI, SUM(ROUND(NVL(V.VALOR_PIS, 0), 2)) PIS,
                        SUM(ROUND(NVL(V.VALOR_COFINS, 0), 2)) COFINS, MAX(NVL(V.GERAREGISTROITEM, 0)) GERAREGISTROITEM
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
@@ -90,7 +93,7 @@ SELECT 'C100' REG,
                        SUM(NVL(V.VLR_IPI_ITEM, 0)), SUM(NVL(V.VALOR_PIS, 0)),
                        SUM(NVL(V.VALOR_COFINS, 0)), MAX(NVL(V.GERAREGISTROITEM, 0))
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
@@ -106,6 +109,6 @@ SELECT 'C100' REG,
                         UNION ALL
                         SELECT CODIGO_EMPRESA, MODELO, SERIE, NUMERO, DATA_CRIACAO
                           FROM TABLE(OBRIX_PDV.PKG_INUTILIZACAO_NFCE.PPL_INUTILIZACAO_NFCE(:data_inicial, :data_final))) U
-                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND :admite_cod_sit_04_05 = 1) X) D
  ORDER BY D.TIPO_DOCUMENTO, D.DATA_EMISSAO, D.ID_NOTA_FISCAL

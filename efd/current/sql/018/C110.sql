@@ -1,10 +1,20 @@
 /* Q_RegistroC110: the complementary information of one C100 document: its observations, coded
    as 0450 lists them (the note id's last six digits). ID_NOTA_FISCAL (not written) is the document
-   of the lines that follow (C113 to C116). */
+   of the lines that follow (C113 to C116). With :documentos_relacionados 1 (the row's
+   DocumentosRelacionados: "005" to "009" and "014" to "017") an incoming note without observations
+   that has related documents (OBRIX_MAT.NOTA_ENTRADA_DOCUMENTOS) has a line too, the text "NOTA
+   SUPRIMENTOS REFERENCIADA" under the same code, so that C113 can name those documents; 0450,
+   C113 and the collection pass C113_participantes read the same switch. */
 SELECT DISTINCT 'C110' REG,
        LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
-       SUBSTR(TRIM(D.OBSERVACOES), 1, 247) TXT_COMPL,
+       NVL(SUBSTR(TRIM(D.OBSERVACOES), 1, 247), 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
        D.ID_NOTA_FISCAL
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
  WHERE D.ID_NOTA_FISCAL = :id_nota_fiscal
-   AND TRIM(D.OBSERVACOES) IS NOT NULL
+   AND (TRIM(D.OBSERVACOES) IS NOT NULL
+        OR (:documentos_relacionados = 1
+            AND D.TIPO_DOCUMENTO = 0
+            AND EXISTS (SELECT 1
+                          FROM OBRIX_MAT.NOTA_ENTRADA NE
+                          JOIN OBRIX_MAT.NOTA_ENTRADA_DOCUMENTOS R ON R.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+                         WHERE NE.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL)))

@@ -1,8 +1,11 @@
-/* Q_RegistroC113: the documents one C110 line of a C100 document (:id_nota_fiscal) refers to: the
-   notes it returns, the entry notes of the livestock settlement it complements, the rural
-   producer's notes of its settlement and the NFC-e it replaces (OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO),
-   each once although several reasons name it. The related documents of an incoming note are not
-   referred to here. DESCRICAO (not written) is the reason. */
+/* Q_RegistroC113: the documents one C110 line of a C100 document (:id_nota_fiscal) refers to, from
+   one view, OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO (a row per document, referred document and
+   reason): the notes it returns, the entry notes of the livestock settlement it complements, the
+   rural producer's notes of its settlement and the NFC-e it replaces, each once although several
+   reasons name it; the related documents of an incoming note (RELACIONADO 1) only with
+   :documentos_relacionados 1 (the row's DocumentosRelacionados, as C110 reads it). The collection
+   pass C113_participantes reads the same rows for the whole period. DESCRICAO (not written) is the
+   reason. */
 SELECT 'C113' REG,
        TO_CHAR(R.IND_OPER) IND_OPER,
        TO_CHAR(R.IND_EMIT) IND_EMIT,
@@ -16,7 +19,7 @@ SELECT 'C113' REG,
        MIN(R.PARTE) DESCRICAO
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO R
  WHERE R.ID_NOTA_FISCAL = :id_nota_fiscal
-   AND R.RELACIONADO = 0
+   AND (R.RELACIONADO = 0 OR :documentos_relacionados = 1)
  GROUP BY R.IND_OPER, R.IND_EMIT, R.ID_ENTIDADE, R.COD_MOD, NVL(SUBSTR(OBRIX.RETIRA_ESPACOS_ENTER(R.SERIE), 1, 3), ' '),
           SUBSTR(R.NUM_DOC, 1, 9), TO_CHAR(R.DT_DOC, 'DDMMYYYY'), NVL(R.CHV_DOCE, ' ')
  ORDER BY MIN(R.DT_DOC), SUBSTR(R.NUM_DOC, 1, 9)

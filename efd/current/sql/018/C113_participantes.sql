@@ -1,14 +1,23 @@
-/* The collection pass of the documents C113 refers to: the participants (key 13) of the documents
-   that the period's C100 documents with complementary information (C110) refer to, so that block 0
-   lists them also when the referred document is of another period. */
+/* The collection pass of the documents C113 refers to: the participants (:chave_participantes) of the
+   documents that the period's C100 documents with complementary information (C110) refer to, so that
+   block 0 lists them also when the referred document is of another period. With
+   :documentos_relacionados 1 (as C110 and C113 read it) also the related documents of an incoming
+   note, and the incoming notes without observations that have them. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
-SELECT DISTINCT 13, R.ID_ENTIDADE
+SELECT DISTINCT :chave_participantes, R.ID_ENTIDADE
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO R
  WHERE R.ID_ENTIDADE IS NOT NULL
-   AND R.RELACIONADO = 0
+   AND (R.RELACIONADO = 0 OR :documentos_relacionados = 1)
    AND R.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL
                               FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-                             WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                             WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
                                AND D.REGISTRO_EFD = 'C100'
-                               AND TRIM(D.OBSERVACOES) IS NOT NULL)
+                               AND (TRIM(D.OBSERVACOES) IS NOT NULL
+                                    OR (:documentos_relacionados = 1
+                                        AND D.TIPO_DOCUMENTO = 0
+                                        AND EXISTS (SELECT 1
+                                                      FROM OBRIX_MAT.NOTA_ENTRADA NE
+                                                      JOIN OBRIX_MAT.NOTA_ENTRADA_DOCUMENTOS X
+                                                        ON X.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA
+                                                     WHERE NE.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL))))

@@ -11,12 +11,12 @@ SELECT 'C400' REG,
   LEFT JOIN OBRIX_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = P.ID_MODELO_DOCUMENTO_EFD
  WHERE P.SEQUENCIAL_PDV IN (SELECT R.SEQUENCIAL_PDV
                               FROM OBRIX_FIS.REDUCAO_Z R
-                             WHERE R.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                             WHERE R.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                AND R.DATA >= :data_inicial AND R.DATA < TRUNC(:data_final) + 1
                             UNION
                             SELECT V.SEQUENCIAL_PDV
                               FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-                             WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                             WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                                AND V.REGISTRO_EFD = 'C400')
  ORDER BY P.CODIGO_PDV, P.SEQUENCIAL_PDV

@@ -1,7 +1,11 @@
 /* Q_RegistroC500: one line per utility bill (electricity, water, gas; register C500) of the
    establishment group in the period with a value (incoming by the later of entry and issue date,
    outgoing by issue date; outgoing bills of models 06, 28 and 29 only for profile A); a cancelled
-   or denied bill keeps only the fields the published layout allows. */
+   or denied bill keeps only the fields the published layout allows. The voltage group: with
+   :grupo_tensao_com_ligacao 1 (the row's GrupoTensaoComLigacao, "018") only for a bill with a
+   connection type, as the bill gives it; with 0 (the older codes) whenever the bill gives a group,
+   whatever its connection type, a group 0 being no code of the published table and left blank.
+   A code whose C500 has fewer fields ("005" to "015") writes the fields its table has. */
 SELECT 'C500' REG,
        TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(D.EMITENTE) IND_EMIT,
@@ -28,7 +32,10 @@ SELECT 'C500' REG,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_PIS,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_COFINS,
        DECODE(D.ANULADO, 1, ' ', CASE WHEN NVL(D.LIGACAO, 0) > 0 THEN TO_CHAR(D.LIGACAO) ELSE ' ' END) TP_LIGACAO,
-       DECODE(D.ANULADO, 1, ' ', CASE WHEN NVL(D.LIGACAO, 0) > 0 THEN NVL(LPAD(TO_CHAR(D.TENSAO), 2, '0'), ' ') ELSE ' ' END) COD_GRUPO_TENSAO,
+       DECODE(D.ANULADO, 1, ' ',
+              CASE WHEN :grupo_tensao_com_ligacao = 1 AND NVL(D.LIGACAO, 0) > 0 THEN NVL(LPAD(TO_CHAR(D.TENSAO), 2, '0'), ' ')
+                   WHEN :grupo_tensao_com_ligacao = 0 AND NVL(D.TENSAO, 0) > 0 THEN LPAD(TO_CHAR(D.TENSAO), 2, '0')
+                   ELSE ' ' END) COD_GRUPO_TENSAO,
        CASE WHEN TRIM(D.MODELO) = '66' THEN NVL(D.CHAVE_ACESSO, ' ') ELSE ' ' END CHV_DOCE,
        CASE WHEN TRIM(D.MODELO) = '66' THEN '1' ELSE ' ' END FIN_DOCE,
        ' ' CHV_DOCE_REF,
@@ -53,7 +60,7 @@ SELECT 'C500' REG,
                             THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END COD_INF,
                        MAX(V.CODIGO_TIPO_LIGACAO) LIGACAO, MAX(V.CODIGO_GRUPO_TENSAO) TENSAO, MAX(V.CODIGO_MUNICIPIO) CODIGO_MUNICIPIO
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C500'
                    AND V.VALOR_TOTAL > 0
@@ -70,7 +77,7 @@ SELECT 'C500' REG,
                             THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END,
                        MAX(V.CODIGO_TIPO_LIGACAO), MAX(V.CODIGO_GRUPO_TENSAO), MAX(V.CODIGO_MUNICIPIO)
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C500'
                    AND V.VALOR_TOTAL > 0

@@ -39,7 +39,7 @@ SELECT 'D500' REG,
                             THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END COD_INF,
                        MAX(TRIM(V.CODIGO_CONTA_CONTABIL)) CONTA
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D500'
                    AND V.COD_SIT NOT IN ('04', '05')
@@ -55,7 +55,7 @@ SELECT 'D500' REG,
                             THEN LPAD(TO_CHAR(MOD(V.ID_NOTA_FISCAL, 1000000)), 6, '0') END,
                        MAX(TRIM(V.CODIGO_CONTA_CONTABIL))
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D500'
                    AND V.COD_SIT NOT IN ('04', '05')

@@ -45,13 +45,13 @@ SELECT 'E110' REG,
                NVL(A.SALDO_CREDOR_TRANSPORTAR, 0) VL_SLD_CREDOR_TRANSPORTAR,
                NVL(A.DEBITO_ESPECIAL, 0) DEB_ESP
           FROM OBRIX_FIS.APURACAO_ICMS A
-          /* The document adjustments of the run's companies (key 5: the layout's scope, the
+          /* The document adjustments of the run's companies (:chave_empresas: the layout's scope, the
              establishment group from layout "008" on), those its C197 and D197 lines carry. */
           LEFT JOIN (SELECT SUM(CASE WHEN J.CLASSE = 'D' THEN J.VL_ICMS ELSE 0 END) DEBITOS,
                             SUM(CASE WHEN J.CLASSE = 'C' THEN J.VL_ICMS ELSE 0 END) CREDITOS
                        FROM OBRIX_FIS.APURACAO_ICMS A2
                        JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
-                         ON J.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                         ON J.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                       WHERE A2.ID_APURACAO_ICMS = :id_apuracao_icms
                         AND J.DATA_EFD >= TRUNC(A2.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A2.DATA_FINAL) + 1
                         AND (J.ORIGEM <> 'CP' OR NVL(A2.GERA_REGISTRO_C197, 0) = 1)) AJ ON 1 = 1

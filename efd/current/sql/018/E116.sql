@@ -67,10 +67,10 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '1141'),
                ' ', ' ', ' ', 'Diferencial de Aliquota',
                TO_CHAR(A.DATA_FINAL, 'MMYYYY')
-          /* The documents of the run's companies (key 5), as E110 sums them. */
+          /* The documents of the run's companies (:chave_empresas), as E110 sums them. */
           FROM OBRIX_FIS.APURACAO_ICMS A
           JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
-            ON J.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+            ON J.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
          WHERE A.ID_APURACAO_ICMS = :id_apuracao_icms
            AND J.CLASSE = 'X'
            AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1

@@ -1,5 +1,6 @@
 /* Q_RegistroE300: the states of the DIFAL/FCP assessments of the assessment (:id_apuracao_icms), the
-   company's own state when it has none, and every state of register 0015 without one. */
+   company's own state when it has none, and every state of register 0015 without one (the guide, from
+   2016: "ou ainda se houver um registro 0015 para a UF"). */
 SELECT DISTINCT 'E300' REG,
        X.UF,
        TO_CHAR(A.DATA_INICIAL, 'DDMMYYYY') DT_INI,

@@ -13,7 +13,7 @@ SELECT 'E510' REG,
                        N.ID_NOTA_FISCAL, NVL(N.VALOR_TOTAL, 0) VALOR_DOC,
                        NVL(N.BASE_CALCULO_IPI, 0) BC, NVL(N.VLR_IPI_ITEM, 0) IPI
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
-                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND NVL(N.VLR_IPI_ITEM, 0) > 0 AND NVL(N.ALIQUOTA_IPI, 0) > 0
                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND N.REGISTRO_EFD = 'C100'
@@ -24,7 +24,7 @@ SELECT 'E510' REG,
                        S.ID_NOTA_FISCAL, NVL(S.VALOR_TOTAL, 0),
                        NVL(S.BASE_CALCULO_IPI, 0), NVL(S.VLR_IPI_ITEM, 0)
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
-                 WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                 WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND NVL(S.VLR_IPI_ITEM, 0) > 0 AND NVL(S.ALIQUOTA_IPI, 0) > 0
                    AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND S.REGISTRO_EFD = 'C100'

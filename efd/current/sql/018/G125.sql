@@ -1,6 +1,11 @@
 /* Q_RegistroG125: the movements of the CIAP assets of the period, ordered by asset and installment:
    the balance at the start ("SI") or the entry in the period ("IM") with the installment
-   appropriated, the write-off in the CIAP ("BA") and the write-off from the asset register ("OT"). */
+   appropriated, the write-off in the CIAP ("BA") and the write-off from the asset register ("OT").
+   With :ciap_ba_na_ultima_parcela 1 (the row's BaixaCiapNaUltimaParcela: "010", the two exits of the
+   CIAP of the Guia Prático 2.0.18) "BA" is the end of the appropriation, in the period of the
+   asset's last installment, the forty-eighth (Lei Complementar 87/96, art. 20, § 5º), beside the
+   "SI" line that appropriates it, for an asset still held; "OT" (other exits) is for an asset
+   written off in the period that has an installment in it, active or not. */
 SELECT 'G125' REG, X.COD_IND_BEM, X.DT_MOV, X.TIPO_MOV,
        REPLACE(TO_CHAR(X.VL_OP, 'FM9999999999999990.00'), '.', ',') VL_IMOB_ICMS_OP,
        '0,00' VL_IMOB_ICMS_ST,
@@ -20,7 +25,7 @@ SELECT 'G125' REG, X.COD_IND_BEM, X.DT_MOV, X.TIPO_MOV,
                B.ID_BEM, 1 ORDEM
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
-         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
            AND ((NVL(C.ATIVO, 0) = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial))
                 OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final))
@@ -29,16 +34,21 @@ SELECT 'G125' REG, X.COD_IND_BEM, X.DT_MOV, X.TIPO_MOV,
         SELECT SUBSTR(B.CODIGO_BEM, 1, 60), TO_CHAR(MIN(C.DATA_REFERENCIA), 'DDMMYYYY'), 'BA', 0, 0, 0, B.ID_BEM, 2
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
-         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
-           AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final
+           AND ((:ciap_ba_na_ultima_parcela = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final)
+                OR (:ciap_ba_na_ultima_parcela = 1
+                    AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA > :data_final)
+                    AND C.NUMERO_PARCELA >= 48
+                    AND C.NUMERO_PARCELA = (SELECT MAX(U.NUMERO_PARCELA) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP U
+                                             WHERE U.ID_BEM = B.ID_BEM)))
          GROUP BY B.ID_BEM, B.CODIGO_BEM
         UNION ALL
         SELECT SUBSTR(B.CODIGO_BEM, 1, 60), TO_CHAR(B.DATA_BAIXA, 'DDMMYYYY'), 'OT', 0, 0, 0, B.ID_BEM, 3
           FROM OBRIX_FIS.BEM B
-         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final
            AND EXISTS (SELECT 1 FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
-                        WHERE C.ID_BEM = B.ID_BEM AND NVL(C.ATIVO, 0) = 1
+                        WHERE C.ID_BEM = B.ID_BEM AND (NVL(C.ATIVO, 0) = 1 OR :ciap_ba_na_ultima_parcela = 1)
                           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final)) X
  ORDER BY X.COD_IND_BEM, X.ORDEM, X.NUM_PARC

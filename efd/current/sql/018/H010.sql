@@ -1,15 +1,17 @@
 /* Q_RegistroH005_H010: the inventory at the base date (:data_base) of the establishment group, one
    line per item, ownership and participant. From the system's stock (:ultimo_processamento "N":
-   products valued by :custo and rounded to the layout's :casas_vl_unit_produto decimals, bought materials at their average cost, else their market cost) or
+   products valued by :custo and rounded to the layout's :casas_vl_unit_produto decimals, bought materials at their average cost, else their market cost;
+   only items whose situation is stated and is not :situacao, "B" leaving the inactive ones out) or
    from the lines stored by the inventory editor for the company text :empresa, the period and
    the base date ("S"; a stored line without its value is worth its quantity times its unit value
    rounded to cents, as the editor's grid shows it). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
    every line), DT_INV and the item keys are read by the run, not written; the inventory editor
    stores the system's lines from the same statement (DESCRICAO, the numbers and the warehouse of
-   a line held by or for a third party). With :selecao 1 only the items of key 19 (the codes the
-   user ticked in a selection list of the inventory). COD_CTA is the classification of the account the window
-   chose (:codigo_conta_contabil, the account's key), empty without one. A stored line whose code names no product or material has
-   neither CODIGO_PRODUTO nor CODIGO_MATERIAL: the run refuses it (no 0200 could list it). */
+   a line held by or for a third party). With :selecao 1 only the items of :chave_itens_selecionados (the
+   codes the user ticked in a selection list of the inventory). COD_CTA is the classification of the account
+   the window chose (:codigo_conta_contabil, the account's key), empty without one. A stored line whose code
+   names no product or material has neither CODIGO_PRODUTO nor CODIGO_MATERIAL: the run refuses it (no 0200
+   could list it). */
 SELECT 'H010' REG,
        Y.COD_ITEM,
        Y.UNID,
@@ -68,11 +70,11 @@ SELECT 'H010' REG,
                           JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 0) = 1
                           JOIN OBRIX_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
                          WHERE :ultimo_processamento = 'N'
-                           AND AL.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                           AND AL.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                            AND M.TIPO_MATERIAL = 'P'
                            AND NVL(M.APLICACAO_DIRETA, 0) <> 1
                            AND NVL(F.IMPRIME_INVENTARIO, 0) = 1
-                           AND NVL(M.SITUACAO, '#') <> :situacao
+                           AND M.SITUACAO IS NOT NULL AND M.SITUACAO <> :situacao
                         UNION ALL
                         SELECT 'M' || TO_CHAR(M.CODIGO_MATERIAL), M.NOME, M.UNIDADE_MEDIDA,
                                NULL, M.CODIGO_MATERIAL,
@@ -90,11 +92,11 @@ SELECT 'H010' REG,
                           JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
                           JOIN OBRIX_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
                          WHERE :ultimo_processamento = 'N'
-                           AND AL.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                           AND AL.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                            AND M.TIPO_MATERIAL = 'M'
                            AND NVL(M.APLICACAO_DIRETA, 0) <> 1
                            AND NVL(F.IMPRIME_INVENTARIO, 0) = 1
-                           AND NVL(M.SITUACAO, '#') <> :situacao
+                           AND M.SITUACAO IS NOT NULL AND M.SITUACAO <> :situacao
                            AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL)
                         UNION ALL
                         SELECT V.COD_ITEM, V.DESCRICAO, V.UNID,
@@ -116,5 +118,5 @@ SELECT 'H010' REG,
                                ELSE TO_CHAR(I.PARTICIPANTE) END,
                           CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END
                 HAVING SUM(I.QTD) > 0) X) Y
- WHERE :selecao = 0 OR Y.COD_ITEM IN (SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 19)
+ WHERE :selecao = 0 OR Y.COD_ITEM IN (SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :chave_itens_selecionados)
  ORDER BY Y.COD_ITEM, Y.IND_PROP, Y.COD_PART

@@ -1,5 +1,7 @@
 /* Q_RegistroK200: the stock at the period's end of the materials of an EFD type kept in stock,
-   per item, ownership and holder, in the warehouses of the establishment group. The item is the
+   per item, ownership and holder, in the warehouses of the run's companies (:chave_empresas): the
+   balance's weight; with :k200_peso_so_kg 1 (the row's SaldoK200PesoSoKg: "010" to "013") the
+   weight only for an item kept in "KG", its quantity for any other unit. The item is the
    material's main product, else "M" and the material code. ID_ENTIDADE, CODIGO_MATERIAL, UNID and
    TIPO are read by the collection pass, not written. */
 SELECT 'K200' REG,
@@ -18,7 +20,8 @@ SELECT 'K200' REG,
                M.CODIGO_MATERIAL,
                NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA) UNID,
                NVL(P.TIPO_MATERIAL, 'M') TIPO,
-               S.PESO SALDO
+               CASE WHEN :k200_peso_so_kg = 0 OR NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA) = 'KG' THEN S.PESO
+                    ELSE S.QUANTIDADE END SALDO
           FROM OBRIX_MAT.MATERIAL M
           JOIN OBRIX_MAT.ESTOQUE E ON E.CODIGO_MATERIAL = M.CODIGO_MATERIAL
           JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO
@@ -32,7 +35,7 @@ SELECT 'K200' REG,
                         AND PM.TIPO_MATERIAL = 'P') P
             ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
          WHERE M.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '06', '10')
-           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) X
+           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)) X
  GROUP BY X.COD_ITEM, X.IND_EST, X.ID_ENTIDADE, X.CODIGO_MATERIAL, X.UNID, X.TIPO
 HAVING SUM(X.SALDO) > 0
  ORDER BY X.COD_ITEM, X.IND_EST

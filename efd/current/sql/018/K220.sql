@@ -4,7 +4,8 @@
    closed product transformations. An item is its product's code, else "M" and the material
    code; both need an EFD type kept in stock. A movement into the same item is no
    reclassification. CODIGO_MATERIAL_ORI/DEST and TIPO_ORI/DEST are read by the collection pass,
-   not written. */
+   not written. The layouts "009" to "011" have one quantity (QTD): the row's CamposRenomeados
+   takes QTD_ORI for it and the file writes the fields their table has. */
 SELECT 'K220' REG,
        TO_CHAR(K.DATA_MOV, 'DDMMYYYY') DT_MOV,
        K.COD_ITEM_ORI,
@@ -39,7 +40,7 @@ SELECT 'K220' REG,
                   JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = IC.SEQUENCIAL_ITEM_ENTRADA
                   JOIN OBRIX_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
                  WHERE TRUNC(N.DATA_ENTRADA) BETWEEN :data_inicial AND :data_final
-                   AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                 UNION ALL
                 /* stock adjustments of a slaughter price lot: the material taken out into the one put in */
                 SELECT A.DATA_MOV, NULL, A.MATERIAL_ORI, NULL, A.MATERIAL_DEST, A.QUANTIDADE
@@ -51,7 +52,7 @@ SELECT 'K220' REG,
                          WHERE C.ID_ACERTO IS NOT NULL
                            AND C.ID_LOTE_ABATE_PRECO IS NOT NULL
                            AND TRUNC(C.DATA_SALDO) BETWEEN :data_inicial AND :data_final
-                           AND C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                           AND C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                          GROUP BY C.ID_LOTE_ABATE_PRECO, TRUNC(C.DATA_SALDO)) A
                  WHERE A.MATERIAL_ORI IS NOT NULL
                    AND A.MATERIAL_DEST IS NOT NULL
@@ -62,7 +63,7 @@ SELECT 'K220' REG,
                   JOIN OBRIX_VEN.CONTA_CORRENTE_PRODUTO K ON K.ID_CONTA_CORRENTE_PRODUTO = I.SEQ_CONTA_CORRENTE_ENTRADA
                   JOIN OBRIX_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO
                  WHERE TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
-                   AND K.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND K.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                 UNION ALL
                 /* reclassification orders: the order's product into the lots of its items' products */
                 SELECT TRUNC(T.DATA_PROGRAMACAO),
@@ -74,7 +75,7 @@ SELECT 'K220' REG,
                   JOIN OBRIX_PCP.LOTE_ENTRADA E ON E.ID_TABELA_PCP = T.ID_TABELA_PCP
                  WHERE T.OPERACAO = 'C'
                    AND TRUNC(T.DATA_PROGRAMACAO) BETWEEN :data_inicial AND :data_final
-                   AND T.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND T.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND E.DATA_CANCELAMENTO IS NULL
                    AND EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I
                                 WHERE I.ID_TABELA_PCP = T.ID_TABELA_PCP
@@ -86,7 +87,7 @@ SELECT 'K220' REG,
                   FROM OBRIX_PCP.TRANSFORMACAO_PRODUTO X
                   JOIN OBRIX_PCP.TRANSFORMACAO_PRODUTO_ITEM XI ON XI.ID_TRANSFORMACAO_PRODUTO = X.ID_TRANSFORMACAO_PRODUTO
                  WHERE TRUNC(X.DATA_ENCERRAMENTO) BETWEEN :data_inicial AND :data_final
-                   AND X.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)) S
+                   AND X.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)) S
           LEFT JOIN OBRIX_VEN.PRODUTO PO ON PO.SEQUENCIAL_PRODUTO = S.PRODUTO_ORI
           JOIN OBRIX_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = NVL(PO.CODIGO_MATERIAL, S.MATERIAL_ORI)
           LEFT JOIN OBRIX_VEN.PRODUTO PD ON PD.SEQUENCIAL_PRODUTO = S.PRODUTO_DEST

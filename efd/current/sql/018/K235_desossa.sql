@@ -34,7 +34,7 @@ SELECT 'K235' REG,
            AND W.CODIGO_FAMILIA IS NOT NULL
            AND (W.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
            AND W.SOBRA = 0
-           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND W.SEQUENCIAL_PRODUTO <> :sequencial_produto
            AND EXISTS (SELECT 1
                          FROM OBRIX_PCP.GRUPO_MATERIA_PRIMA G

@@ -38,7 +38,7 @@ SELECT 'K255' REG,
                    AND M.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '10')
                    AND (NVL(T.PRODUCAO_CONJUNTA, 0) = 0 OR :conjunta_como_producao = 1)
                    AND L.TIPO_PROCESSO = 'B'
-                   AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                   AND L.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND TRUNC(T.DATA_ENCERRAMENTO) = :data_consumo
                    AND :sequencial_produto = (SELECT MIN(I.SEQUENCIAL_PRODUTO)
                                                 FROM OBRIX_PCP.ITEM_TABELA_PCP I

@@ -43,14 +43,14 @@ SELECT 'K260' REG,
                    AND O.PRODUCAO_CONJUNTA = 0
                    AND ((O.FONTE <> 'MANUAL'
                          AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
-                         AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
+                         AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas))
                         OR (O.FONTE = 'MANUAL'
                             AND EXISTS (SELECT 1
                                           FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
                                           JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
                                          WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
                                            AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
-                                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))))) C
+                                           AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas))))) C
          GROUP BY C.COD_ITEM, C.SEQUENCIAL_PRODUTO, C.TIPO_PROCESSO, C.ORDEM_CUSTO, C.AGRUPAMENTO, C.ID_TABELA_PCP,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.INICIO END,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.FIM END) G

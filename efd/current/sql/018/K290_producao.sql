@@ -33,7 +33,7 @@ SELECT D.COD_DOC_OP ||
            AND O.PRODUCAO_CONJUNTA = 1
            AND ((O.FONTE <> 'MANUAL'
                  AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
-                 AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5))
+                 AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas))
                 OR (O.FONTE = 'MANUAL'
                     AND EXISTS (SELECT 1
                                   FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
@@ -42,7 +42,7 @@ SELECT D.COD_DOC_OP ||
                                  WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
                                    AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
                                    AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN
-                                                             WHERE CHAVE = 5))))
+                                                             WHERE CHAVE = :chave_empresas))))
          GROUP BY O.ID_TABELA_PCP, O.SEQUENCIAL_PRODUTO, O.COD_ITEM, O.ORDEM_CUSTO, O.PROGRAMACAO,
                   O.ENCERRAMENTO
         HAVING SUM(CASE WHEN O.FONTE = 'SOBRA' THEN 0 ELSE O.QUANTIDADE END) > 0) D

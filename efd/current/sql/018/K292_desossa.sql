@@ -1,7 +1,7 @@
 /* Q_RegistroK292_DESOSSA: the raw materials weighed into deboning for the orders of one
    joint-production document, within its range: weighings of products registered as raw material
-   of the group of a joint-production item (key 92) that has a technical sheet, on lines of the
-   establishment group, leaving out lots marked as production leftovers and the items the
+   of the group of a joint-production item (:chave_producao_conjunta) that has a technical sheet, on lines of
+   the establishment group, leaving out lots marked as production leftovers and the items the
    document produced; per weighed product. */
 SELECT 'K292' REG,
        P.CODIGO_PRODUTO COD_ITEM,
@@ -13,12 +13,12 @@ SELECT 'K292' REG,
    AND D.SOBRA = 0
    AND D.ID_TABELA_PCP IN (SELECT X.ID_TABELA_PCP FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X
                             WHERE X.CHAVE_K290 = :chave_k290)
-   AND D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+   AND D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND EXISTS (SELECT 1
                  FROM OBRIX_PCP.GRUPO_MATERIA_PRIMA MP
                  JOIN OBRIX_VEN.PRODUTO PP ON PP.CODIGO_GRUPO = MP.CODIGO_GRUPO
                 WHERE MP.SEQUENCIAL_PRODUTO = D.SEQUENCIAL_PRODUTO
-                  AND PP.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 92)
+                  AND PP.CODIGO_PRODUTO IN (SELECT CARACTER FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_producao_conjunta)
                   AND EXISTS (SELECT 1 FROM OBRIX_PCP.FICHA_TECNICA_ITEM FT
                                WHERE FT.SEQUENCIAL_PRODUTO = PP.SEQUENCIAL_PRODUTO))
    AND P.CODIGO_PRODUTO NOT IN (SELECT X.COD_ITEM FROM OBRIX_PCP.TEMP_EFD_PRODUCAO_CONJUNTA X

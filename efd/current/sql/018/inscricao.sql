@@ -1,5 +1,7 @@
 /* Q_Inscricao: the inconsistencies found by the run, one section per kind, grouped with a count.
-   The run's key lists (5: the establishment group, 7, 8, 12, 16, 17, 18) of this session and the period
+   The run's key lists (:chave_empresas, the establishment group; :chave_inscricoes_invalidas,
+   :chave_itens_sem_ncm, :chave_series_ecf, :chave_notas_difal, :chave_documentos_sem_registro,
+   :chave_contador_sem_email, :chave_inventario_sem_conta) of this session and the period
    (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
@@ -8,38 +10,39 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                NVL(E.CODIGO_ENTIDADE, TO_CHAR(E.ID_ENTIDADE)) CODIGO, E.NOME NOME,
                E.INSCRICAO_ESTADUAL RG_INSCRICAO, E.UF UF
           FROM OBRIX_VEN.ENTIDADE E
-         WHERE E.ID_ENTIDADE IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 7)
+         WHERE E.ID_ENTIDADE IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inscricoes_invalidas)
         UNION ALL
         SELECT 'Inconsistências NCM', 'Código', 'Nome', ' ', ' ',
                TO_CHAR(M.CODIGO_MATERIAL), M.NOME, ' ', ' '
           FROM OBRIX_MAT.MATERIAL M
-         WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 8)
+         WHERE M.CODIGO_MATERIAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_itens_sem_ncm)
         UNION ALL
         SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
                'Nota', 'Série', ' ', ' ', N.DOCUMENTO, N.SERIE, ' ', ' '
           FROM OBRIX_MAT.NOTA_SAIDA S
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
-         WHERE S.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 12)
+         WHERE S.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_series_ecf)
         UNION ALL
         SELECT 'Notas de Entrada com Diferencial de Alíquota aonde na Categoria não está Parametrizado o Código de Ajuste',
                'Nota', 'Série', 'Categoria', ' ', N.DOCUMENTO, N.SERIE, C.DESCRICAO, ' '
           FROM OBRIX_MAT.NOTA_ENTRADA NE
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
           LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA
-         WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 16)
+         WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_notas_difal)
         UNION ALL
-        /* Documents the assessment counts that no register of the file carries (key 17). */
+        /* Documents the assessment counts that no register of the file carries
+           (:chave_documentos_sem_registro). */
         SELECT 'Documentos do Período sem Registro no Arquivo EFD (não escriturados)',
                'Nota', 'Série', 'Modelo / Registro', ' ', N.DOCUMENTO, N.SERIE,
                TRIM(N.MODELO) || ' / ' || NVL(N.REGISTRO_EFD, '-'), ' '
           FROM OBRIX_NFE.NOTA_FISCAL N
-         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 17)
+         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_documentos_sem_registro)
         UNION ALL
-        /* The assessment whose accountant has no e-mail for register 0100 (key 18). */
+        /* The assessment whose accountant has no e-mail for register 0100 (:chave_contador_sem_email). */
         SELECT 'Contabilista sem E-mail Cadastrado (registro 0100)', 'CPF', 'Nome', 'CRC', ' ',
                LPAD(TO_CHAR(A.CPF_CONTADOR), 11, '0'), A.NOME_CONTADOR, NVL(A.CRC_CONTADOR, ' '), ' '
           FROM OBRIX_FIS.APURACAO_ICMS A
-         WHERE A.ID_APURACAO_ICMS IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 18)
+         WHERE A.ID_APURACAO_ICMS IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_contador_sem_email)
         UNION ALL
         /* Receipts paid by card whose order category names an intermediary no entity has (a
            layout that writes 1601 only, :escreve_1601 = 1). */
@@ -47,7 +50,7 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                C.NUMERO_CUPOM, K.CNPJ_INTERMEDIADOR, K.DESCRICAO, ' '
           FROM OBRIX_PDV.CUPOM C
           JOIN OBRIX_PDV.CATEGORIA_PEDIDO K ON K.ID_CATEGORIA_PEDIDO = C.ID_CATEGORIA_PEDIDO
-         WHERE C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND C.DATA >= :data_inicial AND C.DATA < TRUNC(:data_final) + 1
            AND (C.SITUACAO = 'A' OR (C.SITUACAO = 'D' AND NVL(C.TIPO_EMISSAO_NFCE, 0) <> 1))
            AND EXISTS (SELECT 1 FROM OBRIX_PDV.CUPOM_RECEBIMENTO R
@@ -68,13 +71,23 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                                   FROM OBRIX_FIN.MOVIMENTO_BANCARIO M
                                   JOIN OBRIX_FIN.ESPECIE_MOVIMENTO EM ON EM.ID_ESPECIE_MOVIMENTO = M.ID_ESPECIE_MOVIMENTO
                                   JOIN OBRIX_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = M.CODIGO_EMPRESA
-                                 WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+                                 WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                    AND M.DATA >= :data_inicial AND M.DATA < TRUNC(:data_final) + 1
                                    AND M.ORIGEM = 'R' AND EM.TIPO = 'C'
                                    AND EP.GERAR_REGISTRO_1601 = 1
                                    AND EXISTS (SELECT 1 FROM OBRIX_FIS.EMPRESA_HISTORICO_BANCARIO_EFD H
                                                 WHERE H.CODIGO_EMPRESA = M.CODIGO_EMPRESA
                                                   AND H.CODIGO_HISTORICO = M.CODIGO_HISTORICO))
-           AND (TRIM(A.CNPJ) IS NULL OR OBRIX_MAT.CNPJ(A.CNPJ) = 'N'))
+           AND (TRIM(A.CNPJ) IS NULL OR OBRIX_MAT.CNPJ(A.CNPJ) = 'N')
+        UNION ALL
+        /* The company whose inventory lines (H010) were written without an account
+           (:chave_inventario_sem_conta): COD_CTA is required for the profiles A and B (the IND_PERFIL
+           0000 writes). */
+        SELECT 'Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório)', 'Empresa',
+               'Razão Social', 'Perfil', 'UF', TO_CHAR(EM.CODIGO_EMPRESA), EM.RAZAO_SOCIAL,
+               NVL(EM.PERFIL_EFD, 'B'), EM.UF
+          FROM OBRIX_FIS.EMPRESA EM
+         WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta)
+           AND NVL(EM.PERFIL_EFD, 'B') IN ('A', 'B'))
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -1,7 +1,7 @@
 /* Q_Inscricao_0150: one candidate per participant, ordered by code: the partners of the period's
    documents of registers C100, C500 and D100 (the registers whose lines name a participant), the suppliers of the block's fixed assets
-   (key 4), the entities the collection passes put into key 13 and the bank agencies named there by
-   their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code).
+   (:chave_bens), the entities the collection passes put into :chave_participantes and the bank agencies named
+   there by their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code).
    IE: a legal person's registration (blank when exempt), none for a foreign partner, and for a
    natural person (a farmer) the rural producer registration of its farm: the property of the
    farmer's own CNPJ/CPF, else another property of the farmer; blank without one. */
@@ -34,7 +34,7 @@ SELECT E.ID_ENTIDADE COD_PART,
        CAST(NULL AS VARCHAR2(60)) COD_PART_DEST
   FROM (SELECT D.ID_ENTIDADE, MIN(D.ORIGEM) ORIGEM
           FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 5)
+         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
            AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100')
            AND D.ID_ENTIDADE IS NOT NULL
@@ -45,13 +45,13 @@ SELECT E.ID_ENTIDADE COD_PART,
           JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
           JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
-         WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 4)
+         WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
            AND N.ID_ENTIDADE IS NOT NULL
          GROUP BY N.ID_ENTIDADE
         UNION ALL
         SELECT K.NUMERO ID_ENTIDADE, 'FE' ORIGEM
           FROM OBRIX.CLAUSULA_IN K
-         WHERE K.CHAVE = 13) X
+         WHERE K.CHAVE = :chave_participantes) X
   JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = X.ID_ENTIDADE
   LEFT JOIN OBRIX_FIS.PAIS P ON P.ID_PAIS = E.ID_PAIS
   LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = E.ID_CIDADE
@@ -74,7 +74,7 @@ SELECT NULL,
        'FE',
        A.CODIGO_AGENCIA,
        K.CNPJ
-  FROM (SELECT DISTINCT CARACTER CNPJ FROM OBRIX.CLAUSULA_IN WHERE CHAVE = 13 AND CARACTER IS NOT NULL) K
+  FROM (SELECT DISTINCT CARACTER CNPJ FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_participantes AND CARACTER IS NOT NULL) K
   JOIN OBRIX_FIN.AGENCIA A
     ON A.ID_AGENCIA = (SELECT MIN(A2.ID_AGENCIA) FROM OBRIX_FIN.AGENCIA A2
                         WHERE LPAD(OBRIX.SO_NUMERO(A2.CNPJ), 14, '0') = K.CNPJ)

@@ -1,0 +1,334 @@
+// "Apurar" and "Fechar" of the detail window on the demo month of the São Paulo group, beside the
+// calculation's own steps: the six blocks the window runs (FEEF, FUNDERSUL, FUNDEINFRA, ICMS ST,
+// DIFAL/FCP, own operations), from the window's own statement files with the values the window
+// binds, each committed on its own, on a session opened for them. `apurar_over_calculo` is the
+// window's "Apurar" over those steps; "Fechar" reports `fechar_over_calculo` the same way. The
+// ICMS ST step alone is measured beside a plain aggregate of the month (`st_over_aggregate`).
+//
+// Every run is a cold one: the window (or the steps) work on a session of their own, opened with
+// the window (untimed), so nothing an earlier run read is kept. "Fechar" is timed on a period
+// just calculated in the same window; the period is reopened afterwards (untimed), so every run
+// closes the same month.
+//
+// The databases: 10,000 and 100,000 documents. BENCH_ASSESSMENT_DB=<folder> keeps them in that
+// folder (demo_<documents>) and uses a finished one again, since the 100,000 one takes minutes to
+// make; without it they go to a temporary folder removed at the end. They are made in a child
+// process.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_lista.h"
+#include "erpdb/demo.h"
+#include "erpdb/packages.h"
+#include "erpdb/schema.h"
+#include "platform/core/datetime.h"
+#include "platform/db/database.h"
+#include "platform/db/params.h"
+#include "platform/db/sqlfiles.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/scripting.h"
+
+OBX_SQL_CATALOG(assessment);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Params;
+
+const DateTime kInicio = DateTime::fromCivil(2024, 11, 1);
+const DateTime kFim = DateTime::fromCivil(2024, 11, 30);
+
+struct Banco {
+    std::filesystem::path dir;
+    bool temporario = false;
+    std::int64_t id = 0;  // the month's assessment of company 1
+    double calculo_s = 0; // seconds of the calculation's steps, measured by BM_PassosDoCalculo
+};
+
+// The window's blocks and the values it binds, in the order it runs them.
+std::vector<std::pair<std::string, Params>> PassosDoCalculo(std::int64_t id) {
+    auto fundo = [id] {
+        Params p;
+        p.set("codigo_empresa", Variant(1));
+        p.set("p_data_inicio", Variant(kInicio));
+        p.set("p_data_fim", Variant(kFim));
+        p.set("p_id_apuracao_icms", Variant(id));
+        p.set("p_id_apuracao_parcial", Variant(0));
+        return p;
+    };
+    Params feef = fundo(), fundersul = fundo(), fundeinfra = fundo(), st, difal, icms;
+    feef.set("p_consolidar_empresa_cnpj", Variant(1));
+    fundersul.set("p_consolidar_empresa_cnpj", Variant(1));
+    fundeinfra.set("p_data_vencimento", Variant());
+    fundeinfra.paramByName("p_data_vencimento").setDataType(platform::db::FieldType::DateTime);
+    st.set("p_id_apuracao_icms", Variant(id));
+    difal.set("p_id_apuracao_icms", Variant(id));
+    icms.set("p_codigo_empresa", Variant(1));
+    icms.set("p_data_inicio", Variant(kInicio));
+    icms.set("p_data_final", Variant(kFim));
+    icms.set("p_id_apuracao_icms", Variant(id));
+    icms.set("p_id_apuracao_parcial", Variant(0));
+    icms.set("p_consolidar_empresa_cnpj", Variant(1));
+    auto texto = [](const char* n) { return assessmentSql().text(std::string("apuracao/") + n); };
+    return {{texto("feef"), feef},  {texto("fundersul"), fundersul}, {texto("fundeinfra"), fundeinfra},
+            {texto("icms_st"), st}, {texto("difal"), difal},         {texto("icms"), icms}};
+}
+
+// The month calculated once and the payment data of its states filled in, as a user does before
+// closing (the closing refuses a state with tax to pay and no payment data). The calculation
+// keeps a state row's payment data, so every later run closes the same way.
+void PreparaFechamento(platform::db::Connection& c, std::int64_t id) {
+    for (auto& [sql, p] : PassosDoCalculo(id)) {
+        c.startTransaction();
+        c.execute(sql, p);
+        c.commit();
+    }
+    Params p;
+    p.set("id", Variant(id));
+    for (const char* tabela : {"OBRIX_FIS.APURACAO_ICMS_ST", "OBRIX_FIS.APURACAO_DIFAL"})
+        c.execute(std::string("UPDATE ") + tabela +
+                      " SET ID_TABELA_OBRIGACAO_ICMS = (SELECT MIN(T.ID_TABELA_OBRIGACAO_ICMS)"
+                      " FROM OBRIX_FIS.TABELA_OBRIGACAO_ICMS T),"
+                      " CODIGO_RECEITA_EFD = '100030', DATA_VENCIMENTO_RECOLHER = TO_DATE('09/12/2024', "
+                      "'DD/MM/YYYY') WHERE ID_APURACAO_ICMS = :id AND ID_TABELA_OBRIGACAO_ICMS IS NULL",
+                  p);
+}
+
+std::map<int, Banco>& Bancos() {
+    static std::map<int, Banco> bancos;
+    return bancos;
+}
+
+Banco& BancoDemo(int documentos) {
+    auto it = Bancos().find(documentos);
+    if (it != Bancos().end()) return it->second;
+    Banco& b = Bancos()[documentos];
+    const char* pasta = std::getenv("BENCH_ASSESSMENT_DB");
+    if (pasta && *pasta) {
+        b.dir = std::filesystem::path(pasta) / ("demo_" + std::to_string(documentos));
+    } else {
+        b.temporario = true;
+        b.dir = std::filesystem::temp_directory_path() /
+                ("bench_assessment_janela_" + std::to_string(documentos) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(b.dir);
+    }
+    if (erpdb::demoFolderState(b.dir.string()) != erpdb::DemoFolderState::Complete) {
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            try {
+                erpdb::createDemoDatabase(b.dir.string(), {.documents = documentos});
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "demo of %d documents: %s\n", documentos, e.what());
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        }
+        int estado = 0;
+        ::waitpid(filho, &estado, 0);
+    }
+    auto c = erpdb::openDatabase(b.dir.string());
+    Params p;
+    p.set("ini", kInicio);
+    b.id = c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS"
+                          " WHERE CODIGO_EMPRESA = 1 AND DATA_INICIAL = :ini",
+                          p)
+               .asInt64();
+    PreparaFechamento(*c, b.id);
+    return b;
+}
+
+void BM_PassosDoCalculo(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    auto passos = PassosDoCalculo(b.id);
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sessao = erpdb::openDatabase(b.dir.string());
+        sessao->setUser("FISCAL");
+        state.ResumeTiming();
+        const auto inicio = Clock::now();
+        for (auto& [sql, p] : passos) {
+            sessao->startTransaction();
+            sessao->execute(sql, p);
+            sessao->commit();
+        }
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+        state.PauseTiming();
+        sessao.reset();
+        state.ResumeTiming();
+    }
+    b.calculo_s = total / static_cast<double>(state.iterations());
+}
+
+// The plain aggregate of the month's outgoing documents (the ICMS per CFOP and state of the group),
+// and the ICMS ST step alone, each on a fresh session: `st_over_aggregate` is the step over it.
+double agregado_s = 0;
+
+void BM_AgregadoDoMes(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    Params p;
+    p.set("ini", kInicio);
+    p.set("fim", DateTime::fromCivil(2024, 11, 30, 23, 59, 59));
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sessao = erpdb::openDatabase(b.dir.string());
+        state.ResumeTiming();
+        const auto inicio = Clock::now();
+        auto cur =
+            sessao->openCursor("SELECT S.CFOP, S.UF, SUM(S.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
+                               " WHERE S.CODIGO_EMPRESA IN (1, 2) AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
+                               " GROUP BY S.CFOP, S.UF",
+                               p);
+        while (cur.next()) {
+        }
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+    }
+    agregado_s = total / static_cast<double>(state.iterations());
+}
+
+void BM_IcmsStDoMes(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    auto passos = PassosDoCalculo(b.id);
+    auto& [sql, p] = passos[3]; // ICMS ST
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sessao = erpdb::openDatabase(b.dir.string());
+        state.ResumeTiming();
+        const auto inicio = Clock::now();
+        sessao->startTransaction();
+        sessao->execute(sql, p);
+        sessao->commit();
+        total += std::chrono::duration<double>(Clock::now() - inicio).count();
+        state.PauseTiming();
+        sessao.reset();
+        state.ResumeTiming();
+    }
+    if (agregado_s > 0)
+        state.counters["st_over_aggregate"] = total / static_cast<double>(state.iterations()) / agregado_s;
+}
+
+// Opens the month in the detail window on a session of its own and runs `corpo` there; the
+// seconds `corpo` returns are the iteration's.
+double NaJanela(Banco& b, const std::function<double(TF_ApuracaoIcmsIPIDetalhe&)>& corpo) {
+    using namespace platform::ui;
+    auto sessao = erpdb::openDatabase(b.dir.string());
+    sessao->setUser("FISCAL");
+    platform::db::Database dataBase("Data_Base");
+    dataBase.attach(sessao.get());
+    double segundos = 0;
+    auto* lista = Form::create<TF_ApuracaoIcmsIPI>();
+    F_ApuracaoIcmsIPI = lista;
+    lista->show();
+    application().processMessages();
+    if (lista->MainTable->locate("ID_APURACAO_ICMS", Variant(b.id))) {
+        whenModalShown([&](Form& janela) {
+            auto& d = static_cast<TF_ApuracaoIcmsIPIDetalhe&>(janela);
+            application().processMessages();
+            segundos = corpo(d);
+            if (d.MainTable->state() != platform::db::DataSetState::Browse) d.MainTable->cancel();
+            d.close();
+        });
+        lista->B_Altera->click();
+    }
+    lista->free();
+    application().processMessages();
+    return segundos;
+}
+
+double Cronometra(const std::function<void()>& acao) {
+    const auto inicio = Clock::now();
+    acao();
+    return std::chrono::duration<double>(Clock::now() - inicio).count();
+}
+
+void Razao(benchmark::State& state, const Banco& b, double total, const char* nome) {
+    const double s = total / static_cast<double>(state.iterations());
+    if (b.calculo_s > 0) state.counters[nome] = s / b.calculo_s;
+    state.counters["calculation_s"] = b.calculo_s;
+}
+
+void BM_ApurarNaJanela(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    double total = 0;
+    for (auto _ : state) {
+        const double s = NaJanela(
+            b, [](TF_ApuracaoIcmsIPIDetalhe& d) { return Cronometra([&] { d.btnApurar->click(); }); });
+        state.SetIterationTime(s);
+        total += s;
+    }
+    Razao(state, b, total, "apurar_over_calculo");
+}
+
+void BM_FecharNaJanela(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    double total = 0;
+    for (auto _ : state) {
+        const double s = NaJanela(b, [](TF_ApuracaoIcmsIPIDetalhe& d) {
+            d.btnApurar->click();
+            const double fechar = Cronometra([&] { d.btnReabrir->click(); });
+            if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click(); // the month open again
+            return fechar;
+        });
+        state.SetIterationTime(s);
+        total += s;
+    }
+    Razao(state, b, total, "fechar_over_calculo");
+}
+
+BENCHMARK(BM_AgregadoDoMes)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcmsStDoMes)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassosDoCalculo)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApurarNaJanela)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FecharNaJanela)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgregadoDoMes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcmsStDoMes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassosDoCalculo)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApurarNaJanela)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FecharNaJanela)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    erpdb::registerPackages();
+    // Modal windows run the benchmark's script; messages with only "OK" are answered, and any
+    // other dialog, or an error escaping a handler, is told on stderr.
+    platform::ui::modalScript().enabled = true;
+    platform::ui::modalScript().watchdogMs = 600000;
+    platform::ui::modalScript().onFailure = [](const std::string& p) {
+        std::fprintf(stderr, "%s\n", p.c_str());
+    };
+    platform::ui::ScopedScriptedDialogs dialogos;
+    dialogos->autoConfirmOk();
+    dialogos->onFailure = [](const std::string& p) { std::fprintf(stderr, "dialog: %s\n", p.c_str()); };
+    platform::ui::application().setExceptionHandler([](QObject*, const std::exception& e) {
+        std::fprintf(stderr, "error in the window: %s\n", e.what());
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::ui::application().setExceptionHandler(nullptr);
+    for (auto& [n, b] : Bancos())
+        if (b.temporario) std::filesystem::remove_all(b.dir);
+    return 0;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// What a user sees of a window's geometry: a caption that fits its control, a control inside its
+// parent's visible area, a grid column whole inside the grid's visible area (no scrolling to reach
+// it) with room for its caption. Each returns an assertion result that names what is cut.
+//
+//     EXPECT_TRUE(testsupport::CaptionCabe(d.lblObrigacaoFEEF));
+//     EXPECT_TRUE(testsupport::ColunaVisivel(grade, grade->columnByField("CFOP")));
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace testsupport {
+
+// The width the text takes in the control's font (an accelerator's "&" shows as an underline).
+inline int larguraTexto(const QWidget* w, const std::string& texto) {
+    QString t = platform::ui::qs(texto);
+    t.remove('&');
+    return QFontMetrics(w->font()).horizontalAdvance(t);
+}
+
+// The label's caption fits its width.
+inline ::testing::AssertionResult CaptionCabe(const platform::ui::Label* l) {
+    if (!l) return ::testing::AssertionFailure() << "no label";
+    const int precisa = larguraTexto(l, l->caption());
+    if (precisa <= l->width()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << l->objectName().toStdString() << " \"" << l->caption()
+                                         << "\" needs " << precisa << " px, has " << l->width();
+}
+
+// The control lies whole inside its parent's area.
+inline ::testing::AssertionResult DentroDoPai(const QWidget* w) {
+    if (!w || !w->parentWidget()) return ::testing::AssertionFailure() << "no control or parent";
+    const QRect pai = w->parentWidget()->rect();
+    if (pai.contains(w->geometry())) return ::testing::AssertionSuccess();
+    const QRect g = w->geometry();
+    return ::testing::AssertionFailure()
+           << w->objectName().toStdString() << " at (" << g.x() << ", " << g.y() << ", " << g.width() << " x "
+           << g.height() << ") outside its parent of " << pai.width() << " x " << pai.height();
+}
+
+// Two controls of one parent side by side: `esquerda` ends before `direita` starts.
+inline ::testing::AssertionResult NaoSobrepoe(const QWidget* esquerda, const QWidget* direita) {
+    if (esquerda->geometry().right() < direita->geometry().left()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << esquerda->objectName().toStdString() << " ends at " << esquerda->geometry().right() << ", "
+           << direita->objectName().toStdString() << " starts at " << direita->geometry().left();
+}
+
+// The column shows whole in the grid's visible area with the scroll bar at its start, and its
+// header has room for its caption.
+inline ::testing::AssertionResult ColunaVisivel(const platform::ui::DBGrid* g,
+                                                const platform::ui::GridColumn* c) {
+    if (!g || !c) return ::testing::AssertionFailure() << "no grid or column";
+    const QTableView* v = g->view();
+    const QHeaderView* h = v->horizontalHeader();
+    const int x = h->sectionPosition(c->index());
+    const int largura = h->sectionSize(c->index());
+    const int area = v->viewport()->width();
+    const std::string nome = g->objectName().toStdString() + " \"" + c->caption() + "\"";
+    if (!c->visible() || v->isColumnHidden(c->index()))
+        return ::testing::AssertionFailure() << nome << " hidden";
+    if (x + largura > area)
+        return ::testing::AssertionFailure()
+               << nome << " spans " << x << " to " << x + largura << ", the grid shows " << area << " px";
+    const int precisa = QFontMetrics(h->font()).horizontalAdvance(platform::ui::qs(c->caption())) + 6;
+    if (precisa > largura)
+        return ::testing::AssertionFailure() << nome << " needs " << precisa << " px, has " << largura;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace testsupport
