@@ -182,7 +182,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow() {
     // The stamps of the calculation and of the closing in the list's form.
     for (const char* campo : {"DATA_APURACAO", "DATA_FECHAMENTO"})
         if (auto* f = linha().findField(campo)) f->setDisplayFormat(assessment::kFormatoCarimbo);
-    if (auto* f = linha().findField("CPF_CONTADOR")) f->setDisplayFormat(assessment::kMascaraCpf);
+    if (auto* f = linha().findField("CPF_CONTADOR")) f->setDisplayFormat(kMascaraCpf);
     setState(WindowState::Maximized);
     PageControl1->setActivePage(TbsParametros);
     pgDebitos->setActivePage(TabNotasSaidas);

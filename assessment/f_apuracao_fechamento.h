@@ -19,8 +19,6 @@ namespace assessment {
 // How the windows show the stamps of a calculation and of a closing (the server's date and
 // time): the same form in the period list and in the detail window.
 inline constexpr const char* kFormatoCarimbo = "dd/mm/yyyy hh:nn:ss";
-// The accountant's CPF (kept as a number) as the windows show it: "258.369.147-50".
-inline constexpr const char* kMascaraCpf = "999.999.999-99;0;_";
 
 // The one closed test: a period is closed once its row names who closed it or when.
 bool ApuracaoFechadaNaLinha(platform::db::Query& row);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/core/datetime.h"
+#include "platform/core/displayformat.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/db/query.h"
@@ -73,6 +74,14 @@ std::string ReplicaCaractere(char caractere, int quantidade) {
 
 std::string Espacos(int quantidade) {
     return ReplicaCaractere(' ', quantidade);
+}
+
+std::string CpfFormatado(std::string_view cpf) {
+    const std::string digitos = RetiraBrancos(cpf);
+    if (digitos.empty() || digitos.size() > 11 ||
+        digitos.find_first_not_of("0123456789") != std::string::npos)
+        return std::string(cpf);
+    return platform::formatMaskText(kMascaraCpf, std::string(11 - digitos.size(), '0') + digitos);
 }
 
 void DecodificaDataHora(platform::DateTime data, std::uint16_t& ano, std::uint16_t& mes, std::uint16_t& dia,

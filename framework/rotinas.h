@@ -35,6 +35,12 @@ std::string ReplicaCaractere(std::string_view caractere, int quantidade);
 std::string ReplicaCaractere(char caractere, int quantidade);
 std::string Espacos(int quantidade);
 
+// A CPF as every window shows it ("258.369.147-37"): the mask of the fields that keep it as a
+// number, and the form of a CPF kept or typed as its digits alone (a number that lost its leading
+// zeros gets them back); any other text stays as it was typed.
+inline constexpr const char* kMascaraCpf = "999.999.999-99;0;_";
+std::string CpfFormatado(std::string_view cpf);
+
 // Calendar date and time of day of a date-time.
 void DecodificaDataHora(platform::DateTime data, std::uint16_t& ano, std::uint16_t& mes, std::uint16_t& dia,
                         std::uint16_t& hora, std::uint16_t& minuto, std::uint16_t& segundo,

@@ -1,6 +1,8 @@
 // The DIEF window, its run and the Anexo III editor.
 #include "declarations/dief/u_exportacaodief.h"
 
+#include "framework/rotinas.h"
+
 #include <fmt/format.h>
 
 #include "framework/datamodule_library.h"
@@ -267,7 +269,7 @@ void TF_ExportacaoDIEF::mostraConfiguracao(Query& q) {
     chkTrocaMunicipio->setChecked(!q.fieldByName("TROCA_MUNICIPIO_DIEF").isNull() &&
                                   q.fieldByName("TROCA_MUNICIPIO_DIEF").asInteger() == 1);
     edtContador->setText(q.fieldByName("NOME_CONTADOR_DIEF").asString());
-    edtCPF->setText(q.fieldByName("CPF_CONTADOR_DIEF").asString());
+    edtCPF->setText(CpfFormatado(q.fieldByName("CPF_CONTADOR_DIEF").asString()));
     edtCRC->setText(q.fieldByName("CRC_CONTADOR_DIEF").asString());
     edtEmail->setText(q.fieldByName("EMAIL_CONTADOR_DIEF").asString());
     edtTelefone->setText(q.fieldByName("TELEFONE_CONTADOR_DIEF").asString());
@@ -306,7 +308,7 @@ void TF_ExportacaoDIEF::FormShow() {
         auto c = consulta("contador");
         if (!c->eof()) {
             edtContador->setText(c->fieldByName("CONTADOR_NOME").asString());
-            edtCPF->setText(c->fieldByName("CONTADOR_CPF").asString());
+            edtCPF->setText(CpfFormatado(c->fieldByName("CONTADOR_CPF").asString()));
             edtCRC->setText(c->fieldByName("CONTADOR_CRC").asString());
             edtEmail->setText(c->fieldByName("CONTADOR_EMAIL").asString());
             edtTelefone->setText(c->fieldByName("CONTADOR_FONE").asString());

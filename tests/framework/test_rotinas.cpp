@@ -69,6 +69,23 @@ TEST(Rotinas, ReplicaAndEspacos) {
     EXPECT_EQ(Espacos(-5), "");
 }
 
+TEST(Rotinas, CpfFormatado) {
+    const struct {
+        const char* guardado;
+        const char* mostrado;
+    } casos[] = {
+        {"25836914737", "258.369.147-37"},    // the digits alone
+        {"1234567890", "012.345.678-90"},     // a number that lost its leading zero
+        {" 25836914737 ", "258.369.147-37"},  // blanks around it
+        {"258.369.147-37", "258.369.147-37"}, // already in its form
+        {"123456789012", "123456789012"},     // not a CPF: as typed
+        {"12a45", "12a45"},
+        {"", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CpfFormatado(c.guardado), c.mostrado) << c.guardado;
+}
+
 TEST(Rotinas, MonthBounds) {
     struct {
         DateTime data;

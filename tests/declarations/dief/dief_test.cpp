@@ -307,6 +307,7 @@ TEST_F(DiefJanela, ShowsTheDefaultsTheFiguresAndTheFebruaryTab) {
     EXPECT_EQ(w->cbxTipoDeclaracao->text(), "01 - Normal");
     EXPECT_EQ(w->cbxFormaTributacao->text(), "1 - Caixa");
     EXPECT_EQ(w->edtContador->text(), "Ana Contadora");
+    EXPECT_EQ(w->edtCPF->text(), "123.456.789-09"); // the CPF's one form in every window
     EXPECT_TRUE(w->TabAnoAnterior->tabVisible());
     EXPECT_EQ(w->GridDebitos->textAt(1, w->GridDebitos->column(1)), "1.800,00");
     EXPECT_EQ(w->GridApuracao->textAt(8, w->GridApuracao->column(0)), "ICMS a Recolher");
