@@ -156,7 +156,7 @@ void insereEstoque(DemoBase& b);
 // the base month: each month's documents, calculated and closed.
 void insereMesesAnteriores(const DemoBase& base);
 // The first generation's consumer sales, fiscal printer and communication bills of an older
-// month up to 2011 (demo_efd_primeira_p1d.cpp), before the month is calculated.
+// month up to 2011 (demo_efd_primeira_c300_d500.cpp), before the month is calculated.
 void insereConsumidorPrimeiraGeracao(DemoBase& b);
 // Calculates and closes the principal assessment of an older month (again, when an area adds
 // documents to the month): of every company of its CNPJ (`consolida`), or of the company alone.

@@ -30,7 +30,7 @@ using platform::db::Params;
 namespace {
 
 std::string Sql(const char* nome) {
-    return erpdbSql().text(std::string("demo/efd_primeira_p1e_") + nome);
+    return erpdbSql().text(std::string("demo/efd_primeira_st_ciap_") + nome);
 }
 
 std::string Texto(const char* nome) {
