@@ -13,7 +13,8 @@
 // The databases: 10,000 and 100,000 documents. BENCH_ASSESSMENT_DB=<folder> keeps them in that
 // folder (demo_<documents>) and uses a finished one again, since the 100,000 one takes minutes to
 // make; without it they go to a temporary folder removed at the end. They are made in a child
-// process.
+// process. One size alone: --benchmark_filter='/10000/' (or '/100000/'); medians of a few runs:
+// --benchmark_repetitions=3.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
