@@ -243,7 +243,13 @@ TEST(EfdLeiautes005a007, AnItemWithoutItsNcmIsWrittenBlankAndListed) {
         std::vector<std::string> linhas;
         for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
             linhas.push_back(q.fieldByName("RELATORIO").asString() + ": " + q.fieldByName("NOME").asString());
-        EXPECT_EQ(linhas, std::vector<std::string>{"Inconsistências NCM: Engrenagem sem NCM"});
+        // The inventory's lines have no account, which H010 COD_CTA requires of the company's
+        // profile (A): listed too.
+        EXPECT_EQ(linhas,
+                  (std::vector<std::string>{
+                      "Inconsistências NCM: Engrenagem sem NCM",
+                      "Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório): Alfa "
+                      "Comercio de Pecas Ltda"}));
     }
 }
 
