@@ -54,18 +54,18 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     OBX_CREATE(cxGridInventario, DBGrid, janela_.GroupBox1);
     cxGridInventario->setGeometry(8, 48, 920, 270);
     cxGridInventario->setDataSource(DsInventarioEFD);
-    cxGridInventario->addColumn("colCodigo", "Código", "COD_ITEM", 90);
-    cxGridInventario->addColumn("colDescricao", "Descrição Item", "DESCRICAO", 280)->setReadOnly(true);
-    cxGridInventario->addColumn("colTipo", "Tipo Estoque", "TIPO", 150)->setReadOnly(true);
-    cxGridInventario->addColumn("colEntidade", "Entidade Terceiro", "NOME_ENTIDADE_TERCEIRO", 150)
+    cxGridInventario->addColumn("colCodigo", "Código", "COD_ITEM", 80);
+    cxGridInventario->addColumn("colDescricao", "Descrição Item", "DESCRICAO", 200)->setReadOnly(true);
+    cxGridInventario->addColumn("colTipo", "Tipo Estoque", "TIPO", 110)->setReadOnly(true);
+    cxGridInventario->addColumn("colEntidade", "Entidade Terceiro", "NOME_ENTIDADE_TERCEIRO", 140)
         ->setReadOnly(true);
-    cxGridInventario->addColumn("colUnid", "Unid", "UNID", 50)->setReadOnly(true);
-    cxGridInventario->addColumn("colQtde", "Qtde", "QTD", 80);
-    cxGridInventario->addColumn("colValor", "Valor", "VL_UNIT", 90);
-    auto* total = cxGridInventario->addColumn("colTotal", "Total Item", "VL_ITEM", 90);
+    cxGridInventario->addColumn("colUnid", "Unid", "UNID", 45)->setReadOnly(true);
+    cxGridInventario->addColumn("colQtde", "Qtde", "QTD", 110);
+    cxGridInventario->addColumn("colValor", "Valor", "VL_UNIT", 110);
+    auto* total = cxGridInventario->addColumn("colTotal", "Total Item", "VL_ITEM", 110);
     total->setReadOnly(true);
     cxGridInventario->column(0)->setSummary(SummaryKind::Count, "0");
-    total->setSummary(SummaryKind::Sum, "0.00");
+    total->setSummary(SummaryKind::Sum, "#,0.00"); // as the cells show amounts
     cxGridInventario->setShowFooter(true);
     cxGridInventario->setReadOnly(true);
 

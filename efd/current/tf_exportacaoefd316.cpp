@@ -78,13 +78,14 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
     OBX_CREATE(chkRegistroH010, CheckBox, GroupBoxBlocoH, "Editar Itens do Inventário - RegistroH010");
     build::place(chkRegistroH010, {8, 45, 300, 20});
     Label5 = build::label(GroupBoxBlocoH, "Label5", "Opção de Inclusão", {8, 70, 120, 20});
-    OBX_CREATE(cxRadioGroup3, RadioGroup, GroupBoxBlocoH, "Opção de Inclusão");
+    // The labels above the two choices are their captions.
+    OBX_CREATE(cxRadioGroup3, RadioGroup, GroupBoxBlocoH);
     cxRadioGroup3->setItems({"Valores do Sistema", "Último Processamento", "Vazio"});
     cxRadioGroup3->setItemIndex(0);
     build::place(cxRadioGroup3, {8, 90, 200, 90});
     lblValorUnitario =
         build::label(GroupBoxBlocoH, "lblValorUnitario", "Valor Unitário Baseado em", {216, 70, 180, 20});
-    OBX_CREATE(cxRadioGroup2ValorUnitario, RadioGroup, GroupBoxBlocoH, "Valor Unitário Baseado em");
+    OBX_CREATE(cxRadioGroup2ValorUnitario, RadioGroup, GroupBoxBlocoH);
     cxRadioGroup2ValorUnitario->setItems(
         {"Custo do Produto", "Custo Médio Ponderado", "Tabela Preço Estoque", "Última Entrada"});
     cxRadioGroup2ValorUnitario->setItemIndex(0);

@@ -22,6 +22,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/geometria.h"
 
 namespace {
 
@@ -122,6 +123,16 @@ TEST(EfdLancamento, EveryRowsEntryOpensItsWindowAndWritesItsFile) {
             const QRect grade = w.EditorInventario->cxGridInventario->geometry();
             EXPECT_LE(grade.x() + grade.width(), w.GroupBox1->width());
             EXPECT_LE(grade.y() + grade.height(), w.GroupBox1->height());
+            // The labels above the inventory's two choices are their only captions.
+            EXPECT_EQ(w.cxRadioGroup3->caption(), "");
+            EXPECT_EQ(w.cxRadioGroup2ValorUnitario->caption(), "");
+            if (perfil.Tela.Largura == efd::TTelaEFD{}.Largura) {
+                // In the shared window every column of the lines shows whole, side by side.
+                application().processMessages();
+                DBGrid* linhas = w.EditorInventario->cxGridInventario;
+                for (GridColumn* c : linhas->visibleColumns())
+                    EXPECT_TRUE(testsupport::ColunaVisivel(linhas, c)) << perfil.Leiaute;
+            }
             w.ajustaTela(false);
             if (auto* primeira203 = dynamic_cast<TF_ExportacaoEFD203*>(&w)) {
                 // The first generation: the parameters the launch hands over, locked whatever the

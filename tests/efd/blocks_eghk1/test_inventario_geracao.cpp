@@ -219,6 +219,8 @@ TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
             ASSERT_EQ(arq.Registros("H005").size(), 1u);
             EXPECT_EQ(arq.Registros("H005").at(0).Campo("VL_INV"), e.ValorDoEstoque(cod.ano));
             EXPECT_EQ(e.ValorDoEstoque(cod.ano), "9,00");
+            // The grid's total is the file's H005, in the form of the cells' amounts.
+            EXPECT_EQ(g->footerText(g->columnByName("colTotal")), e.ValorDoEstoque(cod.ano));
             // The build is in the audit trail as a build of the system values.
             EXPECT_EQ((*e.dialogs).pending(), 0u);
             clearModalActions();
