@@ -115,7 +115,8 @@ constexpr LinhaResumo kLinhasResumo[] = {
 };
 constexpr int kAlturaLinha = 22;
 constexpr int kLarguraValor = 100;
-constexpr int kLarguraDetalhes = 54; // room for a "Detalhes" label beside a figure
+constexpr int kLarguraDetalhes = 54;   // room for a "Detalhes" label beside a figure
+constexpr int kLarguraObrigacao = 720; // an obligation combo that shows its longest description
 
 // The column of a line for a tax ("ICMS", "DIFAL"); the funds show their amount on the two lines
 // of the amount to pay and zero on the others.
@@ -174,12 +175,14 @@ int painelResumo(QWidget* painel, DataSource* ds, const std::string& nome, const
         if (qobject_cast<QComboBox*>(editor)) {
             y += kAlturaLinha;
             build::place(editor, {8, y, direita - 8});
+            editor->setProperty("larguraMinima", direita - 8);
         } else {
             build::place(editor, {x, y, kLarguraValor});
         }
         y += kAlturaLinha;
     }
     painel->resize(direita + 4, y + 4);
+    painel->setProperty("larguraMinima", direita + 4);
     return y + 4;
 }
 
@@ -209,6 +212,18 @@ void listaEPainel(QWidget* aba, DBGrid* lista, QWidget* painel) {
         largura += lista->view()->verticalScrollBar()->sizeHint().width() + 4;
         lista->setBounds(0, 0, largura, aba->height());
         painel->move(largura + 4, 0);
+        // An obligation's description is long: its combo takes the room the tab has beside the
+        // list (up to a width that shows the longest of the table's), never less than the panel's.
+        const int livre = aba->width() - painel->x() - 4;
+        int larguraPainel = painel->property("larguraMinima").toInt();
+        for (auto* combo : painel->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
+            const int minima = combo->property("larguraMinima").toInt();
+            if (minima <= 0) continue;
+            const int larguraCombo = std::max(minima, std::min(livre - combo->x() - 4, kLarguraObrigacao));
+            combo->resize(larguraCombo, combo->height());
+            larguraPainel = std::max(larguraPainel, combo->x() + larguraCombo + 4);
+        }
+        if (larguraPainel > 0) painel->resize(larguraPainel, painel->height());
     });
 }
 

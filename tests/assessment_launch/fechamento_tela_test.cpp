@@ -3,6 +3,7 @@
 // for the "Detalhes" labels, the stamps and the totals across the assessment windows.
 #include "tests/assessment_launch/janela.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QTabBar>
@@ -130,6 +131,12 @@ TEST_F(TelaFechamento, EachStateShowsItsFiguresAndPaymentBesideTheListInSight) {
             EXPECT_EQ(vencimento->parentWidget(), painel);
             EXPECT_GT(vencimento->y(), transportar->y());
             EXPECT_TRUE(painel->rect().contains(vencimento->geometry()));
+            // The obligation's combo, whose descriptions are long, takes the room the tab has
+            // beside the list, inside the panel.
+            auto* obrigacao = painel->findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(obrigacao, nullptr);
+            EXPECT_TRUE(painel->rect().contains(obrigacao->geometry()));
+            EXPECT_GE(obrigacao->width(), std::min(720, aba->width() - painel->x() - obrigacao->x() - 8));
             // Typing it brings it into sight in the scrolled tab.
             vencimento->setFocus();
             application().processMessages();
