@@ -241,7 +241,8 @@ void TF_ExportacaoEFD203::CheckBox1Click() {
     ajustaTela(marcado);
     Label5->setVisible(marcado);
     (selecao_ ? cxRadioGroup2 : cxRadioGroup3)->setVisible(marcado);
-    SpeedButton1->setEnabled(marcado);
+    // Building the lines needs the insert and delete rights; the selection list only ticks.
+    SpeedButton1->setEnabled(marcado && (selecao_ || EditorInventario->PodeMontar()));
     B_Imprime->setEnabled(!marcado);
     if (selecao_) {
         Q_RegistroH005_H010.close();

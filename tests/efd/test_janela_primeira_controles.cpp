@@ -303,6 +303,10 @@ TEST_F(JanelaPrimeiraControles, InventoryGridObeysTheUsersRights) {
         dialogs().answer(mrOk, "Usuário sem permissão para incluir registros.");
         EXPECT_THROW(w.SpeedButton1->click(), platform::Abort);
         ASSERT_EQ(linhas(), 2);
+        // Ticking the editing box again offers no build the user may not make.
+        w.CheckBox1->setChecked(false);
+        w.CheckBox1->setChecked(true);
+        EXPECT_FALSE(w.SpeedButton1->isEnabled());
         dialogs().answer(mrOk, "Usuário sem permissão para incluir registros.");
         EXPECT_THROW(w.b_AdicionaProduto->click(), platform::Abort);
         platform::db::Query& q = w.EditorInventario->Q_InventarioEFD;
