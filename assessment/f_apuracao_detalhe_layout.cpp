@@ -309,7 +309,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaCabecalho(DataSource* ds) {
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
     QWidget* p = TbsParametros;
-    OBX_CREATE(GroupBox1, GroupBox, p, "Responsável")->setBounds(8, 8, 420, 120);
+    OBX_CREATE(GroupBox1, GroupBox, p, "Responsável")->setBounds(8, 8, 420, 128);
     build::label(GroupBox1, "lblContador", "Contador", {8, 18});
     build::bind(OBX_CREATE(DBEdit2, DBEdit, GroupBox1), ds, "NOME_CONTADOR", {8, 32, 260});
     build::label(GroupBox1, "lblCpf", "CPF", {272, 18});
@@ -320,10 +320,11 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
     build::bind(OBX_CREATE(edtEscritorioContabilidade, DBEdit, GroupBox1), ds, "ID_ENTIDADE_ESCRITORIO",
                 {136, 72, 70});
     OBX_CREATE(b_entidade, SpeedButton, GroupBox1, "...")->setBounds(208, 72, 22, 21);
-    build::bind(OBX_CREATE(DBText15, DBEdit, GroupBox1), ds, "NOME", {234, 72, 178});
+    // The office's name on a row of its own, as wide as the group: office names are long.
+    build::bind(OBX_CREATE(DBText15, DBEdit, GroupBox1), ds, "NOME", {136, 97, 276});
     DBText15->setReadOnly(true);
 
-    OBX_CREATE(GroupBox4, GroupBox, p, " EFD ")->setBounds(436, 8, 340, 60);
+    OBX_CREATE(GroupBox4, GroupBox, p, " EFD ")->setBounds(432, 8, 360, 60);
     build::label(GroupBox4, "lblPerfil", "Perfil", {8, 18, 60});
     build::bound<DBEdit>(GroupBox4, "DBTextPerfil", ds, "PERFIL_EFD", {8, 32, 50})->setReadOnly(true);
     build::label(GroupBox4, "lblVersao", "Versão", {66, 18, 60});
@@ -333,7 +334,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
         ->setReadOnly(true);
 
     OBX_CREATE(grbAtividadePredominante, GroupBox, p, "  Atividade Predominante  ")
-        ->setBounds(8, 134, 420, 190);
+        ->setBounds(8, 142, 420, 190);
     build::bind(OBX_CREATE(rgpAtividade, DBRadioGroup, grbAtividadePredominante), ds,
                 "ATIVIDADE_PREPONDERANTE", {8, 16, 400, 120});
     rgpAtividade->setItems({"Industrial ou Equiparado Industrial", "Prestador de Serviços",
@@ -348,7 +349,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
     cmbClassificacaoEstabelecimento->setListSource(DsEFDClassificacao);
     cmbClassificacaoEstabelecimento->setFields("EFD_CLAS_ESTAB_IND", "DESCRICAO_CLASSIFICACAO");
 
-    OBX_CREATE(grb_Registro1100, GroupBox, p, " Registro 1100 ")->setBounds(436, 74, 340, 90);
+    OBX_CREATE(grb_Registro1100, GroupBox, p, " Registro 1100 ")->setBounds(432, 74, 360, 90);
     build::bind(OBX_CREATE(rdgRegistro1100, DBRadioGroup, grb_Registro1100), ds,
                 "UTILIZA_DATA_AVERBACAO_1100", {8, 16, 320, 44});
     rdgRegistro1100->setItems({"Utilizar Data BL", "Utilizar Data Averbação"});
@@ -356,15 +357,15 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
     rdgRegistro1100->setColumns(2);
     build::checkBox(OBX_CREATE(chkConsideracao1105_1110, DBCheckBox, grb_Registro1100,
                                "Considerar notas Canceladas e Denegadas no 1105 e 1110"),
-                    ds, "CONSIDERA_NOTA_CANCELADA_1100", {8, 64, 326});
+                    ds, "CONSIDERA_NOTA_CANCELADA_1100", {4, 64, 352});
 
-    OBX_CREATE(grpbxParametros, GroupBox, p, "")->setBounds(436, 170, 340, 36);
+    OBX_CREATE(grpbxParametros, GroupBox, p, "")->setBounds(432, 170, 360, 36);
     build::checkBox(OBX_CREATE(chkRegistro1400, DBCheckBox, grpbxParametros, "Gera Registro 1400"), ds,
                     "GERA_BLOCO_1400", {8, 12, 200});
 
     build::checkBox(OBX_CREATE(chkGeraBlocoK, DBCheckBox, p, "Gerar Bloco K"), ds, "GERA_BLOCO_K",
-                    {444, 212, 120});
-    OBX_CREATE(gbBlocoK, GroupBox, p, "")->setBounds(436, 230, 340, 150);
+                    {440, 212, 120});
+    OBX_CREATE(gbBlocoK, GroupBox, p, "")->setBounds(432, 230, 360, 150);
     build::bind(OBX_CREATE(rdgBlocoKCompleto, DBRadioGroup, gbBlocoK), ds, "BLOCO_K_COMPLETO",
                 {8, 12, 290, 60});
     rdgBlocoKCompleto->setItems({"Completo", "Simplificado", "Apenas registro de Saldos"});
@@ -379,7 +380,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaParametros(DataSource* ds) {
     rdgTipoDocBlocoK->values = {"0", "1", "2"};
     rdgTipoDocBlocoK->setColumns(3);
 
-    OBX_CREATE(GroupBox5, GroupBox, p, "Crédito Presumido / Crédito Outorgado")->setBounds(8, 330, 420, 230);
+    OBX_CREATE(GroupBox5, GroupBox, p, "Crédito Presumido / Crédito Outorgado")->setBounds(8, 338, 420, 230);
     constexpr int largura = 380;
     build::checkBox(OBX_CREATE(CK_GeraRegistro_c197, DBCheckBox, GroupBox5, "Gera Registro C197"), ds,
                     "GERA_REGISTRO_C197", {8, 18, largura});

@@ -286,6 +286,31 @@ TEST_F(TelaFechamento, AClosedMonthReadsInFullContrastAndReopensEditable) {
     });
 }
 
+// The parameters tab: the options and the office's name show whole, each inside its group and the
+// groups inside the tab.
+TEST_F(TelaFechamento, TheParametersShowTheirCaptionsAndTheOfficesNameWhole) {
+    const int emp = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        d.PageControl1->setActivePage(d.TbsParametros);
+        application().processMessages();
+        QWidget* aba = d.TbsParametros;
+        for (QWidget* g : std::initializer_list<QWidget*>{d.GroupBox1, d.GroupBox4, d.grb_Registro1100,
+                                                          d.grpbxParametros, d.gbBlocoK, d.GroupBox5})
+            EXPECT_TRUE(aba->rect().contains(em(g, aba))) << g->objectName().toStdString();
+        EXPECT_EQ(d.chkConsideracao1105_1110->caption(),
+                  "Considerar notas Canceladas e Denegadas no 1105 e 1110");
+        EXPECT_LE(d.chkConsideracao1105_1110->sizeHint().width(), d.chkConsideracao1105_1110->width());
+        EXPECT_TRUE(d.grb_Registro1100->rect().contains(d.chkConsideracao1105_1110->geometry()));
+        // An office's name of the usual length fits its edit, which lies inside the group.
+        const int nome = d.DBText15->fontMetrics().horizontalAdvance(qs("Escritório Contábil Exatidão Ltda"));
+        EXPECT_LE(nome + 8, d.DBText15->width());
+        EXPECT_TRUE(d.GroupBox1->rect().contains(d.DBText15->geometry()));
+        EXPECT_GE(d.DBText15->y(), d.edtEscritorioContabilidade->geometry().bottom());
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
 TEST_F(TelaFechamento, TheWindowsShareOneLookForLinksStampsAndTotals) {
     const int emp = f.company({.razaoSocial = "Alfa Ltda"});
     const auto id = comEstados(emp);
