@@ -3,6 +3,7 @@
 // it for November 2024, and a period of a company ready for block H (the database under the
 // library's name, the accountant register 0100 requires, 3.5 kg of screws worth 7.00 in the
 // company's warehouse, the message boxes scripted).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,9 +20,40 @@
 #include "platform/core/variant.h"
 #include "platform/db/database.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/scripting.h"
 
 namespace efdtest {
+
+// An inventory line as the grid's cells and the file's H010 show it: COD_ITEM, UNID, QTD, VL_UNIT,
+// VL_ITEM.
+using Linha = std::vector<std::string>;
+
+// The grid's lines as its cells show them, in the grid's order.
+inline std::vector<Linha> LinhasDaGrade(platform::ui::DBGrid* g) {
+    std::vector<Linha> v;
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        Linha l;
+        for (const char* c : {"colCodigo", "colUnid", "colQtde", "colValor", "colTotal"})
+            l.push_back(g->textAt(r, g->columnByName(c)));
+        v.push_back(l);
+    }
+    return v;
+}
+
+// The file's H010 lines, in the file's order.
+inline std::vector<Linha> LinhasH010(const ArquivoEFD& a) {
+    std::vector<Linha> v;
+    for (const auto& l : a.Registros("H010"))
+        v.push_back(
+            {l.Campo("COD_ITEM"), l.Campo("UNID"), l.Campo("QTD"), l.Campo("VL_UNIT"), l.Campo("VL_ITEM")});
+    return v;
+}
+
+inline std::vector<Linha> Ordenadas(std::vector<Linha> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
 
 using CriaJanelaEFD =
     std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;

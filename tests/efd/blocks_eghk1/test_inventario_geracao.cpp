@@ -31,31 +31,8 @@ using namespace platform::ui;
 using platform::DateTime;
 using platform::Variant;
 
-using Linha = std::vector<std::string>; // COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM
-
 void Executa(platform::db::Connection& c, const std::string& sql, platform::db::Params p) {
     c.execute(sql, p);
-}
-
-std::vector<Linha> LinhasDaGrade(DBGrid* g) {
-    std::vector<Linha> v;
-    for (int r = 1; r <= g->rowCount(); ++r) {
-        Linha l;
-        for (const char* c : {"colCodigo", "colUnid", "colQtde", "colValor", "colTotal"})
-            l.push_back(g->textAt(r, g->columnByName(c)));
-        v.push_back(l);
-    }
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-std::vector<Linha> LinhasH010(const ArquivoEFD& a) {
-    std::vector<Linha> v;
-    for (const auto& l : a.Registros("H010"))
-        v.push_back(
-            {l.Campo("COD_ITEM"), l.Campo("UNID"), l.Campo("QTD"), l.Campo("VL_UNIT"), l.Campo("VL_ITEM")});
-    std::sort(v.begin(), v.end());
-    return v;
 }
 
 // A window of one code for November of `ano`, created as the launch creates it.
@@ -212,10 +189,10 @@ TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
                                                   {e.parafuso, "KG", "3,500", "2,000000", "7,00"}};
             std::vector<Linha> ordenadas = esperadas;
             std::sort(ordenadas.begin(), ordenadas.end());
-            EXPECT_EQ(LinhasDaGrade(g), ordenadas);
+            EXPECT_EQ(Ordenadas(LinhasDaGrade(g)), ordenadas);
             EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD").asInt64(), 2);
             const ArquivoEFD arq = LeArquivoEFD(arquivo, cod.leiaute);
-            EXPECT_EQ(LinhasH010(arq), LinhasDaGrade(g));
+            EXPECT_EQ(Ordenadas(LinhasH010(arq)), Ordenadas(LinhasDaGrade(g)));
             ASSERT_EQ(arq.Registros("H005").size(), 1u);
             EXPECT_EQ(arq.Registros("H005").at(0).Campo("VL_INV"), e.ValorDoEstoque(cod.ano));
             EXPECT_EQ(e.ValorDoEstoque(cod.ano), "9,00");

@@ -23,28 +23,6 @@ namespace {
 using namespace efdtest;
 using namespace platform::ui;
 
-using Linha = std::vector<std::string>; // COD_ITEM, UNID, QTD, VL_UNIT, VL_ITEM
-
-// The grid's lines as its cells show them.
-std::vector<Linha> LinhasDaGrade(DBGrid* g) {
-    std::vector<Linha> v;
-    for (int r = 1; r <= g->rowCount(); ++r) {
-        Linha l;
-        for (const char* c : {"colCodigo", "colUnid", "colQtde", "colValor", "colTotal"})
-            l.push_back(g->textAt(r, g->columnByName(c)));
-        v.push_back(l);
-    }
-    return v;
-}
-
-std::vector<Linha> LinhasH010(const ArquivoEFD& a) {
-    std::vector<Linha> v;
-    for (const auto& l : a.Registros("H010"))
-        v.push_back(
-            {l.Campo("COD_ITEM"), l.Campo("UNID"), l.Campo("QTD"), l.Campo("VL_UNIT"), l.Campo("VL_ITEM")});
-    return v;
-}
-
 bool Contem(const std::vector<std::string>& v, const std::string& x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
