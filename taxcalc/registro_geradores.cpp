@@ -6,7 +6,7 @@
 #include "declarations/gia/u_exportacaonovagia.h"
 #include "declarations/pgvat/u_exportacaopgvat.h"
 #include "declarations/sintegra/u_exportacaosintegra.h"
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "framework/geradores.h"
 
 // Each generator module adds its registration call here.

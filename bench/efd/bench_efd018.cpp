@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "efd/current/perfis.h"
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfis.h"
+#include "efd/layouts/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"

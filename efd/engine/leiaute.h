@@ -2,7 +2,7 @@
 // The published registers of one EFD ICMS/IPI layout code, as data: per register its field
 // count (REG included), its parent register, its hierarchy level and the numbers of its fields
 // with decimals; per layout the order of the blocks. Read once from the embedded tables of
-// efd/layouts/efd-icms-ipi.json (the Guia Prático of the version in force for each code).
+// efd/registers/efd-icms-ipi.json (the Guia Prático of the version in force for each code).
 #include <map>
 #include <string>
 #include <string_view>

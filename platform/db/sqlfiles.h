@@ -1,6 +1,6 @@
 #pragma once
 // The module's statements live in .sql files, one statement a file, in the ERP's Oracle
-// dialect, beside the module that runs them (assessment/sql/, efd/current/sql/018/, ...).
+// dialect, beside the module that runs them (assessment/sql/, efd/sql/018/, ...).
 // The build embeds a module's files into a catalog (cmake: obx_embed_sql), looked up by the
 // file's path below the folder without ".sql": "lista/empresas", "018/C100".
 //

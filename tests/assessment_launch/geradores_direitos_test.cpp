@@ -12,9 +12,9 @@
 
 #include "assessment/f_apuracao_lista.h"
 #include "declarations/dief/u_exportacaodief.h"
-#include "efd/current/perfil018.h"
-#include "efd/current/tf_exportacaoefd203.h"
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/perfil018.h"
+#include "efd/layouts/tf_exportacaoefd203.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "framework/basewindows_common.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"

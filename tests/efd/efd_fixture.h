@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil018.h"
 #include "efd/engine/geracao.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"

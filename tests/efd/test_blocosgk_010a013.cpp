@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "blocks_k/fabrica.h"
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil018.h"
 #include "efd_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "efd/current/perfil004.h"
+#include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"

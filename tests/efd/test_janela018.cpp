@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "framework/f_preview.h"
 #include "framework/geradores.h"

@@ -4,8 +4,8 @@
 // every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
-#include "efd/current/tf_exportacaoefd203.h"
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/tf_exportacaoefd203.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "framework/geradores.h"

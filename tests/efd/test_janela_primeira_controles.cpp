@@ -12,9 +12,9 @@
 #include <map>
 
 #include "blocks_eghk1/estoque.h"
-#include "efd/current/inconsistencias.h"
-#include "efd/current/perfil018.h"
-#include "efd/current/tf_exportacaoefd203.h"
+#include "efd/layouts/inconsistencias.h"
+#include "efd/layouts/perfil018.h"
+#include "efd/layouts/tf_exportacaoefd203.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "framework/geradores.h"

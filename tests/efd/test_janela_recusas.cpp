@@ -5,8 +5,8 @@
 // period typed in the window of "018".
 #include <gtest/gtest.h>
 
-#include "efd/current/tf_exportacaoefd203.h"
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/tf_exportacaoefd203.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "framework/geradores.h"
 #include "platform/db/database.h"

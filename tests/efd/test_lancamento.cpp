@@ -9,12 +9,12 @@
 
 #include <QRect>
 
-#include "efd/current/perfis.h"
-#include "efd/current/tf_exportacaoefd203.h"
-#include "efd/current/tf_exportacaoefd204b.h"
-#include "efd/current/tf_exportacaoefd209b.h"
-#include "efd/current/tf_exportacaoefd211.h"
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/perfis.h"
+#include "efd/layouts/tf_exportacaoefd203.h"
+#include "efd/layouts/tf_exportacaoefd204b.h"
+#include "efd/layouts/tf_exportacaoefd209b.h"
+#include "efd/layouts/tf_exportacaoefd211.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "framework/geradores.h"

@@ -1,7 +1,7 @@
 // The register tables of the layouts and the statements of layout "018".
 #include <gtest/gtest.h>
 
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil018.h"
 #include "efd/engine/leiaute.h"
 #include "erpdb/schema.h"
 #include "platform/db/sqlfiles.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil018.h"
 #include "efd/engine/listas.h"
 #include "erpdb/schema.h"
 #include "platform/db/params.h"

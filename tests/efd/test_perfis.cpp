@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "blocks_eghk1/estoque.h"
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil018.h"
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "efd/current/perfil004.h"
+#include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "efd/current/perfil004.h"
+#include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 

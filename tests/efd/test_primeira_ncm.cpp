@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "efd/current/inconsistencias.h"
-#include "efd/current/perfil004.h"
+#include "efd/layouts/inconsistencias.h"
+#include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "platform/db/params.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "efd/current/inconsistencias.h"
+#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
 
 namespace {

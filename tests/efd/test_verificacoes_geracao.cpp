@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "efd/current/perfil004.h"
+#include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 

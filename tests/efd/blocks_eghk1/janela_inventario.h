@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "efd/current/tf_exportacaoefd303.h"
-#include "efd/current/tf_exportacaoefd306.h"
-#include "efd/current/tf_exportacaoefd308.h"
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/tf_exportacaoefd303.h"
+#include "efd/layouts/tf_exportacaoefd306.h"
+#include "efd/layouts/tf_exportacaoefd308.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
 #include "estoque.h"

@@ -4,7 +4,7 @@
 // item code, the price table and the account.
 #include <gtest/gtest.h>
 
-#include "efd/current/tf_exportacaoefd316.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "framework/pesquisaglobal5.h"
 #include "janela_inventario.h"

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "efd/current/tf_exportacaoefd214.h"
-#include "efd/current/tf_exportacaoefd218.h"
-#include "efd/current/tf_exportacaoefd219.h"
-#include "efd/current/tf_exportacaoefd221.h"
-#include "efd/current/tf_exportacaoefd301.h"
-#include "efd/current/tf_exportacaoefd312.h"
+#include "efd/layouts/tf_exportacaoefd214.h"
+#include "efd/layouts/tf_exportacaoefd218.h"
+#include "efd/layouts/tf_exportacaoefd219.h"
+#include "efd/layouts/tf_exportacaoefd221.h"
+#include "efd/layouts/tf_exportacaoefd301.h"
+#include "efd/layouts/tf_exportacaoefd312.h"
 #include "efd_fixture.h"
 #include "janela_inventario.h"
 #include "platform/core/decimal.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <set>
 
-#include "efd/current/tf_exportacaoefd312.h"
+#include "efd/layouts/tf_exportacaoefd312.h"
 #include "efd_fixture.h"
 #include "janela_inventario.h"
 #include "platform/core/errors.h"

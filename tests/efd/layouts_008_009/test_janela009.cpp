@@ -3,8 +3,8 @@
 // code. (Their launch, as every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
-#include "efd/current/tf_exportacaoefd213.h"
-#include "efd/current/tf_exportacaoefd214.h"
+#include "efd/layouts/tf_exportacaoefd213.h"
+#include "efd/layouts/tf_exportacaoefd214.h"
 #include "efd_fixture.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"

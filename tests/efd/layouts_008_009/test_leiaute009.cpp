@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "blocks_k/fabrica.h"
-#include "efd/current/perfis.h"
+#include "efd/layouts/perfis.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <set>
 
-#include "efd/current/perfil010.h"
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil010.h"
+#include "efd/layouts/perfil018.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
 #include "platform/core/errors.h"

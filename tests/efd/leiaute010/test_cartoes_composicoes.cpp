@@ -8,7 +8,7 @@
 #include <set>
 
 #include "blocks_k/fabrica.h"
-#include "efd/current/perfil018.h"
+#include "efd/layouts/perfil018.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
 

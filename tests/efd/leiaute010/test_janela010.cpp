@@ -3,7 +3,7 @@
 // stored lines of its own base date only. (Its launch, as every row's: test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
-#include "efd/current/tf_exportacaoefd218.h"
+#include "efd/layouts/tf_exportacaoefd218.h"
 #include "efd_fixture.h"
 #include "framework/geradores.h"
 #include "platform/db/database.h"

@@ -3,9 +3,9 @@
 // test_lancamento.cpp.)
 #include <gtest/gtest.h>
 
-#include "efd/current/tf_exportacaoefd204b.h"
-#include "efd/current/tf_exportacaoefd209b.h"
-#include "efd/current/tf_exportacaoefd211.h"
+#include "efd/layouts/tf_exportacaoefd204b.h"
+#include "efd/layouts/tf_exportacaoefd209b.h"
+#include "efd/layouts/tf_exportacaoefd211.h"
 #include "efd_fixture.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"

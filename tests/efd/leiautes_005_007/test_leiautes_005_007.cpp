@@ -8,8 +8,8 @@
 #include <map>
 
 #include "ajustes.h"
-#include "efd/current/inconsistencias.h"
-#include "efd/current/perfil007.h"
+#include "efd/layouts/inconsistencias.h"
+#include "efd/layouts/perfil007.h"
 #include "efd_fixture.h"
 #include "estoque.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "efd/current/perfis.h"
+#include "efd/layouts/perfis.h"
 #include "efd_fixture.h"
 #include "support/comparacao_efd.h"
 

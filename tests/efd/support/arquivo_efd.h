@@ -1,6 +1,6 @@
 #pragma once
 // Reading back an EFD ICMS/IPI file for the tests, and checking it line by line against the
-// published register table of its layout code (efd/layouts/efd-icms-ipi.json through
+// published register table of its layout code (efd/registers/efd-icms-ipi.json through
 // efd::TLeiaute): bytes (no BOM, CR LF after every line, no byte 0x80-0x9F, no empty line),
 // every line "|" REG "|" ... "|" with the register's field count, every child under its
 // parent, the blocks in the layout's order each opened by X001 and closed by X990 with its

@@ -1,0 +1,118 @@
+// Block H of every layout code ("002" to "018"): the physical inventory at the base date. The
+// collection pass reads the inventory once before block 0 lists its participants and items and sums
+// its value; block H writes H005 with that total and one H010 per item, ownership and participant.
+#include "efd/layouts/perfil018.h"
+#include "platform/core/datetime.h"
+#include "platform/core/decimal.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace efd {
+
+using platform::Variant;
+using platform::db::Query;
+
+namespace {
+
+constexpr const char* kTotalInventario = "TOTAL_INVENTARIO";
+
+const TRegistroPlano& PlanoH010() {
+    static const TRegistroPlano plano{.Reg = "H010"};
+    return plano;
+}
+
+// The inventory's parameters from the window's options: the stored lines when the window's
+// inventory grid shows them, else the system's stock.
+void ParametrosInventario(TGeracaoEFD& g) {
+    const TOpcoesEFD& o = g.Opcoes();
+    const bool gravadas = o.LinhasGravadas;
+    g.DefineValor("data_base", o.DataBase ? Variant(*o.DataBase) : Variant(o.DataFinal));
+    g.DefineValor("custo", o.ValorUnitario);
+    g.DefineValor("sequencial_tabela_preco", o.SeqTabelaPreco);
+    g.DefineValor("codigo_conta_contabil", o.ContaContabil);
+    g.DefineValor("situacao", std::string(o.NaoIncluirInativos ? "B" : "T"));
+    g.DefineValor("ultimo_processamento", std::string(gravadas ? "S" : "N"));
+    g.DefineValor("empresa", std::to_string(o.CodigoEmpresa));
+    // The items ticked in the selection list (key 19), when the window offers one.
+    g.DefineValor("selecao", o.ItensSelecionados ? 1 : 0);
+    if (o.ItensSelecionados) {
+        g.Listas().Limpa(kChaveItensSelecionados);
+        for (const std::string& codigo : *o.ItensSelecionados)
+            g.Listas().Inclui(kChaveItensSelecionados, Variant(codigo), Variant());
+    }
+}
+
+} // namespace
+
+void BlocoH_Coleta(TGeracaoEFD& g) {
+    g.DefineValor(kTotalInventario, 0.0);
+    g.Listas().Limpa(kChaveInventarioSemConta);
+    if (!g.Opcoes().GeraBlocoH) return;
+    ParametrosInventario(g);
+    TListasChave& listas = g.Listas();
+    double total = 0;
+    Query& q = g.Plano().Abre(PlanoH010());
+    if (!q.eof() && q.fieldByName("VALOR_TOTAL").asFloat() > 0) {
+        for (; !q.eof(); q.next()) {
+            total += q.fieldByName("VALOR_ITEM").asFloat();
+            if (!q.fieldByName("PARTICIPANTE").isNull())
+                listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName("PARTICIPANTE").value());
+            if (!q.fieldByName("CODIGO_PRODUTO").isNull())
+                listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+            else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+                listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+            else
+                // A stored line whose code names no product or material: no 0200 can list it.
+                throw TGeracaoRecusada("O item " + q.fieldByName("COD_ITEM").asString() +
+                                       " do inventário (registro H010) não está cadastrado como produto ou "
+                                       "material! Corrija o item nos Itens do Inventário - Registro H010. ");
+            if (!q.fieldByName("UNID").isNull())
+                listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
+        }
+    }
+    q.close();
+    g.DefineValor(kTotalInventario, platform::roundHalfAway(total, 2));
+    // H010 lines without the account COD_CTA names (no account chosen in the window): the guides
+    // require the field of the profiles A and B, so the run lists the company (key 20), and the
+    // listing names it when its profile is one of them.
+    if (total > 0 && g.Opcoes().ContaContabil.isNull())
+        listas.Inclui(kChaveInventarioSemConta, Variant(), Variant(g.Opcoes().CodigoEmpresa));
+}
+
+namespace {
+
+void EscreveH(TGeracaoEFD& g) {
+    const auto* p = g.Parametros().findParam(kTotalInventario);
+    const double total = p && !p->isNull() ? p->value().asFloat() : 0.0;
+    // An inventory asked for is written also when it is worth nothing: H005 with VL_INV 0 and no
+    // H010 is how the published layout books a period without stock (Guia Prático, H005 field
+    // VL_INV).
+    const bool temMovimento = g.Opcoes().GeraBlocoH;
+    TEscritorEFD& escritor = g.Escritor();
+    escritor.AbreBloco("H", temMovimento);
+    if (temMovimento) {
+        const TOpcoesEFD& o = g.Opcoes();
+        const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
+        std::vector<std::string> campos = {
+            platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
+            platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"};
+        // MOT_INV ("01": the end of the period) only where the layout's H005 has the field.
+        if (g.Leiaute().Campos("H005") < 4) campos.pop_back();
+        escritor.EscreveCampos("H005", campos);
+        escritor.GravaContagem("H005");
+        // H010 only under an inventory worth something (the layout allows none under VL_INV 0).
+        if (total > 0) g.Plano().Emite(PlanoH010());
+    }
+    escritor.FechaBloco("H");
+}
+
+} // namespace
+
+TBlocoPlano BlocoH_018() {
+    return {
+        .Letra = "H", .DosGanchos = {{.Reg = "H005", .Composto = true}, PlanoH010()}, .Escreve = EscreveH};
+}
+
+} // namespace efd

@@ -1,0 +1,116 @@
+#include "efd/layouts/perfil004.h"
+
+#include <algorithm>
+
+#include "efd/layouts/primeira_c100.h"
+#include "efd/layouts/primeira_c300_d500.h"
+#include "efd/layouts/primeira_complementos.h"
+
+#include "platform/core/datetime.h"
+
+namespace efd {
+
+using platform::DateTime;
+using platform::Variant;
+using platform::db::Query;
+
+namespace {
+
+TRegistroPlano Simples(const std::string& reg) {
+    return {.Reg = reg};
+}
+
+// 0200 with the NCM check of the layouts that list its faults (key 8 among the run's keys): an
+// item of a type that requires an NCM and has none is written with a blank NCM and listed, by its
+// material (key 8, "I" and the code) or, without material, by the note's description (key 9).
+void ItemSemNcm004(TGeracaoEFD& g, Query& q) {
+    const auto& chaves = g.Perfil().ChavesDaGeracao;
+    if (std::find(chaves.begin(), chaves.end(), kChaveItensSemNcm) == chaves.end()) return;
+    if (q.fieldByName("SEM_NCM").asInteger() != 1) return;
+    if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+        g.Listas().Inclui(kChaveItensSemNcm, Variant("I"), q.fieldByName("CODIGO_MATERIAL").value());
+    else
+        g.Listas().Inclui(kChaveDescricoesSemNcm, q.fieldByName("DESCRICAO_ITEM").value(), Variant());
+}
+
+// 0015: the run company's own registrations as substitute, as the statement reads them.
+void Substitutos004(TGeracaoEFD& g, bool) {
+    g.Plano().Emite(Simples("0015"));
+}
+
+// The period's bounds against the dates the row's layout code takes.
+void VerificaDatas(const TGeracaoEFD& g) {
+    const TPeriodoDoLeiaute& periodo = g.Perfil().Periodo;
+    const DateTime ini = g.Opcoes().DataInicial.date(), fim = g.Opcoes().DataFinal.date();
+    if (periodo.De && (ini < *periodo.De || fim < *periodo.De)) throw TGeracaoRecusada(periodo.RecusaAntes);
+    if (periodo.Ate && (ini > *periodo.Ate || fim > *periodo.Ate))
+        throw TGeracaoRecusada(periodo.RecusaDepois);
+}
+
+} // namespace
+
+void Verificacoes004(TGeracaoEFD& g) {
+    VerificaDatas(g);
+    Verificacoes018_Cadastros(g);
+    TExecutorPlano& plano = g.Plano();
+    // Without the exercise configuration block 0 has no accountant, and every later line that
+    // names a participant or an item would refer to a block 0 written without them.
+    Query& conf = plano.Abre(Simples("0100"));
+    const bool temConfiguracao = !conf.eof();
+    conf.close();
+    if (!temConfiguracao)
+        throw TGeracaoRecusada(
+            "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
+    // Block 0 lists the items and units of 1400 only for a layout whose block 1 writes it.
+    const TBlocoPlano* bloco1 = g.Perfil().Bloco("1");
+    const bool escreve1400 = !plano.Omitido("1400") && bloco1 &&
+                             std::any_of(bloco1->Registros.begin(), bloco1->Registros.end(),
+                                         [](const TRegistroPlano& r) { return r.Reg == "1400"; });
+    g.DefineValor("escreve_1400", Variant(escreve1400 ? 1 : 0));
+    Query& ap = plano.AbreSql("principal");
+    g.DefineValor("id_apuracao_principal", ap.eof() ? Variant(0) : ap.fields(0).value());
+    ap.close();
+}
+
+TBlocoPlano Bloco0_004() {
+    // The assets are those the collection pass lists (Bloco0_Coleta004), written when 0300 has a row.
+    return Bloco0(Plano0200_004(), {.SemAbertura = "A empresa do arquivo não foi encontrada!",
+                                    .Substitutos = Substitutos004,
+                                    .ItemSemNcm = ItemSemNcm004});
+}
+
+TBlocoPlano BlocoC_004() {
+    static const std::vector<std::pair<std::string, std::string>> daNota = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    TBlocoPlano bloco{.Letra = "C", .Registros = {{.Reg = "C100", .Filhos = RegistrosC100_004()}}};
+    for (auto& r : RegistrosC300_004())
+        bloco.Registros.push_back(std::move(r));
+    bloco.Registros.push_back(
+        {.Reg = "C500",
+         .Filhos = {{.Reg = "C590", .ParametrosPai = daNota, .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}});
+    return bloco;
+}
+
+TBlocoPlano BlocoD_004() {
+    static const std::vector<std::pair<std::string, std::string>> daNota = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
+    TBlocoPlano bloco{.Letra = "D",
+                      .Registros = {{.Reg = "D100",
+                                     .Filhos = {{.Reg = "D190",
+                                                 .ParametrosPai = daNota,
+                                                 .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+    for (auto& r : RegistrosD500_004())
+        bloco.Registros.push_back(std::move(r));
+    return bloco;
+}
+
+TBlocoPlano BlocoE_004() {
+    return {.Letra = "E",
+            .Registros = {{.Reg = "E100",
+                           .Filhos = {{.Reg = "E110", .Filhos = {{.Reg = "E111"}, {.Reg = "E116"}}}}},
+                          PlanoE200_004(),
+                          {.Reg = "E500", .Filhos = {{.Reg = "E510"}, PlanoE520_004()}}},
+            .Movimento = TMovimento::Sempre};
+}
+
+} // namespace efd

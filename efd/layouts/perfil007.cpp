@@ -1,0 +1,65 @@
+#include "efd/layouts/perfil007.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "efd/layouts/perfil018.h"
+#include "platform/core/text.h"
+
+namespace efd {
+
+using platform::db::Query;
+
+namespace {
+
+bool Vazio(const std::string& texto) {
+    return texto.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string LinhaDeAjuste(Query& q) {
+    return fmt::format("\"{}\" de valor {}", platform::text::trim(q.fieldByName("DESCR_COMPL_AJ").asString()),
+                       q.fieldByName("VL_AJ_APUR").asString());
+}
+
+} // namespace
+
+void Verificacoes007_CodigosAjuste(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    // The same statements block E writes with, so that the check sees exactly its lines.
+    const TRegistroPlano e111{.Reg = "E111"};
+    for (Query& q = plano.Abre(e111); !q.eof(); q.next())
+        if (Vazio(q.fieldByName("COD_AJ_APUR").asString())) {
+            const std::string linha = LinhaDeAjuste(q);
+            q.close();
+            throw TGeracaoRecusada("O ajuste " + linha +
+                                   " da apuração do ICMS (registro E111) não tem código de ajuste! Informe o "
+                                   "código de ajuste da apuração no item antes de gerar o arquivo. ");
+        }
+    const TRegistroPlano e200{.Reg = "E200"};
+    const TRegistroPlano e220{.Reg = "E220",
+                              .ParametrosPai = {{"id_apuracao_icms_st", "ID_APURACAO_ICMS_ST"}}};
+    for (Query& s = plano.Abre(e200); !s.eof(); s.next()) {
+        if (s.fieldByName("ID_APURACAO_ICMS_ST").isNull()) continue;
+        for (Query& q = plano.Abre(e220, &s); !q.eof(); q.next())
+            if (Vazio(q.fieldByName("COD_AJ_APUR").asString())) {
+                const std::string linha = LinhaDeAjuste(q);
+                const std::string uf = s.fieldByName("UF").asString();
+                q.close();
+                s.close();
+                throw TGeracaoRecusada(
+                    "O ajuste " + linha + " da apuração do ICMS-ST da UF " + uf +
+                    " (registro E220) não tem código de ajuste! Informe o código de ajuste "
+                    "da apuração no item antes de gerar o arquivo. ");
+            }
+    }
+    plano.Abre(e200).close();
+}
+
+void Verificacoes007(TGeracaoEFD& g) {
+    Verificacoes018(g);
+    Verificacoes007_CodigosAjuste(g);
+}
+
+} // namespace efd

@@ -1,0 +1,34 @@
+#pragma once
+// The hooks of layouts "010" (2016) to "013" (2019), which "014" and "015" share in part: 0210
+// under 0200, the block K model of 2016 to 2019 (no K010: K200 alone, or with the production when
+// the period asks for the complete block), the card sales in 1600 instead of 1601 and the checks
+// of "010" (without the rate-differential notes). The rows are in perfis.cpp.
+#include <vector>
+
+#include "efd/layouts/perfil018.h"
+
+namespace efd {
+
+// The checks before the file is written: the company's state registration, the fiscal-printer
+// series (key 12), the documents no register can carry (key 17) and the accountant's
+// configuration (refuses the run when missing).
+void Verificacoes010(TGeracaoEFD& geracao);
+
+// Block K of "010" to "013": K100 and the stock balances (K200) when the period asks for block
+// K; the production (K220, K230 with K235, K250 with K255) only when BLOCO_K_COMPLETO is 0.
+TBlocoPlano BlocoK_010();
+// Whether the period asks for the production records of block K (BLOCO_K_COMPLETO 0).
+bool BlocoK_Completo010(TGeracaoEFD& geracao);
+// What block 0 lists for that block: the holders, items and units of what it writes.
+void BlocoK_Coleta010(TGeracaoEFD& geracao);
+
+// Block 1 of "010": the "018" plan with the card sales per operator in 1600 in place of 1601.
+TBlocoPlano Bloco1_010();
+// What block 0 lists for 1600: the card operators (key 13, the entity id 0150 lists).
+void Bloco1_Coleta1600(TGeracaoEFD& geracao);
+
+// Block 0 of "010": the "018" writer with each 0200 product of type 03 or 04 followed by its
+// composition (0210) when the period writes the complete block K.
+TBlocoPlano Bloco0_010();
+
+} // namespace efd

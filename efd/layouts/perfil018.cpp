@@ -1,0 +1,32 @@
+#include "efd/layouts/perfil018.h"
+
+#include <algorithm>
+
+namespace efd {
+
+std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores) {
+    return [campo = std::move(campo), valores = std::move(valores)](platform::db::Query& pai) {
+        const std::string v = pai.fieldByName(campo).asString();
+        return std::find(valores.begin(), valores.end(), v) != valores.end();
+    };
+}
+
+std::vector<TBlocoPlano> BlocosEFD() {
+    return {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(),
+            BlocoG_018(), BlocoH_018(), BlocoK_018(), Bloco1_018()};
+}
+
+void Verificacoes018(TGeracaoEFD& g) {
+    TExecutorPlano& plano = g.Plano();
+    TListasChave& listas = g.Listas();
+    Verificacoes018_Cadastros(g);
+    for (auto& q = plano.AbreSql("valida_registro_c400"); !q.eof(); q.next())
+        listas.Inclui(kChaveSeriesEcf, platform::Variant(), q.fields(0).value());
+    for (const char* arquivo : {"valida_registro_c197", "valida_registro_d197"})
+        for (auto& q = plano.AbreSql(arquivo); !q.eof(); q.next())
+            listas.Inclui(kChaveNotasDifal, platform::Variant(), q.fields(0).value());
+    Verificacoes018_DocumentosSemRegistro(g);
+    Verificacoes018_Contador(g);
+}
+
+} // namespace efd

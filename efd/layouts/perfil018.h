@@ -1,0 +1,159 @@
+#pragma once
+// The statements' catalog of every layout code, and the view-based plan (rows "005" to "018"): its
+// blocks, their named hooks and collection passes, and the checks before the file. Block 0 and
+// block H serve the first generation ("002" to "004", perfil004.h) too.
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "efd/layouts/perfis.h"
+#include "efd/engine/geracao.h"
+#include "platform/db/sqlfiles.h"
+
+// The statements of every layout code, one file per register and range of codes ("018/C100",
+// "010-013/1600"): the catalog each row's chain of folders reads.
+OBX_SQL_CATALOG(efdleiautes);
+
+namespace efd {
+
+// A child's guard: the parent row's field is one of the values (a model, a direction).
+std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
+
+// The blocks of layout "018", in its block order (the benchmark and the tests walk them).
+std::vector<TBlocoPlano> BlocosEFD();
+
+// The checks before the file is written: the fiscal-printer series (key 12), the
+// rate-differential notes without adjustment code (key 16) and the accountant's configuration
+// (refuses the run when missing).
+void Verificacoes018(TGeracaoEFD& geracao);
+// Parts of those checks: the company's state registration (refuses the run without one) and the
+// inventory's base date against the period (refuses what H005 DT_INV cannot hold), both checked
+// by every layout code ("002" to "018"), the accountant's configuration (refuses without one) and
+// e-mail (key 18, listed) and the documents no register can carry (key 17, listed).
+void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
+void Verificacoes018_Contador(TGeracaoEFD& geracao);
+void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
+// Block 0 of every generation, one plan: 0000 (its switches become run values), 0002, 0005, the
+// fixed assets (key 4), 0015, 0100, the collection passes, 0150 (the registration check), 0190,
+// 0200 with the items' tree of the row, 0300 to 0600 when the period has assets, 0400 to 0460.
+// What a generation decides by its own rule is a named hook.
+struct TGanchosBloco0 {
+    std::string SemAbertura; // the refusal when 0000 has no row
+    // Key 4 with the period's fixed assets, read before 0015: whether 0300 to 0600 are written.
+    // Empty: the assets a collection pass listed, written when 0300 has a row.
+    std::function<bool(TGeracaoEFD&)> Bens{};
+    // 0015: the company's registrations as substitute in other states.
+    std::function<void(TGeracaoEFD&, bool validar)> Substitutos{};
+    // What 0200 lists of each line it writes (an item without the NCM its type requires).
+    std::function<void(TGeracaoEFD&, platform::db::Query&)> ItemSemNcm{};
+    // The statements the hooks open by name.
+    std::vector<std::string> Instrucoes{};
+};
+TBlocoPlano Bloco0(TRegistroPlano plano0200, TGanchosBloco0 ganchos);
+// The hooks of the view-based generations ("005" to "018"): the assets of bens_periodo, 0015 by the
+// registration rule (Bloco0_Substitutos018), the materials without NCM in key 8.
+TGanchosBloco0 Bloco0_Ganchos018();
+bool Bloco0_Bens018(TGeracaoEFD& geracao);
+void Bloco0_Substitutos018(TGeracaoEFD& geracao, bool validar);
+void Bloco0_ItemSemNcm018(TGeracaoEFD& geracao, platform::db::Query& q);
+// Block 0 of layout "018".
+TBlocoPlano Bloco0_018();
+// The same with the items' tree of a layout of its own (0200 with the children it writes).
+TBlocoPlano Bloco0_018(TRegistroPlano plano0200);
+// The items' tree of layout "018": each 0200 item followed by its former description (0205) and
+// its unit conversions (0220).
+TRegistroPlano Plano0200_018();
+// Block 0 of layout "009": the "018" block with the components of each produced item (0210, a
+// product in process or finished, "03" or "04", of a period with block K) after its 0205.
+TBlocoPlano Bloco0_009();
+// What block 0 lists for the compositions (0210) a layout writes under its 0200 items: each
+// material COD_ITEM_COMP names (key 6), read through the row's own 0200 and 0210 statements when
+// the period has block K, so that every component has its 0200 and its unit its 0190. Runs after
+// every other pass, over the items 0200 will list; a row whose 0200 has no 0210 lists nothing.
+void Bloco0_Coleta0210(TGeracaoEFD& geracao);
+// Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
+// (C500 ...) and the electronic receipts (C800 ..., C860 ...).
+TBlocoPlano BlocoC_018();
+// The record trees of blocks C and D in file order (the benchmark reads their rows alone).
+std::vector<const TRegistroPlano*> PlanosBlocoC_018();
+std::vector<const TRegistroPlano*> PlanosBlocoD_018();
+// The collection pass of blocks C and D: the items, units and participants their lines name
+// beyond the item lines C170 (keys 10, 6, 11, 13).
+void ColetaBlocosCD_018(TGeracaoEFD& geracao);
+// Block D: the transport documents (D100 ...) and the communication documents (D500 ...).
+TBlocoPlano BlocoD_018();
+// Block E: the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316), the
+// IPI assessment of an industrial establishment (E500 to E530); written by its own function.
+TBlocoPlano BlocoE_018();
+// Whether the establishment is industrial (IND_ATIV 0): block E then writes the IPI assessment
+// E500 to E530.
+bool BlocoE_Industrial(TGeracaoEFD& geracao);
+// What block 0 lists for block E: the participants and items of the E113 document lines.
+void BlocoE_Coleta(TGeracaoEFD& geracao);
+// Block G: the CIAP of the period (G110 with G125, G130, G140).
+TBlocoPlano BlocoG_018();
+// Block H: H005 and the H010 lines of the inventory at the base date.
+TBlocoPlano BlocoH_018();
+// The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.
+void BlocoH_Coleta(TGeracaoEFD& geracao);
+// Block K: the stock balances (K200) when the period asks for block K, opened by the hook
+// `BlocoK_Abertura` (K010, K100) and followed by `BlocoK_Movimentos`.
+TBlocoPlano BlocoK_018();
+// Whether block K has content this run (GERA_BLOCO_K 1); sets the grouping its statements read.
+bool BlocoK_Gera(TGeracaoEFD& geracao);
+// K010 with the layout of block K the assessment asks for, and K100 with the period.
+void BlocoK_Abertura(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
+// The movements after K200 that the layout K010 declares holds, then joint production.
+void BlocoK_Movimentos(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
+// What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
+void BlocoK_Coleta(TGeracaoEFD& geracao);
+// The shares of those two hooks that a block K model of its own reuses: K200's holders, items and
+// units and those of the movements (K220 to K265) the indicator ("0", "1", "2" as K010) holds,
+// or their lines, less the groups `fora` names by their leading record ("K260"); a record the
+// layout code omits is never read.
+using TRegistrosFora = std::set<std::string, std::less<>>;
+void BlocoK_ColetaMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
+                             const TRegistrosFora& fora = {});
+void BlocoK_EmiteMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
+                            const TRegistrosFora& fora = {});
+// The records of block K that its hooks write (the manifest and the plan check list them).
+std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora = {});
+// Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
+void BlocoK_Conjunta(TGeracaoEFD& geracao);
+// Whether joint production writes a line this run (the layout holds it and a K290 or K300 has a row).
+bool BlocoK_ConjuntaTemLinhas(TGeracaoEFD& geracao);
+// What block 0 lists for joint production (keys 6, 10, 11) and its items (key 92).
+void BlocoK_ConjuntaColeta(TGeracaoEFD& geracao);
+// The records of joint production (the manifest and the plan check list them).
+std::vector<TRegistroPlano> RegistrosK_Conjunta();
+// Block 1: 1010 (the hook `Bloco1_1010`), the exports (1100 to 1110), the values per
+// municipality (1400), the card receipts (1601), the contingency NF-e (1700, 1710).
+TBlocoPlano Bloco1_018();
+// Block 1 of a layout without 1010 ("005"): the "018" records, its movement by what they write.
+TBlocoPlano Bloco1_Sem1010();
+// 1010: "S" for each group of block 1 whose leading record returned a row.
+void Bloco1_1010(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
+// What block 0 lists for block 1: the card operators and intermediaries, the exported items, the
+// suppliers and units of the indirect-export purchases.
+void Bloco1_Coleta(TGeracaoEFD& geracao);
+
+// The registration a participant of 0015 or 0150 is written with: the candidate's, or the
+// entity's when the candidate's fails the state-registration check; an entity whose own
+// registration fails too goes to key 7 (the inconsistency listing).
+struct TCandidatoInscricao {
+    std::string Inscricao;
+    std::string Uf;
+    std::string Tipo;   // "J", "F", "E"
+    std::string Origem; // "FE": a third party's invoice
+    platform::Variant IdEntidade;
+};
+std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscricao& candidato, bool validar);
+// Whether the run checks the participants' registrations ("config_inscricao": value 1).
+bool Bloco0_ValidaInscricoes(TGeracaoEFD& geracao);
+// 0150: each candidate of "inscricao_0150" with its decided registration into the 0150 work
+// table (emptied by the caller, "limpa_0150"), then the lines of "0150" from the table.
+void Bloco0_Registro0150(TGeracaoEFD& geracao, bool validar);
+
+} // namespace efd

@@ -1,0 +1,677 @@
+// The profile table: one flat row per layout code, in code order. A row names its statement chain
+// (first found wins), the companies its run covers, the switches its statements read, its window and
+// the blocks, checks and collection passes of its plan. What a row does not write is computed from
+// its plan and its register table; `NaoEscritos` lists, with the reason, the registers its table has
+// that it leaves out.
+#include "efd/layouts/perfis.h"
+
+#include "efd/layouts/perfil004.h"
+#include "efd/layouts/perfil007.h"
+#include "efd/layouts/perfil010.h"
+#include "efd/layouts/perfil018.h"
+#include "efd/layouts/primeira_c100.h"
+#include "efd/layouts/primeira_c300_d500.h"
+#include "efd/layouts/primeira_complementos.h"
+#include "platform/core/datetime.h"
+
+namespace efd {
+
+namespace {
+
+using platform::DateTime;
+
+// The checks before the file, with the statements each opens by name (the records they read are
+// those of the blocks).
+const TPassoPlano& Verificacoes018Passo() {
+    static const TPassoPlano p{"Verificacoes018",
+                               Verificacoes018,
+                               {"empresa_inscricao", "valida_registro_c400", "valida_registro_c197",
+                                "valida_registro_d197", "documentos_sem_registro", "0100"}};
+    return p;
+}
+const TPassoPlano& Verificacoes010Passo() {
+    static const TPassoPlano p{
+        "Verificacoes010",
+        Verificacoes010,
+        {"empresa_inscricao", "valida_registro_c400", "documentos_sem_registro", "0100"}};
+    return p;
+}
+const TPassoPlano& Verificacoes007Passo() {
+    static const TPassoPlano p{"Verificacoes007",
+                               Verificacoes007,
+                               {"empresa_inscricao", "valida_registro_c400", "valida_registro_c197",
+                                "valida_registro_d197", "documentos_sem_registro", "0100"}};
+    return p;
+}
+const TPassoPlano& Verificacoes004Passo() {
+    static const TPassoPlano p{"Verificacoes004", Verificacoes004, {"empresa_inscricao", "principal"}};
+    return p;
+}
+
+// The collection passes, with the statements each opens by name and the records it reads beyond
+// those of its block.
+const TPassoPlano& ColetaCD() {
+    static const TPassoPlano p{
+        "ColetaBlocosCD_018", ColetaBlocosCD_018, {"coleta_blocos_cd", "C113_participantes", "C510_itens"}};
+    return p;
+}
+const TPassoPlano& ColetaE() {
+    static const TPassoPlano p{"BlocoE_Coleta", BlocoE_Coleta, {"coleta_e113"}};
+    return p;
+}
+const TPassoPlano& ColetaH() {
+    static const TPassoPlano p{"BlocoH_Coleta", BlocoH_Coleta};
+    return p;
+}
+const TPassoPlano& ColetaK() {
+    static const TPassoPlano p{"BlocoK_Coleta", BlocoK_Coleta, {"K010", "K290_limpa", "K290_producao"}};
+    return p;
+}
+const TPassoPlano& ColetaK010() {
+    static const TPassoPlano p{"BlocoK_Coleta010", BlocoK_Coleta010};
+    return p;
+}
+// Its card institutions come from 1601, also in a row whose block 1 writes 1600 (where its table
+// lacks 1601, the pass reads none).
+const TPassoPlano& Coleta1() {
+    static const TPassoPlano p{
+        "Bloco1_Coleta", Bloco1_Coleta, {"1400_limpa_itens", "1400_insere_item"}, {{.Reg = "1601"}}};
+    return p;
+}
+const TPassoPlano& Coleta1600() {
+    static const TPassoPlano p{"Bloco1_Coleta1600", Bloco1_Coleta1600};
+    return p;
+}
+const TPassoPlano& Coleta0210() {
+    static const TPassoPlano p{"Bloco0_Coleta0210", Bloco0_Coleta0210};
+    return p;
+}
+const TPassoPlano& ColetaC004() {
+    static const TPassoPlano p{
+        "ColetaBlocoC_004", ColetaBlocoC_004, {"coleta_c100_participantes", "coleta_c176_participantes"}};
+    return p;
+}
+const TPassoPlano& ColetaC300D500() {
+    static const TPassoPlano p{"ColetaC300D500_004", ColetaC300D500_004, {"coleta_c300_d500"}};
+    return p;
+}
+const TPassoPlano& Coleta0004() {
+    static const TPassoPlano p{
+        "Bloco0_Coleta004", Bloco0_Coleta004, {"bens_periodo", "coleta_ciap", "coleta_exportacao"}};
+    return p;
+}
+const TPassoPlano& ContaInventario004() {
+    static const TPassoPlano p{"BlocoH_ContaDoInventario004", BlocoH_ContaDoInventario004};
+    return p;
+}
+
+// The key lists each generation's run empties first.
+std::vector<TChave> Chaves004() {
+    return {kChaveContagens,           kChaveProdutos,         kChaveUnidades,          kChaveSeriesEcf,
+            kChaveInscricoesInvalidas, kChaveMateriais,        kChaveParticipantes,     kChaveBens,
+            kChaveItensSemNcm,         kChaveDescricoesSemNcm, kChaveInventarioSemConta};
+}
+std::vector<TChave> Chaves010() {
+    return {kChaveContagens,        kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
+            kChaveUnidades,         kChaveSeriesEcf, kChaveParticipantes,       kChaveDocumentosSemRegistro,
+            kChaveContadorSemEmail, kChaveBens};
+}
+std::vector<TChave> Chaves011() {
+    std::vector<TChave> chaves = Chaves010();
+    chaves.push_back(kChaveNotasDifal);
+    return chaves;
+}
+std::vector<TChave> Chaves018() {
+    return {kChaveContagens,
+            kChaveMateriais,
+            kChaveInscricoesInvalidas,
+            kChaveItensSemNcm,
+            kChaveProdutos,
+            kChaveUnidades,
+            kChaveSeriesEcf,
+            kChaveParticipantes,
+            kChaveNotasDifal,
+            kChaveDocumentosSemRegistro,
+            kChaveContadorSemEmail,
+            kChaveBens};
+}
+
+// The fields of the first generation's tables whose published names its statements write under
+// another name.
+std::vector<TCampoRenomeado> CamposRenomeadosPrimeira() {
+    std::vector<TCampoRenomeado> campos = CamposRenomeados004();
+    for (std::vector<TCampoRenomeado> mais : {CamposRenomeadosC100_004(), CamposRenomeadosD500_004()})
+        for (TCampoRenomeado& c : mais)
+            campos.push_back(std::move(c));
+    return campos;
+}
+
+// The first generation's block 1 writes Mato Grosso's municipal values from the layout of 2011.
+TRegistroNaoEscrito Sem1400Antes2011() {
+    return {"1400", "os valores por município de Mato Grosso são escritos a partir do leiaute de 2011 (004)"};
+}
+
+// Situations 04 and 05 end with 2022 (Guia Prático 3.1.x, C100 and D100 field COD_SIT). A function:
+// the table may be built while the program's statics are still being made (the launch's registry).
+DateTime FimSituacoes0405() {
+    return DateTime::fromCivil(2022, 12, 31);
+}
+
+// The windows: the shared one (957 wide), the one of "005" to "007" and "008" (835 wide, the
+// inventory options under the file's purpose where the account's controls are hidden), and the
+// first generation's (the company list and the path of its own above the options).
+TTelaEFD Tela316() {
+    return {};
+}
+TTelaEFD Tela211(bool avaliacao) {
+    return {.Largura = 835,
+            .AlturaAoCriar = 350,
+            .AlturaRecolhida = 350,
+            .AlturaExpandida = 621,
+            .QuadroInventario = {8, 135, 819, 200},
+            .QuadroItens = {8, 340, 819, 275},
+            .Avaliacao = avaliacao};
+}
+
+constexpr const char* kPerguntaInconsistencias003 =
+    "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM nulos! deseja "
+    "visualizá-las ?";
+
+std::vector<TPerfilEFD> Linhas() {
+    return {
+        {
+            .Leiaute = "002",
+            .CodVer = "002",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"002", "003", "004", "018"},
+            .NaoEscritos = {Sem1400Antes2011()},
+            .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+            .Legenda = "Escrituração Fiscal Digital  - V. 2.0.2",
+            .Janela = "TF_ExportacaoEFD202",
+            .Gerador = "EFD:002",
+            .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveMateriais,
+                                kChaveParticipantes, kChaveBens},
+            .Verificacoes = {Verificacoes004Passo()},
+            .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
+                       Bloco1_004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), ContaInventario004()},
+            .AnaliticasComObservacao = {"C320", "C590", "D590"},
+            .CodInfD500SemRegistro0450 = true,
+            .CamposRenomeados = CamposRenomeadosPrimeira(),
+            .Tela = {.Largura = 681,
+                     .AlturaAoCriar = 350,
+                     .AlturaRecolhida = 350,
+                     .AlturaExpandida = 596,
+                     .QuadroInventario = {316, 146, 357, 198},
+                     .QuadroItens = {8, 350, 665, 240},
+                     .Avaliacao = false,
+                     .CaixaH010 = "Selecionar Itens do Inventário - RegistroH010",
+                     .SelecaoDeItens = true,
+                     .PerguntaInconsistencias = ""},
+        },
+        {
+            .Leiaute = "003",
+            .CodVer = "003",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"003", "004", "018"},
+            .NaoEscritos = {Sem1400Antes2011()},
+            .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+            .Legenda = "Escrituração Fiscal Digital",
+            .Janela = "TF_ExportacaoEFD",
+            .Gerador = "EFD:003",
+            // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
+            .ChavesDaGeracao = Chaves004(),
+            .Verificacoes = {Verificacoes004Passo()},
+            .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
+                       Bloco1_004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), ContaInventario004()},
+            .AnaliticasComObservacao = {"C320", "C390", "D590"},
+            .CodInfD500SemRegistro0450 = true,
+            .CamposRenomeados = CamposRenomeadosPrimeira(),
+            .Tela = {.Largura = 835,
+                     .AlturaAoCriar = 350,
+                     .AlturaRecolhida = 350,
+                     .AlturaExpandida = 621,
+                     .QuadroInventario = {316, 146, 511, 198},
+                     .QuadroItens = {8, 350, 819, 265},
+                     .Avaliacao = false,
+                     .PerguntaInconsistencias = kPerguntaInconsistencias003},
+            .Periodo = {.Ate = DateTime::fromCivil(2010, 12, 31),
+                        .RecusaDepois =
+                            "Período não permitido nesta versão. Para datas a partir de 01/01/2011 "
+                            "utilizar a nova versão"},
+        },
+        {
+            .Leiaute = "004",
+            .CodVer = "004",
+            .Sql = &efdleiautesSql(),
+            // The inventory lines (H010) are the one statement read from the store of the later codes.
+            .Pastas = {"004", "018"},
+            .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.3",
+            .Janela = "TF_ExportacaoEFD203",
+            .Gerador = "EFD:004",
+            .ChavesDaGeracao = Chaves004(),
+            .Verificacoes = {Verificacoes004Passo()},
+            .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
+                       Bloco1_004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), ContaInventario004()},
+            .CamposRenomeados = CamposRenomeadosPrimeira(),
+            .Tela = {.Largura = 835,
+                     .AlturaAoCriar = 350,
+                     .AlturaRecolhida = 350,
+                     .AlturaExpandida = 621,
+                     .QuadroInventario = {316, 146, 511, 198},
+                     .QuadroItens = {8, 350, 819, 265},
+                     .Avaliacao = false,
+                     .F3Pesquisa = true},
+            .Periodo = {.De = DateTime::fromCivil(2011, 1, 1),
+                        .RecusaAntes =
+                            "Período não permitido nesta versão. Para datas até 31/12/2010 utilizar "
+                            "a versão anterior",
+                        .Ate = DateTime::fromCivil(2011, 12, 31),
+                        .RecusaDepois =
+                            "Período não permitido nesta versão. Para datas maiores de 31/12/2011 "
+                            "utilizar a versão anterior (2.0.3)"},
+            // From the layout of 2011 an exit that replaces fiscal coupons is a document issued under
+            // a specific rule (Guia Prático 2.0.7, C100 "Exceção 4").
+            .CupomSubstituidoRegimeEspecial = true,
+        },
+        {
+            .Leiaute = "005",
+            .CodVer = "005",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"005", "007", "017", "018"},
+            // A period of these layouts covers the company alone (one establishment).
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.4B",
+            .Janela = "TF_ExportacaoEFD204B",
+            .Gerador = "EFD:005",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes007Passo()},
+            // Guia Prático 2.0.9 has no 1010: block 1 moves by its records.
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       Bloco1_Sem1010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // The fields of 1400 and C120 the newer tables renamed (Guia Prático 2.0.x: COD_ITEM of
+            // 1400, NUM_DOC__IMP of C120).
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
+                                 {"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
+            // Before the valuation choice of "007" a product is valued at its cost with six decimals,
+            // as H010 VL_UNIT carries them (Guia Prático 2.0.9 and 2.0.10: N, 06 decimals).
+            .CasasValorUnitarioProduto = 6,
+            .Tela = Tela211(false),
+        },
+        {
+            .Leiaute = "006",
+            .CodVer = "006",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"007", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.9B",
+            .Janela = "TF_ExportacaoEFD209B",
+            .Gerador = "EFD:006",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes007Passo()},
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
+                                 {"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
+            .CasasValorUnitarioProduto = 6,
+            .Tela = Tela211(false),
+        },
+        {
+            .Leiaute = "007",
+            .CodVer = "007",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"007", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.11",
+            .Janela = "TF_ExportacaoEFD211",
+            .Gerador = "EFD:007",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes007Passo()},
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
+                                 {"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
+            .Tela = Tela211(true),
+        },
+        {
+            .Leiaute = "008",
+            .CodVer = "008",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"009", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.13",
+            .Janela = "TF_ExportacaoEFD213",
+            .Gerador = "EFD:008",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            // Neither block K nor 0210: their collection passes would list items no line names.
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // No joint-production records in this table: such an order is production like any other.
+            .ConjuntaComoProducao = true,
+            // C120's third field is the guide's NUM_DOC__IMP in the tables of "008" and "009".
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}},
+            // No C855 or C895: 0460 lists the book observations of C100 and D100 alone, as C195 and
+            // D195 name them (a C800 note's observation would be a 0460 line nothing refers to).
+            .PastaPorInstrucao = {{"0460", "007"}},
+            // 835 wide: both inventory frames end inside the window.
+            .Tela = {.Largura = 835,
+                     .AlturaAoCriar = 350,
+                     .AlturaRecolhida = 350,
+                     .AlturaExpandida = 621,
+                     .QuadroInventario = {316, 60, 511, 200},
+                     .QuadroItens = {8, 270, 819, 330}},
+        },
+        {
+            .Leiaute = "009",
+            .CodVer = "009",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"009", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.14",
+            .Janela = "TF_ExportacaoEFD214",
+            .Gerador = "EFD:009",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            // Block K of its time (without K010: no layout indicator, no reprocessing, no joint
+            // production) and the components of the produced items (0210).
+            .Blocos = {Bloco0_009(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_018(), Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .ConjuntaComoProducao = true,
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+            // Its inventory grid is read-only by the assessment's GERA_BLOCO_K, not by a start date.
+            .InventarioPelaApuracao = true,
+        },
+        {
+            // Guia Prático 2.0.19 (2016). One establishment: the run's company, as the file of 2016
+            // names one CNPJ and one registration for every document it carries.
+            .Leiaute = "010",
+            .CodVer = "010",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"010", "010-013", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.18",
+            .Janela = "TF_ExportacaoEFD218",
+            .Gerador = "EFD:010",
+            .ChavesDaGeracao = Chaves010(),
+            .Verificacoes = {Verificacoes010Passo()},
+            .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_010(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
+                        Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // No joint-production records in the block K model of "010" to "013": a joint-production
+            // order is written as production (K230 with its K235, K250 with its K255).
+            .ConjuntaComoProducao = true,
+            // K235 COD_INS_SUBST names the technical sheet's input the consumed item stands in for.
+            .InsumoSubstituido = true,
+            // C120's third field is NUM_DOC__IM in the tables of "010" to "012".
+            .TransporteSemDipam = true,
+            .SaldoK200PesoSoKg = true,
+            .InicioK230Programado = true,
+            .BaixaCiapNaUltimaParcela = true,
+            .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+            // Its inventory grid is read-only by the assessment's GERA_BLOCO_K, not by a start date.
+            .InventarioPelaApuracao = true,
+        },
+        {
+            // 2.0.20 (2017): the DIFAL/FCP assessment in 22 fields (E310 of "018"), the
+            // rate-differential notes without adjustment code listed (key 16).
+            .Leiaute = "011",
+            .CodVer = "011",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"010-013", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.19",
+            .Janela = "TF_ExportacaoEFD219",
+            .Gerador = "EFD:011",
+            .ChavesDaGeracao = Chaves011(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_010(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
+                        Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .ConjuntaComoProducao = true,
+            .InsumoSubstituido = true,
+            .TransporteSemDipam = true,
+            .SaldoK200PesoSoKg = true,
+            .InicioK230Programado = true,
+            .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+        },
+        {
+            // 2.0.22 (2018): K220 with both quantities and D100 with the municipalities ("018");
+            // C170 with each item's own physical movement.
+            .Leiaute = "012",
+            .CodVer = "012",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"010-013", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 2.0.21",
+            .Janela = "TF_ExportacaoEFD221",
+            .Gerador = "EFD:012",
+            .ChavesDaGeracao = Chaves011(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_010(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
+                        Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .ConjuntaComoProducao = true,
+            .MovimentoDoItem = true,
+            .InsumoSubstituido = true,
+            .TransporteSemDipam = true,
+            .SaldoK200PesoSoKg = true,
+            .InicioK230Programado = true,
+            .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+        },
+        {
+            // 3.0.3 (2019): block B (a frame), C191 under C190, C120 of "018" and C170 in 38 fields,
+            // the card sales of a tariff under the tariff's operator (013/1600); its K290 to K302 are
+            // not written by the block K model of "010" to "013".
+            .Leiaute = "013",
+            .CodVer = "013",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"013", "010-013", "017", "018"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.0.1",
+            .Janela = "TF_ExportacaoEFD301",
+            .Gerador = "EFD:013",
+            .ChavesDaGeracao = Chaves011(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_010(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
+                        Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .ConjuntaComoProducao = true,
+            .MovimentoDoItem = true,
+            .InsumoSubstituido = true,
+            .TransporteSemDipam = true,
+            .SaldoK200PesoSoKg = true,
+            .InicioK230Programado = true,
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+        },
+        {
+            // 2020: the card sales in 1600 and each product's composition in 0210 with the
+            // statements of "010" to "013" (last of the chain, for what no newer folder has).
+            .Leiaute = "014",
+            .CodVer = "014",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"017", "018", "010-013"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.0.3",
+            .Janela = "TF_ExportacaoEFD303",
+            .Gerador = "EFD:014",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_018(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+        },
+        {
+            // 2021: as "014".
+            .Leiaute = "015",
+            .CodVer = "015",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"017", "018", "010-013"},
+            .Escopo = TEscopoEmpresas::Empresa,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.0.6",
+            .Janela = "TF_ExportacaoEFD306",
+            .Gerador = "EFD:015",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_018(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+        },
+        {
+            // Guia Prático 3.1.x for 2022: the companies of the same CNPJ; no C855, C895 or K010.
+            .Leiaute = "016",
+            .CodVer = "016",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"017", "018"},
+            .Escopo = TEscopoEmpresas::MesmoCnpj,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.0.8",
+            .Janela = "TF_ExportacaoEFD308",
+            .Gerador = "EFD:016",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_018(), Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // No C855 or C895: 0460 lists the book observations of C100 and D100 alone.
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .SoRecebiveis1601 = true,
+            .PastaPorInstrucao = {{"0460", "007"}},
+            .Tela = Tela316(),
+        },
+        {
+            .Leiaute = "017",
+            .CodVer = "017",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"017", "018"},
+            .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.1.2",
+            .Janela = "TF_ExportacaoEFD312",
+            .Gerador = "EFD:017",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_018(), Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .DocumentosRelacionados = true,
+            .TransporteSemDipam = true,
+            .SoRecebiveis1601 = true,
+            .Tela = Tela316(),
+        },
+        {
+            // COD_VER by the period: "017" before 2024 (the statement's rule).
+            .Leiaute = "018",
+            .Sql = &efdleiautesSql(),
+            .Pastas = {"018"},
+            .Escopo = TEscopoEmpresas::MesmoCnpjInscricao,
+            .Legenda = "Escrituração Fiscal Digital - V. 3.1.6",
+            .Janela = "TF_ExportacaoEFD316",
+            .Gerador = "EFD:018",
+            .ChavesDaGeracao = Chaves018(),
+            .Verificacoes = {Verificacoes018Passo()},
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       BlocoK_018(), Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1()},
+            .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            .GrupoTensaoComLigacao = true,
+            .Tela = Tela316(),
+        },
+    };
+}
+
+} // namespace
+
+const std::vector<TPerfilEFD>& PerfisEFD() {
+    static const std::vector<TPerfilEFD> perfis = [] {
+        std::vector<TPerfilEFD> linhas = Linhas();
+        for (TPerfilEFD& p : linhas)
+            p.Omitidos = OmitidosDoPlano(p);
+        return linhas;
+    }();
+    return perfis;
+}
+
+const TPerfilEFD& PerfilEFD(std::string_view leiaute) {
+    for (const auto& p : PerfisEFD())
+        if (p.Leiaute == leiaute) return p;
+    throw platform::Error("Nenhum perfil do EFD para o leiaute \"" + std::string(leiaute) + "\"");
+}
+
+const TPerfilEFD& Perfil008() {
+    return PerfilEFD("008");
+}
+const TPerfilEFD& Perfil009() {
+    return PerfilEFD("009");
+}
+const TPerfilEFD& Perfil010() {
+    return PerfilEFD("010");
+}
+const TPerfilEFD& Perfil014() {
+    return PerfilEFD("014");
+}
+const TPerfilEFD& Perfil015() {
+    return PerfilEFD("015");
+}
+const TPerfilEFD& Perfil016() {
+    return PerfilEFD("016");
+}
+const TPerfilEFD& Perfil017() {
+    return PerfilEFD("017");
+}
+const TPerfilEFD& Perfil018() {
+    return PerfilEFD("018");
+}
+
+} // namespace efd

@@ -1,0 +1,15 @@
+# Writes OUTPUT: a C++ source whose function efdLeiautesJson() returns the text of INPUT (the
+# published register tables of every layout code). Raw strings in pieces, so no literal is long.
+file(READ ${INPUT} text)
+string(LENGTH "${text}" n)
+set(out "// Generated from efd/registers/efd-icms-ipi.json; do not edit.\n#include <string>\n\nconst std::string& efdLeiautesJson() {\n    static const std::string texto =\n")
+set(pos 0)
+while(pos LESS n)
+  string(SUBSTRING "${text}" ${pos} 16000 piece)
+  string(APPEND out "        R\"obxjson(${piece})obxjson\"\n")
+  math(EXPR pos "${pos} + 16000")
+endwhile()
+string(APPEND out "        ;\n    return texto;\n}\n")
+file(WRITE ${OUTPUT}.tmp "${out}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)
