@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/perfis.h"
-#include "efd/layouts/perfil018.h"
 #include "efd/engine/geracao.h"
+#include "efd/layouts/perfil018.h"
+#include "efd/layouts/perfis.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "framework/u_obrix.h"

@@ -6,9 +6,9 @@
 #include <QColor>
 #include <fmt/format.h>
 
+#include "efd/engine/listas.h"
 #include "efd/layouts/perfil018.h"
 #include "efd/layouts/tf_exportacaoefd316.h"
-#include "efd/engine/listas.h"
 #include "framework/basewindows_common.h"
 #include "framework/datamodule_library.h"
 #include "framework/pesquisaglobal5.h"

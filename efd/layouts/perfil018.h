@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "efd/layouts/perfis.h"
 #include "efd/engine/geracao.h"
+#include "efd/layouts/perfis.h"
 #include "platform/db/sqlfiles.h"
 
 // The statements of every layout code, one file per register and range of codes ("018/C100",

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "efd/layouts/inventario_h010.h"
 #include "efd/engine/geracao.h"
+#include "efd/layouts/inventario_h010.h"
 #include "framework/geradores.h"
 #include "framework/janela_geracao.h"
 #include "framework/tf_print_form5.h"

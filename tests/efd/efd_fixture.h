@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "efd/layouts/perfil018.h"
 #include "efd/engine/geracao.h"
+#include "efd/layouts/perfil018.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "efd/layouts/perfis.h"
 #include "efd/layouts/perfil018.h"
+#include "efd/layouts/perfis.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"

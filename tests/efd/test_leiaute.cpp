@@ -1,8 +1,8 @@
 // The register tables of the layouts and the statements of layout "018".
 #include <gtest/gtest.h>
 
-#include "efd/layouts/perfil018.h"
 #include "efd/engine/leiaute.h"
+#include "efd/layouts/perfil018.h"
 #include "erpdb/schema.h"
 #include "platform/db/sqlfiles.h"
 #include "tests/support/sqlcatalog_check.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "efd/layouts/perfil018.h"
 #include "efd/engine/listas.h"
+#include "efd/layouts/perfil018.h"
 #include "erpdb/schema.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
