@@ -25,9 +25,6 @@ void Verificacoes004(TGeracaoEFD& geracao);
 // Block 0 of the first generation: the shared block 0 with the items' tree of 0200 and 0220, 0015
 // as its statement reads it, the assets of its collection pass and the NCM listing by keys 8 and 9.
 TBlocoPlano Bloco0_004();
-// H010 COD_CTA is required by the guides of the first generation (2.0.0 to 2.0.7): an inventory
-// written with lines and no account of the assessment is listed (key 20) for the report.
-void BlocoH_ContaDoInventario004(TGeracaoEFD& geracao);
 // Block C of the first generation: each note (C100) followed by its items (C170, not for an
 // NF-e of the company's own issue) and its analytic lines (C190), by the category's switches;
 // each utility bill (C500) with its analytic lines (C590), from a statement of its own.

@@ -100,10 +100,6 @@ const TPassoPlano& Coleta0004() {
         "Bloco0_Coleta004", Bloco0_Coleta004, {"bens_periodo", "coleta_ciap", "coleta_exportacao"}};
     return p;
 }
-const TPassoPlano& ContaInventario004() {
-    static const TPassoPlano p{"BlocoH_ContaDoInventario004", BlocoH_ContaDoInventario004};
-    return p;
-}
 
 // The key lists each generation's run empties first.
 std::vector<TChave> Chaves004() {
@@ -194,7 +190,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
-            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), ContaInventario004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004()},
             .AnaliticasComObservacao = {"C320", "C590", "D590"},
             .CodInfD500SemRegistro0450 = true,
             .CamposRenomeados = CamposRenomeadosPrimeira(),
@@ -224,7 +220,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
-            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), ContaInventario004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004()},
             .AnaliticasComObservacao = {"C320", "C390", "D590"},
             .CodInfD500SemRegistro0450 = true,
             .CamposRenomeados = CamposRenomeadosPrimeira(),
@@ -255,7 +251,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
-            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), ContaInventario004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004()},
             .CamposRenomeados = CamposRenomeadosPrimeira(),
             .Tela = {.Largura = 835,
                      .AlturaAoCriar = 350,
