@@ -158,6 +158,10 @@ void insereMesesAnteriores(const DemoBase& base);
 // The first generation's consumer sales, fiscal printer and communication bills of an older
 // month up to 2011 (demo_efd_primeira_c300_d500.cpp), before the month is calculated.
 void insereConsumidorPrimeiraGeracao(DemoBase& b);
+// The stock and production of an older month (demo_meses_estoque.cpp), after its documents and
+// before it is calculated: the valued inventory of the month's base date, and block K's
+// production, consumption and movements in the years the company keeps block K.
+void insereEstoqueMesAnterior(DemoBase& b, const MesAnteriorDemo& mes);
 // Calculates and closes the principal assessment of an older month (again, when an area adds
 // documents to the month): of every company of its CNPJ (`consolida`), or of the company alone.
 void calculaEFecha(platform::db::Connection& conn, int empresa, const std::string& uf,

@@ -223,6 +223,7 @@ void insereMesesAnteriores(const DemoBase& base) {
         insereDocumentos(b);
         if (mes.ano <= 2011) insereConsumidorPrimeiraGeracao(b);
         if (mes.cartoes) recebimentosCartao(b, principal, DateTime::fromCivil(o.year, o.month, 1));
+        insereEstoqueMesAnterior(b, mes);
         calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1), !mes.umaEmpresa);
     }
 }
