@@ -398,6 +398,24 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
                           std::atoll(numero.c_str()), 1, (id * 7907) % 100000000);
     }
 
+    // A material this writer made, or one made before it (a writer over a database that already
+    // holds the registers, as the demo's older months): read once and kept.
+    const auto material = [&](std::int64_t codigo) -> const MaterialInfo& {
+        if (auto m = i.materials.find(codigo); m != i.materials.end()) return m->second;
+        MaterialInfo info;
+        Params p;
+        p.set("material", codigo);
+        auto cur = conn_.openCursor(erpdbSql().text("fixture/material_cadastrado"), p);
+        if (cur.next()) {
+            info.nome = cur.value(0).asString();
+            info.unidade = cur.value(1).asString();
+            info.ncm = cur.value(2).asString();
+            info.cest = cur.value(3).asString();
+            info.produto = cur.value(4).asString();
+            info.produtoSeq = cur.value(5).isNull() ? 0 : cur.value(5).asInt64();
+        }
+        return i.materials.emplace(codigo, std::move(info)).first->second;
+    };
     // Items first: the header carries their totals.
     struct Row {
         const DocumentItemSpec* definicao;
@@ -408,9 +426,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     double totalContabil = 0, totalProdutos = 0, totalDifal = 0, totalFcp = 0, aliqDestino = 0;
     for (const auto& it : s.itens) {
         Row row{&it, computeTaxes(it), {}};
-        if (it.material > 0) {
-            if (auto m = i.materials.find(it.material); m != i.materials.end()) row.mat = m->second;
-        }
+        if (it.material > 0) row.mat = material(it.material);
         totalContabil += row.t.contabil;
         totalProdutos += row.t.total;
         totalDifal += row.t.difalDestino;

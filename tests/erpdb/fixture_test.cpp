@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "erpdb/fixture.h"
 #include "erpdb/text.h"
 
@@ -221,6 +223,37 @@ TEST(Fixture, AdjustmentCodesWrittenToTheBusinessItemReachTheFiscalItem) {
              p)
             .asString(),
         "SP40000001");
+}
+
+} // namespace
+
+namespace {
+
+// A writer over a database that already holds the registers (as the demo's older months are made)
+// writes the item lines of a material it did not make with the material's own name, unit, NCM and
+// product, never a placeholder.
+TEST(Fixture, AWriterOverRegistersItDidNotMakeReadsTheMaterial) {
+    erpdb::Fixture f;
+    int emp = f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110042490114"});
+    auto cli = f.participant({.nome = "Beta Comércio Ltda"});
+    auto mat =
+        f.item({.codigoProduto = "auto", .nome = "Farinha de trigo", .unidade = "KG", .ncm = "11010010"});
+    erpdb::DataWriter outro(f.connection());
+    auto nf =
+        outro.document({.empresa = emp,
+                        .participante = cli,
+                        .emissao = DateTime::fromCivil(2015, 11, 9),
+                        .itens = {{.material = mat, .quantidade = 50, .valorUnitario = 2, .cfop = 5101}}});
+    platform::db::Params p;
+    p.set("id", nf);
+    auto cur = f.connection().openCursor("SELECT DESCRICAO, UNIDADE_MEDIDA, NCM, CODIGO_PRODUTO FROM "
+                                         "OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :id",
+                                         p);
+    ASSERT_TRUE(cur.next());
+    EXPECT_EQ(cur.value(0).asString(), "Farinha de trigo");
+    EXPECT_EQ(cur.value(1).asString(), "KG");
+    EXPECT_EQ(cur.value(2).asString(), "11010010");
+    EXPECT_EQ(cur.value(3).asString(), fmt::format("P{:05d}", mat));
 }
 
 } // namespace
