@@ -259,6 +259,8 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
                 demoEfdPrimeiraP1e(conn, mes.ano, mes.mes);
                 demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
             }
+        // Every item line states whether its goods moved (EFD C170 IND_MOV).
+        conn.execute(erpdbSql().text("demo/movimento_dos_itens"));
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

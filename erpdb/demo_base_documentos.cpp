@@ -247,9 +247,12 @@ void insereDocumentos(DemoBase& b) {
             int n = 1 + static_cast<int>(rng.raw() % 4);
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.products[rng.raw() % c.products.size()]);
-                DocumentItemSpec it =
-                    itemTraded(rng, info, info.preco > 1000 ? 2 : 120, cfop,
-                               interstate ? interstateRate(c.uf, destUf, info.origem) : rate);
+                // Before EC 87/2015 a sale to a consumer of another state was taxed at the internal rate
+                // of the state of origin; from 2016 at the interstate rate, with the DIFAL.
+                DocumentItemSpec it = itemTraded(rng, info, info.preco > 1000 ? 2 : 120, cfop,
+                                                 interstate && !(consumer && !difalEra)
+                                                     ? interstateRate(c.uf, destUf, info.origem)
+                                                     : rate);
                 if (c.uf == "MS" && !interstate) { // basic-basket reduction of the base
                     it.cstIcms = std::to_string(info.origem) + "20";
                     it.reducaoBase = 41.18;

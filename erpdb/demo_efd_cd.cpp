@@ -16,12 +16,14 @@
 // issue (it is bound to the NF-e in all its operations, Protocolo ICMS 42/2009), transport
 // documents of models 7 and 8 (replaced by the CT-e, Ajuste SINIEF 09/2007), and the daily SAT
 // summaries of profiles B and C (the establishment keeps profile A).
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_meses_documentos.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
@@ -123,28 +125,34 @@ constexpr std::int64_t kSerieSat = 900012345;
 // A SAT equipment of the counter and three receipts of the 18th, one cancelled and replaced by
 // the next one, whose book observation says so.
 void recibosSat(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
-                const std::string& cnpj) {
+                const std::string& cnpj, std::int64_t primeiro = 10231) {
     DocumentItemSpec item =
         demo::ItemDoMaterial(conn, std::string(), Um(conn, erpdbSql().text("demo/produto_sem_parametro")));
     if (item.material == 0) return;
     item.valorUnitario = 18.9;
     item.cfop = 5102;
-    const std::int64_t pdv = Um(conn, Sql("sat_proximo"));
-    {
-        Params p;
+    // The equipment is registered once; the months of other years use the same one.
+    Params ps;
+    ps.set("e", empresa);
+    ps.set("serie", std::to_string(kSerieSat));
+    std::int64_t pdv = Um(conn, Sql("sat_existente"), ps);
+    if (pdv == 0) {
+        pdv = Um(conn, Sql("sat_proximo"));
+        Params p = ps;
         p.set("pdv", pdv);
-        p.set("e", empresa);
-        p.set("serie", std::to_string(kSerieSat));
         conn.execute(Sql("sat_insere"), p);
     }
+    const std::string n1 = std::to_string(primeiro), n2 = std::to_string(primeiro + 1),
+                      n3 = std::to_string(primeiro + 2);
+    const std::string substituicao = "CF-e-SAT emitido em substituição ao CF-e-SAT " + n2 + ", cancelado";
     const struct {
         const char* numero;
         double quantidade;
         const char* situacao;
         const char* observacao;
-    } recibos[] = {{"10231", 2, "A", nullptr},
-                   {"10232", 1, "C", nullptr},
-                   {"10233", 3, "A", "CF-e-SAT emitido em substituição ao CF-e-SAT 10232, cancelado"}};
+    } recibos[] = {{n1.c_str(), 2, "A", nullptr},
+                   {n2.c_str(), 1, "C", nullptr},
+                   {n3.c_str(), 3, "A", substituicao.c_str()}};
     const DateTime emissao = DateTime::fromCivil(o.year, o.month, 18, 11, 0);
     std::int64_t cupom = Um(conn, Sql("cupom_ultimo"));
     for (const auto& r : recibos) {
@@ -240,7 +248,8 @@ void compraModelo1(Connection& conn, const DemoOptions& o, DemoSummary& sum, Dat
 // month's first sale to such a person on the day of the sale: taxed at the interstate rate, the differential
 // to the internal rate of the state where the service ends and its poverty fund shared as for a sale to a
 // final consumer.
-void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa) {
+void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa,
+                      const std::string& modelo = "57") {
     std::int64_t pessoa = 0, carga = 0;
     std::string uf;
     DateTime dia;
@@ -261,22 +270,23 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
     const bool partilha = o.year >= 2016;
     Params n;
     n.set("e", empresa);
-    const std::int64_t nf =
-        Documento(w, sum,
-                  {.empresa = empresa,
-                   .participante = pessoa,
-                   .modelo = "57",
-                   .serie = "1",
-                   .documento = std::to_string(Um(conn, Sql("cte_proximo"), n)),
-                   .emissao = dia,
-                   .itens = {{.descricao = "Prestação de serviço de transporte rodoviário de cargas",
-                              .unidade = "UN",
-                              .valorUnitario = 1640,
-                              .cfop = 6357,
-                              .cstIcms = "000",
-                              .aliquotaIcms = partilha ? demo::interstateRate("SP", uf, 0) : 12,
-                              .aliquotaDifalDestino = partilha ? demo::internalRate(uf) : 0,
-                              .aliquotaFcp = partilha ? demo::fcpRate(uf) : 0}}});
+    const std::int64_t nf = Documento(
+        w, sum,
+        {.empresa = empresa,
+         .participante = pessoa,
+         .modelo = modelo,
+         .serie = "1",
+         // A transport service note of model 07 takes the company's next number of its model.
+         .documento = modelo == "57" ? std::to_string(Um(conn, Sql("cte_proximo"), n)) : std::string(),
+         .emissao = dia,
+         .itens = {{.descricao = "Prestação de serviço de transporte rodoviário de cargas",
+                    .unidade = "UN",
+                    .valorUnitario = 1640,
+                    .cfop = 6357,
+                    .cstIcms = "000",
+                    .aliquotaIcms = partilha ? demo::interstateRate("SP", uf, 0) : 12,
+                    .aliquotaDifalDestino = partilha ? demo::internalRate(uf) : 0,
+                    .aliquotaFcp = partilha ? demo::fcpRate(uf) : 0}}});
     Params p;
     p.set("nf", nf);
     p.set("id", nf);
@@ -339,6 +349,25 @@ void freteUsoConsumo(Connection& conn, const DemoOptions& o, DemoSummary& sum, D
 }
 
 } // namespace
+
+namespace demo {
+
+void recibosSatDoMes(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w, int empresa) {
+    Params e;
+    e.set("e", empresa);
+    const auto cnpj = conn.selectValue(Sql("empresa_cnpj"), e);
+    if (cnpj.isNull()) return;
+    // The receipts of November 2024 are numbered from 10231 on; an earlier month's, 100 a month before.
+    const std::int64_t meses = (2024 * 12 + 11) - (o.year * 12 + o.month);
+    recibosSat(conn, o, sum, w, empresa, cnpj.asString(), std::max<std::int64_t>(1, 10231 - 100 * meses));
+}
+
+void freteAConsumidorDoMes(Connection& conn, const DemoOptions& o, DemoSummary& sum, DataWriter& w,
+                           int empresa, const std::string& modelo) {
+    freteAConsumidor(conn, o, sum, w, empresa, modelo);
+}
+
+} // namespace demo
 
 void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum) {
     const DateTime first = DateTime::fromCivil(o.year, o.month, 1);

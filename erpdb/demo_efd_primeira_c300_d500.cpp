@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_meses_documentos.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
@@ -224,6 +225,12 @@ void ContasTelefone(DemoBase& b, const DemoCompany& c, const DateTime& inicio) {
 }
 
 } // namespace
+
+void cuponsEcf(DemoBase& b) {
+    const DateTime inicio = DateTime::fromCivil(b.o.year, b.o.month, 1);
+    for (const auto& c : b.companies)
+        if (c.codigo == kDemoCompanies[0] && c.products.size() >= 4) CuponsEcf(b, c, inicio);
+}
 
 void insereConsumidorPrimeiraGeracao(DemoBase& b) {
     const DateTime inicio = DateTime::fromCivil(b.o.year, b.o.month, 1);

@@ -12,6 +12,7 @@
 
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_meses_documentos.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
@@ -42,9 +43,13 @@ Variant Valor(platform::db::Connection& conn, const std::string& sql, const Para
     return cur.next() ? cur.value(0) : Variant();
 }
 
+} // namespace
+
+namespace demo {
+
 // Two sales of the company's product to customers in Rio de Janeiro, with the ST retained for the
 // state (its internal rate of 19 %, the 45 % margin of the product).
-void VendasSt(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& inicio) {
+void vendasStRj(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& inicio) {
     Params pe;
     pe.set("e", empresa);
     Variant material, produto;
@@ -77,8 +82,9 @@ void VendasSt(platform::db::Connection& conn, DataWriter& w, int empresa, const 
     }
 }
 
-// An export of the company's product (CFOP 7101, outside the ICMS) with its invoice and container.
-void Exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& inicio) {
+// An export of the company's product (CFOP 7101, outside the ICMS) on the customer's order, with its
+// sales order, invoice and container.
+void exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& inicio) {
     const Variant estrangeiro = Valor(conn, Sql("estrangeiro"));
     Params pe;
     pe.set("e", empresa);
@@ -108,21 +114,27 @@ void Exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, cons
     Params p;
     p.set("id", Valor(conn, Texto("demo/proxima_invoice")));
     p.set("e", empresa);
+    // The customer's order, invoiced, and the sales order of the export to the United States.
+    p.set("ns", ns);
+    p.set("cliente", estrangeiro);
+    p.set("data", inicio + 2.0);
+    conn.execute(Sql("pedido"), p);
+    conn.execute(Sql("pedido_nota"), p);
+    conn.execute(Sql("ordem_venda"), p);
     p.set("numero", "INV-" + ano + "-031");
     p.set("bl", inicio + 14.0);
     p.set("conhecimento", "MSCU" + ano.substr(2) + "40317");
     p.set("declaracao", ano.substr(2) + "10457821");
     p.set("re", ano.substr(2) + "/0457821-001");
     conn.execute(Sql("invoice"), p);
-    p.set("ns", ns);
     p.set("numero", "MSCU" + ano.substr(2) + "40317");
     conn.execute(Sql("container"), p);
 }
 
 // A forklift bought from the plant's supplier of machinery on the day: its ICMS credited through
 // the CIAP (installment 1 of 48 in the month), not in the month's credit.
-void Empilhadeira(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& dia,
-                  const std::string& codigo) {
+void bemCiap(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& dia,
+             const std::string& codigo) {
     const Variant material = Valor(conn, Sql("material_bem"));
     const Variant fornecedor = Valor(conn, Sql("fornecedor_bem"));
     if (material.isNull() || fornecedor.isNull()) return;
@@ -158,7 +170,8 @@ void Empilhadeira(platform::db::Connection& conn, DataWriter& w, int empresa, co
 
 // The month's installment of an asset bought in an earlier month (:codigo), of the same value as
 // its first.
-void Parcela(platform::db::Connection& conn, const std::string& codigo, const DateTime& mes, int parcela) {
+void parcelaCiap(platform::db::Connection& conn, const std::string& codigo, const DateTime& mes,
+                 int parcela) {
     Params p;
     p.set("codigo", codigo);
     p.set("d", mes);
@@ -166,7 +179,7 @@ void Parcela(platform::db::Connection& conn, const std::string& codigo, const Da
     conn.execute(Sql("parcela"), p);
 }
 
-} // namespace
+} // namespace demo
 
 void demoEfdPrimeiraP1e(platform::db::Connection& conn, int year, int month) {
     const int empresa = kDemoCompanies[0];
@@ -176,12 +189,22 @@ void demoEfdPrimeiraP1e(platform::db::Connection& conn, int year, int month) {
     pm.set("inicio", inicio);
     if (Valor(conn, Texto("meses_anteriores/apuracao_do_mes"), pm).isNull()) return;
     DataWriter w(conn);
-    VendasSt(conn, w, empresa, inicio);
-    Exportacao(conn, w, empresa, inicio);
-    if (year == 2010) Empilhadeira(conn, w, empresa, inicio + 9.0, "IMB-000121");
+    demo::vendasStRj(conn, w, empresa, inicio);
+    demo::exportacao(conn, w, empresa, inicio);
+    if (year == 2010) demo::bemCiap(conn, w, empresa, inicio + 9.0, "IMB-000121");
     if (year == 2011) {
-        Parcela(conn, "IMB-000121", inicio, 13);
-        Empilhadeira(conn, w, empresa, inicio + 7.0, "IMB-000122");
+        demo::parcelaCiap(conn, "IMB-000121", inicio, 13);
+        demo::bemCiap(conn, w, empresa, inicio + 7.0, "IMB-000122");
+    }
+    // The installments of the asset bought in the month in the older months after it, to its 48th
+    // (those months were made before this one's configuration; their calculation reads no CIAP).
+    if (year == 2010 || year == 2011) {
+        const std::string codigo = year == 2010 ? "IMB-000121" : "IMB-000122";
+        for (const auto& m : mesesAnterioresDemo()) {
+            const int parcela = (m.ano * 12 + m.mes) - (year * 12 + month) + 1;
+            if (m.ano >= 2012 && parcela >= 2 && parcela <= 48)
+                demo::parcelaCiap(conn, codigo, DateTime::fromCivil(m.ano, m.mes, 1), parcela);
+        }
     }
     demo::calculaEFecha(conn, empresa, "SP", inicio, true);
 }

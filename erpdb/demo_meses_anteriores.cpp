@@ -10,6 +10,12 @@
 // `umaEmpresa` (the layouts whose run reads the run company alone). No NF-e of these months was issued in
 // contingency, so that the launch asks no question about them.
 //
+// Beyond the base demo's builders each month has what its year's file writes (demo_meses_documentos.cpp):
+// the counter's fiscal printer or SAT receipts, a freight rendered, the ST sales to the substitute's
+// state, an export, the CIAP installments, adjustments of the assessment and of the ST by hand, and
+// the NF-e numbers voided in the month. December 2023 ("017") takes the assessment the EFD blocks'
+// demo rows made for it.
+//
 // One line a month in kMesesAnteriores: each older layout code adds its own.
 #include <algorithm>
 #include <cmath>
@@ -20,6 +26,7 @@
 
 #include "erpdb/demo.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_meses_documentos.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
@@ -54,6 +61,9 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014", .cartoes = true},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015", .cartoes = true},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
+    // December 2023: its assessment (with an adjustment by hand and the substitute's states) is made
+    // by the EFD blocks' demo rows (demoEfdBlocos); the month brings its documents.
+    {.ano = 2023, .mes = 12, .documentos = 800, .leiaute = "017", .mesmoCnpj = true},
 };
 
 constexpr int kDocumentosDemoPadrao = 3500;
@@ -78,6 +88,15 @@ namespace {
 
 std::string sql(const char* nome) {
     return erpdbSql().text(std::string("meses_anteriores/") + nome);
+}
+
+// The principal assessment of the company's month; 0 when the month has none.
+std::int64_t apuracaoDoMes(platform::db::Connection& conn, int empresa, const DateTime& inicio) {
+    Params pm;
+    pm.set("empresa", empresa);
+    pm.set("inicio", inicio);
+    auto cur = conn.openCursor(sql("apuracao_do_mes"), pm);
+    return cur.next() ? cur.value(0).asInt64() : 0;
 }
 
 } // namespace
@@ -215,16 +234,19 @@ void insereMesesAnteriores(const DemoBase& base) {
                 b.companies = {c};
                 uf = c.uf;
             }
-        insereApuracoes(b);
+        const DateTime inicio = DateTime::fromCivil(o.year, o.month, 1);
+        if (apuracaoDoMes(base.conn, principal, inicio) == 0) insereApuracoes(b);
         b.companies.clear();
         for (const auto& c : base.companies)
             if (c.codigo == principal || (mes.mesmoCnpj && c.codigo == kDemoCompanies[1]))
                 b.companies.push_back(c);
         insereDocumentos(b);
         if (mes.ano <= 2011) insereConsumidorPrimeiraGeracao(b);
-        if (mes.cartoes) recebimentosCartao(b, principal, DateTime::fromCivil(o.year, o.month, 1));
+        insereDocumentosDoAno(b, mes, apuracaoDoMes(base.conn, principal, inicio));
+        if (mes.cartoes) recebimentosCartao(b, principal, inicio);
         insereEstoqueMesAnterior(b, mes);
-        calculaEFecha(base.conn, principal, uf, DateTime::fromCivil(o.year, o.month, 1), !mes.umaEmpresa);
+        inutilizaNumerosDoMes(b, mes);
+        calculaEFecha(base.conn, principal, uf, inicio, !mes.umaEmpresa);
     }
 }
 

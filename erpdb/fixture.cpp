@@ -70,7 +70,27 @@ bool electronicModel(const std::string& m) {
 
 } // namespace
 
-ItemTaxes computeTaxes(const DocumentItemSpec& it) {
+namespace {
+
+// The destination state's share, in percent, of the difference between its internal rate and the
+// interstate rate (EC 87/2015, ADCT art. 99, in effect from 2016): 40 % in 2016, 60 % in 2017,
+// 80 % in 2018, the whole from 2019 on; the rest is the origin state's.
+double parteDoDestino(int ano) {
+    switch (ano) {
+    case 2016:
+        return 40;
+    case 2017:
+        return 60;
+    case 2018:
+        return 80;
+    default:
+        return 100;
+    }
+}
+
+} // namespace
+
+ItemTaxes computeTaxes(const DocumentItemSpec& it, int anoDocumento) {
     ItemTaxes t;
     t.total = r2(it.quantidade * it.valorUnitario);
     const double base0 = r2(t.total + it.frete - it.desconto);
@@ -105,7 +125,11 @@ ItemTaxes computeTaxes(const DocumentItemSpec& it) {
     if (it.aliquotaDifalDestino > 0) {
         t.baseDifal = t.baseIcms;
         double d = r2(t.baseDifal * (it.aliquotaDifalDestino - it.aliquotaIcms) / 100);
-        t.difalDestino = d > 0 ? d : 0;
+        if (d < 0) d = 0;
+        // The origin's share is what the destination's leaves, so that the two make the difference.
+        t.difalDestino = r2(d * parteDoDestino(anoDocumento) / 100);
+        t.difalRemetente = r2(d - t.difalDestino);
+        // The poverty fund is the destination's alone.
         t.fcp = r2(t.baseDifal * it.aliquotaFcp / 100);
     }
     if (it.diferencialAliquota > 0) {
@@ -423,13 +447,15 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         MaterialInfo mat;
     };
     std::vector<Row> rows;
-    double totalContabil = 0, totalProdutos = 0, totalDifal = 0, totalFcp = 0, aliqDestino = 0;
+    double totalContabil = 0, totalProdutos = 0, totalDifal = 0, totalRemetente = 0, totalFcp = 0,
+           aliqDestino = 0;
     for (const auto& it : s.itens) {
-        Row row{&it, computeTaxes(it), {}};
+        Row row{&it, computeTaxes(it, s.emissao.year()), {}};
         if (it.material > 0) row.mat = material(it.material);
         totalContabil += row.t.contabil;
         totalProdutos += row.t.total;
         totalDifal += row.t.difalDestino;
+        totalRemetente += row.t.difalRemetente;
         totalFcp += row.t.fcp;
         if (it.aliquotaDifalDestino > 0) aliqDestino = it.aliquotaDifalDestino;
         rows.push_back(std::move(row));
@@ -460,7 +486,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
     h.set("total", r2(totalContabil));
     h.set("produtos", r2(totalProdutos));
     h.set("difal", totalDifal > 0 ? Variant(r2(totalDifal)) : Variant());
-    h.set("rem", totalDifal > 0 ? Variant(0.0) : Variant());
+    h.set("rem", totalDifal > 0 ? Variant(r2(totalRemetente)) : Variant());
     h.set("fcp", totalFcp > 0 ? Variant(r2(totalFcp)) : Variant());
     h.set("aliqdest", aliqDestino > 0 ? Variant(aliqDestino) : Variant());
     h.set("obs", s.observacoes);
@@ -544,6 +570,7 @@ std::int64_t DataWriter::document(const DocumentSpec& s) {
         p.set("audest", it.aliquotaDifalDestino);
         p.set("ainter", it.aliquotaDifalDestino > 0 ? it.aliquotaIcms : 0.0);
         p.set("vudest", t.difalDestino);
+        p.set("vurem", t.difalRemetente);
         p.set("afcp", it.aliquotaFcp);
         p.set("vfcp", t.fcp);
         p.set("conta", it.codigoContaContabil);

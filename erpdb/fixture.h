@@ -144,8 +144,12 @@ struct ItemTaxes {
     double total = 0, baseIcms = 0, icms = 0, reducao = 0, isentas = 0, outras = 0;
     double baseSt = 0, st = 0, baseIpi = 0, ipi = 0, basePis = 0, pis = 0, baseCofins = 0, cofins = 0;
     double difalDestino = 0, fcp = 0, baseDifal = 0, diferencial = 0, contabil = 0;
+    double difalRemetente = 0; // the origin state's share of the difference (2016 to 2018)
 };
-ItemTaxes computeTaxes(const DocumentItemSpec& item);
+// `anoDocumento`: the year of the document's issue. The difference of a sale to a final consumer of
+// another state goes to the destination alone from 2019 on (and when no year is given); from 2016
+// to 2018 it is shared with the origin (EC 87/2015, ADCT art. 99).
+ItemTaxes computeTaxes(const DocumentItemSpec& item, int anoDocumento = 0);
 
 // Writes documents, participants and items into a database; shared by the fixture and the demo
 // generator. Keys are drawn from the tables' current maxima when the writer is made.

@@ -120,6 +120,7 @@ struct GrupoSaida {
     Variant historicoPresumido, codigoPresumido, uf, ufEmpresa, categoria, cfop, cst, material;
     double presumido = 0, desoneracao = 0, fundersul = 0, contabil = 0, icms = 0, st = 0, difal = 0, fcp = 0;
     std::int64_t comSt = 0, comDifal = 0; // items with ST, items with DIFAL or FCP
+    double difalRemetente = 0;            // the origin state's share of the difference (2016 to 2018)
 };
 // Incoming items of one origin state, company state, return-of-sales flag, entry category and,
 // where a credit reversal excepts it, material.
@@ -129,7 +130,8 @@ struct GrupoEntrada {
     Variant categoria, material;
     double icms = 0, st = 0, difal = 0, fcp = 0;
     std::int64_t comSt = 0;
-    double presumido = 0; // presumed credit of the items
+    double presumido = 0;      // presumed credit of the items
+    double difalRemetente = 0; // the origin state's share of the difference a return undoes
 };
 struct Documentos {
     std::vector<GrupoSaida> saidas;
@@ -208,20 +210,34 @@ Documentos leDocumentos(Connection& c, std::int64_t empresa, const DateTime& ini
     {
         auto cur = c.openCursor(sql("documentos_saidas"), p);
         while (cur.next())
-            d.saidas.push_back(
-                GrupoSaida{cur.value(0).asInt64(), cur.value(1), cur.value(2), cur.value(3), cur.value(4),
-                           cur.value(5), cfopDe(cur.value(6)), situacaoDe(cur.value(7)), cur.value(8),
-                           num(cur.value(9)), num(cur.value(10)), num(cur.value(11)), num(cur.value(12)),
-                           num(cur.value(13)), num(cur.value(14)), num(cur.value(15)), num(cur.value(16)),
-                           cur.value(17).asInt64(), cur.value(18).asInt64()});
+            d.saidas.push_back(GrupoSaida{cur.value(0).asInt64(),
+                                          cur.value(1),
+                                          cur.value(2),
+                                          cur.value(3),
+                                          cur.value(4),
+                                          cur.value(5),
+                                          cfopDe(cur.value(6)),
+                                          situacaoDe(cur.value(7)),
+                                          cur.value(8),
+                                          num(cur.value(9)),
+                                          num(cur.value(10)),
+                                          num(cur.value(11)),
+                                          num(cur.value(12)),
+                                          num(cur.value(13)),
+                                          num(cur.value(14)),
+                                          num(cur.value(15)),
+                                          num(cur.value(16)),
+                                          cur.value(17).asInt64(),
+                                          cur.value(18).asInt64(),
+                                          num(cur.value(19))});
     }
     {
         auto cur = c.openCursor(sql("documentos_entradas"), p);
         while (cur.next())
-            d.entradas.push_back(GrupoEntrada{cur.value(0), cur.value(1), cur.value(2).asInteger() == 1,
-                                              cur.value(3), cur.value(4), num(cur.value(5)),
-                                              num(cur.value(6)), num(cur.value(7)), num(cur.value(8)),
-                                              cur.value(9).asInt64(), num(cur.value(10))});
+            d.entradas.push_back(GrupoEntrada{
+                cur.value(0), cur.value(1), cur.value(2).asInteger() == 1, cur.value(3), cur.value(4),
+                num(cur.value(5)), num(cur.value(6)), num(cur.value(7)), num(cur.value(8)),
+                cur.value(9).asInt64(), num(cur.value(10)), num(cur.value(11))});
     }
     return d;
 }
@@ -995,7 +1011,11 @@ void apurarIcmsSt(CallContext& cc, ProcedureCall& call) {
 // Per state of destination, from the period's interstate outgoing documents to non-contributors:
 // a DIFAL row (ORIGEM "D": the destination's share, VLR_ICMS_INTER_UF_DESTINO) and an FCP row
 // (ORIGEM "F": the poverty fund, VALOR_COMBATE_POBREZA); the returns of those sales come back as
-// VALOR_DEVOLUCAO_DIFAL of each. The balances are stored as the summaries read them: SALDO_DEVEDOR
+// VALOR_DEVOLUCAO_DIFAL of each. From 2016 to 2018 the origin state's share of the difference
+// (VR_ICMS_INTER_UF_REM, EC 87/2015) is a debit of the company's own state: a DIFAL row of that
+// state (guide 2.0.19 and 2.0.20, E310 field 04 of the state of register 0000 adds the
+// VL_ICMS_UF_REM of the sales; field 07 / 06 the VL_ICMS_UF_DEST of the returns, which is the
+// origin's share a return undoes). The balances are stored as the summaries read them: SALDO_DEVEDOR
 // and IMPOSTO_RECOLHER (positive: to pay; otherwise minus the credit carried), and
 // SALDO_CREDOR_TRANSPORTAR, which the next month carries in. The documents are those of the
 // companies the caller names (consolidacao): of a period assessed for its company alone, that
@@ -1016,12 +1036,14 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
                 auto& d = debitos[g.uf.asString()];
                 d.first += g.difal;
                 d.second += g.fcp;
+                debitos[g.ufEmpresa.asString()].first += g.difalRemetente;
             }
         for (const auto& g : docs.entradas)
             if (g.devolucao && interestadual(g.uf, g.ufEmpresa)) {
                 auto& d = devolucoes[g.uf.asString()];
                 d.first += g.difal;
                 d.second += g.fcp;
+                devolucoes[g.ufEmpresa.asString()].first += g.difalRemetente;
             }
         for (const auto& [uf, v] : debitos) {
             if (v.first != 0) estados[{"D", uf}].debito = money(v.first);

@@ -235,19 +235,27 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
                         : 0);
     parametros_.set("casas_vl_unit_produto", perfil.CasasValorUnitarioProduto);
     parametros_.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
-    parametros_.set("ind_mov_do_item", perfil.MovimentoDoItem ? 1 : 0);
+    parametros_.set("frete_d100_ate_junho_2012", perfil.FreteD100AteJunho2012 ? 1 : 0);
     parametros_.set("insumo_substituido", perfil.InsumoSubstituido ? 1 : 0);
     parametros_.set("documentos_relacionados", perfil.DocumentosRelacionados ? 1 : 0);
     parametros_.set("grupo_tensao_com_ligacao", perfil.GrupoTensaoComLigacao ? 1 : 0);
     parametros_.set("transporte_sem_dipam", perfil.TransporteSemDipam ? 1 : 0);
+    parametros_.set("exportacao_do_periodo", perfil.ExportacaoDoPeriodo ? 1 : 0);
+    parametros_.set("e220_codigo_pelo_historico", perfil.AjusteStPeloHistorico ? 1 : 0);
     parametros_.set("so_recebiveis_1601", perfil.SoRecebiveis1601 ? 1 : 0);
     parametros_.set("k200_peso_so_kg", perfil.SaldoK200PesoSoKg ? 1 : 0);
     parametros_.set("k230_inicio_programado", perfil.InicioK230Programado ? 1 : 0);
+    parametros_.set("k_sem_simplificado", perfil.BlocoKSemSimplificado ? 1 : 0);
     parametros_.set("ciap_ba_na_ultima_parcela", perfil.BaixaCiapNaUltimaParcela ? 1 : 0);
     parametros_.set("analiticas_com_cod_obs",
                     fmt::format("{}", fmt::join(perfil.AnaliticasComObservacao, " ")));
     parametros_.set("d500_cod_inf_sem_0450", perfil.CodInfD500SemRegistro0450 ? 1 : 0);
+    parametros_.set("c110_qualquer_emitente", perfil.C110DeQualquerEmitente ? 1 : 0);
     parametros_.set("cod_sit_08", perfil.CupomSubstituidoRegimeEspecial ? 1 : 0);
+    parametros_.set("nfe_propria_so_analiticos", perfil.NfePropriaSoAnaliticos ? 1 : 0);
+    parametros_.set("chave_documento_cancelado", perfil.ChaveDoDocumentoCancelado ? 1 : 0);
+    parametros_.set("numeros_inutilizados", perfil.NumerosInutilizados ? 1 : 0);
+    parametros_.set("sem_chave_nfe_terceiros", perfil.SemChaveNfeDeTerceiros ? 1 : 0);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }

@@ -210,12 +210,14 @@ struct TPerfilEFD {
     // other (K230, K235, K250, K255). The statements read it as the run value
     // conjunta_como_producao (1 or 0).
     bool ConjuntaComoProducao = false;
-    // C170 IND_MOV is the item's own physical movement (ITEM_NOTA.IND_MOV, 1 when the item never
-    // stated it) instead of 1 on every line. The statements read it as the run value
-    // ind_mov_do_item (1 or 0).
-    bool MovimentoDoItem = false;
+    // D100 IND_FRT by the table in force until 30/06/2012 (0 third parties, 1 issuer, 2 addressee,
+    // 9 none) from the stored freight mode, instead of the stored mode as C100 writes it (0 issuer,
+    // 1 addressee/sender, 2 third parties, 9 none; Guia Prático 2.0.10 on, D100 field 17). The
+    // statement reads it as the run value frete_d100_ate_junho_2012 (1 or 0).
+    bool FreteD100AteJunho2012 = false;
     // K235 COD_INS_SUBST names the input of the K230 product's technical sheet that the consumed
-    // item stands in for ("M" and its material; blank without one) instead of blank on every line.
+    // item stands in for (as 0210 names it: a product by its code, else "M" and its material; blank
+    // without one) instead of blank on every line.
     // The statements read it as the run value insumo_substituido (1 or 0).
     bool InsumoSubstituido = false;
     // 0450, C110, C113 and the collection pass of C113 name the related documents of an incoming note
@@ -228,6 +230,14 @@ struct TPerfilEFD {
     // 1400 takes the transport documents also when their category has no DIPAM parameter (the
     // product as the item). The statement reads it as the run value transporte_sem_dipam (1 or 0).
     bool TransporteSemDipam = false;
+    // 1100 takes only the exports whose order names the destination country and whose invoiced
+    // note was issued within the period ("008"). The statement reads it as the run value
+    // exportacao_do_periodo (1 or 0).
+    bool ExportacaoDoPeriodo = false;
+    // E220 COD_AJ_APUR of an ST adjustment line without an ICMS-ST code of its own: the generic code
+    // of the ST row's state by the line's history ("008"); else what the line carries. The statement
+    // reads it as the run value e220_codigo_pelo_historico (1 or 0).
+    bool AjusteStPeloHistorico = false;
     // 1601's bank credits are the receivables' movements alone, whatever the company's origin
     // switches. The statement reads it as the run value so_recebiveis_1601 (1 or 0).
     bool SoRecebiveis1601 = false;
@@ -237,6 +247,12 @@ struct TPerfilEFD {
     // K230 DT_INI_OP is the order's programming day, also of an earlier period (false: clamped to
     // the period). The statement reads it as the run value k230_inicio_programado (1 or 0).
     bool InicioK230Programado = false;
+    // Block K has no simplified layout (the years before 2023): the assessment's BLOCO_K_COMPLETO
+    // as 0000 reads it (empty as 0) gives the complete block for 0 and the stock balances alone
+    // (K100, K200) for any other value, so that 0000, 0210 and block K read one value (false: the
+    // rule of K010, 2 simplified, 0 complete, any other the balances). The statement K010 reads it
+    // as the run value k_sem_simplificado (1 or 0).
+    bool BlocoKSemSimplificado = false;
     // G125 "BA" at the last (48th) installment of an asset still held and "OT" for every asset
     // written off with an installment in the period (false: "BA" at the write-off, "OT" of an active
     // installment). The statement reads it as the run value ciap_ba_na_ultima_parcela (1 or 0).
@@ -248,6 +264,10 @@ struct TPerfilEFD {
     // The first generation's D500 COD_INF whenever the document has a text (false: only when its
     // category takes 0450). The statement reads it as the run value d500_cod_inf_sem_0450 (1 or 0).
     bool CodInfD500SemRegistro0450 = false;
+    // The first generation's C110 of a note of any issuer (false: of the other party's issue, or an
+    // exit replacing fiscal coupons), so 0450 lists the texts of the same notes. The 0450 statement
+    // reads it as the run value c110_qualquer_emitente (1 or 0).
+    bool C110DeQualquerEmitente = false;
     // The fields of this layout's table whose statement column keeps a newer table's name.
     std::vector<TCampoRenomeado> CamposRenomeados{};
     // The decimals a product's unit value of the system's stock (H010 VL_UNIT, written with the
@@ -264,6 +284,27 @@ struct TPerfilEFD {
     // An exit replacing fiscal coupons is a document issued under a specific rule (C100 COD_SIT
     // 08) instead of a regular one. The statements read it as the run value cod_sit_08 (1 or 0).
     bool CupomSubstituidoRegimeEspecial = false;
+    // Below an NF-e of the establishment's own issue only C100's analytic lines (with C195/C197):
+    // no C110 with the documents it names (C113 to C116), and 0450 and the collection pass of C113
+    // list none of its texts or referred documents (Guia Prático 2.0.0 to 2.0.9, C100 "Exceção 2";
+    // C110 and C120 admitted from July 2012, guide 2.0.10). The statements read it as the run
+    // value nfe_propria_so_analiticos (1 or 0).
+    bool NfePropriaSoAnaliticos = false;
+    // The first generation's C100 CHV_NFE and D100 CHV_CTE of a cancelled NF-e or CT-e of the
+    // establishment's own issue (COD_SIT 02): its key, as the guides give it for the periods from
+    // January 2011 (2.0.2 to 2.0.7, C100 and D100 "Exceção 1"); false (the periods to 2010): REG to
+    // NUM_DOC only. A denied or voided one never has it. The statements read it as the run value
+    // chave_documento_cancelado (1 or 0).
+    bool ChaveDoDocumentoCancelado = false;
+    // The first generation's C100 and D100 list the NF-e and CT-e numbers the establishment voided
+    // in the period (COD_SIT 05, REG to NUM_DOC only, no child line). The statements read it as
+    // the run value numeros_inutilizados (1 or 0).
+    bool NumerosInutilizados = false;
+    // The first generation's C100 CHV_NFE is empty for an NF-e of a third party's issue (Guia
+    // Prático 2.0.0, C100 field 09: "A chave da NF-e de emissão de terceiros não pode ser
+    // informada"; optional on entries from 2.0.2, so never wrong in 2010 either). The statement
+    // reads it as the run value sem_chave_nfe_terceiros (1 or 0).
+    bool SemChaveNfeDeTerceiros = false;
     // The window's inventory grid is read-only while the window's assessment asks for block K
     // (its GERA_BLOCO_K is 1) instead of from the company's Block K start date on: the editor reads
     // `inventario/apuracao_bloco_k` instead of `inventario/vigencia_bloco_k` ("009" and "010").

@@ -30,6 +30,8 @@ const platform::db::Params& ValoresDasListas() {
                  {kChaveContadorSemEmail, "chave_contador_sem_email"},
                  {kChaveItensSelecionados, "chave_itens_selecionados"},
                  {kChaveInventarioSemConta, "chave_inventario_sem_conta"},
+                 {kChaveAjustesSemCodigo, "chave_ajustes_sem_codigo"},
+                 {kChaveUnidadesSemConversao, "chave_unidades_sem_conversao"},
                  {kChaveProducaoConjunta, "chave_producao_conjunta"},
              })
             v.set(nome, static_cast<std::int64_t>(chave));

@@ -33,7 +33,10 @@ enum TChave : int {
     kChaveContadorSemEmail = 18,      // the assessment whose accountant has no e-mail (listed)
     kChaveItensSelecionados = 19,     // the inventory items ticked for H010 (the selection list of "002")
     kChaveInventarioSemConta = 20, // the company whose H010 lines have no account (first generation, listed)
-    kChaveProducaoConjunta = 92,   // the products of joint production (K292)
+    kChaveAjustesSemCodigo = 21,   // the adjustment lines no E111 can carry (first generation, listed)
+    kChaveUnidadesSemConversao =
+        22, // (unit, material) of the period's items without the factor 0220 needs (listed)
+    kChaveProducaoConjunta = 92, // the products of joint production (K292)
 };
 
 // The run values that name the key lists in the statements, one per key above ("chave_empresas" 5,

@@ -6,7 +6,12 @@
 #include "efd/layouts/perfil018.h"
 #include "framework/validainscricao.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace efd {
 
@@ -235,13 +240,10 @@ TBlocoPlano Bloco0_018(TRegistroPlano plano0200) {
     return Bloco0(std::move(plano0200), Bloco0_Ganchos018());
 }
 
-TBlocoPlano Bloco0_009() {
-    TRegistroPlano plano = Plano0200_018();
-    TRegistroPlano r0210{.Reg = "0210",
-                         .ParametrosPai = {{"codigo_produto", "CODIGO_PRODUTO"}},
-                         .QuandoPai = CampoPaiEm("TIPO_ITEM", {"03", "04"})};
-    plano.Filhos.insert(plano.Filhos.begin() + 1, std::move(r0210));
-    return Bloco0_018(std::move(plano));
+void Bloco0_ListaSemConversao(TGeracaoEFD& g) {
+    for (Query& q = g.Plano().AbreSql("0220_sem_conversao"); !q.eof(); q.next())
+        g.Listas().Inclui(kChaveUnidadesSemConversao, q.fieldByName("UNIDADE_MEDIDA").value(),
+                          q.fieldByName("CODIGO_MATERIAL").value());
 }
 
 void Bloco0_Coleta0210(TGeracaoEFD& g) {
@@ -256,15 +258,31 @@ void Bloco0_Coleta0210(TGeracaoEFD& g) {
     if (r0210 == nullptr) return;
     // The compositions are read over the items 0200 lists, through the statement 0210 writes
     // with, then listed: the lists 0200 reads do not change under its open statement.
-    std::vector<Variant> materiais;
+    // A component that is a product is listed by its code (key 10), a material by its number (key 6),
+    // as 0210 names them. A listed component may be a produced item with a composition of its own,
+    // which 0210 writes under it: the pass runs again over the items listed so far while it lists
+    // a new product (a material has no sheet), so that 0200 holds every item a 0210 line names.
     TExecutorPlano& plano = g.Plano();
-    for (Query& q = plano.Abre(*r0200); !q.eof(); q.next()) {
-        if (r0210->QuandoPai && !r0210->QuandoPai(q)) continue;
-        for (Query& c = plano.Abre(*r0210, &q); !c.eof(); c.next())
-            materiais.push_back(c.fieldByName("CODIGO_MATERIAL").value());
+    std::set<std::pair<bool, std::string>> listados;
+    for (bool novos = true; novos;) {
+        std::vector<std::pair<bool, Variant>> componentes;
+        for (Query& q = plano.Abre(*r0200); !q.eof(); q.next()) {
+            if (r0210->QuandoPai && !r0210->QuandoPai(q)) continue;
+            for (Query& c = plano.Abre(*r0210, &q); !c.eof(); c.next()) {
+                const bool produto = c.fieldByName("TIPO_MATERIAL").asString() == "P";
+                const Variant valor = produto ? c.fieldByName("COD_ITEM_COMP").value()
+                                              : c.fieldByName("CODIGO_MATERIAL").value();
+                if (listados.emplace(produto, valor.asString()).second)
+                    componentes.emplace_back(produto, valor);
+            }
+        }
+        novos = std::any_of(componentes.begin(), componentes.end(), [](const auto& c) { return c.first; });
+        for (const auto& [produto, valor] : componentes)
+            if (produto)
+                g.Listas().Inclui(kChaveProdutos, valor, Variant());
+            else
+                g.Listas().Inclui(kChaveMateriais, Variant(), valor);
     }
-    for (const Variant& material : materiais)
-        g.Listas().Inclui(kChaveMateriais, Variant(), material);
 }
 
 } // namespace efd

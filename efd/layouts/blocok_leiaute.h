@@ -17,7 +17,9 @@ inline constexpr std::string_view kRestrito = "2";
 // Whether block K has content this run (the assessment's GERA_BLOCO_K).
 bool GeraBlocoK(TGeracaoEFD& g);
 
-// The indicator the assessment asks for, read from K010's statement.
+// The indicator the assessment asks for, read from K010's statement: by K010's rule from 2023, and
+// before (the row's BlocoKSemSimplificado) the complete block or the stock balances, as 0000 and
+// 0210 read BLOCO_K_COMPLETO.
 std::string IndicadorLeiaute(TGeracaoEFD& g);
 
 // Whether the layout writes the record. Every layout writes K001, K010, K100, K200 and K990; the

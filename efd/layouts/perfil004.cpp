@@ -38,6 +38,12 @@ void Substitutos004(TGeracaoEFD& g, bool) {
     g.Plano().Emite(Simples("0015"));
 }
 
+// Whether the row's run empties the key list (a list the row fills and its report reads).
+bool ListaDaGeracao(const TGeracaoEFD& g, TChave chave) {
+    const auto& chaves = g.Perfil().ChavesDaGeracao;
+    return std::find(chaves.begin(), chaves.end(), chave) != chaves.end();
+}
+
 // The period's bounds against the dates the row's layout code takes.
 void VerificaDatas(const TGeracaoEFD& g) {
     const TPeriodoDoLeiaute& periodo = g.Perfil().Periodo;
@@ -70,6 +76,15 @@ void Verificacoes004(TGeracaoEFD& g) {
     Query& ap = plano.AbreSql("principal");
     g.DefineValor("id_apuracao_principal", ap.eof() ? Variant(0) : ap.fields(0).value());
     ap.close();
+    // The fiscal-printer sales that no C400 carries (no equipment for their terminal or series)
+    // and the assessment's adjustment lines that no E111 can carry (no code the guide admits), for
+    // the inconsistency report of the layouts that list them.
+    if (ListaDaGeracao(g, kChaveSeriesEcf))
+        for (Query& q = plano.AbreSql("valida_registro_c400"); !q.eof(); q.next())
+            g.Listas().Inclui(kChaveSeriesEcf, Variant(), q.fields(0).value());
+    if (ListaDaGeracao(g, kChaveAjustesSemCodigo))
+        for (Query& q = plano.AbreSql("ajustes_sem_codigo"); !q.eof(); q.next())
+            g.Listas().Inclui(kChaveAjustesSemCodigo, Variant(), q.fields(0).value());
 }
 
 TBlocoPlano Bloco0_004() {
@@ -80,25 +95,15 @@ TBlocoPlano Bloco0_004() {
 }
 
 TBlocoPlano BlocoC_004() {
-    static const std::vector<std::pair<std::string, std::string>> daNota = {
-        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     TBlocoPlano bloco{.Letra = "C", .Registros = {{.Reg = "C100", .Filhos = RegistrosC100_004()}}};
     for (auto& r : RegistrosC300_004())
         bloco.Registros.push_back(std::move(r));
-    bloco.Registros.push_back(
-        {.Reg = "C500",
-         .Filhos = {{.Reg = "C590", .ParametrosPai = daNota, .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}});
+    bloco.Registros.push_back(PlanoC500_004());
     return bloco;
 }
 
 TBlocoPlano BlocoD_004() {
-    static const std::vector<std::pair<std::string, std::string>> daNota = {
-        {"id_nota_fiscal", "ID_NOTA_FISCAL"}};
-    TBlocoPlano bloco{.Letra = "D",
-                      .Registros = {{.Reg = "D100",
-                                     .Filhos = {{.Reg = "D190",
-                                                 .ParametrosPai = daNota,
-                                                 .QuandoPai = CampoPaiEm("CANCELADA", {"0"})}}}}};
+    TBlocoPlano bloco{.Letra = "D", .Registros = {PlanoD100_004()}};
     for (auto& r : RegistrosD500_004())
         bloco.Registros.push_back(std::move(r));
     return bloco;

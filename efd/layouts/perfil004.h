@@ -19,7 +19,8 @@ namespace efd {
 // of the layout code, the company's state registration and the inventory's base date as every
 // later code checks them (Verificacoes018_Cadastros), the exercise configuration of the period
 // (0100; refuses without one, in every code) and the principal assessment of the run (run value
-// id_apuracao_principal).
+// id_apuracao_principal); for the rows whose report lists them, the fiscal-printer sales of no
+// equipment (key 12) and the assessment's adjustment lines without a code E111 admits (key 21).
 void Verificacoes004(TGeracaoEFD& geracao);
 
 // Block 0 of the first generation: the shared block 0 with the items' tree of 0200 and 0220, 0015
@@ -27,13 +28,17 @@ void Verificacoes004(TGeracaoEFD& geracao);
 TBlocoPlano Bloco0_004();
 // Block C of the first generation: each note (C100) followed by its items (C170, not for an
 // NF-e of the company's own issue) and its analytic lines (C190), by the category's switches;
-// each utility bill (C500) with its analytic lines (C590), from a statement of its own.
+// each utility bill (C500) with its items (C510) and analytic lines (C590), from a statement of
+// its own.
 TBlocoPlano BlocoC_004();
-// Block D of the first generation: each transport document (D100) with its analytic lines.
+// Block D of the first generation: each transport document (D100) with its complements by model
+// (D110 to D162) and its analytic lines.
 TBlocoPlano BlocoD_004();
 // Block E of the first generation: E100 with E110 of the principal assessment, its adjustment
-// lines (E111) and its obligation to pay (E116); for an industrial establishment the IPI of the
-// period (E500 with E510 per CFOP and CST, E520).
+// lines (E111) and its obligation to pay (E116), all three from the closed assessment as the views
+// OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA and V_EFD_APURACAO_PRIMEIRA give it (every line with a code the
+// guide admits, the stored reversals and deductions, E110's balances by the guide's formulas); for
+// an industrial establishment the IPI of the period (E500 with E510 per CFOP and CST, E520).
 TBlocoPlano BlocoE_004();
 
 } // namespace efd

@@ -28,26 +28,21 @@ bool GeraBlocoK010(TGeracaoEFD& g) {
     return BlocoK_Gera(g);
 }
 
-// The indicator of the "018" model that holds what "010" writes: everything ("1") or the stock
-// balances alone ("2").
-std::string Indicador010(TGeracaoEFD& g) {
-    return std::string(BlocoK_Completo010(g) ? blocok::kCompleto : blocok::kRestrito);
-}
-
 void BlocoK_Movimentos010(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     if (!bloco.Movimento()) return;
-    BlocoK_EmiteMovimentos(g, Indicador010(g), ForaDoModelo010());
+    // The "018" model's indicator by the row's switch: everything ("1") or the stock balances ("2").
+    BlocoK_EmiteMovimentos(g, blocok::IndicadorLeiaute(g), ForaDoModelo010());
 }
 
 } // namespace
 
 bool BlocoK_Completo010(TGeracaoEFD& g) {
-    return g.Valor("BLOCO_K_COMPLETO") == 0;
+    return blocok::IndicadorLeiaute(g) == blocok::kCompleto;
 }
 
 void BlocoK_Coleta010(TGeracaoEFD& g) {
     if (!blocok::GeraBlocoK(g)) return;
-    BlocoK_ColetaMovimentos(g, Indicador010(g), ForaDoModelo010());
+    BlocoK_ColetaMovimentos(g, blocok::IndicadorLeiaute(g), ForaDoModelo010());
 }
 
 TBlocoPlano BlocoK_010() {
@@ -57,7 +52,9 @@ TBlocoPlano BlocoK_010() {
                       .Antes = BlocoK_Abertura,
                       .Depois = BlocoK_Movimentos010,
                       // K010 only where the layout has it (none of "010" to "013" has).
-                      .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}}};
+                      .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}},
+                      // The layout indicator, read by the row's switch (no K010 line is written).
+                      .Instrucoes = {"K010"}};
     const std::vector<TRegistroPlano> movimentos = RegistrosK_Movimentos(ForaDoModelo010());
     bloco.DosGanchos.insert(bloco.DosGanchos.end(), movimentos.begin(), movimentos.end());
     return bloco;

@@ -65,14 +65,14 @@ TBlocoPlano Bloco0_018(TRegistroPlano plano0200);
 // The items' tree of layout "018": each 0200 item followed by its former description (0205) and
 // its unit conversions (0220).
 TRegistroPlano Plano0200_018();
-// Block 0 of layout "009": the "018" block with the components of each produced item (0210, a
-// product in process or finished, "03" or "04", of a period with block K) after its 0205.
-TBlocoPlano Bloco0_009();
 // What block 0 lists for the compositions (0210) a layout writes under its 0200 items: each
 // material COD_ITEM_COMP names (key 6), read through the row's own 0200 and 0210 statements when
 // the period has block K, so that every component has its 0200 and its unit its 0190. Runs after
 // every other pass, over the items 0200 will list; a row whose 0200 has no 0210 lists nothing.
 void Bloco0_Coleta0210(TGeracaoEFD& geracao);
+// Lists the units of the period's items that 0220 cannot convert (no stored factor; 0220 writes
+// no line for them) into key 22, which the inconsistency listing reads.
+void Bloco0_ListaSemConversao(TGeracaoEFD& geracao);
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
 // (C500 ...) and the electronic receipts (C800 ..., C860 ...).
 TBlocoPlano BlocoC_018();

@@ -44,7 +44,10 @@ const TPassoPlano& Verificacoes007Passo() {
     return p;
 }
 const TPassoPlano& Verificacoes004Passo() {
-    static const TPassoPlano p{"Verificacoes004", Verificacoes004, {"empresa_inscricao", "principal"}};
+    static const TPassoPlano p{
+        "Verificacoes004",
+        Verificacoes004,
+        {"empresa_inscricao", "principal", "valida_registro_c400", "ajustes_sem_codigo"}};
     return p;
 }
 
@@ -68,7 +71,7 @@ const TPassoPlano& ColetaK() {
     return p;
 }
 const TPassoPlano& ColetaK010() {
-    static const TPassoPlano p{"BlocoK_Coleta010", BlocoK_Coleta010};
+    static const TPassoPlano p{"BlocoK_Coleta010", BlocoK_Coleta010, {"K010"}};
     return p;
 }
 // Its card institutions come from 1601, also in a row whose block 1 writes 1600 (where its table
@@ -84,6 +87,11 @@ const TPassoPlano& Coleta1600() {
 }
 const TPassoPlano& Coleta0210() {
     static const TPassoPlano p{"Bloco0_Coleta0210", Bloco0_Coleta0210};
+    return p;
+}
+// The units 0220 has no factor for, listed (every code writes 0220 under its 0200 items).
+const TPassoPlano& Coleta0220() {
+    static const TPassoPlano p{"Bloco0_ListaSemConversao", Bloco0_ListaSemConversao, {"0220_sem_conversao"}};
     return p;
 }
 const TPassoPlano& ColetaC004() {
@@ -103,14 +111,16 @@ const TPassoPlano& Coleta0004() {
 
 // The key lists each generation's run empties first.
 std::vector<TChave> Chaves004() {
-    return {kChaveContagens,           kChaveProdutos,         kChaveUnidades,          kChaveSeriesEcf,
-            kChaveInscricoesInvalidas, kChaveMateriais,        kChaveParticipantes,     kChaveBens,
-            kChaveItensSemNcm,         kChaveDescricoesSemNcm, kChaveInventarioSemConta};
+    return {
+        kChaveContagens,           kChaveProdutos,         kChaveUnidades,           kChaveSeriesEcf,
+        kChaveInscricoesInvalidas, kChaveMateriais,        kChaveParticipantes,      kChaveBens,
+        kChaveItensSemNcm,         kChaveDescricoesSemNcm, kChaveInventarioSemConta, kChaveAjustesSemCodigo,
+        kChaveUnidadesSemConversao};
 }
 std::vector<TChave> Chaves010() {
     return {kChaveContagens,        kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
             kChaveUnidades,         kChaveSeriesEcf, kChaveParticipantes,       kChaveDocumentosSemRegistro,
-            kChaveContadorSemEmail, kChaveBens};
+            kChaveContadorSemEmail, kChaveBens,      kChaveUnidadesSemConversao};
 }
 std::vector<TChave> Chaves011() {
     std::vector<TChave> chaves = Chaves010();
@@ -129,7 +139,8 @@ std::vector<TChave> Chaves018() {
             kChaveNotasDifal,
             kChaveDocumentosSemRegistro,
             kChaveContadorSemEmail,
-            kChaveBens};
+            kChaveBens,
+            kChaveUnidadesSemConversao};
 }
 
 // The fields of the first generation's tables whose published names its statements write under
@@ -190,9 +201,11 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
-            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), Coleta0220()},
             .AnaliticasComObservacao = {"C320", "C590", "D590"},
             .CodInfD500SemRegistro0450 = true,
+            // Their C110 (folder "003") takes a note of any issuer; 0450 lists the same texts.
+            .C110DeQualquerEmitente = true,
             .CamposRenomeados = CamposRenomeadosPrimeira(),
             .Tela = {.Largura = 681,
                      .AlturaAoCriar = 350,
@@ -204,6 +217,10 @@ std::vector<TPerfilEFD> Linhas() {
                      .CaixaH010 = "Selecionar Itens do Inventário - RegistroH010",
                      .SelecaoDeItens = true,
                      .PerguntaInconsistencias = ""},
+            // Guia Prático 2.0.0 to 2.0.2, C100 "Exceção 2": an own NF-e has C100 and C190 alone.
+            .NfePropriaSoAnaliticos = true,
+            // Guia Prático 2.0.0, C100 field 09: a third party's NF-e is written without its key.
+            .SemChaveNfeDeTerceiros = true,
         },
         {
             .Leiaute = "003",
@@ -215,14 +232,17 @@ std::vector<TPerfilEFD> Linhas() {
             .Legenda = "Escrituração Fiscal Digital",
             .Janela = "TF_ExportacaoEFD",
             .Gerador = "EFD:003",
-            // Key 12 stays empty in "003" (no fiscal-printer check): its listing shows no such section.
+            // Its C400 family is the one "004" writes, so its report lists the fiscal-printer sales of
+            // no equipment too (key 12), and the adjustment lines E111 cannot carry (key 21).
             .ChavesDaGeracao = Chaves004(),
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
-            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), Coleta0220()},
             .AnaliticasComObservacao = {"C320", "C390", "D590"},
             .CodInfD500SemRegistro0450 = true,
+            // Their C110 (folder "003") takes a note of any issuer; 0450 lists the same texts.
+            .C110DeQualquerEmitente = true,
             .CamposRenomeados = CamposRenomeadosPrimeira(),
             .Tela = {.Largura = 835,
                      .AlturaAoCriar = 350,
@@ -236,6 +256,7 @@ std::vector<TPerfilEFD> Linhas() {
                         .RecusaDepois =
                             "Período não permitido nesta versão. Para datas a partir de 01/01/2011 "
                             "utilizar a nova versão"},
+            .NfePropriaSoAnaliticos = true,
         },
         {
             .Leiaute = "004",
@@ -251,7 +272,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
-            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004()},
+            .Coletas = {ColetaH(), ColetaC004(), ColetaC300D500(), Coleta0004(), Coleta0220()},
             .CamposRenomeados = CamposRenomeadosPrimeira(),
             .Tela = {.Largura = 835,
                      .AlturaAoCriar = 350,
@@ -272,6 +293,11 @@ std::vector<TPerfilEFD> Linhas() {
             // From the layout of 2011 an exit that replaces fiscal coupons is a document issued under
             // a specific rule (Guia Prático 2.0.7, C100 "Exceção 4").
             .CupomSubstituidoRegimeEspecial = true,
+            .NfePropriaSoAnaliticos = true,
+            // Guia Prático 2.0.7, C100 and D100 "Exceção 1": from January 2011 an own cancelled NF-e or
+            // CT-e keeps its key; a voided number is a line of situation 05.
+            .ChaveDoDocumentoCancelado = true,
+            .NumerosInutilizados = true,
         },
         {
             .Leiaute = "005",
@@ -288,8 +314,11 @@ std::vector<TPerfilEFD> Linhas() {
             // Guia Prático 2.0.9 has no 1010: block 1 moves by its records.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_Sem1010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // The first half of 2012: D100 IND_FRT by the table in force until 30/06/2012 (Guia
+            // Prático 2.0.9, D100 field 17), while C100 writes the stored mode from January 2012.
+            .FreteD100AteJunho2012 = true,
             // The fields of 1400 and C120 the newer tables renamed (Guia Prático 2.0.x: COD_ITEM of
             // 1400, NUM_DOC__IMP of C120).
             .DocumentosRelacionados = true,
@@ -300,6 +329,9 @@ std::vector<TPerfilEFD> Linhas() {
             // as H010 VL_UNIT carries them (Guia Prático 2.0.9 and 2.0.10: N, 06 decimals).
             .CasasValorUnitarioProduto = 6,
             .Tela = Tela211(false),
+            // Guia Prático 2.0.9 (to June 2012), C100 "Exceção 2": an own NF-e has C100 and C190 (and
+            // C195/C197) alone; C110 and C120 come with 2.0.10 ("006").
+            .NfePropriaSoAnaliticos = true,
         },
         {
             .Leiaute = "006",
@@ -314,7 +346,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes007Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
@@ -336,7 +368,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes007Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
@@ -348,7 +380,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Leiaute = "008",
             .CodVer = "008",
             .Sql = &efdleiautesSql(),
-            .Pastas = {"009", "017", "018"},
+            .Pastas = {"017", "018"},
             .Escopo = TEscopoEmpresas::Empresa,
             .Legenda = "Escrituração Fiscal Digital - V. 2.0.13",
             .Janela = "TF_ExportacaoEFD213",
@@ -358,13 +390,18 @@ std::vector<TPerfilEFD> Linhas() {
             // Neither block K nor 0210: their collection passes would list items no line names.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             // No joint-production records in this table: such an order is production like any other.
             .ConjuntaComoProducao = true,
             // C120's third field is the guide's NUM_DOC__IMP in the tables of "008" and "009".
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
+            // 1100: the order's destination country required and the invoiced note of the period.
+            .ExportacaoDoPeriodo = true,
+            // E220: a line without an ICMS-ST code takes its state's generic one by its history
+            // (guide 2.0.15, E220 field 02, required, eight characters).
+            .AjusteStPeloHistorico = true,
             .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}},
             // No C855 or C895: 0460 lists the book observations of C100 and D100 alone, as C195 and
             // D195 name them (a C800 note's observation would be a 0460 line nothing refers to).
@@ -381,23 +418,24 @@ std::vector<TPerfilEFD> Linhas() {
             .Leiaute = "009",
             .CodVer = "009",
             .Sql = &efdleiautesSql(),
-            .Pastas = {"009", "017", "018"},
+            .Pastas = {"017", "018"},
             .Escopo = TEscopoEmpresas::Empresa,
             .Legenda = "Escrituração Fiscal Digital - V. 2.0.14",
             .Janela = "TF_ExportacaoEFD214",
             .Gerador = "EFD:009",
             .ChavesDaGeracao = Chaves018(),
             .Verificacoes = {Verificacoes018Passo()},
-            // Block K of its time (without K010: no layout indicator, no reprocessing, no joint
-            // production) and the components of the produced items (0210).
-            .Blocos = {Bloco0_009(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
-                       BlocoK_018(), Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta0210()},
+            // Block K is a frame (K001 "1", K990) and 0210 is not written: guide 2.0.17 has them in
+            // the layout, in force from January 2016 ("O bloco K entrará em vigor na EFD a partir de
+            // 2016"; 0210 only with K230/K235 or K250/K255 lines), whatever the period asks for.
+            .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
+                       Bloco1_018()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
-            .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
+            .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}},
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
             // Its inventory grid is read-only by the assessment's GERA_BLOCO_K, not by a start date.
@@ -418,8 +456,8 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes010Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
-                        Coleta0210()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                        Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             // No joint-production records in the block K model of "010" to "013": a joint-production
             // order is written as production (K230 with its K235, K250 with its K255).
@@ -430,6 +468,7 @@ std::vector<TPerfilEFD> Linhas() {
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,
             .InicioK230Programado = true,
+            .BlocoKSemSimplificado = true,
             .BaixaCiapNaUltimaParcela = true,
             .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
             .PastaPorInstrucao = {{"0460", "007"}},
@@ -452,21 +491,21 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
-                        Coleta0210()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                        Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
             .InsumoSubstituido = true,
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,
             .InicioK230Programado = true,
+            .BlocoKSemSimplificado = true,
             .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
         },
         {
-            // 2.0.22 (2018): K220 with both quantities and D100 with the municipalities ("018");
-            // C170 with each item's own physical movement.
+            // 2.0.22 (2018): K220 with both quantities and D100 with the municipalities ("018").
             .Leiaute = "012",
             .CodVer = "012",
             .Sql = &efdleiautesSql(),
@@ -479,15 +518,15 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
-                        Coleta0210()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                        Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
-            .MovimentoDoItem = true,
             .InsumoSubstituido = true,
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,
             .InicioK230Programado = true,
+            .BlocoKSemSimplificado = true,
             .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
@@ -508,15 +547,15 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(),
-                        Coleta0210()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                        Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
-            .MovimentoDoItem = true,
             .InsumoSubstituido = true,
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,
             .InicioK230Programado = true,
+            .BlocoKSemSimplificado = true,
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
         },
@@ -535,10 +574,17 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210(),
+                        Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // K235 COD_INS_SUBST names the technical sheet's input the consumed item stands in for
+            // (guide 3.0.6, K235 field 05: blank only from 01/01/2022, when 0210 ends).
+            .InsumoSubstituido = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
+            // No simplified block K before 2023: BLOCO_K_COMPLETO 0 (or empty) the complete block,
+            // any other value the stock balances.
+            .BlocoKSemSimplificado = true,
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
         },
@@ -556,10 +602,17 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210(),
+                        Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // K235 COD_INS_SUBST names the technical sheet's input the consumed item stands in for
+            // (guide 3.0.6, K235 field 05: blank only from 01/01/2022, when 0210 ends).
+            .InsumoSubstituido = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
+            // No simplified block K before 2023: BLOCO_K_COMPLETO 0 (or empty) the complete block,
+            // any other value the stock balances.
+            .BlocoKSemSimplificado = true,
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
         },
@@ -577,12 +630,13 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             // No C855 or C895: 0460 lists the book observations of C100 and D100 alone.
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
             .SoRecebiveis1601 = true,
+            .BlocoKSemSimplificado = true,
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
         },
@@ -599,7 +653,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
@@ -619,7 +673,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .GrupoTensaoComLigacao = true,
             .Tela = Tela316(),

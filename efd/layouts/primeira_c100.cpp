@@ -8,7 +8,7 @@ namespace {
 
 using Guarda = std::function<bool(platform::db::Query&)>;
 
-// A note that is neither cancelled nor denied (those keep their C100 line alone).
+// A note that is neither cancelled nor denied nor a voided number (those keep their C100 line alone).
 bool Viva(platform::db::Query& nota) {
     return nota.fieldByName("CANCELADA").asString() == "0";
 }

@@ -5,7 +5,8 @@
 // invoice C140 with its instalments C141, the carriage C160, the items C170 with their ISSQN (C172)
 // and last ST entry (C176) and the analytic lines C190. Each record comes from a statement of its
 // own, by the switch of the note's category (OBRIX_FIS.V_EFD_NOTA_REGISTROS_C); a cancelled or
-// denied note has none of them.
+// denied note and a voided number have none of them, an NF-e of the company's own issue only C190
+// (C100 "Exceção 2" of every first-generation guide: C110 by the row's NfePropriaSoAnaliticos).
 //
 // Not written: C111, C112, C116, C165, C171, C173 to C175, C177 to C179 and C195/C197. No table the
 // first generation reads holds their data, and the Guia Prático 2.0.7 asks for each only on a

@@ -62,7 +62,47 @@ TRegistroPlano PlanoC400() {
             .ContaSemLinhas = true};
 }
 
+// A document that is neither cancelled nor denied (those keep their leading line alone).
+bool Valido(Query& doc) {
+    return doc.fieldByName("CANCELADA").asString() == "0";
+}
+
+// A valid document of one of the models.
+std::function<bool(Query&)> ValidoDoModelo(std::vector<std::string> modelos) {
+    return [modelo = CampoPaiEm("COD_MOD", std::move(modelos))](Query& doc) {
+        return Valido(doc) && modelo(doc);
+    };
+}
+
 } // namespace
+
+TRegistroPlano PlanoC500_004() {
+    return {.Reg = "C500",
+            .Filhos = {{.Reg = "C510", .ParametrosPai = DaNota(), .QuandoPai = Valido},
+                       {.Reg = "C590", .ParametrosPai = DaNota(), .QuandoPai = Valido}}};
+}
+
+TRegistroPlano PlanoD100_004() {
+    static const std::vector<std::pair<std::string, std::string>> doModelo = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}};
+    static const std::vector<std::pair<std::string, std::string>> doVolume = {
+        {"id_nota_fiscal", "ID_NOTA_FISCAL"},
+        {"id_entidade_remetente", "ID_ENTIDADE_REMETENTE"},
+        {"id_entidade_destinatario", "ID_ENTIDADE_DESTINATARIO"}};
+    return {
+        .Reg = "D100",
+        .Filhos = {
+            {.Reg = "D110",
+             .ParametrosPai = doModelo,
+             .Filhos = {{.Reg = "D120", .ParametrosPai = DaNota(), .QuandoPai = CampoPaiEm("ULTIMO", {"1"})}},
+             .QuandoPai = ValidoDoModelo({"07"})},
+            {.Reg = "D130", .ParametrosPai = doModelo, .QuandoPai = ValidoDoModelo({"08", "8B"})},
+            {.Reg = "D160",
+             .ParametrosPai = doModelo,
+             .Filhos = {{.Reg = "D162", .ParametrosPai = doVolume}},
+             .QuandoPai = ValidoDoModelo({"08", "8B", "09", "10", "11", "26", "27"})},
+            {.Reg = "D190", .ParametrosPai = DaNota(), .QuandoPai = Valido}}};
+}
 
 std::vector<TRegistroPlano> RegistrosC300_004() {
     return {PlanoC300(), PlanoC350(), PlanoC400()};

@@ -14,6 +14,8 @@ TF_ExportacaoEFD204B::TF_ExportacaoEFD204B(QWidget* AOwner, int CodigoEmpresa, i
 TResultadoGeracao TF_ExportacaoEFD204B::Abre(const TParametrosGeracao& p) {
     JanelaGeracao<TF_ExportacaoEFD204B> janela(F_ExportacaoEFD204B, p, p.CodigoEmpresa, p.IdApuracaoIcms,
                                                p.DataInicial, p.DataFinal, p.CaminhoArquivo);
+    // The launch's inventory account (the window offers none of its own): H010 COD_CTA.
+    janela->vconta_contabil = p.ContaContabil;
     janela->showModal();
     return janela.resultado();
 }

@@ -53,6 +53,8 @@ void TF_ExportacaoEFD211::CheckBox2Click() {
 TResultadoGeracao TF_ExportacaoEFD211::Abre(const TParametrosGeracao& p) {
     JanelaGeracao<TF_ExportacaoEFD211> janela(F_ExportacaoEFD211, p, p.CodigoEmpresa, p.IdApuracaoIcms,
                                               p.GeraBloco1010, p.DataInicial, p.DataFinal, p.CaminhoArquivo);
+    // The launch's inventory account (the window offers none of its own): H010 COD_CTA.
+    janela->vconta_contabil = p.ContaContabil;
     janela->showModal();
     return janela.resultado();
 }

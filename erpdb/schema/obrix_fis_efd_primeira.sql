@@ -160,6 +160,97 @@ SELECT X.ID_APURACAO_ICMS, X.UF, X.RET, X.DEVOL, X.SLD_ANT, X.OUT_CRED, X.OUT_DE
                   FROM OBRIX_FIS.V_EFD_AJUSTE_ST_PRIMEIRA L) A
          GROUP BY A.ID_APURACAO_ICMS, A.UF) X;
 
+-- ----------------------------------------------------------------------------
+-- The own-operations ICMS assessment as the first generation writes it (E110,
+-- E111 and E116). Each adjustment line of a principal assessment reported in
+-- the EFD (EFD_GIA 1) with its own-operations code (third character "0"): the
+-- line's own code when it is one, else the company state's generic code by the
+-- line's history (NATUREZA: "0" other debits, "1" credit reversals, "2" other
+-- credits, "3" debit reversals, "4" deductions, "5" special debits, a debit
+-- paid outside the assessment); a line whose history gives none (a transfer, a
+-- reversed deduction) has no code, so no E111 can carry it: the run lists it.
+-- ----------------------------------------------------------------------------
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_LINHA_AJUSTE_PRIMEIRA AS
+SELECT L.ID_APURACAO_ICMS, L.ID_APURACAO_ICMS_ITEM, L.ID_HISTORICO_ICMS, L.NATUREZA,
+       CASE WHEN LENGTH(L.CODIGO) = 8 AND SUBSTR(L.CODIGO, 3, 1) = '0'
+                 AND SUBSTR(L.CODIGO, 4, 1) IN ('0', '1', '2', '3', '4', '5') THEN L.CODIGO
+            WHEN L.NATUREZA IS NOT NULL THEN L.UF || '0' || L.NATUREZA || '9999' END COD_AJ_APUR,
+       L.DESCRICAO, L.VALOR
+  FROM (SELECT A.ID_APURACAO_ICMS, I.ID_APURACAO_ICMS_ITEM, I.ID_HISTORICO_ICMS, TRIM(I.CODIGO_AJUSTE) CODIGO,
+               E.UF,
+               CASE WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 1 THEN '5'
+                    WHEN H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 THEN '0'
+                    WHEN H.TIPO = 'C' AND NVL(H.ESTORNO, 0) = 1 THEN '1'
+                    WHEN H.TIPO = 'C' THEN '2'
+                    WHEN H.TIPO = 'D' THEN '3'
+                    WHEN H.TIPO = 'E' AND NVL(H.ESTORNO, 0) = 0 THEN '4' END NATUREZA,
+               NVL(TRIM(I.OBSERVACAO), H.DESCRICAO) DESCRICAO,
+               TRUNC(NVL(I.VALOR, 0), 2) VALOR
+          FROM OBRIX_FIS.APURACAO_ICMS A
+          JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+          JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON I.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS
+          JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+         WHERE A.TIPO = 'P'
+           AND NVL(H.EFD_GIA, 0) = 1
+           AND NVL(I.VALOR, 0) <> 0) L;
+
+-- The E111 lines of a principal assessment: the lines with a code, and the
+-- credit reversals, debit reversals and deductions the closed assessment
+-- stored beyond the lines of that history (ESTORNO_CREDITO, ESTORNO_DEBITO,
+-- DEDUCAO), one line each under the state's generic code, so that E110
+-- carries the closed figures and its E111 lines discriminate all of them.
+-- ID_APURACAO_ICMS_ITEM is empty on those.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA AS
+SELECT L.ID_APURACAO_ICMS, L.ID_APURACAO_ICMS_ITEM, L.COD_AJ_APUR, L.DESCRICAO, L.VALOR
+  FROM OBRIX_FIS.V_EFD_LINHA_AJUSTE_PRIMEIRA L
+ WHERE L.COD_AJ_APUR IS NOT NULL
+UNION ALL
+SELECT X.ID_APURACAO_ICMS, NULL, X.UF || '0' || X.NATUREZA || '9999', X.DESCRICAO, X.ARMAZENADO - X.LINHAS
+  FROM (SELECT A.ID_APURACAO_ICMS, E.UF, K.NATUREZA, K.DESCRICAO,
+               TRUNC(DECODE(K.NATUREZA, '1', NVL(A.ESTORNO_CREDITO, 0), '3', NVL(A.ESTORNO_DEBITO, 0),
+                            NVL(A.DEDUCAO, 0)), 2) ARMAZENADO,
+               NVL((SELECT SUM(L.VALOR) FROM OBRIX_FIS.V_EFD_LINHA_AJUSTE_PRIMEIRA L
+                     WHERE L.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS AND L.NATUREZA = K.NATUREZA), 0) LINHAS
+          FROM OBRIX_FIS.APURACAO_ICMS A
+          JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
+          JOIN (SELECT '1' NATUREZA, 'Estorno de créditos da apuração' DESCRICAO FROM DUAL
+                UNION ALL
+                SELECT '3', 'Estorno de débitos da apuração' FROM DUAL
+                UNION ALL
+                SELECT '4', 'Deduções do imposto apurado' FROM DUAL) K ON 1 = 1
+         WHERE A.TIPO = 'P') X
+ WHERE X.ARMAZENADO - X.LINHAS > 0;
+
+-- The figures of E110 per principal assessment: the debits and credits by
+-- documents and the credit brought forward as the assessment stored them, the
+-- adjustments as the E111 lines above by their code's fourth character, and
+-- the balances by the guide's formulas (a deduction never raises the credit
+-- carried forward).
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_APURACAO_PRIMEIRA AS
+SELECT X.ID_APURACAO_ICMS, X.DEB, X.AJ_DEB, X.EST_CRED, X.CRED, X.AJ_CRED, X.EST_DEB, X.SLD_ANT, X.DED, X.DEB_ESP,
+       ROUND(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0), 2) SLD_APURADO,
+       ROUND(GREATEST(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0)
+                      - X.DED, 0), 2) RECOLHER,
+       ROUND(GREATEST(X.CRED + X.AJ_CRED + X.EST_DEB + X.SLD_ANT - X.DEB - X.AJ_DEB - X.EST_CRED, 0), 2) SLD_CREDOR
+  FROM (SELECT A.ID_APURACAO_ICMS,
+               TRUNC(NVL(A.VALOR_SAIDA, 0), 2) DEB,
+               TRUNC(NVL(A.VALOR_ENTRADA, 0), 2) CRED,
+               TRUNC(NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0), 2) SLD_ANT,
+               NVL((SELECT SUM(CASE WHEN SUBSTR(J.COD_AJ_APUR, 4, 1) = '0' THEN J.VALOR END)
+                      FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J WHERE J.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS), 0) AJ_DEB,
+               NVL((SELECT SUM(CASE WHEN SUBSTR(J.COD_AJ_APUR, 4, 1) = '1' THEN J.VALOR END)
+                      FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J WHERE J.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS), 0) EST_CRED,
+               NVL((SELECT SUM(CASE WHEN SUBSTR(J.COD_AJ_APUR, 4, 1) = '2' THEN J.VALOR END)
+                      FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J WHERE J.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS), 0) AJ_CRED,
+               NVL((SELECT SUM(CASE WHEN SUBSTR(J.COD_AJ_APUR, 4, 1) = '3' THEN J.VALOR END)
+                      FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J WHERE J.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS), 0) EST_DEB,
+               NVL((SELECT SUM(CASE WHEN SUBSTR(J.COD_AJ_APUR, 4, 1) = '4' THEN J.VALOR END)
+                      FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J WHERE J.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS), 0) DED,
+               NVL((SELECT SUM(CASE WHEN SUBSTR(J.COD_AJ_APUR, 4, 1) = '5' THEN J.VALOR END)
+                      FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J WHERE J.ID_APURACAO_ICMS = A.ID_APURACAO_ICMS), 0) DEB_ESP
+          FROM OBRIX_FIS.APURACAO_ICMS A
+         WHERE A.TIPO = 'P') X;
+
 -- The IPI adjustment lines as the first generation writes them (E530, summed
 -- in E520): IND_AJ "0" a debit (another debit, or the reversal of a credit),
 -- "1" a credit (another credit, or the reversal of a debit).

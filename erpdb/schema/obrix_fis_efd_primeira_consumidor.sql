@@ -12,7 +12,10 @@
 -- note (C350) with its items (C370) and analytic lines (C390); the
 -- fiscal-printer sales (C400 and its children); the communication documents
 -- (D500) with their items (D510) and analytic lines (D590); the texts of
--- record 0450 that COD_INF names.
+-- record 0450 that COD_INF names; the items of an outgoing utility bill (C510);
+-- the items of an outgoing transport note of model 07 (D110) with its routes
+-- (D120), the freight bills of an outgoing road bill of lading (D130) and the
+-- cargo it carries (D160) with the sales documents of that cargo (D162).
 CREATE TABLE OBRIX_VEN.CATEGORIA_PEDIDO (
   SEQUENCIAL_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL,
   EFD_REGISTROC300             NUMBER(1) DEFAULT 0,
@@ -27,6 +30,12 @@ CREATE TABLE OBRIX_VEN.CATEGORIA_PEDIDO (
   EFD_REGISTROD510             NUMBER(1) DEFAULT 0,
   EFD_REGISTROD590             NUMBER(1) DEFAULT 0,
   EFD_REGISTRO0450             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROC510             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD110             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD120             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD130             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD160             NUMBER(1) DEFAULT 0,
+  EFD_REGISTROD162             NUMBER(1) DEFAULT 0,
   CONSTRAINT PK_CATEGORIA_PEDIDO PRIMARY KEY (SEQUENCIAL_CATEGORIA_PEDIDO)
 );
 
@@ -77,3 +86,27 @@ SELECT S.*
  WHERE N.LIVRO_FISCAL = 1
    AND N.EFD_REGISTROC400 = 1
    AND N.COD_SIT_NOTA NOT IN ('02', '04');
+
+-- The freight bills of the first generation's outgoing transport documents
+-- (D120, D130, D160, D162): one row per bill of a document neither cancelled
+-- nor denied whose order category is in the fiscal books, with that
+-- category's switches of those records, the IBGE codes of the collection and
+-- delivery cities, the vehicle and the bill's values; SEQUENCIAL_NOTA_CARGA is
+-- the exit note of the goods carried.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_FRETE_PRIMEIRA AS
+SELECT N.ID_NOTA_FISCAL, TRIM(N.MODELO) MODELO, F.ID_FRETE_CTRC, F.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA_CARGA,
+       F.ID_ENTIDADE_REMETENTE, F.ID_ENTIDADE_DESTINATARIO,
+       LPAD(CC.CODIGO_MUNICIPIO_IBGE, 7, '0') MUNICIPIO_COLETA, LPAD(CD.CODIGO_MUNICIPIO_IBGE, 7, '0') MUNICIPIO_ENTREGA,
+       SUBSTR(TRIM(F.PLACA), 1, 7) PLACA, TRIM(F.UF_PLACA) UF_PLACA,
+       F.VALOR_TOTAL, F.VALOR_SEC_CAT, F.VALOR_DESPESAS, F.VALOR_PEDAGIO, F.VALOR_OUTROS,
+       NVL(C.EFD_REGISTROD120, 0) EFD_REGISTROD120, NVL(C.EFD_REGISTROD130, 0) EFD_REGISTROD130,
+       NVL(C.EFD_REGISTROD160, 0) EFD_REGISTROD160, NVL(C.EFD_REGISTROD162, 0) EFD_REGISTROD162
+  FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
+  JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+  JOIN OBRIX_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
+  JOIN OBRIX_PEC.FRETE_CTRC F ON F.SEQUENCIAL_NOTA_SAIDA_FRETE = S.SEQUENCIAL_NOTA_SAIDA
+  LEFT JOIN OBRIX_FIN.CIDADE CC ON CC.ID_CIDADE = F.ID_CIDADE_COLETA
+  LEFT JOIN OBRIX_FIN.CIDADE CD ON CD.ID_CIDADE = F.ID_CIDADE_ENTREGA
+ WHERE N.TIPO_DOCUMENTO = 1
+   AND N.COD_SIT_NOTA NOT IN ('02', '04')
+   AND C.LIVRO_FISCAL = 1;

@@ -47,14 +47,31 @@ CREATE TABLE OBRIX_PCP.FAMILIA_MATERIA_PRIMA (
   CONSTRAINT PK_FAMILIA_MATERIA_PRIMA PRIMARY KEY (ID_FAMILIA_MATERIA_PRIMA)
 );
 
--- Technical sheet: the materials of a product.
+-- A component sheet: a mixture or sub-assembly that the lines of other sheets consume, each of
+-- its lines per unit of what it makes (EFD 0210 expands it into its lines).
+CREATE TABLE OBRIX_PCP.FICHA_TECNICA (
+  ID_FICHA_TECNICA  NUMBER(10) NOT NULL,
+  DESCRICAO         VARCHAR2(100),
+  CONSTRAINT PK_FICHA_TECNICA PRIMARY KEY (ID_FICHA_TECNICA)
+);
+
+-- Technical sheet: the materials of a product (SEQUENCIAL_PRODUTO), QUANTIDADE per unit of the
+-- product. ID_FICHA_TECNICA: the component sheet the line belongs to (empty: the product's own
+-- line; a line of a component sheet that is no product's has no SEQUENCIAL_PRODUTO).
+-- ID_FICHA_TECNICA_COMPONENTE: the line consumes that component sheet QUANTIDADE times (its
+-- material names the intermediate). TIPO "G": a line that is no input of the standard
+-- consumption (EFD 0210 leaves it out, with what it points to); empty or any other kind an input.
 CREATE TABLE OBRIX_PCP.FICHA_TECNICA_ITEM (
-  ID_FICHA_TECNICA_ITEM  NUMBER(10) NOT NULL,
-  SEQUENCIAL_PRODUTO     NUMBER(10) NOT NULL,
-  CODIGO_MATERIAL        NUMBER(10) NOT NULL,
-  QUANTIDADE             NUMBER(15,6),
+  ID_FICHA_TECNICA_ITEM        NUMBER(10) NOT NULL,
+  SEQUENCIAL_PRODUTO           NUMBER(10),
+  CODIGO_MATERIAL              NUMBER(10) NOT NULL,
+  QUANTIDADE                   NUMBER(15,6),
+  ID_FICHA_TECNICA             NUMBER(10),
+  ID_FICHA_TECNICA_COMPONENTE  NUMBER(10),
+  TIPO                         VARCHAR2(1),
   CONSTRAINT PK_FICHA_TECNICA_ITEM PRIMARY KEY (ID_FICHA_TECNICA_ITEM)
 );
+CREATE INDEX OBRIX_PCP.IX_FICHA_TECNICA_ITEM_FICHA ON OBRIX_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA);
 
 -- Registered substitutes of a technical-sheet item (EFD K255 COD_INS_SUBST).
 CREATE TABLE OBRIX_PCP.FICHA_TECNICA_ITEM_SUB (

@@ -66,4 +66,12 @@ struct ReplayResult {
 // statement, by position in the trace. A statement that fails raises as it would have in the run.
 ReplayResult replay(Connection& conn, const StatementTrace& trace, std::vector<double>* seconds = nullptr);
 
+// The same replay inside one transaction of `conn`, as a run reads while it holds a cursor open:
+// the database's locks are taken once, at the first statement, and kept to the end, instead of
+// once per statement. The trace's own transaction starts become savepoints, their commits
+// releases and their rollbacks a rollback to the savepoint. The transaction is committed at the
+// end, rolled back when a statement fails. Raises when `conn` is already in a transaction.
+ReplayResult replayInOneTransaction(Connection& conn, const StatementTrace& trace,
+                                    std::vector<double>* seconds = nullptr);
+
 } // namespace platform::db

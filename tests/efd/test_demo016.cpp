@@ -88,7 +88,14 @@ TEST_F(EfdDemoAnteriores, EachOlderMonthsFileHoldsItsLayoutScopeAndClosedFigures
                    ":fim",
                    p)
                 .asInt64();
-        EXPECT_EQ(static_cast<std::int64_t>(a.Registros("C100").size()), notas);
+        // And a C100 line for each NF-e number of company 1 voided in the month (COD_SIT 05).
+        const auto inutilizadas =
+            c().selectValue(
+                   "SELECT NVL(SUM(NUMERO_FINAL - NUMERO_INICIAL + 1), 0) FROM OBRIX_MAT.INUTILIZACAO_NFE "
+                   "WHERE CODIGO_EMPRESA = 1 AND DATA BETWEEN :ini AND :fim + 1",
+                   p)
+                .asInt64();
+        EXPECT_EQ(static_cast<std::int64_t>(a.Registros("C100").size()), notas + inutilizadas);
         EXPECT_GT(notas, 0);
 
         // E110 carries the closed assessment's figures.
@@ -111,12 +118,14 @@ TEST_F(EfdDemoAnteriores, EachOlderMonthsFileHoldsItsLayoutScopeAndClosedFigures
         EXPECT_EQ(e110.Campo("VL_ICMS_RECOLHER"), emReais(cur.value(2).asFloat()));
         EXPECT_EQ(e110.Campo("VL_SLD_CREDOR_TRANSPORTAR"), emReais(cur.value(3).asFloat()));
         // And the file's own documents: the ICMS of the analytic lines of the outgoing documents
-        // (C190, C590, D190) is the debit by documents, that of the incoming ones the credit.
+        // (C190, C590, D190; the SAT receipts' C850) is the debit by documents, that of the incoming
+        // ones the credit.
         double debitos = 0, creditos = 0;
         std::string operacao;
         for (const auto& l : a.Linhas) {
             if (l.Reg() == "C100" || l.Reg() == "C500" || l.Reg() == "D100") operacao = l.Campo("IND_OPER");
-            if (l.Reg() == "C190" || l.Reg() == "C590" || l.Reg() == "D190")
+            if (l.Reg() == "C800") operacao = "1";
+            if (l.Reg() == "C190" || l.Reg() == "C590" || l.Reg() == "D190" || l.Reg() == "C850")
                 (operacao == "1" ? debitos : creditos) += std::stod(Ponto(l.Campo("VL_ICMS")));
         }
         EXPECT_EQ(e110.Campo("VL_TOT_DEBITOS"), emReais(debitos));

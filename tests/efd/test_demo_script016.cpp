@@ -66,6 +66,7 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
         q.set("ini", "01/11/" + std::to_string(p.ano));
         q.set("fim", "30/11/" + std::to_string(p.ano));
         q.set("ate", p.ultimaEmpresa);
+        // The month's notes and a line for each NF-e number of company 1 voided in the month.
         EXPECT_EQ(static_cast<long long>(a.Registros("C100").size()),
                   c->selectValue(
                        "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA BETWEEN 1 AND :ate "
@@ -73,7 +74,12 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
                        "GREATEST(NVL(DATA_SAIDA_ENTRADA, DATA_EMISSAO), DATA_EMISSAO)) BETWEEN "
                        "TO_DATE(:ini, 'DD/MM/YYYY') AND TO_DATE(:fim, 'DD/MM/YYYY')",
                        q)
-                      .asInt64());
+                          .asInt64() +
+                      c->selectValue("SELECT NVL(SUM(NUMERO_FINAL - NUMERO_INICIAL + 1), 0) FROM "
+                                     "OBRIX_MAT.INUTILIZACAO_NFE WHERE CODIGO_EMPRESA = 1 AND DATA >= "
+                                     "TO_DATE(:ini, 'DD/MM/YYYY') AND DATA < TO_DATE(:fim, 'DD/MM/YYYY') + 1",
+                                     q)
+                          .asInt64());
         auto cur = c->openCursor(
             "SELECT IMPOSTO_RECOLHER, DATA_GERACAO_EFD FROM OBRIX_FIS.APURACAO_ICMS "
             "WHERE CODIGO_EMPRESA = 1 AND TIPO = 'P' AND DATA_INICIAL = TO_DATE(:ini, 'DD/MM/YYYY')",

@@ -7,9 +7,6 @@
 // that no record uses, and the register table's field counts with block 9.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,86 +19,12 @@
 
 #include "efd_fixture.h"
 #include "erpdb/schema.h"
-#include "support/shell.h"
+#include "support/demo_tocada.h"
+#include "support/regras_demo.h"
 
 namespace {
 
 using namespace efdtest;
-
-long long Centavos(const std::string& valor) {
-    if (valor.empty()) return 0;
-    std::string x = valor;
-    std::replace(x.begin(), x.end(), ',', '.');
-    return std::llround(std::stod(x) * 100);
-}
-
-// The sum of a field over the lines of a register that pass the filter.
-template <class F>
-long long SomaCampo(const ArquivoEFD& a, const std::string& reg, std::size_t campo, F&& filtro) {
-    long long t = 0;
-    for (const auto& l : a.Registros(reg))
-        if (filtro(l)) t += Centavos(l.Campo(campo));
-    return t;
-}
-
-// The rules of the guide, each returning what breaks it (empty when the file keeps it).
-struct Regra {
-    const char* nome;
-    std::vector<std::string> (*verifica)(const ArquivoEFD&);
-};
-
-std::string Valor(long long centavos) {
-    return std::to_string(centavos / 100) + "," + (std::llabs(centavos % 100) < 10 ? "0" : "") +
-           std::to_string(std::llabs(centavos % 100));
-}
-
-std::vector<std::string> Compara(const std::string& campo, long long arquivo, long long esperado) {
-    if (arquivo == esperado) return {};
-    return {campo + " " + Valor(arquivo) + " where the records it sums give " + Valor(esperado)};
-}
-
-const LinhaEFD& E110(const ArquivoEFD& a) {
-    static const LinhaEFD vazia{0, {"E110"}};
-    const auto& linhas = a.Linhas;
-    const auto it =
-        std::find_if(linhas.begin(), linhas.end(), [](const LinhaEFD& l) { return l.Reg() == "E110"; });
-    return it == linhas.end() ? vazia : *it;
-}
-
-// The analytic records whose VL_ICMS (field 6, the CFOP in field 2) E110 sums into its debits
-// (CFOP 5, 6, 7) and credits (1, 2, 3).
-long long IcmsAnalitico(const ArquivoEFD& a, const std::string& primeiros) {
-    long long t = 0;
-    for (const char* reg : {"C190", "C320", "C390", "C490", "C590", "C690", "C790", "C850", "C890", "D190",
-                            "D590", "D690", "D730", "D760"})
-        t += SomaCampo(a, reg, 6, [&](const LinhaEFD& l) {
-            return !l.Campo(2).empty() && primeiros.find(l.Campo(2)[0]) != std::string::npos;
-        });
-    return t;
-}
-
-// The document adjustment lines (C197, D197 and their kin: code in field 1, VL_ICMS in field 6)
-// whose code's third character is one of `terceiro` and fourth one of `quarto`.
-long long AjustesDocumento(const ArquivoEFD& a, const std::string& terceiro, const std::string& quarto) {
-    long long t = 0;
-    for (const char* reg : {"C197", "C597", "C857", "C897", "D197", "D737"})
-        t += SomaCampo(a, reg, 6, [&](const LinhaEFD& l) {
-            const std::string c = l.Campo(1);
-            return c.size() >= 4 && terceiro.find(c[2]) != std::string::npos &&
-                   quarto.find(c[3]) != std::string::npos;
-        });
-    return t;
-}
-
-// The E111 lines (code in field 1, value in field 3) of own operations of a kind (fourth character).
-long long AjustesApuracao(const ArquivoEFD& a, char quarto) {
-    return SomaCampo(a, "E111", 3, [&](const LinhaEFD& l) {
-        const std::string c = l.Campo(1);
-        return c.size() >= 4 && c[2] == '0' && c[3] == quarto;
-    });
-}
-
-const std::string kEfeitoApuracao = "0345678"; // fourth characters counted in fields 03 and 07
 
 const Regra kRegras[] = {
     {"E110 VL_TOT_DEBITOS is the ICMS of the analytic records of CFOP 5, 6 and 7",
@@ -147,7 +70,8 @@ const Regra kRegras[] = {
          for (const auto& l : a.Registros("D100")) {
              const bool regular =
                  l.Campo(5) != "02" && l.Campo(5) != "03" && l.Campo(5) != "04" && l.Campo(5) != "05";
-             if (l.Campo(1) == "1" && regular && l.Campo(24).empty())
+             // COD_MUN_DEST is field 25 of the layouts that have it (from "017").
+             if (l.Campo(1) == "1" && regular && l.Campos.size() > 24 && l.Campo(24).empty())
                  v.push_back("D100 " + l.Campo(8) + " without COD_MUN_DEST");
          }
          return v;
@@ -244,43 +168,30 @@ const Regra kRegrasApuracao[] = {
 };
 
 // The demo's files as its user makes them: a demo database, then the demo's own pieces played in the
-// host on it (the month calculated through "Apurar", closed through "Fechar", the "018" file of
-// November 2024 and the "017" file of December 2023 through the launch).
+// host on it (the month calculated through "Apurar", closed through "Fechar", the file of every layout
+// code of its own month through the launch), played once for all the tests of this program.
 class EfdDemoValidacoes : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        pasta_ = std::make_unique<TempDir>();
-        const fs::path dir = pasta_->path();
-        fs::create_directories(dir / "var" / "out");
-        fs::create_directories(dir / "pecas");
-        for (const char* peca :
-             {"20-apuracao-calculo.script", "40-fechamento.script", "41-efd-018.script", "42-efd-017.script",
-              "46-efd-005.script", "49-efd-006.script", "52-efd-007.script"})
-            fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / peca, dir / "pecas" / peca);
-        const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
-        const std::string db = (dir / "db").string();
-        const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
-        ASSERT_EQ(demo.first, 0) << demo.second;
-        const auto r =
-            Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin + "/obrix-host' --db '" +
-                  db + "' --script '" + (dir / "pecas").string() + "' 2>&1");
-        ASSERT_EQ(r.first, 0) << r.second;
-        arquivo018_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-018.txt"));
-        arquivo017_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(dir / "var" / "out" / "efd-017.txt"));
+        demo_ = std::make_unique<DemoTocada>(TocaDemo("efd-validacoes", PecasDemoApuracao(), PecasDemoEfd()));
+        if (!demo_->Erro.empty()) return; // each test says it
+        arquivo018_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(demo_->Saida("efd-018.txt")));
+        arquivo017_ = std::make_unique<ArquivoEFD>(LeArquivoEFD(demo_->Saida("efd-017.txt")));
         for (const char* leiaute : {"005", "006", "007"})
             antigos_[leiaute] = std::make_unique<ArquivoEFD>(
-                LeArquivoEFD(dir / "var" / "out" / ("efd-" + std::string(leiaute) + ".txt"), leiaute));
+                LeArquivoEFD(demo_->Saida("efd-" + std::string(leiaute) + ".txt"), leiaute));
     }
     static void TearDownTestSuite() {
         arquivo018_.reset();
         arquivo017_.reset();
         antigos_.clear();
-        pasta_.reset();
+        demo_.reset();
     }
 
     template <std::size_t N>
     static void VerificaRegras(const ArquivoEFD* a, const std::string& leiaute, const Regra (&regras)[N]) {
+        ASSERT_EQ(demo_->Erro, "");
+        EXPECT_EQ(demo_->ErroDe(PecaDoCodigo(leiaute)), "") << "the piece of layout " << leiaute;
         ASSERT_NE(a, nullptr) << "the demo's pieces did not write the file";
         ASSERT_GT(a->Linhas.size(), 10u);
         EXPECT_EQ(a->Linhas.front().Campo(1), leiaute);
@@ -290,7 +201,7 @@ protected:
             EXPECT_EQ(regra.verifica(*a), std::vector<std::string>{}) << regra.nome;
     }
 
-    static inline std::unique_ptr<TempDir> pasta_;
+    static inline std::unique_ptr<DemoTocada> demo_;
     static inline std::unique_ptr<ArquivoEFD> arquivo018_, arquivo017_;
     // The files of the older months' layouts, by code.
     static inline std::map<std::string, std::unique_ptr<ArquivoEFD>> antigos_;
@@ -335,7 +246,7 @@ TEST_F(EfdDemoValidacoes, TheOlderMonthsFilesInLayouts005To007PassThePublishedVa
 TEST_F(EfdDemoValidacoes, TheNovember2024FilesSpecialDebitsAndObligations) {
     VerificaRegras(arquivo018_.get(), "018", kRegrasApuracao);
     ASSERT_TRUE(arquivo018_);
-    auto c = erpdb::openDatabase((pasta_->path() / "db").string());
+    auto c = erpdb::openDatabase(demo_->Db().string());
     // Plain SQL over the documents: the rate differential of the items of the regular incoming
     // documents of November of the companies sharing the CNPJ and registration of company 1.
     const long long difal = std::llround(

@@ -153,8 +153,11 @@ TEST(EfdPerfis, AStatementAHookOrAStepReadsIsUnderThePlanCheck) {
         std::string linha; // a line of the manifest of the catalog without `fora`
     };
     const Caso casos[] = {
-        {"009", {"009/K010"}, "", "[K] sql K010 018/K010"},
-        {"009", {"009/K010", "018/K010"}, "[K]: nenhuma pasta tem a instrução K010", "[K] sql K010 ? K010"},
+        {"004",
+         {"004/0220_sem_conversao"},
+         "",
+         "[coleta Bloco0_ListaSemConversao] sql 0220_sem_conversao 018/0220_sem_conversao"},
+        {"014", {"018/K010"}, "[K]: nenhuma pasta tem a instrução K010", "[K] sql K010 ? K010"},
         {"018", {"018/coleta_e113"}, "[coleta BlocoE_Coleta]: nenhuma pasta tem a instrução coleta_e113", ""},
         {"010",
          {"018/valida_registro_c400"},
@@ -202,7 +205,7 @@ TEST(EfdPerfis, AStatementAHookOrAStepReadsIsUnderThePlanCheck) {
 // A chain that names a folder the catalog does not have reads nothing from it: the catalog refuses
 // it, as it refuses a statement routed to such a folder.
 TEST(EfdPerfis, TheCatalogRefusesAChainFolderThatDoesNotExist) {
-    EXPECT_NO_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"009", "010-013", "017", "018"}));
+    EXPECT_NO_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"013", "010-013", "017", "018"}));
     EXPECT_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"006", "007", "017", "018"}), platform::Error);
     EXPECT_THROW(efd::TCatalogoEFD(efdleiautesSql(), {"018"}, {{"0460", "016"}}), platform::Error);
     // A folder is a folder of files, not the start of a name ("01" of "010").

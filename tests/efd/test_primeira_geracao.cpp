@@ -222,9 +222,10 @@ TEST(EfdPrimeiraGeracao, BehaviourPerLayoutCode) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         Mes m(c.ano);
-        m.f.connection().execute(
-            "UPDATE OBRIX_FIS.APURACAO_ICMS SET IMPOSTO_RECOLHER = 10 WHERE ID_APURACAO_ICMS = " +
-            std::to_string(m.apuracao));
+        // Something to pay: a debit of 10,00 without credits (E116 pays what E110 computes).
+        m.f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 10, IMPOSTO_RECOLHER = 10 "
+                                 "WHERE ID_APURACAO_ICMS = " +
+                                 std::to_string(m.apuracao));
         TempDir dir;
         Gera(m.f.connection(), m.Opcoes((dir / "efd.txt").string()), efd::PerfilEFD(c.codigo));
         const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.codigo);

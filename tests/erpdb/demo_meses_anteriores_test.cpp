@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "erpdb/demo.h"
@@ -70,11 +72,15 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
                             p)
                 .asInt64();
         EXPECT_GE(grupo, empresas * porEmpresa);
-        // The months of the first generation (to 2011) also hold its ST sales to Rio de Janeiro, its
-        // export and, from 2010, a forklift bought for the CIAP, and the principal company's three
-        // documents of the records under C100 (a sale, its return, a paper note).
-        const int primeiraGeracao = m.ano <= 2011 ? 4 + 3 : 0;
-        EXPECT_LE(grupo, empresas * (porEmpresa + 3) + primeiraGeracao);
+        // Every month also holds the ST sales to Rio de Janeiro and the export (two and one), the
+        // freight rendered to a person of another state (and the sale it carries when the month has
+        // none), in the months of a forklift bought for the CIAP that purchase; to 2022 the sale issued after
+        // the month's voided numbers, from 2016 the three SAT receipts; the months of the first generation
+        // (to 2011) the principal company's three documents of the records under C100 (a sale, its return, a
+        // paper note).
+        const int anoDoMes = 2 + 1 + 2 + 1 + (m.ano <= 2022 ? 1 : 0) + (m.ano >= 2016 ? 3 : 0);
+        const int primeiraGeracao = m.ano <= 2011 ? 3 : 0;
+        EXPECT_LE(grupo, empresas * (porEmpresa + 3) + anoDoMes + primeiraGeracao);
         for (int empresa : {1, 2}) {
             Params q = p;
             q.set("e", empresa);
@@ -131,6 +137,48 @@ TEST_F(MesesAnteriores, DocumentsAreThoseOfTheirYear) {
                             p)
                 .asInt64();
         EXPECT_EQ(blocoK, 0);
+    }
+}
+
+// The difference of the sales to consumers of other states shared as the year of the sale gives
+// (EC 87/2015, ADCT art. 99): the origin's share of each item 60 % in 2016, 40 % in 2017, 20 % in
+// 2018, none from 2019 on, the destination's the rest; the month's assessment debits the origin's
+// shares under the company's own state (São Paulo), the group's sum by plain SQL over its items.
+TEST_F(MesesAnteriores, TheDifferenceIsSharedWithTheOriginAsTheYearGives) {
+    const std::map<int, double> kOrigem = {{2016, 60}, {2017, 40}, {2018, 20}};
+    for (const auto& m : erpdb::mesesAnterioresDemo()) {
+        if (m.ano < 2016) continue;
+        SCOPED_TRACE(m.leiaute);
+        Params p = mes(m);
+        const double origem = kOrigem.count(m.ano) ? kOrigem.at(m.ano) : 0.0;
+        p.set("origem", origem);
+        p.set("segunda", m.umaEmpresa ? 1 : 2);
+        const std::string itens =
+            "FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_NFE.ITEM_NOTA I "
+            "ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+            "WHERE N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim "
+            "AND NVL(I.VLR_ICMS_INTER_UF_DESTINO, 0) + NVL(I.VR_ICMS_INTER_UF_REM, 0) > 0";
+        EXPECT_GT(c().selectValue("SELECT COUNT(*) " + itens, p).asInt64(), 0);
+        EXPECT_EQ(
+            c().selectValue(
+                   "SELECT COUNT(*) " + itens +
+                       " AND ABS(NVL(I.VR_ICMS_INTER_UF_REM, 0) - ROUND((NVL(I.VLR_ICMS_INTER_UF_DESTINO, "
+                       "0) + NVL(I.VR_ICMS_INTER_UF_REM, 0)) * :origem / 100, 2)) > 0.011",
+                   p)
+                .asInt64(),
+            0);
+        const double remetente = valor("SELECT NVL(SUM(I.VR_ICMS_INTER_UF_REM), 0) " + itens +
+                                           " AND N.CODIGO_EMPRESA IN (1, :segunda) AND N.TIPO_DOCUMENTO = 1 "
+                                           "AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')",
+                                       p);
+        EXPECT_EQ(remetente > 0, origem > 0);
+        const double daEmpresa =
+            valor("SELECT NVL(SUM(D.VALOR_SAIDA_DIFAL), 0) FROM OBRIX_FIS.APURACAO_DIFAL D "
+                  "JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = D.ID_APURACAO_ICMS "
+                  "WHERE A.CODIGO_EMPRESA = 1 AND A.TIPO = 'P' AND A.DATA_INICIAL = :ini "
+                  "AND D.ORIGEM = 'D' AND D.UF = 'SP'",
+                  p);
+        EXPECT_NEAR(daEmpresa, remetente, 0.005);
     }
 }
 
@@ -203,6 +251,104 @@ TEST_F(MesesAnteriores, EachMonthIsCalculatedAndClosed) {
                     .asInt64() > 0,
             m.ano >= 2016);
     }
+}
+
+// What each month's file is to show, read from the rows the month holds: a row per layout code.
+// The adjustments entered by hand (E111 with São Paulo's code of a difference found by the taxpayer,
+// E220 of Rio de Janeiro's ST), the CIAP installments from 2011 on, the export with its declaration,
+// the freight rendered (model 07 before the CT-e, model 57 after), the fiscal printer to 2015 and the
+// SAT receipts from 2016, the NF-e numbers voided in the month to 2022.
+TEST_F(MesesAnteriores, EachMonthHoldsWhatItsLayoutWrites) {
+    struct Caso {
+        const char* leiaute;
+        const char* modeloFrete;
+        bool ciap, ecf, sat, inutilizadas;
+    };
+    const Caso casos[] = {
+        {"002", "07", false, true, false, true}, {"003", "07", false, true, false, true},
+        {"004", "07", true, true, false, true},  {"005", "57", true, true, false, true},
+        {"006", "57", true, true, false, true},  {"007", "57", true, true, false, true},
+        {"008", "57", true, true, false, true},  {"009", "57", true, true, false, true},
+        {"010", "57", true, false, true, true},  {"011", "57", true, false, true, true},
+        {"012", "57", true, false, true, true},  {"013", "57", true, false, true, true},
+        {"014", "57", true, false, true, true},  {"015", "57", true, false, true, true},
+        {"016", "57", true, false, true, true},  {"017", "57", true, false, true, false},
+    };
+    ASSERT_EQ(erpdb::mesesAnterioresDemo().size(), std::size(casos));
+    std::size_t i = 0;
+    for (const auto& m : erpdb::mesesAnterioresDemo()) {
+        const Caso& k = casos[i++];
+        SCOPED_TRACE(m.leiaute);
+        ASSERT_EQ(std::string(m.leiaute), k.leiaute);
+        auto conta = [&](const std::string& sql, Params q = {}) {
+            q.set("ini", DateTime::fromCivil(m.ano, m.mes, 1));
+            q.set("fim", platform::addMonths(DateTime::fromCivil(m.ano, m.mes, 1), 1));
+            return c().selectValue(sql, q).asInt64();
+        };
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ITEM I JOIN OBRIX_FIS.APURACAO_ICMS A "
+                        "ON A.ID_APURACAO_ICMS = I.ID_APURACAO_ICMS WHERE A.CODIGO_EMPRESA = 1 "
+                        "AND A.DATA_INICIAL = :ini AND I.CODIGO_AJUSTE = 'SP000202' AND I.AUTOMATICO = 0"),
+                  1);
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS_ST_ITEM I JOIN OBRIX_FIS.APURACAO_ICMS_ST S "
+                  "ON S.ID_APURACAO_ICMS_ST = I.ID_APURACAO_ICMS_ST JOIN OBRIX_FIS.APURACAO_ICMS A "
+                  "ON A.ID_APURACAO_ICMS = S.ID_APURACAO_ICMS WHERE A.CODIGO_EMPRESA = 1 "
+                  "AND A.DATA_INICIAL = :ini AND S.UF = 'RJ' AND LENGTH(I.CODIGO_AJUSTE) = 8 "
+                  "AND SUBSTR(I.CODIGO_AJUSTE, 1, 3) = 'RJ1'"),
+            1);
+        // The ST sales to the state of the substitute's registration, and the export with its invoice.
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_NFE.ITEM_NOTA I "
+                        "ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = 1 AND I.CFOP = 6401 "
+                        "AND I.VALOR_ICMS_ST > 0 AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim"),
+                  2);
+        EXPECT_GE(conta("SELECT COUNT(*) FROM OBRIX_VEN.INVOICE WHERE CODIGO_EMPRESA = 1 AND DATA_BL >= :ini "
+                        "AND DATA_BL < :fim AND TRIM(NUMERO_DECLARACAO_EXP) IS NOT NULL"),
+                  1);
+        if (k.ciap) {
+            EXPECT_GT(conta("SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C JOIN OBRIX_FIS.BEM B "
+                            "ON B.ID_BEM = C.ID_BEM WHERE B.CODIGO_EMPRESA = 1 AND C.DATA_REFERENCIA >= :ini "
+                            "AND C.DATA_REFERENCIA < :fim AND C.NUMERO_PARCELA BETWEEN 1 AND 48"),
+                      0)
+                << "CIAP installments";
+        }
+        Params fr;
+        fr.set("modelo", std::string(k.modeloFrete));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_NFE.ITEM_NOTA I "
+                        "ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = 1 "
+                        "AND N.TIPO_DOCUMENTO = 1 AND TRIM(N.MODELO) = :modelo AND I.CFOP = 6357 "
+                        "AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim",
+                        fr),
+                  1)
+            << "freight rendered";
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_FIS.REDUCAO_Z WHERE CODIGO_EMPRESA = 1 AND DATA >= :ini "
+                        "AND DATA < :fim") > 0,
+                  k.ecf);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = 1 "
+                        "AND TRIM(MODELO) = '59' AND DATA_EMISSAO >= :ini AND DATA_EMISSAO < :fim"),
+                  k.sat ? 3 : 0);
+        EXPECT_EQ(
+            conta("SELECT NVL(SUM(NUMERO_FINAL - NUMERO_INICIAL + 1), 0) FROM OBRIX_MAT.INUTILIZACAO_NFE "
+                  "WHERE CODIGO_EMPRESA = 1 AND DATA >= :ini AND DATA < :fim"),
+            k.inutilizadas ? 2 : 0);
+        // Own and third-party NF-e with items, and debits, in every month.
+        EXPECT_GT(
+            conta("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = 1 AND EMITENTE = 1 "
+                  "AND TRIM(MODELO) = '55' AND DATA_SAIDA_ENTRADA >= :ini AND DATA_SAIDA_ENTRADA < :fim"),
+            0);
+        EXPECT_GT(
+            conta("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = 1 AND EMITENTE = 0 "
+                  "AND TIPO_DOCUMENTO = 1 AND TRIM(MODELO) = '55' AND DATA_EMISSAO >= :ini "
+                  "AND DATA_EMISSAO < :fim"),
+            0);
+    }
+    // No voided number is a document's number: the numbers of the CNPJ's own NF-e of series 1.
+    EXPECT_EQ(
+        c().selectValue("SELECT COUNT(*) FROM OBRIX_MAT.INUTILIZACAO_NFE U JOIN OBRIX_NFE.NOTA_FISCAL N "
+                        "ON N.CODIGO_EMPRESA IN (1, 2) AND N.EMITENTE = 0 AND TRIM(N.MODELO) = '55' "
+                        "AND N.SERIE = '1' AND TO_NUMBER(N.DOCUMENTO) BETWEEN U.NUMERO_INICIAL "
+                        "AND U.NUMERO_FINAL WHERE U.CODIGO_EMPRESA = 1 AND U.DATA < DATE '2024-11-01'")
+            .asInt64(),
+        0);
 }
 
 } // namespace

@@ -325,10 +325,17 @@ TEST_F(Demo, ValuesAreBaseTimesRate) {
                     "SUM(I.VALOR_CONTABIL) "
                     "FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) > 0.001"),
               0);
-    // Interstate rates are 4, 7 or 12; CFOPs fit the direction.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP BETWEEN 6000 AND 6999 AND "
-                    "ALIQUOTA_ICMS NOT IN (4, 7, 12) "
-                    "AND BASE_CALCULO_ICMS > 0"),
+    // Interstate rates are 4, 7 or 12, but for a sale to a consumer of another state before EC 87/2015
+    // (the older months to 2015), taxed at São Paulo's internal rate; CFOPs fit the direction.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N "
+                    "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE I.CFOP BETWEEN 6000 AND 6999 AND "
+                    "I.ALIQUOTA_ICMS NOT IN (4, 7, 12) AND I.BASE_CALCULO_ICMS > 0 AND NOT (I.CFOP = 6107 "
+                    "AND N.DATA_EMISSAO < DATE '2016-01-01' AND I.ALIQUOTA_ICMS = 18)"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N "
+                    "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL JOIN OBRIX_FIS.EMPRESA E "
+                    "ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE E.UF = 'SP' AND I.CFOP = 6107 "
+                    "AND N.DATA_EMISSAO < DATE '2016-01-01' AND I.ALIQUOTA_ICMS <> 18"),
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE (TIPO_DOCUMENTO = 1 AND CFOP < 5000) OR "
                     "(TIPO_DOCUMENTO = 0 AND CFOP >= 5000)"),

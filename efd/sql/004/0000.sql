@@ -1,6 +1,8 @@
 /* Q_Registro0000 of the first generation: the opening record of the run's company (the first of
    the window's list) for the window's period; COD_VER is the layout code of the run. IND_ATIV
-   from the period's own-operations assessment of the company ("1" without one). The columns after
+   from the period's own-operations assessment of the company ("1" without one). IND_PERFIL the
+   company's profile, "B" when it has none (guide 2.0.0 to 2.0.7, 0000 field 14: the profile the
+   state set for the declarant, A, B or C; every code of the generation alike). The columns after
    IND_ATIV are read by the run, not written. */
 SELECT '0000' REG,
        :cod_ver COD_VER,
@@ -16,7 +18,7 @@ SELECT '0000' REG,
        NVL(LPAD(C.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ') COD_MUN,
        NVL(E.INSCRICAO_MUNICIPAL, ' ') IM,
        NVL(TRIM(E.SUFRAMA), ' ') SUFRAMA,
-       NVL(E.PERFIL_EFD, 'A') IND_PERFIL,
+       NVL(TRIM(E.PERFIL_EFD), 'B') IND_PERFIL,
        NVL((SELECT DECODE(NVL(MAX(A.ATIVIDADE_PREPONDERANTE), 0), 0, '0', '1')
               FROM OBRIX_FIS.APURACAO_ICMS A
              WHERE A.CODIGO_EMPRESA = E.CODIGO_EMPRESA

@@ -1,14 +1,15 @@
 /* Q_Registro0220 of the first generation: the units other than the item's inventory unit in
    which the period's item lines (C170, OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA) of the item (:cod_item)
-   are written, each with its conversion factor to the inventory unit (OBRIX_MAT.CONVERSAO_UNIDADE;
-   1 when the material has none), six decimals with the decimal comma. */
+   are written, each with its conversion factor to the inventory unit (OBRIX_MAT.CONVERSAO_UNIDADE),
+   six decimals with the decimal comma. A unit without a stored factor has no line (no factor is
+   assumed): the run lists it (0220_sem_conversao). */
 SELECT '0220' REG,
        I.UNIDADE_MEDIDA UNID_CONV,
-       REPLACE(TO_CHAR(NVL(MAX(C.FATOR), 1), 'FM9999999990.000000'), '.', ',') FAT_CONV
+       REPLACE(TO_CHAR(MAX(C.FATOR), 'FM9999999990.000000'), '.', ',') FAT_CONV
   FROM OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA I
   JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
-  LEFT JOIN OBRIX_MAT.CONVERSAO_UNIDADE C ON C.CODIGO_MATERIAL = I.CODIGO_MATERIAL
-                                         AND C.UNIDADE_MEDIDA = I.UNIDADE_MEDIDA
+  JOIN OBRIX_MAT.CONVERSAO_UNIDADE C ON C.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+                                    AND C.UNIDADE_MEDIDA = I.UNIDADE_MEDIDA
  WHERE I.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND I.DATA_EFD >= :data_inicial AND I.DATA_EFD < TRUNC(:data_final) + 1
    AND I.COD_ITEM = :cod_item

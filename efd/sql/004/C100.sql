@@ -1,13 +1,19 @@
 /* Q_RegistroC100 of the first generation: the notes of models 01, 1B, 04 and 55 of the run's
-   companies and period whose category belongs to the fiscal books and takes C100. A cancelled or
-   denied note keeps REG to NUM_DOC and the key of an NF-e only. IND_FRT by the published table of
-   the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no freight) from the
-   note's freight mode (0 the issuer, 1 the addressee, 2 third parties, 9 none). VL_MERC is the
-   goods' value; the totals are the sums of the note's items. With :cod_sit_08 (layout "004"), a
-   regular exit whose category takes C114 (a note that replaces fiscal coupons) is situation 08,
-   issued under a specific rule; its line carries what the note holds, as any other (Guia Prático
-   2.0.7, C100 "Exceção 4": the other fields are filled when there is information, and CHV_NFE
-   of an own NF-e is required). */
+   companies and period whose category belongs to the fiscal books and takes C100, and, with
+   :numeros_inutilizados 1 (layout "004"), each NF-e number the run's companies voided in the
+   period (OBRIX_MAT.PKG_INUTILIZACAO_NFE, the store the later codes read too): an own exit of
+   model 55 and situation 05, its series and number, no document and so no child line. A
+   cancelled, denied or voided one keeps REG to NUM_DOC (Guia Prático 2.0.0 to 2.0.7, C100
+   "Exceção 1"); the key only of an own cancelled NF-e and only with :chave_documento_cancelado 1
+   (layout "004": "a partir de janeiro de 2011", guides 2.0.2 to 2.0.7), never of a denied or voided
+   one; with :sem_chave_nfe_terceiros 1 (layout "002", guide 2.0.0, field 09) none of a third
+   party's NF-e. IND_FRT by the published table of the period (until 2011: 0 third parties, 1 the issuer, 2
+   the addressee, 9 no freight) from the note's freight mode (0 the issuer, 1 the addressee, 2
+   third parties, 9 none). VL_MERC is the goods' value; the totals are the sums of the note's
+   items. With :cod_sit_08 (layout "004"), a regular exit whose category takes C114 (a note that
+   replaces fiscal coupons) is situation 08, issued under a specific rule; its line carries what
+   the note holds, as any other (Guia Prático 2.0.7, C100 "Exceção 4": the other fields are filled
+   when there is information, and CHV_NFE of an own NF-e is required). */
 SELECT 'C100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -16,7 +22,10 @@ SELECT 'C100' REG,
        N.COD_SIT,
        NVL(TRIM(N.SERIE), ' ') SER,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_DOC,
-       CASE WHEN TRIM(N.MODELO) = '55' THEN NVL(TRIM(N.CHAVE_ACESSO), ' ') ELSE ' ' END CHV_NFE,
+       CASE WHEN TRIM(N.MODELO) = '55'
+             AND (N.CANCELADA = 0 OR (N.COD_SIT = '02' AND N.EMITENTE = 0 AND :chave_documento_cancelado = 1))
+             AND (N.EMITENTE = 0 OR :sem_chave_nfe_terceiros = 0)
+            THEN NVL(TRIM(N.CHAVE_ACESSO), ' ') ELSE ' ' END CHV_NFE,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE NVL(TO_CHAR(N.DATA_SAIDA_ENTRADA, 'DDMMYYYY'), ' ') END DT_E_S,
        CASE WHEN N.CANCELADA = 1 THEN ' '
@@ -44,7 +53,10 @@ SELECT 'C100' REG,
        CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC170 = 1 AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
             THEN 1 ELSE 0 END GERA_ITENS,
        CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC190 = 1 THEN 1 ELSE 0 END GERA_ANALITICO
-  FROM (SELECT V.*, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA,
+  FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.SERIE, V.DOCUMENTO,
+               V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.VALOR_TOTAL, V.FORMA_PAGAMENTO,
+               V.MODALIDADE_FRETE, V.EFD_REGISTROC170, V.EFD_REGISTROC190,
+               CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA,
                CASE WHEN :cod_sit_08 = 1 AND V.COD_SIT_NOTA = '00' AND V.TIPO_DOCUMENTO = 1
                          AND R.EFD_REGISTROC114 = 1 THEN '08'
                     ELSE V.COD_SIT_NOTA END COD_SIT
@@ -54,7 +66,14 @@ SELECT 'C100' REG,
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROC100 = 1
-           AND TRIM(V.MODELO) IN ('01', '1B', '04', '55')) N
+           AND TRIM(V.MODELO) IN ('01', '1B', '04', '55')
+        UNION ALL
+        SELECT NULL, 1, 0, NULL, '55', U.SERIE, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO, NULL, NULL, NULL, NULL,
+               0, 0, 1, '05'
+          FROM TABLE(OBRIX_MAT.PKG_INUTILIZACAO_NFE.PPL_INUTILIZACAO_NFE(:data_inicial, :data_final)) U
+         WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND NVL(TRIM(U.MODELO), '55') = '55'
+           AND :numeros_inutilizados = 1) N
   LEFT JOIN (SELECT I.ID_NOTA_FISCAL,
                SUM(NVL(I.VALOR_DESCONTO, 0)) DESCONTO, SUM(NVL(I.TOTAL_ITEM, 0)) MERCADORIAS,
                SUM(NVL(I.VALOR_FRETE, 0)) FRETE, SUM(NVL(I.VALOR_SEGURO, 0)) SEGURO,

@@ -2,8 +2,9 @@
    (:id_nota_fiscal) whose category takes C110: the note's text without line breaks and accents,
    cut to 247 characters, coded as 0450 lists it (the note id's last six digits). An incoming note
    has it when issued by the other party; an outgoing one when issued by the other party or when
-   it replaces fiscal coupons (C114); never an NF-e of the company's own issue (C100 and C190
-   alone, Guia Prático 2.0.x, C100 "Exceção 2"). ID_NOTA_FISCAL (not written) is the note of the lines that
+   it replaces fiscal coupons (C114); with :nfe_propria_so_analiticos 1 (every first-generation
+   row) never an NF-e of the company's own issue (C100 and C190 alone, Guia Prático 2.0.0 to 2.0.7,
+   C100 "Exceção 2"). ID_NOTA_FISCAL (not written) is the note of the lines that
    follow (C113 to C115). */
 SELECT 'C110' REG,
        LPAD(TO_CHAR(MOD(N.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
@@ -15,4 +16,4 @@ SELECT 'C110' REG,
    AND R.EFD_REGISTROC110 = 1
    AND TRIM(N.OBSERVACOES) IS NOT NULL
    AND (N.EMITENTE = 1 OR (N.TIPO_DOCUMENTO = 1 AND R.EFD_REGISTROC114 = 1))
-   AND NOT (TRIM(N.MODELO) = '55' AND N.EMITENTE = 0)
+   AND (:nfe_propria_so_analiticos = 0 OR NOT (TRIM(N.MODELO) = '55' AND N.EMITENTE = 0))

@@ -1,5 +1,10 @@
 /* Q_RegistroC170 of the first generation: the items of a note (:id_nota_fiscal) that the file
-   itemises (not an NF-e of the company's own issue), numbered in the order of the note. The
+   itemises (not an NF-e of the company's own issue), numbered in the order of the note. IND_MOV
+   is the item's own physical movement (ITEM_NOTA.IND_MOV: 0 the goods move, 1 they do not, as for
+   a complementary note, simple billing or a symbolic shipment; Guia Prático 2.0.0 to 2.0.7, C170
+   field 09), 0 when the item never stated it. COD_NAT is the CFOP in four digits, the nature 0400
+   lists for it. ALIQ_PIS and ALIQ_COFINS (in percent) carry two decimals, as the guides of 2009 to
+   2011 give them (2.0.0 to 2.0.5, C170 fields 27 and 33: four only from January 2012). The
    per-unit PIS and COFINS fields stay empty: the items are taxed by rate. ID_ITEM_NOTA and
    TIPO_DOCUMENTO (not written) are the item and its direction for the lines that follow (C172,
    C176: outgoing items only). */
@@ -11,10 +16,10 @@ SELECT 'C170' REG,
        NVL(I.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA) UNID,
        REPLACE(TO_CHAR(TRUNC(NVL(I.TOTAL_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ITEM,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_DESC,
-       '0' IND_MOV,
+       CASE WHEN I.IND_MOV IN (0, 1) THEN TO_CHAR(I.IND_MOV) ELSE '0' END IND_MOV,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,
-       ' ' COD_NAT,
+       LPAD(TO_CHAR(I.CFOP), 4, '0') COD_NAT,
        REPLACE(TO_CHAR(TRUNC(NVL(I.BASE_CALCULO_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
@@ -32,13 +37,13 @@ SELECT 'C170' REG,
             ELSE REPLACE(TO_CHAR(TRUNC(NVL(I.VLR_IPI_ITEM, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_IPI,
        NVL(TRIM(I.CST_PIS), ' ') CST_PIS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.BASE_CALCULO_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_PIS,
-       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_PIS, 0), 4), 'FM9999999990.0000'), '.', ',') ALIQ_PIS,
+       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_PIS,
        ' ' QUANT_BC_PIS,
        ' ' ALIQ_PIS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_PIS,
        NVL(TRIM(I.CST_COFINS), ' ') CST_COFINS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.BASE_CALCULO_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_COFINS,
-       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_COFINS, 0), 4), 'FM9999999990.0000'), '.', ',') ALIQ_COFINS,
+       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_COFINS,
        ' ' QUANT_BC_COFINS,
        ' ' ALIQ_COFINS,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS,

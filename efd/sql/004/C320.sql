@@ -6,7 +6,8 @@
    CST_ICMS, CFOP and ALIQ, with the C300 line's
    SERIE, DIA, NUM_INI and NUM_FIN, are read by C321. With :analiticas_com_cod_obs naming C320 (the row's
    AnaliticasComObservacao: "003" and "002") COD_OBS is the code under which 0460 lists the note's text (its
-   id's last six digits, zero-padded, as 0450 and 0460 write them); otherwise blank. */
+   id's last six digits, zero-padded, as 0450 and 0460 write them); otherwise blank.
+   A text is one 0460 can list: more than blanks and line breaks. */
 SELECT 'C320' REG,
        X.CST_ICMS,
        X.CFOP,
@@ -30,7 +31,7 @@ SELECT 'C320' REG,
                SUM(NVL(I.BASE_CALCULO_ICMS, 0)) BC,
                SUM(NVL(I.VALOR_ICMS, 0)) ICMS,
                SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)) RED,
-               MAX(CASE WHEN TRIM(N.OBSERVACOES) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
+               MAX(CASE WHEN TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), '')) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)

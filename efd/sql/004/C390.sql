@@ -4,7 +4,8 @@
    ID_NOTA_FISCAL: the note when it has a text of additional information (else empty), for the
    observations of block 0. With :analiticas_com_cod_obs naming C390 (the row's AnaliticasComObservacao:
    "003") COD_OBS is the code under which 0460 lists the note's text (its id's last six digits, zero-padded,
-   as 0450 and 0460 write them); otherwise blank. */
+   as 0450 and 0460 write them); otherwise blank.
+   A text is one 0460 can list: more than blanks and line breaks. */
 SELECT 'C390' REG,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,
@@ -13,9 +14,9 @@ SELECT 'C390' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
-       CASE WHEN ' ' || :analiticas_com_cod_obs || ' ' LIKE '% C390 %' AND MAX(TRIM(N.OBSERVACOES)) IS NOT NULL
+       CASE WHEN ' ' || :analiticas_com_cod_obs || ' ' LIKE '% C390 %' AND MAX(TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), ''))) IS NOT NULL
             THEN LPAD(TO_CHAR(MOD(MAX(N.ID_NOTA_FISCAL), 1000000)), 6, '0') ELSE ' ' END COD_OBS,
-       MAX(CASE WHEN TRIM(N.OBSERVACOES) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
+       MAX(CASE WHEN TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), '')) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal

@@ -1,8 +1,11 @@
 /* Q_RegistroC500 of the first generation: the electricity, gas and water bills (models 06, 28,
    29) of the run's companies and period whose category belongs to the fiscal books and takes
    C500. COD_CONS is the company's class of consumption (04 industrial for an establishment
-   without a preponderant activity, else 01 commercial); the connection and voltage group of an
-   electricity bill when it has them. A cancelled bill keeps REG to NUM_DOC only. Layout "002"
+   without a preponderant activity, else 01 commercial): the consumer's class on a bill taken; on
+   a bill the company issues the guide asks for the customer's class (C500 field 09), which no
+   customer register stores, so the company's stands. The connection and voltage group of an
+   electricity bill when it has them. A cancelled or denied bill keeps REG, IND_OPER, IND_EMIT,
+   COD_MOD, COD_SIT, SER, NUM_DOC and DT_DOC (guides 2.0.0 to 2.0.7, C500 "Exceção 1"). Layout "002"
    reads this statement too: its C500 ends with VL_COFINS (no connection type and voltage group),
    so the file takes the fields its table has. */
 SELECT 'C500' REG,
@@ -19,7 +22,7 @@ SELECT 'C500' REG,
                          AND A.DATA_INICIAL = :data_inicial), 0) = 0 THEN '04'
             ELSE '01' END COD_CONS,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_DOC,
-       CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC,
+       TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), 'DDMMYYYY') END DT_E_S,
        CASE WHEN N.CANCELADA = 1 THEN ' '
             ELSE REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DOC,

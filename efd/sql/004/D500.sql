@@ -4,7 +4,8 @@
    B, the services rendered (outgoing; profile B books those in D600). A cancelled document keeps
    REG to DT_DOC only. COD_INF is the code under which 0450 lists the document's text, when its
    category takes 0450, or with :d500_cod_inf_sem_0450 1 (the row's CodInfD500SemRegistro0450: "003"
-   and "002") whenever the document has a text. Layout "002" reads this statement too: its D500
+   and "002") whenever the document has a text; a text of line breaks alone is none, as 0450 (which
+   lists every code named here) reads it. Layout "002" reads this statement too: its D500
    ends with COD_CTA, so the file takes the fields its table has. ID_NOTA_FISCAL and CANCELADA are
    read by the children. */
 SELECT 'D500' REG,
@@ -27,7 +28,7 @@ SELECT 'D500' REG,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.OUTRAS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DA,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.BASE_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_BC_ICMS,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_ICMS,
-       CASE WHEN N.CANCELADA = 0 AND TRIM(N.OBSERVACOES) IS NOT NULL
+       CASE WHEN N.CANCELADA = 0 AND TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), '')) IS NOT NULL
                  AND (N.EFD_REGISTRO0450 = 1 OR :d500_cod_inf_sem_0450 = 1)
             THEN LPAD(TO_CHAR(MOD(N.ID_NOTA_FISCAL, 1000000)), 6, '0') ELSE ' ' END COD_INF,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.PIS, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_PIS,

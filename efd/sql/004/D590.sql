@@ -2,7 +2,8 @@
    (:id_nota_fiscal, not cancelled) whose category takes D590, one per CST, CFOP and ICMS rate.
    VL_OPR is the items' accounting value. With :analiticas_com_cod_obs naming D590 (the row's
    AnaliticasComObservacao: "003" and "002") COD_OBS is the code under which 0460 lists the note's text (its
-   id's last six digits, zero-padded, as 0450 and 0460 write them); otherwise blank. */
+   id's last six digits, zero-padded, as 0450 and 0460 write them); otherwise blank.
+   A text is one 0460 can list: more than blanks and line breaks. */
 SELECT 'D590' REG,
        NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
        TO_CHAR(I.CFOP) CFOP,
@@ -13,7 +14,7 @@ SELECT 'D590' REG,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS_ST,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_ST,
        REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
-       CASE WHEN ' ' || :analiticas_com_cod_obs || ' ' LIKE '% D590 %' AND MAX(TRIM(N.OBSERVACOES)) IS NOT NULL
+       CASE WHEN ' ' || :analiticas_com_cod_obs || ' ' LIKE '% D590 %' AND MAX(TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), ''))) IS NOT NULL
             THEN LPAD(TO_CHAR(MOD(MAX(N.ID_NOTA_FISCAL), 1000000)), 6, '0') ELSE ' ' END COD_OBS
   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL

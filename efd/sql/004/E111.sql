@@ -1,15 +1,16 @@
-/* Q_RegistroE111 of the first generation: the adjustment lines of the principal assessment
-   (:id_apuracao_principal) with an own-operations adjustment code (eight characters, the third
-   "0"), each once; E110 sums the same lines. */
+/* Q_RegistroE111 of the first generation: every adjustment line of the principal assessment
+   (:id_apuracao_principal) reported in the EFD, each once, with its own-operations code: the line's
+   own code when it is one (eight characters, the third "0"), else the generic code of the company's
+   state by the line's history (Guia Prático 2.0.0 to 2.0.7, E111 field 02: the code of the state's
+   table or, without one, of the table of item 5.1.1; UF + "0" + the kind + "9999"); then the
+   reversals and deductions the closed assessment stored beyond its lines, one line each under the
+   generic code (OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA). E110 sums these lines. A line whose history
+   gives no kind (a transfer) has no code the guide admits: it is left out here and listed by the
+   run (ajustes_sem_codigo, key 21). */
 SELECT 'E111' REG,
-       TRIM(I.CODIGO_AJUSTE) COD_AJ_APUR,
-       NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(NVL(TRIM(I.OBSERVACAO), H.DESCRICAO)), 1, 255), ' ') DESCR_COMPL_AJ,
-       REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_AJ_APUR
-  FROM OBRIX_FIS.APURACAO_ICMS_ITEM I
-  JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
- WHERE I.ID_APURACAO_ICMS = :id_apuracao_principal
-   AND SUBSTR(TRIM(I.CODIGO_AJUSTE), 3, 1) = '0'
-   AND LENGTH(TRIM(I.CODIGO_AJUSTE)) = 8
-   AND NVL(I.VALOR, 0) <> 0
-   AND NVL(H.EFD_GIA, 0) = 1
- ORDER BY I.ID_APURACAO_ICMS_ITEM
+       J.COD_AJ_APUR,
+       NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(J.DESCRICAO), 1, 255), ' ') DESCR_COMPL_AJ,
+       REPLACE(TO_CHAR(J.VALOR, 'FM9999999999999990.00'), '.', ',') VL_AJ_APUR
+  FROM OBRIX_FIS.V_EFD_AJUSTE_PRIMEIRA J
+ WHERE J.ID_APURACAO_ICMS = :id_apuracao_principal
+ ORDER BY NVL2(J.ID_APURACAO_ICMS_ITEM, 0, 1), J.ID_APURACAO_ICMS_ITEM, J.COD_AJ_APUR

@@ -1,7 +1,8 @@
-/* What the consumer-sale notes (C321, C370), the fiscal-printer sales (C470), and the
-   communication documents (D500 and D510) of the run name, for block 0 to list: each item (its
-   product, else its material) with its unit, and each participant of a D500 line, once. The
-   same documents and switches as the records' own statements. */
+/* What the consumer-sale notes (C321, C370), the fiscal-printer sales (C470), the items of the
+   outgoing utility bills (C510) and transport notes (D110), and the communication documents (D500
+   and D510) of the run name, for block 0 to list: each item (its product, else its material) with
+   its unit, and each participant of a D500 or C510 line, once. The same documents and switches as
+   the records' own statements. */
 SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
   FROM (SELECT NULL PARTICIPANTE, I.CODIGO_PRODUTO,
                CASE WHEN I.CODIGO_PRODUTO IS NULL THEN I.CODIGO_MATERIAL END CODIGO_MATERIAL,
@@ -57,5 +58,22 @@ SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
            AND N.EFD_REGISTROD500 = 1
            AND N.EFD_REGISTROD510 = 1
            AND TRIM(N.MODELO) IN ('21', '22')
+           AND N.COD_SIT_NOTA NOT IN ('02', '04')
+           AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
+        UNION ALL
+        SELECT N.ID_ENTIDADE, I.CODIGO_PRODUTO,
+               CASE WHEN I.CODIGO_PRODUTO IS NULL THEN I.CODIGO_MATERIAL END,
+               NVL(I.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA)
+          FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
+          JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+          JOIN OBRIX_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND N.TIPO_DOCUMENTO = 1
+           AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
+           AND C.LIVRO_FISCAL = 1
+           AND ((C.EFD_REGISTROC500 = 1 AND C.EFD_REGISTROC510 = 1 AND TRIM(N.MODELO) IN ('06', '28', '29'))
+                OR (C.EFD_REGISTROD100 = 1 AND C.EFD_REGISTROD110 = 1 AND TRIM(N.MODELO) = '07'))
            AND N.COD_SIT_NOTA NOT IN ('02', '04')
            AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)) X

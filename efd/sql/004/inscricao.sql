@@ -4,7 +4,10 @@
    and NCM of the period's notes by their description (:chave_descricoes_sem_ncm; each item once) and the
    fiscal-printer notes whose series has no equipment (:chave_series_ecf, "004" only: "003" empties it and
    fills nothing) and the company whose inventory lines (H010) were written without the account COD_CTA
-   requires (:chave_inventario_sem_conta). Only the keys these layouts' runs empty are read. */
+   requires (:chave_inventario_sem_conta), and the adjustment lines of the assessment that no E111
+   can carry, without a code of their own and with a history that gives none
+   (:chave_ajustes_sem_codigo), and the units of the period's items 0220 has no conversion factor
+   for (:chave_unidades_sem_conversao). Only the keys these layouts' runs empty are read. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -37,6 +40,20 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
         SELECT 'Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório)', 'Empresa',
                'Razão Social', ' ', 'UF', TO_CHAR(EM.CODIGO_EMPRESA), EM.RAZAO_SOCIAL, ' ', EM.UF
           FROM OBRIX_FIS.EMPRESA EM
-         WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta))
+         WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta)
+        UNION ALL
+        SELECT 'Ajustes da Apuração sem Código de Ajuste (registro E111)', 'Histórico', 'Descrição', 'Valor', ' ',
+               TO_CHAR(L.ID_HISTORICO_ICMS), L.DESCRICAO,
+               REPLACE(TO_CHAR(L.VALOR, 'FM9999999999999990.00'), '.', ','), ' '
+          FROM OBRIX_FIS.V_EFD_LINHA_AJUSTE_PRIMEIRA L
+         WHERE L.ID_APURACAO_ICMS_ITEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_ajustes_sem_codigo)
+        UNION ALL
+        /* The units of the period's items 0220 has no conversion factor for
+           (:chave_unidades_sem_conversao): 0220 writes no line for them. */
+        SELECT 'Unidades sem Fator de Conversão para a Unidade do Item (registro 0220)', 'Código', 'Nome',
+               'Unidade', ' ', TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
+         WHERE L.CHAVE = :chave_unidades_sem_conversao)
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -2,9 +2,11 @@
    assessments of one state (:id_apuracao_icms, :uf) in one row of fourteen fields, the fund's
    debits and credits beside the DIFAL's and one balance for both (Guia Prático 2.0.19); with
    :id_apuracao_icms 0 the row of a state without movement (IND_MOV_DIFAL 0, every amount zero).
-   Balances are never written below zero. A statement of its own, not a switch of the "018" one:
-   its fields are other fields (one balance of fourteen fields where the later table keeps the
-   DIFAL and the fund apart in twenty-two). */
+   The credits by entries (fields 07 and 08) are the returns of the state's DIFAL and FCP sales
+   (VALOR_DEVOLUCAO_DIFAL of each origin's row) beside any other entry credit, so that the balance
+   (field 10) is the debits less the credits. Balances are never written below zero. A statement
+   of its own, not a switch of the "018" one: its fields are other fields (one balance of fourteen
+   fields where the later table keeps the DIFAL and the fund apart in twenty-two). */
 SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL IND_MOV_DIFAL,
        REPLACE(TO_CHAR(TRUNC(X.D_SLD_ANT + X.F_SLD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CRED_ANT_DIFAL,
        REPLACE(TO_CHAR(TRUNC(X.D_TOT_DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS_DIFAL,
@@ -27,7 +29,8 @@ SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL IND_MOV_DIFAL,
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                        WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0)
                      + NVL(D.ESTORNO_CREDITO, 0) ELSE 0 END) D_OUT_DEB,
-               SUM(NVL(D.VALOR_ENTRADA_DIFAL, 0)) D_TOT_CRED,
+               SUM(CASE WHEN D.ORIGEM = 'D' THEN NVL(D.VALOR_ENTRADA_DIFAL, 0) + NVL(D.VALOR_DEVOLUCAO_DIFAL, 0)
+                        ELSE 0 END) D_TOT_CRED,
                SUM(CASE WHEN D.ORIGEM = 'D' THEN
                      (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_DIFAL_ITEM I
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -44,7 +47,8 @@ SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL IND_MOV_DIFAL,
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                        WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0)
                      + NVL(D.ESTORNO_CREDITO, 0) ELSE 0 END) F_OUT_DEB,
-               SUM(NVL(D.VALOR_ENTRADA_FCP, 0)) F_TOT_CRED,
+               SUM(CASE WHEN D.ORIGEM = 'F' THEN NVL(D.VALOR_ENTRADA_FCP, 0) + NVL(D.VALOR_DEVOLUCAO_DIFAL, 0)
+                        ELSE 0 END) F_TOT_CRED,
                SUM(CASE WHEN D.ORIGEM = 'F' THEN
                      (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_DIFAL_ITEM I
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS

@@ -2,7 +2,8 @@
    documents that the period's C100 documents with complementary information (C110) refer to, so that
    block 0 lists them also when the referred document is of another period. With
    :documentos_relacionados 1 (as C110 and C113 read it) also the related documents of an incoming
-   note, and the incoming notes without observations that have them. */
+   note, and the incoming notes without observations that have them. With
+   :nfe_propria_so_analiticos 1 (as C110 reads it) none of an own NF-e, which has no C110 line. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
 SELECT DISTINCT :chave_participantes, R.ID_ENTIDADE
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO R
@@ -13,6 +14,8 @@ SELECT DISTINCT :chave_participantes, R.ID_ENTIDADE
                              WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
                                AND D.REGISTRO_EFD = 'C100'
+                               AND (:nfe_propria_so_analiticos = 0 OR D.EMITENTE <> 0
+                                    OR NVL(TRIM(D.MODELO), '55') IN ('01', '1B', '04'))
                                AND (TRIM(D.OBSERVACOES) IS NOT NULL
                                     OR (:documentos_relacionados = 1
                                         AND D.TIPO_DOCUMENTO = 0

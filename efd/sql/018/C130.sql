@@ -1,6 +1,8 @@
 /* Q_RegistroC130: the withheld taxes of one outgoing C100 document (:id_nota_fiscal): the
    document's value as services outside the ICMS, then base and tax of the ISSQN (type 11), of the
-   IRRF (5) and of the social security (6). At most one line. */
+   IRRF (5) and of the social security (6). At most one line. With :nfe_propria_so_analiticos 1
+   (an own NF-e gives C100 and C190 alone, guide 2.0.9 C100 "Exceção 2", until June 2012) none
+   under an own NF-e. */
 SELECT 'C130' REG,
        REPLACE(TO_CHAR(TRUNC(MAX(N.VALOR_TOTAL), 2), 'FM9999999999999990.00'), '.', ',') VL_SERV_NT,
        REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 11, T.BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ISSQN,
@@ -14,6 +16,7 @@ SELECT 'C130' REG,
  WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
    AND N.TIPO_DOCUMENTO = 1
    AND TRIM(N.MODELO) <> '65'
+   AND (:nfe_propria_so_analiticos = 0 OR NVL(TRIM(N.MODELO), '55') <> '55')
    AND N.COD_SIT NOT IN ('02', '03', '04', '05')
    AND T.TIPO_IMPOSTO IN (11, 5, 6)
  GROUP BY N.ID_NOTA_FISCAL

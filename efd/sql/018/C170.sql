@@ -3,9 +3,10 @@
    NF-e of the company's own issue (the published layout gives those with C100 and C190 only).
    An item whose quantity cut to three decimals is zero is left out and NUM_ITEM numbers the lines
    written, without a gap. The item's code, unit and operation nature are those block 0 lists in
-   0200, 0190 and 0400. IND_MOV is 1 (no physical movement stated) unless the layout writes the
-   item's own (:ind_mov_do_item 1: ITEM_NOTA.IND_MOV, 0 the goods move, 1 they do not, as for a
-   complementary note, simple billing or a symbolic shipment; 1 when the item never stated it). */
+   0200, 0190 and 0400. IND_MOV is the item's own physical movement (ITEM_NOTA.IND_MOV: 0 the
+   goods move, 1 they do not, as for a complementary note, simple billing or a symbolic shipment),
+   the meaning of C170 field 09 in every guide from 2.0.0 to 3.1.8; 1 when the item never stated
+   it. */
 SELECT 'C170' REG,
        TO_CHAR(ROW_NUMBER() OVER (ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
@@ -14,7 +15,7 @@ SELECT 'C170' REG,
        TRIM(NVL(I.UNIDADE_MEDIDA, NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA))) UNID,
        REPLACE(TO_CHAR(TRUNC(NVL(I.TOTAL_ITEM + DECODE(N.TIPO_DOCUMENTO, 1, NVL(I.VALOR_FRETE, 0), 0), 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ITEM,
        REPLACE(TO_CHAR(ROUND(NVL(I.VALOR_DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_DESC,
-       CASE WHEN :ind_mov_do_item = 1 AND I.IND_MOV IN (0, 1) THEN TO_CHAR(I.IND_MOV) ELSE '1' END IND_MOV,
+       CASE WHEN I.IND_MOV IN (0, 1) THEN TO_CHAR(I.IND_MOV) ELSE '1' END IND_MOV,
        LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST_ICMS,
        LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,
        LPAD(TO_CHAR(I.CFOP), 4, '0') COD_NAT,

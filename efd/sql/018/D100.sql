@@ -9,8 +9,12 @@
    service, else the document's municipality, else the delivery city of its freight bills, else
    the taker's city; its origin falls back to the city of its company's postal code, read by an
    outer join so that no document is lost for it (the run refuses a company without that city).
-   COD_INF is the note's 0450 code when it carries observations. The
-   columns after MUN_DEST are read by the run, not written. */
+   COD_INF is the note's 0450 code when it carries observations. IND_FRT is the stored freight
+   mode as C100 writes it (0 issuer, 1 addressee/sender, 2 third parties, 9 none: Guia Prático
+   2.0.10 on, D100 field 17, from 01/07/2012); a layout of the first half of 2012
+   (:frete_d100_ate_junho_2012 1, Guia Prático 2.0.9) writes it by the table in force until
+   30/06/2012 (0 third parties, 1 issuer, 2 addressee, 9 none). The columns after MUN_DEST are read
+   by the run, not written. */
 SELECT 'D100' REG,
        D.IND_OPER,
        D.IND_EMIT,
@@ -27,7 +31,10 @@ SELECT 'D100' REG,
        ' ' CHV_CTE_REF,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DOC,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DESC,
-       DECODE(D.ANULADO, 1, ' ', DECODE(D.MODALIDADE_FRETE, 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))) IND_FRT,
+       CASE WHEN D.ANULADO = 1 THEN ' '
+            WHEN :frete_d100_ate_junho_2012 = 1
+            THEN DECODE(D.MODALIDADE_FRETE, 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))
+            ELSE TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)) END IND_FRT,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_SERV,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.BC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_BC_ICMS,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_ICMS,

@@ -1,10 +1,13 @@
 /* Q_RegistroD130: the freight bills of one outgoing D100 document of model 08 or 8B
-   (:id_nota_fiscal, :cod_mod): who pays the redelivery, the cities, the vehicle and the bill's
-   values. */
+   (:id_nota_fiscal, :cod_mod): the cities, the vehicle and the bill's values. No consignee or
+   redelivery participant is stored with a bill, so COD_PART_CONSG and COD_PART_RED are empty and
+   IND_FRT_RED is "0", no redelivery (1 by the sender, 2 by the addressee and 9 other name who pays
+   a redelivery: D130 field 04, valid values 0, 1, 2 and 9 from guide 2.0.0 to 3.1.8). Who pays
+   the freight itself (QUEMPAGA) is D100's IND_FRT. */
 SELECT DISTINCT 'D130' REG,
        ' ' COD_PART_CONSG,
        ' ' COD_PART_RED,
-       DECODE(F.QUEMPAGA, 0, '1', '2') IND_FRT_RED,
+       '0' IND_FRT_RED,
        NVL(LPAD(CC.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ') COD_MUN_ORIG,
        NVL(LPAD(CD.CODIGO_MUNICIPIO_IBGE, 7, '0'), ' ') COD_MUN_DEST,
        NVL(SUBSTR(TRIM(F.PLACA), 1, 7), ' ') VEIC_ID,

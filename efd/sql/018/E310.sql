@@ -1,6 +1,11 @@
 /* Q_RegistroE310: the DIFAL (origin "D") and poverty-fund (origin "F") assessments of one state
    (:id_apuracao_icms, :uf) in one row; with :id_apuracao_icms 0 the row of a state without
-   movement (IND_MOV_FCP_DIFAL 0, every amount zero). Balances are never written below zero. */
+   movement (IND_MOV_FCP_DIFAL 0, every amount zero). The credits by entries (VL_TOT_CREDITOS_DIFAL,
+   VL_TOT_CRED_FCP) are the returns of the state's DIFAL and FCP sales (VALOR_DEVOLUCAO_DIFAL of
+   each origin's row) beside any other entry credit (Guia Prático 2.0.20 to 3.1.8, E310 fields 06
+   and 16: the C101 lines of the entries, VL_ICMS_UF_REM and VL_FCP_UF_DEST of a return from that
+   state), so that each balance is its debits less its credits (fields 08 and 18). Balances are
+   never written below zero. */
 SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL,
        REPLACE(TO_CHAR(TRUNC(X.D_SLD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SLD_CRED_ANT_DIFAL,
        REPLACE(TO_CHAR(TRUNC(X.D_TOT_DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_TOT_DEBITOS_DIFAL,
@@ -31,7 +36,8 @@ SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL,
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                        WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0)
                      + NVL(D.ESTORNO_CREDITO, 0) ELSE 0 END) D_OUT_DEB,
-               SUM(NVL(D.VALOR_ENTRADA_DIFAL, 0)) D_TOT_CRED,
+               SUM(CASE WHEN D.ORIGEM = 'D' THEN NVL(D.VALOR_ENTRADA_DIFAL, 0) + NVL(D.VALOR_DEVOLUCAO_DIFAL, 0)
+                        ELSE 0 END) D_TOT_CRED,
                SUM(CASE WHEN D.ORIGEM = 'D' THEN
                      (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_DIFAL_ITEM I
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
@@ -48,7 +54,8 @@ SELECT 'E310' REG, X.IND_MOV_FCP_DIFAL,
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
                        WHERE I.ID_APURACAO_DIFAL = D.ID_APURACAO_DIFAL AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0)
                      + NVL(D.ESTORNO_CREDITO, 0) ELSE 0 END) F_OUT_DEB,
-               SUM(NVL(D.VALOR_ENTRADA_FCP, 0)) F_TOT_CRED,
+               SUM(CASE WHEN D.ORIGEM = 'F' THEN NVL(D.VALOR_ENTRADA_FCP, 0) + NVL(D.VALOR_DEVOLUCAO_DIFAL, 0)
+                        ELSE 0 END) F_TOT_CRED,
                SUM(CASE WHEN D.ORIGEM = 'F' THEN
                      (SELECT NVL(SUM(I.VALOR), 0) FROM OBRIX_FIS.APURACAO_DIFAL_ITEM I
                         JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS

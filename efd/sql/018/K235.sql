@@ -5,15 +5,22 @@
    before the range's start. UNID, CODIGO_MATERIAL and TIPO are read by the collection pass, not
    written.
    COD_INS_SUBST is blank unless the layout names the substituted input (:insumo_substituido 1,
-   "010" to "013"): then it is the input of the K230 product's technical sheet that the
-   requisitioned material stands in for ("M" and its material, as 0210 names it; blank without one).
+   "010" to "015"): then it is the input of the K230 product's technical sheet that the
+   requisitioned material stands in for, named as 0210 names it (the principal product of a
+   material of type "P", else "M" and the material; blank without one).
    With the switch off the join matches no row: the substituted input is null on every row and
    splits no line. */
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(MAX(R.DATA_ATENDIMENTO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
        REPLACE(TO_CHAR(SUM(R.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
-       CASE WHEN S.CODIGO_MATERIAL_SUBSTITUIDO IS NULL THEN ' ' ELSE 'M' || TO_CHAR(S.CODIGO_MATERIAL_SUBSTITUIDO) END COD_INS_SUBST,
+       CASE WHEN S.CODIGO_MATERIAL_SUBSTITUIDO IS NULL THEN ' '
+            ELSE NVL((SELECT MAX(PS.CODIGO_PRODUTO)
+                        FROM OBRIX_VEN.PRODUTO PS
+                        JOIN OBRIX_MAT.MATERIAL MS ON MS.CODIGO_MATERIAL = PS.CODIGO_MATERIAL
+                       WHERE PS.CODIGO_MATERIAL = S.CODIGO_MATERIAL_SUBSTITUIDO AND NVL(PS.PRINCIPAL, 1) = 1
+                         AND MS.TIPO_MATERIAL = 'P'),
+                     'M' || TO_CHAR(S.CODIGO_MATERIAL_SUBSTITUIDO)) END COD_INS_SUBST,
        R.CODIGO_MATERIAL,
        R.UNIDADE_MEDIDA UNID,
        'M' TIPO

@@ -1,7 +1,8 @@
 /* Q_Inscricao: the inconsistencies found by the run, one section per kind, grouped with a count.
    The run's key lists (:chave_empresas, the establishment group; :chave_inscricoes_invalidas,
    :chave_itens_sem_ncm, :chave_series_ecf, :chave_notas_difal, :chave_documentos_sem_registro,
-   :chave_contador_sem_email, :chave_inventario_sem_conta) of this session and the period
+   :chave_contador_sem_email, :chave_inventario_sem_conta,
+   :chave_unidades_sem_conversao) of this session and the period
    (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
@@ -88,6 +89,14 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                NVL(EM.PERFIL_EFD, 'B'), EM.UF
           FROM OBRIX_FIS.EMPRESA EM
          WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta)
-           AND NVL(EM.PERFIL_EFD, 'B') IN ('A', 'B'))
+           AND NVL(EM.PERFIL_EFD, 'B') IN ('A', 'B')
+        UNION ALL
+        /* The units of the period's items 0220 has no conversion factor for
+           (:chave_unidades_sem_conversao): 0220 writes no line for them. */
+        SELECT 'Unidades sem Fator de Conversão para a Unidade do Item (registro 0220)', 'Código', 'Nome',
+               'Unidade', ' ', TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
+         WHERE L.CHAVE = :chave_unidades_sem_conversao)
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

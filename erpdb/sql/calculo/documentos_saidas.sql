@@ -1,7 +1,8 @@
 /* The period's outgoing items of the company (or of its establishment group), cancelled and
    denied documents left out, grouped by what the calculation's steps tell apart. The material
    is kept only where a credit reversal excepts it. CFOP and CST as stored: the calculation
-   reads them as the ICMS group items do. */
+   reads them as the ICMS group items do. The rate difference of a sale to a final consumer of
+   another state by the destination's share and the origin's (2016 to 2018). */
 SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_APURACAO, S.UF,
        S.UF_EMPRESA, S.SEQUENCIAL_CATEGORIA_PEDIDO, S.CFOP, S.CST_ICMS,
        CASE WHEN S.CODIGO_MATERIAL IN (SELECT M.CODIGO_MATERIAL FROM OBRIX_FIS.ESTORNO_PROPRIO_MATERIAL_DEV M
@@ -13,7 +14,9 @@ SELECT S.CODIGO_EMPRESA, S.ID_HISTORICO_CRED_PRESUMIDO, S.COD_AJUSTE_PRESUMIDO_A
        SUM(S.VALOR_COMBATE_POBREZA),
        SUM(CASE WHEN NVL(S.VALOR_ICMS_ST, 0) <> 0 THEN 1 ELSE 0 END),
        SUM(CASE WHEN NVL(S.VLR_ICMS_INTER_UF_DESTINO, 0) <> 0 OR NVL(S.VALOR_COMBATE_POBREZA, 0) <> 0
-                THEN 1 ELSE 0 END)
+                     OR NVL(S.VR_ICMS_INTER_UF_REM, 0) <> 0
+                THEN 1 ELSE 0 END),
+       SUM(S.VR_ICMS_INTER_UF_REM)
   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
  WHERE S.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
                             WHERE G1.CODIGO_EMPRESA = :empresa

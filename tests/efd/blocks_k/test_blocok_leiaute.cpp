@@ -1,6 +1,8 @@
 // Block K of layout "018" in each layout K010 declares: the complete one writes every record of
 // the demo month, the simplified one its production without what it consumed, the layout of stock
-// balances only the balances; block 9 counts and block 0 lists only what each one writes.
+// balances only the balances; block 9 counts and block 0 lists only what each one writes. The
+// codes before K010 have no simplified layout: one value of BLOCO_K_COMPLETO, read alike by 0000,
+// 0210 and the block, gives the complete block (0 or empty) or the balances (any other).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +101,65 @@ TEST(EfdBlocoK_Leiaute, EachLayoutWritesCountsAndListsItsShareOfTheBlock) {
         EXPECT_TRUE(consumidos.count(item)) << item;
     EXPECT_TRUE(std::includes(simplificado.begin(), simplificado.end(), restrito.begin(), restrito.end()));
     EXPECT_LT(restrito.size(), simplificado.size());
+}
+
+// The codes without K010 ("014" to "016": no simplified layout before 2023) read the assessment's
+// BLOCO_K_COMPLETO as 0000 does, empty as 0: 0 or empty writes the production with what it
+// consumed, any other value (1, or the 2 that means the simplified layout from 2023) stops after
+// K200; 0210 ("014", "015") and the items block 0 lists follow the same value. "018" keeps the rule
+// of K010 (empty: the balances; 2: the simplified layout).
+TEST(EfdBlocoK_Leiaute, OneValueOfTheSwitchPerCode) {
+    struct Caso {
+        std::string codigo;
+        platform::Variant completo; // the assessment's BLOCO_K_COMPLETO
+        bool producao;              // K230 written
+        bool consumo;               // K235 written, the salt in 0200
+        std::string k010;           // empty: no K010 line
+    };
+    const platform::Variant vazio;
+    const Caso casos[] = {
+        {"014", vazio, true, true, ""},    {"014", 0, true, true, ""},     {"014", 1, false, false, ""},
+        {"014", 2, false, false, ""},      {"015", vazio, true, true, ""}, {"015", 2, false, false, ""},
+        {"016", vazio, true, true, ""},    {"016", 0, true, true, ""},     {"016", 2, false, false, ""},
+        {"018", vazio, false, false, "2"}, {"018", 0, true, true, "1"},    {"018", 2, true, false, "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo + " BLOCO_K_COMPLETO " +
+                     (c.completo.isNull() ? "vazio" : c.completo.asString()));
+        Fabrica p;
+        const Fabrica::Item carne = p.Produto("CARNE");
+        const Fabrica::Item sal = p.Material("Sal");
+        // Beef by its sheet of 0.02 kg of salt per kg: order 601 made 100 kg and was served 2 kg.
+        p.Insere("OBRIX_PCP.FICHA_TECNICA_ITEM", {{"ID_FICHA_TECNICA_ITEM", 1},
+                                                  {"SEQUENCIAL_PRODUTO", carne.produto},
+                                                  {"CODIGO_MATERIAL", sal.material},
+                                                  {"QUANTIDADE", 0.02}});
+        p.Ordem(601, Dia(4), Dia(12));
+        p.Lote(1, 601, carne, Dia(5), 100);
+        p.Requisicao(1, 601, sal, Dia(6), 2);
+        p.Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET BLOCO_K_COMPLETO = :c", {{"c", c.completo}});
+        TempDir dir;
+        Gera(p.f.connection(), Opcoes(p.empresa, p.apuracao, (dir / "efd.txt").string()),
+             efd::PerfilEFD(c.codigo));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", c.codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        Conjunto esperados = {"K001", "K100", "K200", "K990"};
+        if (!c.k010.empty()) esperados.insert("K010");
+        if (c.producao) esperados.insert("K230");
+        if (c.consumo) esperados.insert("K235");
+        EXPECT_EQ(RegistrosK(a), esperados);
+        EXPECT_EQ(a.Valores("K010", 1),
+                  c.k010.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.k010});
+        const auto itens = a.Valores("0200", 1);
+        EXPECT_EQ(std::find(itens.begin(), itens.end(), sal.codigo) != itens.end(), c.consumo);
+        // 0210 where the code writes it, only with the production it describes.
+        const bool com0210 = c.consumo && (c.codigo == "014" || c.codigo == "015");
+        EXPECT_EQ(a.Registros("0210").size(), com0210 ? 1u : 0u);
+        if (com0210) {
+            EXPECT_EQ(Linhas(a, {"0210"}),
+                      std::vector<std::string>{"|0210|" + sal.codigo + "|0,020000|0,0000|"});
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Layouts "008" (2014) and "009" (2015) over one small plant month: a product made from a
 // technical sheet by a production order with its input requisitioned, a stock balance and an IPI
 // assessment with reversals. A row per layout and switch of block K: the file against its
-// code's register table and block 9, COD_VER, block K of "009" (no K010, K220 with one
-// quantity, 0210 under the product with its component listed in 0200), none in "008".
+// code's register table and block 9, COD_VER, block K of "009" (its frame alone: in force from
+// 2016) and no 0210, none in "008".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,85 +68,52 @@ struct Fabrica2015 : Fabrica {
     }
 };
 
-std::vector<std::string> Regs(const ArquivoEFD& a, char bloco) {
-    std::vector<std::string> v;
-    for (const auto& l : a.Linhas)
-        if (l.Reg()[0] == bloco && std::find(v.begin(), v.end(), l.Reg()) == v.end()) v.push_back(l.Reg());
-    return v;
-}
-
-TEST(EfdLeiaute009, BlockKAndComponentsByLayoutAndSwitch) {
+// Guide 2.0.17 (2015) has block K and 0210 in its layout, in force from January 2016: a 2015 file
+// holds the block's frame alone (K001 "1", K990 "2") and no 0210, whatever the assessment asks
+// for, and block 0 lists none of the items only block K would name (the salt). "008" (guide
+// 2.0.15) has no block K at all.
+TEST(EfdLeiaute009, NoBlockKContentAndNo0210Before2016) {
     struct Caso {
         std::string leiaute;
         bool geraK;
-        std::vector<std::string> blocoK; // the registers of block K the file holds, in order
-        bool com0210;
-        bool semEstoque = false; // the salt used up: production without any stock balance
+        std::vector<std::string> blocoK; // the lines of block K, in order
+        bool reclassificacao = false;    // a reclassification order of the month too
     };
+    const std::vector<std::string> moldura = {"|K001|1|", "|K990|2|"};
     const Caso casos[] = {
-        {"009", true, {"K001", "K100", "K200", "K230", "K235", "K990"}, true},
-        {"009", false, {"K001", "K990"}, false},
-        // Movements without stock balances still make the block.
-        {"009", true, {"K001", "K100", "K230", "K235", "K990"}, true, true},
-        // "008" has no block K: the switch of the assessment changes nothing.
-        {"008", true, {}, false},
+        {"009", true, moldura},
+        {"009", false, moldura},
+        {"009", true, moldura, true},
+        {"008", true, {}},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.leiaute + (c.geraK ? " com bloco K" : " sem bloco K"));
+        SCOPED_TRACE(c.leiaute + (c.geraK ? " com bloco K" : " sem bloco K") +
+                     (c.reclassificacao ? " e reclassificação" : ""));
         Fabrica2015 p;
         p.BlocoK(c.geraK);
-        if (c.semEstoque)
-            p.Sql("DELETE FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE WHERE ID_CONTA_CORRENTE_ESTOQUE = 880001");
+        if (c.reclassificacao) {
+            const Fabrica::Item destino = p.Produto("CARNE2");
+            p.Ordem(701, Dia2015(10), Dia2015(10), "C");
+            p.Insere(
+                "OBRIX_PCP.ORDEM_PRODUCAO",
+                {{"ORDEM_PRODUCAO", 7011}, {"ID_TABELA_PCP", 701}, {"SEQUENCIAL_PRODUTO", p.carne.produto}});
+            p.Insere(
+                "OBRIX_PCP.ITEM_TABELA_PCP",
+                {{"ID_ITEM_TABELA_PCP", 1}, {"ID_TABELA_PCP", 701}, {"SEQUENCIAL_PRODUTO", destino.produto}});
+            p.Lote(7, 701, destino, Dia2015(10), 5);
+        }
         const ArquivoEFD a = p.Gera(c.leiaute);
         EXPECT_EQ(a.Linhas.front().Campo("COD_VER"), c.leiaute);
         EXPECT_EQ(a.Linhas.front().Campo("DT_INI"), "01112015");
-        EXPECT_EQ(Regs(a, 'K'), c.blocoK);
-        const std::string sal = p.sal.codigo;
-        if (c.geraK) {
-            if (c.leiaute == "009") {
-                EXPECT_EQ(a.Registros("K001").at(0).Campo(1), "0");
-                EXPECT_EQ(a.Registros("K100").at(0).Campos,
-                          (std::vector<std::string>{"K100", "01112015", "30112015"}));
-                EXPECT_EQ(a.Registros("K230").at(0).Campo("COD_ITEM"), "CARNE");
-                EXPECT_EQ(a.Registros("K230").at(0).Campo("QTD_ENC"), "100,000");
-                EXPECT_EQ(a.Registros("K235").at(0).Campo("COD_ITEM"), sal);
-                EXPECT_EQ(a.Registros("K235").at(0).Campo("QTD"), "2,000");
-                EXPECT_EQ(a.Valores("K200", "COD_ITEM"),
-                          c.semEstoque ? std::vector<std::string>{} : std::vector<std::string>{sal});
-            }
-        } else if (c.leiaute == "009") {
-            EXPECT_EQ(a.Registros("K001").at(0).Campo(1), "1");
-        }
-        // 0210 right after the product's 0200, naming a component 0200 lists.
-        const auto texto = a.Texto();
-        const auto produto = std::find_if(
-            texto.begin(), texto.end(), [](const std::string& l) { return l.rfind("|0200|CARNE|", 0) == 0; });
-        if (c.com0210) {
-            ASSERT_NE(produto, texto.end());
-            ASSERT_NE(produto + 1, texto.end());
-            EXPECT_EQ(*(produto + 1), "|0210|" + sal + "|0,020000|0,0000|");
-            EXPECT_NE(
-                std::find(a.Valores("0200", "COD_ITEM").begin(), a.Valores("0200", "COD_ITEM").end(), sal),
-                a.Valores("0200", "COD_ITEM").end());
-        } else {
-            EXPECT_TRUE(a.Registros("0210").empty());
-        }
+        std::vector<std::string> blocoK;
+        for (const auto& l : a.Texto())
+            if (l.rfind("|K", 0) == 0) blocoK.push_back(l);
+        EXPECT_EQ(blocoK, c.blocoK);
+        EXPECT_TRUE(a.Registros("0210").empty());
+        const auto itens = a.Valores("0200", "COD_ITEM");
+        EXPECT_EQ(std::find(itens.begin(), itens.end(), p.sal.codigo), itens.end());
+        EXPECT_EQ(std::find(itens.begin(), itens.end(), "CARNE"), itens.end());
     }
-}
-
-TEST(EfdLeiaute009, ReclassificationCarriesOneQuantity) {
-    Fabrica2015 p;
-    p.BlocoK(true);
-    const Fabrica::Item destino = p.Produto("CARNE2");
-    // A reclassification order of the month turned 5 kg of beef into another code.
-    p.Ordem(701, Dia2015(10), Dia2015(10), "C");
-    p.Insere("OBRIX_PCP.ORDEM_PRODUCAO",
-             {{"ORDEM_PRODUCAO", 7011}, {"ID_TABELA_PCP", 701}, {"SEQUENCIAL_PRODUTO", p.carne.produto}});
-    p.Insere("OBRIX_PCP.ITEM_TABELA_PCP",
-             {{"ID_ITEM_TABELA_PCP", 1}, {"ID_TABELA_PCP", 701}, {"SEQUENCIAL_PRODUTO", destino.produto}});
-    p.Lote(7, 701, destino, Dia2015(10), 5);
-    const ArquivoEFD a = p.Gera("009");
-    EXPECT_EQ(Linhas(a, {"K220"}), std::vector<std::string>{"|K220|10112015|CARNE|CARNE2|5,000|"});
 }
 
 // E520 of both layouts: a reversal counts against what it reverses.

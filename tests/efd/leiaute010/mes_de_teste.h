@@ -60,6 +60,28 @@ inline MesDeTeste EscreveMesDeTeste(erpdb::Fixture& f, int empresa, int ano, con
     return m;
 }
 
+// The item code the file gives a material (the database's first or last, MIN or MAX): its
+// principal product's code when it is of type "P", else "M" and its number.
+inline std::string ItemDoMaterial(platform::db::Connection& c, const char* extremo) {
+    return c
+        .selectValue(std::string("SELECT NVL(MAX(P.CODIGO_PRODUTO), 'M' || TO_CHAR(M.CODIGO_MATERIAL)) FROM "
+                                 "OBRIX_MAT.MATERIAL M LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = "
+                                 "M.CODIGO_MATERIAL AND NVL(P.PRINCIPAL, 1) = 1 AND M.TIPO_MATERIAL = 'P' "
+                                 "WHERE M.CODIGO_MATERIAL = (SELECT ") +
+                     extremo + "(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL) GROUP BY M.CODIGO_MATERIAL")
+        .asString();
+}
+
+// Whether the product (its code) has no technical sheet yet.
+inline bool SemFicha(platform::db::Connection& c, const std::string& produto) {
+    platform::db::Params s;
+    s.set("produto", produto);
+    return c.selectValue("SELECT COUNT(*) FROM OBRIX_PCP.FICHA_TECNICA_ITEM F JOIN OBRIX_VEN.PRODUTO P "
+                         "ON P.SEQUENCIAL_PRODUTO = F.SEQUENCIAL_PRODUTO WHERE P.CODIGO_PRODUTO = :produto",
+                         s)
+               .asInt64() == 0;
+}
+
 // A technical sheet for the product (its code): a quarter of the database's first and of its last
 // material per unit (the compositions of 0210).
 inline void FichaDePrimeiroEUltimoMaterial(platform::db::Connection& c, const std::string& produto) {

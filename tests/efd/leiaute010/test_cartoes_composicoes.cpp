@@ -93,13 +93,14 @@ TEST(EfdCartoes1600, TheCompositionsOf014And015AreWrittenUnderTheirProducts) {
     demo.c->execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1, BLOCO_K_COMPLETO = 0");
     std::string composto;
     for (const auto& l : GeraCodigo(*demo.c, "015", demo.empresa, demo.apuracao, 2024).Registros("0200"))
-        if (l.Campo("TIPO_ITEM") == "04" && l.Campo("COD_ITEM")[0] != 'M') composto = l.Campo("COD_ITEM");
+        if (l.Campo("TIPO_ITEM") == "04" && l.Campo("COD_ITEM")[0] != 'M' &&
+            SemFicha(*demo.c, l.Campo("COD_ITEM")))
+            composto = l.Campo("COD_ITEM");
     ASSERT_FALSE(composto.empty());
     FichaDePrimeiroEUltimoMaterial(*demo.c, composto);
-    const std::string primeiro =
-        "M" + demo.c->selectValue("SELECT MIN(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL").asString();
-    const std::string ultimo =
-        "M" + demo.c->selectValue("SELECT MAX(CODIGO_MATERIAL) FROM OBRIX_MAT.MATERIAL").asString();
+    // The components named as 0200 names them (a material of type "P" by its product).
+    const std::string primeiro = ItemDoMaterial(*demo.c, "MIN");
+    const std::string ultimo = ItemDoMaterial(*demo.c, "MAX");
     for (const char* leiaute : {"014", "015", "016"}) {
         SCOPED_TRACE(leiaute);
         const ArquivoEFD a = GeraCodigo(*demo.c, leiaute, demo.empresa, demo.apuracao, 2024);
@@ -118,9 +119,15 @@ TEST(EfdCartoes1600, TheCompositionsOf014And015AreWrittenUnderTheirProducts) {
         const auto componente = [](const std::string& linha) {
             return linha.rfind("|0210|", 0) == 0 ? linha.substr(6, linha.find('|', 6) - 6) : std::string();
         };
-        EXPECT_EQ((std::set<std::string>{componente(linha0200[1]), componente(linha0200[2])}),
-                  (std::set<std::string>{primeiro, ultimo}));
-        EXPECT_EQ(a.Registros("0210").size(), 2u);
+        // Its two lines alone (the demo's own sheets give their products theirs), but for the
+        // product itself when it is one of the two: no component is its own product (guide 3.0.6,
+        // 0210 field 02, validation b).
+        std::set<std::string> esperados{primeiro, ultimo};
+        esperados.erase(composto);
+        std::set<std::string> doProduto;
+        for (auto l = linha0200 + 1; l != texto.end() && l->rfind("|0210|", 0) == 0; ++l)
+            doProduto.insert(componente(*l));
+        EXPECT_EQ(doProduto, esperados);
         for (const auto& comp : a.Valores("0210", "COD_ITEM_COMP"))
             EXPECT_EQ(listados.count(comp), 1u) << comp;
     }

@@ -1,9 +1,11 @@
 // The rate differential of EC 87/2015 in the demo's files of layouts "010" to "013" (November 2016
 // to 2019 of the São Paulo group's principal company, whose layouts read the run company alone):
 // per state, E310's debits (VL_TOT_DEBITOS_DIFAL) and poverty-fund debits (VL_TOT_DEB_FCP) are the
-// sums of the C101 lines under the file's outgoing C100 of participants of that state (Guia Prático
-// 2.0.19, E310 fields 04 and 06; 2.0.20 to 3.0.3, the same fields by name), and those sums are
-// what the principal company's own documents of the month carry, summed by plain SQL over the
+// sums of the C101 and D101 lines under the file's outgoing C100 and D100 of participants of that
+// state, and the company's own state (0000 UF) debits the VL_ICMS_UF_REM of those lines, the
+// origin's share of 2016 to 2018, no fund (Guia Prático 2.0.19, E310 fields 04 and 06; 2.0.20 to
+// 3.0.3, the same fields by name), and those sums are what the principal company's own documents
+// (notes and transport bills) of the month carry, summed by plain SQL over the
 // document tables; the group's other company sells to consumers of other states too, and none
 // of its figures reaches the file.
 #include <gtest/gtest.h>
@@ -54,23 +56,28 @@ void PrintTo(const Debitos& d, std::ostream* os) {
     *os << "{difal " << d.difal << ", fcp " << d.fcp << "}";
 }
 
-// The C101 lines under the outgoing C100 (COD_SIT other than 01 and 07), per participant state.
+// The C101 and D101 lines under the outgoing C100 and D100 (COD_SIT other than 01 and 07), per
+// participant state; their origin's shares under the company's own state.
 std::map<std::string, Debitos> C101PorEstado(const efdtest::ArquivoEFD& a) {
     std::map<std::string, std::string> ufDoParticipante;
     for (const auto& l : a.Registros("0150"))
         ufDoParticipante[l.Campo("COD_PART")] = UfDoMunicipio(l.Campo("COD_MUN"));
+    const std::string ufDaEmpresa = a.Registros("0000").at(0).Campo("UF");
+    long long remetente = 0;
     std::map<std::string, Debitos> r;
     std::string uf;
     bool conta = false;
     for (const auto& l : a.Linhas) {
-        if (l.Reg() == "C100") {
+        if (l.Reg() == "C100" || l.Reg() == "D100") {
             conta = l.Campo("IND_OPER") == "1" && l.Campo("COD_SIT") != "01" && l.Campo("COD_SIT") != "07";
             uf = ufDoParticipante[l.Campo("COD_PART")];
-        } else if (l.Reg() == "C101" && conta) {
+        } else if ((l.Reg() == "C101" || l.Reg() == "D101") && conta) {
             r[uf].difal += Centavos(l.Campo("VL_ICMS_UF_DEST"));
             r[uf].fcp += Centavos(l.Campo("VL_FCP_UF_DEST"));
+            remetente += Centavos(l.Campo("VL_ICMS_UF_REM"));
         }
     }
+    if (remetente != 0) r[ufDaEmpresa].difal += remetente;
     return r;
 }
 
@@ -87,7 +94,8 @@ std::map<std::string, Debitos> E310PorEstado(const efdtest::ArquivoEFD& a) {
 }
 
 // The DIFAL and FCP of a company's authorised outgoing documents of a month to participants of
-// other states, per state, by plain SQL over the document tables.
+// other states, per state, and the origin's shares of those documents under the company's state,
+// by plain SQL over the document tables.
 std::map<std::string, Debitos> DocumentosPorEstado(platform::db::Connection& c, int empresa, int ano) {
     platform::db::Params p;
     p.set("empresa", empresa);
@@ -102,12 +110,24 @@ std::map<std::string, Debitos> DocumentosPorEstado(platform::db::Connection& c, 
                      " WHERE N.CODIGO_EMPRESA = :empresa AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
                      "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
                      "   AND (I.VLR_ICMS_INTER_UF_DESTINO <> 0 OR I.VALOR_COMBATE_POBREZA <> 0)"
-                     " GROUP BY P.UF",
+                     " GROUP BY P.UF"
+                     " UNION ALL "
+                     "SELECT E.UF, SUM(I.VR_ICMS_INTER_UF_REM), 0"
+                     "  FROM OBRIX_NFE.NOTA_FISCAL N"
+                     "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                     "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
+                     "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+                     " WHERE N.CODIGO_EMPRESA = :empresa AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
+                     "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
+                     "   AND NVL(I.VR_ICMS_INTER_UF_REM, 0) <> 0"
+                     " GROUP BY E.UF",
                      p);
     std::map<std::string, Debitos> r;
-    while (cur.next())
-        r[cur.value(0).asString()] = {std::llround(cur.value(1).asFloat() * 100),
-                                      std::llround(cur.value(2).asFloat() * 100)};
+    while (cur.next()) {
+        auto& d = r[cur.value(0).asString()];
+        d.difal += std::llround(cur.value(1).asFloat() * 100);
+        d.fcp += std::llround(cur.value(2).asFloat() * 100);
+    }
     return r;
 }
 

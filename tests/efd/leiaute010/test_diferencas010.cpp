@@ -106,16 +106,15 @@ TEST(EfdLeiautes010a014, ConsecutiveCodesDifferOnlyWhereTheirTablesAndRowsSay) {
     const Caso casos[] = {
         // COD_VER; 0200 gains CEST; E310 of the DIFAL/FCP assessment in 22 fields.
         {"010", "011", {"0000", "0200", "E310"}},
-        // COD_VER; D100 gains the municipalities of origin and destination; C170 writes the
-        // item's own physical movement (IND_MOV 0) where "011" writes 1.
-        {"011", "012", {"0000", "C170", "D100"}},
+        // COD_VER; D100 gains the municipalities of origin and destination.
+        {"011", "012", {"0000", "D100"}},
         // COD_VER; block B (its frame: B001 with no data, its B990 left out here); C170 with
         // VL_ABAT_NT; 1010 with three more indicators; the card sale of the institution's tariff
         // in 1600 under the institution, which 0150 then lists.
         {"012", "013", {"0000", "0150", "B001", "C170", "1010", "1600"}},
-        // COD_VER; 0002; 1010 with IND_REST_RESSARC; C170's IND_MOV 1 again; 1600 per the
-        // receipts' own operator, as up to "012" (the table of "014" has 1600 too).
-        {"013", "014", {"0000", "0002", "0150", "1010", "1600", "C170"}},
+        // COD_VER; 0002; 1010 with IND_REST_RESSARC; 1600 per the receipts' own operator, as up
+        // to "012" (the table of "014" has 1600 too).
+        {"013", "014", {"0000", "0002", "0150", "1010", "1600"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.de + " -> " + c.para);
@@ -143,9 +142,10 @@ TEST(EfdLeiautes010a014, ConsecutiveCodesDifferOnlyWhereTheirTablesAndRowsSay) {
         for (const auto& l : linhas)
             EXPECT_NE(std::find(participantes.begin(), participantes.end(), l[1]), participantes.end());
     }
-    // C170's IND_MOV of the incoming items, stated 0: "012" and "013" write it, the others 1.
+    // C170's IND_MOV of the incoming items, stated 0: every code writes the item's own (the
+    // physical movement, C170 field 09 of every guide).
     const std::map<std::string, std::string> indMov = {
-        {"010", "1"}, {"011", "1"}, {"012", "0"}, {"013", "0"}, {"014", "1"}};
+        {"010", "0"}, {"011", "0"}, {"012", "0"}, {"013", "0"}, {"014", "0"}};
     for (const auto& [leiaute, valor] : indMov)
         for (const auto& v : arquivos.at(leiaute).Valores("C170", "IND_MOV"))
             EXPECT_EQ(v, valor) << leiaute;

@@ -1,7 +1,7 @@
 // Block K of layouts "010" to "013" over small fixtures: the industrialisation by third parties of
 // the 2016 model ("010": the orders closed with their returns, K250, and what their remittances
 // applied, K255, brought to the product by its yield) and the input of the technical sheet a
-// consumed item stands in for (K235 COD_INS_SUBST, "010" to "013").
+// consumed item stands in for (K235 COD_INS_SUBST, "010" to "015").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,8 +146,9 @@ TEST(EfdLeiaute010BlocoK, YieldOfTheIndustrialisedProduct) {
 }
 
 // The input of the produced cut's technical sheet a consumed item stands in for: the hindquarter
-// weighed for the forequarter, the second film requisitioned for the first ("M" and the sheet's
-// material, as 0210 lists it); a consumed item that stands in for nothing leaves it blank.
+// weighed for the forequarter, the second film requisitioned for the first (named as 0210 lists
+// them: a product by its code, a material "M" and its number); a consumed item that stands in for
+// nothing leaves it blank. 0200 lists the forequarter once, by its product code.
 TEST(EfdLeiautes010BlocoK, SubstitutedInputOfTheTechnicalSheet) {
     Fabrica p;
     p.Chaves(2);
@@ -172,19 +173,21 @@ TEST(EfdLeiautes010BlocoK, SubstitutedInputOfTheTechnicalSheet) {
     p.Requisicao(2, 601, filmeLargo, Dia(8), 2);
 
     const std::string k230 = "|K230|04112024|12112024|2-601|CARNE|100,000|";
-    const std::string insumoDianteiro = "M" + std::to_string(dianteiro.material);
+    // The forequarter is a product: the sheet's input and 0210 name it by its product code.
+    const std::string insumoDianteiro = dianteiro.codigo;
     const auto consumo = [&](const std::string& dianteiroSubst, const std::string& filmeSubst) {
         return Texto{k230, "|K235|06112024|DIANT|60,000||",
                      "|K235|07112024|TRAS|40,000|" + dianteiroSubst + "|",
                      "|K235|06112024|" + bandeja.codigo + "|3,000||",
                      "|K235|08112024|" + filmeLargo.codigo + "|2,000|" + filmeSubst + "|"};
     };
-    // The codes from "014" on write COD_INS_SUBST blank, with the same lines.
-    for (const char* codigo : {"014", "015", "016", "017", "018"}) {
+    // From 2022 ("016" on) the file has no 0210 and the field is blank (guide 3.0.6, K235 field 05:
+    // required where an input replaced one 0210 lists, blank only from 01/01/2022): the same lines.
+    for (const char* codigo : {"016", "017", "018"}) {
         SCOPED_TRACE(codigo);
         EXPECT_EQ(Linhas(GeraCodigo(p, codigo), {"K230", "K235"}), consumo("", ""));
     }
-    for (const char* codigo : {"010", "011", "012", "013"}) {
+    for (const char* codigo : {"010", "011", "012", "013", "014", "015"}) {
         SCOPED_TRACE(codigo);
         const ArquivoEFD a = GeraCodigo(p, codigo);
         EXPECT_EQ(Linhas(a, {"K230", "K235"}), consumo(insumoDianteiro, filme.codigo));
@@ -192,6 +195,9 @@ TEST(EfdLeiautes010BlocoK, SubstitutedInputOfTheTechnicalSheet) {
         const Texto componentes = a.Valores("0210", "COD_ITEM_COMP");
         EXPECT_TRUE(Contem(componentes, insumoDianteiro));
         EXPECT_TRUE(Contem(componentes, filme.codigo));
+        const Texto itens = a.Valores("0200", "COD_ITEM");
+        EXPECT_TRUE(Contem(itens, dianteiro.codigo));
+        EXPECT_FALSE(Contem(itens, "M" + std::to_string(dianteiro.material)));
     }
 }
 

@@ -117,15 +117,25 @@ TEST(EfdLeiaute010, BlockKOfThe2016Model) {
                 return l.rfind("|0200|" + composto + "|", 0) == 0;
             });
             ASSERT_NE(linha0200, texto.end());
-            EXPECT_EQ(linha0200[1].rfind("|0210|M", 0), 0u) << linha0200[1];
-            EXPECT_EQ(arq.Registros("0210").size(), 2u);
+            // Its components named as 0200 names them (a material of type "P" by its product).
+            const std::set<std::string> esperados = {"|0210|" + ItemDoMaterial(*demo.c, "MIN") + "|",
+                                                     "|0210|" + ItemDoMaterial(*demo.c, "MAX") + "|"};
+            for (int i : {1, 2})
+                EXPECT_EQ(esperados.count(linha0200[i].substr(0, linha0200[i].find('|', 6) + 1)), 1u)
+                    << linha0200[i];
+            // Its two lines alone (the demo's own sheets give their products theirs).
+            std::size_t doProduto = 0;
+            for (auto l = linha0200 + 1; l != texto.end() && l->rfind("|0210|", 0) == 0; ++l)
+                ++doProduto;
+            EXPECT_EQ(doProduto, 2u);
             for (const auto& comp : arq.Valores("0210", "COD_ITEM_COMP"))
                 EXPECT_EQ(listados.count(comp), 1u) << comp;
         } else {
             EXPECT_EQ(k, (std::set<std::string>{"K001", "K100", "K200", "K990"}));
             EXPECT_TRUE(arq.Registros("0210").empty());
             for (const auto& l : arq.Registros("0200"))
-                if (l.Campo("TIPO_ITEM") == "04" && l.Campo("COD_ITEM")[0] != 'M')
+                if (l.Campo("TIPO_ITEM") == "04" && l.Campo("COD_ITEM")[0] != 'M' &&
+                    SemFicha(*demo.c, l.Campo("COD_ITEM")))
                     composto = l.Campo("COD_ITEM");
             ASSERT_FALSE(composto.empty());
             FichaDePrimeiroEUltimoMaterial(*demo.c, composto);

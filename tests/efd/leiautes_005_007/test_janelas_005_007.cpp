@@ -99,4 +99,29 @@ TEST_F(JanelasEFD005a007, RefusedOrFailedRunKeepsTheEarlierFile) {
     w->free();
 }
 
+// The launch's inventory account reaches the run (H010 COD_CTA, required by the guides of 2012
+// and 2013, 2.0.9 to 2.0.13, H010 field 10) although these windows show no account of their own.
+TEST_F(JanelasEFD005a007, TheLaunchsInventoryAccountReachesTheRun) {
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.leiaute);
+        RegistraGeradoresEFD();
+        TParametrosGeracao p = Parametros(c, (dir / ("efd-" + c.leiaute + ".txt")).string());
+        p.ContaContabil = platform::Variant(std::int64_t{77});
+        bool visto = false;
+        whenModalShown([&](Form& janela) {
+            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
+            EXPECT_EQ(w.caption(), c.legenda);
+            EXPECT_FALSE(w.DBEdtConta->isVisible());
+            EXPECT_EQ(w.Opcoes().ContaContabil.asInt64(), 77);
+            visto = true;
+            janela.close();
+        });
+        const TGerador* gerador = ProcuraGerador("EFD:" + c.leiaute);
+        ASSERT_NE(gerador, nullptr);
+        (*gerador)(p);
+        application().processMessages();
+        EXPECT_TRUE(visto);
+    }
+}
+
 } // namespace

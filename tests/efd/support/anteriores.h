@@ -2,8 +2,8 @@
 // The layout codes before K010 ("014", "015" and "016") on the run of a fixture of layout "018":
 // each file valid against its own register table and, beyond its version code, the registers its
 // table lacks (K010, and 1601 before "016") and the fields it lacks (COD_BARRA of 0220), the "018" file line
-// by line; the compositions (0210) and card sales (1600) of "014" and "015", with the items and
-// participants only they name, are theirs.
+// by line (but for the simplified block K, which they do not have); the compositions (0210) and card sales
+// (1600) of "014" and "015", with the items and participants only they name, are theirs.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,6 +23,21 @@ inline std::vector<std::pair<std::string, const efd::TPerfilEFD*>> Anteriores() 
 
 inline void ComparaAnteriores(platform::db::Connection& c, efd::TOpcoesEFD o, const ArquivoEFD& a018,
                               bool soDe016 = false) {
+    // The simplified block K (K010 "0") exists from 2023 only: the older codes read BLOCO_K_COMPLETO
+    // as 0000 does (empty as 0, the complete block; any other value the stock balances,
+    // EfdBlocoK_Leiaute.OneValueOfTheSwitchPerCode), so for the simplified layout and an empty
+    // value no file of theirs is the "018" one.
+    const auto k010 = a018.Valores("K010", std::size_t{1});
+    if (!k010.empty()) {
+        platform::db::Params p;
+        p.set("id", static_cast<std::int64_t>(o.IdApuracaoIcms));
+        const bool vazio =
+            c.selectValue("SELECT NVL(TO_CHAR(BLOCO_K_COMPLETO), '-') FROM OBRIX_FIS.APURACAO_ICMS "
+                          "WHERE ID_APURACAO_ICMS = :id",
+                          p)
+                .asString() == "-";
+        if (k010.front() == "0" || vazio) return;
+    }
     for (const auto& [codigo, perfil] : Anteriores()) {
         if (soDe016 && codigo != "016") continue;
         SCOPED_TRACE(codigo);

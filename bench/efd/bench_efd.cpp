@@ -1,0 +1,584 @@
+// The EFD file of the demo month beside its two references, per layout code and size of the month
+// (10,000, 30,000 and 100,000 documents over all companies):
+//   - the file: the run of the code's profile row, written to a work folder;
+//   - its raw read (`replay_s`): every statement the run executed (all blocks and the collection
+//     passes, in order, with the values each open had), recorded by the database layer's
+//     statement trace and replayed reading every row, all of it inside ONE transaction, as the
+//     run reads while its outer cursors stay open;
+//   - the floor (`floor_s`): a plain read, in a few ordered statements (sql/piso/), of the rows the
+//     file holds: the month's documents and items of the companies of the code's scope (key 5, as
+//     the run fills it), their analytic totals, and the participants, materials and products they
+//     name, every column.
+// Each repetition runs the three one after the other, so `file_over_raw` (file / replay) and
+// `file_over_floor` (file / floor) compare runs of the same moment; the medians of the repetitions
+// are reported. `over_10k` is the file's time over the median of the same code's 10,000 case.
+// The first run of a case (recording its trace, warming the cache) is not timed.
+//
+// Peak memory (`peak_mb`): a fresh process (this program started again with
+// `--memoria-efd DIR APURACAO CODE`) opens the database, writes the file and reports its own
+// high-water resident set (VmHWM), so what the benchmark process holds is not counted;
+// `over_10k` is its peak over the 10,000 case's.
+//
+// The demo databases are built once, in child processes, into `<build>/bench-cache/efd/<build of
+// the demo library>/` (a changed generator builds them again; `--carimbo=` takes those of another
+// build) and kept between runs.
+// A code of the first generation ("002" to "004") reads the invoice tables of its own period: its
+// month is October of the code's year (2009, 2010, 2011); the other codes write November 2024.
+//
+//     bench_efd [--leiautes=018,016,010,007,004] [--documentos=10000,30000,100000]
+//               [--repeticoes=3] [--so-bancos=1] [--carimbo=HEX] [google benchmark flags]
+//
+// The databases the cases need are built first, all at once (`--so-bancos=1`: only that).
+//
+// The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "efd/engine/geracao.h"
+#include "efd/engine/listas.h"
+#include "efd/layouts/perfis.h"
+#include "erpdb/demo.h"
+#include "erpdb/schema.h"
+#include "framework/u_obrix.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlfiles.h"
+#include "platform/db/trace.h"
+
+OBX_SQL_CATALOG(bench_efd);
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Segundos(Clock::time_point inicio) {
+    return std::chrono::duration<double>(Clock::now() - inicio).count();
+}
+
+// --- The month of a code ---------------------------------------------------------------------
+
+int AnoDoLeiaute(const std::string& leiaute) {
+    return leiaute == "002" ? 2009 : leiaute == "003" ? 2010 : leiaute == "004" ? 2011 : 2024;
+}
+
+int MesDoLeiaute(const std::string& leiaute) {
+    return AnoDoLeiaute(leiaute) < 2012 ? 10 : 11;
+}
+
+// The folder the files of this process are written to (removed at the end).
+const fs::path& PastaDeTrabalho() {
+    static const fs::path pasta = [] {
+        fs::path p = fs::temp_directory_path() / ("bench_efd_" + std::to_string(::getpid()));
+        fs::create_directories(p);
+        return p;
+    }();
+    return pasta;
+}
+
+efd::TOpcoesEFD Opcoes(const std::string& leiaute, int apuracao, const fs::path& pasta) {
+    efd::TOpcoesEFD o;
+    o.CodigoEmpresa = 1;
+    o.IdApuracaoIcms = apuracao;
+    o.DataInicial = platform::DateTime::fromCivil(AnoDoLeiaute(leiaute), MesDoLeiaute(leiaute), 1);
+    o.DataFinal = platform::lastDayOfMonth(o.DataInicial);
+    o.Caminho = (pasta / ("efd-" + leiaute + ".txt")).string();
+    return o;
+}
+
+void EscreveArquivo(platform::db::Connection& c, const std::string& leiaute, int apuracao,
+                    const fs::path& pasta) {
+    efd::TGeracaoEFD g(c, efd::PerfilEFD(leiaute), Opcoes(leiaute, apuracao, pasta));
+    g.Executa();
+}
+
+// --- The demo databases, kept between runs -----------------------------------------------------
+
+// FNV-1a of the demo library's bytes: the databases of another build of the generator (or the
+// schema it embeds) are not taken.
+std::string CarimboDoGerador() {
+    Dl_info info{};
+    // The address of a function of the demo library names the file it was loaded from.
+    auto gerador = &erpdb::generateDemo;
+    void* endereco = nullptr;
+    static_assert(sizeof endereco == sizeof gerador);
+    std::memcpy(&endereco, &gerador, sizeof endereco);
+    if (::dladdr(endereco, &info) == 0 || !info.dli_fname) return "sem-carimbo";
+    std::ifstream f(info.dli_fname, std::ios::binary);
+    std::uint64_t h = 1469598103934665603ULL;
+    char bloco[1 << 16];
+    while (f.read(bloco, sizeof bloco) || f.gcount() > 0) {
+        for (std::streamsize i = 0; i < f.gcount(); ++i) {
+            h ^= static_cast<unsigned char>(bloco[i]);
+            h *= 1099511628211ULL;
+        }
+    }
+    char texto[17];
+    std::snprintf(texto, sizeof texto, "%016llx", static_cast<unsigned long long>(h));
+    return texto;
+}
+
+// <build>/bench-cache/efd: the benchmark lies in <build>/bench/.
+fs::path PastaDoCache() {
+    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bench-cache" / "efd";
+}
+
+struct Banco {
+    fs::path dir;
+    int apuracao = 0;
+};
+
+int ApuracaoDoMes(platform::db::Connection& c, int ano, int mes) {
+    platform::db::Query q(c);
+    q.sql().setText(bench_efdSql().text("apuracao"));
+    q.paramByName("empresa").setAsInteger(1);
+    q.paramByName("ano").setAsInteger(ano);
+    q.paramByName("mes").setAsInteger(mes);
+    q.open();
+    const int id = static_cast<int>(q.fields(0).value().asInt64());
+    q.close();
+    return id;
+}
+
+using MesDemo = std::tuple<int, int, int>; // year, month, documents
+
+// The build of the generator whose databases are taken: this one's, or the one `--carimbo=` names
+// (databases of another build, kept while the generator changes in what the measure does not read).
+std::string& Carimbo() {
+    static std::string carimbo;
+    if (carimbo.empty()) carimbo = CarimboDoGerador();
+    return carimbo;
+}
+
+fs::path PastaDoBanco(const MesDemo& m) {
+    const auto& [ano, mes, documentos] = m;
+    return PastaDoCache() / Carimbo() /
+           (std::to_string(ano) + "-" + std::to_string(mes) + "-" + std::to_string(documentos));
+}
+
+// Builds the demo databases of `meses` that the cache lacks, each in a child process of its own,
+// all at once. Each is built into a folder of its own, renamed into place only when complete, so an
+// interrupted build, or another benchmark building the same one at once, leaves no half database.
+void ConstroiBancos(const std::vector<MesDemo>& meses) {
+    std::vector<std::pair<MesDemo, fs::path>> faltam;
+    for (const auto& m : meses)
+        if (!fs::exists(PastaDoBanco(m))) faltam.emplace_back(m, PastaDoBanco(m));
+    if (faltam.empty()) return;
+    // The folders of builds whose process is gone. The databases of other builds of the generator
+    // are kept (another benchmark may be using them) and named.
+    const fs::path atual = faltam.front().second.parent_path();
+    std::error_code erro;
+    if (fs::exists(PastaDoCache()))
+        for (const auto& e : fs::directory_iterator(PastaDoCache()))
+            if (e.path() != atual)
+                std::fprintf(stderr, "demo databases of another build of the generator: %s\n",
+                             e.path().c_str());
+    if (fs::exists(atual))
+        for (const auto& e : fs::directory_iterator(atual)) {
+            const std::string nome = e.path().filename().string();
+            const auto marca = nome.find(".em-construcao-");
+            if (marca != std::string::npos && !fs::exists("/proc/" + nome.substr(marca + 15)))
+                fs::remove_all(e.path(), erro);
+        }
+    const auto inicio = Clock::now();
+    std::vector<std::pair<pid_t, std::size_t>> filhos;
+    for (std::size_t i = 0; i < faltam.size(); ++i) {
+        const fs::path provisoria =
+            faltam[i].second.string() + ".em-construcao-" + std::to_string(::getpid());
+        fs::remove_all(provisoria);
+        fs::create_directories(provisoria);
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            const auto& [ano, mes, documentos] = faltam[i].first;
+            auto c = erpdb::openDatabase(provisoria.string());
+            erpdb::generateDemo(*c, {.documents = documentos, .year = ano, .month = mes});
+            c.reset();
+            std::_Exit(0);
+        }
+        filhos.emplace_back(filho, i);
+    }
+    bool falhou = false;
+    for (const auto& [filho, i] : filhos) {
+        int estado = 0;
+        ::waitpid(filho, &estado, 0);
+        const auto& [ano, mes, documentos] = faltam[i].first;
+        const fs::path provisoria =
+            faltam[i].second.string() + ".em-construcao-" + std::to_string(::getpid());
+        if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+            fs::remove_all(provisoria, erro);
+            std::fprintf(stderr, "the demo database of %d documents (%02d/%d) was not built\n", documentos,
+                         mes, ano);
+            falhou = true;
+            continue;
+        }
+        fs::rename(provisoria, faltam[i].second, erro);
+        if (erro) fs::remove_all(provisoria, erro); // another benchmark put its own in place first
+        std::fprintf(stderr, "demo database of %d documents (%02d/%d) ready after %.1f s: %s\n", documentos,
+                     mes, ano, Segundos(inicio), faltam[i].second.c_str());
+    }
+    if (falhou) std::exit(1);
+}
+
+// The demo database of a month and size: taken from the cache, or built there once.
+const Banco& BancoDemo(int ano, int mes, int documentos) {
+    static std::map<MesDemo, Banco> bancos;
+    const MesDemo chave{ano, mes, documentos};
+    if (auto it = bancos.find(chave); it != bancos.end()) return it->second;
+    ConstroiBancos({chave});
+    Banco& b = bancos[chave];
+    b.dir = PastaDoBanco(chave);
+    auto c = erpdb::openDatabase(b.dir.string());
+    b.apuracao = ApuracaoDoMes(*c, ano, mes);
+    return b;
+}
+
+// --- The floor ----------------------------------------------------------------------------------
+
+struct Leitura {
+    std::int64_t linhas = 0;
+    std::int64_t valores = 0;
+};
+
+// Reads every column of every row of the floor's statements, forward-only, as the replay reads.
+Leitura LePiso(platform::db::Connection& c, const efd::TOpcoesEFD& o) {
+    static const char* const kPiso[] = {"piso/notas", "piso/itens", "piso/analiticos", "piso/participantes",
+                                        "piso/itens_nomeados"};
+    Leitura r;
+    for (const char* nome : kPiso) {
+        platform::db::Query q(c);
+        q.sql().setText(bench_efdSql().text(nome));
+        q.setUniDirectional(true);
+        q.paramByName("chave_empresas").setAsInteger(efd::kChaveEmpresas);
+        q.paramByName("data_inicial").setAsDateTime(o.DataInicial);
+        q.paramByName("data_final").setAsDateTime(o.DataFinal);
+        q.open();
+        const int n = q.fieldCount();
+        for (; !q.eof(); q.next()) {
+            ++r.linhas;
+            for (int col = 0; col < n; ++col)
+                if (!q.fields(col).value().isNull()) ++r.valores;
+        }
+        q.close();
+    }
+    return r;
+}
+
+// --- The replay's slowest statements ------------------------------------------------------------
+
+void PerfilDaLeitura(const std::string& rotulo, const platform::db::StatementTrace& trace,
+                     const std::vector<double>& segundos) {
+    struct Soma {
+        double s = 0;
+        long aberturas = 0;
+    };
+    std::map<const std::string*, Soma> porTexto;
+    std::map<platform::db::TracedStatement::Kind, long> porTipo;
+    double total = 0;
+    for (std::size_t i = 0; i < segundos.size(); ++i) {
+        total += segundos[i];
+        const auto& s = trace.statements()[i];
+        ++porTipo[s.kind];
+        if (!s.sql) continue;
+        auto& soma = porTexto[s.sql.get()];
+        soma.s += segundos[i];
+        ++soma.aberturas;
+    }
+    using K = platform::db::TracedStatement::Kind;
+    std::vector<std::pair<const std::string*, Soma>> v(porTexto.begin(), porTexto.end());
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second.s > b.second.s; });
+    std::fprintf(stderr,
+                 "%s: replay %.3f s, %zu statements (%ld queries, %ld executed, %ld starts, %ld commits, "
+                 "%ld rollbacks), %zu texts\n",
+                 rotulo.c_str(), total, segundos.size(), porTipo[K::Query], porTipo[K::Execute],
+                 porTipo[K::Start], porTipo[K::Commit], porTipo[K::Rollback], v.size());
+    for (std::size_t i = 0; i < v.size() && i < 8; ++i) {
+        std::string linha = v[i].first->substr(0, v[i].first->find('\n'));
+        if (linha.size() > 70) linha.resize(70);
+        std::fprintf(stderr, "  %8.3f s %7ld x  %s\n", v[i].second.s, v[i].second.aberturas, linha.c_str());
+    }
+}
+
+// --- The benchmarks -----------------------------------------------------------------------------
+
+double Mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The file's seconds and the peak MB of each repetition, per code and size.
+std::map<std::pair<std::string, int>, std::vector<double>>& TemposDoArquivo() {
+    static std::map<std::pair<std::string, int>, std::vector<double>> t;
+    return t;
+}
+std::map<std::pair<std::string, int>, std::vector<double>>& PicosDeMemoria() {
+    static std::map<std::pair<std::string, int>, std::vector<double>> t;
+    return t;
+}
+
+// The trace of the case last measured (one case at a time is kept).
+struct Gravacao {
+    std::string leiaute;
+    int documentos = 0;
+    platform::db::StatementTrace trace;
+    bool perfilMostrado = false;
+};
+
+Gravacao& GravacaoAtual() {
+    static Gravacao g;
+    return g;
+}
+
+void BM_Arquivo(benchmark::State& state, const std::string& leiaute, int documentos) {
+    const int ano = AnoDoLeiaute(leiaute);
+    const int mes = MesDoLeiaute(leiaute);
+    const Banco& b = BancoDemo(ano, mes, documentos);
+    auto c = erpdb::openDatabase(b.dir.string());
+    const efd::TOpcoesEFD opcoes = Opcoes(leiaute, b.apuracao, PastaDeTrabalho());
+
+    // The case's first run, not timed: its trace, and every page of the month in the cache.
+    Gravacao& g = GravacaoAtual();
+    if (g.leiaute != leiaute || g.documentos != documentos) {
+        g.trace.clear();
+        g.leiaute = leiaute;
+        g.documentos = documentos;
+        g.perfilMostrado = false;
+        c->setTrace(&g.trace);
+        EscreveArquivo(*c, leiaute, b.apuracao, PastaDeTrabalho());
+        c->setTrace(nullptr);
+    }
+
+    double arquivo = 0, replay = 0, piso = 0;
+    platform::db::ReplayResult r;
+    Leitura leitura;
+    std::vector<double> porComando;
+    for (auto _ : state) {
+        auto inicio = Clock::now();
+        EscreveArquivo(*c, leiaute, b.apuracao, PastaDeTrabalho());
+        arquivo = Segundos(inicio);
+
+        inicio = Clock::now();
+        r = platform::db::replayInOneTransaction(*c, g.trace, g.perfilMostrado ? nullptr : &porComando);
+        replay = Segundos(inicio);
+
+        // Key 5 as the run fills it, outside the floor's time.
+        efd::TListasChave listas(*c);
+        efd::PreencheEmpresas(listas, efd::PerfilEFD(leiaute).Escopo, opcoes.CodigoEmpresa);
+        inicio = Clock::now();
+        leitura = LePiso(*c, opcoes);
+        piso = Segundos(inicio);
+
+        state.SetIterationTime(arquivo);
+    }
+    if (!g.perfilMostrado) {
+        PerfilDaLeitura(leiaute + " at " + std::to_string(documentos), g.trace, porComando);
+        g.perfilMostrado = true;
+    }
+    auto& tempos = TemposDoArquivo()[{leiaute, documentos}];
+    tempos.push_back(arquivo);
+
+    state.counters["file_s"] = arquivo;
+    state.counters["replay_s"] = replay;
+    state.counters["floor_s"] = piso;
+    if (replay > 0) state.counters["file_over_raw"] = arquivo / replay;
+    if (piso > 0) state.counters["file_over_floor"] = arquivo / piso;
+    state.counters["statements"] = static_cast<double>(r.statements);
+    state.counters["rows"] = static_cast<double>(r.rows);
+    state.counters["floor_rows"] = static_cast<double>(leitura.linhas);
+    state.counters["floor_values"] = static_cast<double>(leitura.valores);
+    state.counters["bytes"] = static_cast<double>(fs::file_size(opcoes.Caminho));
+    if (documentos != 10000) {
+        const auto base = TemposDoArquivo().find({leiaute, 10000});
+        if (base != TemposDoArquivo().end() && Mediana(base->second) > 0)
+            state.counters["over_10k"] = arquivo / Mediana(base->second);
+    }
+}
+
+// High-water resident set of this process, kB.
+long PicoResidente() {
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    while (std::getline(status, linha))
+        if (linha.rfind("VmHWM:", 0) == 0) return std::stol(linha.substr(6));
+    return -1;
+}
+
+// Runs this program again to write the file of the case in a fresh process; its peak, kB.
+long PicoNumProcessoNovo(benchmark::State& state, const Banco& b, const std::string& leiaute) {
+    int canal[2];
+    if (::pipe(canal) != 0) {
+        state.SkipWithError("pipe");
+        return -1;
+    }
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, canal[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&acoes, canal[0]);
+    std::string programa = fs::canonical("/proc/self/exe").string();
+    std::string opcao = "--memoria-efd";
+    std::string dir = b.dir.string();
+    std::string apuracao = std::to_string(b.apuracao);
+    std::string codigo = leiaute;
+    std::vector<char*> args = {programa.data(), opcao.data(),  dir.data(),
+                               apuracao.data(), codigo.data(), nullptr};
+    pid_t filho = 0;
+    const int erro = ::posix_spawn(&filho, programa.c_str(), &acoes, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    ::close(canal[1]);
+    if (erro != 0) {
+        ::close(canal[0]);
+        state.SkipWithError("spawn");
+        return -1;
+    }
+    std::string texto;
+    char parte[64];
+    ssize_t lidos = 0;
+    while ((lidos = ::read(canal[0], parte, sizeof parte)) > 0)
+        texto.append(parte, static_cast<std::size_t>(lidos));
+    ::close(canal[0]);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    if (texto.empty() || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+        state.SkipWithError("the measuring process failed");
+        return -1;
+    }
+    return std::atol(texto.c_str());
+}
+
+void BM_Memoria(benchmark::State& state, const std::string& leiaute, int documentos) {
+    const Banco& b = BancoDemo(AnoDoLeiaute(leiaute), MesDoLeiaute(leiaute), documentos);
+    long pico = 0;
+    for (auto _ : state) {
+        const auto inicio = Clock::now();
+        pico = PicoNumProcessoNovo(state, b, leiaute);
+        if (pico < 0) return;
+        state.SetIterationTime(Segundos(inicio));
+    }
+    const double mb = static_cast<double>(pico) / 1024.0;
+    PicosDeMemoria()[{leiaute, documentos}].push_back(mb);
+    state.counters["peak_mb"] = mb;
+    if (documentos != 10000) {
+        const auto base = PicosDeMemoria().find({leiaute, 10000});
+        if (base != PicosDeMemoria().end() && Mediana(base->second) > 0)
+            state.counters["over_10k"] = mb / Mediana(base->second);
+    }
+}
+
+// "018,016" -> {"018", "016"}; "10000,30000" -> {10000, 30000}.
+std::vector<std::string> Lista(const std::string& texto) {
+    std::vector<std::string> v;
+    std::stringstream s(texto);
+    for (std::string item; std::getline(s, item, ',');)
+        if (!item.empty()) v.push_back(item);
+    return v;
+}
+
+// Takes the benchmark's own options out of argv (the rest is Google Benchmark's).
+bool Opcao(int& argc, char** argv, const char* nome, std::string& valor) {
+    const std::string prefixo = std::string("--") + nome + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefixo.c_str(), prefixo.size()) != 0) continue;
+        valor = argv[i] + prefixo.size();
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        argv[--argc] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The state-registration library lies in the programs' folder beside the benchmarks' one.
+    CaminhoAplicacao = (fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin").string() + "/";
+    if (argc == 5 && std::strcmp(argv[1], "--memoria-efd") == 0) {
+        const fs::path pasta =
+            fs::temp_directory_path() / ("bench_efd_memoria_" + std::to_string(::getpid()));
+        fs::create_directories(pasta);
+        {
+            auto c = erpdb::openDatabase(argv[2]);
+            EscreveArquivo(*c, argv[4], std::atoi(argv[3]), pasta);
+        }
+        fs::remove_all(pasta);
+        std::printf("%ld\n", PicoResidente());
+        return 0;
+    }
+
+    std::string leiautes = "018,016,010,007,004", documentos = "10000,30000,100000", repeticoes = "3";
+    Opcao(argc, argv, "leiautes", leiautes);
+    Opcao(argc, argv, "documentos", documentos);
+    Opcao(argc, argv, "repeticoes", repeticoes);
+    std::string carimbo;
+    if (Opcao(argc, argv, "carimbo", carimbo)) {
+        if (carimbo.size() != 16 || carimbo.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            std::fprintf(stderr, "--carimbo takes the 16 hexadecimal digits of a folder of %s\n",
+                         PastaDoCache().c_str());
+            return 2;
+        }
+        Carimbo() = carimbo;
+    }
+    std::string apenas;
+    const bool soBancos = Opcao(argc, argv, "so-bancos", apenas); // --so-bancos=1: build them and stop
+    const int vezes = std::max(1, std::atoi(repeticoes.c_str()));
+    std::vector<int> tamanhos;
+    for (const auto& t : Lista(documentos))
+        tamanhos.push_back(std::atoi(t.c_str()));
+    std::sort(tamanhos.begin(), tamanhos.end()); // the 10,000 case first: the others are set over it
+    for (const int n : tamanhos)
+        for (const auto& l : Lista(leiautes))
+            benchmark::RegisterBenchmark(("BM_Arquivo/" + l + "/" + std::to_string(n)).c_str(),
+                                         [l, n](benchmark::State& s) { BM_Arquivo(s, l, n); })
+                ->Iterations(1)
+                ->Repetitions(vezes)
+                ->ReportAggregatesOnly(true)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    for (const int n : tamanhos)
+        for (const auto& l : Lista(leiautes))
+            benchmark::RegisterBenchmark(("BM_Memoria/" + l + "/" + std::to_string(n)).c_str(),
+                                         [l, n](benchmark::State& s) { BM_Memoria(s, l, n); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+
+    // Every database the cases need, built at once before any is measured.
+    std::vector<MesDemo> meses;
+    for (const int n : tamanhos)
+        for (const auto& l : Lista(leiautes))
+            if (std::find(meses.begin(), meses.end(), MesDemo{AnoDoLeiaute(l), MesDoLeiaute(l), n}) ==
+                meses.end())
+                meses.emplace_back(AnoDoLeiaute(l), MesDoLeiaute(l), n);
+    ConstroiBancos(meses);
+    std::fprintf(stderr, "demo databases of %s\n", (PastaDoCache() / Carimbo()).c_str());
+    if (soBancos) return 0;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(PastaDeTrabalho());
+    return 0;
+}

@@ -1,0 +1,14 @@
+/* The units 0220 of the first generation cannot convert: per material, the units of the period's
+   item lines (C170, OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA) other than the material's inventory unit
+   that have no factor in OBRIX_MAT.CONVERSAO_UNIDADE. 0220 writes no line for them; the run lists
+   them (key :chave_unidades_sem_conversao). */
+SELECT DISTINCT I.CODIGO_MATERIAL, I.UNIDADE_MEDIDA
+  FROM OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA I
+  JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
+ WHERE I.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND I.DATA_EFD >= :data_inicial AND I.DATA_EFD < TRUNC(:data_final) + 1
+   AND I.UNIDADE_MEDIDA IS NOT NULL
+   AND I.UNIDADE_MEDIDA <> TRIM(M.UNIDADE_MEDIDA)
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_MAT.CONVERSAO_UNIDADE C
+                    WHERE C.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA = I.UNIDADE_MEDIDA)
+ ORDER BY I.CODIGO_MATERIAL, I.UNIDADE_MEDIDA

@@ -1,0 +1,26 @@
+/* Q_RegistroD130 of the first generation: the freight bills of one outgoing road bill of lading of
+   model 08 or 8B (:id_nota_fiscal, :cod_mod) whose order category takes D130
+   (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the cities, the vehicle and the bill's values. Guides 2.0.0 to
+   2.0.7 give D130 for the services rendered only. No consignee or redelivery participant is
+   stored, so COD_PART_CONSG and COD_PART_RED are empty and IND_FRT_RED is "0" (no redelivery; 1, 2
+   and 9 name who pays a redelivery, guide D130 field 04). The first generation's own statement:
+   the record follows the category's switch. */
+SELECT 'D130' REG,
+       ' ' COD_PART_CONSG,
+       ' ' COD_PART_RED,
+       '0' IND_FRT_RED,
+       NVL(F.MUNICIPIO_COLETA, ' ') COD_MUN_ORIG,
+       NVL(F.MUNICIPIO_ENTREGA, ' ') COD_MUN_DEST,
+       NVL(F.PLACA, ' ') VEIC_ID,
+       REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_LIQ_FRT,
+       REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_SEC_CAT, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SEC_CAT,
+       REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_DESPESAS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_DESP,
+       REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_PEDAGIO, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_PEDG,
+       REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_OUTROS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_OUT,
+       REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_FRT,
+       NVL(F.UF_PLACA, ' ') UF_ID
+  FROM OBRIX_FIS.V_EFD_FRETE_PRIMEIRA F
+ WHERE F.ID_NOTA_FISCAL = :id_nota_fiscal
+   AND :cod_mod IN ('08', '8B')
+   AND F.EFD_REGISTROD130 = 1
+ ORDER BY F.ID_FRETE_CTRC

@@ -1,0 +1,17 @@
+/* The units 0220 cannot convert: per material, the units of the period's document items (the
+   items and units 0200 and 0220 read) other than the material's inventory unit that have no
+   factor in OBRIX_MAT.CONVERSAO_UNIDADE. 0220 writes no line for them; the run lists them
+   (key :chave_unidades_sem_conversao). */
+SELECT DISTINCT D.CODIGO_MATERIAL, D.UNIDADE_MEDIDA
+  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+  JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
+ WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
+   AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+   AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
+   AND D.GERA_ITEM = 1
+   AND D.UNIDADE_MEDIDA IS NOT NULL
+   AND D.UNIDADE_MEDIDA <> M.UNIDADE_MEDIDA
+   AND NOT EXISTS (SELECT 1 FROM OBRIX_MAT.CONVERSAO_UNIDADE C
+                    WHERE C.CODIGO_MATERIAL = D.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA = D.UNIDADE_MEDIDA)
+ ORDER BY D.CODIGO_MATERIAL, D.UNIDADE_MEDIDA
