@@ -268,6 +268,17 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
     // The differential to a consumer of another state is shared from 2016 on (EC 87/2015); before,
     // the service was taxed at São Paulo's internal rate of transport services.
     const bool partilha = o.year >= 2016;
+    // A transport service note of model 07 itemises the service (EFD D110 of 2009 to 2011): the
+    // company's service material, made once.
+    std::int64_t servico = 0;
+    if (modelo == "07") {
+        const std::string nome = "Serviço de transporte rodoviário de cargas";
+        Params s;
+        s.set("nome", nome);
+        const auto existente = conn.selectValue(Sql("servico_transporte"), s);
+        servico = existente.isNull() ? w.item({.nome = nome, .unidade = "UN", .ncm = "", .tipoEfd = "09"})
+                                     : existente.asInt64();
+    }
     Params n;
     n.set("e", empresa);
     const std::int64_t nf = Documento(
@@ -279,7 +290,8 @@ void freteAConsumidor(Connection& conn, const DemoOptions& o, DemoSummary& sum, 
          // A transport service note of model 07 takes the company's next number of its model.
          .documento = modelo == "57" ? std::to_string(Um(conn, Sql("cte_proximo"), n)) : std::string(),
          .emissao = dia,
-         .itens = {{.descricao = "Prestação de serviço de transporte rodoviário de cargas",
+         .itens = {{.material = servico,
+                    .descricao = "Prestação de serviço de transporte rodoviário de cargas",
                     .unidade = "UN",
                     .valorUnitario = 1640,
                     .cfop = 6357,

@@ -40,6 +40,7 @@ void demoEfdKConjunta(platform::db::Connection& conn, const DemoOptions& o, Demo
     if (!itens.next() || itens.value(0).isNull() || itens.value(1).isNull() || itens.value(2).isNull() ||
         itens.value(4).isNull())
         return;
+    conn.execute(erpdbSql().text("demo/kconj_familia_farelo"), p);
     auto chaves = conn.openCursor(erpdbSql().text("demo/kconj_chaves"));
     chaves.next();
 

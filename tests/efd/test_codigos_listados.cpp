@@ -46,8 +46,8 @@ struct Mes {
     std::int64_t operadora =
         f.participant({.nome = "Operadora de Telefonia S.A.", .inscricaoEstadual = "108.383.949.112"});
     std::int64_t parafuso = f.item({.nome = "Parafuso sextavado", .unidade = "CX", .ncm = "73181500"});
-    std::int64_t vendaPapel, vendaNfe, compraC110, compraSemC110, telefoneCom0450, telefoneSem0450, luz,
-        luzCancelada;
+    std::int64_t vendaPapel, vendaNfe, compraC110, compraSemC110, compraSoQuebras, telefoneCom0450,
+        telefoneSem0450, luz, luzCancelada;
 
     DateTime Dia(int d) const { return DateTime::fromCivil(ano, 11, d); }
     void Exec(const std::string& sql) { f.connection().execute(sql); }
@@ -126,6 +126,13 @@ struct Mes {
                                     .emissao = Dia(4),
                                     .observacoes = "Reposicao de estoque",
                                     .itens = {entrada}});
+        // A text of line breaks alone is no text: no C110 names it, 0450 lists none.
+        compraSoQuebras = f.document({.empresa = empresa,
+                                      .saida = false,
+                                      .participante = fornecedor,
+                                      .emissao = Dia(4),
+                                      .observacoes = "\r\n\r\n",
+                                      .itens = {entrada}});
         telefoneCom0450 = Telefone(7, "Fatura de novembro, linha 1");
         telefoneSem0450 = Telefone(8, "Fatura de novembro, linha 2");
         // Two electricity bills taken, with texts: C500 of the first generation names no text.
@@ -152,6 +159,7 @@ struct Mes {
         CategoriaPedido(vendaNfe, comC110);
         CategoriaEntrada(compraC110, comC110);
         CategoriaEntrada(compraSemC110, nota);
+        CategoriaEntrada(compraSoQuebras, comC110);
         CategoriaEntrada(telefoneCom0450, {"0150", "D500", "D590", "0450"});
         CategoriaEntrada(telefoneSem0450, {"0150", "D500", "D590"});
         for (auto conta : {luz, luzCancelada})
@@ -194,6 +202,7 @@ TEST(EfdCodigosListados, FirstGenerationListsTheTextsItsRecordsName) {
             {m.vendaNfe, {false, ""}},
             {m.compraC110, {true, "Mercadoria conforme pedido 77"}},
             {m.compraSemC110, {false, ""}},
+            {m.compraSoQuebras, {false, ""}},
             {m.telefoneCom0450, {true, "Fatura de novembro, linha 1"}},
             {m.telefoneSem0450, {c.telefoneSem0450, "Fatura de novembro, linha 2"}},
             {m.luz, {false, ""}},

@@ -54,16 +54,14 @@ struct Mes {
     bool conjunta;     // joint production in K290 to K292 (else written as production, K230/K235)
 };
 
-// One row per older layout code: its piece, its month, the companies its file covers. The pieces of
-// "005" to "007" leave block H out: their window offers no inventory account, and their guides
-// (2.0.9 to 2.0.13) require H010 COD_CTA.
+// One row per older layout code: its piece, its month, the companies its file covers.
 const Mes kMeses[] = {
     {"002", "48-efd-002", 2009, 11, 2, true, false, false},
     {"003", "51-efd-003", 2010, 11, 2, true, false, false},
     {"004", "55-efd-004", 2011, 11, 2, true, false, false},
-    {"005", "46-efd-005", 2012, 3, 1, false, false, false},
-    {"006", "49-efd-006", 2012, 9, 1, false, false, false},
-    {"007", "52-efd-007", 2013, 11, 1, false, false, false},
+    {"005", "46-efd-005", 2012, 3, 1, true, false, false},
+    {"006", "49-efd-006", 2012, 9, 1, true, false, false},
+    {"007", "52-efd-007", 2013, 11, 1, true, false, false},
     {"008", "56-efd-008", 2014, 11, 1, true, false, false},
     {"009", "53-efd-009", 2015, 11, 1, true, false, false},
     {"010", "47-efd-010", 2016, 11, 1, true, false, false},

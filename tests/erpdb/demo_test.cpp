@@ -316,11 +316,18 @@ TEST_F(Demo, ValuesAreBaseTimesRate) {
         count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VALOR_ICMS_ST > 0 AND ABS(VALOR_ICMS_ST - "
               "ROUND(BASE_CALCULO_ICMS_ST * ALIQUOTA_ICMS_ST / 100 - VALOR_ICMS, 2)) > 0.001"),
         0);
-    EXPECT_EQ(
-        count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE VLR_ICMS_INTER_UF_DESTINO > 0 AND "
-              "ABS(VLR_ICMS_INTER_UF_DESTINO - ROUND(BASE_ICMS_UF_DESTINO * (ALIQ_ICMS_INTERNA_UF_DESTINO - "
-              "ALIQ_ICMS_INTERESTADUAL) / 100, 2)) > 0.001"),
-        0);
+    // The rate difference is the destination's and the origin's shares together; the origin's is 60 %
+    // of it in 2016, 40 % in 2017, 20 % in 2018, none from 2019 on (EC 87/2015, ADCT art. 99).
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N "
+                    "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE I.VLR_ICMS_INTER_UF_DESTINO > 0 AND "
+                    "(ABS(I.VLR_ICMS_INTER_UF_DESTINO + NVL(I.VR_ICMS_INTER_UF_REM, 0) - "
+                    "ROUND(I.BASE_ICMS_UF_DESTINO * "
+                    "(I.ALIQ_ICMS_INTERNA_UF_DESTINO - I.ALIQ_ICMS_INTERESTADUAL) / 100, 2)) > 0.001 "
+                    "OR ABS(NVL(I.VR_ICMS_INTER_UF_REM, 0) - ROUND(ROUND(I.BASE_ICMS_UF_DESTINO * "
+                    "(I.ALIQ_ICMS_INTERNA_UF_DESTINO - I.ALIQ_ICMS_INTERESTADUAL) / 100, 2) * "
+                    "DECODE(TO_CHAR(N.DATA_EMISSAO, 'YYYY'), '2016', 60, '2017', 40, '2018', 20, 0) / 100, "
+                    "2)) > 0.011)"),
+              0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE ABS(N.VALOR_TOTAL - (SELECT "
                     "SUM(I.VALOR_CONTABIL) "
                     "FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) > 0.001"),

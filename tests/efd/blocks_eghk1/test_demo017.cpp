@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,9 +35,34 @@ TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
     EXPECT_EQ(efdtest::VerificaArquivoEFD(a, "017"), std::vector<std::string>{});
     EXPECT_EQ(a.Linhas.front().Campo(1), "017");
     EXPECT_EQ(a.Linhas.front().Campo(3), "01122023");
-    EXPECT_EQ(a.Registros("E110").at(0).Campo(12), "150,00");
+    // The month's own assessment: its documents' debits and credits and the adjustment entered by
+    // hand (SP000202, 150,00); what is left to pay is paid by E116, or carried as a credit.
+    ASSERT_EQ(a.Registros("E110").size(), 1u);
+    const auto e110 = a.Registros("E110").at(0);
+    ASSERT_EQ(a.Registros("E111").size(), 1u);
     EXPECT_EQ(a.Registros("E111").at(0).Campo(1), "SP000202");
-    EXPECT_EQ(a.Registros("E116").at(0).Campo(2), "150,00");
+    EXPECT_EQ(a.Registros("E111").at(0).Campo(3), "150,00");
+    EXPECT_EQ(e110.Campo(3), "150,00");
+    const auto centavos = [](const std::string& v) {
+        std::string x = v;
+        for (char& ch : x)
+            if (ch == ',') ch = '.';
+        return std::llround(std::stod(x) * 100);
+    };
+    EXPECT_GT(centavos(e110.Campo(1)), 0);
+    EXPECT_GT(centavos(e110.Campo(5)), 0);
+    // Guide 3.1.6, E110 fields 11 to 14: the balance of debits and credits, less the deductions,
+    // is paid or carried.
+    long long saldo = 0;
+    for (std::size_t i = 1; i <= 4; ++i)
+        saldo += centavos(e110.Campo(i));
+    for (std::size_t i = 5; i <= 9; ++i)
+        saldo -= centavos(e110.Campo(i));
+    EXPECT_EQ(centavos(e110.Campo(12)) - centavos(e110.Campo(13)), saldo - centavos(e110.Campo(11)));
+    long long pago = 0;
+    for (const auto& l : a.Registros("E116"))
+        if (l.Campo(1) == "000") pago += centavos(l.Campo(2));
+    EXPECT_EQ(pago, centavos(e110.Campo(12)));
     EXPECT_GT(fs::file_size(dir / "var" / "demo-efd-017.png"), 0u);
     auto c = platform::db::Connection::openDirectory(db, false);
     EXPECT_EQ(

@@ -142,6 +142,30 @@ TEST_F(Trace, ReplayDoesTheSameWorkOnAnotherDatabase) {
     EXPECT_FALSE(copia->inTransaction());
 }
 
+// In one transaction, as a run reads: the run's own transaction becomes a savepoint, so its
+// rollback takes back its delete alone, and the one transaction ends committed.
+TEST_F(Trace, ReplayInOneTransactionDoesTheSameWorkAndKeepsTheRunsRollback) {
+    auto original = banco();
+    StatementTrace trace;
+    original->setTrace(&trace);
+    run(*original);
+    original->setTrace(nullptr);
+
+    auto copia = banco();
+    const auto r = platform::db::replayInOneTransaction(*copia, trace);
+    EXPECT_EQ(r.rows, 4);
+    const std::string linhas = "SELECT G, V FROM OBRIX.TRACE_T ORDER BY G, V";
+    EXPECT_EQ(dbtest::rows(*copia, linhas), "1|10\n1|20\n2|40\n2|80");
+    EXPECT_FALSE(copia->inTransaction());
+
+    // Not inside a transaction the caller holds open.
+    auto aberta = banco();
+    aberta->startTransaction();
+    EXPECT_ANY_THROW(platform::db::replayInOneTransaction(*aberta, trace));
+    EXPECT_TRUE(aberta->inTransaction());
+    aberta->rollback();
+}
+
 TEST_F(Trace, ReplayRaisesWhereTheStatementFails) {
     StatementTrace trace;
     trace.record(Kind::Query, "SELECT X FROM OBRIX.TRACE_INEXISTENTE");
