@@ -16,7 +16,8 @@
 //
 // Peak memory (`peak_mb`): a fresh process (this program started again with
 // `--memoria-efd DIR APURACAO CODE`) opens the database, writes the file and reports its own
-// high-water resident set (VmHWM), so what the benchmark process holds is not counted;
+// high-water resident set (VmHWM), so what the benchmark process holds is not counted (with
+// BENCH_EFD_ARQUIVOS=<folder> the file it wrote is kept there);
 // `over_10k` is its peak over the 10,000 case's.
 //
 // The demo databases are built once, in child processes, into `<build>/bench-cache/efd/<build of
@@ -523,6 +524,11 @@ int main(int argc, char** argv) {
             auto c = erpdb::openDatabase(argv[2]);
             EscreveArquivo(*c, argv[4], std::atoi(argv[3]), pasta);
         }
+        // BENCH_EFD_ARQUIVOS=<folder> keeps the file written (to compare two builds' files).
+        if (const char* guarda = std::getenv("BENCH_EFD_ARQUIVOS"))
+            for (const auto& e : fs::directory_iterator(pasta))
+                fs::copy_file(e.path(), fs::path(guarda) / e.path().filename(),
+                              fs::copy_options::overwrite_existing);
         fs::remove_all(pasta);
         std::printf("%ld\n", PicoResidente());
         return 0;

@@ -50,6 +50,21 @@ void PercorrePerfil(const TPerfilEFD& perfil, const TVisita& visita) {
     });
 }
 
+// Every child of the row's plan with its parent.
+void PercorreFilhos(
+    const TPerfilEFD& perfil,
+    const std::function<void(const TRegistroPlano& pai, const TRegistroPlano& filho)>& visita) {
+    std::function<void(const TRegistroPlano&)> desce = [&](const TRegistroPlano& pai) {
+        for (const auto& filho : pai.Filhos) {
+            visita(pai, filho);
+            desce(filho);
+        }
+    };
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int nivel) {
+        if (nivel == 0) desce(r);
+    });
+}
+
 // Every statement the row opens by name, with where it is opened ("K", "coleta BlocoE_Coleta").
 void PercorreInstrucoes(const TPerfilEFD& perfil,
                         const std::function<void(const std::string& onde, const std::string& nome)>& visita) {
@@ -112,6 +127,29 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                 falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg,
                                              i + 1, catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
                                              leiaute.Codigo()));
+        }
+    });
+    // A merged child takes nothing of its parent's row but the order both statements share: each
+    // yields every merge column.
+    PercorreFilhos(perfil, [&](const TRegistroPlano& pai, const TRegistroPlano& filho) {
+        if (filho.Intercala.empty() || perfil.Omitidos.count(filho.Reg) || perfil.Omitidos.count(pai.Reg))
+            return;
+        if (!filho.ParametrosPai.empty())
+            falhas.push_back(fmt::format("{}: intercalado com {}, não toma parâmetros da linha do pai",
+                                         filho.Reg, pai.Reg));
+        for (const TRegistroPlano* r : {&pai, &filho}) {
+            if (r->Composto || !catalogo.Tem(r->Instrucao())) {
+                falhas.push_back(
+                    fmt::format("{}: intercalado com {}, que não tem instrução", filho.Reg, pai.Reg));
+                return;
+            }
+            const std::vector<std::string> nomes = colunas(*r);
+            for (const auto& coluna : filho.Intercala)
+                if (std::none_of(nomes.begin(), nomes.end(),
+                                 [&](const std::string& n) { return platform::text::iequals(n, coluna); }))
+                    falhas.push_back(fmt::format("{}: {} não tem a coluna {} da intercalação de {} com {}",
+                                                 r->Reg, catalogo.Arquivo(r->Instrucao()), coluna, filho.Reg,
+                                                 pai.Reg));
         }
     });
     return falhas;
@@ -203,8 +241,11 @@ std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
             const std::string lido = perfil.Omitidos.count(r.Reg) ? "-"
                                      : r.Composto                 ? "*"
                                                                   : arquivo(r.Instrucao());
-            linhas.push_back(prefixo + std::string(static_cast<std::size_t>(2 * nivel), ' ') + r.Reg + " " +
-                             lido);
+            std::string linha =
+                prefixo + std::string(static_cast<std::size_t>(2 * nivel), ' ') + r.Reg + " " + lido;
+            if (!r.Intercala.empty() && lido != "-")
+                linha += fmt::format(" (intercalado por {})", fmt::join(r.Intercala, ", "));
+            linhas.push_back(std::move(linha));
         };
     };
     PercorreBlocos(perfil, registro(""));

@@ -151,15 +151,118 @@ void TExecutorPlano::EscreveLinha(const TRegistroPlano& registro, Query& q) {
 }
 
 void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q, const TPorLinha& porLinha) {
+    for (; !q.eof(); q.next())
+        EscreveRegistro(registro, q, porLinha);
+    EncerraIntercalados(registro);
+}
+
+void TExecutorPlano::EscreveRegistro(const TRegistroPlano& registro, Query& q, const TPorLinha& porLinha) {
+    escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
+    if (porLinha) porLinha(q);
+    for (const auto& filho : registro.Filhos)
+        EscreveFilho(filho, q);
+}
+
+void TExecutorPlano::EscreveFilho(const TRegistroPlano& filho, Query& pai) {
+    if (Omitido(filho.Reg)) return;
+    const bool escreve = !filho.QuandoPai || filho.QuandoPai(pai);
+    if (!filho.Intercala.empty()) {
+        EscreveIntercalado(filho, pai, escreve);
+        return;
+    }
+    if (!escreve) return;
+    Query& qf = Abre(filho, &pai);
+    EscreveLinhas(filho, qf);
+}
+
+namespace {
+
+std::vector<platform::Variant> ValoresIntercalacao(const TRegistroPlano& filho, Query& q) {
+    std::vector<platform::Variant> valores;
+    valores.reserve(filho.Intercala.size());
+    for (const auto& coluna : filho.Intercala)
+        valores.push_back(q.fieldByName(coluna).value());
+    return valores;
+}
+
+int Compara(const TRegistroPlano& filho, const std::vector<platform::Variant>& a,
+            const std::vector<platform::Variant>& b) {
+    for (std::size_t i = 0; i < filho.Intercala.size(); ++i)
+        if (int r = ComparaIntercalacao(a[i], b[i], filho.Intercala[i]); r != 0) return r;
+    return 0;
+}
+
+std::string Ordem(const TRegistroPlano& filho) {
+    std::string ordem;
+    for (const auto& coluna : filho.Intercala)
+        ordem += (ordem.empty() ? "" : ", ") + coluna;
+    return ordem;
+}
+
+} // namespace
+
+// The lines of a merged child under the parent's current row: the child's cursor (opened for
+// the parent's first row) advances past the lines of parents sorting before this one, writes
+// (when the child's guard lets it) the lines whose merge columns equal the row's and stops at
+// the first line of a later parent.
+void TExecutorPlano::EscreveIntercalado(const TRegistroPlano& filho, Query& pai, bool escreve) {
+    TIntercalado& estado = intercalados_[&filho];
+    const std::vector<platform::Variant> chave = ValoresIntercalacao(filho, pai);
+    if (!estado.UltimoPai.empty() && Compara(filho, estado.UltimoPai, chave) > 0)
+        throw platform::Error("As linhas de " + pai.name() + " não vêm na ordem de " + Ordem(filho) +
+                              " que " + filho.Reg + " intercala");
+    estado.UltimoPai = chave;
+    if (!estado.Consulta) estado.Consulta = &Abre(filho);
+    Query& q = *estado.Consulta;
     for (; !q.eof(); q.next()) {
-        escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
-        if (porLinha) porLinha(q);
-        for (const auto& filho : registro.Filhos) {
-            if (Omitido(filho.Reg) || (filho.QuandoPai && !filho.QuandoPai(q))) continue;
-            Query& qf = Abre(filho, &q);
-            EscreveLinhas(filho, qf);
+        std::vector<platform::Variant> linha = ValoresIntercalacao(filho, q);
+        if (!estado.UltimoFilho.empty() && Compara(filho, estado.UltimoFilho, linha) > 0)
+            throw platform::Error("As linhas de " + q.name() + " não vêm na ordem de " + Ordem(filho) +
+                                  " do registro pai");
+        const int ordem = Compara(filho, linha, chave);
+        estado.UltimoFilho = std::move(linha);
+        if (ordem > 0) break;
+        if (ordem == 0 && escreve) EscreveRegistro(filho, q, {});
+    }
+}
+
+void TExecutorPlano::EncerraIntercalados(const TRegistroPlano& registro) {
+    for (const auto& filho : registro.Filhos) {
+        if (filho.Intercala.empty()) continue;
+        EncerraIntercalados(filho);
+        if (auto it = intercalados_.find(&filho); it != intercalados_.end()) {
+            if (it->second.Consulta) it->second.Consulta->close();
+            intercalados_.erase(it);
         }
     }
+}
+
+int ComparaIntercalacao(const platform::Variant& a, const platform::Variant& b, std::string_view coluna) {
+    using platform::VarType;
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? 1 : -1);
+    const auto inteiro = [](const platform::Variant& v) {
+        switch (v.type()) {
+        case VarType::Smallint:
+        case VarType::Integer:
+        case VarType::Byte:
+        case VarType::Int64:
+        case VarType::Boolean:
+            return true;
+        default:
+            return false;
+        }
+    };
+    const auto sinal = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (inteiro(a) && inteiro(b)) return sinal(a.asInt64(), b.asInt64());
+    if (a.isNumeric() && b.isNumeric()) return sinal(a.asFloat(), b.asFloat());
+    if (a.isDate() && b.isDate()) return sinal(a.asDateTime(), b.asDateTime());
+    if (a.isString() && b.isString()) {
+        const int r = a.asString().compare(b.asString());
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    throw platform::Error("A coluna " + std::string(coluna) + " da intercalação tem valores " +
+                          platform::Variant::typeName(a.type()) + " e " +
+                          platform::Variant::typeName(b.type()) + ", que não se ordenam um com o outro");
 }
 
 void TExecutorPlano::GravaContagens(const TRegistroPlano& registro) {
@@ -171,6 +274,7 @@ void TExecutorPlano::GravaContagens(const TRegistroPlano& registro) {
 
 void TExecutorPlano::EmiteAberto(const TRegistroPlano& registro, Query& q, const TPorLinha& porLinha) {
     if (Omitido(registro.Reg)) return;
+    EncerraIntercalados(registro);
     EscreveLinhas(registro, q, porLinha);
     GravaContagens(registro);
 }

@@ -30,6 +30,14 @@ struct TRegistroPlano {
     bool Variavel = false; // the statement ends its fields with "#FIM#"
     // Parameters of the statement taken from the parent's current row: {parameter, parent field}.
     std::vector<std::pair<std::string, std::string>> ParametrosPai{};
+    // A child read once in step with its parent's cursor (a merge) rather than re-opened per
+    // parent row: the columns the parent's statement is sorted by (its ORDER BY, ascending, nulls
+    // last, as the database sorts them), which the child's statement yields too and is sorted by
+    // first. The child's statement takes no value of the parent's row (no ParametrosPai): it
+    // yields the lines of every parent of the run, and under each parent row the walker writes
+    // those whose columns equal the row's; a line sorting before the parent's row belongs to no
+    // parent the file writes and is passed over. A cursor out of that order stops the run.
+    std::vector<std::string> Intercala{};
     std::vector<TRegistroPlano> Filhos{};
     // A child's guard over its parent's current row: when it answers false the child's statement
     // is not opened for that row (its count is stored all the same).
@@ -109,7 +117,18 @@ public:
     platform::db::Params& Parametros() { return parametros_; }
 
 private:
+    // A merged child's cursor, opened at its parent's first row and kept to the parent's last,
+    // with the last values of the merge columns read from each side.
+    struct TIntercalado {
+        platform::db::Query* Consulta = nullptr;
+        std::vector<platform::Variant> UltimoPai, UltimoFilho;
+    };
+
     platform::db::Query& Consulta(const std::string& arquivo, bool leitura = true);
+    void EscreveRegistro(const TRegistroPlano& registro, platform::db::Query& q, const TPorLinha& porLinha);
+    void EscreveFilho(const TRegistroPlano& filho, platform::db::Query& pai);
+    void EscreveIntercalado(const TRegistroPlano& filho, platform::db::Query& pai, bool escreve);
+    void EncerraIntercalados(const TRegistroPlano& registro);
     void Liga(platform::db::Query& q, const TRegistroPlano* registro, platform::db::Query* pai,
               const platform::db::Params* valores = nullptr);
     void EscreveLinhas(const TRegistroPlano& registro, platform::db::Query& q,
@@ -121,6 +140,12 @@ private:
     platform::db::Params& parametros_;
     std::set<std::string, std::less<>> omitidos_;
     std::map<std::string, std::unique_ptr<platform::db::Query>> consultas_;
+    std::map<const TRegistroPlano*, TIntercalado> intercalados_;
 };
+
+// The order of two values of a merge column as the database sorts them ascending: numbers by
+// value, dates by instant, texts byte by byte, a null after every value. Values of two kinds
+// cannot be ordered: platform::Error naming the column.
+int ComparaIntercalacao(const platform::Variant& a, const platform::Variant& b, std::string_view coluna);
 
 } // namespace efd

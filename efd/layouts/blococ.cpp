@@ -9,43 +9,47 @@ namespace efd {
 
 namespace {
 
+// The document's records read once for the month: each statement yields the lines of every
+// document in the order of C100, and the walker writes them in step with C100's cursor.
+const std::vector<std::string>& NaOrdemDoC100() {
+    static const std::vector<std::string> ordem = {"TIPO_DOCUMENTO", "DATA_EMISSAO", "ID_NOTA_FISCAL"};
+    return ordem;
+}
+
 const TRegistroPlano& PlanoC100() {
     using Ligacoes = std::vector<std::pair<std::string, std::string>>;
-    static const Ligacoes doDocumento = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
     static const Ligacoes doModelo = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}};
+    static const std::vector<std::string> naOrdemDoC190 = {"TIPO_DOCUMENTO", "DATA_EMISSAO", "ID_NOTA_FISCAL",
+                                                           "CST_ICMS",       "CFOP",         "ALIQ_CHAVE"};
     static const TRegistroPlano plano{
         .Reg = "C100",
         .Filhos =
             {
-                {.Reg = "C101", .ParametrosPai = doDocumento},
+                {.Reg = "C101", .Intercala = NaOrdemDoC100()},
                 {.Reg = "C110",
-                 .ParametrosPai = doDocumento,
-                 .Filhos = {{.Reg = "C113", .ParametrosPai = doDocumento},
-                            {.Reg = "C114", .ParametrosPai = doDocumento},
-                            {.Reg = "C115", .ParametrosPai = doDocumento},
-                            {.Reg = "C116", .ParametrosPai = doDocumento}}},
+                 .Intercala = NaOrdemDoC100(),
+                 .Filhos = {{.Reg = "C113", .Intercala = NaOrdemDoC100()},
+                            {.Reg = "C114", .Intercala = NaOrdemDoC100()},
+                            {.Reg = "C115", .Intercala = NaOrdemDoC100()},
+                            {.Reg = "C116", .Intercala = NaOrdemDoC100()}}},
                 {.Reg = "C120", .ParametrosPai = doModelo, .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
-                {.Reg = "C130", .ParametrosPai = doDocumento, .QuandoPai = CampoPaiEm("IND_OPER", {"1"})},
+                {.Reg = "C130", .Intercala = NaOrdemDoC100(), .QuandoPai = CampoPaiEm("IND_OPER", {"1"})},
                 {.Reg = "C140",
                  .ParametrosPai = doModelo,
                  .Filhos = {{.Reg = "C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}},
                  .QuandoPai = CampoPaiEm("COD_MOD", {"01"})},
                 {.Reg = "C160", .ParametrosPai = doModelo, .QuandoPai = CampoPaiEm("COD_MOD", {"01", "04"})},
                 {.Reg = "C170",
-                 .ParametrosPai = doModelo,
+                 .Intercala = NaOrdemDoC100(),
                  .Filhos = {{.Reg = "C172",
                              .ParametrosPai = {{"id_item_nota", "ID_ITEM_NOTA"}},
                              .QuandoPai = CampoPaiEm("MODELO_DOC", {"01"})}},
                  .QuandoPai = CampoPaiEm("COD_MOD", {"01", "1B", "04", "55"})},
                 {.Reg = "C190",
-                 .ParametrosPai = doDocumento,
-                 .Filhos = {{.Reg = "C191",
-                             .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
-                                               {"cst_icms", "CST_ICMS"},
-                                               {"cfop", "CFOP"},
-                                               {"aliq_icms", "ALIQ_CHAVE"}}}}},
+                 .Intercala = NaOrdemDoC100(),
+                 .Filhos = {{.Reg = "C191", .Intercala = naOrdemDoC190}}},
                 {.Reg = "C195",
-                 .ParametrosPai = doDocumento,
+                 .Intercala = NaOrdemDoC100(),
                  .Filhos = {{.Reg = "C197",
                              .ParametrosPai = {{"id_nota_fiscal", "ID_NOTA_FISCAL"},
                                                {"id_observacao_livro", "ID_OBSERVACAO_LIVRO"},

@@ -8,7 +8,8 @@
    admits those situations (:admite_cod_sit_04_05, the layout profile's rule by period).
    IND_FRT is the NF-e's own freight code, as the published table reads it from 2012 (Guia Prático
    2.0.19, C100 field 17; 9 for an NFC-e). The columns after VL_COFINS_ST are read by the run, not
-   written. */
+   written; the last three are the order of the lines (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL),
+   which the document's records read for the whole month follow in step. */
 SELECT 'C100' REG,
        TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(D.EMITENTE) IND_EMIT,
@@ -49,7 +50,9 @@ SELECT 'C100' REG,
        NVL(D.UF, ' ') UF_PARTICIPANTE,
        D.ANULADO,
        D.EMITENTE,
-       D.GERAREGISTROITEM
+       D.GERAREGISTROITEM,
+       D.TIPO_DOCUMENTO,
+       D.DATA_EMISSAO
   FROM (SELECT X.*,
                CASE WHEN X.COD_SIT IN ('02', '03', '04', '05') THEN 1 ELSE 0 END ANULADO,
                CASE WHEN X.TIPO_DOCUMENTO = 1 THEN X.TOTAL_ITENS

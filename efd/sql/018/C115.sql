@@ -1,7 +1,10 @@
 /* Q_RegistroC115: the place of collection and delivery of an outgoing C100 document of model 01,
-   1B or 04 (:id_nota_fiscal) whose sales order has a delivery place: carriage by road, collected
+   1B or 04 whose sales order has a delivery place: carriage by road, collected
    at the company's establishment (its CNPJ or CPF, registration and IBGE city, digits only) and
-   delivered to the delivery place's entity at the delivery place's city. */
+   delivered to the delivery place's entity at the delivery place's city. The lines of every document of the companies (:chave_empresas)
+   issued or entered in the period come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
+   ID_NOTA_FISCAL), which the run follows in step under C110; those of a document without a C110
+   line are passed over. */
 SELECT DISTINCT 'C115' REG,
        '0' IND_CARGA,
        CASE WHEN E.TIPO_PESSOA = 'J' THEN NVL(SUBSTR(OBRIX.SO_NUMERO(E.CNPJ_EMPRESA), 1, 14), ' ') ELSE ' ' END CNPJ_COL,
@@ -11,7 +14,10 @@ SELECT DISTINCT 'C115' REG,
        CASE WHEN EN.TIPO = 'J' THEN NVL(SUBSTR(OBRIX.SO_NUMERO(EN.CPF_CNPJ), 1, 14), ' ') ELSE ' ' END CNPJ_ENTG,
        CASE WHEN EN.TIPO <> 'E' THEN NVL(SUBSTR(OBRIX.SO_NUMERO(EN.INSCRICAO_ESTADUAL), 1, 14), ' ') ELSE ' ' END IE_ENTG,
        CASE WHEN EN.TIPO = 'F' THEN NVL(SUBSTR(OBRIX.SO_NUMERO(EN.CPF_CNPJ), 1, 11), ' ') ELSE ' ' END CPF_ENTG,
-       NVL(CL.CODIGO_MUNICIPIO_IBGE, ' ') COD_MUN_ENTG
+       NVL(CL.CODIGO_MUNICIPIO_IBGE, ' ') COD_MUN_ENTG,
+       N.TIPO_DOCUMENTO,
+       N.DATA_EMISSAO,
+       N.ID_NOTA_FISCAL
   FROM OBRIX_NFE.NOTA_FISCAL N
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO
@@ -22,6 +28,10 @@ SELECT DISTINCT 'C115' REG,
   LEFT JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = L.ID_ENTIDADE
   LEFT JOIN OBRIX_FIN.CEP CPL ON CPL.CEP = L.CEP
   LEFT JOIN OBRIX_FIN.CIDADE CL ON CL.ID_CIDADE = CPL.ID_CIDADE
- WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+ WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+        OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
    AND N.TIPO_DOCUMENTO = 1
    AND TRIM(N.MODELO) IN ('01', '1B', '04')
+ ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, CNPJ_COL, IE_COL, CPF_COL, COD_MUN_COL, CNPJ_ENTG,
+          IE_ENTG, CPF_ENTG, COD_MUN_ENTG

@@ -1,16 +1,26 @@
-/* Q_RegistroC116: the electronic tax receipt (CF-e SAT) that an outgoing C100 document
-   (:id_nota_fiscal) issued at a SAT terminal refers to: the terminal's model and equipment serial,
-   the receipt's key, number and date. */
+/* Q_RegistroC116: the electronic tax receipt (CF-e SAT) that an outgoing C100 document issued at
+   a SAT terminal refers to: the terminal's model and equipment serial, the receipt's key, number
+   and date. The lines of every document of the companies (:chave_empresas)
+   issued or entered in the period come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
+   ID_NOTA_FISCAL), which the run follows in step under C110; those of a document without a C110
+   line are passed over. */
 SELECT DISTINCT 'C116' REG,
        TRIM(M.CODIGO) COD_MOD,
        SUBSTR(T.SAT_NUMERO_SERIE_EQUIPAMENTO, 1, 9) NR_SAT,
        NVL(R.CHAVE_ACESSO, ' ') CHV_CFE,
        SUBSTR(R.DOCUMENTO, 1, 6) NUM_CFE,
-       TO_CHAR(R.DATA_EMISSAO, 'DDMMYYYY') DT_DOC
-  FROM OBRIX_MAT.NOTA_SAIDA S
+       TO_CHAR(R.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
+       N.TIPO_DOCUMENTO,
+       N.DATA_EMISSAO,
+       N.ID_NOTA_FISCAL
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_FIN.PDV T ON T.SEQUENCIAL_PDV = S.SEQUENCIAL_PDV
   JOIN OBRIX_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = T.ID_MODELO_DOCUMENTO_EFD
   JOIN OBRIX_NFE.NOTA_FISCAL R ON R.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL_REFERENCIA
- WHERE S.ID_NOTA_FISCAL = :id_nota_fiscal
+ WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+        OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
    AND S.ORIGEM = 'M'
    AND TRIM(M.CODIGO) = '59'
+ ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, COD_MOD, NR_SAT, CHV_CFE, NUM_CFE, DT_DOC

@@ -1,6 +1,9 @@
-/* Q_RegistroC190: the analytic lines of one C100 document (:id_nota_fiscal) per CST, CFOP and
-   ICMS rate, from its items (not for a cancelled, denied or unused document). ALIQ_CHAVE (not
-   written) is the line's rate for its C191 line. */
+/* Q_RegistroC190: the analytic lines of each C100 document per CST, CFOP and ICMS rate, from its
+   items (not for a cancelled, denied or unused document): the lines of every document of the companies (:chave_empresas) issued or entered in the
+   period, in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL), which the run follows
+   in step; those of a document C100 does not write are passed over. ALIQ_CHAVE (not
+   written) is the line's rate, which with CST_ICMS and CFOP orders the lines of a document and
+   finds the line's C191. */
 SELECT 'C190' REG,
        X.CST_ICMS,
        X.CFOP,
@@ -14,8 +17,10 @@ SELECT 'C190' REG,
        REPLACE(TO_CHAR(TRUNC(NVL(X.IPI, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_IPI,
        ' ' COD_OBS,
        X.ALIQ ALIQ_CHAVE,
-       X.ID_NOTA_FISCAL
-  FROM (SELECT N.ID_NOTA_FISCAL, LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST_ICMS,
+       X.ID_NOTA_FISCAL,
+       X.TIPO_DOCUMENTO,
+       X.DATA_EMISSAO
+  FROM (SELECT N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST_ICMS,
                LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,
                TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2) ALIQ,
                SUM(NVL(I.VALOR_CONTABIL, 0)) OPR,
@@ -29,7 +34,9 @@ SELECT 'C190' REG,
                SUM(DECODE(NVL(I.ALIQUOTA_IPI, 0), 0, 0, NVL(I.VLR_IPI_ITEM, 0))) IPI
           FROM OBRIX_NFE.NOTA_FISCAL N
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-         WHERE N.ID_NOTA_FISCAL = :id_nota_fiscal
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
            AND N.COD_SIT NOT IN ('02', '03', '04', '05')
-         GROUP BY N.ID_NOTA_FISCAL, LPAD(NVL(I.CST_ICMS, '0'), 3, '0'), LPAD(TO_CHAR(I.CFOP), 4, '0'), TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
- ORDER BY X.CST_ICMS, X.CFOP, X.ALIQ
+         GROUP BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, LPAD(NVL(I.CST_ICMS, '0'), 3, '0'), LPAD(TO_CHAR(I.CFOP), 4, '0'), TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2)) X
+ ORDER BY X.TIPO_DOCUMENTO, X.DATA_EMISSAO, X.ID_NOTA_FISCAL, X.CST_ICMS, X.CFOP, X.ALIQ

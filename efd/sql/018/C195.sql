@@ -1,18 +1,21 @@
-/* Q_RegistroC195: the book observations of one C100 document, coded as 0460 lists them (the
+/* Q_RegistroC195: the book observations of each C100 document, coded as 0460 lists them (the
    observation id's last six digits); none for a cancelled, denied or unused document or an NFC-e.
    An observation with a CAT 66 adjustment ("PC") is given once, as the adjustment's, carrying its
    id in ID_OBSERVACAO_FISCAL_AJUSTE when the adjustment belongs to an assessment. GERA_C197 (not
    written) is 1 for the document's first observation without a CAT 66 adjustment, which carries
    the document's own adjustments, and for each observation of a CAT 66 adjustment, which carries
-   that adjustment. */
+   that adjustment.
+   The lines of the month come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL),
+   which the run follows in step; those of a document C100 does not write are passed over. */
 SELECT 'C195' REG, X.COD_OBS, X.TXT_COMPL, X.ID_NOTA_FISCAL, X.ID_OBSERVACAO_LIVRO, X.DESC_COMPLEMENTAR,
+       X.TIPO_DOCUMENTO, X.DATA_EMISSAO,
        X.ID_OBSERVACAO_FISCAL_AJUSTE,
        CASE WHEN X.CAT66 = 1 THEN 1
-            WHEN ROW_NUMBER() OVER (PARTITION BY X.CAT66 ORDER BY X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO) = 1
+            WHEN ROW_NUMBER() OVER (PARTITION BY X.ID_NOTA_FISCAL, X.CAT66 ORDER BY X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO) = 1
             THEN 1 ELSE 0 END GERA_C197
   FROM (SELECT LPAD(TO_CHAR(MOD(O.ID_OBSERVACAO_LIVRO, 1000000)), 6, '0') COD_OBS,
                SUBSTR(TRIM(REPLACE(REPLACE(O.DESCRICAO, CHR(13), ' '), CHR(10), ' ')), 1, 247) TXT_COMPL,
-               O.ID_NOTA_FISCAL, O.ID_OBSERVACAO_LIVRO,
+               O.ID_NOTA_FISCAL, O.ID_OBSERVACAO_LIVRO, N.TIPO_DOCUMENTO, N.DATA_EMISSAO,
                CASE WHEN TRIM(O.DESCRICAO) = 'Recolhimento da contribuição destinada ao FUNDERSUL' THEN 'MS70000002'
                     WHEN O.DESCRICAO LIKE '%Dif. Aliquota no vr de%' THEN 'MS70000001'
                     ELSE 'OUTROS' END DESC_COMPLEMENTAR,
@@ -24,7 +27,10 @@ SELECT 'C195' REG, X.COD_OBS, X.TXT_COMPL, X.ID_NOTA_FISCAL, X.ID_OBSERVACAO_LIV
                                   WHERE A.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL AND A.ID_OBSERVACAO_LIVRO = O.ID_OBSERVACAO_LIVRO
                                     AND A.TIPO_AJUSTE = 'PC') THEN 1 ELSE 0 END CAT66
           FROM OBRIX_FIS.OBSERVACAO_LIVRO O
-         WHERE O.ID_NOTA_FISCAL = :id_nota_fiscal
+          JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
            AND TRIM(O.DESCRICAO) IS NOT NULL
            AND EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D WHERE D.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL)) X
- ORDER BY X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO
+ ORDER BY X.TIPO_DOCUMENTO, X.DATA_EMISSAO, X.ID_NOTA_FISCAL, X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO
