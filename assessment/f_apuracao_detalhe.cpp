@@ -260,6 +260,12 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela(bool resumoLido) {
     const Variant df =
         dtpDataFinal->date() ? Variant(*dtpDataFinal->date()) : r.fieldByName("DATA_FINAL").value();
     for (Query* q : {&Q_CFOP_SAIDA, &Q_UF_SAIDA, &Q_CFOP_ENTRADA, &Q_UF_ENTRADA}) {
+        // The closing changes no document: totals open on the same company and days stay.
+        if (resumoLido && q->active() && !q->paramByName("CODIGO_EMPRESA").isNull() &&
+            q->paramByName("CODIGO_EMPRESA").asInteger() == empresa.asInt64() &&
+            q->paramByName("DATA_INICIAL").asDateTime() == di.asDateTime() &&
+            q->paramByName("DATA_FINAL").asDateTime() == df.asDateTime())
+            continue;
         q->close();
         q->paramByName("CODIGO_EMPRESA").setAsInteger(empresa.asInt64());
         q->paramByName("DATA_INICIAL").setAsDateTime(di.asDateTime());

@@ -197,7 +197,7 @@ public:
     void LigaConsultas();
 
     // `resumoLido`: the own-operations summary was just read for the row's period (the closing),
-    // so it is not read again.
+    // so it is not read again, nor the document totals already open on the row's company and days.
     void CarregaTela(bool resumoLido = false);
     void AtivaDesativaCampos(std::string Tipo, bool ativa);
     void dtpDataInicialEnter();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "erpdb/fixture.h"
 #include "erpdb/schema.h"
@@ -183,6 +184,15 @@ bool nomeSimples(const std::string& nome) {
 
 } // namespace
 
+void faixaDasNotasDoPeriodo(Connection& conn, std::int64_t apuracao, Params& p) {
+    Params pa;
+    pa.set("id", apuracao);
+    auto cur = conn.openCursor(erpdbSql().text("demo/notas_do_periodo"), pa);
+    const bool tem = cur.next();
+    p.set("nota_de", tem ? cur.value(0) : Variant());
+    p.set("nota_ate", tem ? cur.value(1) : Variant());
+}
+
 void insereTabela(Connection& conn, const std::string& tabela, const std::vector<std::string>& colunas,
                   const std::vector<std::vector<Variant>>& linhas) {
     // The statement comes from the demo's own table and column names, never from input.
@@ -212,7 +222,87 @@ void insereTabela(Connection& conn, const std::string& tabela, const std::vector
 
 } // namespace demo
 
+namespace {
+
+// The session's settings while the demo is made, its own back after; what is stored is the same.
+// The generation runs the same few INSERTs for every document and item: the session keeps their
+// compiled statements (statement reuse). It writes every document of the month in one transaction
+// and reads back what it wrote: with the engine's default cache of 2 MB a file, a large month
+// spills its changed pages to the journal and reads the same pages from the file again and again,
+// so each schema file has a larger page cache. In a folder whose status file marks the database
+// as incomplete until it is committed (`journalEmMemoria`), the files keep their rollback journal
+// in memory: each INSERT's statement journal (its triggers make one) stays in memory instead of a
+// temporary file written page by page; a failure still rolls everything back, and a run killed on
+// the way leaves the folder marked incomplete, made again by the next run.
+class AjustesDaGeracao {
+public:
+    AjustesDaGeracao(Connection& conn, bool journalEmMemoria)
+        : conn_(conn), db_(conn.sqliteHandle()), reuso_(conn.statementReuse()) {
+        conn_.setStatementReuse(true);
+        for (const auto& schema : platform::db::schemaNames()) {
+            Arquivo a{schema == "OBRIX" ? "main" : schema, 0, {}};
+            bool lido = le("PRAGMA " + a.nome + ".cache_size",
+                           [&](sqlite3_stmt* st) { a.cache = sqlite3_column_int64(st, 0); });
+            if (journalEmMemoria)
+                lido = lido && le("PRAGMA " + a.nome + ".journal_mode", [&](sqlite3_stmt* st) {
+                           const auto* t = sqlite3_column_text(st, 0);
+                           a.journal = t ? reinterpret_cast<const char*>(t) : "";
+                       });
+            if (lido) arquivos_.push_back(std::move(a));
+        }
+        for (const auto& a : arquivos_) {
+            define("PRAGMA " + a.nome + ".cache_size = " + std::to_string(kPaginasKiB));
+            if (!a.journal.empty()) define("PRAGMA " + a.nome + ".journal_mode = MEMORY");
+        }
+    }
+    ~AjustesDaGeracao() {
+        for (const auto& a : arquivos_) {
+            define("PRAGMA " + a.nome + ".cache_size = " + std::to_string(a.cache));
+            if (!a.journal.empty()) define("PRAGMA " + a.nome + ".journal_mode = " + a.journal);
+        }
+        conn_.setStatementReuse(reuso_);
+    }
+    AjustesDaGeracao(const AjustesDaGeracao&) = delete;
+    AjustesDaGeracao& operator=(const AjustesDaGeracao&) = delete;
+
+private:
+    // The cache's limit of each file, in KiB (a negative size): memory only as the pages are read.
+    static constexpr std::int64_t kPaginasKiB = -131072;
+    struct Arquivo {
+        std::string nome; // the schema's name in the engine ("main" for OBRIX)
+        std::int64_t cache;
+        std::string journal; // its journal mode, when it is changed
+    };
+    // The statements are composed of the fixed schema names and engine words, never of input.
+    bool le(const std::string& pragma, const std::function<void(sqlite3_stmt*)>& linha) {
+        sqlite3_stmt* st = nullptr;
+        const bool ok = sqlite3_prepare_v2(db_, pragma.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                        sqlite3_step(st) == SQLITE_ROW;
+        if (ok) linha(st);
+        sqlite3_finalize(st);
+        return ok;
+    }
+    void define(const std::string& pragma) noexcept {
+        sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+    Connection& conn_;
+    sqlite3* db_;
+    const bool reuso_;
+    std::vector<Arquivo> arquivos_;
+};
+
+// Fills the database as generateDemo does; `journalEmMemoria` for a database of a demo folder.
+DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemoria);
+
+} // namespace
+
 DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
+    return geraDemo(conn, o, false);
+}
+
+namespace {
+
+DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemoria) {
     const auto started = std::chrono::steady_clock::now();
     if (o.documents < 0 || o.documents > 10000000)
         throw platform::Error("Número de documentos fora do intervalo.");
@@ -223,6 +313,7 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
             "A base de dados já contém empresas; os dados de demonstração exigem uma base vazia.");
 
     DemoSummary sum;
+    const AjustesDaGeracao ajustes(conn, journalEmMemoria);
     conn.startTransaction();
     try {
         demo::DemoBase b(conn, o);
@@ -269,6 +360,8 @@ DemoSummary generateDemo(Connection& conn, const DemoOptions& o) {
     sum.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return sum;
 }
+
+} // namespace
 
 // --- The demo database's folder -------------------------------------------------------------
 
@@ -380,7 +473,7 @@ DemoSummary createDemoDatabase(const std::string& directory, const DemoOptions& 
         DemoSummary summary;
         {
             auto connection = openDatabase(directory);
-            summary = generateDemo(*connection, options);
+            summary = geraDemo(*connection, options, true);
         }
         writeStatus(directory, "complete");
         return summary;

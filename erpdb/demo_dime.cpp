@@ -110,7 +110,9 @@ void fechaApuracao(Connection& conn, std::int64_t apuracao) {
     p.set("id", apuracao);
     conn.execute(erpdbSql().text("demo/apuracao_fecha_valores"), p);
     // Other debits and credits: the adjustment lines whose history is no reversal.
-    conn.execute(erpdbSql().text("demo/apuracao_fecha_totais"), p);
+    Params pt = p;
+    demo::faixaDasNotasDoPeriodo(conn, apuracao, pt);
+    conn.execute(erpdbSql().text("demo/apuracao_fecha_totais"), pt);
     conn.execute(erpdbSql().text("demo/apuracao_fecha_saldos"), p);
 }
 

@@ -74,6 +74,11 @@ double internalRate(const std::string& uf);
 double fcpRate(const std::string& uf);
 double interstateRate(const std::string& from, const std::string& to, int origem);
 
+// The range of document keys that holds every document of the assessment's period (issued or
+// entered in it): sets "nota_de" and "nota_ate" (null when the period has none), which the closings
+// bind to read the document adjustments of that range alone.
+void faixaDasNotasDoPeriodo(platform::db::Connection& conn, std::int64_t apuracao, platform::db::Params& p);
+
 // Inserts the rows of one reference table: the column names, then each row's values in that
 // order. Every reference table of the demo goes through it.
 void insereTabela(platform::db::Connection& conn, const std::string& tabela,

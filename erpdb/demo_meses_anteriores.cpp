@@ -134,6 +134,7 @@ void calculaEFecha(platform::db::Connection& conn, int empresa, const std::strin
 
     Params pf = p;
     pf.set("consolidar", consolida ? 1 : 0);
+    faixaDasNotasDoPeriodo(conn, id, pf);
     conn.execute(sql("fecha_icms"), pf);
     conn.execute(sql("fecha_ipi"), pf);
     // What is left to pay per state, due on the 9th of the next month.

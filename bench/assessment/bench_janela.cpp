@@ -15,6 +15,11 @@
 // make; without it they go to a temporary folder removed at the end. They are made in a child
 // process. One size alone: --benchmark_filter='/10000/' (or '/100000/'); medians of a few runs:
 // --benchmark_repetitions=3.
+//
+// Where the time goes: BENCH_ASSESSMENT_TRACE=1 records the statements of one more run of
+// "Apurar" and of "Fechar" (platform/db/trace.h), replays them on a session of their own and
+// prints on stderr, per statement text, how often it ran and its seconds, the costliest first
+// (the replay of "Fechar" closes the month again; it is reopened afterwards).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +36,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
 #include "erpdb/demo.h"
 #include "erpdb/packages.h"
@@ -40,6 +48,7 @@
 #include "platform/db/database.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
+#include "platform/db/trace.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
@@ -229,10 +238,12 @@ void BM_IcmsStDoMes(benchmark::State& state) {
 
 // Opens the month in the detail window on a session of its own and runs `corpo` there; the
 // seconds `corpo` returns are the iteration's.
-double NaJanela(Banco& b, const std::function<double(TF_ApuracaoIcmsIPIDetalhe&)>& corpo) {
+double NaJanela(Banco& b, const std::function<double(TF_ApuracaoIcmsIPIDetalhe&)>& corpo,
+                platform::db::StatementTrace* rastro = nullptr) {
     using namespace platform::ui;
     auto sessao = erpdb::openDatabase(b.dir.string());
     sessao->setUser("FISCAL");
+    sessao->setTrace(rastro);
     platform::db::Database dataBase("Data_Base");
     dataBase.attach(sessao.get());
     double segundos = 0;
@@ -253,6 +264,40 @@ double NaJanela(Banco& b, const std::function<double(TF_ApuracaoIcmsIPIDetalhe&)
     lista->free();
     application().processMessages();
     return segundos;
+}
+
+// The traced statements again on a session of their own, their seconds summed per text.
+void MostraRastro(const Banco& b, const platform::db::StatementTrace& rastro, const char* acao) {
+    auto sessao = erpdb::openDatabase(b.dir.string());
+    sessao->setUser("FISCAL");
+    std::vector<double> segundos;
+    platform::db::replay(*sessao, rastro, &segundos);
+    struct Soma {
+        int vezes = 0;
+        double s = 0;
+    };
+    std::map<std::string, Soma> porTexto;
+    double total = 0;
+    for (std::size_t i = 0; i < segundos.size(); ++i) {
+        const auto& st = rastro.statements()[i];
+        auto& soma = porTexto[st.sql ? *st.sql : std::string("(transaction)")];
+        ++soma.vezes;
+        soma.s += segundos[i];
+        total += segundos[i];
+    }
+    std::vector<std::pair<std::string, Soma>> lista(porTexto.begin(), porTexto.end());
+    std::sort(lista.begin(), lista.end(), [](auto& x, auto& y) { return x.second.s > y.second.s; });
+    std::fprintf(stderr, "%s: %zu statements, %.3f s replayed\n", acao, segundos.size(), total);
+    for (auto& [texto, soma] : lista) {
+        std::string linha = texto.substr(0, 160);
+        std::replace(linha.begin(), linha.end(), '\n', ' ');
+        std::fprintf(stderr, "  %8.3f s %5d x  %s\n", soma.s, soma.vezes, linha.c_str());
+    }
+}
+
+bool Rastrear() {
+    const char* v = std::getenv("BENCH_ASSESSMENT_TRACE");
+    return v && *v && std::string(v) != "0";
 }
 
 double Cronometra(const std::function<void()>& acao) {
@@ -277,6 +322,19 @@ void BM_ApurarNaJanela(benchmark::State& state) {
         total += s;
     }
     Razao(state, b, total, "apurar_over_calculo");
+    if (Rastrear()) {
+        platform::db::StatementTrace rastro;
+        NaJanela(
+            b,
+            [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+                rastro.clear();
+                d.btnApurar->click();
+                d.MainTable->connection().setTrace(nullptr);
+                return 0.0;
+            },
+            &rastro);
+        MostraRastro(b, rastro, "Apurar");
+    }
 }
 
 void BM_FecharNaJanela(benchmark::State& state) {
@@ -293,6 +351,24 @@ void BM_FecharNaJanela(benchmark::State& state) {
         total += s;
     }
     Razao(state, b, total, "fechar_over_calculo");
+    if (Rastrear()) {
+        platform::db::StatementTrace rastro;
+        NaJanela(
+            b,
+            [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+                d.btnApurar->click();
+                rastro.clear();
+                d.btnReabrir->click();
+                d.MainTable->connection().setTrace(nullptr);
+                if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click();
+                return 0.0;
+            },
+            &rastro);
+        MostraRastro(b, rastro, "Fechar");
+        // The replay closed the month again: it is reopened, as every run finds it.
+        auto sessao = erpdb::openDatabase(b.dir.string());
+        assessment::GravaCarimboFechamento(*sessao, b.id, Variant(), Variant());
+    }
 }
 
 BENCHMARK(BM_AgregadoDoMes)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,14 @@ std::filesystem::path benchDir(const char* name) {
     return d;
 }
 
+// What a run of the demo made: its documents and items, and documents per second.
+void counters(benchmark::State& state, int documents, std::int64_t items) {
+    state.counters["documents"] = documents;
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["docs_per_s"] =
+        benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_DemoMonth(benchmark::State& state) {
     const int documents = static_cast<int>(state.range(0));
     std::int64_t items = 0;
@@ -35,12 +43,27 @@ void BM_DemoMonth(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
-    state.counters["documents"] = documents;
-    state.counters["items"] = static_cast<double>(items);
-    state.counters["docs_per_s"] =
-        benchmark::Counter(static_cast<double>(documents), benchmark::Counter::kIsIterationInvariantRate);
+    counters(state, documents, items);
 }
 BENCHMARK(BM_DemoMonth)->Arg(3500)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The demo database as erpdb-demo and the host's --demo make it: the folder's status file, the
+// schema and the month (the generation keeps its rollback journal in memory there).
+void BM_DemoFolder(benchmark::State& state) {
+    const int documents = static_cast<int>(state.range(0));
+    std::int64_t items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto dir = benchDir("folder") / "demo";
+        state.ResumeTiming();
+        items = erpdb::createDemoDatabase(dir.string(), {.documents = documents}).documentItems;
+        state.PauseTiming();
+        std::filesystem::remove_all(dir.parent_path());
+        state.ResumeTiming();
+    }
+    counters(state, documents, items);
+}
+BENCHMARK(BM_DemoFolder)->Arg(3500)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_ReadMonthThroughViews(benchmark::State& state) {
     auto dir = benchDir("views");

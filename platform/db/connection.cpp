@@ -97,11 +97,17 @@ Connection::~Connection() {
         q->connectionClosing(*this);
     impl_->openQueries.clear();
     impl_->preparedQueries.clear();
+    impl_->idleStatements.clear();
     if (impl_->db) {
         sqlite3_close_v2(impl_->db);
         impl_->db = nullptr;
     }
 }
+
+// A sort keeps at most 32 pages in memory before it writes a run to a temporary file (the engine's
+// least is 250): a statement read in step with another for a whole month sorts the month, and a run
+// holds several such statements open at once, so memory stays flat however large the month.
+[[maybe_unused]] static const int kPaginasDaOrdenacao = sqlite3_config(SQLITE_CONFIG_PMASZ, 32);
 
 static void openCommon(Connection& c, Connection::Impl& impl, const std::string& mainPath,
                        const std::vector<std::string>& attachPaths, int flags) {
@@ -130,6 +136,9 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
         sqlite3_create_function_v2(impl.db, "fts3_tokenizer", args, SQLITE_UTF8, nullptr, refusedFunction,
                                    nullptr, nullptr, nullptr);
     impl.execRaw("PRAGMA foreign_keys = ON");
+    // The first file's cache (OBRIX: the users and the catalog, a few pages) also bounds each
+    // sort's memory: 256 KB.
+    impl.execRaw("PRAGMA main.cache_size = -256");
     for (std::size_t i = 1; i < schemaNames().size(); ++i)
         impl.execRaw("ATTACH DATABASE " + quoteText(attachPaths[i - 1]) + " AS " + schemaNames()[i]);
     impl.nls = platform::defaultNls();
@@ -217,6 +226,14 @@ bool Connection::inTransaction() const {
     return impl_->db && !sqlite3_get_autocommit(impl_->db);
 }
 
+void Connection::setStatementReuse(bool on) {
+    impl_->reuseStatements = on;
+    if (!on) impl_->idleStatements.clear();
+}
+bool Connection::statementReuse() const {
+    return impl_->reuseStatements;
+}
+
 void Connection::setTrace(StatementTrace* trace) {
     impl_->trace = trace;
 }
@@ -272,14 +289,16 @@ std::int64_t Connection::execute(std::string_view sql, Params& params) {
             break;
         }
         auto tr = impl_->translation(sql);
-        detail::Statement st = impl_->prepare(*tr, original);
+        detail::Statement st = impl_->takeStatement(*tr, original);
         impl_->bind(st.get(), *tr, &params);
         while (impl_->step(st.get(), *tr, original) == SQLITE_ROW) {
         }
-        return (kind == StatementKind::Insert || kind == StatementKind::Update ||
-                kind == StatementKind::Delete)
-                   ? sqlite3_changes64(impl_->db)
-                   : 0;
+        const std::int64_t changed =
+            (kind == StatementKind::Insert || kind == StatementKind::Update || kind == StatementKind::Delete)
+                ? sqlite3_changes64(impl_->db)
+                : 0;
+        impl_->keepStatement(*tr, std::move(st));
+        return changed;
     } catch (DatabaseError& e) {
         e.setStatement(original);
         throw;
@@ -346,12 +365,15 @@ void Connection::Impl::execRaw(const std::string& sql) {
 void Connection::Impl::bumpSchema() {
     ++schemaVersion;
     translations.clear();
+    idleStatements.clear();
     tableInfo.clear();
 }
 
 void Connection::Impl::sync() {
     std::uint64_t rv = Registry::global().version();
     if (rv != registryVersion) {
+        // No statement compiled against the functions being replaced is kept.
+        idleStatements.clear();
         detail::registerPackageFunctions(db, self);
         registryVersion = rv;
         translations.clear();
@@ -450,6 +472,22 @@ detail::Statement Connection::Impl::prepare(const TranslatedStatement& tr, const
     }
     if (!st) throw DatabaseError(ora::MissingExpression, "missing expression", original);
     return st;
+}
+
+detail::Statement Connection::Impl::takeStatement(const TranslatedStatement& tr,
+                                                  const std::string& original) {
+    auto it = idleStatements.find(tr.sql);
+    if (it == idleStatements.end()) return prepare(tr, original);
+    detail::Statement st = std::move(it->second);
+    idleStatements.erase(it);
+    return st;
+}
+
+void Connection::Impl::keepStatement(const TranslatedStatement& tr, detail::Statement st) {
+    if (!st || !reuseStatements) return;
+    st.reset();
+    if (idleStatements.size() >= 256) idleStatements.clear();
+    idleStatements.try_emplace(tr.sql, std::move(st));
 }
 
 detail::Statement Connection::Impl::prepareRaw(const std::string& sql) {

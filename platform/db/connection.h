@@ -106,6 +106,13 @@ public:
     // sequences, tables). Used to invalidate cached translations.
     std::uint64_t schemaVersion() const;
 
+    // Statement reuse: while on, execute() keeps the compiled statement of each text it ran and
+    // runs the same text again without compiling it again (for a bulk writer, whose INSERT into a
+    // table with triggers costs more to compile than to run). What a statement does is the same
+    // either way. Off by default; turning it off finalizes the statements kept.
+    void setStatementReuse(bool on);
+    [[nodiscard]] bool statementReuse() const;
+
     // Records every statement the session's callers run into `trace` (platform/db/trace.h) until
     // set to nullptr. Off by default; the trace must outlive its use here.
     void setTrace(StatementTrace* trace);

@@ -209,6 +209,15 @@ struct Connection::Impl {
 
     // Translation with cache (statement text -> translated text).
     std::shared_ptr<const TranslatedStatement> translation(std::string_view sql);
+    // While statement reuse is on (Connection::setStatementReuse), the compiled statements
+    // Connection::execute ran, idle (reset, no values bound), by translated text: a text run
+    // again is not compiled again. Emptied with the translations, when reuse goes off and at close.
+    bool reuseStatements = false;
+    std::unordered_map<std::string, detail::Statement> idleStatements;
+    // The idle statement of the text, or a new one.
+    [[nodiscard]] detail::Statement takeStatement(const TranslatedStatement& tr, const std::string& original);
+    // Keeps a statement that ran to its end for the next run of its text (while reuse is on).
+    void keepStatement(const TranslatedStatement& tr, detail::Statement st);
     // Ensures SQL functions and temp views follow the registry and the catalog.
     void sync();
     void bumpSchema();

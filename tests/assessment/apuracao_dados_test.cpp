@@ -10,7 +10,10 @@
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlfiles.h"
 #include "platform/db/updatesql.h"
+
+OBX_SQL_CATALOG(parcial);
 
 namespace {
 
@@ -855,6 +858,82 @@ TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
     ASSERT_EQ(cred.recordCount(), 1);
     EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS_GIA").asFloat(), 36);
     EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS").asFloat(), 36);
+}
+
+// The document adjustments count in the period of the date the file gives the document (the later
+// of entry and issue for an incoming one): a document issued in October and entered in November
+// counts in November, one issued in November and entered in December, or one of October, in
+// neither; the principal's summary and a partial's over the first half read the same rows.
+TEST_F(Apuracao, DocumentAdjustmentsCountInThePeriodOfTheirFileDate) {
+    const int a = f.company({.razaoSocial = "Alfa Ltda", .gerarRegistroC197 = 1});
+    const auto apur = f.assessment({.empresa = a});
+    const auto parcialId = novaParcial(a, apur, dia(2024, 11, 1), dia(2024, 11, 15));
+    const auto fornecedor = f.participant({.nome = "Fornecedor Ltda", .uf = "MG"});
+    const auto material = f.item({.nome = "Luvas"});
+    struct Caso {
+        DateTime emissao, entrada;
+        double valor; // 6 % of it is the rate differential, an other debit (code "SP40000001")
+    };
+    const Caso casos[] = {
+        {dia(2024, 11, 5), dia(2024, 11, 5), 100},  // November: 6,00
+        {dia(2024, 10, 28), dia(2024, 11, 3), 200}, // entered in November: 12,00
+        {dia(2024, 11, 25), DateTime::fromJulian(dia(2024, 11, 30).julian() + 23.5 / 24), 50}, // 3,00
+        {dia(2024, 11, 25), dia(2024, 12, 2), 300},  // entered in December
+        {dia(2024, 10, 10), dia(2024, 10, 10), 400}, // October
+    };
+    for (const Caso& k : casos)
+        f.document({.empresa = a,
+                    .saida = false,
+                    .participante = fornecedor,
+                    .modelo = "01",
+                    .emissao = k.emissao,
+                    .entradaSaida = k.entrada,
+                    .observacoesLivro = {"Uso e consumo"},
+                    .itens = {{.material = material,
+                               .valorUnitario = k.valor,
+                               .cfop = 2556,
+                               .aliquotaIcms = 0,
+                               .diferencialAliquota = 6,
+                               .codigoAjusteDifal = "SP40000001"}}});
+    // The documents' own differential over the days, summed in plain SQL.
+    auto soma = [&](DateTime d1, DateTime d2) {
+        Params p;
+        p.set("e", a);
+        p.set("d1", d1);
+        p.set("d2", d2);
+        return c()
+            .selectValue("SELECT NVL(SUM(TRUNC(I.VALOR_ICMS_DIFERENCIAL, 2)), 0) FROM OBRIX_NFE.NOTA_FISCAL N"
+                         " JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                         " WHERE N.CODIGO_EMPRESA = :e AND N.TIPO_DOCUMENTO = 0"
+                         " AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :d1"
+                         " AND GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < :d2 + 1",
+                         p)
+            .asFloat();
+    };
+    EXPECT_NEAR(soma(dia(2024, 11, 1), dia(2024, 11, 30)), 21, 0.005);
+    EXPECT_NEAR(soma(dia(2024, 11, 1), dia(2024, 11, 15)), 18, 0.005);
+    EXPECT_NEAR(soma(dia(2024, 10, 1), dia(2024, 12, 31)), 63, 0.005); // all five
+    Params pv;
+    pv.set("e", a);
+    pv.set("d1", dia(2024, 11, 1));
+    pv.set("d2", dia(2024, 11, 30));
+    const std::string doMes = " FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS WHERE CODIGO_EMPRESA = :e"
+                              " AND DATA_EFD >= TRUNC(:d1) AND DATA_EFD < TRUNC(:d2) + 1";
+    EXPECT_EQ(count("SELECT COUNT(*)" + doMes, pv), 3);
+    EXPECT_NEAR(c().selectValue("SELECT SUM(VL_ICMS)" + doMes, pv).asFloat(), 21, 0.005);
+
+    Query principal(c());
+    abreResumo(principal, a, apur);
+    EXPECT_NEAR(principal.fieldByName("OUTROS_DEBITOS_ICMS").asFloat(), 21, 0.005);
+    Query parcial(c());
+    parcial.setSql(parcialSql().text("resumo/qry_resumo"));
+    parcial.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+    parcial.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 15));
+    parcial.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+    parcial.paramByName("ID_APURACAO").setAsInteger(parcialId);
+    parcial.paramByName("ID_APURACAO_PRINCIPAL").setAsInteger(apur);
+    parcial.open();
+    EXPECT_NEAR(parcial.fieldByName("OUTROS_DEBITOS_ICMS").asFloat(), 18, 0.005);
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+/* The debit, credit and special debit totals of an open assessment: its documents' values and
+   lines, and the document adjustments of its establishment group in the period (those of the
+   documents :nota_de to :nota_ate, the range that holds every document of the period). */
 UPDATE OBRIX_FIS.APURACAO_ICMS A
    SET (TOTAL_DEBITO, TOTAL_CREDITO, DEBITO_ESPECIAL) =
        (SELECT A.VALOR_SAIDA + A.ESTORNO_CREDITO +
@@ -32,6 +35,7 @@ UPDATE OBRIX_FIS.APURACAO_ICMS A
                                    AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
           LEFT JOIN OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J
             ON J.CODIGO_EMPRESA = G2.CODIGO_EMPRESA
+           AND J.ID_NOTA_FISCAL BETWEEN :nota_de AND :nota_ate
            AND J.DATA_EFD >= TRUNC(A.DATA_INICIAL) AND J.DATA_EFD < TRUNC(A.DATA_FINAL) + 1
            AND (J.ORIGEM <> 'CP' OR NVL(A.GERA_REGISTRO_C197, 0) = 1)
          WHERE G1.CODIGO_EMPRESA = A.CODIGO_EMPRESA)

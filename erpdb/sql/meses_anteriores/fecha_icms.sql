@@ -2,7 +2,8 @@
    debit and credit by documents the calculation stored, the period's lines by their history
    (other debits and credits, reversals, deductions; amounts outside the assessment apart), the
    document adjustments of the establishment group (the company's alone when :consolidar is 0) by
-   their class (debits, credits, deductions and special debits) and the credit carried from the
+   their class (debits, credits, deductions and special debits; those of the documents
+   :nota_de to :nota_ate, the range that holds every document of the period) and the credit carried from the
    month before; the special debits paid outside the assessment (its lines so marked and the
    documents' special debits); the payment data of the own ICMS (obligation "000", revenue 100013, due on the
    9th of the next month), the calculation's and the closing's stamps. */
@@ -50,6 +51,7 @@ UPDATE OBRIX_FIS.APURACAO_ICMS
                                NVL(SUM(CASE WHEN J.CLASSE = 'X' THEN J.VL_ICMS ELSE 0 END), 0) ESPECIAIS
                           FROM OBRIX_FIS.V_AJUSTE_DOCUMENTO_ICMS J, OBRIX_FIS.APURACAO_ICMS R
                          WHERE R.ID_APURACAO_ICMS = :id
+                           AND J.ID_NOTA_FISCAL BETWEEN :nota_de AND :nota_ate
                            AND J.DATA_EFD >= TRUNC(R.DATA_INICIAL) AND J.DATA_EFD < TRUNC(R.DATA_FINAL) + 1
                            AND J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA
                                                       FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2

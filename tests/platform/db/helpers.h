@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "platform/db/db.h"
 
 using platform::Variant;
@@ -25,6 +27,15 @@ inline std::string rows(platform::db::Connection& c, const std::string& sql,
         }
     }
     return out;
+}
+
+// The compiled statements the session's engine holds (those kept by queries and by statement reuse).
+inline int statementsOn(platform::db::Connection& c) {
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(c.sqliteHandle(), nullptr); s;
+         s = sqlite3_next_stmt(c.sqliteHandle(), s))
+        ++n;
+    return n;
 }
 
 // A fresh in-memory database with the session in Brazilian settings.

@@ -581,15 +581,7 @@ TEST_F(QueryTest, RowsAffectedCountsWhatTheUpdateStatementsChanged) {
 
 } // namespace
 
-namespace {
-int statementsOn(Connection& c) {
-    int n = 0;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(c.sqliteHandle(), nullptr); s;
-         s = sqlite3_next_stmt(c.sqliteHandle(), s))
-        ++n;
-    return n;
-}
-} // namespace
+using dbtest::statementsOn;
 
 TEST_F(QueryTest, ReopenedQueryKeepsItsStatementUntilTheTextOrTheSchemaChanges) {
     Query q(*c);
