@@ -33,8 +33,10 @@ void PercorreBlocos(const TPerfilEFD& perfil, const TVisita& visita) {
     }
 }
 
-// The steps of the row (its checks, then its collection passes), each with its kind.
+// The steps of the row (its work tables, its checks, then its collection passes), each with its kind.
 template <class Visita> void PercorrePassos(const TPerfilEFD& perfil, Visita&& visita) {
+    for (const auto& passo : perfil.Preparos)
+        visita("preparo", passo);
     for (const auto& passo : perfil.Verificacoes)
         visita("verificacao", passo);
     for (const auto& passo : perfil.Coletas)
@@ -381,6 +383,8 @@ void TGeracaoEFD::Executa() {
         PreencheEmpresas(listas_, perfil_.Escopo, opcoes_.CodigoEmpresa);
     else
         PreencheEmpresasListadas(listas_, perfil_.Escopo, opcoes_.Empresas);
+    for (const auto& preparo : perfil_.Preparos)
+        if (preparo.Executa) preparo.Executa(*this);
     for (const auto& verificacao : perfil_.Verificacoes)
         if (verificacao.Executa) verificacao.Executa(*this);
     for (const auto& letra : leiaute_.Blocos()) {

@@ -193,10 +193,13 @@ struct TPerfilEFD {
     // The registers the layout's table has that the row deliberately does not write.
     std::vector<TRegistroNaoEscrito> NaoEscritos{};
     TEscopoEmpresas Escopo = TEscopoEmpresas::MesmoCnpjInscricao;
-    std::string Legenda{};                   // caption of the window
-    std::string Janela{};                    // class name of the window ("TF_ExportacaoEFD316")
-    std::string Gerador{};                   // the launch's registry entry ("EFD:018")
-    std::vector<TChave> ChavesDaGeracao{};   // emptied at the start, in this order
+    std::string Legenda{};                 // caption of the window
+    std::string Janela{};                  // class name of the window ("TF_ExportacaoEFD316")
+    std::string Gerador{};                 // the launch's registry entry ("EFD:018")
+    std::vector<TChave> ChavesDaGeracao{}; // emptied at the start, in this order
+    // The run's work tables filled once after the companies' key (the month's document item lines
+    // the month-wide statements read), before the checks and the collection passes, in this order.
+    std::vector<TPassoPlano> Preparos{};
     std::vector<TPassoPlano> Verificacoes{}; // checks before the file is written, in this order
     std::vector<TBlocoPlano> Blocos{};       // the blocks with content; any other is a frame
     // Collection passes run by block 0 before it lists participants, units and items: each fills

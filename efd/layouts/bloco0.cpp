@@ -202,8 +202,10 @@ void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200, const TGanchosBlo
 TRegistroPlano Plano0200_018() {
     const std::vector<std::pair<std::string, std::string>> item{{"cod_item", "COD_ITEM"},
                                                                 {"codigo_material", "CODIGO_MATERIAL"}};
+    // 0220 is one statement for the run, merged with 0200 by the item and its material.
     return {.Reg = "0200",
-            .Filhos = {{.Reg = "0205", .ParametrosPai = item}, {.Reg = "0220", .ParametrosPai = item}}};
+            .Filhos = {{.Reg = "0205", .ParametrosPai = item},
+                       {.Reg = "0220", .Intercala = {"COD_ITEM", "CODIGO_MATERIAL"}}}};
 }
 
 TGanchosBloco0 Bloco0_Ganchos018() {
@@ -238,6 +240,11 @@ TBlocoPlano Bloco0_018() {
 
 TBlocoPlano Bloco0_018(TRegistroPlano plano0200) {
     return Bloco0(std::move(plano0200), Bloco0_Ganchos018());
+}
+
+void Bloco0_PreparaMes(TGeracaoEFD& g) {
+    g.Plano().ExecutaSql("mes_limpa");
+    g.Plano().ExecutaSql("mes_itens");
 }
 
 void Bloco0_ListaSemConversao(TGeracaoEFD& g) {

@@ -73,6 +73,9 @@ void Bloco0_Coleta0210(TGeracaoEFD& geracao);
 // Lists the units of the period's items that 0220 cannot convert (no stored factor; 0220 writes
 // no line for them) into key 22, which the inconsistency listing reads.
 void Bloco0_ListaSemConversao(TGeracaoEFD& geracao);
+// The run's month of document item lines (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM), emptied and filled once
+// before the checks: block 0 and the collection passes read it in place of the fiscal views.
+void Bloco0_PreparaMes(TGeracaoEFD& geracao);
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
 // (C500 ...) and the electronic receipts (C800 ..., C860 ...).
 TBlocoPlano BlocoC_018();

@@ -89,6 +89,11 @@ const TPassoPlano& Coleta0210() {
     static const TPassoPlano p{"Bloco0_Coleta0210", Bloco0_Coleta0210};
     return p;
 }
+// The month's document item lines, gathered once for block 0 and the collection passes ("005" on).
+const TPassoPlano& PreparoMes() {
+    static const TPassoPlano p{"Bloco0_PreparaMes", Bloco0_PreparaMes, {"mes_limpa", "mes_itens"}};
+    return p;
+}
 // The units 0220 has no factor for, listed (every code writes 0220 under its 0200 items).
 const TPassoPlano& Coleta0220() {
     static const TPassoPlano p{"Bloco0_ListaSemConversao", Bloco0_ListaSemConversao, {"0220_sem_conversao"}};
@@ -310,6 +315,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD204B",
             .Gerador = "EFD:005",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes007Passo()},
             // Guia Prático 2.0.9 has no 1010: block 1 moves by its records.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
@@ -343,6 +349,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD209B",
             .Gerador = "EFD:006",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes007Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
@@ -365,6 +372,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD211",
             .Gerador = "EFD:007",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes007Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
@@ -386,6 +394,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD213",
             .Gerador = "EFD:008",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             // Neither block K nor 0210: their collection passes would list items no line names.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
@@ -424,6 +433,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD214",
             .Gerador = "EFD:009",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             // Block K is a frame (K001 "1", K990) and 0210 is not written: guide 2.0.17 has them in
             // the layout, in force from January 2016 ("O bloco K entrará em vigor na EFD a partir de
@@ -453,6 +463,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD218",
             .Gerador = "EFD:010",
             .ChavesDaGeracao = Chaves010(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes010Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -488,6 +499,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD219",
             .Gerador = "EFD:011",
             .ChavesDaGeracao = Chaves011(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -515,6 +527,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD221",
             .Gerador = "EFD:012",
             .ChavesDaGeracao = Chaves011(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -544,6 +557,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD301",
             .Gerador = "EFD:013",
             .ChavesDaGeracao = Chaves011(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -571,6 +585,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD303",
             .Gerador = "EFD:014",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_010()},
@@ -599,6 +614,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD306",
             .Gerador = "EFD:015",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_010()},
@@ -627,6 +643,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD308",
             .Gerador = "EFD:016",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
@@ -650,6 +667,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD312",
             .Gerador = "EFD:017",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
@@ -670,6 +688,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD316",
             .Gerador = "EFD:018",
             .ChavesDaGeracao = Chaves018(),
+            .Preparos = {PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},

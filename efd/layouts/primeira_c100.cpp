@@ -20,34 +20,48 @@ Guarda VivaDoModelo(std::vector<std::string> modelos) {
     };
 }
 
+// The item's records in step with C170's cursor: the note's order, then the item's.
+const std::vector<std::string>& NaOrdemDoC170() {
+    static const std::vector<std::string> ordem = [] {
+        std::vector<std::string> colunas = OrdemDasNotas_004();
+        colunas.insert(colunas.end(), {"NUMERO_ITEM", "ID_ITEM_NOTA"});
+        return colunas;
+    }();
+    return ordem;
+}
+
 } // namespace
 
+const std::vector<std::string>& OrdemDasNotas_004() {
+    static const std::vector<std::string> ordem = {"NOTA_TIPO",     "NOTA_EMITENTE", "NOTA_ENTIDADE",
+                                                   "NOTA_MODELO",   "NOTA_SERIE",    "NOTA_DOCUMENTO",
+                                                   "ID_NOTA_FISCAL"};
+    return ordem;
+}
+
 std::vector<TRegistroPlano> RegistrosC100_004() {
-    using Ligacoes = std::vector<std::pair<std::string, std::string>>;
-    static const Ligacoes daNota = {{"id_nota_fiscal", "ID_NOTA_FISCAL"}};
-    static const Ligacoes doItem = {{"id_item_nota", "ID_ITEM_NOTA"}};
     // ISSQN and last entries belong to the items of outgoing notes.
     const Guarda saida = CampoPaiEm("TIPO_DOCUMENTO", {"1"});
     return {
         {.Reg = "C110",
-         .ParametrosPai = daNota,
-         .Filhos = {{.Reg = "C113", .ParametrosPai = daNota},
-                    {.Reg = "C114", .ParametrosPai = daNota},
-                    {.Reg = "C115", .ParametrosPai = daNota}},
+         .Intercala = OrdemDasNotas_004(),
+         .Filhos = {{.Reg = "C113", .Intercala = OrdemDasNotas_004()},
+                    {.Reg = "C114", .Intercala = OrdemDasNotas_004()},
+                    {.Reg = "C115", .Intercala = OrdemDasNotas_004()}},
          .QuandoPai = Viva},
-        {.Reg = "C120", .ParametrosPai = daNota, .QuandoPai = VivaDoModelo({"01"})},
-        {.Reg = "C130", .ParametrosPai = daNota, .QuandoPai = Viva},
+        {.Reg = "C120", .Intercala = OrdemDasNotas_004(), .QuandoPai = VivaDoModelo({"01"})},
+        {.Reg = "C130", .Intercala = OrdemDasNotas_004(), .QuandoPai = Viva},
         {.Reg = "C140",
-         .ParametrosPai = daNota,
-         .Filhos = {{.Reg = "C141", .ParametrosPai = {{"chave_titulo", "CHAVE"}}}},
+         .Intercala = OrdemDasNotas_004(),
+         .Filhos = {{.Reg = "C141", .Intercala = OrdemDasNotas_004()}},
          .QuandoPai = VivaDoModelo({"01"})},
-        {.Reg = "C160", .ParametrosPai = daNota, .QuandoPai = VivaDoModelo({"01", "04"})},
+        {.Reg = "C160", .Intercala = OrdemDasNotas_004(), .QuandoPai = VivaDoModelo({"01", "04"})},
         {.Reg = "C170",
-         .ParametrosPai = daNota,
-         .Filhos = {{.Reg = "C172", .ParametrosPai = doItem, .QuandoPai = saida},
-                    {.Reg = "C176", .ParametrosPai = doItem, .QuandoPai = saida}},
+         .Intercala = OrdemDasNotas_004(),
+         .Filhos = {{.Reg = "C172", .Intercala = NaOrdemDoC170(), .QuandoPai = saida},
+                    {.Reg = "C176", .Intercala = NaOrdemDoC170(), .QuandoPai = saida}},
          .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
-        {.Reg = "C190", .ParametrosPai = daNota, .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})},
+        {.Reg = "C190", .Intercala = OrdemDasNotas_004(), .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})},
     };
 }
 

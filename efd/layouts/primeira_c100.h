@@ -4,7 +4,8 @@
 // and the places of collection and delivery (C115); the import C120, the withheld taxes C130, the
 // invoice C140 with its instalments C141, the carriage C160, the items C170 with their ISSQN (C172)
 // and last ST entry (C176) and the analytic lines C190. Each record comes from a statement of its
-// own, by the switch of the note's category (OBRIX_FIS.V_EFD_NOTA_REGISTROS_C); a cancelled or
+// own, read once for the month in the order of C100 and written in step with its cursor, by the
+// switch of the note's category (OBRIX_FIS.V_EFD_NOTA_REGISTROS_C); a cancelled or
 // denied note and a voided number have none of them, an NF-e of the company's own issue only C190
 // (C100 "Exceção 2" of every first-generation guide: C110 by the row's NfePropriaSoAnaliticos).
 //
@@ -18,6 +19,12 @@
 #include "efd/engine/geracao.h"
 
 namespace efd {
+
+// The columns the first generation's C100 and D100 are sorted by (their ORDER BY: the note's
+// direction, issuer, participant, model, series, number and id), which each record read once for
+// the month under them yields too and is sorted by first: the walker writes its lines in step with
+// the parent's cursor (TRegistroPlano::Intercala).
+const std::vector<std::string>& OrdemDasNotas_004();
 
 // The children of C100, in the order of the layout.
 std::vector<TRegistroPlano> RegistrosC100_004();

@@ -1,5 +1,7 @@
 #include "efd/layouts/primeira_c300_d500.h"
 
+#include "efd/layouts/primeira_c100.h"
+
 namespace efd {
 
 using platform::Variant;
@@ -83,8 +85,8 @@ TRegistroPlano PlanoC500_004() {
 }
 
 TRegistroPlano PlanoD100_004() {
-    static const std::vector<std::pair<std::string, std::string>> doModelo = {
-        {"id_nota_fiscal", "ID_NOTA_FISCAL"}, {"cod_mod", "COD_MOD"}};
+    // The document's records read once for the month in the order of D100 (the routes under the
+    // last item and the documents of a cargo stay re-opened per line: a few a month).
     static const std::vector<std::pair<std::string, std::string>> doVolume = {
         {"id_nota_fiscal", "ID_NOTA_FISCAL"},
         {"id_entidade_remetente", "ID_ENTIDADE_REMETENTE"},
@@ -93,15 +95,15 @@ TRegistroPlano PlanoD100_004() {
         .Reg = "D100",
         .Filhos = {
             {.Reg = "D110",
-             .ParametrosPai = doModelo,
+             .Intercala = OrdemDasNotas_004(),
              .Filhos = {{.Reg = "D120", .ParametrosPai = DaNota(), .QuandoPai = CampoPaiEm("ULTIMO", {"1"})}},
              .QuandoPai = ValidoDoModelo({"07"})},
-            {.Reg = "D130", .ParametrosPai = doModelo, .QuandoPai = ValidoDoModelo({"08", "8B"})},
+            {.Reg = "D130", .Intercala = OrdemDasNotas_004(), .QuandoPai = ValidoDoModelo({"08", "8B"})},
             {.Reg = "D160",
-             .ParametrosPai = doModelo,
+             .Intercala = OrdemDasNotas_004(),
              .Filhos = {{.Reg = "D162", .ParametrosPai = doVolume}},
              .QuandoPai = ValidoDoModelo({"08", "8B", "09", "10", "11", "26", "27"})},
-            {.Reg = "D190", .ParametrosPai = DaNota(), .QuandoPai = Valido}}};
+            {.Reg = "D190", .Intercala = OrdemDasNotas_004(), .QuandoPai = Valido}}};
 }
 
 std::vector<TRegistroPlano> RegistrosC300_004() {

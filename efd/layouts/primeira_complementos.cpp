@@ -6,7 +6,8 @@ using platform::Variant;
 using platform::db::Query;
 
 TRegistroPlano Plano0200_004() {
-    return {.Reg = "0200", .Filhos = {{.Reg = "0220", .ParametrosPai = {{"cod_item", "COD_ITEM"}}}}};
+    // 0220 is one statement for the run, merged with 0200 by the item.
+    return {.Reg = "0200", .Filhos = {{.Reg = "0220", .Intercala = {"COD_ITEM"}}}};
 }
 
 void Bloco0_Coleta004(TGeracaoEFD& g) {

@@ -13,7 +13,12 @@
    items. With :cod_sit_08 (layout "004"), a regular exit whose category takes C114 (a note that
    replaces fiscal coupons) is situation 08, issued under a specific rule; its line carries what
    the note holds, as any other (Guia Prático 2.0.7, C100 "Exceção 4": the other fields are filled
-   when there is information, and CHV_NFE of an own NF-e is required). */
+   when there is information, and CHV_NFE of an own NF-e is required); the switch is the order
+   category's (CATEGORIA_PEDIDO.EFD_REGISTROC114), looked up only for such an exit. The items are
+   summed over the notes of the companies issued or entered in the period (every note of the file
+   among them). The columns after VL_COFINS_ST are read by the run, not written; NOTA_TIPO to
+   NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the note's records, read once
+   for the month, follow in step. */
 SELECT 'C100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -52,16 +57,26 @@ SELECT 'C100' REG,
        N.CANCELADA,
        CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC170 = 1 AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
             THEN 1 ELSE 0 END GERA_ITENS,
-       CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC190 = 1 THEN 1 ELSE 0 END GERA_ANALITICO
+       CASE WHEN N.CANCELADA = 0 AND N.EFD_REGISTROC190 = 1 THEN 1 ELSE 0 END GERA_ANALITICO,
+       N.TIPO_DOCUMENTO NOTA_TIPO,
+       N.EMITENTE NOTA_EMITENTE,
+       N.ID_ENTIDADE NOTA_ENTIDADE,
+       TRIM(N.MODELO) NOTA_MODELO,
+       N.SERIE NOTA_SERIE,
+       N.DOCUMENTO NOTA_DOCUMENTO
   FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.SERIE, V.DOCUMENTO,
                V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.VALOR_TOTAL, V.FORMA_PAGAMENTO,
                V.MODALIDADE_FRETE, V.EFD_REGISTROC170, V.EFD_REGISTROC190,
                CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA,
                CASE WHEN :cod_sit_08 = 1 AND V.COD_SIT_NOTA = '00' AND V.TIPO_DOCUMENTO = 1
-                         AND R.EFD_REGISTROC114 = 1 THEN '08'
+                         AND EXISTS (SELECT 1
+                                       FROM OBRIX_MAT.NOTA_SAIDA S
+                                       JOIN OBRIX_VEN.CATEGORIA_PEDIDO CP
+                                         ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
+                                      WHERE S.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
+                                        AND CP.EFD_REGISTROC114 = 1) THEN '08'
                     ELSE V.COD_SIT_NOTA END COD_SIT
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
-          LEFT JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
@@ -81,6 +96,10 @@ SELECT 'C100' REG,
                SUM(NVL(I.VALOR_ICMS, 0)) ICMS, SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)) BASE_ST,
                SUM(NVL(I.VALOR_ICMS_ST, 0)) ST, SUM(NVL(I.VLR_IPI_ITEM, 0)) IPI, SUM(NVL(I.VALOR_PIS, 0)) PIS,
                SUM(NVL(I.VALOR_COFINS, 0)) COFINS
-          FROM OBRIX_NFE.ITEM_NOTA I
+          FROM OBRIX_NFE.NOTA_FISCAL M
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = M.ID_NOTA_FISCAL
+         WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND ((M.DATA_EMISSAO >= :data_inicial AND M.DATA_EMISSAO < TRUNC(:data_final) + 1)
+                OR (M.DATA_SAIDA_ENTRADA >= :data_inicial AND M.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
          GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL

@@ -1,7 +1,9 @@
-/* Q_RegistroC113 of the first generation: the documents a C100 note (:id_nota_fiscal, the note of
-   its C110 line) returns, when its category takes C113: each returned note with its own
-   direction, issuer, participant (as 0150 lists it), model, series, subseries, number and issue
-   date. A note that returns none has no C113 line. */
+/* Q_RegistroC113 of the first generation: the documents each C100 note returns, when its category
+   takes C113: each returned note with its own direction, issuer, participant (as 0150 lists it),
+   model, series, subseries, number and issue date. A note that returns none has no C113 line. The
+   returning notes are those of the companies (:chave_empresas) issued or entered in the period, in
+   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, the note of its C110 line), which
+   the run follows in step; the lines of a note C110 does not write are passed over. */
 SELECT 'C113' REG,
        TO_CHAR(O.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(O.EMITENTE) IND_EMIT,
@@ -10,10 +12,21 @@ SELECT 'C113' REG,
        NVL(TRIM(O.SERIE), ' ') SER,
        NVL(TRIM(O.SUBSERIE), ' ') SUB,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(O.DOCUMENTO))) NUM_DOC,
-       TO_CHAR(O.DATA_EMISSAO, 'DDMMYYYY') DT_DOC
-  FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D
+       TO_CHAR(O.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
+       N.TIPO_DOCUMENTO NOTA_TIPO,
+       N.EMITENTE NOTA_EMITENTE,
+       N.ID_ENTIDADE NOTA_ENTIDADE,
+       TRIM(N.MODELO) NOTA_MODELO,
+       N.SERIE NOTA_SERIE,
+       N.DOCUMENTO NOTA_DOCUMENTO,
+       N.ID_NOTA_FISCAL
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D ON D.ID_NOTA_FISCAL_DEVOLUCAO = N.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_DEVOLUCAO
   JOIN OBRIX_NFE.NOTA_FISCAL O ON O.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA
- WHERE D.ID_NOTA_FISCAL_DEVOLUCAO = :id_nota_fiscal
+ WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
    AND R.EFD_REGISTROC113 = 1
- ORDER BY O.DATA_EMISSAO, O.ID_NOTA_FISCAL
+ ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
+          O.DATA_EMISSAO, O.ID_NOTA_FISCAL

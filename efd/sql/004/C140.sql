@@ -1,8 +1,10 @@
-/* Q_RegistroC140 of the first generation: the invoice of a C100 note of model 01
-   (:id_nota_fiscal) whose category takes C140: the receivable titles of an outgoing note, the
-   payable titles of an incoming one, as one invoice of as many instalments as titles, named by
-   its first title (by due date). CHAVE (not written) is the note for its instalments (C141). At
-   most one line. */
+/* Q_RegistroC140 of the first generation: the invoice of each C100 note of model 01 whose category
+   takes C140: the receivable titles of an outgoing note, the payable titles of an incoming one, as
+   one invoice of as many instalments as titles, named by its first title (by due date). At most
+   one line a note. The notes are those of the companies (:chave_empresas) issued or entered in the
+   period, in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, the note of its
+   instalments, C141), which the run follows in step; the line of a note C100 does not write is
+   passed over. */
 SELECT 'C140' REG,
        TO_CHAR(X.EMITENTE) IND_EMIT,
        CASE X.ESPECIE WHEN 'DUP' THEN '00' WHEN 'CHQ' THEN '01' ELSE '99' END IND_TIT,
@@ -10,23 +12,38 @@ SELECT 'C140' REG,
        NVL(SUBSTR(X.NUMERO_TITULO, 1, 60), ' ') NUM_TIT,
        TO_CHAR(X.PARCELAS) QTD_PARC,
        REPLACE(TO_CHAR(TRUNC(X.VALOR, 2), 'FM9999999999999990.00'), '.', ',') VL_TIT,
-       X.ID_NOTA_FISCAL CHAVE
-  FROM (SELECT T.ID_NOTA_FISCAL, T.EMITENTE, T.ESPECIE, T.DESCRICAO, T.NUMERO_TITULO,
-               ROW_NUMBER() OVER (ORDER BY T.VENCIMENTO, T.NUMERO_TITULO) ORDEM,
-               COUNT(*) OVER () PARCELAS, SUM(NVL(T.VALOR, 0)) OVER () VALOR
-          FROM (SELECT R.ID_NOTA_FISCAL, R.EMITENTE, E.CODIGO ESPECIE, E.DESCRICAO, TR.NUMERO_TITULO,
+       X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO,
+       X.ID_NOTA_FISCAL
+  FROM (SELECT T.NOTA_TIPO, T.NOTA_EMITENTE, T.NOTA_ENTIDADE, T.NOTA_MODELO, T.NOTA_SERIE, T.NOTA_DOCUMENTO,
+               T.ID_NOTA_FISCAL, T.EMITENTE, T.ESPECIE, T.DESCRICAO, T.NUMERO_TITULO,
+               ROW_NUMBER() OVER (PARTITION BY T.ID_NOTA_FISCAL ORDER BY T.VENCIMENTO, T.NUMERO_TITULO) ORDEM,
+               COUNT(*) OVER (PARTITION BY T.ID_NOTA_FISCAL) PARCELAS,
+               SUM(NVL(T.VALOR, 0)) OVER (PARTITION BY T.ID_NOTA_FISCAL) VALOR
+          FROM (SELECT N.TIPO_DOCUMENTO NOTA_TIPO, N.EMITENTE NOTA_EMITENTE, N.ID_ENTIDADE NOTA_ENTIDADE,
+                       TRIM(N.MODELO) NOTA_MODELO, N.SERIE NOTA_SERIE, N.DOCUMENTO NOTA_DOCUMENTO,
+                       R.ID_NOTA_FISCAL, R.EMITENTE, E.CODIGO ESPECIE, E.DESCRICAO, TR.NUMERO_TITULO,
                        TR.DATA_VENCIMENTO VENCIMENTO, TR.VALOR
-                  FROM OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R
+                  FROM OBRIX_NFE.NOTA_FISCAL N
+                  JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                   JOIN OBRIX_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON RT.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA
                   JOIN OBRIX_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER
                   LEFT JOIN OBRIX_FIN.ESPECIE_TITULO E ON E.ID_ESPECIE_TITULO = TR.ID_ESPECIE_TITULO
-                 WHERE R.ID_NOTA_FISCAL = :id_nota_fiscal AND R.TIPO_DOCUMENTO = 1 AND R.EFD_REGISTROC140 = 1
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+                        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+                   AND R.TIPO_DOCUMENTO = 1 AND R.EFD_REGISTROC140 = 1
                 UNION ALL
-                SELECT R.ID_NOTA_FISCAL, R.EMITENTE, E.CODIGO, E.DESCRICAO, TP.NUMERO_TITULO,
+                SELECT N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO,
+                       R.ID_NOTA_FISCAL, R.EMITENTE, E.CODIGO, E.DESCRICAO, TP.NUMERO_TITULO,
                        NVL(VN.DATA_VENCIMENTO, TP.DATA_VENCIMENTO), NVL(VN.VALOR, TP.VALOR)
-                  FROM OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R
+                  FROM OBRIX_NFE.NOTA_FISCAL N
+                  JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                   JOIN OBRIX_MAT.VENCIMENTOS_NOTA VN ON VN.SEQUENCIAL_NOTA_ENTRADA = R.SEQUENCIAL_NOTA_ENTRADA
                   JOIN OBRIX_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR
                   LEFT JOIN OBRIX_FIN.ESPECIE_TITULO E ON E.ID_ESPECIE_TITULO = TP.ID_ESPECIE_TITULO
-                 WHERE R.ID_NOTA_FISCAL = :id_nota_fiscal AND R.TIPO_DOCUMENTO = 0 AND R.EFD_REGISTROC140 = 1) T) X
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+                        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+                   AND R.TIPO_DOCUMENTO = 0 AND R.EFD_REGISTROC140 = 1) T) X
  WHERE X.ORDEM = 1
+ ORDER BY X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO, X.ID_NOTA_FISCAL

@@ -1,13 +1,16 @@
-/* Q_RegistroC170 of the first generation: the items of a note (:id_nota_fiscal) that the file
-   itemises (not an NF-e of the company's own issue), numbered in the order of the note. IND_MOV
-   is the item's own physical movement (ITEM_NOTA.IND_MOV: 0 the goods move, 1 they do not, as for
-   a complementary note, simple billing or a symbolic shipment; Guia Prático 2.0.0 to 2.0.7, C170
-   field 09), 0 when the item never stated it. COD_NAT is the CFOP in four digits, the nature 0400
-   lists for it. ALIQ_PIS and ALIQ_COFINS (in percent) carry two decimals, as the guides of 2009 to
-   2011 give them (2.0.0 to 2.0.5, C170 fields 27 and 33: four only from January 2012). The
-   per-unit PIS and COFINS fields stay empty: the items are taxed by rate. ID_ITEM_NOTA and
-   TIPO_DOCUMENTO (not written) are the item and its direction for the lines that follow (C172,
-   C176: outgoing items only). */
+/* Q_RegistroC170 of the first generation: the items of the notes the file itemises (not an NF-e
+   of the company's own issue), numbered in the order of the note. IND_MOV is the item's own
+   physical movement (ITEM_NOTA.IND_MOV: 0 the goods move, 1 they do not, as for a complementary
+   note, simple billing or a symbolic shipment; Guia Prático 2.0.0 to 2.0.7, C170 field 09), 0 when
+   the item never stated it. COD_NAT is the CFOP in four digits, the nature 0400 lists for it.
+   ALIQ_PIS and ALIQ_COFINS (in percent) carry two decimals, as the guides of 2009 to 2011 give them
+   (2.0.0 to 2.0.5, C170 fields 27 and 33: four only from January 2012). The per-unit PIS and COFINS
+   fields stay empty: the items are taxed by rate. The notes are those of the companies
+   (:chave_empresas) issued or entered in the period, in the order of C100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step; the lines of a note C100 does not
+   itemise are passed over. ID_ITEM_NOTA and TIPO_DOCUMENTO (not written) are the item and its
+   direction for the lines that follow (C172, C176: outgoing items only), which follow the items in
+   step by the note's order and NUMERO_ITEM, ID_ITEM_NOTA. */
 SELECT 'C170' REG,
        TO_CHAR(I.NUMERO_ITEM) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
@@ -49,9 +52,22 @@ SELECT 'C170' REG,
        REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR_COFINS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS,
        NVL(TRIM(I.CODIGO_CONTA_CONTABIL), ' ') COD_CTA,
        I.ID_ITEM_NOTA,
-       I.TIPO_DOCUMENTO
-  FROM OBRIX_NFE.ITEM_NOTA I
+       I.TIPO_DOCUMENTO,
+       N.TIPO_DOCUMENTO NOTA_TIPO,
+       N.EMITENTE NOTA_EMITENTE,
+       N.ID_ENTIDADE NOTA_ENTIDADE,
+       TRIM(N.MODELO) NOTA_MODELO,
+       N.SERIE NOTA_SERIE,
+       N.DOCUMENTO NOTA_DOCUMENTO,
+       N.ID_NOTA_FISCAL,
+       I.NUMERO_ITEM
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
- WHERE I.ID_NOTA_FISCAL = :id_nota_fiscal
+ WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+   AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
- ORDER BY I.NUMERO_ITEM
+ ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
+          I.NUMERO_ITEM, I.ID_ITEM_NOTA

@@ -1,9 +1,12 @@
-/* Q_RegistroC176 of the first generation: the last entry of the goods of an outgoing
-   item line (:id_item_nota) whose note's category takes C176, for the refund of the ICMS withheld
-   by substitution: the company's latest incoming note in the books, up to the exit's date, with the
-   same material and an ST base, with its model (01, else 55), number, series, entry date and
-   supplier (as 0150 lists it), and that item's quantity, unit value and ST base per unit. None when
-   the goods never entered with ST. */
+/* Q_RegistroC176 of the first generation: the last entry of the goods of each outgoing item line
+   whose note's category takes C176, for the refund of the ICMS withheld by substitution: the
+   company's latest incoming note in the books, up to the exit's date, with the same material and
+   an ST base, with its model (01, else 55), number, series, entry date and supplier (as 0150 lists
+   it), and that item's quantity, unit value and ST base per unit. None when the goods never entered
+   with ST. The exits are the notes of the companies (:chave_empresas) issued or entered in the
+   period, the items in the order of C170 (the note's order NOTA_TIPO to NOTA_DOCUMENTO,
+   ID_NOTA_FISCAL, then NUMERO_ITEM, ID_ITEM_NOTA), which the run follows in step; the line of an
+   item C170 does not write is passed over. */
 SELECT 'C176' REG,
        CASE WHEN X.MODELO = '01' THEN '01' ELSE '55' END COD_MOD_ULT_E,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(X.DOCUMENTO))) NUM_DOC_ULT_E,
@@ -12,16 +15,24 @@ SELECT 'C176' REG,
        TO_CHAR(X.ID_ENTIDADE) COD_PART_ULT_E,
        REPLACE(TO_CHAR(TRUNC(X.QUANTIDADE, 3), 'FM9999999999999990.000'), '.', ',') QUANT_ULT_E,
        REPLACE(TO_CHAR(TRUNC(X.VALOR_UNITARIO, 3), 'FM9999999999999990.000'), '.', ',') VL_UNIT_ULT_E,
-       REPLACE(TO_CHAR(TRUNC(X.BASE_ST / X.QUANTIDADE, 3), 'FM9999999999999990.000'), '.', ',') VL_UNIT_BC_ST
-  FROM (SELECT TRIM(E.MODELO) MODELO, E.DOCUMENTO, E.SERIE, E.DATA_EFD, E.ID_ENTIDADE, EI.QUANTIDADE,
+       REPLACE(TO_CHAR(TRUNC(X.BASE_ST / X.QUANTIDADE, 3), 'FM9999999999999990.000'), '.', ',') VL_UNIT_BC_ST,
+       X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO,
+       X.ID_NOTA_FISCAL, X.NUMERO_ITEM, X.ID_ITEM_NOTA
+  FROM (SELECT NS.TIPO_DOCUMENTO NOTA_TIPO, NS.EMITENTE NOTA_EMITENTE, NS.ID_ENTIDADE NOTA_ENTIDADE,
+               TRIM(NS.MODELO) NOTA_MODELO, NS.SERIE NOTA_SERIE, NS.DOCUMENTO NOTA_DOCUMENTO, NS.ID_NOTA_FISCAL,
+               S.NUMERO_ITEM, S.ID_ITEM_NOTA,
+               TRIM(E.MODELO) MODELO, E.DOCUMENTO, E.SERIE, E.DATA_EFD, E.ID_ENTIDADE, EI.QUANTIDADE,
                EI.VALOR_UNITARIO, EI.BASE_CALCULO_ICMS_ST BASE_ST,
-               ROW_NUMBER() OVER (ORDER BY E.DATA_EFD DESC, E.ID_NOTA_FISCAL DESC, EI.ID_ITEM_NOTA DESC) ORDEM
-          FROM OBRIX_NFE.ITEM_NOTA S
+               ROW_NUMBER() OVER (PARTITION BY S.ID_ITEM_NOTA
+                                  ORDER BY E.DATA_EFD DESC, E.ID_NOTA_FISCAL DESC, EI.ID_ITEM_NOTA DESC) ORDEM
+          FROM OBRIX_NFE.NOTA_FISCAL NS
+          JOIN OBRIX_NFE.ITEM_NOTA S ON S.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
           JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
-          JOIN OBRIX_NFE.NOTA_FISCAL NS ON NS.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
           JOIN OBRIX_NFE.ITEM_NOTA EI ON EI.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND EI.TIPO_DOCUMENTO = 0
           JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA E ON E.ID_NOTA_FISCAL = EI.ID_NOTA_FISCAL
-         WHERE S.ID_ITEM_NOTA = :id_item_nota
+         WHERE NS.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND ((NS.DATA_EMISSAO >= :data_inicial AND NS.DATA_EMISSAO < TRUNC(:data_final) + 1)
+                OR (NS.DATA_SAIDA_ENTRADA >= :data_inicial AND NS.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
            AND R.TIPO_DOCUMENTO = 1
            AND R.EFD_REGISTROC176 = 1
            AND E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
@@ -31,3 +42,5 @@ SELECT 'C176' REG,
            AND NVL(EI.BASE_CALCULO_ICMS_ST, 0) > 0
            AND NVL(EI.QUANTIDADE, 0) > 0) X
  WHERE X.ORDEM = 1
+ ORDER BY X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO, X.ID_NOTA_FISCAL,
+          X.NUMERO_ITEM, X.ID_ITEM_NOTA

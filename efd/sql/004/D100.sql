@@ -9,7 +9,9 @@
    a denied or voided one (the list of field 06 of guides 2.0.5 to 2.0.10 names neither 04 nor 05;
    "Exceção 1" gives the fields of both, as the later codes write them). TP_CT-e only for a CT-e with its key; IND_FRT by the published table of
    the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no freight) from the
-   document's freight mode. */
+   document's freight mode. The columns after COD_CTA are read by the run, not written; NOTA_TIPO to
+   NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the document's records, read
+   once for the month, follow in step. */
 SELECT 'D100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -39,7 +41,13 @@ SELECT 'D100' REG,
        ' ' COD_INF,
        ' ' COD_CTA,
        N.ID_NOTA_FISCAL,
-       N.CANCELADA
+       N.CANCELADA,
+       N.TIPO_DOCUMENTO NOTA_TIPO,
+       N.EMITENTE NOTA_EMITENTE,
+       N.ID_ENTIDADE NOTA_ENTIDADE,
+       TRIM(N.MODELO) NOTA_MODELO,
+       N.SERIE NOTA_SERIE,
+       N.DOCUMENTO NOTA_DOCUMENTO
   FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT_NOTA, V.SERIE,
                V.SUBSERIE, V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.VALOR_TOTAL,
                V.MODALIDADE_FRETE, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA

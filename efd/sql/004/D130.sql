@@ -1,10 +1,13 @@
-/* Q_RegistroD130 of the first generation: the freight bills of one outgoing road bill of lading of
-   model 08 or 8B (:id_nota_fiscal, :cod_mod) whose order category takes D130
+/* Q_RegistroD130 of the first generation: the freight bills of each outgoing road bill of lading of
+   model 08 or 8B whose order category takes D130
    (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the cities, the vehicle and the bill's values. Guides 2.0.0 to
    2.0.7 give D130 for the services rendered only. No consignee or redelivery participant is
    stored, so COD_PART_CONSG and COD_PART_RED are empty and IND_FRT_RED is "0" (no redelivery; 1, 2
    and 9 name who pays a redelivery, guide D130 field 04). The first generation's own statement:
-   the record follows the category's switch. */
+   the record follows the category's switch. The bills are those of the companies (:chave_empresas)
+   issued or entered in the period, in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO,
+   ID_NOTA_FISCAL), which the run follows in step; the lines of a bill D100 does not write are
+   passed over. */
 SELECT 'D130' REG,
        ' ' COD_PART_CONSG,
        ' ' COD_PART_RED,
@@ -18,9 +21,19 @@ SELECT 'D130' REG,
        REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_PEDAGIO, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_PEDG,
        REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_OUTROS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_OUT,
        REPLACE(TO_CHAR(TRUNC(NVL(F.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_FRT,
-       NVL(F.UF_PLACA, ' ') UF_ID
-  FROM OBRIX_FIS.V_EFD_FRETE_PRIMEIRA F
- WHERE F.ID_NOTA_FISCAL = :id_nota_fiscal
-   AND :cod_mod IN ('08', '8B')
+       NVL(F.UF_PLACA, ' ') UF_ID,
+       N.TIPO_DOCUMENTO NOTA_TIPO,
+       N.EMITENTE NOTA_EMITENTE,
+       N.ID_ENTIDADE NOTA_ENTIDADE,
+       TRIM(N.MODELO) NOTA_MODELO,
+       N.SERIE NOTA_SERIE,
+       N.DOCUMENTO NOTA_DOCUMENTO,
+       N.ID_NOTA_FISCAL
+  FROM OBRIX_NFE.NOTA_FISCAL N
+  JOIN OBRIX_FIS.V_EFD_FRETE_PRIMEIRA F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+ WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+   AND TRIM(N.MODELO) IN ('08', '8B')
    AND F.EFD_REGISTROD130 = 1
- ORDER BY F.ID_FRETE_CTRC
+ ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL, F.ID_FRETE_CTRC

@@ -1,15 +1,32 @@
-/* Q_RegistroD190 of the first generation: the analytic lines of a transport document
-   (:id_nota_fiscal), one per CST, CFOP and ICMS rate. */
-SELECT 'D190' REG,
-       NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
-       TO_CHAR(I.CFOP) CFOP,
-       REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
-       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_CONTABIL, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_OPR,
-       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
-       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
-       REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
-       ' ' COD_OBS
-  FROM OBRIX_NFE.ITEM_NOTA I
- WHERE I.ID_NOTA_FISCAL = :id_nota_fiscal
- GROUP BY NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, NVL(I.ALIQUOTA_ICMS, 0)
- ORDER BY 2, 3, 4
+/* Q_RegistroD190 of the first generation: the analytic lines of each transport document, one per
+   CST, CFOP and ICMS rate. The documents are those of the companies (:chave_empresas) issued or
+   entered in the period, in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL), which
+   the run follows in step, a document's lines by the texts of CST_ICMS, CFOP and ALIQ_ICMS; the
+   lines of a document D100 does not analyse are passed over. */
+SELECT X.*
+  FROM (SELECT 'D190' REG,
+               NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
+               TO_CHAR(I.CFOP) CFOP,
+               REPLACE(TO_CHAR(TRUNC(NVL(I.ALIQUOTA_ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
+               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_CONTABIL, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_OPR,
+               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
+               ' ' COD_OBS,
+               N.TIPO_DOCUMENTO NOTA_TIPO,
+               N.EMITENTE NOTA_EMITENTE,
+               N.ID_ENTIDADE NOTA_ENTIDADE,
+               TRIM(N.MODELO) NOTA_MODELO,
+               N.SERIE NOTA_SERIE,
+               N.DOCUMENTO NOTA_DOCUMENTO,
+               N.ID_NOTA_FISCAL
+          FROM OBRIX_NFE.NOTA_FISCAL N
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+                OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+           AND TRIM(N.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57')
+         GROUP BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
+                  NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, NVL(I.ALIQUOTA_ICMS, 0)) X
+ ORDER BY X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO, X.ID_NOTA_FISCAL,
+          X.CST_ICMS, X.CFOP, X.ALIQ_ICMS

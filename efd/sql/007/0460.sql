@@ -1,14 +1,14 @@
 /* Q_Registro0460 of layouts "006" and "007", and of "010" to "013" (their profiles name this file):
    the book observations of the period's notes of registers C100 and D100 (C195 and D195 name them;
-   these layouts have no C855 or C895); the code is the observation id's last six digits. */
+   these layouts have no C855 or C895); the code is the observation id's last six digits.
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 SELECT '0460' REG,
        LPAD(TO_CHAR(MOD(O.ID_OBSERVACAO_LIVRO, 1000000)), 6, '0') COD_OBS,
        SUBSTR(TRIM(O.DESCRICAO), 1, 247) TXT
   FROM OBRIX_FIS.OBSERVACAO_LIVRO O
  WHERE TRIM(O.DESCRICAO) IS NOT NULL
    AND O.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL
-                              FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-                             WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                               AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-                               AND D.REGISTRO_EFD IN ('C100', 'D100'))
+                              FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
+                             WHERE D.REGISTRO_EFD IN ('C100', 'D100'))
  ORDER BY O.ID_OBSERVACAO_LIVRO

@@ -2,45 +2,39 @@
    document items that generate item records, with a quantity the line writes), the inventory units of their items (0200 UNID_INV), the units of
    the fixed assets' entry items (:chave_bens), the units of
    the items the collection passes listed (:chave_materiais and :chave_produtos) and every unit in
-   :chave_unidades. */
+   :chave_unidades.
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 SELECT '0190' REG,
        U.UNIDADE_MEDIDA UNID,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(U.DESCRICAO), 1, 60), U.UNIDADE_MEDIDA) DESCR
   FROM OBRIX_MAT.UNIDADE_MEDIDA U
  WHERE U.UNIDADE_MEDIDA IN
        (SELECT NVL(D.UNIDADE_MEDIDA, NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA))
-          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
           LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_PRODUTO = D.CODIGO_PRODUTO
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
-         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+         WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
            AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
            AND D.GERA_ITEM = 1
-           AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
-                        WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
+           AND TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
            AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
         UNION
         SELECT M.UNIDADE_MEDIDA
-          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
-         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+         WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
            AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
            AND D.GERA_ITEM = 1
-           AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
-                        WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
+           AND TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
         UNION
         /* The receiving material's unit of a bought cattle species' item (0200 UNID_INV). */
         SELECT M.UNIDADE_MEDIDA
-          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
           JOIN OBRIX_VEN.PRODUTO GP ON GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO
           JOIN OBRIX_PEC.ESPECIE_GADO G ON G.SEQUENCIAL_PRODUTO = GP.SEQUENCIAL_PRODUTO
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = G.CODIGO_MATERIAL_RECEBIMENTO
-         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND D.TIPO_DOCUMENTO = 0
+         WHERE D.TIPO_DOCUMENTO = 0
            AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D500')
            AND D.GERA_ITEM = 1
         UNION

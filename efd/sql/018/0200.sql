@@ -5,7 +5,10 @@
    code is its product code, else "M" and its material code, the same expression the item lines
    of the later blocks use. A bought item whose product is a cattle species' product is completed
    from the species' receiving material (its unit, type and rate). An item of a type that requires
-   an NCM and has none gets a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm). */
+   an NCM and has none gets a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm).
+   Sorted by item code and material, the order 0220 is merged in.
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 SELECT '0200' REG,
        I.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' ')),
@@ -48,14 +51,11 @@ SELECT '0200' REG,
                           FROM OBRIX_PEC.ESPECIE_GADO G
                           JOIN OBRIX_VEN.PRODUTO GP ON GP.SEQUENCIAL_PRODUTO = G.SEQUENCIAL_PRODUTO
                          WHERE D.TIPO_DOCUMENTO = 0 AND GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO) MATERIAL_ESPECIE
-                  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-                 WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-                   AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+                  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
+                 WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
                    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
                    AND D.GERA_ITEM = 1
-                   AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA Q
-                                WHERE Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA AND TRUNC(NVL(Q.QUANTIDADE, 0), 3) > 0)
+                   AND TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
                    AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
@@ -83,4 +83,4 @@ SELECT '0200' REG,
   LEFT JOIN OBRIX_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO
   LEFT JOIN OBRIX_FIS.CLASSIFICACAO_ITEM_NFE CL ON CL.ID_CLASSIFICACAO_ITEM_NFE = M.ID_CLASSIFICACAO_ITEM_NFE
   LEFT JOIN OBRIX_FIS.GENERO_ITEM G ON G.ID_GENERO_ITEM = M.ID_GENERO_ITEM
- ORDER BY I.COD_ITEM
+ ORDER BY I.COD_ITEM, I.CODIGO_MATERIAL

@@ -1,13 +1,13 @@
 /* The units 0220 cannot convert: per material, the units of the period's document items (the
    items and units 0200 and 0220 read) other than the material's inventory unit that have no
    factor in OBRIX_MAT.CONVERSAO_UNIDADE. 0220 writes no line for them; the run lists them
-   (key :chave_unidades_sem_conversao). */
+   (key :chave_unidades_sem_conversao).
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 SELECT DISTINCT D.CODIGO_MATERIAL, D.UNIDADE_MEDIDA
-  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
   JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
- WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-   AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+ WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
    AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
    AND D.GERA_ITEM = 1
    AND D.UNIDADE_MEDIDA IS NOT NULL

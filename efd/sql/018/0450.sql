@@ -7,15 +7,15 @@
    select them: a C500 bill with a value, an outgoing bill of models 06, 28 and 29 only for an
    establishment of profile A, an outgoing D500 document not for profile B (guide 0450 field 02:
    every code listed is named by a record). With :nfe_propria_so_analiticos 1 (as C110 reads it)
-   a C100 NF-e of the establishment's own issue has no C110 line, so no text here. */
+   a C100 NF-e of the establishment's own issue has no C110 line, so no text here.
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 SELECT DISTINCT '0450' REG,
        LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
        SUBSTR(TRIM(D.OBSERVACOES), 1, 247) TXT,
        D.ID_NOTA_FISCAL
-  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
- WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-   AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
+  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
+ WHERE D.REGISTRO_EFD IN ('C100', 'C500', 'D100', 'D500')
    AND TRIM(D.OBSERVACOES) IS NOT NULL
    AND (D.REGISTRO_EFD <> 'C500'
         OR EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL F WHERE F.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL AND F.VALOR_TOTAL > 0))
@@ -32,11 +32,9 @@ SELECT '0450' REG,
        LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
        'NOTA SUPRIMENTOS REFERENCIADA' TXT,
        D.ID_NOTA_FISCAL
-  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
   JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL
  WHERE :documentos_relacionados = 1
-   AND D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
    AND D.TIPO_DOCUMENTO = 0
    AND D.REGISTRO_EFD = 'C100'
    AND TRIM(D.OBSERVACOES) IS NULL

@@ -3,7 +3,9 @@
    name, so that block 0 lists them: the items of the adjustment lines C197 and D197 (rate differential,
    FUNDERSUL; those of D197 only where the layout writes D197, run value :escreve_d197), the items of D110,
    the carriers of C160, the items, units and participants of the communication documents' item lines D510 and
-   of the fiscal-printer item lines C470. */
+   of the fiscal-printer item lines C470.
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
 SELECT DISTINCT K.CHAVE,
        CASE K.CHAVE WHEN :chave_produtos THEN X.P
@@ -48,19 +50,15 @@ SELECT DISTINCT K.CHAVE,
                CASE WHEN V.TIPO_DOCUMENTO = 1 AND V.GERAREGISTROITEM = 1 THEN V.CODIGO_MATERIAL END,
                CASE WHEN V.TIPO_DOCUMENTO = 1 AND V.GERAREGISTROITEM = 1 THEN TRIM(V.UNIDADE_MEDIDA) END,
                V.ID_ENTIDADE
-          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM V
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM V
           JOIN OBRIX_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = V.CODIGO_EMPRESA
-         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND V.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND V.REGISTRO_EFD = 'D500'
+         WHERE V.REGISTRO_EFD = 'D500'
            AND NOT (V.TIPO_DOCUMENTO = 1 AND NVL(EP.PERFIL_EFD, 'A') = 'B')
         UNION ALL
         /* The items of the outgoing transport documents of model 07 (D110). */
         SELECT V.CODIGO_PRODUTO, V.CODIGO_MATERIAL, NULL, NULL
-          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM V
-         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND V.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND V.REGISTRO_EFD = 'D100'
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM V
+         WHERE V.REGISTRO_EFD = 'D100'
            AND V.TIPO_DOCUMENTO = 1
            AND TRIM(V.MODELO) = '07'
         UNION ALL

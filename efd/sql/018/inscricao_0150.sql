@@ -4,7 +4,9 @@
    there by their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code).
    IE: a legal person's registration (blank when exempt), none for a foreign partner, and for a
    natural person (a farmer) the rural producer registration of its farm: the property of the
-   farmer's own CNPJ/CPF, else another property of the farmer; blank without one. */
+   farmer's own CNPJ/CPF, else another property of the farmer; blank without one.
+   The period's document item lines of the run's companies are the run's month, read once
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 SELECT E.ID_ENTIDADE COD_PART,
        SUBSTR(TRIM(E.NOME), 1, 100) NOME,
        LPAD(NVL(P.CODIGO_BACEN, NVL(E.CODIGO_PAIS, '1058')), 5, '0') COD_PAIS,
@@ -33,10 +35,8 @@ SELECT E.ID_ENTIDADE COD_PART,
        E.CODIGO_ENTIDADE CODIGO_CLIENTE,
        CAST(NULL AS VARCHAR2(60)) COD_PART_DEST
   FROM (SELECT D.ID_ENTIDADE, MIN(D.ORIGEM) ORIGEM
-          FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-         WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-           AND D.REGISTRO_EFD IN ('C100', 'C500', 'D100')
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
+         WHERE D.REGISTRO_EFD IN ('C100', 'C500', 'D100')
            AND D.ID_ENTIDADE IS NOT NULL
          GROUP BY D.ID_ENTIDADE
         UNION ALL

@@ -1,0 +1,40 @@
+-- ============================================================================
+-- The EFD run's month: the document item lines its month-wide statements read,
+-- gathered once per run.
+-- ============================================================================
+
+-- The rows of OBRIX_FIS.V_EFD_DOCUMENTO_ITEM of the run's companies (key list
+-- of the companies) and period, as the view gives them, with the item's
+-- QUANTIDADE (the item lines C170 write only a quantity above zero at three
+-- decimals). Session-private: emptied and filled by one statement at the start
+-- of each run (efd/sql/018/mes_limpa, mes_itens), before the collection passes;
+-- block 0 (0190, 0200, 0220, 0400, 0450, 0460, the participants of 0150) and
+-- the collection passes read it instead of the view. Read whole or sorted by
+-- item: no index.
+CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM (
+  TIPO_DOCUMENTO    NUMBER(1),
+  CODIGO_EMPRESA    NUMBER(6),
+  ID_NOTA_FISCAL    NUMBER(14),
+  ID_ITEM_NOTA      NUMBER(14),
+  ID_ENTIDADE       NUMBER(14),
+  REGISTRO_EFD      VARCHAR2(4),
+  MODELO            VARCHAR2(2),
+  COD_SIT           VARCHAR2(2),
+  DATA_EFD          DATE,
+  CODIGO_MATERIAL   NUMBER(10),
+  CODIGO_PRODUTO    VARCHAR2(60),
+  DESCRICAO         VARCHAR2(250),
+  UNIDADE_MEDIDA    VARCHAR2(6),
+  NCM               VARCHAR2(8),
+  GTIN              VARCHAR2(14),
+  CFOP              NUMBER(4),
+  GERAREGISTROITEM  NUMBER(1),
+  OBSERVACOES       VARCHAR2(4000),
+  ALIQUOTA_ICMS_ST  NUMBER(7,4),
+  UF                VARCHAR2(2),
+  TIPO_ENTIDADE     VARCHAR2(1),
+  ORIGEM            VARCHAR2(2),
+  EMITENTE          NUMBER(1),
+  GERA_ITEM         NUMBER(1),
+  QUANTIDADE        NUMBER(15,4)
+) ON COMMIT PRESERVE ROWS;

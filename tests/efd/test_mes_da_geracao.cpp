@@ -1,0 +1,178 @@
+// The month a run reads once: the view-based codes gather the period's document item lines of
+// the run's companies into OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM before the checks (emptied first),
+// and block 0 reads them from there; 0220 is one statement for the run, merged with 0200, each
+// item followed by the conversions of its own code and material. A row per layout code, each in
+// a month of its own year.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "efd_fixture.h"
+#include "erpdb/demo.h"
+
+namespace {
+
+using namespace efdtest;
+using platform::DateTime;
+using Texto = std::vector<std::string>;
+
+struct Caso {
+    std::string codigo;
+    int ano;
+    bool primeiraGeracao() const { return codigo <= "004"; }
+};
+
+const Caso kCasos[] = {{"004", 2011}, {"007", 2013}, {"010", 2016}, {"016", 2022}, {"018", 2024}};
+
+// November of a company: purchases of screws by the box (12) and the piece (0,5), washers by the
+// bag (25), nuts in their own unit, a sale of oil (product "1001") by the case (6); a cancelled
+// purchase of screws by the bundle (100) and, outside the run, October's washers by the bale (5)
+// and another company's screws by the dozen (12).
+struct Meses {
+    int ano;
+    erpdb::Fixture f;
+    int empresa = f.company({.razaoSocial = "Alfa Comércio Ltda", .inscricaoEstadual = "110.042.490.114"});
+    int outra = f.company({.razaoSocial = "Beta Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
+    std::int64_t fornecedor =
+        f.participant({.nome = "Fornecedor Ltda", .inscricaoEstadual = "206.013.570.117"});
+    std::int64_t cliente = f.participant({.nome = "Cliente Ltda", .inscricaoEstadual = "206.013.570.117"});
+    std::int64_t parafuso = f.item({.nome = "Parafuso sextavado", .unidade = "UN", .ncm = "73181500"});
+    std::int64_t arruela = f.item({.nome = "Arruela lisa", .unidade = "KG", .ncm = "73182200"});
+    std::int64_t porca = f.item({.nome = "Porca sextavada", .unidade = "UN", .ncm = "73181600"});
+    std::int64_t oleo =
+        f.item({.codigoProduto = "1001", .nome = "Oleo lubrificante", .unidade = "L", .ncm = "27101932"});
+    std::int64_t apuracaoNovembro = 0, apuracaoOutubro = 0;
+
+    explicit Meses(const Caso& c) : ano(c.ano) {
+        for (const auto& [u, d] : {std::pair{"CX", "Caixa"},
+                                   {"PC", "Peca"},
+                                   {"SC", "Saco"},
+                                   {"FD", "Fardo"},
+                                   {"BD", "Balde"},
+                                   {"DZ", "Duzia"}})
+            f.writer().unit(u, d);
+        Fator(parafuso, "CX", 12);
+        Fator(parafuso, "PC", 0.5);
+        Fator(parafuso, "FD", 100);
+        Fator(parafuso, "DZ", 12);
+        Fator(arruela, "SC", 25);
+        Fator(arruela, "BD", 5);
+        Fator(oleo, "CX", 6);
+        const auto compra = [&](int empresaDaNota, int mes, int dia,
+                                std::vector<erpdb::DocumentItemSpec> itens,
+                                const std::string& situacao = "A") {
+            f.document({.empresa = empresaDaNota,
+                        .saida = false,
+                        .participante = fornecedor,
+                        .emissao = DateTime::fromCivil(ano, mes, dia),
+                        .situacaoNfe = situacao,
+                        .itens = std::move(itens)});
+        };
+        compra(empresa, 11, 8,
+               {{.material = parafuso, .unidade = "CX", .quantidade = 3, .valorUnitario = 24, .cfop = 1102},
+                {.material = parafuso, .unidade = "PC", .quantidade = 7, .valorUnitario = 2, .cfop = 1102},
+                {.material = arruela, .unidade = "SC", .quantidade = 2, .valorUnitario = 90, .cfop = 1102},
+                {.material = porca, .unidade = "UN", .quantidade = 10, .valorUnitario = 1, .cfop = 1102}});
+        f.document({.empresa = empresa,
+                    .saida = true,
+                    .participante = cliente,
+                    .modelo = "01",
+                    .emissao = DateTime::fromCivil(ano, 11, 12),
+                    .itens = {{.material = oleo,
+                               .produto = "1001",
+                               .unidade = "CX",
+                               .quantidade = 4,
+                               .valorUnitario = 150,
+                               .cfop = 5102}}});
+        compra(empresa, 11, 14,
+               {{.material = parafuso, .unidade = "FD", .quantidade = 1, .valorUnitario = 200, .cfop = 1102}},
+               "C");
+        compra(empresa, 10, 20,
+               {{.material = arruela, .unidade = "BD", .quantidade = 6, .valorUnitario = 30, .cfop = 1101}});
+        compra(outra, 11, 9,
+               {{.material = parafuso, .unidade = "DZ", .quantidade = 5, .valorUnitario = 20, .cfop = 1102}});
+        apuracaoNovembro = f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
+        apuracaoOutubro = f.assessment({.empresa = empresa, .ano = ano, .mes = 10, .fechada = true});
+        if (c.primeiraGeracao()) erpdb::demoEfdPrimeiraGeracao(f.connection(), ano, 11);
+    }
+    void Fator(std::int64_t material, const std::string& unidade, double fator) {
+        platform::db::Params p = Valores({{"m", material}, {"u", unidade}, {"f", fator}});
+        f.connection().execute("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, "
+                               "FATOR) VALUES (:m, :u, :f)",
+                               p);
+    }
+    ArquivoEFD Gera(const std::string& codigo, int mes, const TempDir& dir) {
+        const auto caminho = dir / ("efd-" + codigo + "-" + std::to_string(mes) + ".txt");
+        efd::TOpcoesEFD o =
+            Opcoes(empresa, mes == 11 ? apuracaoNovembro : apuracaoOutubro, caminho.string(), ano, mes);
+        o.Empresas = {empresa};
+        efdtest::Gera(f.connection(), o, efd::PerfilEFD(codigo));
+        ArquivoEFD a = LeArquivoEFD(caminho, codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, codigo), Texto{});
+        return a;
+    }
+    std::string M(std::int64_t material) const { return "M" + std::to_string(material); }
+};
+
+// Each 0200 item with the 0220 lines that follow it ("unit factor"), in file order.
+std::map<std::string, Texto> ConversoesPorItem(const ArquivoEFD& a) {
+    std::map<std::string, Texto> v;
+    std::string item;
+    for (const auto& l : a.Linhas) {
+        if (l.Reg() == "0200") v[item = l.Campo(1)];
+        if (l.Reg() == "0220") v[item].push_back(l.Campo(1) + " " + l.Campo(2));
+    }
+    return v;
+}
+
+TEST(EfdMesDaGeracao, EachItemIsFollowedByTheConversionsOfItsOwnLines) {
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.codigo);
+        Meses m(c);
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(c.codigo, 11, dir);
+        // The cancelled bundle, October's bale and the other company's dozen are none of them.
+        const std::map<std::string, Texto> esperado{{"1001", {"CX 6,000000"}},
+                                                    {m.M(m.parafuso), {"CX 12,000000", "PC 0,500000"}},
+                                                    {m.M(m.arruela), {"SC 25,000000"}},
+                                                    {m.M(m.porca), {}}};
+        EXPECT_EQ(ConversoesPorItem(a), esperado);
+        EXPECT_EQ(a.Valores("0400", 1), (Texto{"1102", "5102"}));
+    }
+}
+
+TEST(EfdMesDaGeracao, ASecondRunOfTheSessionReadsOnlyItsOwnMonth) {
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.codigo);
+        Meses m(c);
+        TempDir dir;
+        m.Gera(c.codigo, 11, dir);
+        // October on the same connection after November: its washers by the bale, nothing of November.
+        const ArquivoEFD a = m.Gera(c.codigo, 10, dir);
+        EXPECT_EQ(ConversoesPorItem(a), (std::map<std::string, Texto>{{m.M(m.arruela), {"BD 5,000000"}}}));
+        EXPECT_EQ(a.Valores("0400", 1), Texto{"1101"});
+        EXPECT_EQ(a.Valores("0190", 1), (Texto{"BD", "KG"}));
+    }
+}
+
+TEST(EfdMesDaGeracao, TheWorkTableHoldsTheRunsLinesOfThePeriod) {
+    for (const Caso& c : kCasos) {
+        if (c.primeiraGeracao()) continue; // the first generation reads its invoice tables
+        SCOPED_TRACE(c.codigo);
+        Meses m(c);
+        TempDir dir;
+        m.Gera(c.codigo, 11, dir);
+        // November's five valid lines of the company: 3 + 7 + 2 + 10 boxes, pieces, bags and nuts
+        // bought and 4 cases sold; not the cancelled bundle, October's bale nor the other company's dozen.
+        auto q = m.f.connection().openCursor("SELECT COUNT(*) N, SUM(QUANTIDADE) Q, COUNT(DISTINCT "
+                                             "CODIGO_EMPRESA) E FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value("N").asInt64(), 5);
+        EXPECT_DOUBLE_EQ(q.value("Q").asFloat(), 26.0);
+        EXPECT_EQ(q.value("E").asInt64(), 1);
+    }
+}
+
+} // namespace
