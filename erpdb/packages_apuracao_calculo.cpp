@@ -1123,6 +1123,8 @@ void apurarDifal(CallContext& cc, ProcedureCall& call) {
 // 67) without a valid access key, an emission in contingency, an item without CFOP or without
 // CST/CSOSN, a status that contradicts the document's situation code (cancelled or denied
 // under a regular code, or a regular document under a cancellation or denial code).
+// The statement reads only the documents that may hold one of these findings: a rule added here
+// is added to its filter too.
 platform::db::TableRows inconsistencias(CallContext& cc, const std::vector<Variant>& a) {
     if (a.size() < 3 || a[0].isNull() || a[1].isNull() || a[2].isNull()) return {};
     Connection& c = cc.connection();

@@ -449,6 +449,13 @@ TEST_F(Pacotes, InconsistenciesNameEachFindingOnThePeriodsDocuments) {
              c().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL = " +
                          std::to_string(nf));
          }},
+        {"Documento eletrônico sem chave de acesso válida",
+         [&](std::int64_t nf) {
+             // 44 characters, one of them not a digit.
+             c().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET CHAVE_ACESSO = SUBSTR(CHAVE_ACESSO, 1, 43) || 'X' "
+                         "WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(nf));
+         }},
         {"Documento emitido em contingência (FS-DA)",
          [&](std::int64_t nf) {
              c().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET CODIGO_FORMA_EMISSAO = 5 WHERE ID_NOTA_FISCAL = " +
@@ -468,6 +475,12 @@ TEST_F(Pacotes, InconsistenciesNameEachFindingOnThePeriodsDocuments) {
         {"Situação do documento (C) diverge do código de situação 00",
          [&](std::int64_t nf) {
              c().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET SITUACAO_NFE = 'C', COD_SIT = '00' WHERE "
+                         "ID_NOTA_FISCAL = " +
+                         std::to_string(nf));
+         }},
+        {"Situação do documento (A) diverge do código de situação 02",
+         [&](std::int64_t nf) {
+             c().execute("UPDATE OBRIX_NFE.NOTA_FISCAL SET SITUACAO_NFE = NULL, COD_SIT = '02' WHERE "
                          "ID_NOTA_FISCAL = " +
                          std::to_string(nf));
          }},

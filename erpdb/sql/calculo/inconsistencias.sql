@@ -1,32 +1,41 @@
-/* The period's documents of the company (or of its establishment group), one row per document
-   with the counts of items without CFOP and without CST/CSOSN. */
-SELECT V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, V.ESPECIE, V.SERIE, V.DOCUMENTO,
-       DECODE(NVL(V.CODIGO_FORMA_EMISSAO, 1), 1, 'Normal', 3, 'SCAN', 4, 'DPEC', 5, 'FS-DA', 'Contigencia'),
-       V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, NVL(V.SITUACAO_NFE, 'A'), V.COD_SIT, V.CHAVE_ACESSO,
-       SUM(CASE WHEN NVL(V.CFOP, 0) = 0 THEN 1 ELSE 0 END),
-       SUM(CASE WHEN TRIM(V.CST_ICMS) IS NULL AND TRIM(V.CSOSN) IS NULL THEN 1 ELSE 0 END), V.EMITENTE
-  FROM (SELECT 'S' TIPO, S.ID_NOTA_FISCAL, S.ORIGEM, S.CODIGO_EMPRESA, S.REGISTRO_EFD, S.MODELO, S.ESPECIE, S.SERIE,
-                      S.DOCUMENTO, S.CODIGO_FORMA_EMISSAO, S.DATA_EMISSAO, S.DATA_SAIDA_ENTRADA, S.SITUACAO_NFE,
-                      S.COD_SIT, S.CHAVE_ACESSO, S.CFOP, S.CST_ICMS, S.CSOSN, S.EMITENTE
-          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
-         WHERE S.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
+/* The period's documents of the company (or of its establishment group) that may hold a finding of
+   the inconsistency check, one row per document with the counts of items without CFOP and without
+   CST/CSOSN: exits by issue date, entries by entry date, documents without items left out.
+   A document is kept when an item lacks CFOP or CST/CSOSN, when it was emitted in contingency,
+   when either its status or its situation code says cancelled or denied, or when it is an
+   electronic model whose access key is not 44 digits; the package tells the findings apart
+   (PPL_INCONSISTENCIA_FISCAL), so a rule added there is added to this filter too.
+   Read from the document and item tables rather than the fiscal views: the check needs none of
+   the tables the views join per item; the exit or entry note (one per document,
+   UK_NOTA_SAIDA_NF / UK_NOTA_ENTRADA_NF) only gives ORIGEM. The items are read once, through the
+   period's index of each side, the header by its key. Ordered by day of issue, side and number,
+   then by the remaining columns, so equal documents keep one order from run to run. */
+SELECT DECODE(N.TIPO_DOCUMENTO, 1, 'S', 'E') TIPO, DECODE(N.TIPO_DOCUMENTO, 1, NS.ORIGEM, NE.ORIGEM) ORIGEM,
+       N.CODIGO_EMPRESA, N.REGISTRO_EFD, N.MODELO, N.ESPECIE, N.SERIE, N.DOCUMENTO,
+       DECODE(NVL(N.CODIGO_FORMA_EMISSAO, 1), 1, 'Normal', 3, 'SCAN', 4, 'DPEC', 5, 'FS-DA', 'Contigencia'),
+       N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, NVL(N.SITUACAO_NFE, 'A'), N.COD_SIT, N.CHAVE_ACESSO,
+       C.SEM_CFOP, C.SEM_CST, N.EMITENTE
+  FROM (SELECT I.ID_NOTA_FISCAL, SUM(CASE WHEN NVL(I.CFOP, 0) = 0 THEN 1 ELSE 0 END) SEM_CFOP,
+               SUM(CASE WHEN TRIM(I.CST_ICMS) IS NULL AND TRIM(I.CSOSN) IS NULL THEN 1 ELSE 0 END) SEM_CST
+          FROM OBRIX_NFE.NOTA_FISCAL D
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL
+         WHERE D.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
                             WHERE G1.CODIGO_EMPRESA = :empresa
                               AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
                                 OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
                                     AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
-           AND S.DATA_EMISSAO >= TRUNC(:ini) AND S.DATA_EMISSAO < TRUNC(:fim) + 1
-        UNION ALL
-        SELECT 'E' TIPO, N.ID_NOTA_FISCAL, N.ORIGEM, N.CODIGO_EMPRESA, N.REGISTRO_EFD, N.MODELO, N.ESPECIE, N.SERIE,
-                      N.DOCUMENTO, N.CODIGO_FORMA_EMISSAO, N.DATA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.SITUACAO_NFE,
-                      N.COD_SIT, N.CHAVE_ACESSO, N.CFOP, N.CST_ICMS, N.CSOSN, N.EMITENTE
-          FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
-         WHERE N.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                            WHERE G1.CODIGO_EMPRESA = :empresa
-                              AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
-                                OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                    AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))))
-           AND N.DATA_SAIDA_ENTRADA >= TRUNC(:ini) AND N.DATA_SAIDA_ENTRADA < TRUNC(:fim) + 1) V
- GROUP BY V.TIPO, V.ORIGEM, V.CODIGO_EMPRESA, V.REGISTRO_EFD, V.MODELO, V.ESPECIE, V.SERIE, V.DOCUMENTO,
-          V.CODIGO_FORMA_EMISSAO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.SITUACAO_NFE, V.COD_SIT,
-          V.CHAVE_ACESSO, V.EMITENTE, V.ID_NOTA_FISCAL
- ORDER BY V.DATA_EMISSAO, V.TIPO, V.DOCUMENTO
+           AND ((D.TIPO_DOCUMENTO = 1 AND D.DATA_EMISSAO >= TRUNC(:ini) AND D.DATA_EMISSAO < TRUNC(:fim) + 1)
+             OR (D.TIPO_DOCUMENTO = 0 AND D.DATA_SAIDA_ENTRADA >= TRUNC(:ini)
+                 AND D.DATA_SAIDA_ENTRADA < TRUNC(:fim) + 1))
+         GROUP BY I.ID_NOTA_FISCAL) C
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = C.ID_NOTA_FISCAL
+  LEFT JOIN OBRIX_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 1
+  LEFT JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 0
+ WHERE C.SEM_CFOP > 0 OR C.SEM_CST > 0
+    OR NVL(N.CODIGO_FORMA_EMISSAO, 1) <> 1
+    OR NVL(N.SITUACAO_NFE, 'A') IN ('C', 'G') OR TRIM(N.COD_SIT) IN ('02', '03', '04', '05')
+    OR (TRIM(N.MODELO) IN ('55', '57', '65', '67')
+        AND NOT (NVL(LENGTH(N.CHAVE_ACESSO), 0) = 44 AND LTRIM(N.CHAVE_ACESSO, '0123456789') IS NULL))
+ ORDER BY N.DATA_EMISSAO, 1, N.DOCUMENTO, 2, N.CODIGO_EMPRESA, N.REGISTRO_EFD, N.MODELO, N.ESPECIE, N.SERIE,
+          N.CODIGO_FORMA_EMISSAO, N.DATA_SAIDA_ENTRADA, N.SITUACAO_NFE, N.COD_SIT, N.CHAVE_ACESSO, N.EMITENTE,
+          N.ID_NOTA_FISCAL
