@@ -2,8 +2,10 @@
    observation id's last six digits); none for a cancelled, denied or unused document or an NFC-e.
    Every observation is an ordinary one (no CAT 66 adjustment of its own). GERA_C197 (not written)
    is 1 for the document's first observation, which carries the document's adjustments.
-   The lines of the month come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL),
-   which the run follows in step; those of a document C100 does not write are passed over. */
+   The documents are those of the run's month that the file's blocks write (OBRIX_FIS.
+   TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens: V_EFD_DOCUMENTO_ITEM's rows of the companies and
+   period); their lines come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL),
+   which the run follows in step. */
 SELECT 'C195' REG, X.COD_OBS, X.TXT_COMPL, X.ID_NOTA_FISCAL, X.ID_OBSERVACAO_LIVRO, X.DESC_COMPLEMENTAR,
        X.TIPO_DOCUMENTO, X.DATA_EMISSAO,
        0 ID_OBSERVACAO_FISCAL_AJUSTE,
@@ -17,9 +19,6 @@ SELECT 'C195' REG, X.COD_OBS, X.TXT_COMPL, X.ID_NOTA_FISCAL, X.ID_OBSERVACAO_LIV
                     ELSE 'OUTROS' END DESC_COMPLEMENTAR
           FROM OBRIX_FIS.OBSERVACAO_LIVRO O
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
-                OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
-           AND TRIM(O.DESCRICAO) IS NOT NULL
-           AND EXISTS (SELECT 1 FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D WHERE D.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL)) X
+         WHERE O.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D)
+           AND TRIM(O.DESCRICAO) IS NOT NULL) X
  ORDER BY X.TIPO_DOCUMENTO, X.DATA_EMISSAO, X.ID_NOTA_FISCAL, X.DESC_COMPLEMENTAR, X.ID_OBSERVACAO_LIVRO

@@ -9,20 +9,19 @@
    establishment's own issue has no line, so none of C113 to C116 (Guia Prático 2.0.9, C100
    "Exceção 2": C100 and C190 alone; C110 admitted from July 2012, guide 2.0.10); the model as C100
    reads it (any model but 01, 1B and 04 is written 55), and 0450 and C113_participantes leave
-   those notes out by the same switch. The documents are those of the companies (:chave_empresas)
-   dated in the period as C100 dates them (DATA_EFD), in the order of C100 (TIPO_DOCUMENTO,
-   DATA_EMISSAO, ID_NOTA_FISCAL), which the run follows in step. */
+   those notes out by the same switch. The documents are the run's month (the view's rows of the
+   companies and period, OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens), dated as C100
+   dates them, in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL), which the run
+   follows in step. */
 SELECT DISTINCT 'C110' REG,
        LPAD(TO_CHAR(MOD(D.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
        NVL(SUBSTR(TRIM(D.OBSERVACOES), 1, 247), 'NOTA SUPRIMENTOS REFERENCIADA') TXT_COMPL,
        D.ID_NOTA_FISCAL,
        N.TIPO_DOCUMENTO,
        N.DATA_EMISSAO
-  FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
+  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL
- WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND D.DATA_EFD BETWEEN :data_inicial AND :data_final
-   AND D.REGISTRO_EFD = 'C100'
+ WHERE D.REGISTRO_EFD = 'C100'
    AND (TRIM(D.OBSERVACOES) IS NOT NULL
         OR (:documentos_relacionados = 1
             AND D.TIPO_DOCUMENTO = 0
