@@ -247,6 +247,11 @@ void Bloco0_PreparaMes(TGeracaoEFD& g) {
     g.Plano().ExecutaSql("mes_itens");
 }
 
+void Bloco0_PreparaNotas(TGeracaoEFD& g) {
+    g.Plano().ExecutaSql("mes_notas_limpa");
+    g.Plano().ExecutaSql("mes_notas");
+}
+
 void Bloco0_ListaSemConversao(TGeracaoEFD& g) {
     for (Query& q = g.Plano().AbreSql("0220_sem_conversao"); !q.eof(); q.next())
         g.Listas().Inclui(kChaveUnidadesSemConversao, q.fieldByName("UNIDADE_MEDIDA").value(),

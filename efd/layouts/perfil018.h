@@ -76,6 +76,8 @@ void Bloco0_ListaSemConversao(TGeracaoEFD& geracao);
 // The run's month of document item lines (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM), emptied and filled once
 // before the checks: block 0 and the collection passes read it in place of the fiscal views.
 void Bloco0_PreparaMes(TGeracaoEFD& geracao);
+// Fills the run's documents in the order of C100 (OBRIX_FIS.TEMP_EFD_NOTA), every generation.
+void Bloco0_PreparaNotas(TGeracaoEFD& geracao);
 // Block C: the invoice group (C100 ...), the fiscal-printer group (C400 ...), the utility group
 // (C500 ...) and the electronic receipts (C800 ..., C860 ...).
 TBlocoPlano BlocoC_018();

@@ -94,6 +94,11 @@ const TPassoPlano& PreparoMes() {
     static const TPassoPlano p{"Bloco0_PreparaMes", Bloco0_PreparaMes, {"mes_limpa", "mes_itens"}};
     return p;
 }
+// The run's documents in the order of C100, which C100's children read for the whole month in step.
+const TPassoPlano& PreparoNotas() {
+    static const TPassoPlano p{"Bloco0_PreparaNotas", Bloco0_PreparaNotas, {"mes_notas_limpa", "mes_notas"}};
+    return p;
+}
 // The units 0220 has no factor for, listed (every code writes 0220 under its 0200 items).
 const TPassoPlano& Coleta0220() {
     static const TPassoPlano p{"Bloco0_ListaSemConversao", Bloco0_ListaSemConversao, {"0220_sem_conversao"}};
@@ -203,6 +208,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Gerador = "EFD:002",
             .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveMateriais,
                                 kChaveParticipantes, kChaveBens},
+            .Preparos = {PreparoNotas()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
@@ -240,6 +246,7 @@ std::vector<TPerfilEFD> Linhas() {
             // Its C400 family is the one "004" writes, so its report lists the fiscal-printer sales of
             // no equipment too (key 12), and the adjustment lines E111 cannot carry (key 21).
             .ChavesDaGeracao = Chaves004(),
+            .Preparos = {PreparoNotas()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
@@ -274,6 +281,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD203",
             .Gerador = "EFD:004",
             .ChavesDaGeracao = Chaves004(),
+            .Preparos = {PreparoNotas()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
@@ -315,7 +323,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD204B",
             .Gerador = "EFD:005",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes007Passo()},
             // Guia Prático 2.0.9 has no 1010: block 1 moves by its records.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
@@ -349,7 +357,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD209B",
             .Gerador = "EFD:006",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes007Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
@@ -372,7 +380,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD211",
             .Gerador = "EFD:007",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes007Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
@@ -394,7 +402,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD213",
             .Gerador = "EFD:008",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             // Neither block K nor 0210: their collection passes would list items no line names.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
@@ -433,7 +441,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD214",
             .Gerador = "EFD:009",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             // Block K is a frame (K001 "1", K990) and 0210 is not written: guide 2.0.17 has them in
             // the layout, in force from January 2016 ("O bloco K entrará em vigor na EFD a partir de
@@ -463,7 +471,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD218",
             .Gerador = "EFD:010",
             .ChavesDaGeracao = Chaves010(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes010Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -499,7 +507,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD219",
             .Gerador = "EFD:011",
             .ChavesDaGeracao = Chaves011(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -527,7 +535,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD221",
             .Gerador = "EFD:012",
             .ChavesDaGeracao = Chaves011(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -557,7 +565,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD301",
             .Gerador = "EFD:013",
             .ChavesDaGeracao = Chaves011(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_010(), Bloco1_010()},
@@ -585,7 +593,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD303",
             .Gerador = "EFD:014",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_010()},
@@ -614,7 +622,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD306",
             .Gerador = "EFD:015",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_010()},
@@ -643,7 +651,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD308",
             .Gerador = "EFD:016",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
@@ -667,7 +675,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD312",
             .Gerador = "EFD:017",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},
@@ -688,7 +696,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD316",
             .Gerador = "EFD:018",
             .ChavesDaGeracao = Chaves018(),
-            .Preparos = {PreparoMes()},
+            .Preparos = {PreparoMes(), PreparoNotas()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        BlocoK_018(), Bloco1_018()},

@@ -38,3 +38,20 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM (
   GERA_ITEM         NUMBER(1),
   QUANTIDADE        NUMBER(15,4)
 ) ON COMMIT PRESERVE ROWS;
+
+-- The run's documents in the order of C100: every document of the run's
+-- companies issued or entered in the period (the children of C100 read for the
+-- whole month keep their own conditions), numbered by ORDEM in the order of the
+-- generation's C100. Session-private: emptied and filled at the start of each
+-- run (efd/sql/018/mes_notas_limpa, mes_notas; efd/sql/004/mes_notas), after
+-- the companies' key, in the documents' own order (ID_NOTA_FISCAL), so that a
+-- statement reading it whole reaches NOTA_FISCAL's rows in the order they are
+-- stored. The records read in step with C100 start from it and sort by ORDEM:
+-- none reads the period's two date indexes again (an OR over two indexes keeps
+-- every document it has read in memory until its cursor closes). No index.
+CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_NOTA (
+  ORDEM             NUMBER(10) NOT NULL,
+  ID_NOTA_FISCAL    NUMBER(14) NOT NULL,
+  TIPO_DOCUMENTO    NUMBER(1),
+  DATA_EMISSAO      DATE
+) ON COMMIT PRESERVE ROWS;

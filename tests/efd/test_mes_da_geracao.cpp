@@ -2,7 +2,8 @@
 // the run's companies into OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM before the checks (emptied first),
 // and block 0 reads them from there; 0220 is one statement for the run, merged with 0200, each
 // item followed by the conversions of its own code and material. A row per layout code, each in
-// a month of its own year.
+// a month of its own year. The run's documents are numbered once in the order of C100
+// (OBRIX_FIS.TEMP_EFD_NOTA), every generation.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -172,6 +173,31 @@ TEST(EfdMesDaGeracao, TheWorkTableHoldsTheRunsLinesOfThePeriod) {
         EXPECT_EQ(q.value("N").asInt64(), 5);
         EXPECT_DOUBLE_EQ(q.value("Q").asFloat(), 26.0);
         EXPECT_EQ(q.value("E").asInt64(), 1);
+    }
+}
+
+// The run's documents in the order of C100, which C100's children read for the whole month: the
+// company's documents issued or entered in the period, the cancelled one among them (its children
+// are passed over), numbered by the generation's order (incoming first, then by date or by issuer
+// and number); a second run of the session holds only its own month.
+TEST(EfdMesDaGeracao, TheRunsDocumentsAreNumberedInTheOrderOfC100) {
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.codigo);
+        Meses m(c);
+        TempDir dir;
+        const auto notas = [&] {
+            Texto v;
+            for (auto q = m.f.connection().openCursor(
+                     "SELECT ORDEM || ' ' || TIPO_DOCUMENTO || ' ' || TO_CHAR(DATA_EMISSAO, 'DD/MM') L "
+                     "FROM OBRIX_FIS.TEMP_EFD_NOTA ORDER BY ORDEM");
+                 q.next();)
+                v.push_back(q.value("L").asString());
+            return v;
+        };
+        m.Gera(c.codigo, 11, dir);
+        EXPECT_EQ(notas(), (Texto{"1 0 08/11", "2 0 14/11", "3 1 12/11"}));
+        m.Gera(c.codigo, 10, dir);
+        EXPECT_EQ(notas(), Texto{"1 0 20/10"});
     }
 }
 

@@ -4,9 +4,9 @@
    the other party; an outgoing one when issued by the other party or when it replaces fiscal
    coupons (C114); with :nfe_propria_so_analiticos 1 (every first-generation row) never an NF-e of
    the company's own issue (C100 and C190 alone, Guia Prático 2.0.0 to 2.0.7, C100 "Exceção 2").
-   The notes are those of the companies (:chave_empresas) issued or entered in the period (every
+   The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period) (every
    note C100 dates in it among them), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO,
-   ID_NOTA_FISCAL), which the run follows in step; the line of a note C100 does not write is passed
+   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the line of a note C100 does not write is passed
    over. ID_NOTA_FISCAL (not written) is the note of the lines that follow (C113 to C115). */
 SELECT 'C110' REG,
        LPAD(TO_CHAR(MOD(N.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
@@ -18,13 +18,11 @@ SELECT 'C110' REG,
        TRIM(N.MODELO) NOTA_MODELO,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.EFD_REGISTROC110 = 1
+ WHERE R.EFD_REGISTROC110 = 1
    AND TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), '')) IS NOT NULL
    AND (N.EMITENTE = 1 OR (N.TIPO_DOCUMENTO = 1 AND R.EFD_REGISTROC114 = 1))
    AND (:nfe_propria_so_analiticos = 0 OR NOT (TRIM(N.MODELO) = '55' AND N.EMITENTE = 0))
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL
+ ORDER BY O.ORDEM

@@ -1,8 +1,8 @@
 /* Q_RegistroC113 of the first generation: the documents each C100 note returns, when its category
    takes C113: each returned note with its own direction, issuer, participant (as 0150 lists it),
    model, series, subseries, number and issue date. A note that returns none has no C113 line. The
-   returning notes are those of the companies (:chave_empresas) issued or entered in the period, in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, the note of its C110 line), which
+   returning notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
+   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110 line), which
    the run follows in step; the lines of a note C110 does not write are passed over. */
 SELECT 'C113' REG,
        TO_CHAR(O.TIPO_DOCUMENTO) IND_OPER,
@@ -20,13 +20,10 @@ SELECT 'C113' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA OM
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = OM.ID_NOTA_FISCAL
   JOIN OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D ON D.ID_NOTA_FISCAL_DEVOLUCAO = N.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_DEVOLUCAO
   JOIN OBRIX_NFE.NOTA_FISCAL O ON O.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.EFD_REGISTROC113 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
-          O.DATA_EMISSAO, O.ID_NOTA_FISCAL
+ WHERE R.EFD_REGISTROC113 = 1
+ ORDER BY OM.ORDEM, O.DATA_EMISSAO, O.ID_NOTA_FISCAL

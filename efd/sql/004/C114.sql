@@ -1,8 +1,7 @@
 /* Q_RegistroC114 of the first generation (layout "004"): the fiscal coupons each outgoing C100 note
    replaces, when its category takes C114: the terminal's document model, its serial number and
-   cash-register number, the coupon's number and date. The notes are those of the companies
-   (:chave_empresas) issued or entered in the period, in the order of C100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL, the note of its C110 line), which the run follows in step; the
+   cash-register number, the coupon's number and date. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110 line), which the run follows in step; the
    lines of a note C110 does not write are passed over. */
 SELECT 'C114' REG,
        NVL(TRIM(M.CODIGO), ' ') COD_MOD,
@@ -17,15 +16,13 @@ SELECT 'C114' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA
   JOIN OBRIX_FIN.PDV T ON T.SEQUENCIAL_PDV = S.SEQUENCIAL_PDV
   JOIN OBRIX_PDV.CUPOM C ON C.ID_CUPOM = S.ID_CUPOM
   LEFT JOIN OBRIX_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = T.ID_MODELO_DOCUMENTO_EFD
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.TIPO_DOCUMENTO = 1
+ WHERE R.TIPO_DOCUMENTO = 1
    AND R.EFD_REGISTROC114 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL
+ ORDER BY O.ORDEM

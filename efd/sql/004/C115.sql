@@ -2,8 +2,8 @@
    C100 note of model 01, 1B or 04 whose category takes C115 and whose sales order has a delivery
    place: carriage by road, collected at the note's own company (its CNPJ or CPF, registration and
    IBGE city, digits only) and delivered to the delivery place's entity in the delivery place's
-   city. The notes are those of the companies (:chave_empresas) issued or entered in the period, in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, the note of its C110 line), which
+   city. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
+   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110 line), which
    the run follows in step; the line of a note C110 does not write is passed over. */
 SELECT 'C115' REG,
        '0' IND_CARGA,
@@ -22,7 +22,8 @@ SELECT 'C115' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO
   JOIN OBRIX_FIN.LOCAL_ENTREGA L ON L.ID_LOCAL_ENTREGA = P.ID_LOCAL_ENTREGA
@@ -32,10 +33,7 @@ SELECT 'C115' REG,
   LEFT JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = L.ID_ENTIDADE
   LEFT JOIN OBRIX_FIN.CEP CPL ON CPL.CEP = L.CEP
   LEFT JOIN OBRIX_FIN.CIDADE CL ON CL.ID_CIDADE = CPL.ID_CIDADE
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.TIPO_DOCUMENTO = 1
+ WHERE R.TIPO_DOCUMENTO = 1
    AND R.MODELO IN ('01', '1B', '04')
    AND R.EFD_REGISTROC115 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL
+ ORDER BY O.ORDEM

@@ -1,9 +1,9 @@
 /* Q_RegistroC120 of the first generation: the import of each incoming C100 note of model 01 whose
    category is of imports and takes C120: per import declaration (its kind and number) and drawback
    act, the PIS and COFINS paid on the import, summed over the note's items that carry them. Layout
-   "002" writes the first five fields (its C120 has no drawback act). The notes are those of the
-   companies (:chave_empresas) issued or entered in the period, in the order of C100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step; the lines of a note C100 does
+   "002" writes the first five fields (its C120 has no drawback act). The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA:
+   the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a note C100 does
    not write are passed over. */
 SELECT 'C120' REG,
        TO_CHAR(NVL(R.TIPO_DI, 0)) COD_DOC_IMP,
@@ -18,16 +18,14 @@ SELECT 'C120' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = R.ID_NOTA_FISCAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.TIPO_DOCUMENTO = 0
+ WHERE R.TIPO_DOCUMENTO = 0
    AND R.IMPORTACAO = 1
    AND R.EFD_REGISTROC120 = 1
    AND (NVL(I.VALOR_PIS, 0) > 0 OR NVL(I.VALOR_COFINS, 0) > 0)
- GROUP BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
+ GROUP BY O.ORDEM, N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
           R.TIPO_DI, R.NUMERO_DI, R.NUMERO_ACDRAW
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL
+ ORDER BY O.ORDEM

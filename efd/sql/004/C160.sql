@@ -1,8 +1,8 @@
 /* Q_RegistroC160 of the first generation: the carriage of each outgoing C100 note of model 01 or 04
    whose category takes C160: the carrier (as 0150 lists it; blank when the company carries the
    goods itself), the vehicle's plate and state, the volumes and the weights. At most one line a
-   note. The notes are those of the companies (:chave_empresas) issued or entered in the period, in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step;
+   note. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
+   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step;
    the line of a note C100 does not write is passed over. */
 SELECT 'C160' REG,
        NVL(TO_CHAR(S.ID_TRANSPORTADORA), ' ') COD_PART,
@@ -18,13 +18,11 @@ SELECT 'C160' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.TIPO_DOCUMENTO = 1
+ WHERE R.TIPO_DOCUMENTO = 1
    AND R.MODELO IN ('01', '04')
    AND R.EFD_REGISTROC160 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL
+ ORDER BY O.ORDEM

@@ -5,9 +5,8 @@
    the item never stated it. COD_NAT is the CFOP in four digits, the nature 0400 lists for it.
    ALIQ_PIS and ALIQ_COFINS (in percent) carry two decimals, as the guides of 2009 to 2011 give them
    (2.0.0 to 2.0.5, C170 fields 27 and 33: four only from January 2012). The per-unit PIS and COFINS
-   fields stay empty: the items are taxed by rate. The notes are those of the companies
-   (:chave_empresas) issued or entered in the period, in the order of C100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step; the lines of a note C100 does not
+   fields stay empty: the items are taxed by rate. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a note C100 does not
    itemise are passed over. ID_ITEM_NOTA and TIPO_DOCUMENTO (not written) are the item and its
    direction for the lines that follow (C172, C176: outgoing items only), which follow the items in
    step by the note's order and NUMERO_ITEM, ID_ITEM_NOTA. */
@@ -61,13 +60,10 @@ SELECT 'C170' REG,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL,
        I.NUMERO_ITEM
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
+ WHERE NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
-          I.NUMERO_ITEM, I.ID_ITEM_NOTA
+ ORDER BY O.ORDEM, I.NUMERO_ITEM, I.ID_ITEM_NOTA

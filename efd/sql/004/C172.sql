@@ -1,6 +1,6 @@
 /* Q_RegistroC172 of the first generation: the ISSQN of each item line of an outgoing note of model
    01 whose category takes C172, which the module does not assess: zeros. At most one line an item.
-   The notes are those of the companies (:chave_empresas) issued or entered in the period, the items
+   The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), the items
    in the order of C170 (the note's order NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, then
    NUMERO_ITEM, ID_ITEM_NOTA), which the run follows in step; the line of an item C170 does not
    write is passed over. */
@@ -14,14 +14,11 @@ SELECT 'C172' REG, '0,00' VL_BC_ISSQN, '0,00' ALIQ_ISSQN, '0,00' VL_ISSQN,
        N.ID_NOTA_FISCAL,
        I.NUMERO_ITEM,
        I.ID_ITEM_NOTA
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND R.TIPO_DOCUMENTO = 1
+ WHERE R.TIPO_DOCUMENTO = 1
    AND R.MODELO = '01'
    AND R.EFD_REGISTROC172 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
-          I.NUMERO_ITEM, I.ID_ITEM_NOTA
+ ORDER BY O.ORDEM, I.NUMERO_ITEM, I.ID_ITEM_NOTA

@@ -2,8 +2,8 @@
    ICMS rate. VL_OPR is the items' accounting value (goods, freight, insurance, other expenses, ST
    and IPI once, less the discount). Layout "002" reads this statement too: its C190 ends with
    VL_IPI, so the file takes the fields its table has and COD_OBS is not written. The notes are
-   those of the companies (:chave_empresas) issued or entered in the period, in the order of C100
-   (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step, a note's lines by
+   those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100
+   (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step, a note's lines by
    the texts of CST_ICMS, CFOP and ALIQ_ICMS; the lines of a note C100 does not analyse are passed
    over. */
 SELECT X.*
@@ -25,13 +25,11 @@ SELECT X.*
                TRIM(N.MODELO) NOTA_MODELO,
                N.SERIE NOTA_SERIE,
                N.DOCUMENTO NOTA_DOCUMENTO,
-               N.ID_NOTA_FISCAL
-          FROM OBRIX_NFE.NOTA_FISCAL N
+               N.ID_NOTA_FISCAL,
+               O.ORDEM
+          FROM OBRIX_FIS.TEMP_EFD_NOTA O
+          JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-                OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-         GROUP BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
+         GROUP BY O.ORDEM, N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
                   NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, NVL(I.ALIQUOTA_ICMS, 0)) X
- ORDER BY X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO, X.ID_NOTA_FISCAL,
-          X.CST_ICMS, X.CFOP, X.ALIQ_ICMS
+ ORDER BY X.ORDEM, X.CST_ICMS, X.CFOP, X.ALIQ_ICMS

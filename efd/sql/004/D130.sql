@@ -4,9 +4,8 @@
    2.0.7 give D130 for the services rendered only. No consignee or redelivery participant is
    stored, so COD_PART_CONSG and COD_PART_RED are empty and IND_FRT_RED is "0" (no redelivery; 1, 2
    and 9 name who pays a redelivery, guide D130 field 04). The first generation's own statement:
-   the record follows the category's switch. The bills are those of the companies (:chave_empresas)
-   issued or entered in the period, in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO,
-   ID_NOTA_FISCAL), which the run follows in step; the lines of a bill D100 does not write are
+   the record follows the category's switch. The bills are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO,
+   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a bill D100 does not write are
    passed over. */
 SELECT 'D130' REG,
        ' ' COD_PART_CONSG,
@@ -29,11 +28,9 @@ SELECT 'D130' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_FRETE_PRIMEIRA F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND TRIM(N.MODELO) IN ('08', '8B')
+ WHERE TRIM(N.MODELO) IN ('08', '8B')
    AND F.EFD_REGISTROD130 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL, F.ID_FRETE_CTRC
+ ORDER BY O.ORDEM, F.ID_FRETE_CTRC

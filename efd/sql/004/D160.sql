@@ -3,9 +3,9 @@
    (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the sender and the addressee of its freight bills, each with
    the IBGE code of its postal code's city, one line per pair. CNPJ/CPF in digits; the state
    registration only of a legal person that has one (a blank for "ISENTO" and for anyone else).
-   ID_ENTIDADE_REMETENTE and ID_ENTIDADE_DESTINATARIO are read by D162. The bills are those of the
-   companies (:chave_empresas) issued or entered in the period, in the order of D100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step; the lines of a bill D100 does not
+   ID_ENTIDADE_REMETENTE and ID_ENTIDADE_DESTINATARIO are read by D162. The bills are those of the run (OBRIX_FIS.TEMP_EFD_NOTA:
+   the companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a bill D100 does not
    write are passed over. The first generation's own statement: the record follows the category's
    switch. */
 SELECT DISTINCT 'D160' REG,
@@ -27,7 +27,8 @@ SELECT DISTINCT 'D160' REG,
        N.SERIE NOTA_SERIE,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_FRETE_PRIMEIRA F ON F.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_VEN.ENTIDADE R ON R.ID_ENTIDADE = F.ID_ENTIDADE_REMETENTE
   JOIN OBRIX_VEN.ENTIDADE D ON D.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO
@@ -35,10 +36,6 @@ SELECT DISTINCT 'D160' REG,
   LEFT JOIN OBRIX_FIN.CIDADE CR ON CR.ID_CIDADE = PR.ID_CIDADE
   LEFT JOIN OBRIX_FIN.CEP PD ON PD.CEP = D.CEP
   LEFT JOIN OBRIX_FIN.CIDADE CD ON CD.ID_CIDADE = PD.ID_CIDADE
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-   AND TRIM(N.MODELO) IN ('08', '8B', '09', '10', '11', '26', '27')
+ WHERE TRIM(N.MODELO) IN ('08', '8B', '09', '10', '11', '26', '27')
    AND F.EFD_REGISTROD160 = 1
- ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
-          F.ID_ENTIDADE_REMETENTE, F.ID_ENTIDADE_DESTINATARIO
+ ORDER BY O.ORDEM, F.ID_ENTIDADE_REMETENTE, F.ID_ENTIDADE_DESTINATARIO

@@ -1,6 +1,5 @@
 /* Q_RegistroD190 of the first generation: the analytic lines of each transport document, one per
-   CST, CFOP and ICMS rate. The documents are those of the companies (:chave_empresas) issued or
-   entered in the period, in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL), which
+   CST, CFOP and ICMS rate. The documents are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which
    the run follows in step, a document's lines by the texts of CST_ICMS, CFOP and ALIQ_ICMS; the
    lines of a document D100 does not analyse are passed over. */
 SELECT X.*
@@ -19,14 +18,12 @@ SELECT X.*
                TRIM(N.MODELO) NOTA_MODELO,
                N.SERIE NOTA_SERIE,
                N.DOCUMENTO NOTA_DOCUMENTO,
-               N.ID_NOTA_FISCAL
-          FROM OBRIX_NFE.NOTA_FISCAL N
+               N.ID_NOTA_FISCAL,
+               O.ORDEM
+          FROM OBRIX_FIS.TEMP_EFD_NOTA O
+          JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-                OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-           AND TRIM(N.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57')
-         GROUP BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
+         WHERE TRIM(N.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57')
+         GROUP BY O.ORDEM, N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
                   NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, NVL(I.ALIQUOTA_ICMS, 0)) X
- ORDER BY X.NOTA_TIPO, X.NOTA_EMITENTE, X.NOTA_ENTIDADE, X.NOTA_MODELO, X.NOTA_SERIE, X.NOTA_DOCUMENTO, X.ID_NOTA_FISCAL,
-          X.CST_ICMS, X.CFOP, X.ALIQ_ICMS
+ ORDER BY X.ORDEM, X.CST_ICMS, X.CFOP, X.ALIQ_ICMS

@@ -6,7 +6,9 @@
    issuer, model, situation, series and number only, no key and no document, so no child line).
    Denied documents (situation "04") and voided numbers are written only for a period that still
    admits those situations (:admite_cod_sit_04_05, the layout profile's rule by period).
-   IND_FRT is the NF-e's own freight code, as the published table reads it from 2012 (Guia Prático
+   The incoming documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a document whose later
+   date falls in the period was issued or entered in it), over NOTA_FISCAL's key rather than every
+   document of the companies. IND_FRT is the NF-e's own freight code, as the published table reads it from 2012 (Guia Prático
    2.0.19, C100 field 17; 9 for an NFC-e). The columns after VL_COFINS_ST are read by the run, not
    written; the last three are the order of the lines (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL),
    which the document's records read for the whole month follow in step. */
@@ -76,6 +78,7 @@ SELECT 'C100' REG,
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
                    AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)

@@ -5,8 +5,8 @@
    reasons name it; the related documents of an incoming note (RELACIONADO 1) only with
    :documentos_relacionados 1 (the row's DocumentosRelacionados, as C110 reads it). The collection
    pass C113_participantes reads the same rows for the whole period. DESCRICAO (not written) is the
-   reason. The lines of every document of the companies (:chave_empresas)
-   issued or entered in the period come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
+   reason. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies'
+   documents issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
    ID_NOTA_FISCAL), which the run follows in step under C110; those of a document without a C110
    line are passed over. */
 SELECT 'C113' REG,
@@ -25,11 +25,7 @@ SELECT 'C113' REG,
        R.ID_NOTA_FISCAL
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_REFERENCIADO R
   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = R.ID_NOTA_FISCAL
- WHERE R.ID_NOTA_FISCAL IN (SELECT M.ID_NOTA_FISCAL
-                              FROM OBRIX_NFE.NOTA_FISCAL M
-                             WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                               AND (M.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
-                                    OR M.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final))
+ WHERE R.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
    AND (R.RELACIONADO = 0 OR :documentos_relacionados = 1)
  GROUP BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, R.ID_NOTA_FISCAL, R.IND_OPER, R.IND_EMIT, R.ID_ENTIDADE, R.COD_MOD,
           NVL(SUBSTR(OBRIX.RETIRA_ESPACOS_ENTER(R.SERIE), 1, 3), ' '), SUBSTR(R.NUM_DOC, 1, 9), TO_CHAR(R.DT_DOC, 'DDMMYYYY'), NVL(R.CHV_DOCE, ' ')

@@ -1,9 +1,9 @@
 /* Q_RegistroC114: the fiscal-printer receipt that an outgoing C100 document issued at a terminal
    refers to: the terminal's model, which must be one of a fiscal printer's
    receipts (02, 2D, 2E: an NFC-e or SAT terminal refers to its documents in C113 and C116), its
-   serial number and cash-register number, the receipt's number and date. The lines of every document of the companies (:chave_empresas)
-   issued or entered in the period come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
-   ID_NOTA_FISCAL), which the run follows in step under C110; those of a document without a C110
+   serial number and cash-register number, the receipt's number and date. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
+   issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
+   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step under C110; those of a document without a C110
    line are passed over. */
 SELECT DISTINCT 'C114' REG,
        TRIM(M.CODIGO) COD_MOD,
@@ -14,13 +14,11 @@ SELECT DISTINCT 'C114' REG,
        N.TIPO_DOCUMENTO,
        N.DATA_EMISSAO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_FIN.PDV T ON T.SEQUENCIAL_PDV = S.SEQUENCIAL_PDV
   JOIN OBRIX_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = T.ID_MODELO_DOCUMENTO_EFD
   JOIN OBRIX_PDV.CUPOM C ON C.ID_CUPOM = S.ID_CUPOM
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
-        OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
-   AND TRIM(M.CODIGO) IN ('02', '2D', '2E')
- ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, COD_MOD, ECF_FAB, ECF_CX, NUM_DOC, DT_DOC
+ WHERE TRIM(M.CODIGO) IN ('02', '2D', '2E')
+ ORDER BY O.ORDEM, COD_MOD, ECF_FAB, ECF_CX, NUM_DOC, DT_DOC

@@ -1,9 +1,9 @@
 /* Q_RegistroC115: the place of collection and delivery of an outgoing C100 document of model 01,
    1B or 04 whose sales order has a delivery place: carriage by road, collected
    at the company's establishment (its CNPJ or CPF, registration and IBGE city, digits only) and
-   delivered to the delivery place's entity at the delivery place's city. The lines of every document of the companies (:chave_empresas)
-   issued or entered in the period come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
-   ID_NOTA_FISCAL), which the run follows in step under C110; those of a document without a C110
+   delivered to the delivery place's entity at the delivery place's city. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
+   issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
+   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step under C110; those of a document without a C110
    line are passed over. */
 SELECT DISTINCT 'C115' REG,
        '0' IND_CARGA,
@@ -18,7 +18,8 @@ SELECT DISTINCT 'C115' REG,
        N.TIPO_DOCUMENTO,
        N.DATA_EMISSAO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO
   JOIN OBRIX_FIN.LOCAL_ENTREGA L ON L.ID_LOCAL_ENTREGA = P.ID_LOCAL_ENTREGA
@@ -28,10 +29,7 @@ SELECT DISTINCT 'C115' REG,
   LEFT JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = L.ID_ENTIDADE
   LEFT JOIN OBRIX_FIN.CEP CPL ON CPL.CEP = L.CEP
   LEFT JOIN OBRIX_FIN.CIDADE CL ON CL.ID_CIDADE = CPL.ID_CIDADE
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
-        OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
-   AND N.TIPO_DOCUMENTO = 1
+ WHERE N.TIPO_DOCUMENTO = 1
    AND TRIM(N.MODELO) IN ('01', '1B', '04')
- ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, CNPJ_COL, IE_COL, CPF_COL, COD_MUN_COL, CNPJ_ENTG,
+ ORDER BY O.ORDEM, CNPJ_COL, IE_COL, CPF_COL, COD_MUN_COL, CNPJ_ENTG,
           IE_ENTG, CPF_ENTG, COD_MUN_ENTG

@@ -6,12 +6,11 @@
    0200, 0190 and 0400. IND_MOV is the item's own physical movement (ITEM_NOTA.IND_MOV: 0 the
    goods move, 1 they do not, as for a complementary note, simple billing or a symbolic shipment),
    the meaning of C170 field 09 in every guide from 2.0.0 to 3.1.8; 1 when the item never stated
-   it. The lines of every document of the companies (:chave_empresas) issued or entered in the
-   period come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL), which the run
+   it. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run
    follows in step; those of a document C100 does not write are passed over. COD_MOD is the model
    as C100 writes it. */
 SELECT 'C170' REG,
-       TO_CHAR(ROW_NUMBER() OVER (PARTITION BY N.ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
+       TO_CHAR(ROW_NUMBER() OVER (PARTITION BY O.ORDEM ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
        NVL(TRIM(OBRIX.RETIRA_ESPACOS(REPLACE(OBRIX.TIRA_ACENTO(NVL(P.DESCRICAO, NVL(M.NOME, I.DESCRICAO))), CHR(9), ' '))), ' ') DESCR_COMPL,
        REPLACE(TO_CHAR(TRUNC(NVL(I.QUANTIDADE, 0), 3), 'FM9999999999999990.00000'), '.', ',') QTD,
@@ -53,17 +52,15 @@ SELECT 'C170' REG,
        N.TIPO_DOCUMENTO,
        N.DATA_EMISSAO,
        N.ID_NOTA_FISCAL
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
   LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
-        OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
-   AND N.COD_SIT NOT IN ('02', '03', '04', '05')
+ WHERE N.COD_SIT NOT IN ('02', '03', '04', '05')
    AND NOT (CASE WHEN TRIM(N.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(N.MODELO) ELSE '55' END
             IN ('55', '65') AND N.EMITENTE = 0)
    AND I.GERAREGISTROITEM = 1
    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
    AND TRUNC(NVL(I.QUANTIDADE, 0), 3) > 0
- ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL, I.NUMERO_ITEM, I.ID_ITEM_NOTA
+ ORDER BY O.ORDEM, I.NUMERO_ITEM, I.ID_ITEM_NOTA
