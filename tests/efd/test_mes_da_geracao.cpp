@@ -201,4 +201,43 @@ TEST(EfdMesDaGeracao, TheRunsDocumentsAreNumberedInTheOrderOfC100) {
     }
 }
 
+// An outgoing document belongs to the month of its issue day, at any hour of it: the IPI of
+// November's first minute and of its last day's evening is E510's, that of October's last minute
+// and of December's first is not (10,00 + 20,00 by hand, of 10% on 100,00 and 200,00).
+TEST(EfdMesDaGeracao, AnOutgoingDocumentCountsInTheMonthOfItsIssueDayAtAnyHour) {
+    for (const Caso& c : kCasos) {
+        if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
+        SCOPED_TRACE(c.codigo);
+        erpdb::Fixture f;
+        const int empresa =
+            f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
+        const std::int64_t cliente =
+            f.participant({.nome = "Cliente Ltda", .inscricaoEstadual = "206.013.570.117"});
+        const std::int64_t chapa = f.item({.nome = "Chapa de aco", .unidade = "UN", .ncm = "72085100"});
+        for (const auto& [emissao, valor] : {std::pair{DateTime::fromCivil(c.ano, 11, 1, 0, 0), 100.0},
+                                             {DateTime::fromCivil(c.ano, 11, 30, 23, 30), 200.0},
+                                             {DateTime::fromCivil(c.ano, 12, 1, 0, 0), 400.0},
+                                             {DateTime::fromCivil(c.ano, 10, 31, 23, 59), 800.0}})
+            f.document({.empresa = empresa,
+                        .saida = true,
+                        .participante = cliente,
+                        .emissao = emissao,
+                        .itens = {{.material = chapa,
+                                   .valorUnitario = valor,
+                                   .cfop = 5101,
+                                   .cstIpi = "50",
+                                   .aliquotaIpi = 10}}});
+        const std::int64_t apuracao =
+            f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
+        TempDir dir;
+        const auto caminho = dir / ("efd-" + c.codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho.string(), c.ano, 11);
+        o.Empresas = {empresa};
+        efdtest::Gera(f.connection(), o, efd::PerfilEFD(c.codigo));
+        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
+        EXPECT_EQ(a.Valores("E510", 1), Texto{"5101"});
+        EXPECT_EQ(a.Valores("E510", 5), Texto{"30,00"});
+    }
+}
+
 } // namespace

@@ -68,7 +68,7 @@ SELECT '1400' REG,
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.REGISTRO_EFD = 'D100'
                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-                   AND TRUNC(N.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
                  GROUP BY N.SEQUENCIAL_NOTA_SAIDA) D
           JOIN (SELECT T.SEQUENCIAL_NOTA_SAIDA, C.UF, C.CODIGO_MUNICIPIO_IBGE MUNICIPIO, NVL(T.VALOR_TOTAL, 0) VALOR,
                        0 FRETE_CTRC

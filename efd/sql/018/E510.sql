@@ -28,7 +28,7 @@ SELECT 'E510' REG,
                    AND NVL(S.VLR_IPI_ITEM, 0) > 0 AND NVL(S.ALIQUOTA_IPI, 0) > 0
                    AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND S.REGISTRO_EFD = 'C100'
-                   AND TRUNC(S.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final) X
+                   AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1) X
          GROUP BY X.CFOP, X.CST_IPI, X.ID_NOTA_FISCAL) Y
  GROUP BY Y.CFOP, Y.CST_IPI
  ORDER BY Y.CFOP, Y.CST_IPI

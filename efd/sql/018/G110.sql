@@ -38,6 +38,6 @@ SELECT 'G110' REG,
                        ROW_NUMBER() OVER (PARTITION BY S.ID_NOTA_FISCAL ORDER BY S.ID_ITEM_NOTA) ORDEM
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
                  WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND TRUNC(S.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
                    AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')) X) V
