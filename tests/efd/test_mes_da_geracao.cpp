@@ -201,9 +201,10 @@ TEST(EfdMesDaGeracao, TheRunsDocumentsAreNumberedInTheOrderOfC100) {
     }
 }
 
-// An outgoing document belongs to the month of its issue day, at any hour of it: the IPI of
-// November's first minute and of its last day's evening is E510's, that of October's last minute
-// and of December's first is not (10,00 + 20,00 by hand, of 10% on 100,00 and 200,00).
+// An outgoing document belongs to the month of its issue day, at any hour of it, in every register
+// as in the assessment's calculation: November's first minute and its last day's evening are C100
+// lines, their IPI is E510's and their ICMS C190's; October's last minute and December's first are
+// not (by hand: IPI 10% of 100,00 and 200,00, 30,00; ICMS 18%, 18,00 and 36,00).
 TEST(EfdMesDaGeracao, AnOutgoingDocumentCountsInTheMonthOfItsIssueDayAtAnyHour) {
     for (const Caso& c : kCasos) {
         if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
@@ -237,6 +238,9 @@ TEST(EfdMesDaGeracao, AnOutgoingDocumentCountsInTheMonthOfItsIssueDayAtAnyHour) 
         const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
         EXPECT_EQ(a.Valores("E510", 1), Texto{"5101"});
         EXPECT_EQ(a.Valores("E510", 5), Texto{"30,00"});
+        const std::string ano = std::to_string(c.ano);
+        EXPECT_EQ(a.Valores("C100", 9), (Texto{"0111" + ano, "3011" + ano}));
+        EXPECT_EQ(a.Valores("C190", 6), (Texto{"18,00", "36,00"}));
     }
 }
 

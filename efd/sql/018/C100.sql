@@ -1,6 +1,7 @@
 /* Q_RegistroC100: one line per document of register C100 of the establishment group in the
-   period (incoming by the later of entry and issue date, so DT_E_S is neither after DT_FIN nor
-   before DT_DOC; outgoing by issue date), cancelled and
+   period (incoming by the day of the later of entry and issue date, so DT_E_S is neither after
+   DT_FIN nor before DT_DOC; outgoing by the issue day; a day of the period at any hour, as the
+   assessment counts it), cancelled and
    denied ones included with only the fields the published layout allows for them, and one line
    per NF-e and NFC-e number the establishment voided in the period (situation "05": operation,
    issuer, model, situation, series and number only, no key and no document, so no child line).
@@ -77,7 +78,7 @@ SELECT 'C100' REG,
                        SUM(ROUND(NVL(V.VALOR_COFINS, 0), 2)) COFINS, MAX(NVL(V.GERAREGISTROITEM, 0)) GERAREGISTROITEM
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
                    AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
@@ -100,7 +101,7 @@ SELECT 'C100' REG,
                        SUM(NVL(V.VALOR_COFINS, 0)), MAX(NVL(V.GERAREGISTROITEM, 0))
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                   AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.COD_SIT <> '05'
                    AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)

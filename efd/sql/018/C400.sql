@@ -17,6 +17,6 @@ SELECT 'C400' REG,
                             SELECT V.SEQUENCIAL_PDV
                               FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                               AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                               AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                                AND V.REGISTRO_EFD = 'C400')
  ORDER BY P.CODIGO_PDV, P.SEQUENCIAL_PDV

@@ -61,7 +61,7 @@ SELECT 'C500' REG,
                        MAX(V.CODIGO_TIPO_LIGACAO) LIGACAO, MAX(V.CODIGO_GRUPO_TENSAO) TENSAO, MAX(V.CODIGO_MUNICIPIO) CODIGO_MUNICIPIO
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C500'
                    AND V.VALOR_TOTAL > 0
                    AND V.COD_SIT NOT IN ('04', '05')
@@ -78,7 +78,7 @@ SELECT 'C500' REG,
                        MAX(V.CODIGO_TIPO_LIGACAO), MAX(V.CODIGO_GRUPO_TENSAO), MAX(V.CODIGO_MUNICIPIO)
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                   AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'C500'
                    AND V.VALOR_TOTAL > 0
                    AND V.COD_SIT NOT IN ('04', '05')

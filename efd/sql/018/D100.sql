@@ -76,7 +76,7 @@ SELECT 'D100' REG,
                   LEFT JOIN OBRIX_VEN.ENTIDADE TM ON TM.ID_ENTIDADE = V.ID_ENTIDADE
                   LEFT JOIN OBRIX_FIN.CIDADE CT ON CT.ID_CIDADE = TM.ID_CIDADE
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                   AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'D100'
                    AND V.COD_SIT <> '05'
                    AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
@@ -95,7 +95,7 @@ SELECT 'D100' REG,
                        MAX(V.CODIGO_CONTA_CONTABIL), MAX(V.MUNICIPIO_ORIGEM_FRETE), MAX(V.MUNICIPIO_DESTINO_FRETE)
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D100'
                    AND V.COD_SIT <> '05'
                    AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)

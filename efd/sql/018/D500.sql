@@ -40,7 +40,7 @@ SELECT 'D500' REG,
                        MAX(TRIM(V.CODIGO_CONTA_CONTABIL)) CONTA
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) BETWEEN :data_inicial AND :data_final
+                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'D500'
                    AND V.COD_SIT NOT IN ('04', '05')
                  GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
@@ -56,7 +56,7 @@ SELECT 'D500' REG,
                        MAX(TRIM(V.CODIGO_CONTA_CONTABIL))
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
+                   AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'D500'
                    AND V.COD_SIT NOT IN ('04', '05')
                    AND NVL(V.IND_PERFIL, 'A') <> 'B'

@@ -1,5 +1,5 @@
 /* The run's documents in the order of C100: every document of the companies (:chave_empresas)
-   issued or entered in the period, numbered in C100's order (TIPO_DOCUMENTO, DATA_EMISSAO,
+   issued or entered in the period (a day of it at any hour), numbered in C100's order (TIPO_DOCUMENTO, DATA_EMISSAO,
    ID_NOTA_FISCAL). Read per company over NOTA_FISCAL's issue and entry date indexes and kept in the
    documents' own order, so that a statement reading the table whole reaches NOTA_FISCAL's rows in
    the order they are stored. The records read in step with C100 start from it, sort by ORDEM and
@@ -10,6 +10,6 @@ SELECT ROW_NUMBER() OVER (ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_F
   FROM OBRIX_FIS.EMPRESA E
   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.CODIGO_EMPRESA = E.CODIGO_EMPRESA
  WHERE E.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND (N.DATA_EMISSAO BETWEEN :data_inicial AND :data_final
-        OR N.DATA_SAIDA_ENTRADA BETWEEN :data_inicial AND :data_final)
+   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
+        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
  ORDER BY N.ID_NOTA_FISCAL
