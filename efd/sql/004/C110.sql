@@ -3,11 +3,12 @@
    coded as 0450 lists it (the note id's last six digits). An incoming note has it when issued by
    the other party; an outgoing one when issued by the other party or when it replaces fiscal
    coupons (C114); with :nfe_propria_so_analiticos 1 (every first-generation row) never an NF-e of
-   the company's own issue (C100 and C190 alone, Guia Prático 2.0.0 to 2.0.7, C100 "Exceção 2").
-   The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period) (every
-   note C100 dates in it among them), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO,
-   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the line of a note C100 does not write is passed
-   over. ID_NOTA_FISCAL (not written) is the note of the lines that follow (C113 to C115). */
+   the company's own issue (C100 and C190 alone, Guia Prático 2.0.0 to 2.0.7, C100 "Exceção 2"). The
+   notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered
+   in the period) (every note C100 dates in it among them), in the order of C100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the line of a
+   note C100 does not write is passed over. ID_NOTA_FISCAL (not written) is the note of the lines
+   that follow (C113 to C115). */
 SELECT 'C110' REG,
        LPAD(TO_CHAR(MOD(N.ID_NOTA_FISCAL, 1000000)), 6, '0') COD_INF,
        TRIM(SUBSTR(OBRIX.TIRA_ACENTO(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), '')), 1, 247)) TXT_COMPL,

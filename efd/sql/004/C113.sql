@@ -1,9 +1,10 @@
 /* Q_RegistroC113 of the first generation: the documents each C100 note returns, when its category
    takes C113: each returned note with its own direction, issuer, participant (as 0150 lists it),
    model, series, subseries, number and issue date. A note that returns none has no C113 line. The
-   returning notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110 line), which
-   the run follows in step; the lines of a note C110 does not write are passed over. */
+   returning notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
+   entered in the period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the
+   table's ORDEM, the note of its C110 line), which the run follows in step; the lines of a note
+   C110 does not write are passed over. */
 SELECT 'C113' REG,
        TO_CHAR(O.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(O.EMITENTE) IND_EMIT,

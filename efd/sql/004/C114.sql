@@ -1,8 +1,9 @@
 /* Q_RegistroC114 of the first generation (layout "004"): the fiscal coupons each outgoing C100 note
    replaces, when its category takes C114: the terminal's document model, its serial number and
-   cash-register number, the coupon's number and date. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110 line), which the run follows in step; the
-   lines of a note C110 does not write are passed over. */
+   cash-register number, the coupon's number and date. The notes are those of the run
+   (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order
+   of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110
+   line), which the run follows in step; the lines of a note C110 does not write are passed over. */
 SELECT 'C114' REG,
        NVL(TRIM(M.CODIGO), ' ') COD_MOD,
        NVL(SUBSTR(T.NUMERO_SERIE, 1, 20), ' ') ECF_FAB,

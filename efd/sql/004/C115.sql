@@ -2,9 +2,10 @@
    C100 note of model 01, 1B or 04 whose category takes C115 and whose sales order has a delivery
    place: carriage by road, collected at the note's own company (its CNPJ or CPF, registration and
    IBGE city, digits only) and delivered to the delivery place's entity in the delivery place's
-   city. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110 line), which
-   the run follows in step; the line of a note C110 does not write is passed over. */
+   city. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
+   entered in the period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the
+   table's ORDEM, the note of its C110 line), which the run follows in step; the line of a note C110
+   does not write is passed over. */
 SELECT 'C115' REG,
        '0' IND_CARGA,
        CASE WHEN E.TIPO_PESSOA = 'J' THEN NVL(SUBSTR(OBRIX.SO_NUMERO(E.CNPJ_EMPRESA), 1, 14), ' ') ELSE ' ' END CNPJ_COL,

@@ -1,10 +1,10 @@
 /* Q_RegistroC120 of the first generation: the import of each incoming C100 note of model 01 whose
    category is of imports and takes C120: per import declaration (its kind and number) and drawback
    act, the PIS and COFINS paid on the import, summed over the note's items that carry them. Layout
-   "002" writes the first five fields (its C120 has no drawback act). The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA:
-   the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a note C100 does
-   not write are passed over. */
+   "002" writes the first five fields (its C120 has no drawback act). The notes are those of the run
+   (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order
+   of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows
+   in step; the lines of a note C100 does not write are passed over. */
 SELECT 'C120' REG,
        TO_CHAR(NVL(R.TIPO_DI, 0)) COD_DOC_IMP,
        NVL(SUBSTR(R.NUMERO_DI, 1, 10), ' ') NUM_DOC__IM,

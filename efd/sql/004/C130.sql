@@ -2,9 +2,10 @@
    category takes C130, but an NF-e of the company's own issue (which has C100 and C190 alone, Guia
    Prático 2.0.x, C100 "Exceção 2"): the note's value as services outside the ICMS, then base and
    tax of the ISSQN (type 11), of the IRRF (5) and of the social security (6). At most one line a
-   note. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step;
-   the line of a note C100 does not write is passed over. */
+   note. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
+   entered in the period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the
+   table's ORDEM), which the run follows in step; the line of a note C100 does not write is passed
+   over. */
 SELECT 'C130' REG,
        REPLACE(TO_CHAR(TRUNC(MAX(N.VALOR_TOTAL), 2), 'FM9999999999999990.00'), '.', ',') VL_SERV_NT,
        REPLACE(TO_CHAR(TRUNC(SUM(DECODE(T.TIPO_IMPOSTO, 11, T.BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ISSQN,

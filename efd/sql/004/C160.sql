@@ -1,9 +1,10 @@
 /* Q_RegistroC160 of the first generation: the carriage of each outgoing C100 note of model 01 or 04
    whose category takes C160: the carrier (as 0150 lists it; blank when the company carries the
    goods itself), the vehicle's plate and state, the volumes and the weights. At most one line a
-   note. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in
-   the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step;
-   the line of a note C100 does not write is passed over. */
+   note. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
+   entered in the period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the
+   table's ORDEM), which the run follows in step; the line of a note C100 does not write is passed
+   over. */
 SELECT 'C160' REG,
        NVL(TO_CHAR(S.ID_TRANSPORTADORA), ' ') COD_PART,
        NVL(TRIM(S.PLACA), ' ') VEIC_ID,

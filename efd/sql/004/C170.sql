@@ -1,15 +1,16 @@
-/* Q_RegistroC170 of the first generation: the items of the notes the file itemises (not an NF-e
-   of the company's own issue), numbered in the order of the note. IND_MOV is the item's own
-   physical movement (ITEM_NOTA.IND_MOV: 0 the goods move, 1 they do not, as for a complementary
-   note, simple billing or a symbolic shipment; Guia Prático 2.0.0 to 2.0.7, C170 field 09), 0 when
-   the item never stated it. COD_NAT is the CFOP in four digits, the nature 0400 lists for it.
-   ALIQ_PIS and ALIQ_COFINS (in percent) carry two decimals, as the guides of 2009 to 2011 give them
-   (2.0.0 to 2.0.5, C170 fields 27 and 33: four only from January 2012). The per-unit PIS and COFINS
-   fields stay empty: the items are taxed by rate. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a note C100 does not
-   itemise are passed over. ID_ITEM_NOTA and TIPO_DOCUMENTO (not written) are the item and its
-   direction for the lines that follow (C172, C176: outgoing items only), which follow the items in
-   step by the note's order and NUMERO_ITEM, ID_ITEM_NOTA. */
+/* Q_RegistroC170 of the first generation: the items of the notes the file itemises (not an NF-e of
+   the company's own issue), numbered in the order of the note. IND_MOV is the item's own physical
+   movement (ITEM_NOTA.IND_MOV: 0 the goods move, 1 they do not, as for a complementary note, simple
+   billing or a symbolic shipment; Guia Prático 2.0.0 to 2.0.7, C170 field 09), 0 when the item
+   never stated it. COD_NAT is the CFOP in four digits, the nature 0400 lists for it. ALIQ_PIS and
+   ALIQ_COFINS (in percent) carry two decimals, as the guides of 2009 to 2011 give them (2.0.0 to
+   2.0.5, C170 fields 27 and 33: four only from January 2012). The per-unit PIS and COFINS fields
+   stay empty: the items are taxed by rate. The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA:
+   the companies' documents issued or entered in the period), in the order of C100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a
+   note C100 does not itemise are passed over. ID_ITEM_NOTA and TIPO_DOCUMENTO (not written) are the
+   item and its direction for the lines that follow (C172, C176: outgoing items only), which follow
+   the items in step by the note's order and NUMERO_ITEM, ID_ITEM_NOTA. */
 SELECT 'C170' REG,
        TO_CHAR(I.NUMERO_ITEM) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,

@@ -1,9 +1,9 @@
 /* Q_RegistroC172 of the first generation: the ISSQN of each item line of an outgoing note of model
    01 whose category takes C172, which the module does not assess: zeros. At most one line an item.
-   The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), the items
-   in the order of C170 (the note's order NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, then
-   NUMERO_ITEM, ID_ITEM_NOTA), which the run follows in step; the line of an item C170 does not
-   write is passed over. */
+   The notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
+   entered in the period), the items in the order of C170 (the note's order NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL, then NUMERO_ITEM, ID_ITEM_NOTA), which the run follows in step;
+   the line of an item C170 does not write is passed over. */
 SELECT 'C172' REG, '0,00' VL_BC_ISSQN, '0,00' ALIQ_ISSQN, '0,00' VL_ISSQN,
        N.TIPO_DOCUMENTO NOTA_TIPO,
        N.EMITENTE NOTA_EMITENTE,

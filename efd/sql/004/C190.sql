@@ -2,10 +2,10 @@
    ICMS rate. VL_OPR is the items' accounting value (goods, freight, insurance, other expenses, ST
    and IPI once, less the discount). Layout "002" reads this statement too: its C190 ends with
    VL_IPI, so the file takes the fields its table has and COD_OBS is not written. The notes are
-   those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100
-   (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step, a note's lines by
-   the texts of CST_ICMS, CFOP and ALIQ_ICMS; the lines of a note C100 does not analyse are passed
-   over. */
+   those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the
+   period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM),
+   which the run follows in step, a note's lines by the texts of CST_ICMS, CFOP and ALIQ_ICMS; the
+   lines of a note C100 does not analyse are passed over. */
 SELECT X.*
   FROM (SELECT 'C190' REG,
                NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,

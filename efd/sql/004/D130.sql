@@ -1,12 +1,12 @@
 /* Q_RegistroD130 of the first generation: the freight bills of each outgoing road bill of lading of
-   model 08 or 8B whose order category takes D130
-   (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the cities, the vehicle and the bill's values. Guides 2.0.0 to
-   2.0.7 give D130 for the services rendered only. No consignee or redelivery participant is
-   stored, so COD_PART_CONSG and COD_PART_RED are empty and IND_FRT_RED is "0" (no redelivery; 1, 2
-   and 9 name who pays a redelivery, guide D130 field 04). The first generation's own statement:
-   the record follows the category's switch. The bills are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO,
-   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a bill D100 does not write are
-   passed over. */
+   model 08 or 8B whose order category takes D130 (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the cities, the
+   vehicle and the bill's values. Guides 2.0.0 to 2.0.7 give D130 for the services rendered only. No
+   consignee or redelivery participant is stored, so COD_PART_CONSG and COD_PART_RED are empty and
+   IND_FRT_RED is "0" (no redelivery; 1, 2 and 9 name who pays a redelivery, guide D130 field 04).
+   The first generation's own statement: the record follows the category's switch. The bills are
+   those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the
+   period), in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM),
+   which the run follows in step; the lines of a bill D100 does not write are passed over. */
 SELECT 'D130' REG,
        ' ' COD_PART_CONSG,
        ' ' COD_PART_RED,

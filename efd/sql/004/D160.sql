@@ -1,13 +1,12 @@
 /* Q_RegistroD160 of the first generation: the cargo of each outgoing bill of lading of the models
-   that carry it whose order category takes D160
-   (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the sender and the addressee of its freight bills, each with
-   the IBGE code of its postal code's city, one line per pair. CNPJ/CPF in digits; the state
-   registration only of a legal person that has one (a blank for "ISENTO" and for anyone else).
-   ID_ENTIDADE_REMETENTE and ID_ENTIDADE_DESTINATARIO are read by D162. The bills are those of the run (OBRIX_FIS.TEMP_EFD_NOTA:
-   the companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to
-   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; the lines of a bill D100 does not
-   write are passed over. The first generation's own statement: the record follows the category's
-   switch. */
+   that carry it whose order category takes D160 (OBRIX_FIS.V_EFD_FRETE_PRIMEIRA): the sender and
+   the addressee of its freight bills, each with the IBGE code of its postal code's city, one line
+   per pair. CNPJ/CPF in digits; the state registration only of a legal person that has one (a blank
+   for "ISENTO" and for anyone else). ID_ENTIDADE_REMETENTE and ID_ENTIDADE_DESTINATARIO are read by
+   D162. The bills are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
+   entered in the period), in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the
+   table's ORDEM), which the run follows in step; the lines of a bill D100 does not write are passed
+   over. The first generation's own statement: the record follows the category's switch. */
 SELECT DISTINCT 'D160' REG,
        ' ' DESPACHO,
        NVL(SUBSTR(OBRIX.SO_NUMERO(R.CPF_CNPJ), 1, 14), ' ') CNPJ_CPF_REM,

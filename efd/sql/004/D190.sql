@@ -1,7 +1,9 @@
 /* Q_RegistroD190 of the first generation: the analytic lines of each transport document, one per
-   CST, CFOP and ICMS rate. The documents are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which
-   the run follows in step, a document's lines by the texts of CST_ICMS, CFOP and ALIQ_ICMS; the
-   lines of a document D100 does not analyse are passed over. */
+   CST, CFOP and ICMS rate. The documents are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the
+   companies' documents issued or entered in the period), in the order of D100 (NOTA_TIPO to
+   NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step, a document's
+   lines by the texts of CST_ICMS, CFOP and ALIQ_ICMS; the lines of a document D100 does not analyse
+   are passed over. */
 SELECT X.*
   FROM (SELECT 'D190' REG,
                NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,

@@ -1,18 +1,18 @@
-/* Q_RegistroC100: one line per document of register C100 of the establishment group in the
-   period (incoming by the day of the later of entry and issue date, so DT_E_S is neither after
-   DT_FIN nor before DT_DOC; outgoing by the issue day; a day of the period at any hour, as the
-   assessment counts it), cancelled and
-   denied ones included with only the fields the published layout allows for them, and one line
-   per NF-e and NFC-e number the establishment voided in the period (situation "05": operation,
-   issuer, model, situation, series and number only, no key and no document, so no child line).
-   Denied documents (situation "04") and voided numbers are written only for a period that still
-   admits those situations (:admite_cod_sit_04_05, the layout profile's rule by period).
-   The incoming documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a document whose later
-   date falls in the period was issued or entered in it), over NOTA_FISCAL's key rather than every
-   document of the companies. IND_FRT is the NF-e's own freight code, as the published table reads it from 2012 (Guia Prático
-   2.0.19, C100 field 17; 9 for an NFC-e). The columns after VL_COFINS_ST are read by the run, not
-   written; the last three are the order of the lines (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL),
-   which the document's records read for the whole month follow in step. */
+/* Q_RegistroC100: one line per document of register C100 of the establishment group in the period
+   (incoming by the day of the later of entry and issue date, so DT_E_S is neither after DT_FIN nor
+   before DT_DOC; outgoing by the issue day; a day of the period at any hour, as the assessment
+   counts it), cancelled and denied ones included with only the fields the published layout allows
+   for them, and one line per NF-e and NFC-e number the establishment voided in the period
+   (situation "05": operation, issuer, model, situation, series and number only, no key and no
+   document, so no child line). Denied documents (situation "04") and voided numbers are written
+   only for a period that still admits those situations (:admite_cod_sit_04_05, the layout profile's
+   rule by period). The incoming documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a
+   document whose later date falls in the period was issued or entered in it), over NOTA_FISCAL's
+   key rather than every document of the companies. IND_FRT is the NF-e's own freight code, as the
+   published table reads it from 2012 (Guia Prático 2.0.19, C100 field 17; 9 for an NFC-e). The
+   columns after VL_COFINS_ST are read by the run, not written; the last three are the order of the
+   lines (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL), which the document's records read for the
+   whole month follow in step. */
 SELECT 'C100' REG,
        TO_CHAR(D.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(D.EMITENTE) IND_EMIT,

@@ -1,8 +1,10 @@
 /* Q_RegistroC101: the ICMS of an interstate sale to a final consumer (DIFAL, EC 87/15) of a
-   document, for a participant of another state: poverty fund, ICMS of the destination state and
-   of the issuer's state (on an incoming document the roles of the two states are swapped); at
-   most one line a document, for every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows
-   in step; those of a document C100 does not write are passed over. */
+   document, for a participant of another state: poverty fund, ICMS of the destination state and of
+   the issuer's state (on an incoming document the roles of the two states are swapped); at most one
+   line a document, for every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
+   issued or entered in the period), in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
+   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step; those of a document C100 does
+   not write are passed over. */
 SELECT 'C101' REG,
        REPLACE(TO_CHAR(TRUNC(NVL(X.FCP, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_FCP_UF_DEST,
        REPLACE(TO_CHAR(TRUNC(NVL(X.DEST, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_UF_DEST,

@@ -1,10 +1,10 @@
 /* Q_RegistroC114: the fiscal-printer receipt that an outgoing C100 document issued at a terminal
-   refers to: the terminal's model, which must be one of a fiscal printer's
-   receipts (02, 2D, 2E: an NFC-e or SAT terminal refers to its documents in C113 and C116), its
-   serial number and cash-register number, the receipt's number and date. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
-   issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
-   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step under C110; those of a document without a C110
-   line are passed over. */
+   refers to: the terminal's model, which must be one of a fiscal printer's receipts (02, 2D, 2E: an
+   NFC-e or SAT terminal refers to its documents in C113 and C116), its serial number and
+   cash-register number, the receipt's number and date. The lines of every document of the run
+   (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period) come in the
+   order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run
+   follows in step under C110; those of a document without a C110 line are passed over. */
 SELECT DISTINCT 'C114' REG,
        TRIM(M.CODIGO) COD_MOD,
        SUBSTR(T.NUMERO_SERIE, 1, 21) ECF_FAB,

@@ -1,10 +1,10 @@
-/* Q_RegistroC115: the place of collection and delivery of an outgoing C100 document of model 01,
-   1B or 04 whose sales order has a delivery place: carriage by road, collected
-   at the company's establishment (its CNPJ or CPF, registration and IBGE city, digits only) and
-   delivered to the delivery place's entity at the delivery place's city. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
-   issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
-   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step under C110; those of a document without a C110
-   line are passed over. */
+/* Q_RegistroC115: the place of collection and delivery of an outgoing C100 document of model 01, 1B
+   or 04 whose sales order has a delivery place: carriage by road, collected at the company's
+   establishment (its CNPJ or CPF, registration and IBGE city, digits only) and delivered to the
+   delivery place's entity at the delivery place's city. The lines of every document of the run
+   (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period) come in the
+   order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run
+   follows in step under C110; those of a document without a C110 line are passed over. */
 SELECT DISTINCT 'C115' REG,
        '0' IND_CARGA,
        CASE WHEN E.TIPO_PESSOA = 'J' THEN NVL(SUBSTR(OBRIX.SO_NUMERO(E.CNPJ_EMPRESA), 1, 14), ' ') ELSE ' ' END CNPJ_COL,

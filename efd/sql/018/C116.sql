@@ -1,9 +1,9 @@
-/* Q_RegistroC116: the electronic tax receipt (CF-e SAT) that an outgoing C100 document issued at
-   a SAT terminal refers to: the terminal's model and equipment serial, the receipt's key, number
-   and date. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
+/* Q_RegistroC116: the electronic tax receipt (CF-e SAT) that an outgoing C100 document issued at a
+   SAT terminal refers to: the terminal's model and equipment serial, the receipt's key, number and
+   date. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents
    issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO,
-   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step under C110; those of a document without a C110
-   line are passed over. */
+   ID_NOTA_FISCAL: the table's ORDEM), which the run follows in step under C110; those of a document
+   without a C110 line are passed over. */
 SELECT DISTINCT 'C116' REG,
        TRIM(M.CODIGO) COD_MOD,
        SUBSTR(T.SAT_NUMERO_SERIE_EQUIPAMENTO, 1, 9) NR_SAT,

@@ -1,8 +1,10 @@
-/* Q_RegistroC130: the withheld taxes of an outgoing C100 document: the document's value as
-   services outside the ICMS, then base and tax of the ISSQN (type 11), of the IRRF (5) and of the
-   social security (6). At most one line a document, for every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows
-   in step; those of a document C100 does not write are passed over. With :nfe_propria_so_analiticos 1
-   (an own NF-e gives C100 and C190 alone, guide 2.0.9 C100 "Exceção 2", until June 2012) none
+/* Q_RegistroC130: the withheld taxes of an outgoing C100 document: the document's value as services
+   outside the ICMS, then base and tax of the ISSQN (type 11), of the IRRF (5) and of the social
+   security (6). At most one line a document, for every document of the run
+   (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order
+   of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows
+   in step; those of a document C100 does not write are passed over. With :nfe_propria_so_analiticos
+   1 (an own NF-e gives C100 and C190 alone, guide 2.0.9 C100 "Exceção 2", until June 2012) none
    under an own NF-e. */
 SELECT 'C130' REG,
        REPLACE(TO_CHAR(TRUNC(MAX(N.VALOR_TOTAL), 2), 'FM9999999999999990.00'), '.', ',') VL_SERV_NT,

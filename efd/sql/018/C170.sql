@@ -1,14 +1,15 @@
-/* Q_RegistroC170: the items of the month's C100 documents that the file writes as item
-   lines: item records on, not cancelled, denied or unused, of models 01, 1B, 04 and 55, and not an
-   NF-e of the company's own issue (the published layout gives those with C100 and C190 only).
-   An item whose quantity cut to three decimals is zero is left out and NUM_ITEM numbers the lines
-   written, without a gap. The item's code, unit and operation nature are those block 0 lists in
-   0200, 0190 and 0400. IND_MOV is the item's own physical movement (ITEM_NOTA.IND_MOV: 0 the
-   goods move, 1 they do not, as for a complementary note, simple billing or a symbolic shipment),
-   the meaning of C170 field 09 in every guide from 2.0.0 to 3.1.8; 1 when the item never stated
-   it. The lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run
-   follows in step; those of a document C100 does not write are passed over. COD_MOD is the model
-   as C100 writes it. */
+/* Q_RegistroC170: the items of the month's C100 documents that the file writes as item lines: item
+   records on, not cancelled, denied or unused, of models 01, 1B, 04 and 55, and not an NF-e of the
+   company's own issue (the published layout gives those with C100 and C190 only). An item whose
+   quantity cut to three decimals is zero is left out and NUM_ITEM numbers the lines written,
+   without a gap. The item's code, unit and operation nature are those block 0 lists in 0200, 0190
+   and 0400. IND_MOV is the item's own physical movement (ITEM_NOTA.IND_MOV: 0 the goods move, 1
+   they do not, as for a complementary note, simple billing or a symbolic shipment), the meaning of
+   C170 field 09 in every guide from 2.0.0 to 3.1.8; 1 when the item never stated it. The lines of
+   every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in
+   the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's
+   ORDEM), which the run follows in step; those of a document C100 does not write are passed over.
+   COD_MOD is the model as C100 writes it. */
 SELECT 'C170' REG,
        TO_CHAR(ROW_NUMBER() OVER (PARTITION BY O.ORDEM ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,

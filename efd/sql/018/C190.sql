@@ -1,8 +1,10 @@
 /* Q_RegistroC190: the analytic lines of each C100 document per CST, CFOP and ICMS rate, from its
-   items (not for a cancelled, denied or unused document): the lines of every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows
-   in step; those of a document C100 does not write are passed over. ALIQ_CHAVE (not
-   written) is the line's rate, which with CST_ICMS and CFOP orders the lines of a document and
-   finds the line's C191. */
+   items (not for a cancelled, denied or unused document): the lines of every document of the run
+   (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order
+   of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's ORDEM), which the run follows
+   in step; those of a document C100 does not write are passed over. ALIQ_CHAVE (not written) is the
+   line's rate, which with CST_ICMS and CFOP orders the lines of a document and finds the line's
+   C191. */
 SELECT 'C190' REG,
        X.CST_ICMS,
        X.CFOP,

@@ -1,7 +1,7 @@
 /* The collection pass of the utility bills' item lines (C510): the items (:chave_produtos products,
-   :chave_materiais materials) and units (:chave_unidades) of the period's outgoing C500 bills with item
-   records on, so that block 0 lists them; an incoming bill and a cancelled, denied or unused one have no item
-   lines. */
+   :chave_materiais materials) and units (:chave_unidades) of the period's outgoing C500 bills with
+   item records on, so that block 0 lists them; an incoming bill and a cancelled, denied or unused
+   one have no item lines. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
 SELECT DISTINCT K.CHAVE,
        CASE K.CHAVE WHEN :chave_produtos THEN X.P

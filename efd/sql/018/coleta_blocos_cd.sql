@@ -1,10 +1,10 @@
-/* The collection pass of blocks C and D: the items (:chave_produtos products, :chave_materiais materials),
-   units (:chave_unidades) and participants (:chave_participantes) that their lines beyond the item lines C170
-   name, so that block 0 lists them: the items of the adjustment lines C197 and D197 (rate differential,
-   FUNDERSUL; those of D197 only where the layout writes D197, run value :escreve_d197), the items of D110,
-   the carriers of C160, the items, units and participants of the communication documents' item lines D510 and
-   of the fiscal-printer item lines C470.
-   The period's document item lines of the run's companies are the run's month, read once
+/* The collection pass of blocks C and D: the items (:chave_produtos products, :chave_materiais
+   materials), units (:chave_unidades) and participants (:chave_participantes) that their lines
+   beyond the item lines C170 name, so that block 0 lists them: the items of the adjustment lines
+   C197 and D197 (rate differential, FUNDERSUL; those of D197 only where the layout writes D197, run
+   value :escreve_d197), the items of D110, the carriers of C160, the items, units and participants
+   of the communication documents' item lines D510 and of the fiscal-printer item lines C470. The
+   period's document item lines of the run's companies are the run's month, read once
    (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens). */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, CARACTER, NUMERO)
 SELECT DISTINCT K.CHAVE,
