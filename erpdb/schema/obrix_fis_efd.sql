@@ -9,7 +9,10 @@
 -- here, the way the later blocks read their documents. GERA_ITEM is 1 for an
 -- item that the file writes as an item line (C170): an item of register C100
 -- with item records on that is not on an NF-e (models 55, 65) of the company's
--- own issue, which the published layout gives without C170 lines.
+-- own issue, which the published layout gives without C170 lines. Both arms
+-- give DATA_EFD as a computed date (the outgoing one through NVL), so that the
+-- database carries a reader's conditions, such as a list of documents, into
+-- each arm and reads only those documents' items.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_DOCUMENTO_ITEM AS
 SELECT 0 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.ID_ENTIDADE, V.REGISTRO_EFD,
        V.MODELO, V.COD_SIT, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_EFD, V.CODIGO_MATERIAL,
@@ -21,7 +24,7 @@ SELECT 0 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.I
  WHERE V.COD_SIT NOT IN ('02', '03', '04', '05')
 UNION ALL
 SELECT 1 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.ID_ENTIDADE, V.REGISTRO_EFD,
-       V.MODELO, V.COD_SIT, V.DATA_EMISSAO DATA_EFD, V.CODIGO_MATERIAL,
+       V.MODELO, V.COD_SIT, NVL(V.DATA_EMISSAO, NULL) DATA_EFD, V.CODIGO_MATERIAL,
        V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM, V.GTIN, V.CFOP, V.GERAREGISTROITEM,
        V.OBSERVACOES, V.ALIQUOTA_ICMS_ST, V.UF, V.TIPO_ENTIDADE, V.ORIGEM, V.EMITENTE,
        CASE WHEN V.GERAREGISTROITEM = 1 AND V.REGISTRO_EFD = 'C100'
