@@ -14,9 +14,9 @@
    replaces fiscal coupons) is situation 08, issued under a specific rule; its line carries what
    the note holds, as any other (Guia Prático 2.0.7, C100 "Exceção 4": the other fields are filled
    when there is information, and CHV_NFE of an own NF-e is required); the switch is the order
-   category's (CATEGORIA_PEDIDO.EFD_REGISTROC114), looked up only for such an exit. The items are
-   summed over the notes of the companies issued or entered in the period (every note of the file
-   among them). The columns after VL_COFINS_ST are read by the run, not written; NOTA_TIPO to
+   category's (CATEGORIA_PEDIDO.EFD_REGISTROC114), looked up only for such an exit. The notes are
+   read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a note whose later date falls in the period was
+   issued or entered in it) over NOTA_FISCAL's key, and the items summed over those notes. The columns after VL_COFINS_ST are read by the run, not written; NOTA_TIPO to
    NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the note's records, read once
    for the month, follow in step. */
 SELECT 'C100' REG,
@@ -78,6 +78,7 @@ SELECT 'C100' REG,
                     ELSE V.COD_SIT_NOTA END COD_SIT
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROC100 = 1
@@ -96,10 +97,7 @@ SELECT 'C100' REG,
                SUM(NVL(I.VALOR_ICMS, 0)) ICMS, SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)) BASE_ST,
                SUM(NVL(I.VALOR_ICMS_ST, 0)) ST, SUM(NVL(I.VLR_IPI_ITEM, 0)) IPI, SUM(NVL(I.VALOR_PIS, 0)) PIS,
                SUM(NVL(I.VALOR_COFINS, 0)) COFINS
-          FROM OBRIX_NFE.NOTA_FISCAL M
-          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = M.ID_NOTA_FISCAL
-         WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND ((M.DATA_EMISSAO >= :data_inicial AND M.DATA_EMISSAO < TRUNC(:data_final) + 1)
-                OR (M.DATA_SAIDA_ENTRADA >= :data_inicial AND M.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+          FROM OBRIX_NFE.ITEM_NOTA I
+         WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
          GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL

@@ -24,6 +24,7 @@ SELECT 'E520' REG,
                        FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                        JOIN OBRIX_NFE.ITEM_NOTA J ON J.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                       WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                        AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
                         AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                         AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1
                         AND N.COD_SIT_NOTA NOT IN ('02', '04')
