@@ -244,4 +244,46 @@ TEST(EfdMesDaGeracao, AnOutgoingDocumentCountsInTheMonthOfItsIssueDayAtAnyHour) 
     }
 }
 
+// A purchase belongs to the month its goods were entered in (the entry record's date) when that is
+// later than the note's own dates: issued on 28/10, at the door on 29/10 and entered on 03/11, its
+// IPI is November's E510 line; the one entered on 29/10 is not (by hand: 10% of 500,00, 50,00).
+TEST(EfdMesDaGeracao, APurchaseEnteredInTheMonthCountsInItsIpiThoughIssuedBefore) {
+    for (const Caso& c : kCasos) {
+        if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
+        SCOPED_TRACE(c.codigo);
+        erpdb::Fixture f;
+        const int empresa =
+            f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
+        const std::int64_t fornecedor =
+            f.participant({.nome = "Siderurgica Ltda", .inscricaoEstadual = "206.013.570.117"});
+        const std::int64_t bobina = f.item({.nome = "Bobina de aco", .unidade = "UN", .ncm = "72083990"});
+        for (const auto& [entrada, valor] : {std::pair{DateTime::fromCivil(c.ano, 11, 3), 500.0},
+                                             {DateTime::fromCivil(c.ano, 10, 29), 700.0}}) {
+            const std::int64_t nota = f.document({.empresa = empresa,
+                                                  .saida = false,
+                                                  .participante = fornecedor,
+                                                  .emissao = DateTime::fromCivil(c.ano, 10, 28),
+                                                  .entradaSaida = DateTime::fromCivil(c.ano, 10, 29),
+                                                  .itens = {{.material = bobina,
+                                                             .valorUnitario = valor,
+                                                             .cfop = 1101,
+                                                             .cstIpi = "00",
+                                                             .aliquotaIpi = 10}}});
+            platform::db::Params p = Valores({{"d", entrada}, {"n", nota}});
+            f.connection().execute(
+                "UPDATE OBRIX_MAT.NOTA_ENTRADA SET DATA_ENTRADA = :d WHERE ID_NOTA_FISCAL = :n", p);
+        }
+        const std::int64_t apuracao =
+            f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
+        TempDir dir;
+        const auto caminho = dir / ("efd-" + c.codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho.string(), c.ano, 11);
+        o.Empresas = {empresa};
+        efdtest::Gera(f.connection(), o, efd::PerfilEFD(c.codigo));
+        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
+        EXPECT_EQ(a.Valores("E510", 1), Texto{"1101"});
+        EXPECT_EQ(a.Valores("E510", 5), Texto{"50,00"});
+    }
+}
+
 } // namespace

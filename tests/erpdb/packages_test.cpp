@@ -218,12 +218,25 @@ TEST_F(Packages, StockFunctionsFollowTheLedger) {
                      2.75);
     EXPECT_DOUBLE_EQ(
         value("OBRIX_MAT.F_VALOR_ULTIMA_ENTRADA(10, TO_DATE('30/11/2024', 'DD/MM/YYYY'))").asFloat(), 3);
+    // Another material of the warehouse: named, a material reads only its own lines; none named,
+    // every material has its row.
+    c.execute(
+        "INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA, "
+        "CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES (4, 1, 1, 11, "
+        "TO_DATE('05/11/2024', 'DD/MM/YYYY'), 'E', 5, 10)");
     auto cur = c.openCursor(
         "SELECT CODIGO_MATERIAL, QUANTIDADE FROM TABLE(OBRIX_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL("
         "1, 1, 10, TO_DATE('15/11/2024', 'DD/MM/YYYY')))");
     ASSERT_TRUE(cur.next());
     EXPECT_DOUBLE_EQ(cur.value(1).asFloat(), 70);
     EXPECT_FALSE(cur.next());
+    auto todos = c.openCursor(
+        "SELECT CODIGO_MATERIAL, QUANTIDADE FROM TABLE(OBRIX_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL("
+        "1, 1, NULL, TO_DATE('15/11/2024', 'DD/MM/YYYY'))) ORDER BY CODIGO_MATERIAL");
+    std::vector<std::pair<std::int64_t, double>> saldos;
+    while (todos.next())
+        saldos.emplace_back(todos.value(0).asInt64(), todos.value(1).asFloat());
+    EXPECT_EQ(saldos, (std::vector<std::pair<std::int64_t, double>>{{10, 70}, {11, 5}}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 /* Q_RegistroE510: the IPI-bearing items of the establishment group's C100 documents of the period
    per CFOP and IPI CST (incoming by the later of entry and issue date, outgoing by issue date);
-   the accounting value counts each document's value once per CFOP and CST. */
+   the accounting value counts each document's value once per CFOP and CST. The incoming documents
+   are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA) and those whose goods were entered in the
+   period (NOTA_ENTRADA's entry date): the later of the two dates falls in the period only so. */
 SELECT 'E510' REG,
        Y.CFOP,
        Y.CST_IPI,
@@ -14,6 +16,10 @@ SELECT 'E510' REG,
                        NVL(N.BASE_CALCULO_IPI, 0) BC, NVL(N.VLR_IPI_ITEM, 0) IPI
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                             UNION ALL
+                                             SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
+                                              WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
                    AND NVL(N.VLR_IPI_ITEM, 0) > 0 AND NVL(N.ALIQUOTA_IPI, 0) > 0
                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND N.REGISTRO_EFD = 'C100'
