@@ -312,6 +312,10 @@ std::unique_ptr<Connection> openDatabase(const std::string& directory) {
     auto c = Connection::openDirectory(directory, true);
     applySchema(*c);
     prepareSession(*c);
+    // The documents' file (notes and their items, which every book and file of a period reads
+    // month by month) keeps 8 MB of its pages in memory, the others the default 2 MB: a fixed
+    // amount, however large the database or the period.
+    sqlite3_exec(c->sqliteHandle(), "PRAGMA OBRIX_NFE.cache_size = -8192", nullptr, nullptr, nullptr);
     return c;
 }
 

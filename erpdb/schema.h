@@ -63,7 +63,7 @@ SchemaAction applySchema(platform::db::Connection& connection);
 void prepareSession(platform::db::Connection& connection);
 
 // Opens (creating when missing) a database directory, applies the schema, registers the
-// database packages and prepares the session.
+// database packages and prepares the session; the documents' file keeps a larger page cache.
 std::unique_ptr<platform::db::Connection> openDatabase(const std::string& directory);
 
 // A new in-memory database with the schema applied, the packages registered and the session

@@ -49,9 +49,13 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM (
 -- stored. The records read in step with C100 start from it and sort by ORDEM:
 -- none reads the period's two date indexes again (an OR over two indexes keeps
 -- every document it has read in memory until its cursor closes). No index.
+-- REGISTRO_EFD is the document's record group: a register of few documents
+-- (C400, C500, C800, D100, D500) names its own among the run's from here and
+-- reads only those of NOTA_FISCAL.
 CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_NOTA (
   ORDEM             NUMBER(10) NOT NULL,
   ID_NOTA_FISCAL    NUMBER(14) NOT NULL,
   TIPO_DOCUMENTO    NUMBER(1),
-  DATA_EMISSAO      DATE
+  DATA_EMISSAO      DATE,
+  REGISTRO_EFD      VARCHAR2(4)
 ) ON COMMIT PRESERVE ROWS;

@@ -5,10 +5,10 @@
    the documents' own order, so that a statement reading the table whole reaches NOTA_FISCAL's rows
    in the order they are stored. The records read in step with C100 and D100 start from it, sort by
    ORDEM and keep their own conditions; a document neither writes is passed over by the run. */
-INSERT INTO OBRIX_FIS.TEMP_EFD_NOTA (ORDEM, ID_NOTA_FISCAL, TIPO_DOCUMENTO, DATA_EMISSAO)
+INSERT INTO OBRIX_FIS.TEMP_EFD_NOTA (ORDEM, ID_NOTA_FISCAL, TIPO_DOCUMENTO, DATA_EMISSAO, REGISTRO_EFD)
 SELECT ROW_NUMBER() OVER (ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE,
                                    N.DOCUMENTO, N.ID_NOTA_FISCAL),
-       N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.DATA_EMISSAO
+       N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.REGISTRO_EFD
   FROM OBRIX_FIS.EMPRESA E
   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.CODIGO_EMPRESA = E.CODIGO_EMPRESA
  WHERE E.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)

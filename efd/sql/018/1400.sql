@@ -73,6 +73,7 @@ SELECT '1400' REG,
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS N
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.REGISTRO_EFD = 'D100'
+                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.REGISTRO_EFD = 'D100')
                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
                  GROUP BY N.SEQUENCIAL_NOTA_SAIDA) D

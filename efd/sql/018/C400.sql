@@ -18,5 +18,7 @@ SELECT 'C400' REG,
                               FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                              WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                                AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
-                               AND V.REGISTRO_EFD = 'C400')
+                               AND V.REGISTRO_EFD = 'C400'
+                               AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                                         WHERE O.REGISTRO_EFD = 'C400'))
  ORDER BY P.CODIGO_PDV, P.SEQUENCIAL_PDV

@@ -63,6 +63,7 @@ SELECT 'C500' REG,
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
                    AND V.REGISTRO_EFD = 'C500'
+                   AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.REGISTRO_EFD = 'C500')
                    AND V.VALOR_TOTAL > 0
                    AND V.COD_SIT NOT IN ('04', '05')
                  GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
@@ -80,6 +81,7 @@ SELECT 'C500' REG,
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'C500'
+                   AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.REGISTRO_EFD = 'C500')
                    AND V.VALOR_TOTAL > 0
                    AND V.COD_SIT NOT IN ('04', '05')
                    AND (TRIM(V.MODELO) NOT IN ('06', '28', '29') OR V.IND_PERFIL = 'A')
