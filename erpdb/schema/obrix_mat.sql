@@ -273,6 +273,10 @@ CREATE TABLE OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (
 );
 
 CREATE INDEX OBRIX_MAT.IX_CCE_MATERIAL_DATA ON OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (CODIGO_MATERIAL, DATA_SALDO);
+-- A material's balance per company and warehouse up to a day, read from the index alone (the
+-- ledger's lines of one material lie apart in the table, in the order they were booked).
+CREATE INDEX OBRIX_MAT.IX_CCE_SALDO ON OBRIX_MAT.CONTA_CORRENTE_ESTOQUE
+  (CODIGO_MATERIAL, DATA_SALDO, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, OPERACAO, QUANTIDADE);
 
 -- Material requisitions (consumption).
 CREATE TABLE OBRIX_MAT.REQUISICAO (
