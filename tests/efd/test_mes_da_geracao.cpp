@@ -201,6 +201,29 @@ TEST(EfdMesDaGeracao, TheRunsDocumentsAreNumberedInTheOrderOfC100) {
     }
 }
 
+// An industrial company of the case's year with one partner and one item, and the file of its
+// November (the IPI tests).
+struct Industria {
+    const Caso& caso;
+    erpdb::Fixture f;
+    int empresa = f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
+    std::int64_t parceiro;
+    std::int64_t item;
+    Industria(const Caso& c, const char* nomeDoParceiro, const char* nomeDoItem, const char* ncm)
+        : caso(c), parceiro(f.participant({.nome = nomeDoParceiro, .inscricaoEstadual = "206.013.570.117"})),
+          item(f.item({.nome = nomeDoItem, .unidade = "UN", .ncm = ncm})) {}
+    ArquivoEFD Novembro() {
+        const std::int64_t apuracao =
+            f.assessment({.empresa = empresa, .ano = caso.ano, .mes = 11, .fechada = true});
+        TempDir dir;
+        const auto caminho = dir / ("efd-" + caso.codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho.string(), caso.ano, 11);
+        o.Empresas = {empresa};
+        efdtest::Gera(f.connection(), o, efd::PerfilEFD(caso.codigo));
+        return LeArquivoEFD(caminho, caso.codigo);
+    }
+};
+
 // An outgoing document belongs to the month of its issue day, at any hour of it, in every register
 // as in the assessment's calculation: November's first minute and its last day's evening are C100
 // lines, their IPI is E510's and their ICMS C190's; October's last minute and December's first are
@@ -209,33 +232,21 @@ TEST(EfdMesDaGeracao, AnOutgoingDocumentCountsInTheMonthOfItsIssueDayAtAnyHour) 
     for (const Caso& c : kCasos) {
         if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
         SCOPED_TRACE(c.codigo);
-        erpdb::Fixture f;
-        const int empresa =
-            f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
-        const std::int64_t cliente =
-            f.participant({.nome = "Cliente Ltda", .inscricaoEstadual = "206.013.570.117"});
-        const std::int64_t chapa = f.item({.nome = "Chapa de aco", .unidade = "UN", .ncm = "72085100"});
+        Industria d(c, "Cliente Ltda", "Chapa de aco", "72085100");
         for (const auto& [emissao, valor] : {std::pair{DateTime::fromCivil(c.ano, 11, 1, 0, 0), 100.0},
                                              {DateTime::fromCivil(c.ano, 11, 30, 23, 30), 200.0},
                                              {DateTime::fromCivil(c.ano, 12, 1, 0, 0), 400.0},
                                              {DateTime::fromCivil(c.ano, 10, 31, 23, 59), 800.0}})
-            f.document({.empresa = empresa,
-                        .saida = true,
-                        .participante = cliente,
-                        .emissao = emissao,
-                        .itens = {{.material = chapa,
-                                   .valorUnitario = valor,
-                                   .cfop = 5101,
-                                   .cstIpi = "50",
-                                   .aliquotaIpi = 10}}});
-        const std::int64_t apuracao =
-            f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
-        TempDir dir;
-        const auto caminho = dir / ("efd-" + c.codigo + ".txt");
-        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho.string(), c.ano, 11);
-        o.Empresas = {empresa};
-        efdtest::Gera(f.connection(), o, efd::PerfilEFD(c.codigo));
-        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
+            d.f.document({.empresa = d.empresa,
+                          .saida = true,
+                          .participante = d.parceiro,
+                          .emissao = emissao,
+                          .itens = {{.material = d.item,
+                                     .valorUnitario = valor,
+                                     .cfop = 5101,
+                                     .cstIpi = "50",
+                                     .aliquotaIpi = 10}}});
+        const ArquivoEFD a = d.Novembro();
         EXPECT_EQ(a.Valores("E510", 1), Texto{"5101"});
         EXPECT_EQ(a.Valores("E510", 5), Texto{"30,00"});
         const std::string ano = std::to_string(c.ano);
@@ -251,36 +262,24 @@ TEST(EfdMesDaGeracao, APurchaseEnteredInTheMonthCountsInItsIpiThoughIssuedBefore
     for (const Caso& c : kCasos) {
         if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
         SCOPED_TRACE(c.codigo);
-        erpdb::Fixture f;
-        const int empresa =
-            f.company({.razaoSocial = "Alfa Indústria Ltda", .inscricaoEstadual = "110.042.490.114"});
-        const std::int64_t fornecedor =
-            f.participant({.nome = "Siderurgica Ltda", .inscricaoEstadual = "206.013.570.117"});
-        const std::int64_t bobina = f.item({.nome = "Bobina de aco", .unidade = "UN", .ncm = "72083990"});
+        Industria d(c, "Siderurgica Ltda", "Bobina de aco", "72083990");
         for (const auto& [entrada, valor] : {std::pair{DateTime::fromCivil(c.ano, 11, 3), 500.0},
                                              {DateTime::fromCivil(c.ano, 10, 29), 700.0}}) {
-            const std::int64_t nota = f.document({.empresa = empresa,
-                                                  .saida = false,
-                                                  .participante = fornecedor,
-                                                  .emissao = DateTime::fromCivil(c.ano, 10, 28),
-                                                  .entradaSaida = DateTime::fromCivil(c.ano, 10, 29),
-                                                  .itens = {{.material = bobina,
-                                                             .valorUnitario = valor,
-                                                             .cfop = 1101,
-                                                             .cstIpi = "00",
-                                                             .aliquotaIpi = 10}}});
+            const std::int64_t nota = d.f.document({.empresa = d.empresa,
+                                                    .saida = false,
+                                                    .participante = d.parceiro,
+                                                    .emissao = DateTime::fromCivil(c.ano, 10, 28),
+                                                    .entradaSaida = DateTime::fromCivil(c.ano, 10, 29),
+                                                    .itens = {{.material = d.item,
+                                                               .valorUnitario = valor,
+                                                               .cfop = 1101,
+                                                               .cstIpi = "00",
+                                                               .aliquotaIpi = 10}}});
             platform::db::Params p = Valores({{"d", entrada}, {"n", nota}});
-            f.connection().execute(
+            d.f.connection().execute(
                 "UPDATE OBRIX_MAT.NOTA_ENTRADA SET DATA_ENTRADA = :d WHERE ID_NOTA_FISCAL = :n", p);
         }
-        const std::int64_t apuracao =
-            f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
-        TempDir dir;
-        const auto caminho = dir / ("efd-" + c.codigo + ".txt");
-        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho.string(), c.ano, 11);
-        o.Empresas = {empresa};
-        efdtest::Gera(f.connection(), o, efd::PerfilEFD(c.codigo));
-        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
+        const ArquivoEFD a = d.Novembro();
         EXPECT_EQ(a.Valores("E510", 1), Texto{"1101"});
         EXPECT_EQ(a.Valores("E510", 5), Texto{"50,00"});
     }
