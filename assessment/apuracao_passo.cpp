@@ -2,7 +2,10 @@
 #include "assessment/apuracao_passo.h"
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
@@ -84,6 +87,76 @@ void RecarregaLinhaGravada(Query& r) {
     }
 }
 
+namespace {
+
+// The columns another session changes when it closes, reopens or calculates a period: the save of a
+// row keys it by them as read (assessment/sql/dados/periodo_modifica.sql).
+constexpr const char* kColunasConferidas[] = {"USUARIO_FECHAMENTO", "DATA_FECHAMENTO", "USUARIO_APURACAO",
+                                              "DATA_APURACAO"};
+
+std::string mesAno(const Variant& data) {
+    return data.isNull() ? std::string() : platform::formatDate(data.asDateTime(), "MM/YYYY");
+}
+
+// The stored values of the checked columns; nullopt when the row is gone.
+using Conferidas = std::optional<std::vector<Variant>>;
+
+Conferidas linhaGravada(Query& r) {
+    Params p;
+    p.set("ID_APURACAO_ICMS", Variant(r.fieldByName("ID_APURACAO_ICMS").oldValue().asInt64()));
+    auto cur = r.connection().openCursor(sqlApuracao("linha_gravada"), p);
+    if (!cur.next()) return std::nullopt;
+    std::vector<Variant> v;
+    for (const char* coluna : kColunasConferidas)
+        v.push_back(cur.value(coluna));
+    return v;
+}
+
+[[noreturn]] void periodoAlterado(Query& r, const Conferidas& gravada) {
+    std::string estado;
+    if (!gravada) {
+        estado = "foi excluído";
+    } else if ((*gravada)[0].isNull() && (*gravada)[1].isNull()) {
+        estado = "está agora aberto";
+    } else {
+        estado = "está agora fechado";
+        if (!(*gravada)[0].isNull()) estado += " por " + (*gravada)[0].asString();
+        if (!(*gravada)[1].isNull())
+            estado += " em " + platform::formatDate((*gravada)[1].asDateTime(), "DD/MM/YYYY HH24:MI:SS");
+    }
+    throw PeriodoAlterado("O período " + mesAno(r.fieldByName("DATA_INICIAL").oldValue()) +
+                          " foi alterado por outra sessão depois de aberto nesta janela e " + estado +
+                          ". Nada foi gravado.");
+}
+
+} // namespace
+
+void ConfereGravacaoPeriodo(Query& r) {
+    if (r.updateStatus() != platform::db::UpdateStatus::Modified || r.rowsAffected() > 0) return;
+    periodoAlterado(r, linhaGravada(r));
+}
+
+void ConferePeriodoGravado(Query& r) {
+    const Conferidas gravada = linhaGravada(r);
+    if (gravada) {
+        bool igual = true;
+        for (std::size_t i = 0; i < std::size(kColunasConferidas); ++i)
+            igual = igual && r.fieldByName(kColunasConferidas[i]).oldValue() == (*gravada)[i];
+        if (igual) return;
+    }
+    periodoAlterado(r, gravada);
+}
+
+void RecarregaPeriodo(Query& r) {
+    const Variant id = r.fieldByName("ID_APURACAO_ICMS").oldValue();
+    if (r.editing()) r.cancel();
+    if (r.cachedUpdates()) r.cancelUpdates();
+    r.close();
+    r.open();
+    r.locate("ID_APURACAO_ICMS", id);
+    if (!r.isEmpty() && !r.editing()) r.edit();
+}
+
 void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const std::string& sql,
                           Params params) {
     if (r.editing()) grava();
@@ -98,6 +171,7 @@ void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const st
         r.fieldByName("DATA_APURACAO").setValue(Variant(DataServidor()));
         r.post();
         if (r.cachedUpdates()) r.applyUpdates();
+        ConfereGravacaoPeriodo(r);
         tx.commit();
     } catch (...) {
         // The row as the database holds it (earlier steps committed), in edit state.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/datetime.h"
+#include "platform/core/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 
@@ -15,6 +16,25 @@ namespace assessment {
 // Puts `row` (an OBRIX_FIS.APURACAO_ICMS row) into edit state with the values the database
 // holds for it.
 void RecarregaLinhaGravada(platform::db::Query& row);
+
+// Another session changed a period row after the window read it: closed, reopened or calculated
+// it. Its text names the period and the closing state the database now holds; nothing was written.
+class PeriodoAlterado : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
+// A save of a period row keys it as the window read it (its modify statement changes no row when
+// the stored closing or calculation stamps are no longer those read). Called after the row's update
+// statements ran, in the save's transaction: a modified row that changed no stored row raises
+// PeriodoAlterado, so the caller's transaction writes nothing.
+void ConfereGravacaoPeriodo(platform::db::Query& row);
+// Before a run that relies on the period's state (a generation): raises PeriodoAlterado when the
+// stored closing or calculation stamps differ from those the window read.
+void ConferePeriodoGravado(platform::db::Query& row);
+// The window forgets its pending edits of the row and reads it again as stored (the list reopened
+// on the same period), in edit state.
+void RecarregaPeriodo(platform::db::Query& row);
 
 // One step of a calculation: saves the row being edited (`grava`), runs the block `sql` with
 // `params`, stamps the row (USUARIO_APURACAO, DATA_APURACAO) after taking what the procedure left

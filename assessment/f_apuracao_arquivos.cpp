@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "assessment/apuracao_passo.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_lista.h"
@@ -217,13 +218,13 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
         gerar->setBounds(4, 96, 200, 26);
         this->*a.botaoGerar = gerar;
     }
-    SpeedButton10->onClick = [this] { SpeedButton10Click(); };
-    SpeedButton12->onClick = [this] { SpeedButton12Click(); };
-    b_GerarArquivoGIA->onClick = [this] { b_GerarArquivoGIAClick(); };
-    b_GerarArquivoDMA->onClick = [this] { b_GerarArquivoDMAClick(); };
-    b_GerarArquivoDIME->onClick = [this] { b_GerarArquivoDIMEClick(); };
-    b_GerarArquivoPGVAT->onClick = [this] { b_GerarArquivoPGVATClick(); };
-    b_GerarArquivoDIEF->onClick = [this] { b_GerarArquivoDIEFClick(); };
+    SpeedButton10->onClick = [this] { ConferindoPeriodo([this] { SpeedButton10Click(); }); };
+    SpeedButton12->onClick = [this] { ConferindoPeriodo([this] { SpeedButton12Click(); }); };
+    b_GerarArquivoGIA->onClick = [this] { ConferindoPeriodo([this] { b_GerarArquivoGIAClick(); }); };
+    b_GerarArquivoDMA->onClick = [this] { ConferindoPeriodo([this] { b_GerarArquivoDMAClick(); }); };
+    b_GerarArquivoDIME->onClick = [this] { ConferindoPeriodo([this] { b_GerarArquivoDIMEClick(); }); };
+    b_GerarArquivoPGVAT->onClick = [this] { ConferindoPeriodo([this] { b_GerarArquivoPGVATClick(); }); };
+    b_GerarArquivoDIEF->onClick = [this] { ConferindoPeriodo([this] { b_GerarArquivoDIEFClick(); }); };
 
     // The EFD button's inconsistency checks.
     ConsultaInconsistencia = [this](const std::string& tipo) { return ExisteInconsistencia(tipo); };
@@ -236,7 +237,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaArquivos() {
 
     // Closing and reopening.
     btnReabrir->setEnabled(true);
-    btnReabrir->onClick = [this] { btnReabrirClick(); };
+    btnReabrir->onClick = [this] { ConferindoPeriodo([this] { btnReabrirClick(); }); };
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormShowArquivos() {
@@ -283,7 +284,10 @@ TParametrosGeracao parametros(TF_ApuracaoIcmsIPIDetalhe& d, Edit* caminho) {
     return p;
 }
 
+// The stored row decides: a period another session reopened (or closed) since the window read it
+// is read again, and a period open as stored is refused.
 void guardaFechada(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo) {
+    assessment::ConferePeriodoGravado(*d.MainTable);
     if (!assessment::ApuracaoFechadaNaLinha(*d.MainTable)) recusa(assessment::MensagemApuracaoAberta(tipo));
 }
 

@@ -1,5 +1,6 @@
 // The assessment detail window: frame, options, summaries and payment data, document totals.
 #include "assessment/f_apuracao_detalhe.h"
+#include "assessment/apuracao_passo.h"
 
 #include <algorithm>
 #include <functional>
@@ -149,6 +150,11 @@ void TF_ApuracaoIcmsIPIDetalhe::FormCreate() {
     F_ApuracaoIcmsIPIDetalhe = this;
     FirstTabField = dtpDataInicial;
     vAtualizaCreditoPresumidoManual = false;
+    // A save of the row keyed as it was read: another session's closing, reopening or
+    // calculation since then makes it write nothing.
+    OnCommit = [this](bool excluindo) {
+        if (!excluindo) assessment::ConfereGravacaoPeriodo(linha());
+    };
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::ApuracaoFechada(double idApuracao) {
@@ -577,7 +583,7 @@ void TF_ApuracaoIcmsIPIDetalhe::DBDateEditFundeinfraExit() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_NovoClick() {
-    TF_DetailGrid5::B_NovoClick();
+    ConferindoPeriodo([this] { TF_DetailGrid5::B_NovoClick(); });
     if (linha().active() && emEdicao()) {
         linha().fieldByName("ID_ENTIDADE_ESCRITORIO").setValue(Variant());
         linha().fieldByName("ATIVIDADE_PREPONDERANTE").setValue(Variant());
@@ -589,11 +595,11 @@ void TF_ApuracaoIcmsIPIDetalhe::B_NovoClick() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::B_GravaClick() {
-    TF_DetailGrid5::B_GravaClick();
+    ConferindoPeriodo([this] { TF_DetailGrid5::B_GravaClick(); });
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormClose(CloseAction& Action) {
-    TF_DetailGrid5::FormClose(Action);
+    ConferindoPeriodo([this, &Action] { TF_DetailGrid5::FormClose(Action); });
     if (Action == CloseAction::None) return;
     for (Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul, &Q_ResumoFundeinfra})
         if (q->active() && q->editing()) q->cancel();

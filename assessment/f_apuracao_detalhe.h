@@ -6,6 +6,7 @@
 // The calculation, closing, partial assessments, adjustment lines and generator buttons are
 // present and disabled until their routines exist.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QScrollArea>
@@ -318,6 +319,12 @@ public:
                                   const std::string& caminhoArquivo);
     // Closing and reopening.
     void btnReabrirClick();
+    // The controls that follow the row's closing (the button's caption, what a closed period locks).
+    void MostraEstadoFechamento();
+    // Runs a user's action on the period; when another session changed the period since the
+    // window read it (assessment::PeriodoAlterado, nothing written), the window reads it again
+    // and tells the user.
+    void ConferindoPeriodo(const std::function<void()>& acao);
     bool ExisteApuracaoAnterior(platform::DateTime dataInicial);
     bool ExisteApuracaoPosterior(platform::DateTime dataFinal);
     bool ExisteApuracaoAnteriorDataFechamento();

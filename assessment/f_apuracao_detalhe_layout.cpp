@@ -696,7 +696,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     DBDateEdit1->onExit = [this] { DBDateEdit1Exit(); };
     DBDateEditFundeinfra->onExit = [this] { DBDateEditFundeinfraExit(); };
     TabSheet4->onShow = [this] { TabSheet4Show(); };
-    btnApurar->onClick = [this] { btnApurarClick(); };
+    btnApurar->onClick = [this] { ConferindoPeriodo([this] { btnApurarClick(); }); };
     // Enabled by the period's state once a row is shown (CarregaTela).
     for (QWidget* w : std::initializer_list<QWidget*>{btnApurar, btnImprimirApuracao, btnReabrir})
         w->setEnabled(false);

@@ -207,9 +207,6 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
                     QryResumo.open();
                 }
                 assessment::CopiaTotaisDoResumo(r, QryResumo);
-                assessment::GravaCarimboFechamento(c, id, usuario, agora);
-                // Each partial closed with the period keeps its own special debit.
-                assessment::GravaDebitosEspeciaisParciais(c, id);
             }
         } else {
             if (r.fieldByName("DATA_INICIAL").asDateTime().year() < 2012)
@@ -219,11 +216,19 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
             if (ExisteApuracaoPosterior(fim ? *fim : r.fieldByName("DATA_FINAL").asDateTime()))
                 throw platform::Error(
                     "Operação não permitida! Existem períodos de apuração posterior ao atual já fechados.");
-            assessment::GravaCarimboFechamento(c, id, Variant(), Variant());
             r.fieldByName("DATA_FECHAMENTO").setValue(Variant());
             r.fieldByName("USUARIO_FECHAMENTO").setValue(Variant());
         }
-        Grava(); // the row with the stamp rows, committed together
+        // The row first, keyed as the window read it: when another session closed or reopened
+        // the period meanwhile it changes no row and nothing below is written.
+        Grava();
+        if (id != 0) {
+            // The same stamp on the IPI row and on every linked partial, committed with the row.
+            assessment::GravaCarimboFechamento(c, id, r.fieldByName("USUARIO_FECHAMENTO").value(),
+                                               r.fieldByName("DATA_FECHAMENTO").value());
+            // Each partial closed with the period keeps its own special debit.
+            if (fechar) assessment::GravaDebitosEspeciaisParciais(c, id);
+        }
         if (fechar && id != 0) {
             // What the files read is what the closed window shows: the IPI row and every state's
             // ICMS ST, DIFAL and FCP row from their summaries, in the same transaction.
@@ -243,6 +248,11 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
 
     // The controls follow the new state; a closing has just read the summary they show.
     CarregaTela(fechar && id != 0);
+    MostraEstadoFechamento();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::MostraEstadoFechamento() {
+    Query& r = *MainTable;
     const bool fechada = assessment::ApuracaoFechadaNaLinha(r);
     btnReabrir->setCaption(fechada ? "Reabrir" : "Fechar");
     btnApurar->setEnabled(!fechada);
@@ -267,4 +277,19 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     const bool blocoK = !fechada && chkGeraBlocoK->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{gbBlocoK, rdgBlocoKCompleto, rdgTipoDocBlocoK})
         w->setEnabled(blocoK);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::ConferindoPeriodo(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const assessment::PeriodoAlterado& e) {
+        // Every transaction of the action is undone by now: the row is read again as stored.
+        assessment::RecarregaPeriodo(linha());
+        CarregaTela();
+        MostraEstadoFechamento();
+        messageDlg(std::string(e.what()) +
+                       " A janela foi recarregada com o período gravado; confira-o antes de continuar.",
+                   MsgKind::Warning, Buttons::Ok);
+        platform::abortSilently();
+    }
 }

@@ -189,8 +189,11 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::FormCreate() {
     TF_DetailGrid5::FormCreate();
     FirstTabField = dtpDataInicial;
     // Saving the partial writes its link to the principal in the same transaction, after its row.
+    // Its row keyed as read: another session's closing or calculation since then writes nothing.
     OnCommit = [this](bool excluindo) {
-        if (!excluindo) Detalhe->GravaVinculoApuracaoParcial();
+        if (excluindo) return;
+        assessment::ConfereGravacaoPeriodo(*MainTable);
+        Detalhe->GravaVinculoApuracaoParcial();
     };
 }
 
