@@ -299,6 +299,8 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     parametros_.set("chave_documento_cancelado", perfil.ChaveDoDocumentoCancelado ? 1 : 0);
     parametros_.set("numeros_inutilizados", perfil.NumerosInutilizados ? 1 : 0);
     parametros_.set("sem_chave_nfe_terceiros", perfil.SemChaveNfeDeTerceiros ? 1 : 0);
+    parametros_.set("sem_chave_cte_terceiros", perfil.SemChaveCteDeTerceiros ? 1 : 0);
+    parametros_.set("gado_sem_icms", perfil.GadoSemIcms ? 1 : 0);
     parametros_.set("cod_ver",
                     perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
 }

@@ -299,15 +299,26 @@ struct TPerfilEFD {
     // NUM_DOC only. A denied or voided one never has it. The statements read it as the run value
     // chave_documento_cancelado (1 or 0).
     bool ChaveDoDocumentoCancelado = false;
-    // The first generation's C100 and D100 list the NF-e and CT-e numbers the establishment voided
-    // in the period (COD_SIT 05, REG to NUM_DOC only, no child line). The statements read it as
-    // the run value numeros_inutilizados (1 or 0).
+    // The first generation's C100 lists the NF-e numbers the establishment voided in the period
+    // (COD_SIT 05, REG to NUM_DOC only, no child line; its D100 never has a voided CT-e, a situation
+    // field 06 of guides 2.0.0 to 2.0.7 does not admit). The statement reads it as the run value
+    // numeros_inutilizados (1 or 0).
     bool NumerosInutilizados = false;
     // The first generation's C100 CHV_NFE is empty for an NF-e of a third party's issue (Guia
     // Prático 2.0.0, C100 field 09: "A chave da NF-e de emissão de terceiros não pode ser
     // informada"; optional on entries from 2.0.2, so never wrong in 2010 either). The statement
     // reads it as the run value sem_chave_nfe_terceiros (1 or 0).
     bool SemChaveNfeDeTerceiros = false;
+    // The first generation's D100 CHV_CTE (and TP_CT-e) is empty for a CT-e of a third party's
+    // issue (Guia Prático 2.0.0 to 2.0.6, D100 field 10: "A chave do CT-e de emissão de terceiros
+    // não pode ser informada"; admitted from 2.0.7). The statement reads it as the run value
+    // sem_chave_cte_terceiros (1 or 0).
+    bool SemChaveCteDeTerceiros = false;
+    // The first generation's C190 of the cattle case (an entry of CST 000 and CFOP 2101 of the
+    // entry form, at a company whose livestock parameters keep the producers' tax out of the books)
+    // with ALIQ_ICMS, VL_BC_ICMS and VL_ICMS 0,00, and C100's totals without them. The statements
+    // read it as the run value gado_sem_icms (1 or 0).
+    bool GadoSemIcms = false;
     // The window's inventory grid is read-only while the window's assessment asks for block K
     // (its GERA_BLOCO_K is 1) instead of from the company's Block K start date on: the editor reads
     // `inventario/apuracao_bloco_k` instead of `inventario/vigencia_bloco_k` ("009" and "010").

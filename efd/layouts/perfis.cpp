@@ -228,10 +228,17 @@ std::vector<TPerfilEFD> Linhas() {
                      .CaixaH010 = "Selecionar Itens do Inventário - RegistroH010",
                      .SelecaoDeItens = true,
                      .PerguntaInconsistencias = ""},
+            // Guia Prático 2.0.0, C100 "Exceção 4": a note replacing fiscal coupons is situation 08.
+            .CupomSubstituidoRegimeEspecial = true,
             // Guia Prático 2.0.0 to 2.0.2, C100 "Exceção 2": an own NF-e has C100 and C190 alone.
             .NfePropriaSoAnaliticos = true,
+            // Guia Prático 2.0.0, C100 "Exceção 1" and field 06: a voided NF-e number is a line of
+            // situation 05.
+            .NumerosInutilizados = true,
             // Guia Prático 2.0.0, C100 field 09: a third party's NF-e is written without its key.
             .SemChaveNfeDeTerceiros = true,
+            // Guia Prático 2.0.0, D100 field 10: nor a third party's CT-e.
+            .SemChaveCteDeTerceiros = true,
         },
         {
             .Leiaute = "003",
@@ -268,7 +275,14 @@ std::vector<TPerfilEFD> Linhas() {
                         .RecusaDepois =
                             "Período não permitido nesta versão. Para datas a partir de 01/01/2011 "
                             "utilizar a nova versão"},
+            // Guia Prático 2.0.3, C100 "Exceção 4": a note replacing fiscal coupons is situation 08.
+            .CupomSubstituidoRegimeEspecial = true,
             .NfePropriaSoAnaliticos = true,
+            // Guia Prático 2.0.3, C100 "Exceção 1" and field 06: a voided NF-e number is a line of
+            // situation 05.
+            .NumerosInutilizados = true,
+            // Guia Prático 2.0.3, D100 field 10: a third party's CT-e is written without its key.
+            .SemChaveCteDeTerceiros = true,
         },
         {
             .Leiaute = "004",
@@ -303,14 +317,18 @@ std::vector<TPerfilEFD> Linhas() {
                         .RecusaDepois =
                             "Período não permitido nesta versão. Para datas maiores de 31/12/2011 "
                             "utilizar a versão anterior (2.0.3)"},
-            // From the layout of 2011 an exit that replaces fiscal coupons is a document issued under
-            // a specific rule (Guia Prático 2.0.7, C100 "Exceção 4").
+            // An exit that replaces fiscal coupons is a document issued under a specific rule (Guia
+            // Prático 2.0.7, C100 "Exceção 4", as 2.0.0 and 2.0.3 give it).
             .CupomSubstituidoRegimeEspecial = true,
             .NfePropriaSoAnaliticos = true,
             // Guia Prático 2.0.7, C100 and D100 "Exceção 1": from January 2011 an own cancelled NF-e or
-            // CT-e keeps its key; a voided number is a line of situation 05.
+            // CT-e keeps its key; a voided NF-e number is a line of situation 05 (no CT-e: D100 field
+            // 06 does not admit it).
             .ChaveDoDocumentoCancelado = true,
             .NumerosInutilizados = true,
+            // The cattle bought at a company that keeps the producers' tax out of its books: C190
+            // without the ICMS not credited.
+            .GadoSemIcms = true,
         },
         {
             .Leiaute = "005",

@@ -253,19 +253,21 @@ TEST(EfdCanceladasPrimeira, AnOwnNfeHasOnlyItsAnalyticLinesUntilJune2012) {
 // Guides 2.0.0 to 2.0.7, C100 and D100 "Exceção 1": a cancelled, denied or voided document gives
 // REG, IND_OPER, IND_EMIT, COD_MOD, COD_SIT, SER (SUB) and NUM_DOC, the other fields empty and no
 // child line; "a partir de janeiro de 2011" (guides 2.0.3 to 2.0.7) an own cancelled NF-e or CT-e
-// also its key, a denied one never. "004" lists each NF-e and CT-e number voided in the period
-// (situation 05); "002" and "003" none. "002" (guide 2.0.0) writes no key of a third party's NF-e.
+// also its key, a denied one never. Every code lists each NF-e number voided in the period
+// (situation 05, C100 field 06 of guides 2.0.0, 2.0.3 and 2.0.7); none lists a voided CT-e, a
+// situation D100 field 06 of the same guides does not admit. "002" (guide 2.0.0) writes no key of
+// a third party's NF-e.
 TEST(EfdCanceladasPrimeira, CancelledDeniedAndVoidedNumbersCarryWhatTheGuideOfTheYearGives) {
     struct Caso {
         std::string codigo;
         int ano;
         bool chaveDaCancelada, inutilizadas, chaveDeTerceiro;
-        std::size_t c100, d100; // lines by hand: the six notes (and two voided numbers in 004); the CT-e
+        std::size_t c100, d100; // lines by hand: the six notes and the two voided numbers; the CT-e
     };
     const Caso casos[] = {
-        {"002", 2009, false, false, false, 6, 1},
-        {"003", 2010, false, false, true, 6, 1},
-        {"004", 2011, true, true, true, 8, 3},
+        {"002", 2009, false, true, false, 8, 1},
+        {"003", 2010, false, true, true, 8, 1},
+        {"004", 2011, true, true, true, 8, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -309,9 +311,6 @@ TEST(EfdCanceladasPrimeira, CancelledDeniedAndVoidedNumbersCarryWhatTheGuideOfTh
         std::vector<std::vector<std::string>> ctes = {
             Junta({"D100", "1", "0", "", "57", "02", "1", "", "31", c.chaveDaCancelada ? m.Chave(m.cte) : ""},
                   Vazios(13))};
-        if (c.inutilizadas)
-            for (const char* numero : {"3", "4"})
-                ctes.push_back(Junta({"D100", "1", "0", "", "57", "05", "1", "", numero, ""}, Vazios(13)));
         std::sort(ctes.begin(), ctes.end());
         EXPECT_EQ(d100, ctes);
         EXPECT_EQ(d100.size(), c.d100);

@@ -430,11 +430,12 @@ TEST(EfdPrimeiraC100Filhos, ImportWithheldTaxesAndReplacedCoupons) {
 }
 
 // A regular exit whose category takes C114 (a note that replaces fiscal coupons) is situation 08
-// in "004" only, its line carrying what the note holds (Guia Prático 2.0.7, C100 "Exceção 4": the
-// other fields are filled when there is information; CHV_NFE of an own NF-e is required), with
-// C110 and then C114 after it and its C190; an own NF-e of that category keeps C100 and C190
-// alone. "002" and "003" write both as regular notes.
-TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08In004) {
+// in every code, its line carrying what the note holds (C100 "Exceção 4" of guides 2.0.0 ("002"),
+// 2.0.3 ("003") and 2.0.7 ("004"), whose example is the note issued in place of the fiscal coupon,
+// CFOP 5.929: the other fields are filled when there is information; CHV_NFE of an own NF-e is
+// required), with C110 and then C114 after it and its C190; an own NF-e of that category keeps
+// C100 and C190 alone.
+TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08) {
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.codigo);
         Mes m(c.ano);
@@ -453,7 +454,7 @@ TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08In004) {
         TempDir dir;
         const ArquivoEFD a = m.Gera(c.codigo, dir);
         EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
-        const std::string situacao = c.codigo == "004" ? "08" : "00";
+        const std::string situacao = "08";
 
         const auto papel = Sob(a, m, m.cupom, "C100");
         ASSERT_EQ(papel.size(), 1u);

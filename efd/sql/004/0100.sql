@@ -1,11 +1,13 @@
 /* Q_Registro0100 of the first generation: the accountant of the exercise configuration of the
    run's companies that covers the period (the latest one); no row without a configuration (the
-   run refuses). COD_MUN by the office's postal code. */
+   run refuses). CNPJ is the accounting office's, its digits (Guia Prático 2.0.0 to 2.0.7, 0100
+   field 05: "Número de inscrição do escritório de contabilidade no CNPJ, se houver"), empty when the
+   configuration names none. COD_MUN by the office's postal code. */
 SELECT '0100' REG,
        SUBSTR(OBRIX.RETIRA_ESPACOS(X.CONTADOR_NOME), 1, 100) NOME,
        NVL(LPAD(OBRIX.SO_NUMERO(X.CONTADOR_CPF), 11, '0'), ' ') CPF,
        NVL(SUBSTR(REPLACE(REPLACE(REPLACE(X.CONTADOR_CRC, '.', ''), '-', ''), '/', ''), 1, 15), ' ') CRC,
-       ' ' CNPJ,
+       NVL(LPAD(OBRIX.SO_NUMERO(X.CNPJ_ESCRITORIO_CONTABIL), 14, '0'), ' ') CNPJ,
        NVL(LPAD(OBRIX.SO_NUMERO(X.CEP_ESCRITORIO_CONTABIL), 8, '0'), ' ') CEP,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(X.END_ESCRITORIO_CONTABIL), 1, 60), ' ') END,
        NVL(SUBSTR(X.NUM_ESCRITORIO_CONTABIL, 1, 10), ' ') NUM,

@@ -1,6 +1,7 @@
 /* Q_RegistroC100 of the first generation: the notes of models 01, 1B, 04 and 55 of the run's
    companies and period whose category belongs to the fiscal books and takes C100, and, with
-   :numeros_inutilizados 1 (layout "004"), each NF-e number the run's companies voided in the
+   :numeros_inutilizados 1 (every first-generation code: Guia Prático 2.0.0, 2.0.3 and 2.0.7, C100
+   "Exceção 1" and field 06), each NF-e number the run's companies voided in the
    period (OBRIX_MAT.PKG_INUTILIZACAO_NFE, the store the later codes read too): an own exit of
    model 55 and situation 05, its series and number, no document and so no child line. A
    cancelled, denied or voided one keeps REG to NUM_DOC (Guia Prático 2.0.0 to 2.0.7, C100
@@ -10,13 +11,20 @@
    party's NF-e. IND_FRT by the published table of the period (until 2011: 0 third parties, 1 the issuer, 2
    the addressee, 9 no freight) from the note's freight mode (0 the issuer, 1 the addressee, 2
    third parties, 9 none). VL_MERC is the goods' value; the totals are the sums of the note's
-   items. With :cod_sit_08 (layout "004"), a regular exit whose category takes C114 (a note that
+   items. With :cod_sit_08 (every first-generation code), a regular exit whose category takes C114 (a note that
    replaces fiscal coupons) is situation 08, issued under a specific rule; its line carries what
-   the note holds, as any other (Guia Prático 2.0.7, C100 "Exceção 4": the other fields are filled
+   the note holds, as any other (Guia Prático 2.0.0, 2.0.3 and 2.0.7, C100 "Exceção 4", whose
+   example is the note issued in place of the fiscal coupon: the other fields are filled
    when there is information, and CHV_NFE of an own NF-e is required); the switch is the order
    category's (CATEGORIA_PEDIDO.EFD_REGISTROC114), looked up only for such an exit. The notes are
    read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a note whose later date falls in the period was
-   issued or entered in it) over NOTA_FISCAL's key, and the items summed over those notes. The columns after VL_COFINS_ST are read by the run, not written; NOTA_TIPO to
+   issued or entered in it) over NOTA_FISCAL's key, and the items summed over those notes (with
+   :gado_sem_icms 1 VL_BC_ICMS and VL_ICMS leave out the cattle case C190 writes at 0,00). DT_E_S
+   is never before DT_DOC nor after DT_FIN (Guia Prático 2.0.0, 2.0.3 and 2.0.7, C100 field 11): an
+   entry's is the later of its entry and issue dates (the day that puts it in the period); an
+   exit's the later of its exit and issue dates, and empty when the goods leave after the period
+   (the note counts by its issue date: "se a data de saída for maior que a data final do período
+   de apuração, este campo não pode ser preenchido"). The columns after VL_COFINS_ST are read by the run, not written; NOTA_TIPO to
    NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the note's records, read once
    for the month, follow in step. */
 SELECT 'C100' REG,
@@ -32,7 +40,9 @@ SELECT 'C100' REG,
              AND (N.EMITENTE = 0 OR :sem_chave_nfe_terceiros = 0)
             THEN NVL(TRIM(N.CHAVE_ACESSO), ' ') ELSE ' ' END CHV_NFE,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC,
-       CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE NVL(TO_CHAR(N.DATA_SAIDA_ENTRADA, 'DDMMYYYY'), ' ') END DT_E_S,
+       CASE WHEN N.CANCELADA = 1 OR N.DATA_SAIDA_ENTRADA IS NULL THEN ' '
+            WHEN N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA >= TRUNC(:data_final) + 1 THEN ' '
+            ELSE TO_CHAR(GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), 'DDMMYYYY') END DT_E_S,
        CASE WHEN N.CANCELADA = 1 THEN ' '
             ELSE REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DOC,
        CASE WHEN N.CANCELADA = 1 THEN ' ' WHEN N.FORMA_PAGAMENTO IN (0, 1) THEN TO_CHAR(N.FORMA_PAGAMENTO) ELSE '9' END IND_PGTO,
@@ -93,11 +103,22 @@ SELECT 'C100' REG,
   LEFT JOIN (SELECT I.ID_NOTA_FISCAL,
                SUM(NVL(I.VALOR_DESCONTO, 0)) DESCONTO, SUM(NVL(I.TOTAL_ITEM, 0)) MERCADORIAS,
                SUM(NVL(I.VALOR_FRETE, 0)) FRETE, SUM(NVL(I.VALOR_SEGURO, 0)) SEGURO,
-               SUM(NVL(I.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS, SUM(NVL(I.BASE_CALCULO_ICMS, 0)) BASE_ICMS,
-               SUM(NVL(I.VALOR_ICMS, 0)) ICMS, SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)) BASE_ST,
+               SUM(NVL(I.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS,
+               SUM(CASE WHEN :gado_sem_icms = 1 AND NF.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE'
+                         AND P.IMPRIME_IMPOSTO_LIVROS = 0 AND I.CFOP = 2101
+                         AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0
+                        ELSE NVL(I.BASE_CALCULO_ICMS, 0) END) BASE_ICMS,
+               SUM(CASE WHEN :gado_sem_icms = 1 AND NF.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE'
+                         AND P.IMPRIME_IMPOSTO_LIVROS = 0 AND I.CFOP = 2101
+                         AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0
+                        ELSE NVL(I.VALOR_ICMS, 0) END) ICMS,
+               SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)) BASE_ST,
                SUM(NVL(I.VALOR_ICMS_ST, 0)) ST, SUM(NVL(I.VLR_IPI_ITEM, 0)) IPI, SUM(NVL(I.VALOR_PIS, 0)) PIS,
                SUM(NVL(I.VALOR_COFINS, 0)) COFINS
           FROM OBRIX_NFE.ITEM_NOTA I
+          JOIN OBRIX_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
+          LEFT JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
+          LEFT JOIN OBRIX_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = NF.CODIGO_EMPRESA
          WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
          GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL

@@ -9,7 +9,10 @@
    reads this statement too: its C500 ends with VL_COFINS (no connection type and voltage group),
    so the file takes the fields its table has. A bill's totals are summed over its items among the
    run's documents (OBRIX_FIS.TEMP_EFD_NOTA: a bill dated in the period was issued or entered in
-   it), not over every item of the database. */
+   it), not over every item of the database.
+   DT_E_S is never before DT_DOC nor after DT_FIN (Guia Prático 2.0.0 to 2.0.7, C500 field 12, as
+   C100 field 11): the later of the entry or exit date and the issue date, an exit's left empty
+   when it falls after the period. */
 SELECT 'C500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -25,7 +28,9 @@ SELECT 'C500' REG,
             ELSE '01' END COD_CONS,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_DOC,
        TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
-       CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), 'DDMMYYYY') END DT_E_S,
+       CASE WHEN N.CANCELADA = 1 THEN ' '
+            WHEN N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA >= TRUNC(:data_final) + 1 THEN ' '
+            ELSE TO_CHAR(GREATEST(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO), 'DDMMYYYY') END DT_E_S,
        CASE WHEN N.CANCELADA = 1 THEN ' '
             ELSE REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DOC,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DESC,

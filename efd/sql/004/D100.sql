@@ -1,17 +1,20 @@
 /* Q_RegistroD100 of the first generation: the transport documents (models 07, 08, 8B, 09, 10,
    11, 26, 27, 57) of the run's companies and period whose category belongs to the fiscal books
-   and takes D100, and, with :numeros_inutilizados 1 (layout "004"), each CT-e number the run's
-   companies voided in the period (OBRIX_MAT.PKG_INUTILIZACAO_CTE, the store the later codes read
-   too): an own service of model 57 and situation 05, its series and number, no document and so
-   no child line. A cancelled, denied or voided one keeps REG to NUM_DOC (Guia Prático 2.0.0 to
-   2.0.7, D100 "Exceção 1"); the key only of an own cancelled CT-e and only with
+   and takes D100. A cancelled or denied one keeps REG to NUM_DOC (Guia Prático 2.0.0 to 2.0.7,
+   D100 "Exceção 1"); the key only of an own cancelled CT-e and only with
    :chave_documento_cancelado 1 (layout "004": "a partir de janeiro de 2011", guide 2.0.7), never of
-   a denied or voided one (the list of field 06 of guides 2.0.5 to 2.0.10 names neither 04 nor 05;
-   "Exceção 1" gives the fields of both, as the later codes write them). TP_CT-e only for a CT-e with its key; IND_FRT by the published table of
-   the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no freight) from the
-   document's freight mode. The columns after COD_CTA are read by the run, not written; NOTA_TIPO to
-   NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the document's records, read
-   once for the month, follow in step. */
+   a denied one. A voided CT-e number is no line of D100 in any of these codes: field 06 of guides
+   2.0.0 to 2.0.7 admits 00, 01, 02, 03, 06, 07 and 08 alone, so the numbers the establishment
+   voided stay in their store (and in 1710 within a contingency run). CHV_CTE of a third party's
+   CT-e only with :sem_chave_cte_terceiros 0 (guides 2.0.0 to 2.0.6, field 10: "A chave do CT-e de
+   emissão de terceiros não pode ser informada"; guide 2.0.7 admits it, layout "004"); TP_CT-e only
+   for a CT-e with its key written. DT_A_P is never before DT_DOC (field 12): the later of the
+   acquisition or service date and the issue date; an acquisition's is within the period (the day
+   that puts it there), a service's is left empty when it falls after the period. IND_FRT by the
+   published table of the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no
+   freight) from the document's freight mode. The columns after COD_CTA are read by the run, not
+   written; NOTA_TIPO to NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the
+   document's records, read once for the month, follow in step. */
 SELECT 'D100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -23,10 +26,14 @@ SELECT 'D100' REG,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_DOC,
        CASE WHEN TRIM(N.MODELO) = '57'
              AND (N.CANCELADA = 0 OR (N.COD_SIT_NOTA = '02' AND N.EMITENTE = 0 AND :chave_documento_cancelado = 1))
+             AND (N.EMITENTE = 0 OR :sem_chave_cte_terceiros = 0)
             THEN NVL(TRIM(N.CHAVE_ACESSO), ' ') ELSE ' ' END CHV_CTE,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') END DT_DOC,
-       CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), 'DDMMYYYY') END DT_A_P,
+       CASE WHEN N.CANCELADA = 1 THEN ' '
+            WHEN N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA >= TRUNC(:data_final) + 1 THEN ' '
+            ELSE TO_CHAR(GREATEST(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO), 'DDMMYYYY') END DT_A_P,
        CASE WHEN N.CANCELADA = 0 AND TRIM(N.MODELO) = '57' AND TRIM(N.CHAVE_ACESSO) IS NOT NULL
+             AND (N.EMITENTE = 0 OR :sem_chave_cte_terceiros = 0)
             THEN DECODE(N.COD_SIT_NOTA, '06', '1', '0') ELSE ' ' END TP_CTE,
        ' ' CHV_CTE_REF,
        CASE WHEN N.CANCELADA = 1 THEN ' '
@@ -58,13 +65,7 @@ SELECT 'D100' REG,
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROD100 = 1
            AND TRIM(V.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57')
-        UNION ALL
-        SELECT NULL, 1, 0, NULL, '57', '05', U.SERIE, NULL, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO, NULL, NULL,
-               NULL, 1
-          FROM TABLE(OBRIX_MAT.PKG_INUTILIZACAO_CTE.PPL_INUTILIZACAO_CTE(:data_inicial, :data_final)) U
-         WHERE U.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND NVL(TRIM(U.MODELO), '57') = '57'
-           AND :numeros_inutilizados = 1) N
+           ) N
   LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(NVL(I.VALOR_DESCONTO, 0)) DESCONTO,
                     SUM(NVL(I.BASE_CALCULO_ICMS, 0)) BASE_ICMS, SUM(NVL(I.VALOR_ICMS, 0)) ICMS,
                     SUM(NVL(I.VALOR_ICMS_ISENTAS, 0) + NVL(I.VALOR_ICMS_OUTRAS, 0)) NAO_TRIBUTADO

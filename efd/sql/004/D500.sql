@@ -7,7 +7,10 @@
    and "002") whenever the document has a text; a text of line breaks alone is none, as 0450 (which
    lists every code named here) reads it. Layout "002" reads this statement too: its D500
    ends with COD_CTA, so the file takes the fields its table has. ID_NOTA_FISCAL and CANCELADA are
-   read by the children. */
+   read by the children.
+   DT_A_P is never before DT_DOC (Guia Prático 2.0.0 to 2.0.7, D500 field 11, as D100 field 12):
+   the later of the acquisition or service date and the issue date, a service's left empty when it
+   falls after the period. */
 SELECT 'D500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -18,7 +21,9 @@ SELECT 'D500' REG,
        NVL(TRIM(N.SUBSERIE), ' ') SUB,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(N.DOCUMENTO))) NUM_DOC,
        TO_CHAR(N.DATA_EMISSAO, 'DDMMYYYY') DT_DOC,
-       CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE TO_CHAR(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), 'DDMMYYYY') END DT_A_P,
+       CASE WHEN N.CANCELADA = 1 THEN ' '
+            WHEN N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA >= TRUNC(:data_final) + 1 THEN ' '
+            ELSE TO_CHAR(GREATEST(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO), 'DDMMYYYY') END DT_A_P,
        CASE WHEN N.CANCELADA = 1 THEN ' '
             ELSE REPLACE(TO_CHAR(TRUNC(NVL(N.VALOR_TOTAL, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DOC,
        CASE WHEN N.CANCELADA = 1 THEN ' ' ELSE REPLACE(TO_CHAR(TRUNC(NVL(T.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',') END VL_DESC,

@@ -1,0 +1,313 @@
+// The first generation's files (layout codes "002" to "004", 2009 to 2011) read against the Guia
+// Prático of each code's year (2.0.0 for "002", 2.0.3 for "003", 2.0.7 for "004"): the key of a
+// third party's CT-e, the entry, exit and service dates clamped to the issue date and the period,
+// the accounting office's CNPJ, the cattle bought without the credit the books leave out, and the
+// ranges of cancelled contingency notes of 1710 (a statement every code from "003" reads).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "efd_fixture.h"
+#include "erpdb/demo.h"
+#include "platform/db/params.h"
+
+namespace {
+
+using namespace efdtest;
+using platform::DateTime;
+
+struct Codigo {
+    std::string codigo;
+    int ano;
+};
+bool PrimeiraGeracao(const std::string& codigo) {
+    return codigo <= "004";
+}
+
+// One November of one company in the code's year: an own sale issued on the 30th whose goods leave
+// on 1 December, an own sale whose exit date was typed a day before its issue, a supplier's note
+// entered (as typed) a day before it was issued, a carrier's CT-e and the company's own CT-e of a
+// service finished after the month, an energy bill and a telephone bill entered before their issue
+// dates, and a purchase of cattle from another state (CFOP 2101, CST 000, 12 %) at a company whose
+// livestock parameters keep the producers' tax out of the books.
+struct Mes {
+    std::string codigo;
+    int ano;
+    erpdb::Fixture f;
+    int empresa = f.company({.razaoSocial = "Alfa Frigorífico Ltda",
+                             .cnpj = "11.222.333/0001-81",
+                             .inscricaoEstadual = "110.042.490.114"});
+    std::int64_t contador = Contador(f);
+    std::int64_t cliente =
+        f.participant({.nome = "Atacadão Central de Carnes Ltda", .inscricaoEstadual = "206.013.570.117"});
+    std::int64_t fornecedor =
+        f.participant({.nome = "Cooperativa Agrícola do Vale", .inscricaoEstadual = "244.110.998.116"});
+    std::int64_t transportadora =
+        f.participant({.nome = "Transportes Rápidos Ltda", .inscricaoEstadual = "148.227.390.110"});
+    std::int64_t carne = f.item({.nome = "Carne bovina resfriada", .unidade = "KG", .ncm = "02013000"});
+    std::int64_t boi = f.item({.nome = "Bovino vivo para abate", .unidade = "CB", .ncm = "01022990"});
+    std::int64_t vendaTardia = 0, vendaDigitada = 0, compra = 0, cteTerceiro = 0, ctePrestado = 0,
+                 energia = 0, telefone = 0, gado = 0;
+
+    Mes(std::string c, int a) : codigo(std::move(c)), ano(a) {
+        const auto dia = [&](int m, int d) { return DateTime::fromCivil(ano, m, d); };
+        vendaTardia = f.document({.empresa = empresa,
+                                  .participante = cliente,
+                                  .documento = "301",
+                                  .emissao = dia(11, 30),
+                                  .entradaSaida = dia(12, 1),
+                                  .itens = {{.material = carne, .quantidade = 100, .valorUnitario = 20}}});
+        vendaDigitada = f.document({.empresa = empresa,
+                                    .participante = cliente,
+                                    .documento = "302",
+                                    .emissao = dia(11, 10),
+                                    .entradaSaida = dia(11, 9),
+                                    .itens = {{.material = carne, .quantidade = 50, .valorUnitario = 20}}});
+        compra =
+            f.document({.empresa = empresa,
+                        .saida = false,
+                        .participante = fornecedor,
+                        .documento = "7701",
+                        .emissao = dia(11, 12),
+                        .entradaSaida = dia(11, 11),
+                        .itens = {{.material = carne, .quantidade = 10, .valorUnitario = 15, .cfop = 1102}}});
+        cteTerceiro = f.document({.empresa = empresa,
+                                  .saida = false,
+                                  .participante = transportadora,
+                                  .modelo = "57",
+                                  .documento = "5001",
+                                  .emissao = dia(11, 8),
+                                  .entradaSaida = dia(11, 7),
+                                  .itens = {{.descricao = "Frete sobre compras",
+                                             .valorUnitario = 150,
+                                             .cfop = 1352,
+                                             .aliquotaIcms = 12}}});
+        ctePrestado = f.document(
+            {.empresa = empresa,
+             .participante = cliente,
+             .modelo = "57",
+             .documento = "61",
+             .emissao = dia(11, 29),
+             .entradaSaida = dia(12, 2),
+             .itens = {
+                 {.descricao = "Frete de carne", .valorUnitario = 300, .cfop = 5352, .aliquotaIcms = 12}}});
+        energia =
+            f.document({.empresa = empresa,
+                        .saida = false,
+                        .participante = fornecedor,
+                        .modelo = "06",
+                        .documento = "88001",
+                        .emissao = dia(11, 15),
+                        .entradaSaida = dia(11, 14),
+                        .itens = {{.descricao = "Energia elétrica", .valorUnitario = 800, .cfop = 1253}}});
+        telefone = f.document(
+            {.empresa = empresa,
+             .saida = false,
+             .participante = fornecedor,
+             .modelo = "22",
+             .documento = "99001",
+             .emissao = dia(11, 16),
+             .entradaSaida = dia(11, 13),
+             .itens = {
+                 {.descricao = "Telefonia fixa", .valorUnitario = 120, .cfop = 1303, .aliquotaIcms = 25}}});
+        gado = f.document({.empresa = empresa,
+                           .saida = false,
+                           .participante = fornecedor,
+                           .documento = "4401",
+                           .emissao = dia(11, 18),
+                           .itens = {{.material = boi,
+                                      .quantidade = 10,
+                                      .valorUnitario = 500,
+                                      .cfop = 2101,
+                                      .cstIcms = "000",
+                                      .aliquotaIcms = 12}}});
+        Executa("INSERT INTO OBRIX_PEC.PARAMETROS (CODIGO_EMPRESA, IMPRIME_IMPOSTO_LIVROS) VALUES (:e, 0)");
+        f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
+        erpdb::demoEfdPrimeiraGeracao(f.connection(), ano, 11);
+        Executa("UPDATE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA SET EFD_REGISTROD500 = 1");
+        Executa("UPDATE OBRIX_FIS.CONFIGURACAO_EXERCICIO SET CNPJ_ESCRITORIO_CONTABIL = '12.345.678/0001-95' "
+                "WHERE CODIGO_EMPRESA = :e");
+    }
+
+    void Executa(const std::string& sql) {
+        platform::db::Params p = Valores({{"e", empresa}});
+        f.connection().execute(sql, p);
+    }
+
+    std::string Chave(std::int64_t nota) {
+        return f.connection()
+            .selectValue("SELECT CHAVE_ACESSO FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :n",
+                         Valores({{"n", nota}}))
+            .asString();
+    }
+
+    ArquivoEFD Gera(const TempDir& dir) {
+        const auto caminho = dir / ("efd-" + codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
+        o.Empresas = {empresa};
+        efdtest::Gera(f.connection(), o, efd::PerfilEFD(codigo));
+        return LeArquivoEFD(caminho, codigo);
+    }
+};
+
+// The line of register `reg` whose NUM_DOC is `numero` (the test's numbers are unique per register).
+LinhaEFD Linha(const ArquivoEFD& a, const std::string& reg, const std::string& numero) {
+    for (const auto& l : a.Registros(reg))
+        if (l.Campo("NUM_DOC") == numero) return l;
+    ADD_FAILURE() << reg << " " << numero << " not written";
+    return {};
+}
+
+const Codigo kPrimeira[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}};
+
+// D100 CHV_CTE (field 10) of a carrier's CT-e: "A chave do CT-e de emissão de terceiros não pode ser
+// informada" in guides 2.0.0 and 2.0.3; guide 2.0.7 asks for it "de emissão própria ou de
+// terceiros". TP_CT-e goes with the key. The company's own CT-e has its key in every code.
+TEST(EfdPrimeiraGuias, AThirdPartysCteKeyOnlyFromGuide207) {
+    const std::map<std::string, bool> comChave = {{"002", false}, {"003", false}, {"004", true}};
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(dir);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const LinhaEFD terceiro = Linha(a, "D100", "5001"), proprio = Linha(a, "D100", "61");
+        ASSERT_EQ(m.Chave(m.cteTerceiro).size(), 44u);
+        EXPECT_EQ(terceiro.Campo("CHV_CTE"), comChave.at(c.codigo) ? m.Chave(m.cteTerceiro) : "");
+        EXPECT_EQ(terceiro.Campo(12), comChave.at(c.codigo) ? "0" : "") << "TP_CT-e";
+        EXPECT_EQ(proprio.Campo("CHV_CTE"), m.Chave(m.ctePrestado));
+        EXPECT_EQ(proprio.Campo(12), "0") << "TP_CT-e";
+    }
+}
+
+// C100 DT_E_S (field 11), C500 DT_E_S (field 12), D100 DT_A_P (field 12) and D500 DT_A_P (field 11) of
+// guides 2.0.0, 2.0.3 and 2.0.7: never before the issue date; an entry's within the period; an
+// exit whose goods leave after the period (the month counts it by its issue date) has the field
+// empty ("se a data de saída for maior que a data final do período de apuração, este campo não pode
+// ser preenchido"), and so has a service finished after it. By hand, per note: the sale of the
+// 30th leaving on 1 December empty; the sale typed as leaving on the 9th, issued on the 10th, the
+// 10th; the supplier's note issued on the 12th the 12th; the carrier's CT-e of the 8th the 8th; the
+// own CT-e of the 29th finished on 2 December empty; the bills of the 15th and 16th their issue
+// days.
+TEST(EfdPrimeiraGuias, EntryExitAndServiceDatesAreNeitherBeforeTheIssueNorAfterThePeriod) {
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(dir);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const std::string ano = std::to_string(c.ano);
+        EXPECT_EQ(Linha(a, "C100", "301").Campo("DT_DOC"), "3011" + ano);
+        EXPECT_EQ(Linha(a, "C100", "301").Campo("DT_E_S"), "");
+        EXPECT_EQ(Linha(a, "C100", "302").Campo("DT_E_S"), "1011" + ano);
+        EXPECT_EQ(Linha(a, "C100", "7701").Campo("DT_E_S"), "1211" + ano);
+        EXPECT_EQ(Linha(a, "D100", "5001").Campo("DT_A_P"), "0811" + ano);
+        EXPECT_EQ(Linha(a, "D100", "61").Campo("DT_A_P"), "");
+        EXPECT_EQ(Linha(a, "C500", "88001").Campo("DT_E_S"), "1511" + ano);
+        EXPECT_EQ(Linha(a, "D500", "99001").Campo("DT_A_P"), "1611" + ano);
+    }
+}
+
+// 0100 CNPJ (field 05, guides 2.0.0 to 2.0.7: the accounting office's CNPJ, "se houver") from the
+// exercise configuration, its digits alone.
+TEST(EfdPrimeiraGuias, TheAccountingOfficesCnpj) {
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(dir);
+        ASSERT_EQ(a.Registros("0100").size(), 1u);
+        EXPECT_EQ(a.Registros("0100")[0].Campo("CNPJ"), "12345678000195");
+    }
+}
+
+// The cattle bought from another state (CFOP 2101, CST 000, 10 head of 500,00 at 12 %: base 5.000,00
+// and ICMS 600,00 on the note) at a company that keeps the producers' tax out of its books: in
+// "004" its C190 has ALIQ_ICMS, VL_BC_ICMS and VL_ICMS 0,00 (the ICMS credited, guide 2.0.7 C100
+// field 22 and C190 field 07) and C100 the same totals (C100 fields 21 and 22 are the sums of its
+// C190 lines); "002" and "003" write the note's tax as any other.
+TEST(EfdPrimeiraGuias, CattleWithoutTheCreditTheBooksLeaveOutIn004) {
+    struct Esperado {
+        std::string aliquota, base, icms;
+    };
+    const std::map<std::string, Esperado> porCodigo = {{"002", {"12,00", "5000,00", "600,00"}},
+                                                       {"003", {"12,00", "5000,00", "600,00"}},
+                                                       {"004", {"0,00", "0,00", "0,00"}}};
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(dir);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const Esperado& e = porCodigo.at(c.codigo);
+        const LinhaEFD c100 = Linha(a, "C100", "4401");
+        EXPECT_EQ(c100.Campo("VL_BC_ICMS"), e.base);
+        EXPECT_EQ(c100.Campo("VL_ICMS"), e.icms);
+        std::vector<LinhaEFD> c190;
+        bool dentro = false;
+        for (const auto& l : a.Linhas) {
+            if (l.Reg() == "C100") dentro = l.Campo("NUM_DOC") == "4401";
+            if (dentro && l.Reg() == "C190") c190.push_back(l);
+        }
+        ASSERT_EQ(c190.size(), 1u);
+        EXPECT_EQ(c190[0].Campo("CST_ICMS"), "000");
+        EXPECT_EQ(c190[0].Campo("CFOP"), "2101");
+        EXPECT_EQ(c190[0].Campo("ALIQ_ICMS"), e.aliquota);
+        EXPECT_EQ(c190[0].Campo("VL_OPR"), "5000,00");
+        EXPECT_EQ(c190[0].Campo("VL_BC_ICMS"), e.base);
+        EXPECT_EQ(c190[0].Campo("VL_ICMS"), e.icms);
+        // The other notes keep their tax.
+        EXPECT_EQ(Linha(a, "C100", "7701").Campo("VL_ICMS"), "27,00");
+    }
+}
+
+// 1710 field 02 ("Quando o cancelamento não for contínuo, o número inicial deverá ser igual ao número
+// final", with the example 45 and 50 to 52 cancelled within 35 to 55: 45-45 and 50-52), in every
+// guide that has the register (2.0.3 for "003" to 3.1.8 for "018"; "002"'s table has no 1710): the
+// contingency run 1284 to 1291 of series 1 with 1286 cancelled alone and 1288 and 1289 cancelled
+// together gives 1700 1284-1291 and the 1710 lines 1286-1286 and 1288-1289.
+TEST(EfdPrimeiraGuias, ACancelledContingencyNoteAloneIsItsOwnRange) {
+    const Codigo casos[] = {{"003", 2010}, {"004", 2011}, {"005", 2012}, {"006", 2012},
+                            {"007", 2013}, {"008", 2014}, {"009", 2015}, {"010", 2016},
+                            {"011", 2017}, {"012", 2018}, {"013", 2019}, {"014", 2020},
+                            {"015", 2021}, {"016", 2022}, {"017", 2023}, {"018", 2024}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const bool primeira = PrimeiraGeracao(c.codigo);
+        erpdb::Fixture f;
+        const int empresa =
+            f.company({.razaoSocial = "Alfa Cereais Ltda", .inscricaoEstadual = "110.042.490.114"});
+        Contador(f);
+        const auto cliente = f.participant(
+            {.nome = "Atacadão Central de Cereais Ltda", .inscricaoEstadual = "206.013.570.117"});
+        const int mes = c.codigo == "005" ? 5 : 11;
+        for (int n = 1284; n <= 1291; ++n)
+            f.document({.empresa = empresa,
+                        .participante = cliente,
+                        .documento = std::to_string(n),
+                        .emissao = DateTime::fromCivil(c.ano, mes, 10),
+                        .situacaoNfe = n == 1286 || n == 1288 || n == 1289 ? "C" : "A",
+                        .formaEmissao = 2});
+        const auto apuracao =
+            f.assessment({.empresa = empresa, .ano = c.ano, .mes = mes, .fechada = primeira});
+        if (primeira) erpdb::demoEfdPrimeiraGeracao(f.connection(), c.ano, mes);
+        TempDir dir;
+        const auto caminho = dir / ("efd-" + c.codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, primeira ? 0 : apuracao, caminho.string(), c.ano, mes);
+        o.Empresas = {empresa};
+        Gera(f.connection(), o, efd::PerfilEFD(c.codigo));
+        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        ASSERT_EQ(a.Registros("1700").size(), 1u);
+        EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_DOC_INI"), "1284");
+        EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_DOC_FIN"), "1291");
+        std::vector<std::string> faixas;
+        for (const auto& l : a.Registros("1710"))
+            faixas.push_back(l.Campo("NUM_DOC_INI") + "-" + l.Campo("NUM_DOC_FIN"));
+        EXPECT_EQ(faixas, (std::vector<std::string>{"1286-1286", "1288-1289"}));
+    }
+}
+
+} // namespace
