@@ -1,11 +1,14 @@
 // The demo documents of the records under the C100 notes of the first generation of the EFD file
 // (layout codes "002" to "004", 2009 to 2011), in the month of the São Paulo group's principal
 // company: a sale of corn to a cereal wholesaler of the state (ICMS deferred) that the wholesaler
-// partly returns on its own NF-e, naming the sale (C110 with C113), and a paper note (model 1) of a
-// stationery shop for office paper, booked without ICMS credit and paid in two instalments (C140
-// with C141). None of them carries ICMS, so the month's assessment, calculated and closed before,
-// stays what the documents say. The categories of the notes up to the month take the switches of
-// these records.
+// partly returns on its own NF-e, naming the sale (C110 with C113), its freight by the wholesaler
+// and its IPI code that of goods outside the tax (E510), and a paper note (model 1) of a
+// stationery shop for office paper by the box, booked without ICMS credit and paid in two
+// instalments (0220, C100 IND_PGTO "a prazo", C140 with C141). None of them carries ICMS, so the month's
+// assessment, calculated and closed before, stays what the documents say. The categories of the notes up to
+// the month take the switches of these records.
+#include <iterator>
+
 #include "erpdb/demo.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
@@ -38,6 +41,20 @@ std::int64_t Chave(platform::db::Connection& conn, const char* sql, const char* 
 
 namespace {
 
+// The prices of the month's year: the tonne of corn the wholesaler pays (the harvest's market) and
+// the box of ten packs of office paper.
+struct PrecosDoAno {
+    int ano;
+    double toneladaMilho, caixaPapel;
+};
+constexpr PrecosDoAno kPrecosDoAno[] = {{2009, 330, 110}, {2010, 360, 120}, {2011, 480, 130}};
+
+PrecosDoAno PrecosDe(int ano) {
+    for (const auto& p : kPrecosDoAno)
+        if (p.ano == ano) return p;
+    return kPrecosDoAno[std::size(kPrecosDoAno) - 1];
+}
+
 // The month's documents, in a database that holds the demo's registers (a test's gets none).
 // Answers whether it wrote them.
 bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
@@ -63,14 +80,17 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
     if (conn.selectValue(Sql("efd_primeira_c100_feito"), feito).asInteger() > 0) return false;
 
     DataWriter w(conn);
-    // Corn of its own production to a wholesaler of the state: ICMS deferred (CST 051), PIS and
-    // COFINS suspended.
+    const PrecosDoAno precos = PrecosDe(year);
+    // Corn of its own production to a wholesaler of the state: ICMS deferred (CST 051), outside the
+    // IPI (grain is "NT" in the TIPI: exit CST 53), PIS and COFINS suspended; the wholesaler's own
+    // trucks collect it (freight by the addressee).
     const DocumentItemSpec venda{.material = milho,
                                  .quantidade = 30,
-                                 .valorUnitario = 980,
+                                 .valorUnitario = precos.toneladaMilho,
                                  .cfop = 5101,
                                  .cstIcms = "051",
                                  .aliquotaIcms = 0,
+                                 .cstIpi = "53",
                                  .cstPis = "09",
                                  .aliquotaPis = 0,
                                  .cstCofins = "09",
@@ -79,11 +99,13 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
                                           .participante = atacadista,
                                           .emissao = DateTime::fromCivil(year, month, 6),
                                           .observacoes = "ICMS diferido nos termos do RICMS/SP.",
+                                          .modalidadeFrete = 1,
                                           .itens = {venda}});
     // Two tonnes back above the moisture agreed, on the wholesaler's NF-e of return.
     DocumentItemSpec devolvido = venda;
     devolvido.quantidade = 2;
     devolvido.cfop = 1201;
+    devolvido.cstIpi = "03";
     devolvido.cstPis = "98";
     devolvido.cstCofins = "98";
     w.document({.empresa = empresa,
@@ -95,7 +117,12 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
                 .devolveNota = nota,
                 .itens = {devolvido}});
     // Office paper on a stationery shop's model 1 note, for use and consumption: no ICMS credit,
-    // no PIS or COFINS credit; a duplicate in two instalments at 30 and 60 days.
+    // no PIS or COFINS credit; a duplicate in two instalments at 30 and 60 days. The shop sells it
+    // by the box of ten packs, the unit of the note's line (0220 gives the box's factor).
+    Params caixa;
+    caixa.set("material", papel);
+    caixa.set("fator", 10.0);
+    conn.execute(Sql("efd_primeira_c100_conversao"), caixa);
     const DateTime emissao = DateTime::fromCivil(year, month, 16);
     const std::int64_t compra = w.document({.empresa = empresa,
                                             .saida = false,
@@ -103,8 +130,9 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
                                             .modelo = "01",
                                             .emissao = emissao,
                                             .itens = {{.material = papel,
-                                                       .quantidade = 40,
-                                                       .valorUnitario = 27.5,
+                                                       .unidade = "CX",
+                                                       .quantidade = 4,
+                                                       .valorUnitario = precos.caixaPapel,
                                                        .cfop = 1556,
                                                        .cstIcms = "000",
                                                        .cstPis = "98",
@@ -114,6 +142,7 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
     Params sem;
     sem.set("nota", compra);
     conn.execute(Sql("efd_primeira_c100_sem_credito"), sem);
+    conn.execute(Sql("efd_primeira_c100_a_prazo"), sem);
     conn.execute(Sql("efd_cd_titulo_duplicata"));
     const std::int64_t entrada = Chave(conn, "efd_primeira_c100_nota_entrada", "nota", compra);
     for (int parcela = 1; parcela <= 2; ++parcela) {
@@ -123,7 +152,7 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
         t.set("numero", std::to_string(compra) + "/" + std::to_string(parcela));
         t.set("emissao", emissao);
         t.set("vencimento", emissao + 30 * parcela);
-        t.set("valor", 550.0);
+        t.set("valor", 4 * precos.caixaPapel / 2);
         conn.execute(Sql("efd_cd_titulo_pagar"), t);
         t.set("entrada", entrada);
         t.set("parcela", parcela);

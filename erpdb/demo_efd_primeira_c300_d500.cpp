@@ -8,7 +8,8 @@
 //   cancelled (C400 to C490);
 // - the plant's fixed and mobile telephone bills (model 22, D500 and D590), taken without ICMS
 //   credit: an industrial establishment credits the ICMS of communication only in the cases of
-//   Lei Complementar 87/1996, art. 33, IV, which the plant's use is not.
+//   Lei Complementar 87/1996, art. 33, IV, which the plant's use is not; each bill's text says so
+//   (0450, and in "002" and "003" the observation D590 names, 0460).
 // The goods are the company's own production, sold in the state at the internal rate (CFOP
 // 5101, 18 %), with the PIS and COFINS of the non-cumulative regime.
 #include <string>
@@ -205,6 +206,8 @@ void ContasTelefone(DemoBase& b, const DemoCompany& c, const DateTime& inicio) {
         d.emissao = inicio + dia;
         d.entradaSaida = inicio + dia + 2.0;
         d.modalidadeFrete = 9;
+        d.observacoes = "ICMS sem direito a credito: servico de comunicacao fora das hipoteses da "
+                        "LC 87/1996, art. 33, IV";
         DocumentItemSpec it;
         it.descricao = descricao;
         it.valorUnitario = valor;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
@@ -83,6 +85,48 @@ TEST_F(EfdDemoPrimeira, EachMonthsFileIsValidAndCarriesItsAssessment) {
             for (const auto& l : a.Registros(reg))
                 if (l.Campo("CFOP").front() >= '5') saidas += Centavos(l.Campo("VL_ICMS"));
         EXPECT_EQ(Centavos(e110[0].Campo("VL_TOT_DEBITOS")), saidas);
+    }
+}
+
+// What the months hold beyond the sales and purchases of every month, each read from its file:
+// the stationery shop's paper note paid in two instalments (C100 IND_PGTO 1, "a prazo", guides
+// 2.0.0 to 2.0.7 field 13) and bought by the box of ten packs (0220 "CX" 10,000000), the corn sale
+// collected by the wholesaler (IND_FRT 2, by the addressee, in the table of those guides) whose
+// IPI code is that of goods outside the tax (E510 of an exit, CST 53), and in "002" and "003" the
+// telephone bills' text as the observation of their analytic line (D590 COD_OBS, listed in 0460).
+TEST_F(EfdDemoPrimeira, EachMonthHoldsTheRecordsOfItsDocuments) {
+    const int empresa = erpdb::kDemoCompanies[0];
+    for (const auto& [codigo, ano] :
+         {std::pair<std::string, int>{"002", 2009}, {"003", 2010}, {"004", 2011}}) {
+        SCOPED_TRACE(codigo);
+        const auto caminho = *pasta_ / ("efd-registros-" + codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
+        o.Empresas = {empresa};
+        Gera(*conexao_, o, efd::PerfilEFD(codigo));
+        const ArquivoEFD a = LeArquivoEFD(caminho, codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+        const auto tem = [&](const std::string& reg, const std::string& campo, const std::string& valor) {
+            const auto v = a.Valores(reg, campo);
+            return std::find(v.begin(), v.end(), valor) != v.end();
+        };
+        EXPECT_TRUE(tem("C100", "IND_PGTO", "1"));
+        EXPECT_TRUE(tem("C100", "IND_FRT", "2"));
+        EXPECT_TRUE(tem("0220", "UNID_CONV", "CX"));
+        EXPECT_TRUE(tem("0220", "FAT_CONV", "10,000000"));
+        bool ipiDeSaida = false;
+        for (const auto& l : a.Registros("E510"))
+            ipiDeSaida = ipiDeSaida || (l.Campo("CFOP") == "5101" && l.Campo("CST_IPI") == "53");
+        EXPECT_TRUE(ipiDeSaida);
+        if (codigo != "004") {
+            EXPECT_FALSE(a.Registros("0460").empty());
+            const auto obs = a.Valores("D590", "COD_OBS");
+            const auto t0460 = a.Valores("0460", "COD_OBS");
+            ASSERT_FALSE(obs.empty());
+            for (const auto& cod : obs)
+                if (!cod.empty()) {
+                    EXPECT_NE(std::find(t0460.begin(), t0460.end(), cod), t0460.end()) << cod;
+                }
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "efd/layouts/perfil004.h"
 #include "efd_fixture.h"
@@ -499,6 +501,8 @@ namespace {
 // The demo months of the first generation: the wholesaler's return names the corn sale it
 // returns (C110 with C113), the stationery shop's paper note carries its two instalments (C140
 // with C141), in each code's file (the month's E110 against its closed assessment: EfdDemoPrimeira).
+// The paper is four boxes at the year's price: 110,00 in 2009, 120,00 in 2010, 130,00 in 2011, so
+// the duplicate is 440,00, 480,00 or 520,00 in two equal instalments.
 TEST(EfdPrimeiraC100FilhosDemo, EachMonthHasItsReturnAndItsInstalments) {
     auto conexao = erpdb::openMemoryDatabase();
     erpdb::generateDemo(*conexao, {.documents = 300});
@@ -518,8 +522,11 @@ TEST(EfdPrimeiraC100FilhosDemo, EachMonthHasItsReturnAndItsInstalments) {
         const auto c140 = a.Registros("C140");
         ASSERT_EQ(c140.size(), 1u);
         EXPECT_EQ(c140[0].Campo("QTD_PARC"), "2");
-        EXPECT_EQ(c140[0].Campo("VL_TIT"), "1100,00");
-        EXPECT_EQ(a.Valores("C141", "VL_PARC"), (std::vector<std::string>{"550,00", "550,00"}));
+        const std::map<std::string, std::pair<std::string, std::string>> duplicata = {
+            {"002", {"440,00", "220,00"}}, {"003", {"480,00", "240,00"}}, {"004", {"520,00", "260,00"}}};
+        const auto& [titulo, parcela] = duplicata.at(c.codigo);
+        EXPECT_EQ(c140[0].Campo("VL_TIT"), titulo);
+        EXPECT_EQ(a.Valores("C141", "VL_PARC"), (std::vector<std::string>{parcela, parcela}));
     }
 }
 
