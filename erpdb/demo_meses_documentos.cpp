@@ -4,7 +4,8 @@
 //   generation's months make theirs with the model 02 notes), the CF-e SAT (C800) from 2016, when
 //   São Paulo began to require it;
 // - a freight it rendered with its own truck to a person of another state: on a transport service
-//   note of model 07 up to 2011, on a CT-e from 2012 (D100 of an exit);
+//   note of model 07 up to 2011 (on a road bill of lading of model 08 in 2010: D130), on a CT-e
+//   from 2012 (D100 of an exit);
 // - from 2012 on, the two sales with ICMS-ST to Rio de Janeiro, the state of its substitute
 //   registration (0015, E200), and an export with its declaration (1100), as the first
 //   generation's months have them (demoEfdPrimeiraP1e);
@@ -161,7 +162,10 @@ void insereDocumentosDoAno(DemoBase& b, const MesAnteriorDemo& mes, std::int64_t
     if (mes.ano >= 2012 && mes.ano <= 2015) cuponsEcf(b);
     if (mes.ano >= 2016) recibosSatDoMes(b.conn, b.o, b.sum, b.w, empresa);
     vendaAConsumidorDeFora(b, empresa, inicio);
-    freteAConsumidorDoMes(b.conn, b.o, b.sum, b.w, empresa, mes.ano <= 2011 ? "07" : "57");
+    freteAConsumidorDoMes(b.conn, b.o, b.sum, b.w, empresa,
+                          mes.ano == 2010   ? "08"
+                          : mes.ano <= 2011 ? "07"
+                                            : "57");
     if (mes.ano >= 2012) {
         vendasStRj(b.conn, b.w, empresa, inicio);
         exportacao(b.conn, b.w, empresa, inicio);

@@ -93,7 +93,8 @@ TEST_F(EfdDemoPrimeira, EachMonthsFileIsValidAndCarriesItsAssessment) {
 // 2.0.0 to 2.0.7 field 13) and bought by the box of ten packs (0220 "CX" 10,000000), the corn sale
 // collected by the wholesaler (IND_FRT 2, by the addressee, in the table of those guides) whose
 // IPI code is that of goods outside the tax (E510 of an exit, CST 53), and in "002" and "003" the
-// telephone bills' text as the observation of their analytic line (D590 COD_OBS, listed in 0460).
+// telephone bills' text as the observation of their analytic line (D590 COD_OBS, listed in 0460),
+// and in "003" the freight of 2010 on a road bill of lading with its D130.
 TEST_F(EfdDemoPrimeira, EachMonthHoldsTheRecordsOfItsDocuments) {
     const int empresa = erpdb::kDemoCompanies[0];
     for (const auto& [codigo, ano] :
@@ -117,6 +118,10 @@ TEST_F(EfdDemoPrimeira, EachMonthHoldsTheRecordsOfItsDocuments) {
         for (const auto& l : a.Registros("E510"))
             ipiDeSaida = ipiDeSaida || (l.Campo("CFOP") == "5101" && l.Campo("CST_IPI") == "53");
         EXPECT_TRUE(ipiDeSaida);
+        // The freight of 2010 on a road bill of lading (model 08): its D130.
+        if (codigo == "003") {
+            EXPECT_FALSE(a.Registros("D130").empty());
+        }
         if (codigo != "004") {
             EXPECT_FALSE(a.Registros("0460").empty());
             const auto obs = a.Valores("D590", "COD_OBS");

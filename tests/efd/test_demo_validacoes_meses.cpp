@@ -760,7 +760,8 @@ TEST_P(EfdDemoMeses, E110AgainstPlainSqlOverTheMonthsDocumentsAndTheClosedAssess
 // 1 issuer, 2 addressee; from July 2012 (2.0.10 on) C100's: 0 issuer, 1 addressee or sender,
 // 2 third parties; 9 none in both), against the freight mode stored with the transport document
 // (0 issuer, 1 addressee, 2 third parties, 9 none); and every 0220 against a stored conversion of
-// its item; and C170 IND_MOV against the item's stored movement.
+// its item (the material itself, or "M" and the material as the first generation names it); and C170 IND_MOV
+// against the item's stored movement.
 TEST_P(EfdDemoMeses, FreightMovementAndConversionsAgainstWhatIsStored) {
     const Mes& m = GetParam();
     auto c = erpdb::openDatabase(Demo().Db().string());
@@ -785,8 +786,8 @@ TEST_P(EfdDemoMeses, FreightMovementAndConversionsAgainstWhatIsStored) {
         if (l.Reg() == "0200") item = l.Campo(1);
         if (l.Reg() != "0220") continue;
         const auto n = c->selectValue(
-            "SELECT COUNT(*) FROM OBRIX_MAT.CONVERSAO_UNIDADE WHERE TO_CHAR(CODIGO_MATERIAL) = :item "
-            "AND TRIM(UNIDADE_MEDIDA) = :unidade",
+            "SELECT COUNT(*) FROM OBRIX_MAT.CONVERSAO_UNIDADE WHERE (TO_CHAR(CODIGO_MATERIAL) = :item "
+            "OR 'M' || TO_CHAR(CODIGO_MATERIAL) = :item) AND TRIM(UNIDADE_MEDIDA) = :unidade",
             Parametros({{"item", item}, {"unidade", l.Campo(1)}}));
         EXPECT_EQ(n.asInt64(), 1) << Linha(l) << " of item " << item << ": no stored conversion";
     }

@@ -256,8 +256,8 @@ TEST_F(MesesAnteriores, EachMonthIsCalculatedAndClosed) {
 // What each month's file is to show, read from the rows the month holds: a row per layout code.
 // The adjustments entered by hand (E111 with São Paulo's code of a difference found by the taxpayer,
 // E220 of Rio de Janeiro's ST), the CIAP installments from 2011 on, the export with its declaration,
-// the freight rendered (model 07 before the CT-e, model 57 after), the fiscal printer to 2015 and the
-// SAT receipts from 2016, the NF-e numbers voided in the month to 2022.
+// the freight rendered (model 07 before the CT-e, 08 in 2010, model 57 after), the fiscal printer to 2015 and
+// the SAT receipts from 2016, the NF-e numbers voided in the month to 2022.
 TEST_F(MesesAnteriores, EachMonthHoldsWhatItsLayoutWrites) {
     struct Caso {
         const char* leiaute;
@@ -265,7 +265,7 @@ TEST_F(MesesAnteriores, EachMonthHoldsWhatItsLayoutWrites) {
         bool ciap, ecf, sat, inutilizadas;
     };
     const Caso casos[] = {
-        {"002", "07", false, true, false, true}, {"003", "07", false, true, false, true},
+        {"002", "07", false, true, false, true}, {"003", "08", false, true, false, true},
         {"004", "07", true, true, false, true},  {"005", "57", true, true, false, true},
         {"006", "57", true, true, false, true},  {"007", "57", true, true, false, true},
         {"008", "57", true, true, false, true},  {"009", "57", true, true, false, true},
