@@ -324,6 +324,7 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
         demo::insereParticipantes(b);
         demo::insereApuracoes(b);
         demo::insereDocumentos(b);
+        demo::insereUltimoDia(b);
         demo::insereEstoque(b);
         sum = b.sum;
         // Each area's demo rows, read from what the base demo made (one line an area).

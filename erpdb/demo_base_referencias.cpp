@@ -43,7 +43,9 @@ void insereReferencias(DemoBase& b) {
                   {"SC", "Santa Catarina", "25", internalRate("SC")},
                   {"SP", "São Paulo", "26", internalRate("SP")},
                   {"SE", "Sergipe", "27", internalRate("SE")},
-                  {"TO", "Tocantins", "29", internalRate("TO")}});
+                  {"TO", "Tocantins", "29", internalRate("TO")},
+                  // The partners abroad (imports and exports): no GIA code, no internal rate.
+                  {"EX", "Exterior", Variant(), Variant()}});
     insereTabela(conn, "OBRIX_FIS.PAIS", {"ID_PAIS", "NOME", "CODIGO_BACEN", "CODIGO_SISCOMEX"},
                  {{1, "Brasil", "1058", "105"},
                   {2, "Estados Unidos", "2496", "249"},

@@ -155,6 +155,7 @@ void insereEmpresas(DemoBase& b);
 void insereParticipantes(DemoBase& b);
 void insereApuracoes(DemoBase& b); // demo_base_documentos.cpp
 void insereDocumentos(DemoBase& b);
+void insereUltimoDia(DemoBase& b); // demo_ultimo_dia.cpp: the month's last day, after midnight
 void insereEstoque(DemoBase& b);
 
 // The older months of the São Paulo group (demo_meses_anteriores.cpp), after every area's rows of

@@ -543,6 +543,15 @@ TF_ExportarDIEFDetImpostosDevidos::TF_ExportarDIEFDetImpostosDevidos(TF_Exportac
     setClientSize(500, 190);
 }
 
+void TF_ExportarDIEFDetImpostosDevidos::B_GravaClick() {
+    TF_DetailGrid5::B_GravaClick();
+    if (platform::text::trim(dbeReceita->text()).empty()) {
+        messageDlg("Informe o Campo Receita! ", MsgKind::Information, Buttons::Ok);
+        dbeReceita->setFocus();
+        platform::abortSilently();
+    }
+}
+
 void TF_ExportarDIEFDetImpostosDevidos::btnBuscaReceitaClick() {
     Query& q = Dief->Q_AnexoIII;
     const Variant codigo = F_PesquisaGlobal5->Open(diefSql().text("receitas"), 1, 2, 3, pgWordSearch);

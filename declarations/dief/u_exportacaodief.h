@@ -100,6 +100,9 @@ public:
     platform::ui::DBEdit* dbeRessarcimento;
     platform::ui::DBEdit* dbeTotal;
 
+    // Saves as the base editor does; a line whose "Receita" edit is then blank (a cancelled
+    // lookup keeps the revenue but empties the code) is called to the user's attention.
+    void B_GravaClick() override;
     void btnBuscaReceitaClick();
     void dbeReceitaExit();
     void CalculaValorTotal();

@@ -15,7 +15,8 @@
 OBX_SQL_CATALOG(gia);
 
 // Key lists of OBRIX.CLAUSULA_IN a GIA run fills: the companies whose documents it reads
-// (the company, or with "0210" its establishment) and the items of one record-20 line.
+// (the establishment: every company of the CNPJ and state registration) and the items of one
+// record-20 line.
 inline constexpr int kChaveEmpresasGIA = 21;
 inline constexpr int kChaveItensGIA = 22;
 

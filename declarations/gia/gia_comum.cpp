@@ -20,8 +20,8 @@ void Prepara(platform::db::Query& q, std::string_view nome, const TDadosGIA& dad
     q.setDatabaseName(kDataBase);
     q.sql().setText(giaSql().text(nome));
     ValoresConsulta valores = {{"CODIGO_EMPRESA", platform::Variant(dados.Empresa)},
-                               {"DATA_INICIAL", platform::Variant(dados.DataInicial)},
-                               {"DATA_FINAL", platform::Variant(dados.DataFinal)},
+                               {"DATA_INICIAL", platform::Variant(platform::truncDate(dados.DataInicial))},
+                               {"DATA_FINAL", platform::Variant(platform::truncDate(dados.DataFinal))},
                                {"VERSAO_0210", platform::Variant(dados.Versao0210 ? 1 : 0)},
                                {"CHAVE_EMPRESAS", platform::Variant(kChaveEmpresasGIA)},
                                {"CHAVE_ITENS", platform::Variant(kChaveItensGIA)},
@@ -65,13 +65,10 @@ std::string Inscricao(platform::db::Query& q, const TDadosGIA& dados, const std:
     return ie;
 }
 
+// A GIA declares a state registration: the documents of every company of the run's CNPJ and
+// state registration, in both layouts.
 void PreencheEmpresas(const TDadosGIA& dados) {
-    if (dados.Versao0210) {
-        PreencheEmpresasMesmoEstabelecimento(kChaveEmpresasGIA, dados.Empresa);
-    } else {
-        LimpaClausulaIn(kChaveEmpresasGIA);
-        InsereClausulaIn(kChaveEmpresasGIA, platform::Variant(dados.Empresa));
-    }
+    PreencheEmpresasMesmoEstabelecimento(kChaveEmpresasGIA, dados.Empresa);
 }
 
 } // namespace gia

@@ -30,7 +30,8 @@ double Subitem(platform::db::Query& q, const std::string& registro, const std::s
 // is refused: no GIA can be delivered without it.
 std::string Inscricao(platform::db::Query& q, const TDadosGIA& dados, const std::string& registro,
                       const std::string& campo);
-// Fills the companies' key list: the company, or with "0210" its establishment.
+// Fills the companies' key list: the run's establishment (every company of its CNPJ and state
+// registration), in both layouts.
 void PreencheEmpresas(const TDadosGIA& dados);
 
 } // namespace gia

@@ -163,10 +163,28 @@ std::vector<std::string> LeExportacoes(const TDadosGIA& dados) {
     return v;
 }
 
+// An interstate document whose partner's state has no GIA code cannot be placed in records 10
+// and 14: the run stops naming every such document, instead of leaving it out.
+void RecusaEstadosSemCodigo(const TDadosGIA& dados) {
+    Query q;
+    gia::Abre(q, "sp/estado_desconhecido", dados);
+    if (q.eof()) return;
+    std::string docs;
+    for (; !q.eof(); q.next()) {
+        const std::string uf = gia::Texto(q, "UF");
+        docs += fmt::format("{}{} {} (UF \"{}\")", docs.empty() ? "" : ", ",
+                            gia::Texto(q, "DIRECAO") == "E" ? "entrada" : "saída", gia::Texto(q, "DOCUMENTO"),
+                            uf);
+    }
+    throw platform::FixedWidthError("14", "UF", docs,
+                                    "o estado do participante não tem código GIA em OBRIX_MAT.ESTADO.");
+}
+
 } // namespace
 
 void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     gia::PreencheEmpresas(dados);
+    RecusaEstadosSemCodigo(dados);
 
     // What record 05 counts is read before it is written.
     Query q10;

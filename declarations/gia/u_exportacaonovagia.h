@@ -6,9 +6,10 @@
 // "MT", whose declarations need answers the database does not hold; for the other states
 // the launch calls B_VisualizaClick without showing it.
 //
-// TF_ExportacaoNovaGIA0210 is the same window for companies whose GIA layout setting
-// VERSAO_PREF is "0210": it reads the documents of the whole establishment and only the
-// histories reported in the GIA, and takes the assessment id.
+// Both read the documents of the whole establishment (every company of the CNPJ and state
+// registration). TF_ExportacaoNovaGIA0210 is the same window for companies whose GIA layout
+// setting VERSAO_PREF is "0210": it reads only the histories reported in the GIA, and takes
+// the assessment id.
 #include <algorithm>
 #include <optional>
 #include <string>

@@ -135,8 +135,8 @@ public:
         using platform::Variant;
         ValoresConsulta valores = {
             {"CODIGO_EMPRESA", Variant(o_.Empresa)},
-            {"DATA_INICIAL", Variant(o_.DataInicial)},
-            {"DATA_FINAL", Variant(o_.DataFinal)},
+            {"DATA_INICIAL", Variant(platform::truncDate(o_.DataInicial))},
+            {"DATA_FINAL", Variant(platform::truncDate(o_.DataFinal))},
             {"CHAVE_EMPRESAS", Variant(kChaveEmpresasSintegra)},
             {"CHAVE_EXPORTACAO", Variant(kChaveExportacaoSintegra)},
             {"SAIDA", Variant(o_.Saida ? "S" : "N")},

@@ -42,6 +42,15 @@ CREATE TABLE OBRIX_MAT.ESTADO (
   CONSTRAINT PK_ESTADO PRIMARY KEY (UF)
 );
 
+-- NUMERO_CTRC: the number of the transport document (species "CTR") the freight
+-- row belongs to when it has no freight note; DATA_EMISSAO: the freight's issue.
+CREATE TABLE OBRIX_PEC.FRETE_CTRC (
+  ID_FRETE_CTRC  NUMBER(12) NOT NULL,
+  NUMERO_CTRC    VARCHAR2(20),
+  DATA_EMISSAO   DATE,
+  CONSTRAINT PK_FRETE_CTRC PRIMARY KEY (ID_FRETE_CTRC)
+);
+
 -- ----------------------------------------------------------------------------
 -- GIA stock classes (the accounting years with their accountant are in
 -- obrix_fis_declaracoes.sql)

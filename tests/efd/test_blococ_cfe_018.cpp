@@ -129,4 +129,19 @@ TEST_F(Cfe018, ProfileBSummarisesEachEquipmentAndDayWithNumericRanges) {
                       }));
 }
 
+// A company without an EFD profile declares "B" in 0000, and every record of the file is of that
+// profile: the daily summaries, no receipt of profile A.
+TEST_F(Cfe018, WithoutAProfileEveryRecordIsOfTheProfileThe0000Declares) {
+    Prepara("");
+    EXPECT_TRUE(f.connection()
+                    .selectValue("SELECT PERFIL_EFD FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                                 std::to_string(empresa))
+                    .isNull());
+    const ArquivoEFD a = Arquivo();
+    EXPECT_EQ(a.Linhas.front().Campo(13), "B");
+    EXPECT_EQ(a.Registros("C800").size(), 0u);
+    EXPECT_EQ(a.Registros("C850").size(), 0u);
+    EXPECT_EQ(a.Registros("C860").size(), 3u);
+}
+
 } // namespace

@@ -1,8 +1,7 @@
 /* DIME record 51: the tax lines of the incoming notes of the key-1 company booked in the month
    whose category enters the fiscal books, each line counted once by its key: the base of the
-   service ICMS (010), the credited IPI (030) and the tax substitution borne on entry (040). The
-   note's state is that of its rural property's city, else the participant's, and must be a
-   known state. */
+   service ICMS (010), the credited IPI (030) and the tax substitution borne on entry (040).
+   The partner's state plays no part in these sums: an import counts as any other entry. */
 SELECT SUM(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 11 AND T.CODIGO_TIPO_TRIBUTACAO = 1
                 THEN NVL(T.BASE_CALCULO, 0) ELSE 0 END) ITEM_010,
        0 ITEM_020,
@@ -20,11 +19,6 @@ SELECT SUM(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 11 AND T.CODIGO_TIPO_TRIBUTACAO = 1
   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA
   JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NE.CODIGO_EMPRESA
-  LEFT JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = N.ID_ENTIDADE
-  LEFT JOIN OBRIX_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL
-  LEFT JOIN OBRIX_FIN.CEP CP ON CP.CEP = PR.CEP
-  LEFT JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = CP.ID_CIDADE
-  JOIN OBRIX_MAT.ESTADO ES ON ES.UF = NVL(CI.UF, EN.UF)
  WHERE NE.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 1)
    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND NVL(N.SITUACAO, 'N') NOT IN ('C', 'R')

@@ -1,6 +1,8 @@
 /* Q_Registro0000: the opening record of the file and the period's switches (columns after
    IND_ATIV are read by the run, not written). The company's city comes through its postal
-   code; COD_MUN is empty when the code is missing from the postal table (the run refuses). */
+   code; COD_MUN is empty when the code is missing from the postal table (the run refuses).
+   PERFIL_DO_ARQUIVO is IND_PERFIL once more: the profile every later record reads (a company
+   without one declares "B", and no record of another profile follows). */
 SELECT '0000' REG,
        NVL(:cod_ver, CASE WHEN A.DATA_INICIAL >= TO_DATE('01/01/2024', 'DD/MM/YYYY') THEN '018' ELSE '017' END) COD_VER,
        TO_CHAR(:codigo_finalidade) COD_FIN,
@@ -28,7 +30,8 @@ SELECT '0000' REG,
        NVL(A.DEVOLUCAO_SAIDA_CREDITO_E110, 0) DEVOLUCAO_SAIDA_CREDITO_E110,
        NVL(A.DEVOLUCAO_SAIDA_E111, 0) DEVOLUCAO_SAIDA_E111,
        DECODE(NVL(A.BLOCO_K_COMPLETO, 1), 2, '0', 0, '1', '2') IND_TP_LEIAUTE,
-       E.CEP CEP_EMPRESA
+       E.CEP CEP_EMPRESA,
+       NVL(E.PERFIL_EFD, 'B') PERFIL_DO_ARQUIVO
   FROM OBRIX_FIS.APURACAO_ICMS A
   JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = A.CODIGO_EMPRESA
   LEFT JOIN OBRIX_FIN.CEP P ON P.CEP = E.CEP

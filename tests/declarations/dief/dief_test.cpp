@@ -442,4 +442,24 @@ TEST_F(DiefJanela, TheAnexoIIIEditorChecksBeforePostingAndLeavesTheLineOutOfTheD
     e->free();
 }
 
+// A cancelled lookup empties the code and keeps the revenue: the line is saved with it, and the
+// blank "Receita" is then called to the user's attention.
+TEST_F(DiefJanela, SavingALineWhoseRevenueEditIsBlankAsksForTheRevenue) {
+    abre();
+    auto& q = w->Q_AnexoIII;
+    auto* e = Form::create<TF_ExportarDIEFDetImpostosDevidos>(w);
+    e->MainTable = &q;
+    q.append();
+    q.fieldByName("VALOR").setValue(Variant(100.0));
+    q.fieldByName("CODIGO").setValue(Variant(1120));
+    e->ConsultaReceitaAnexoIII();
+    q.fieldByName("CODIGO").clear();
+    EXPECT_TRUE(e->dbeReceita->text().empty());
+    EXPECT_THROW(e->B_GravaClick(), platform::Abort);
+    ASSERT_NE(dialogs->last(), nullptr);
+    EXPECT_EQ(dialogs->last()->text, "Informe o Campo Receita! ");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX_FIS.DIEF_ANEXO_III"), "1");
+    e->free();
+}
+
 } // namespace

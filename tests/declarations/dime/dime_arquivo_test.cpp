@@ -2,6 +2,8 @@
 // and 99, record 30's items, the refusals and a failure in mid-run.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "declarations/dime/dime_arquivo.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
@@ -403,6 +405,47 @@ TEST_F(DimeArquivo, Record51SumsEachTaxLineOnceByItsKey) {
     EXPECT_TRUE(decltest::comPrefixo(gera(declaracao()), "51").empty());
 }
 
+// An import's credited IPI reaches item 030 whatever the state table holds for "EX" (here: no row):
+// the item is the IPI of the month's incoming notes, as plain SQL sums it over their items.
+TEST_F(DimeArquivo, Record51CountsTheIpiOfAnImport) {
+    documentos();
+    sql("DELETE FROM OBRIX_MAT.ESTADO WHERE UF = 'EX'");
+    const auto exterior =
+        f.participant({.nome = "Harbor Trading Inc.", .tipo = "E", .uf = "EX", .codigoPais = "2496"});
+    const auto importacao = f.document({.empresa = emp,
+                                        .saida = false,
+                                        .participante = exterior,
+                                        .emitente = 0,
+                                        .emissao = DateTime::fromCivil(2024, 11, 12),
+                                        .origem = "ES",
+                                        .itens = {{.quantidade = 10,
+                                                   .valorUnitario = 150,
+                                                   .cfop = 3101,
+                                                   .cstIcms = "100",
+                                                   .cstIpi = "00",
+                                                   .aliquotaIpi = 10}}});
+    sql("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    // The note's credited IPI as its tax line (what the purchase entry books).
+    sql(fmt::format(
+        "INSERT INTO OBRIX_MAT.TRIBUTACAO_ENTRADA (ID_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+        "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, IMPOSTO_CREDITADO) SELECT 1, {}, 2, "
+        "1, SUM(I.BASE_CALCULO_IPI), SUM(I.VLR_IPI_ITEM) FROM OBRIX_NFE.ITEM_NOTA I WHERE "
+        "I.ID_NOTA_FISCAL = {}",
+        notaEntrada(importacao), importacao));
+    const double ipi =
+        f.connection()
+            .selectValue(fmt::format(
+                "SELECT SUM(I.VLR_IPI_ITEM) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N "
+                "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = {} AND "
+                "N.TIPO_DOCUMENTO = 0 AND N.DATA_EMISSAO >= DATE '2024-11-01'",
+                emp))
+            .asFloat();
+    ASSERT_DOUBLE_EQ(ipi, 150.0);
+    const auto l51 = decltest::comPrefixo(gera(declaracao()), "5151030");
+    ASSERT_EQ(l51.size(), 1u);
+    EXPECT_EQ(l51[0], fmt::format("5151030{:017}", static_cast<long long>(ipi * 100 + 0.5)));
+}
+
 TEST_F(DimeArquivo, Record50TakesTheNotesOwnRuralPropertyThenItsFirstPointOfSaleSale) {
     const auto propria = f.document({.empresa = emp,
                                      .saida = true,
@@ -516,7 +559,9 @@ TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
     erpdb::generateDemo(*conn, {.documents = 400});
     platform::db::Database db("Data_Base");
     db.attach(conn.get());
-    ASSERT_EQ(conn->selectValue("SELECT COUNT(*) FROM OBRIX_MAT.ESTADO WHERE UF = 'EX'").asInt64(), 0);
+    // The demo's state table has its row for the partners abroad; without it the imports still count.
+    ASSERT_EQ(conn->selectValue("SELECT COUNT(*) FROM OBRIX_MAT.ESTADO WHERE UF = 'EX'").asInt64(), 1);
+    conn->execute("DELETE FROM OBRIX_MAT.ESTADO WHERE UF = 'EX'");
     dime::Declaracao d;
     d.codigoEmpresa = static_cast<int>(
         conn->selectValue("SELECT MIN(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA WHERE UF = 'SC'").asInt64());
@@ -543,6 +588,24 @@ TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
                 "TO_DATE('01/12/2024', 'DD/MM/YYYY')")
             .asInt64();
     ASSERT_GT(importacoes, 0) << "the demo month has no imports";
+    // The IPI of the month's incoming notes (the imports' clearance among them), as item 030 credits it.
+    const std::string entradasDoMes =
+        " FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
+        "I.ID_NOTA_FISCAL JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = "
+        "N.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = " +
+        std::to_string(d.codigoEmpresa) +
+        " AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G') AND "
+        "NVL(NE.DATA_ENTRADA, N.DATA_EMISSAO) >= TO_DATE('01/11/2024', 'DD/MM/YYYY') "
+        "AND NVL(NE.DATA_ENTRADA, N.DATA_EMISSAO) < TO_DATE('01/12/2024', "
+        "'DD/MM/YYYY')";
+    const long long ipi =
+        conn->selectValue("SELECT NVL(SUM(ROUND(NVL(I.VLR_IPI_ITEM, 0), 2)), 0) * 100" + entradasDoMes)
+            .asInt64();
+    const long long ipiImportacoes =
+        conn->selectValue("SELECT NVL(SUM(ROUND(NVL(I.VLR_IPI_ITEM, 0), 2)), 0) * 100" + entradasDoMes +
+                          " AND I.CFOP >= 3000 AND I.CFOP < 4000")
+            .asInt64();
+    ASSERT_GT(ipiImportacoes, 0) << "the demo month has no import with IPI";
     namespace fs = std::filesystem;
     const fs::path arq = fs::temp_directory_path() / ("dime_demo_" + std::to_string(::getpid()) + ".txt");
     std::vector<std::pair<int, int>> passos;
@@ -553,7 +616,7 @@ TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
     }
     const auto l = decltest::linhas(arq);
     fs::remove(arq);
-    long long imposto22 = 0, importado22 = 0, credito24 = -1;
+    long long imposto22 = 0, importado22 = 0, credito24 = -1, item030 = -1;
     for (const auto& x : l) {
         if (x.substr(0, 2) == "22") {
             const long long v = std::stoll(x.substr(43, 17));
@@ -561,7 +624,11 @@ TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
             if (x.substr(4, 5) >= "03000" && x.substr(4, 5) < "04000") importado22 += v;
         }
         if (x.substr(0, 7) == "2403030") credito24 = std::stoll(x.substr(7, 17));
+        if (x.substr(0, 7) == "5151030") item030 = std::stoll(x.substr(7, 17));
     }
+    std::cout << "DIME 51 item 030: " << item030 << " (IPI of the entries " << ipi << ", of the imports "
+              << ipiImportacoes << ")\n";
+    EXPECT_EQ(item030, ipi);
     EXPECT_EQ(importado22, importacoes);
     EXPECT_EQ(credito24, imposto22);
     ASSERT_FALSE(passos.empty());

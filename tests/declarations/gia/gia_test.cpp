@@ -8,8 +8,10 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -151,11 +153,19 @@ const std::vector<Campo> kLayoutMS = {
     {"01", "ImpostoRetidoSubstTrib", 122, 15},
     {"02", "SaidPrestDebImposto", 21, 15},
     {"02", "OutrosDeb", 36, 15},
+    {"02", "EstornoCredSaidBCeCP", 51, 15},
     {"02", "EstornoCred", 66, 15},
     {"02", "TotalDeb", 81, 15},
     {"02", "EntrAquisCredImposto", 96, 15},
+    {"02", "SaldoCredorExAnterior", 111, 15},
     {"02", "OutrosCred", 126, 15},
+    {"02", "EstornoDeb", 141, 15},
+    {"02", "TotalCred", 156, 15},
+    {"02", "SaldoDevedor", 171, 15},
+    {"02", "SaldoCredor", 186, 15},
+    {"02", "Deducoes", 201, 15},
     {"02", "ImpostoRecolher", 216, 15},
+    {"02", "SaldoCredorTransportar", 231, 15},
     {"02", "SaldoCredorTransferir", 246, 15},
     {"04", "AliquotaX", 21, 5},
     {"04", "AliquotaY", 26, 5},
@@ -566,6 +576,161 @@ TEST_F(GIA, Layout0210ReadsTheEstablishmentAndMergesItemsOfOneCode) {
         if (x.substr(0, 2) == "18") {
             EXPECT_EQ(static_cast<int>(x.size()), 53) << x;
         }
+    }
+}
+
+// The sums of November 2024's documents of a direction and CFOP key over the companies of one
+// establishment, in plain SQL over the documents (cancelled and denied ones left out; an exit
+// counts on its issue day, an entry on its entry day, at any hour).
+double SomaSql(platform::db::Connection& c, const std::string& empresas, int tipoDocumento, int cfop,
+               const std::string& coluna) {
+    return c
+        .selectValue(fmt::format(
+            "SELECT NVL(SUM(I.{}), 0) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL "
+            "N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA IN ({}) AND "
+            "N.TIPO_DOCUMENTO = {} AND TRUNC(I.CFOP) = {} AND N.SITUACAO_NFE NOT IN ('C', 'G') AND "
+            "DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) "
+            ">= DATE '2024-11-01' AND DECODE(N.TIPO_DOCUMENTO, 1, N.DATA_EMISSAO, "
+            "NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)) < DATE '2024-12-01'",
+            coluna, empresas, tipoDocumento, cfop))
+        .asFloat();
+}
+
+// An import counts whatever the state table holds (here it has no row for "EX") in both layouts;
+// an interstate document whose state has no GIA code stops the run naming it.
+TEST_F(GIA, AnImportCountsInBothLayoutsAndAnInterstateDocumentOfAnUnknownStateIsRefused) {
+    MesSaoPaulo();
+    const auto exterior =
+        f.participant({.nome = "Harbor Trading Inc.", .tipo = "E", .uf = "EX", .codigoPais = "2496"});
+    f.document({.empresa = sp,
+                .saida = false,
+                .participante = exterior,
+                .emitente = 0,
+                .documento = "88",
+                .emissao = DateTime::fromCivil(2024, 11, 20),
+                .origem = "ES",
+                .itens = {{.quantidade = 10,
+                           .valorUnitario = 150,
+                           .cfop = 3101,
+                           .cstIcms = "100",
+                           .cstIpi = "00",
+                           .aliquotaIpi = 10}}});
+    const std::string empresas = std::to_string(sp);
+    const double contabil = SomaSql(f.connection(), empresas, 0, 3101, "VALOR_CONTABIL");
+    const double icms = SomaSql(f.connection(), empresas, 0, 3101, "VALOR_ICMS");
+    ASSERT_GT(contabil, 1500.0); // the IPI of the clearance is in the accounting value
+    for (bool v0210 : {false, true}) {
+        SCOPED_TRACE(v0210 ? "0210" : "0200");
+        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
+        TF_ExportacaoNovaGIA* w =
+            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
+        if (v0210) static_cast<TF_ExportacaoNovaGIA0210*>(w)->v_id_apuracao = static_cast<int>(apuracao);
+        w->B_VisualizaClick();
+        std::vector<std::string> l10;
+        for (const auto& x : Linhas(arq))
+            if (x.substr(0, 8) == "10310100") l10.push_back(x);
+        ASSERT_EQ(l10.size(), 1u);
+        EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "VALOR_CONTABIL"), Valor15(contabil));
+        EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "IMPOSTO"), Valor15(icms));
+        EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "Q14"), "0000");
+    }
+    // A sale to a state the table does not know: refused with its number, no file.
+    const auto goiano = f.participant({.nome = "Cliente Goiano",
+                                       .uf = "GO",
+                                       .cep = "74003-010",
+                                       .cidade = "Goiânia",
+                                       .codigoMunicipioIbge = "5208707"});
+    f.document({.empresa = sp,
+                .participante = goiano,
+                .documento = "1010",
+                .emissao = DateTime::fromCivil(2024, 11, 21),
+                .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12}}});
+    for (bool v0210 : {false, true}) {
+        const fs::path arq = dir / "recusa.txt";
+        TF_ExportacaoNovaGIA* w =
+            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
+        const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
+        EXPECT_NE(erro.find("Registro 14, campo \"UF\" (saída 1010 (UF \"GO\"))"), std::string::npos) << erro;
+        EXPECT_FALSE(w->ArquivoGerado);
+        EXPECT_FALSE(fs::exists(arq));
+    }
+}
+
+// A GIA declares a state registration: in both layouts it holds the documents of every company
+// of the CNPJ and state registration, and only of those.
+TEST_F(GIA, BothLayoutsDeclareEveryCompanyOfTheEstablishment) {
+    MesSaoPaulo();
+    const int filial = f.company({.razaoSocial = "Alfa Faturamento",
+                                  .cnpj = "11222333000181",
+                                  .inscricaoEstadual = "110.042.490.114",
+                                  .uf = "SP"});
+    const int outra = f.company({.razaoSocial = "Alfa Outra Inscrição",
+                                 .cnpj = "11222333000181",
+                                 .inscricaoEstadual = "110.042.490.115",
+                                 .uf = "SP"});
+    for (int e : {filial, outra})
+        f.document(
+            {.empresa = e,
+             .participante = rj,
+             .documento = std::to_string(9000 + e),
+             .emissao = DateTime::fromCivil(2024, 11, 12),
+             .itens = {{.quantidade = 1, .valorUnitario = 100.0 + e, .cfop = 6102, .aliquotaIcms = 12}}});
+    const std::string empresas = fmt::format("{}, {}", sp, filial);
+    const double contabil = SomaSql(f.connection(), empresas, 1, 6102, "VALOR_CONTABIL");
+    const double icms = SomaSql(f.connection(), empresas, 1, 6102, "VALOR_ICMS");
+    for (bool v0210 : {false, true}) {
+        SCOPED_TRACE(v0210 ? "0210" : "0200");
+        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
+        TF_ExportacaoNovaGIA* w =
+            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
+        if (v0210) static_cast<TF_ExportacaoNovaGIA0210*>(w)->v_id_apuracao = static_cast<int>(apuracao);
+        w->B_VisualizaClick();
+        const auto l = Linhas(arq);
+        std::size_t i = 0;
+        while (i < l.size() && l[i].substr(0, 8) != "10610200")
+            ++i;
+        ASSERT_LT(i + 1, l.size());
+        EXPECT_EQ(Campo_(kLayoutSP, l[i], "10", "VALOR_CONTABIL"), Valor15(contabil));
+        EXPECT_EQ(Campo_(kLayoutSP, l[i], "10", "IMPOSTO"), Valor15(icms));
+        EXPECT_EQ(Campo_(kLayoutSP, l[i + 1], "14", "VALOR_CONTABIL_1"), Valor15(contabil));
+    }
+}
+
+// DIPAM 23 holds the transport documents of species "CTR" that a freight row names without a freight
+// note, at the row's collection city, beside the CT-e of the month.
+TEST_F(GIA, DipamCountsTheCtrDocumentsOfFreightRowsWithoutAFreightNote) {
+    MesSaoPaulo();
+    const auto ctr = f.document({.empresa = sp,
+                                 .participante = local,
+                                 .modelo = "08",
+                                 .documento = "321",
+                                 .emissao = DateTime::fromCivil(2024, 11, 18),
+                                 .itens = {{.quantidade = 1, .valorUnitario = 300, .cfop = 5353}}});
+    exec("UPDATE OBRIX_NFE.NOTA_FISCAL SET ESPECIE = 'CTR' WHERE ID_NOTA_FISCAL = " + std::to_string(ctr));
+    const auto cidade = valor("SELECT MIN(ID_CIDADE) FROM OBRIX_FIN.CIDADE WHERE NOME = 'São Paulo'");
+    exec("INSERT INTO OBRIX_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA_FRETE, ID_CIDADE_COLETA, "
+         "NUMERO_CTRC, VALOR_TOTAL, DATA_EMISSAO) VALUES (1, 999999, " +
+         std::to_string(cidade) + ", '321', 300, TO_DATE('18/11/2024', 'DD/MM/YYYY'))");
+    const double esperado =
+        f.connection()
+            .selectValue("SELECT SUM(N.VALOR_TOTAL) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA = " +
+                         std::to_string(sp) + " AND N.DOCUMENTO IN ('501', '321')")
+            .asFloat();
+    EXPECT_DOUBLE_EQ(esperado, 1100.0);
+    for (bool v0210 : {false, true}) {
+        SCOPED_TRACE(v0210 ? "0210" : "0200");
+        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
+        TF_ExportacaoNovaGIA* w =
+            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
+        if (v0210) static_cast<TF_ExportacaoNovaGIA0210*>(w)->v_id_apuracao = static_cast<int>(apuracao);
+        w->B_VisualizaClick();
+        std::vector<std::string> l30;
+        for (const auto& x : Linhas(arq))
+            if (x.substr(0, 4) == "3023") l30.push_back(x);
+        ASSERT_EQ(l30.size(), 1u);
+        EXPECT_EQ(Campo_(kLayoutSP, l30[0], "30", "MUNICIPIO"), "10000");
+        // 0210 also counts every transport note of SP of its own: the CTR once, the same total.
+        EXPECT_EQ(Campo_(kLayoutSP, l30[0], "30", "VALOR"), Valor15(esperado));
     }
 }
 
@@ -990,6 +1155,69 @@ TEST(GIADemo, DemoMonthGivesEveryRecordOfTheThreeLayouts) {
     for (const char* grupo :
          {"<APURACAO>", "<ENTRADASSAIDAS>", "<ANEXOI>", "<ENTRADAS>", "<SAIDAS>", "<ANEXOVI>"})
         EXPECT_NE(xml.find(grupo), std::string::npos) << grupo;
+
+    // São Paulo: the lines of the establishment (companies 1 and 2, one CNPJ and registration) of
+    // the month's sales (its last day's afternoon too) and imports, as plain SQL sums them.
+    const auto sp = Linhas(dir / "gia-sp.txt");
+    auto linha10 = [&](const std::string& cfop) {
+        for (const auto& l : sp)
+            if (l.substr(0, 8) == "10" + cfop + "00") return l;
+        return std::string();
+    };
+    for (const auto& [cfop, tipo] : std::vector<std::pair<int, int>>{{5101, 1}, {3101, 0}}) {
+        SCOPED_TRACE(cfop);
+        const std::string l = linha10(std::to_string(cfop));
+        ASSERT_FALSE(l.empty());
+        const double contabil = SomaSql(*conn, "1, 2", tipo, cfop, "VALOR_CONTABIL");
+        const double icms = SomaSql(*conn, "1, 2", tipo, cfop, "VALOR_ICMS");
+        EXPECT_EQ(Campo_(kLayoutSP, l, "10", "VALOR_CONTABIL"), Valor15(contabil));
+        EXPECT_EQ(Campo_(kLayoutSP, l, "10", "IMPOSTO"), Valor15(icms));
+        std::cout << "GIA SP CFOP " << cfop << ": " << l.substr(8, 15) << " ICMS " << l.substr(38, 15)
+                  << "\n";
+    }
+    // The demo's last-day notes: issued after midnight of the month's last day.
+    EXPECT_GE(conn->selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE DATA_EMISSAO > "
+                                "TO_DATE('30/11/2024', 'DD/MM/YYYY') AND DATA_EMISSAO < "
+                                "TO_DATE('01/12/2024', 'DD/MM/YYYY') AND CODIGO_EMPRESA = 1")
+                  .asInt64(),
+              1);
+
+    // Mato Grosso do Sul, record 02: the parts of the debits and of the credits add up to the
+    // assessment's totals, and the balance to the totals.
+    {
+        std::ifstream ms(dir / "gia-ms.txt", std::ios::binary);
+        int n02 = 0;
+        for (std::string l; std::getline(ms, l);) {
+            if (l.substr(18, 2) != "02") continue;
+            ++n02;
+            auto v = [&](const char* campo) { return std::stoll(Campo_(kLayoutMS, l, "02", campo)); };
+            std::cout << "GIA MS 02: SaidPrestDebImposto " << v("SaidPrestDebImposto") << " OutrosDeb "
+                      << v("OutrosDeb") << " EstornoCred " << v("EstornoCred") << " TotalDeb "
+                      << v("TotalDeb") << "\n";
+            EXPECT_EQ(v("SaidPrestDebImposto") + v("OutrosDeb") + v("EstornoCredSaidBCeCP") +
+                          v("EstornoCred"),
+                      v("TotalDeb"));
+            EXPECT_EQ(v("EntrAquisCredImposto") + v("SaldoCredorExAnterior") + v("OutrosCred") +
+                          v("EstornoDeb"),
+                      v("TotalCred"));
+            EXPECT_EQ(std::max(0LL, v("TotalDeb") - v("TotalCred")), v("SaldoDevedor"));
+        }
+        EXPECT_EQ(n02, 1);
+    }
+    // Mato Grosso: the assessment's balance is its parts'.
+    auto tag = [&](const std::string& nome) {
+        const auto i = xml.find("<" + nome + ">");
+        if (i == std::string::npos) return -1.0;
+        const auto a = i + nome.size() + 2;
+        return std::stod(xml.substr(a, xml.find('<', a) - a));
+    };
+    const double partes = tag("valrDebitoImpostoSaidas") + tag("valrOutrosDebitos") +
+                          tag("valrEstornoCreditos") - tag("valrCreditoImpostoEntradas") -
+                          tag("valrOutrosCreditos") - tag("valrEstornoDebitos") -
+                          tag("valrSaldoCredorPeriodoAnterior");
+    const double saldo = tag("valrSaldoDevedorFimPeriodo") - tag("valrSaldoCredorFimPeriodo");
+    std::cout << "GIA MT: parts " << partes << " balance " << saldo << "\n";
+    EXPECT_NEAR(partes, saldo, 0.005);
     LimpaGeradores();
     std::error_code ec;
     fs::remove_all(dir, ec);

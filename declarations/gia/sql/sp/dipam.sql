@@ -2,7 +2,9 @@
    total of the fiscal notes of each set; a note counts once per code.
    11 purchases from rural producers (0210: the rural property's city when it has one;
    producers of person type "A" or "C" left out), 23 transport services (freight with
-   a freight note: the collection city; CT-e: the city where the service began, else
+   a freight note: the collection city; a transport document of species "CTR" named by
+   a freight row without a freight note: that row's collection city (a note reached both
+   ways counts once); CT-e: the city where the service began, else
    the partner's; 0210 also every transport note of SP), 25 electric energy (0210). */
 SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.VALOR_TOTAL, 0)) VALOR
   FROM (SELECT N.COD_DIP, N.ID_NOTA_FISCAL, MAX(N.UF) UF, MAX(N.NOME_MUNICIPIO) NOME_MUNICIPIO,
@@ -17,7 +19,7 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                   LEFT JOIN OBRIX_VEN.ENTIDADE PE ON PE.ID_ENTIDADE = D.ID_ENTIDADE
                  WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
                    AND D.DIRECAO = 'E'
-                   AND D.DATA_DOCUMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
                    AND NVL(D.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND D.ORIGEM = 'FE'
                    AND (:VERSAO_0210 = 0 OR NVL(PE.TIPO, 'J') NOT IN ('A', 'C'))
@@ -28,10 +30,25 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                     ON D.DIRECAO = 'S' AND D.SEQUENCIAL_NOTA = F.SEQUENCIAL_NOTA_SAIDA_FRETE
                   JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
                  WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
-                   AND D.DATA_DOCUMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
                    AND D.SITUACAO_NFE IN ('D', 'A')
                    AND (D.CFOP_CHAVE BETWEEN 5351 AND 5399 OR D.CFOP_CHAVE BETWEEN 6351 AND 6399)
                    AND C.CODIGO_GIA IS NOT NULL
+                UNION ALL
+                SELECT '23', D.ID_NOTA_FISCAL, C.UF, C.NOME, C.CODIGO_GIA, D.VALOR_TOTAL
+                  FROM OBRIX_FIS.V_DOCUMENTO_DECLARACAO D
+                  JOIN OBRIX_PEC.FRETE_CTRC F ON F.NUMERO_CTRC = D.DOCUMENTO
+                  JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = F.ID_CIDADE_COLETA
+                 WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
+                   AND D.DIRECAO = 'S'
+                   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
+                   AND UPPER(D.ESPECIE) = 'CTR'
+                   AND D.SITUACAO_NFE IN ('D', 'A')
+                   AND (D.CFOP_CHAVE BETWEEN 5351 AND 5399 OR D.CFOP_CHAVE BETWEEN 6351 AND 6399)
+                   AND NVL(F.VALOR_TOTAL, 1) > 0
+                   AND C.CODIGO_GIA IS NOT NULL
+                   AND NOT EXISTS (SELECT 1 FROM OBRIX_MAT.NOTA_SAIDA NS
+                                    WHERE NS.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA_FRETE)
                 UNION ALL
                 SELECT '23', D.ID_NOTA_FISCAL, NVL(CI.UF, D.UF), NVL(CI.NOME, D.NOME_MUNICIPIO),
                        CASE WHEN CI.ID_CIDADE IS NULL THEN D.CODIGO_GIA ELSE CI.CODIGO_GIA END, D.VALOR_TOTAL
@@ -40,7 +57,7 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                   LEFT JOIN OBRIX_FIN.CIDADE CI ON CI.ID_CIDADE = T.ID_CIDADE_INICIO_PRESTACAO
                  WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
                    AND D.DIRECAO = 'S'
-                   AND D.DATA_DOCUMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
                    AND D.SITUACAO_NFE IN ('D', 'A')
                    AND (D.CFOP_CHAVE BETWEEN 5351 AND 5399 OR D.CFOP_CHAVE BETWEEN 6351 AND 6399)
                 UNION ALL
@@ -55,7 +72,7 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                  WHERE :VERSAO_0210 = 1
                    AND D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
                    AND D.DIRECAO = 'S'
-                   AND D.DATA_DOCUMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
                    AND D.SITUACAO_NFE IN ('D', 'A')
                    AND (D.CFOP_CHAVE BETWEEN 5351 AND 5399 OR D.CFOP_CHAVE BETWEEN 6351 AND 6399)
                    AND (D.UF = 'SP' OR D.UF_EMPRESA = 'SP')
@@ -65,7 +82,7 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                  WHERE :VERSAO_0210 = 1
                    AND D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
                    AND D.DIRECAO = 'S'
-                   AND D.DATA_DOCUMENTO BETWEEN :DATA_INICIAL AND :DATA_FINAL
+                   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
                    AND D.SITUACAO_NFE IN ('D', 'A')
                    AND (SUBSTR(TO_CHAR(D.CFOP_CHAVE), 1, 3) IN ('542', '543', '544', '545', '546', '641', '642',
                                                                 '643', '644', '645', '646')

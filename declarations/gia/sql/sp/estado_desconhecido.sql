@@ -1,0 +1,14 @@
+/* GIA SP: the documents of the period (incoming and taxable outgoing, of the companies in
+   key list :CHAVE_EMPRESAS) with an interstate CFOP whose partner's state has no GIA code
+   in OBRIX_MAT.ESTADO: records 10 and 14 cannot place them, so the run refuses them by
+   number. */
+SELECT D.DIRECAO, D.DOCUMENTO, MAX(D.UF) UF
+  FROM OBRIX_FIS.V_DOCUMENTO_DECLARACAO D
+ WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
+   AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
+   AND NVL(D.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+   AND (D.DIRECAO = 'E' OR NVL(D.ISENTA_VALOR_CONTABIL, 0) <> 1)
+   AND ((D.CFOP > 2000 AND D.CFOP < 3000) OR (D.CFOP > 6000 AND D.CFOP < 7000))
+   AND D.CODIGO_UF_GIA IS NULL
+ GROUP BY D.DIRECAO, D.DOCUMENTO
+ ORDER BY D.DIRECAO, D.DOCUMENTO
