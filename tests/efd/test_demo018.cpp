@@ -114,7 +114,7 @@ TEST_F(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
                                       ", CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, DATA_EMISSAO FROM "
                                       "OBRIX_FIS.V_NOTA_SAIDA_ICMS) T WHERE T.CODIGO_EMPRESA IN (:a, :b) AND "
                                       "T.REGISTRO_EFD = 'C100' AND T.COD_SIT NOT IN ('02', '03', '04', '05') "
-                                      "AND T.D BETWEEN :ini AND :fim",
+                                      "AND T.D >= :ini AND T.D < :fim + 1",
                                   Periodo())
                                .asFloat() *
                            100) /
@@ -201,7 +201,7 @@ TEST_F(EfdDemo018, AnalyticLinesSumTheirDocumentsItemsPerCstCfopAndRate) {
                 "SELECT CST_ICMS, CFOP, ALIQUOTA_ICMS, VALOR_CONTABIL, BASE_CALCULO_ICMS, VALOR_ICMS, "
                 "CODIGO_EMPRESA, REGISTRO_EFD, COD_SIT, DATA_EMISSAO FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS) T "
                 "WHERE T.CODIGO_EMPRESA IN (:a, :b) AND T.REGISTRO_EFD = :reg AND T.COD_SIT NOT IN ('02', "
-                "'03', '04', '05') AND T.D BETWEEN :ini AND :fim GROUP BY " +
+                "'03', '04', '05') AND T.D >= :ini AND T.D < :fim + 1 GROUP BY " +
                 grupo,
             p);
         Somas base;

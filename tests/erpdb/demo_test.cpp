@@ -163,7 +163,7 @@ TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
     // Each document lies in its month: the base month or one of the older months.
     std::string fora =
         "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE NOT ((DATA_EMISSAO >= TO_DATE('01/11/2024', "
-        "'DD/MM/YYYY') AND NVL(DATA_SAIDA_ENTRADA, DATA_EMISSAO) <= TO_DATE('30/11/2024', "
+        "'DD/MM/YYYY') AND NVL(DATA_SAIDA_ENTRADA, DATA_EMISSAO) < TO_DATE('01/12/2024', "
         "'DD/MM/YYYY'))";
     for (const auto& m : erpdb::mesesAnterioresDemo())
         fora += " OR (TRUNC(DATA_EMISSAO, 'MM') = TO_DATE('" + std::to_string(m.ano * 100 + m.mes) +

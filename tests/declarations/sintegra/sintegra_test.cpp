@@ -596,6 +596,69 @@ TEST_F(Sintegra, StateFilterAndDirection) {
     }
 }
 
+// Record 54 itemises the goods of an exit under its order category: a complement of value or tax
+// gives each of its rows once, numbered 997, without product, discount, substitution base or IPI,
+// and a category that itemises nothing gives no line; the other notes keep their items.
+TEST_F(Sintegra, Record54WritesAComplementAsItem997AndLeavesOutACategoryWithoutItems) {
+    Mes();
+    exec("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, LIVRO_FISCAL, "
+         "REGISTRO_54, TIPO_REGISTRO_54) VALUES (71, 'Complemento de preço', 1, 1, 'C')");
+    exec("INSERT INTO OBRIX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, LIVRO_FISCAL, "
+         "REGISTRO_54, TIPO_REGISTRO_54) VALUES (72, 'Remessa sem itens', 1, 0, 'I')");
+    const auto complemento = f.document({.empresa = sp,
+                                         .participante = rj,
+                                         .documento = "1020",
+                                         .emissao = DateTime::fromCivil(2024, 11, 12),
+                                         .itens = {{.produto = "P-1",
+                                                    .quantidade = 1,
+                                                    .valorUnitario = 80,
+                                                    .cfop = 6101,
+                                                    .aliquotaIcms = 12,
+                                                    .cstIpi = "50",
+                                                    .aliquotaIpi = 10}}});
+    const auto semItens = f.document(
+        {.empresa = sp,
+         .participante = rj,
+         .documento = "1021",
+         .emissao = DateTime::fromCivil(2024, 11, 12),
+         .itens = {
+             {.produto = "P-2", .quantidade = 3, .valorUnitario = 10, .cfop = 6101, .aliquotaIcms = 12}}});
+    exec("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 71 WHERE ID_NOTA_FISCAL = " +
+         std::to_string(complemento));
+    exec("UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 72 WHERE ID_NOTA_FISCAL = " +
+         std::to_string(semItens));
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true); // the items of record 54
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    std::vector<std::string> linhas1020;
+    std::set<std::string> numeros;
+    for (const auto& x : Do(l, "54")) {
+        numeros.insert(C(x, "Numero"));
+        if (C(x, "Numero") == "001020") linhas1020.push_back(x);
+    }
+    EXPECT_EQ(numeros.count("001021"), 0u);
+    EXPECT_EQ(numeros.count("001001"), 1u);
+    ASSERT_EQ(linhas1020.size(), 1u);
+    const std::string& x = linhas1020[0];
+    EXPECT_EQ(C(x, "Item"), "997");
+    EXPECT_EQ(C(x, "CST"), "   ");
+    EXPECT_EQ(C(x, "Produto"), std::string(14, ' '));
+    EXPECT_EQ(C(x, "CFOP"), "6101");
+    EXPECT_EQ(C(x, "Quantidade"), "00000001000");
+    EXPECT_EQ(C(x, "Valor"), V(80, 12));
+    EXPECT_EQ(C(x, "Desconto"), V(0, 12));
+    EXPECT_EQ(C(x, "Base"), V(80, 12));
+    EXPECT_EQ(x.substr(98, 12), V(0, 12));  // substitution base
+    EXPECT_EQ(x.substr(110, 12), V(0, 12)); // IPI
+    EXPECT_EQ(C(x, "Aliquota"), "1200");
+    // Both notes stay in record 50.
+    std::set<std::string> numeros50;
+    for (const auto& y : Do(l, "50"))
+        numeros50.insert(C(y, "Numero"));
+    EXPECT_EQ(numeros50.count("001020") + numeros50.count("001021"), 2u);
+}
+
 TEST_F(Sintegra, WindowInterlocksAndListingButton) {
     Mes();
     auto* w = janela(sp);
