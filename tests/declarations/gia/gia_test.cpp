@@ -384,6 +384,20 @@ protected:
         abertas.emplace_back(w);
         return w;
     }
+    // The São Paulo window of one layout on the company's month: 0200, or 0210 with the month's
+    // assessment.
+    TF_ExportacaoNovaGIA* janelaDoLayout(bool v0210, const fs::path& arquivo) {
+        if (!v0210) return janela<TF_ExportacaoNovaGIA>(sp, arquivo);
+        auto* w = janela<TF_ExportacaoNovaGIA0210>(sp, arquivo);
+        w->v_id_apuracao = static_cast<int>(apuracao);
+        return w;
+    }
+    // The lines of the file the layout's window writes for the company's month.
+    std::vector<std::string> linhasDoLayout(bool v0210) {
+        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
+        janelaDoLayout(v0210, arq)->B_VisualizaClick();
+        return Linhas(arq);
+    }
     std::string erroDe(const std::function<void()>& fn) {
         try {
             fn();
@@ -621,13 +635,8 @@ TEST_F(GIA, AnImportCountsInBothLayoutsAndAnInterstateDocumentOfAnUnknownStateIs
     ASSERT_GT(contabil, 1500.0); // the IPI of the clearance is in the accounting value
     for (bool v0210 : {false, true}) {
         SCOPED_TRACE(v0210 ? "0210" : "0200");
-        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
-        TF_ExportacaoNovaGIA* w =
-            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
-        if (v0210) static_cast<TF_ExportacaoNovaGIA0210*>(w)->v_id_apuracao = static_cast<int>(apuracao);
-        w->B_VisualizaClick();
         std::vector<std::string> l10;
-        for (const auto& x : Linhas(arq))
+        for (const auto& x : linhasDoLayout(v0210))
             if (x.substr(0, 8) == "10310100") l10.push_back(x);
         ASSERT_EQ(l10.size(), 1u);
         EXPECT_EQ(Campo_(kLayoutSP, l10[0], "10", "VALOR_CONTABIL"), Valor15(contabil));
@@ -647,8 +656,7 @@ TEST_F(GIA, AnImportCountsInBothLayoutsAndAnInterstateDocumentOfAnUnknownStateIs
                 .itens = {{.quantidade = 1, .valorUnitario = 100, .cfop = 6102, .aliquotaIcms = 12}}});
     for (bool v0210 : {false, true}) {
         const fs::path arq = dir / "recusa.txt";
-        TF_ExportacaoNovaGIA* w =
-            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
+        TF_ExportacaoNovaGIA* w = janelaDoLayout(v0210, arq);
         const std::string erro = erroDe([&] { w->B_VisualizaClick(); });
         EXPECT_NE(erro.find("Registro 14, campo \"UF\" (saída 1010 (UF \"GO\"))"), std::string::npos) << erro;
         EXPECT_FALSE(w->ArquivoGerado);
@@ -680,12 +688,7 @@ TEST_F(GIA, BothLayoutsDeclareEveryCompanyOfTheEstablishment) {
     const double icms = SomaSql(f.connection(), empresas, 1, 6102, "VALOR_ICMS");
     for (bool v0210 : {false, true}) {
         SCOPED_TRACE(v0210 ? "0210" : "0200");
-        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
-        TF_ExportacaoNovaGIA* w =
-            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
-        if (v0210) static_cast<TF_ExportacaoNovaGIA0210*>(w)->v_id_apuracao = static_cast<int>(apuracao);
-        w->B_VisualizaClick();
-        const auto l = Linhas(arq);
+        const auto l = linhasDoLayout(v0210);
         std::size_t i = 0;
         while (i < l.size() && l[i].substr(0, 8) != "10610200")
             ++i;
@@ -719,13 +722,8 @@ TEST_F(GIA, DipamCountsTheCtrDocumentsOfFreightRowsWithoutAFreightNote) {
     EXPECT_DOUBLE_EQ(esperado, 1100.0);
     for (bool v0210 : {false, true}) {
         SCOPED_TRACE(v0210 ? "0210" : "0200");
-        const fs::path arq = dir / (v0210 ? "g0210.txt" : "g0200.txt");
-        TF_ExportacaoNovaGIA* w =
-            v0210 ? janela<TF_ExportacaoNovaGIA0210>(sp, arq) : janela<TF_ExportacaoNovaGIA>(sp, arq);
-        if (v0210) static_cast<TF_ExportacaoNovaGIA0210*>(w)->v_id_apuracao = static_cast<int>(apuracao);
-        w->B_VisualizaClick();
         std::vector<std::string> l30;
-        for (const auto& x : Linhas(arq))
+        for (const auto& x : linhasDoLayout(v0210))
             if (x.substr(0, 4) == "3023") l30.push_back(x);
         ASSERT_EQ(l30.size(), 1u);
         EXPECT_EQ(Campo_(kLayoutSP, l30[0], "30", "MUNICIPIO"), "10000");
