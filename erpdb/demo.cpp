@@ -227,11 +227,11 @@ namespace {
 // The session's settings while the demo is made, its own back after; what is stored is the same.
 // The generation runs the same few INSERTs for every document and item: the session keeps their
 // compiled statements (statement reuse). It writes every document of the month in one transaction
-// and reads back what it wrote: with the engine's default cache of 2 MB a file, a large month
-// spills its changed pages to the journal and reads the same pages from the file again and again,
-// so each schema file has a larger page cache. In a folder whose status file marks the database
-// as incomplete until it is committed (`journalEmMemoria`), the files keep their rollback journal
-// in memory: each INSERT's statement journal (its triggers make one) stays in memory instead of a
+// and reads back what it wrote: with a small page cache a large month spills its changed pages
+// and reads the same pages from the file again and again, so the database's file has a larger
+// page cache. In a folder whose status file marks the database as incomplete until it is
+// committed (`journalEmMemoria`), the file keeps its journal in memory instead of its write-ahead
+// log: each INSERT's statement journal (its triggers make one) stays in memory instead of a
 // temporary file written page by page; a failure still rolls everything back, and a run killed on
 // the way leaves the folder marked incomplete, made again by the next run.
 class AjustesDaGeracao {
@@ -239,8 +239,8 @@ public:
     AjustesDaGeracao(Connection& conn, bool journalEmMemoria)
         : conn_(conn), db_(conn.sqliteHandle()), reuso_(conn.statementReuse()) {
         conn_.setStatementReuse(true);
-        for (const auto& schema : platform::db::schemaNames()) {
-            Arquivo a{schema == "OBRIX" ? "main" : schema, 0, {}};
+        {
+            Arquivo a{"OBRIX", 0, {}};
             bool lido = le("PRAGMA " + a.nome + ".cache_size",
                            [&](sqlite3_stmt* st) { a.cache = sqlite3_column_int64(st, 0); });
             if (journalEmMemoria)
@@ -269,7 +269,7 @@ private:
     // The cache's limit of each file, in KiB (a negative size): memory only as the pages are read.
     static constexpr std::int64_t kPaginasKiB = -131072;
     struct Arquivo {
-        std::string nome; // the schema's name in the engine ("main" for OBRIX)
+        std::string nome; // the database's file in the engine (it holds every schema)
         std::int64_t cache;
         std::string journal; // its journal mode, when it is changed
     };

@@ -155,36 +155,39 @@ struct Sessao {
     std::size_t proxima = 0; // the reading the next new period replaces
 };
 
-// What the calculation itself writes (and the sequences it draws) changes no document.
-bool naoAlteraDocumentos(const char* schema, const char* tabela) {
-    const std::string t = tabela ? tabela : "";
+// What the calculation itself writes (and the sequences it draws) changes no document. The
+// engine names a table of OBRIX_FIS "OBRIX_FIS.NAME" (every schema shares the database's file).
+bool naoAlteraDocumentos(const char* tabela) {
+    std::string t = tabela ? tabela : "";
+    std::string schema = "OBRIX";
+    if (const auto ponto = t.find('.'); ponto != std::string::npos) {
+        schema = t.substr(0, ponto);
+        t.erase(0, ponto + 1);
+    }
     if (t == "OBX_SEQUENCES") return true;
-    return schema && std::string(schema) == "OBRIX_FIS" &&
+    return schema == "OBRIX_FIS" &&
            (t.rfind("APURACAO", 0) == 0 || t.rfind("RELACIONAMENTO_APURACAO", 0) == 0);
 }
 
-void aoAlterar(void* sessao, int, const char* schema, const char* tabela, sqlite3_int64) {
-    if (!naoAlteraDocumentos(schema, tabela)) ++static_cast<Sessao*>(sessao)->alteracoes;
+void aoAlterar(void* sessao, int, const char*, const char* tabela, sqlite3_int64) {
+    if (!naoAlteraDocumentos(tabela)) ++static_cast<Sessao*>(sessao)->alteracoes;
 }
 
 void aoDesfazer(void* sessao) {
     ++static_cast<Sessao*>(sessao)->alteracoes;
 }
 
-// The commits other sessions made to the schemas the document views read (engine-level: the
-// data version of each attached file, below the dialect).
+// The commits other sessions made to the database (engine-level: the data version of its file,
+// which holds every schema, below the dialect).
 std::vector<std::int64_t> versoesDosDocumentos(sqlite3* db) {
     std::vector<std::int64_t> v;
-    for (const char* schema : {"main", "OBRIX_FIS", "OBRIX_MAT", "OBRIX_VEN", "OBRIX_NFE"}) {
-        sqlite3_stmt* st = nullptr;
-        const std::string pragma = std::string("PRAGMA ") + schema + ".data_version";
-        std::int64_t n = -1;
-        if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        v.push_back(n);
-    }
+    sqlite3_stmt* st = nullptr;
+    std::int64_t n = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA OBRIX.data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    v.push_back(n);
     return v;
 }
 

@@ -125,21 +125,21 @@ std::optional<std::set<std::string>> existingColumns(Connection& c, const std::s
     }
 }
 
-// True when the schema's file keeps a table of that name: a table an earlier schema stored in
-// the file that is session-private now.
+// True when the database's file keeps a table of that name: a table an earlier schema stored in
+// the file that is session-private now. The file names OBRIX's tables by their own names and
+// another schema's as "SCHEMA.NAME".
 bool storedInFile(Connection& c, const std::string& qualified) {
     const auto dot = qualified.find('.');
     if (dot == std::string::npos) return false;
     const std::string schema = platform::text::upperAscii(qualified.substr(0, dot));
-    const std::string file = schema == "OBRIX" ? "main" : schema;
-    const std::string sql =
-        "SELECT 1 FROM " + file + ".sqlite_master WHERE type = 'table' AND upper(name) = ?";
+    const std::string sql = "SELECT 1 FROM OBRIX.sqlite_master WHERE type = 'table' AND upper(name) = ?";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(c.sqliteHandle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
     }
-    const std::string name = platform::text::upperAscii(qualified.substr(dot + 1));
+    const std::string table = platform::text::upperAscii(qualified.substr(dot + 1));
+    const std::string name = schema == "OBRIX" ? table : schema + "." + table;
     sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     const bool found = sqlite3_step(st) == SQLITE_ROW;
     sqlite3_finalize(st);
@@ -284,20 +284,23 @@ SchemaAction applySchema(Connection& connection) {
 }
 
 void prepareSession(Connection& connection) {
-    // Temporary triggers may act on the tables of every attached schema file; unqualified
-    // names resolve to the one schema that holds them.
-    static const char* const tables[] = {"ITEM_ENTRADA", "ITEM_SAIDA_PRODUTO", "ITEM_NOTA_SERVICO"};
-    for (const char* t : tables) {
+    // Temporary triggers act on the tables of the database's file, which names another
+    // schema's table "SCHEMA.NAME".
+    static const char* const tables[][2] = {{"ITEM_ENTRADA", "OBRIX_MAT"},
+                                            {"ITEM_SAIDA_PRODUTO", "OBRIX_VEN"},
+                                            {"ITEM_NOTA_SERVICO", "OBRIX_MAT"}};
+    for (const auto& [t, schema] : tables) {
         std::string sql = fmt::format(
             "CREATE TEMP TRIGGER IF NOT EXISTS OBX_SYNC_{0} AFTER UPDATE OF COD_AJUSTE_CREDITO_PRESUMIDO, "
-            "ID_HISTORICO_CRED_PRESUMIDO, COD_AJUSTE_PRESUMIDO_APURACAO, COD_AJUSTE_ICMS_DESONERADO ON {0} "
-            "WHEN NEW.ID_ITEM_NOTA IS NOT NULL BEGIN "
-            "UPDATE ITEM_NOTA SET COD_AJUSTE_CREDITO_PRESUMIDO = NEW.COD_AJUSTE_CREDITO_PRESUMIDO, "
+            "ID_HISTORICO_CRED_PRESUMIDO, COD_AJUSTE_PRESUMIDO_APURACAO, COD_AJUSTE_ICMS_DESONERADO ON "
+            "OBRIX.\"{1}.{0}\" WHEN NEW.ID_ITEM_NOTA IS NOT NULL BEGIN "
+            "UPDATE \"OBRIX_NFE.ITEM_NOTA\" SET COD_AJUSTE_CREDITO_PRESUMIDO = "
+            "NEW.COD_AJUSTE_CREDITO_PRESUMIDO, "
             "ID_HISTORICO_CRED_PRESUMIDO = NEW.ID_HISTORICO_CRED_PRESUMIDO, "
             "COD_AJUSTE_PRESUMIDO_APURACAO = NEW.COD_AJUSTE_PRESUMIDO_APURACAO, "
             "COD_AJUSTE_ICMS_DESONERADO = NEW.COD_AJUSTE_ICMS_DESONERADO "
             "WHERE ID_ITEM_NOTA = NEW.ID_ITEM_NOTA; END",
-            t);
+            t, schema);
         char* err = nullptr;
         int rc = sqlite3_exec(connection.sqliteHandle(), sql.c_str(), nullptr, nullptr, &err);
         std::string msg = err ? err : "";
@@ -312,10 +315,10 @@ std::unique_ptr<Connection> openDatabase(const std::string& directory) {
     auto c = Connection::openDirectory(directory, true);
     applySchema(*c);
     prepareSession(*c);
-    // The documents' file (notes and their items, which every book and file of a period reads
-    // month by month) keeps 8 MB of its pages in memory, the others the default 2 MB: a fixed
-    // amount, however large the database or the period.
-    sqlite3_exec(c->sqliteHandle(), "PRAGMA OBRIX_NFE.cache_size = -8192", nullptr, nullptr, nullptr);
+    // The database's file keeps 24 MB of its pages in memory (the documents, which every book
+    // and file of a period reads month by month, and the rest): a fixed amount, however large the
+    // database or the period.
+    sqlite3_exec(c->sqliteHandle(), "PRAGMA OBRIX.cache_size = -24576", nullptr, nullptr, nullptr);
     return c;
 }
 

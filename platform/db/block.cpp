@@ -44,16 +44,32 @@ public:
         if (i < t_.size() && t_[i]->text == "/") ++i;
         if (i < t_.size()) refuse("text after the end of the block");
 
+        // Outside a transaction the block begins without the write lock: a block that changes
+        // nothing never takes it. When its first change finds another session's transaction
+        // writing (or the file changed since the block read it), nothing of the block is kept
+        // and it runs once more from its start, this time waiting for the lock first.
+        const bool outside = sqlite3_get_autocommit(impl_.db) != 0;
+        try {
+            runOnce(top, outside ? "BEGIN" : nullptr);
+        } catch (const DatabaseError& e) {
+            if (!outside || !retryable_ || e.code() != ora::ResourceBusy) throw;
+            runOnce(top, "BEGIN IMMEDIATE");
+        }
+    }
+
+private:
+    void runOnce(const Stmt& top, const char* begin) {
         sqlite3* db = impl_.db;
-        bool wasTx = !sqlite3_get_autocommit(db);
         int depth = ++impl_.blockDepth;
         std::string sp = fmt::format("obx_blk{}", depth);
-        implicitTx_ = !wasTx;
-        savepoint_ = wasTx;
+        implicitTx_ = begin != nullptr;
+        savepoint_ = !implicitTx_;
+        retryable_ = false;
         try {
             if (implicitTx_) {
-                impl_.execRaw("BEGIN IMMEDIATE");
+                impl_.execRaw(begin);
                 markStart();
+                retryable_ = true;
             } else {
                 impl_.execRaw("SAVEPOINT " + sp);
             }
@@ -65,6 +81,9 @@ public:
             }
         } catch (...) {
             --impl_.blockDepth;
+            // Run again only what changed nothing yet, in the block's first transaction.
+            retryable_ = retryable_ && sqlite3_total_changes64(db) == changesAtStart_ &&
+                         impl_.schemaVersion == schemaAtStart_;
             try {
                 if (implicitTx_ && !sqlite3_get_autocommit(db)) {
                     impl_.materializeOpenQueries();
@@ -80,7 +99,6 @@ public:
         --impl_.blockDepth;
     }
 
-private:
     Connection::Impl& impl_;
     std::string sql_;
     Params* params_;
@@ -88,6 +106,7 @@ private:
     std::vector<const Token*> t_;
     bool implicitTx_ = false;
     bool savepoint_ = false;
+    bool retryable_ = false; // the block's own first transaction: nothing committed yet
     // What the session had changed when the block's own transaction began.
     sqlite3_int64 changesAtStart_ = 0;
     std::uint64_t schemaAtStart_ = 0;
@@ -97,9 +116,8 @@ private:
         schemaAtStart_ = impl_.schemaVersion;
     }
     // The end of the block's own transaction. A block that changed no row and no object (a session
-    // procedure: the session's settings, the routine of the rights) ends it without a commit: a
-    // commit waits for the read of every other session on the schema files, an unchanged
-    // transaction has nothing to write.
+    // procedure: the session's settings, the routine of the rights) ends it without a commit: an
+    // unchanged transaction has nothing to write.
     void endOwnTransaction() {
         if (sqlite3_total_changes64(impl_.db) != changesAtStart_ || impl_.schemaVersion != schemaAtStart_) {
             impl_.execRaw("COMMIT");
@@ -287,11 +305,13 @@ private:
 
     void restartAfterEnd() {
         // After a COMMIT or ROLLBACK inside the block, the rest of it runs in a new transaction that
-        // the block commits at its end (the session's auto-commit), or undoes when it fails.
+        // the block commits at its end (the session's auto-commit), or undoes when it fails. What
+        // came before is kept: the block is not run again.
         impl_.execRaw("BEGIN IMMEDIATE");
         markStart();
         implicitTx_ = true;
         savepoint_ = false;
+        retryable_ = false;
     }
 
     void execStmt(const Stmt& s) {

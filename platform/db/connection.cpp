@@ -23,7 +23,36 @@ const std::vector<std::string>& schemaNames() {
     return names;
 }
 
+namespace detail {
+
+std::string storedName(std::string_view schema, std::string_view name) {
+    std::string s = upper(schema);
+    if (s.empty() || s == "OBRIX") return std::string(name);
+    return s + "." + std::string(name);
+}
+
+std::string storedRef(std::string_view schema, std::string_view name) {
+    std::string o = std::string(kDataFile) + ".\"";
+    for (char c : storedName(schema, name))
+        o += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return o + "\"";
+}
+
+std::pair<std::string, std::string> splitStoredName(std::string_view stored) {
+    auto dot = stored.find('.');
+    if (dot == std::string_view::npos) return {"OBRIX", std::string(stored)};
+    return {upper(stored.substr(0, dot)), std::string(stored.substr(dot + 1))};
+}
+
+} // namespace detail
+
 namespace {
+
+// The one file of a database directory, which holds every schema.
+const std::string& databaseFileName() {
+    static const std::string name = "OBRIX.db";
+    return name;
+}
 
 std::string quoteText(std::string_view s) {
     std::string o = "'";
@@ -109,26 +138,27 @@ Connection::~Connection() {
 // holds several such statements open at once, so memory stays flat however large the month.
 [[maybe_unused]] static const int kPaginasDaOrdenacao = sqlite3_config(SQLITE_CONFIG_PMASZ, 32);
 
-static void openCommon(Connection& c, Connection::Impl& impl, const std::string& mainPath,
-                       const std::vector<std::string>& attachPaths, int flags) {
-    int rc = sqlite3_open_v2(mainPath.c_str(), &impl.db, flags, nullptr);
+// The database is one file: every schema's tables live in it, OBRIX's under their own names and
+// another schema's under "SCHEMA.NAME", so a commit over several schemas is one commit of one file.
+// The file is attached as OBRIX beside an empty main database of the session's own: the main
+// database's page cache bounds the memory of each sort (256 KB), the file has a cache of its own.
+static void openCommon(Connection& c, Connection::Impl& impl, const std::string& filePath, int flags) {
+    int rc = sqlite3_open_v2(":memory:", &impl.db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = impl.db ? detail::engineCause(impl.db, sqlite3_errmsg(impl.db)) : "cannot open";
         if (impl.db) sqlite3_close_v2(impl.db);
         impl.db = nullptr;
-        throw DatabaseError(
-            12154, "TNS:could not resolve the connect identifier specified (" + mainPath + ": " + msg + ")",
-            {}, mainPath + ": " + msg);
+        throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified (cannot open)", {},
+                            "cannot open");
     }
     sqlite3_extended_result_codes(impl.db, 1);
-    sqlite3_busy_timeout(impl.db, 5000);
+    sqlite3_busy_timeout(impl.db, detail::kBusyTimeoutMs);
     // A double-quoted name is always an identifier, as in Oracle: an unknown one is an error,
     // never a string literal.
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    // Defensive mode: no SQL can corrupt a schema file for good (writable_schema, raw page
-    // writes). The FTS3 tokenizer hook hands out and takes code addresses: off, and the function
-    // itself replaced by one that refuses, so that no script reaches it.
+    // Defensive mode: no SQL can corrupt the file for good (writable_schema, raw page writes). The
+    // FTS3 tokenizer hook hands out and takes code addresses: off, and the function itself
+    // replaced by one that refuses, so that no script reaches it.
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     sqlite3_db_config(impl.db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
@@ -136,11 +166,30 @@ static void openCommon(Connection& c, Connection::Impl& impl, const std::string&
         sqlite3_create_function_v2(impl.db, "fts3_tokenizer", args, SQLITE_UTF8, nullptr, refusedFunction,
                                    nullptr, nullptr, nullptr);
     impl.execRaw("PRAGMA foreign_keys = ON");
-    // The first file's cache (OBRIX: the users and the catalog, a few pages) also bounds each
-    // sort's memory: 256 KB.
     impl.execRaw("PRAGMA main.cache_size = -256");
-    for (std::size_t i = 1; i < schemaNames().size(); ++i)
-        impl.execRaw("ATTACH DATABASE " + quoteText(attachPaths[i - 1]) + " AS " + schemaNames()[i]);
+    {
+        detail::Statement st;
+        const std::string attach = "ATTACH DATABASE ?1 AS " + std::string(detail::kDataFile);
+        rc = detail::Statement::prepare(impl.db, attach, st);
+        if (rc == SQLITE_OK) {
+            st.bindText(1, filePath);
+            rc = st.step();
+        }
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            std::string msg = detail::engineCause(impl.db, sqlite3_errmsg(impl.db));
+            st = detail::Statement();
+            sqlite3_close_v2(impl.db);
+            impl.db = nullptr;
+            throw DatabaseError(12154,
+                                "TNS:could not resolve the connect identifier specified (" + filePath + ": " +
+                                    msg + ")",
+                                {}, filePath + ": " + msg);
+        }
+    }
+    // Readers and writers side by side: a read sees the file as it was when it began and holds
+    // no commit back; writers take turns (busy timeout). A file in memory has no WAL.
+    if (filePath != ":memory:")
+        impl.execRaw("PRAGMA " + std::string(detail::kDataFile) + ".journal_mode = WAL");
     impl.nls = platform::defaultNls();
     detail::registerOracleFunctions(impl.db, &c);
     impl.execRaw("CREATE TEMP TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
@@ -163,27 +212,31 @@ std::unique_ptr<Connection> Connection::openDirectory(const std::string& dir, bo
         if (ec) throw platform::IoError(dir, ec.message());
     }
     c->impl_->dir = dir;
-    std::vector<std::string> paths;
-    for (std::size_t i = 1; i < schemaNames().size(); ++i)
-        paths.push_back((fs::path(dir) / (schemaNames()[i] + ".db")).string());
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    if (!create) {
-        for (auto& p : paths)
-            if (!fs::exists(p))
-                throw DatabaseError(
-                    12154, "TNS:could not resolve the connect identifier specified (" + p + ": no such file)",
-                    {}, p);
+    const std::string file = (fs::path(dir) / databaseFileName()).string();
+    // A folder of the earlier layout (a file per schema) is not opened as an empty database.
+    for (std::size_t i = 1; i < schemaNames().size(); ++i) {
+        const fs::path old = fs::path(dir) / (schemaNames()[i] + ".db");
+        if (fs::exists(old, ec))
+            throw DatabaseError(12154,
+                                "TNS:could not resolve the connect identifier specified (" + dir +
+                                    ": the folder holds a database of one file per schema (" +
+                                    old.filename().string() + "); this version keeps every schema in " +
+                                    databaseFileName() + ")",
+                                {}, old.string());
     }
-    openCommon(*c, *c->impl_, (fs::path(dir) / "OBRIX.db").string(), paths, flags);
+    if (!create && !fs::exists(file, ec))
+        throw DatabaseError(
+            12154, "TNS:could not resolve the connect identifier specified (" + file + ": no such file)", {},
+            file);
+    openCommon(*c, *c->impl_, file,
+               SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX);
     return c;
 }
 
 std::unique_ptr<Connection> Connection::openMemory() {
     std::unique_ptr<Connection> c(new Connection());
     c->impl_->memory = true;
-    std::vector<std::string> paths(schemaNames().size() - 1, ":memory:");
-    openCommon(*c, *c->impl_, ":memory:", paths,
-               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    openCommon(*c, *c->impl_, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     return c;
 }
 
@@ -403,9 +456,34 @@ bool Connection::Impl::isSchema(std::string_view name) const {
     return false;
 }
 
-std::string Connection::Impl::schemaOf(std::string_view name) const {
-    std::string u = upper(name);
-    return u == "OBRIX" ? "main" : u;
+std::string Connection::Impl::ownerOf(std::string_view nameIn) {
+    const std::string name = upper(nameIn);
+    if (tempObject(name)) return {};
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 || ownersVersion != schemaVersion) {
+            // Another session may have made the table since: read the file's list again.
+            owners.clear();
+            ownersVersion = schemaVersion;
+            const std::string q =
+                std::string("SELECT name FROM ") + detail::kDataFile + ".sqlite_master WHERE type = 'table'";
+            detail::Statement st;
+            if (detail::Statement::prepare(db, q, st) == SQLITE_OK) {
+                std::map<std::string, std::size_t> rank;
+                for (std::size_t i = 0; i < schemaNames().size(); ++i)
+                    rank[schemaNames()[i]] = i;
+                while (st.step() == SQLITE_ROW) {
+                    auto [schema, table] = detail::splitStoredName(st.columnText(0));
+                    auto r = rank.find(schema);
+                    if (r == rank.end()) continue;
+                    auto it = owners.find(upper(table));
+                    if (it == owners.end() || rank[it->second] > r->second) owners[upper(table)] = schema;
+                }
+            }
+        }
+        auto it = owners.find(name);
+        if (it != owners.end()) return it->second;
+    }
+    return {};
 }
 
 const detail::TempObject* Connection::Impl::tempObject(std::string_view name) const {
@@ -418,19 +496,19 @@ const detail::TableInfo& Connection::Impl::table(const std::string& schema, cons
     auto it = tableInfo.find(key);
     if (it != tableInfo.end()) return it->second;
     detail::TableInfo info;
-    std::vector<std::string> files;
+    // Where the name may be: (database, stored name).
+    std::vector<std::pair<std::string, std::string>> places;
     if (tempObject(name))
-        files.push_back("temp");
+        places.push_back({"temp", name});
     else if (!schema.empty())
-        files.push_back(schemaOf(schema));
+        places.push_back({detail::kDataFile, detail::storedName(upper(schema), name)});
     else {
-        files.push_back("temp");
-        for (auto& s : schemaNames())
-            files.push_back(schemaOf(s));
+        places.push_back({"temp", name});
+        std::string owner = ownerOf(name);
+        if (!owner.empty()) places.push_back({detail::kDataFile, detail::storedName(owner, name)});
     }
-    for (const std::string& f : files) {
-        std::string q = "PRAGMA " + f + ".table_info(" + quoteText(name) + ")";
-        // A file that is not attached (a temp object's name asked in a schema) has no columns.
+    for (const auto& [f, stored] : places) {
+        std::string q = "PRAGMA " + f + ".table_info(" + quoteText(stored) + ")";
         detail::Statement st;
         if (detail::Statement::prepare(db, q, st) != SQLITE_OK) continue;
         while (st.step() == SQLITE_ROW) {
@@ -528,9 +606,9 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
     std::string schema = upper(schemaIn), name = upper(nameIn);
     std::string key = schema + "." + name;
     if (!isSchema(schema)) throw DatabaseError(ora::SequenceNotFound, "sequence does not exist");
-    std::string file = schemaOf(schema);
-    std::string q = "SELECT LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE FROM " + file +
-                    ".OBX_SEQUENCES WHERE NAME = ?1";
+    const std::string table = detail::storedRef(schema, "OBX_SEQUENCES");
+    std::string q = "SELECT LAST_VALUE, INCREMENT_BY, START_WITH, MAX_VALUE, MIN_VALUE, CYCLE FROM " + table +
+                    " WHERE NAME = ?1";
     bool fresh, hasMax, cycle;
     double last, inc, start, maxv, minv;
     {
@@ -564,7 +642,7 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
                                 "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
         next = minv;
     }
-    std::string u = "UPDATE " + file + ".OBX_SEQUENCES SET LAST_VALUE = ?1 WHERE NAME = ?2";
+    std::string u = "UPDATE " + table + " SET LAST_VALUE = ?1 WHERE NAME = ?2";
     {
         detail::Statement st = prepareRaw(u);
         st.bindDouble(1, next);
@@ -595,19 +673,21 @@ namespace detail {
 
 namespace {
 
-std::string findSchemaOfTable(Connection& c, const std::string& table) {
-    for (auto& s : schemaNames()) {
-        std::string f = s == "OBRIX" ? "main" : s;
-        std::string q =
-            "SELECT 1 FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
-        // Looking for the name of an error: a lookup that fails only leaves the default.
-        detail::Statement st;
-        if (detail::Statement::prepare(c.sqliteHandle(), q, st) != SQLITE_OK) continue;
-        st.bindText(1, table);
-        if (st.step() == SQLITE_ROW) return s;
-    }
-    if (c.impl().tempObject(table)) return c.impl().tempObject(table)->schema;
-    return "OBRIX";
+// The schema and the table of a table the engine names (its stored name, or a session-private
+// table's own name), upper case.
+std::pair<std::string, std::string> schemaAndTable(Connection& c, const std::string& engineName) {
+    auto [schema, table] = splitStoredName(engineName);
+    table = upper(table);
+    if (schema == "OBRIX")
+        if (const detail::TempObject* o = c.impl().tempObject(table)) schema = o->schema;
+    return {schema, table};
+}
+
+// "TABLE.COLUMN" as the engine names a column in its messages: (table's engine name, column).
+std::pair<std::string, std::string> tableAndColumn(const std::string& text) {
+    auto dot = text.rfind('.');
+    if (dot == std::string::npos) return {std::string(), upper(text)};
+    return {text.substr(0, dot), upper(text.substr(dot + 1))};
 }
 
 std::vector<std::string> splitList(const std::string& s) {
@@ -625,10 +705,13 @@ std::vector<std::string> splitList(const std::string& s) {
 // Name of the unique index (constraint) on table with exactly these columns.
 std::string uniqueName(Connection& c, const std::string& schema, const std::string& table,
                        const std::vector<std::string>& cols) {
-    std::string f = schema == "OBRIX" ? "main" : schema;
-    if (c.impl().tempObject(table)) f = "temp";
+    std::string f = kDataFile, stored = storedName(schema, table);
+    if (c.impl().tempObject(table)) {
+        f = "temp";
+        stored = table;
+    }
     sqlite3* db = c.sqliteHandle();
-    std::string q = "PRAGMA " + f + ".index_list(" + quoteText(table) + ")";
+    std::string q = "PRAGMA " + f + ".index_list(" + quoteText(stored) + ")";
     std::vector<std::string> candidates;
     // Naming the constraint of an error: a lookup that fails only leaves the default name.
     if (detail::Statement st; detail::Statement::prepare(db, q, st) == SQLITE_OK) {
@@ -643,7 +726,8 @@ std::string uniqueName(Connection& c, const std::string& schema, const std::stri
                 ic.push_back(upper(st.columnText(2)));
         }
         if (ic == cols)
-            return upper(idx).rfind("SQLITE_AUTOINDEX", 0) == 0 ? upper(table) + "_PK" : upper(idx);
+            return upper(idx).rfind("SQLITE_AUTOINDEX", 0) == 0 ? upper(table) + "_PK"
+                                                                : upper(splitStoredName(idx).second);
     }
     return upper(table) + "_UK";
 }
@@ -676,16 +760,16 @@ std::pair<std::string, std::string> targetTable(const std::string& sql) {
     return {"OBRIX", w[k]};
 }
 
-// Foreign-key constraint names declared in a table's definition, with the parent table of each.
+// Foreign-key constraint names declared in a table's definition, with the parent table of each
+// (its stored name, upper).
 std::vector<std::pair<std::string, std::string>> foreignKeys(Connection& c, const std::string& schema,
                                                              const std::string& table) {
     std::vector<std::pair<std::string, std::string>> out;
-    std::string f = schema == "OBRIX" ? "main" : schema;
-    std::string q =
-        "SELECT sql FROM " + f + ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
+    std::string q = std::string("SELECT sql FROM ") + kDataFile +
+                    ".sqlite_master WHERE type = 'table' AND upper(name) = upper(?1)";
     std::string ddl;
     if (detail::Statement st; detail::Statement::prepare(c.sqliteHandle(), q, st) == SQLITE_OK) {
-        st.bindText(1, table);
+        st.bindText(1, storedName(schema, table));
         if (st.step() == SQLITE_ROW) ddl = st.columnText(0);
     }
     std::vector<std::string> w;
@@ -713,21 +797,28 @@ std::string foreignKeyName(Connection& c, const std::string& statement, bool chi
     auto [schema, table] = targetTable(statement);
     if (table.empty()) return {};
     if (c.impl().isSchema(schema) == false) return {};
+    if (schema == "OBRIX" && statement.find('.') == std::string::npos) {
+        // An unqualified name: the schema whose table it is.
+        std::string owner = c.impl().ownerOf(table);
+        if (!owner.empty()) schema = owner;
+    }
     if (childSide) {
         auto fks = foreignKeys(c, schema, table);
         return fks.size() == 1 ? schema + "." + fks[0].first : std::string();
     }
-    // Deleting a parent: the constraints of other tables of the same file that reference it.
-    std::string f = schema == "OBRIX" ? "main" : schema;
+    // Deleting a parent: the constraints of other tables of the same schema that reference it.
     std::vector<std::string> names;
-    std::string q = "SELECT name FROM " + f + ".sqlite_master WHERE type = 'table'";
+    std::string q = std::string("SELECT name FROM ") + kDataFile + ".sqlite_master WHERE type = 'table'";
     std::vector<std::string> tables;
     if (detail::Statement st; detail::Statement::prepare(c.sqliteHandle(), q, st) == SQLITE_OK)
-        while (st.step() == SQLITE_ROW)
-            tables.push_back(st.columnText(0));
+        while (st.step() == SQLITE_ROW) {
+            auto [s, t] = splitStoredName(st.columnText(0));
+            if (s == schema) tables.push_back(t);
+        }
+    const std::string parentName = upper(storedName(schema, table));
     for (auto& t : tables)
         for (auto& [n, parent] : foreignKeys(c, schema, t))
-            if (parent == table) names.push_back(n);
+            if (parent == parentName) names.push_back(n);
     return names.size() == 1 ? schema + "." + names[0] : std::string();
 }
 
@@ -756,24 +847,22 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
     };
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
         std::vector<std::string> parts = splitList(after("constraint failed: "));
-        std::string table;
+        std::string engineTable;
         std::vector<std::string> cols;
         for (auto& p : parts) {
-            auto dot = p.find('.');
-            table = upper(p.substr(0, dot));
-            cols.push_back(upper(p.substr(dot + 1)));
+            auto [t, col] = tableAndColumn(p);
+            engineTable = t;
+            cols.push_back(col);
         }
-        std::string schema = findSchemaOfTable(c, table);
+        auto [schema, table] = schemaAndTable(c, engineTable);
         return DatabaseError(ora::UniqueViolated,
                              "unique constraint (" + schema + "." + uniqueName(c, schema, table, cols) +
                                  ") violated",
                              statement, message);
     }
     if (rc == SQLITE_CONSTRAINT_NOTNULL) {
-        std::string tc = after("constraint failed: ");
-        auto dot = tc.find('.');
-        std::string table = upper(tc.substr(0, dot)), col = upper(tc.substr(dot + 1));
-        std::string schema = findSchemaOfTable(c, table);
+        auto [engineTable, col] = tableAndColumn(after("constraint failed: "));
+        auto [schema, table] = schemaAndTable(c, engineTable);
         if (kind == StatementKind::Update)
             return DatabaseError(
                 ora::CannotUpdateToNull,

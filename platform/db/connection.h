@@ -2,11 +2,11 @@
 // The database session: one SQLite connection over the ERP's schema files. This is the
 // "host's handle" the host opens and hands to the plug-ins (Database::attach).
 //
-// A database is a directory holding one SQLite file per schema: OBRIX.db is the main file,
-// OBRIX_FIS.db, OBRIX_MAT.db, ... are attached under their schema names, so
-// "OBRIX_FIS.APURACAO_ICMS" works as written. The same set can live in memory.
-// Rollback journal, foreign keys on, busy timeout. Outside an explicit transaction every
-// statement (and every anonymous block) commits at once.
+// A database is a directory holding one SQLite file, OBRIX.db, with the tables of every schema:
+// "OBRIX_FIS.APURACAO_ICMS" works as written, and a commit over several schemas is atomic. The
+// same can live in memory. Write-ahead log (readers never hold a commit back), foreign keys on,
+// busy timeout for writers. Outside an explicit transaction every statement (and every anonymous
+// block) commits at once.
 //
 // Statements are written in the ERP database's SQL (Oracle dialect); see README.md.
 #include <cstdint>
@@ -25,7 +25,7 @@ struct sqlite3;
 
 namespace platform::db {
 
-// The schemas of the ERP database, OBRIX first (the main file).
+// The schemas of the ERP database, OBRIX first (all in one file).
 const std::vector<std::string>& schemaNames();
 
 class Connection;

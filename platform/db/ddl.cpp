@@ -74,10 +74,6 @@ struct P {
     }
 };
 
-std::string fileOf(Connection::Impl& impl, const std::string& schema) {
-    return impl.schemaOf(schema);
-}
-
 // A name as a quoted identifier, a text as a literal (quotes inside doubled).
 std::string q(const std::string& s) {
     std::string o = "\"";
@@ -141,7 +137,8 @@ std::string precisionCheck(const std::string& schema, const std::string& table, 
 }
 
 // The triggers that round what an INSERT or an UPDATE stored in the NUMBER columns `cols` of a
-// table to their scales. They fire only for a value that needs it.
+// table to their scales. They fire only for a value that needs it. `table` is the table's name
+// in its database `file` (a trigger names its table without the database).
 void roundingTriggers(Connection::Impl& impl, const std::string& file, const std::string& table,
                       const std::vector<std::pair<std::string, int>>& cols, const std::string& tag) {
     if (cols.empty()) return;
@@ -246,8 +243,8 @@ void Connection::Impl::loadCatalog() {
     tempObjects.clear();
     std::vector<detail::TempObject> list;
     for (auto& s : schemaNames()) {
-        std::string f = schemaOf(s);
-        std::string sql = "SELECT KIND, NAME, DDL, SEQ FROM " + f + ".OBX_CATALOG ORDER BY SEQ";
+        std::string sql =
+            "SELECT KIND, NAME, DDL, SEQ FROM " + detail::storedRef(s, "OBX_CATALOG") + " ORDER BY SEQ";
         // A schema file without a catalog table has no temporary objects.
         detail::Statement st;
         if (detail::Statement::prepare(db, sql, st) != SQLITE_OK) continue;
@@ -286,25 +283,23 @@ void Connection::Impl::rebuildViews() {
     bumpSchema();
 }
 
-static void ensureCatalog(Connection::Impl& impl, const std::string& file) {
-    impl.execRaw(
-        "CREATE TABLE IF NOT EXISTS " + file +
-        ".OBX_CATALOG (KIND TEXT NOT NULL, NAME TEXT NOT NULL PRIMARY KEY, DDL TEXT NOT NULL, SEQ INTEGER)");
+static void ensureCatalog(Connection::Impl& impl, const std::string& schema) {
+    impl.execRaw("CREATE TABLE IF NOT EXISTS " + detail::storedRef(schema, "OBX_CATALOG") +
+                 " (KIND TEXT NOT NULL, NAME TEXT NOT NULL PRIMARY KEY, DDL TEXT NOT NULL, SEQ INTEGER)");
 }
 
-static void ensureSequences(Connection::Impl& impl, const std::string& file) {
-    impl.execRaw(
-        "CREATE TABLE IF NOT EXISTS " + file +
-        ".OBX_SEQUENCES (NAME TEXT NOT NULL PRIMARY KEY, LAST_VALUE NUMBER, INCREMENT_BY NUMBER NOT NULL, "
-        "START_WITH NUMBER NOT NULL, MAX_VALUE NUMBER, MIN_VALUE NUMBER, CYCLE INTEGER)");
+static void ensureSequences(Connection::Impl& impl, const std::string& schema) {
+    impl.execRaw("CREATE TABLE IF NOT EXISTS " + detail::storedRef(schema, "OBX_SEQUENCES") +
+                 " (NAME TEXT NOT NULL PRIMARY KEY, LAST_VALUE NUMBER, INCREMENT_BY NUMBER NOT NULL, "
+                 "START_WITH NUMBER NOT NULL, MAX_VALUE NUMBER, MIN_VALUE NUMBER, CYCLE INTEGER)");
 }
 
 // Keeps the definition of a temporary table or view in the catalog of its schema. A view replaces
 // its earlier definition; a temporary table's name must be new.
-static void keepInCatalog(Connection::Impl& impl, const std::string& file, const detail::TempObject& o) {
-    detail::Statement st =
-        impl.prepareRaw(std::string(o.kind == "VIEW" ? "INSERT OR REPLACE" : "INSERT") + " INTO " + file +
-                        ".OBX_CATALOG (KIND, NAME, DDL, SEQ) VALUES (?1, ?2, ?3, ?4)");
+static void keepInCatalog(Connection::Impl& impl, const std::string& schema, const detail::TempObject& o) {
+    detail::Statement st = impl.prepareRaw(std::string(o.kind == "VIEW" ? "INSERT OR REPLACE" : "INSERT") +
+                                           " INTO " + detail::storedRef(schema, "OBX_CATALOG") +
+                                           " (KIND, NAME, DDL, SEQ) VALUES (?1, ?2, ?3, ?4)");
     st.bindText(1, o.kind);
     st.bindText(2, o.name);
     st.bindText(3, o.ddl);
@@ -324,7 +319,9 @@ namespace {
 
 // A table being created: its column and constraint texts, the statements run after it.
 struct TableBuild {
-    std::string schema, name, file;
+    std::string schema, name;
+    std::string file;   // the database that holds it: the data file, or temp
+    std::string stored; // its name there
     std::vector<std::string> defs;
     std::vector<std::string> indexes; // statements run after the table
     std::vector<std::string> pkCols;
@@ -332,7 +329,8 @@ struct TableBuild {
     int autoName = 0;
     void addUnique(std::string cname, const std::string& cols, bool pk) {
         if (cname.empty()) cname = name + (pk ? "_PK" : "_UK" + std::to_string(++autoName));
-        indexes.push_back("CREATE UNIQUE INDEX " + file + "." + q(cname) + " ON " + q(name) + " " + cols);
+        const std::string index = file == "temp" ? cname : detail::storedName(schema, cname);
+        indexes.push_back("CREATE UNIQUE INDEX " + file + "." + q(index) + " ON " + q(stored) + " " + cols);
     }
 };
 
@@ -433,11 +431,11 @@ std::int64_t Ddl::drop() {
     std::string what = p.name();
     if (what == "PUBLIC") what = p.name();
     auto [s, n] = p.qname();
-    std::string file = fileOf(impl, s);
     if (what == "TABLE" || what == "VIEW") {
         const detail::TempObject* o = impl.tempObject(n);
         if (o) {
-            impl.execRaw("DELETE FROM " + fileOf(impl, o->schema) + ".OBX_CATALOG WHERE NAME = " + lit(n));
+            impl.execRaw("DELETE FROM " + detail::storedRef(o->schema, "OBX_CATALOG") +
+                         " WHERE NAME = " + lit(n));
             if (o->kind == "VIEW")
                 impl.execRaw("DROP VIEW IF EXISTS temp." + q(n));
             else
@@ -445,17 +443,17 @@ std::int64_t Ddl::drop() {
             impl.viewHints.erase(n);
             impl.tempObjects.erase(n);
         } else if (what == "TABLE") {
-            impl.execRaw("DROP TABLE " + file + "." + q(n));
+            impl.execRaw("DROP TABLE " + detail::storedRef(s, n));
         } else {
             throw DatabaseError(ora::TableNotFound, "table or view does not exist", sql);
         }
     } else if (what == "SEQUENCE") {
-        ensureSequences(impl, file);
-        impl.execRaw("DELETE FROM " + file + ".OBX_SEQUENCES WHERE NAME = " + lit(n));
+        ensureSequences(impl, s);
+        impl.execRaw("DELETE FROM " + detail::storedRef(s, "OBX_SEQUENCES") + " WHERE NAME = " + lit(n));
         if (sqlite3_changes(impl.db) == 0)
             throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", sql);
     } else if (what == "INDEX") {
-        impl.execRaw("DROP INDEX " + file + "." + q(n));
+        impl.execRaw("DROP INDEX " + detail::storedRef(s, n));
     } else if (what == "SYNONYM") {
         return 0;
     } else {
@@ -470,7 +468,7 @@ std::int64_t Ddl::alterTable() {
     p.expect("TABLE");
     auto [s, n] = p.qname();
     if (impl.tempObject(n)) unsupported("ALTER TABLE on a global temporary table");
-    std::string file = fileOf(impl, s);
+    const std::string file = detail::kDataFile, stored = detail::storedName(s, n);
     if (p.accept("ADD")) {
         if (p.peek() == "CONSTRAINT" || p.peek() == "PRIMARY" || p.peek() == "UNIQUE" ||
             p.peek() == "FOREIGN") {
@@ -480,7 +478,7 @@ std::int64_t Ddl::alterTable() {
                 if (p.peek() == "KEY") p.i++;
                 std::size_t b = p.i, e = p.skipGroup(p.i);
                 if (cname.empty()) cname = n + "_UK";
-                impl.execRaw("CREATE UNIQUE INDEX " + file + "." + q(cname) + " ON " + q(n) + " " +
+                impl.execRaw("CREATE UNIQUE INDEX " + detail::storedRef(s, cname) + " ON " + q(stored) + " " +
                              p.text(b, e));
             }
             // FOREIGN KEY added later: SQLite cannot add one to an existing table (not enforced).
@@ -534,14 +532,14 @@ std::int64_t Ddl::alterTable() {
                                    c.name, c.length, q(c.name), c.length);
             NumberShape shape = numberShape(c.type);
             def += precisionCheck(s, n, c.name, shape);
-            impl.execRaw("ALTER TABLE " + file + "." + q(n) + " ADD COLUMN " + def);
+            impl.execRaw("ALTER TABLE " + detail::storedRef(s, n) + " ADD COLUMN " + def);
             if (shape.rounds && shape.scale > 0)
-                roundingTriggers(impl, file, n, {{c.name, shape.scale}}, "$" + c.name);
+                roundingTriggers(impl, file, stored, {{c.name, shape.scale}}, "$" + c.name);
             if (!triggerDefault.empty())
                 impl.execRaw(fmt::format(
                     "CREATE TRIGGER {}.\"obx_def${}${}\" AFTER INSERT ON {} WHEN NEW.{} IS NULL BEGIN "
                     "UPDATE {} SET {} = {} WHERE rowid = NEW.rowid; END",
-                    file, n, c.name, q(n), q(c.name), q(n), q(c.name), triggerDefault));
+                    file, stored, c.name, q(stored), q(c.name), q(stored), q(c.name), triggerDefault));
             if (!p.accept(",")) break;
         }
         if (paren) p.accept(")");
@@ -618,12 +616,12 @@ std::int64_t Ddl::createSequence(const std::string& s, const std::string& n) {
         else
             p.i++; // NOCACHE NOCYCLE ORDER NOORDER NOMAXVALUE NOMINVALUE
     }
-    std::string file = fileOf(impl, s);
-    ensureSequences(impl, file);
-    std::string ins = fmt::format("INSERT INTO {}.OBX_SEQUENCES (NAME, LAST_VALUE, INCREMENT_BY, START_WITH, "
+    ensureSequences(impl, s);
+    std::string ins = fmt::format("INSERT INTO {} (NAME, LAST_VALUE, INCREMENT_BY, START_WITH, "
                                   "MAX_VALUE, MIN_VALUE, CYCLE) "
                                   "VALUES ({}, NULL, {}, {}, {}, {}, {})",
-                                  file, lit(n), inc, start, hasMax ? fmt::format("{}", maxv) : "NULL",
+                                  detail::storedRef(s, "OBX_SEQUENCES"), lit(n), inc, start,
+                                  hasMax ? fmt::format("{}", maxv) : "NULL",
                                   hasMin ? fmt::format("{}", minv) : "NULL", cycle ? 1 : 0);
     try {
         impl.execRaw(ins);
@@ -641,9 +639,10 @@ std::int64_t Ddl::createIndex(bool unique) {
     auto [ts, tn] = p.qname();
     std::size_t b = p.i, e = p.skipGroup(p.i);
     std::string cols = p.text(b, e);
-    std::string file = impl.tempObject(tn) ? "temp" : fileOf(impl, ts);
-    impl.execRaw(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + file + "." + q(n) + " ON " +
-                 q(tn) + " " + cols);
+    const bool temp = impl.tempObject(tn) != nullptr;
+    const std::string index = temp ? "temp." + q(n) : detail::storedRef(s, n);
+    impl.execRaw(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + index + " ON " +
+                 q(temp ? tn : detail::storedName(ts, tn)) + " " + cols);
     impl.bumpSchema();
     return 0;
 }
@@ -662,9 +661,8 @@ std::int64_t Ddl::createView(bool orReplace) {
     o.ddl = sql;
     o.seq = old ? old->seq : nextCatalogSeq(impl);
     impl.createTempObject(o); // validates the translation before the catalog keeps it
-    std::string file = fileOf(impl, s);
-    ensureCatalog(impl, file);
-    keepInCatalog(impl, file, o);
+    ensureCatalog(impl, s);
+    keepInCatalog(impl, s, o);
     impl.tempObjects[n] = o;
     impl.bumpSchema();
     return 0;
@@ -682,9 +680,8 @@ std::int64_t Ddl::createGlobalTemporary(const std::string& s, const std::string&
     impl.tempObjects[n] = o;
     try {
         impl.createTempObject(o);
-        std::string file = fileOf(impl, s);
-        ensureCatalog(impl, file);
-        keepInCatalog(impl, file, o);
+        ensureCatalog(impl, s);
+        keepInCatalog(impl, s, o);
     } catch (...) {
         impl.tempObjects.erase(n);
         impl.execRaw("DROP TABLE IF EXISTS temp." + q(n));
@@ -700,7 +697,8 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
     TableBuild t;
     t.schema = schema;
     t.name = name;
-    t.file = tempBuild ? "temp" : fileOf(impl, schema);
+    t.file = tempBuild ? "temp" : detail::kDataFile;
+    t.stored = tempBuild ? name : detail::storedName(schema, name);
     p.expect("(");
     for (;;) {
         std::string w = p.peek();
@@ -721,7 +719,7 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
             }
         }
     }
-    std::string create = "CREATE TABLE " + t.file + "." + q(t.name) + " (";
+    std::string create = "CREATE TABLE " + t.file + "." + q(t.stored) + " (";
     for (std::size_t k = 0; k < t.defs.size(); ++k)
         create += (k ? ", " : "") + t.defs[k];
     create += ")";
@@ -730,7 +728,7 @@ std::int64_t Ddl::createTable(const std::string& schema, const std::string& name
     impl.execRaw(create);
     for (auto& ix : t.indexes)
         impl.execRaw(ix);
-    roundingTriggers(impl, t.file, t.name, t.numbers, "");
+    roundingTriggers(impl, t.file, t.stored, t.numbers, "");
     sp.release();
     impl.bumpSchema();
     return 0;
@@ -775,11 +773,11 @@ void Ddl::tableConstraint(TableBuild& t) {
                 action = " ON DELETE SET NULL";
             }
         }
-        // SQLite enforces a foreign key only inside one t.file.
-        bool sameFile = !tempBuild && fileOf(impl, rs) == t.file;
-        if (sameFile)
+        // Enforced inside one schema, as before the schemas shared one file.
+        if (!tempBuild && upper(rs) == t.schema)
             t.defs.push_back((cname.empty() ? std::string() : "CONSTRAINT " + q(cname) + " ") +
-                             "FOREIGN KEY " + cols + " REFERENCES " + q(rn) + rcols + action);
+                             "FOREIGN KEY " + cols + " REFERENCES " + q(detail::storedName(rs, rn)) + rcols +
+                             action);
     } else if (p.accept("CHECK")) {
         std::size_t b = p.i, e = p.skipGroup(p.i);
         auto tr = translate(*impl.self, "SELECT " + p.text(b, e));
@@ -851,9 +849,9 @@ void Ddl::columnDefinition(TableBuild& t) {
                     p.i = p.skipGroup(p.i);
                     rcols = " " + p.text(rb, p.i);
                 }
-                if (!tempBuild && fileOf(impl, rs) == t.file)
+                if (!tempBuild && upper(rs) == t.schema)
                     t.defs.push_back("CONSTRAINT " + q(cname) + " FOREIGN KEY (" + q(c.name) +
-                                     ") REFERENCES " + q(rn) + rcols);
+                                     ") REFERENCES " + q(detail::storedName(rs, rn)) + rcols);
             }
         } else if (p.accept("PRIMARY")) {
             p.expect("KEY");
@@ -870,8 +868,9 @@ void Ddl::columnDefinition(TableBuild& t) {
                 p.i = p.skipGroup(p.i);
                 rcols = " " + p.text(rb, p.i);
             }
-            if (!tempBuild && fileOf(impl, rs) == t.file)
-                t.defs.push_back("FOREIGN KEY (" + q(c.name) + ") REFERENCES " + q(rn) + rcols);
+            if (!tempBuild && upper(rs) == t.schema)
+                t.defs.push_back("FOREIGN KEY (" + q(c.name) + ") REFERENCES " +
+                                 q(detail::storedName(rs, rn)) + rcols);
         } else if (p.accept("CHECK")) {
             std::size_t b = p.i, e = p.skipGroup(p.i);
             auto tr = translate(*impl.self, "SELECT " + p.text(b, e));

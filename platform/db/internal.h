@@ -175,6 +175,22 @@ private:
 
 } // namespace detail
 
+namespace detail {
+
+// The database file's name in the engine (attached beside the session's empty main database).
+inline constexpr const char* kDataFile = "OBRIX";
+// How long a writer waits for another's transaction to end, in milliseconds.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// A schema's object as the file names it: OBRIX's own name, another schema's "SCHEMA.NAME".
+std::string storedName(std::string_view schema, std::string_view name);
+// The object in SQL: OBRIX."NAME" / OBRIX."SCHEMA.NAME".
+std::string storedRef(std::string_view schema, std::string_view name);
+// The schema and the name of an object from its stored name ("OBRIX" for a name without a dot).
+std::pair<std::string, std::string> splitStoredName(std::string_view stored);
+
+} // namespace detail
+
 struct Connection::Impl {
     Connection* self = nullptr;
     sqlite3* db = nullptr;
@@ -222,8 +238,12 @@ struct Connection::Impl {
     void sync();
     void bumpSchema();
     const detail::TableInfo& table(const std::string& schema, const std::string& name);
-    std::string schemaOf(std::string_view name) const; // "MAIN" for OBRIX
     bool isSchema(std::string_view name) const;
+    // The schema (upper) whose table an unqualified name names: OBRIX when it has the table,
+    // else the first other schema that has one; "" when none does (or a session-private object).
+    std::string ownerOf(std::string_view name);
+    std::map<std::string, std::string> owners; // table name (upper) -> its schema, as last read
+    std::uint64_t ownersVersion = 0;           // schemaVersion the owners were read at
     const detail::TempObject* tempObject(std::string_view name) const;
 
     // Prepares a translated statement; raises mapped errors.

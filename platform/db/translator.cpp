@@ -167,6 +167,10 @@ private:
     std::string pending_;
     TranslatedStatement out_;
     std::vector<TableRef> tables_;
+    // The first token of each table named in a table's place (FROM, JOIN, INTO, UPDATE, DELETE),
+    // and whether an alias follows it.
+    std::map<const Token*, bool> tablePlaces_;
+    std::set<std::string> withNames_; // names a WITH clause defines (upper)
     std::vector<char> insertCats_;
 
     [[noreturn]] void refuse(const std::string& what) { throw UnsupportedSqlError(what, std::string(sql_)); }
@@ -342,6 +346,7 @@ private:
             if (j >= sig_.size()) continue;
             if (sig_[j]->kind != TokenKind::Word && sig_[j]->kind != TokenKind::QuotedName) continue;
             if (upper(sig_[j]->text) == "TABLE") continue;
+            const Token* firstTok = sig_[j];
             std::vector<std::string> parts = chainAt(j);
             if (j < sig_.size() && sig_[j]->text == "(" && u != "INTO") continue; // a function
             TableRef r;
@@ -357,7 +362,25 @@ private:
                 (sig_[j]->kind == TokenKind::Word || sig_[j]->kind == TokenKind::QuotedName) &&
                 !isKeyword(upper(sig_[j]->text)))
                 r.alias = nameOf(*sig_[j]);
+            tablePlaces_[firstTok] = !r.alias.empty() || u == "INTO";
             tables_.push_back(r);
+        }
+        // WITH name [(columns)] AS (...), name [(columns)] AS (...)
+        for (std::size_t k = 1; k + 1 < sig_.size(); ++k) {
+            const std::string before = upper(sig_[k - 1]->text);
+            if (before != "WITH" && before != ",") continue;
+            if (sig_[k]->kind != TokenKind::Word && sig_[k]->kind != TokenKind::QuotedName) continue;
+            std::size_t j = k + 1;
+            if (sig_[j]->text == "(") {
+                int d = 0;
+                for (; j < sig_.size(); ++j) {
+                    if (sig_[j]->text == "(") ++d;
+                    if (sig_[j]->text == ")" && --d == 0) break;
+                }
+                ++j;
+            }
+            if (j + 1 < sig_.size() && upper(sig_[j]->text) == "AS" && sig_[j + 1]->text == "(")
+                withNames_.insert(nameOf(*sig_[k]));
         }
     }
 
@@ -400,21 +423,37 @@ private:
         return "?" + std::to_string(out_.bindNames.size());
     }
 
+    // SCHEMA.OBJECT[.COLUMN]: a session-private object is in temp; a table of OBRIX is in the
+    // file under its own name, another schema's under "SCHEMA.NAME", named in the statement by
+    // its own name (an alias of its name where the statement gives none). `needsAlias` tells
+    // whether the statement names the table in a table's place without an alias of its own.
     std::string rewriteSchema(const std::vector<std::string>& parts, const std::vector<std::string>& written,
-                              std::size_t objectIndex) {
-        // parts[0] is a schema; parts[objectIndex] the object.
-        std::string schema = parts[0];
-        std::string s;
-        if (impl_.tempObject(parts[objectIndex]))
-            s = "temp";
-        else if (schema == "OBRIX")
-            s = "main";
-        else
-            s = written[0];
-        std::string text = s;
+                              bool needsAlias) {
+        const std::string& schema = parts[0];
+        std::string text;
+        if (impl_.tempObject(parts[1]) || schema == "OBRIX") {
+            text = impl_.tempObject(parts[1]) ? "temp" : detail::kDataFile;
+            for (std::size_t i = 1; i < written.size(); ++i)
+                text += "." + written[i];
+            return text;
+        }
+        if (parts.size() == 2) {
+            text = detail::storedRef(schema, parts[1]);
+            if (needsAlias) text += " AS " + written[1];
+            return text;
+        }
+        // A column of the table: by the table's name in the statement.
         for (std::size_t i = 1; i < written.size(); ++i)
-            text += "." + written[i];
+            text += (i > 1 ? "." : "") + written[i];
         return text;
+    }
+
+    // An unqualified table name of another schema (the first schema that has it, OBRIX first).
+    std::string rewriteUnqualified(const std::string& name, const std::string& written, bool needsAlias) {
+        if (withNames_.count(name)) return written;
+        const std::string owner = impl_.ownerOf(name);
+        if (owner.empty() || owner == "OBRIX") return written;
+        return detail::storedRef(owner, name) + (needsAlias ? " AS " + written : std::string());
     }
 
     static std::string sqlQuote(const std::string& s) {
@@ -753,8 +792,16 @@ private:
         e.kind = Elem::Operand;
         e.word = parts.size() == 1 ? parts[0] : std::string();
         e.nameParts = parts;
-        if (parts.size() >= 2 && impl_.isSchema(parts[0])) {
-            e.text = rewriteSchema(parts, written, 1);
+        auto place = tablePlaces_.find(&first);
+        const bool tablePlace = place != tablePlaces_.end();
+        const bool needsAlias = tablePlace && !place->second;
+        if (parts.size() == 2 && starAfter && impl_.isSchema(parts[0]) && !impl_.tempObject(parts[1]) &&
+            parts[0] != "OBRIX") {
+            e.text = written[1]; // SCHEMA.TABLE.*: the table's columns, by its name in the statement
+        } else if (parts.size() >= 2 && impl_.isSchema(parts[0])) {
+            e.text = rewriteSchema(parts, written, needsAlias);
+        } else if (parts.size() == 1 && tablePlace) {
+            e.text = rewriteUnqualified(parts[0], written[0], needsAlias);
         } else {
             e.text.clear();
             for (std::size_t k = 0; k < written.size(); ++k)

@@ -1,6 +1,6 @@
 // Anonymous blocks while another session holds a read open: a block that changes nothing (a session
 // procedure: the session's settings, the routine of the rights) never waits for the reader; a block
-// that changes a row commits it, and so waits for the reader as any commit does.
+// that changes a row commits it at once, and the reader keeps seeing what it began on.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -39,7 +39,7 @@ TEST(BlocoComLeitura, ABlockThatChangesNothingNeverWaitsForAnotherSessionsRead) 
         criador->execute("INSERT INTO OBRIX_FIS.LINHA (ID, VALOR) VALUES (1, 10)");
         criador->execute("INSERT INTO OBRIX.OUTRA (ID) VALUES (1)");
     }
-    // The reader: a read transaction that has read both schema files.
+    // The reader: a read transaction that has read both schemas.
     auto leitor = Connection::openDirectory(dir.string(), false);
     exec(leitor->sqliteHandle(), "BEGIN");
     EXPECT_EQ(rows(*leitor, "SELECT VALOR FROM OBRIX_FIS.LINHA"), "10");
@@ -56,16 +56,13 @@ TEST(BlocoComLeitura, ABlockThatChangesNothingNeverWaitsForAnotherSessionsRead) 
     EXPECT_NO_THROW(sessao->execute("BEGIN UPDATE OBRIX_FIS.LINHA SET VALOR = 0 WHERE ID = 99; END;"));
     EXPECT_FALSE(sessao->inTransaction());
 
-    // A block that changes a row commits it: the reader makes it wait, here it gives up and
-    // nothing is kept.
-    EXPECT_THROW(sessao->execute("BEGIN UPDATE OBRIX_FIS.LINHA SET VALOR = 20 WHERE ID = 1; END;"),
-                 DatabaseError);
-    EXPECT_FALSE(sessao->inTransaction());
-    EXPECT_TRUE(leitor->inTransaction()) << "the read is still open";
-    exec(leitor->sqliteHandle(), "COMMIT");
-    EXPECT_EQ(rows(*sessao, "SELECT VALOR FROM OBRIX_FIS.LINHA"), "10");
-    // Without the reader it commits.
+    // A block that changes a row commits it beside the reader, which keeps its snapshot.
     EXPECT_NO_THROW(sessao->execute("BEGIN UPDATE OBRIX_FIS.LINHA SET VALOR = 20 WHERE ID = 1; END;"));
+    EXPECT_FALSE(sessao->inTransaction());
+    EXPECT_EQ(rows(*sessao, "SELECT VALOR FROM OBRIX_FIS.LINHA"), "20");
+    EXPECT_TRUE(leitor->inTransaction()) << "the read is still open";
+    EXPECT_EQ(rows(*leitor, "SELECT VALOR FROM OBRIX_FIS.LINHA"), "10");
+    exec(leitor->sqliteHandle(), "COMMIT");
     EXPECT_EQ(rows(*leitor, "SELECT VALOR FROM OBRIX_FIS.LINHA"), "20");
 
     Registry::global().unregister("OBRIX.PKG_TESTE_SESSAO.DEFINE");

@@ -271,7 +271,8 @@ TEST_F(Session, TheEngineBelowTheDialectCannotBeTurnedAgainstTheFiles) {
     }
     // Defensive mode: the schema table cannot be written even with writable_schema.
     run("PRAGMA writable_schema = ON");
-    EXPECT_NE(run("UPDATE OBRIX_FIS.sqlite_master SET sql = 'x' WHERE name = 'APURACAO'").first, SQLITE_OK);
+    EXPECT_NE(run("UPDATE OBRIX.sqlite_master SET sql = 'x' WHERE name = 'OBRIX_FIS.APURACAO'").first,
+              SQLITE_OK);
     EXPECT_EQ(rows(*c, "SELECT TOTAL FROM OBRIX_FIS.APURACAO"), "10,5");
 }
 
@@ -284,8 +285,10 @@ TEST(TwoSessions, OneDirectory) {
         auto a = Connection::openDirectory(dir.string());
         a->executeScript(kSchema);
         auto b = Connection::openDirectory(dir.string());
-        for (const char* f : {"OBRIX.db", "OBRIX_FIS.db", "OBRIX_COOP.db"})
-            EXPECT_TRUE(fs::exists(dir / f)) << f;
+        // Every schema in one file.
+        EXPECT_TRUE(fs::exists(dir / "OBRIX.db"));
+        for (const char* f : {"OBRIX_FIS.db", "OBRIX_COOP.db"})
+            EXPECT_FALSE(fs::exists(dir / f)) << f;
 
         // The second session sees the first's commit, not its open transaction.
         a->startTransaction();
@@ -328,9 +331,9 @@ TEST(TwoSessions, OneDirectory) {
 }
 
 // A tax department on one database: two users with lists open (their queries have shown the
-// first rows only) and a third saving over two schema files. The save does not wait for the
-// readers, the readers keep showing the rows of the moment they opened, and the commit stays one
-// commit over both files (rollback journal).
+// first rows only) and a third saving over two schemas. The save does not wait for the readers,
+// the readers keep showing the rows of the moment they opened, and the commit stays one commit
+// over both schemas (one file, write-ahead log).
 TEST(TwoSessions, TwoReadersAndOneWriterWorkSideBySide) {
     packages();
     namespace fs = std::filesystem;
@@ -370,14 +373,12 @@ TEST(TwoSessions, TwoReadersAndOneWriterWorkSideBySide) {
         EXPECT_EQ(rows(*leitor1, "SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME = 'GRAVOU'"), "1");
         // A reader can save too while the other list stays open.
         EXPECT_NO_THROW(leitor2->execute("UPDATE OBRIX_FIS.APURACAO SET TOTAL = 3 WHERE ID = 1"));
-        for (const char* arquivo : {"main", "OBRIX_FIS"}) {
-            sqlite3_stmt* st = nullptr;
-            const std::string sql = std::string("PRAGMA ") + arquivo + ".journal_mode";
-            ASSERT_EQ(sqlite3_prepare_v2(escritor->sqliteHandle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
-            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete") << arquivo;
-            sqlite3_finalize(st);
-        }
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(escritor->sqliteHandle(), "PRAGMA OBRIX.journal_mode", -1, &st, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+        sqlite3_finalize(st);
     }
     fs::remove_all(dir);
 }
