@@ -28,7 +28,7 @@ Connection& db() {
         char* err = nullptr;
         sqlite3_exec(
             c->sqliteHandle(),
-            "INSERT INTO OBRIX_FIS.ITEM_DOC WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S "
+            "INSERT INTO OBRIX.\"OBRIX_FIS.ITEM_DOC\" WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S "
             "WHERE X < 200000) SELECT X, (X + 1) / 2, 'ITEM' || X, X * 0.25 FROM S",
             nullptr, nullptr, &err);
         if (err) {

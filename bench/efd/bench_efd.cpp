@@ -31,6 +31,9 @@
 //
 // The databases the cases need are built first, all at once (`--so-bancos=1`: only that).
 //
+// Another user's save beside the run (`BM_GravacaoAoLado`): the longest wait of a save of another
+// company's period while the file is written (`save_max_s`).
+//
 // The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
 #include <benchmark/benchmark.h>
 
@@ -61,6 +64,7 @@
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "framework/u_obrix.h"
+#include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlfiles.h"
@@ -151,10 +155,10 @@ struct Banco {
     int apuracao = 0;
 };
 
-int ApuracaoDoMes(platform::db::Connection& c, int ano, int mes) {
+int ApuracaoDoMes(platform::db::Connection& c, int ano, int mes, int empresa = 1) {
     platform::db::Query q(c);
     q.sql().setText(bench_efdSql().text("apuracao"));
-    q.paramByName("empresa").setAsInteger(1);
+    q.paramByName("empresa").setAsInteger(empresa);
     q.paramByName("ano").setAsInteger(ano);
     q.paramByName("mes").setAsInteger(mes);
     q.open();
@@ -488,6 +492,74 @@ void BM_Memoria(benchmark::State& state, const std::string& leiaute, int documen
     }
 }
 
+// --- Another user's save beside the run ---------------------------------------------------------
+
+// While the file of company 1 is written, another user (this program started again with
+// `--gravacoes DIR ID STOP`: a process and a session of its own) saves the period row of company 2
+// again and again, each save a transaction of its own, 20 ms apart, until the file STOP exists:
+// `save_max_s` is the longest one took (from its start to its commit), `saves` how many there
+// were, `saves_refused` how many gave up (ORA-00054 after the busy timeout).
+int Gravacoes(const std::string& pasta, int apuracao, const fs::path& fim) {
+    double pior = 0, n = 0, falhas = 0;
+    auto sessao = erpdb::openDatabase(pasta);
+    platform::db::Params p;
+    p.set("id", apuracao);
+    const std::string gravacao = bench_efdSql().text("gravacao");
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    while (!fs::exists(fim)) {
+        const auto inicio = Clock::now();
+        try {
+            sessao->startTransaction();
+            sessao->execute(gravacao, p);
+            sessao->commit();
+        } catch (const platform::db::DatabaseError&) {
+            if (sessao->inTransaction()) sessao->rollback();
+            ++falhas;
+        }
+        pior = std::max(pior, Segundos(inicio));
+        ++n;
+        ::usleep(20000);
+    }
+    std::printf("%.6f %.0f %.0f\n", pior, n, falhas);
+    return 0;
+}
+
+void BM_GravacaoAoLado(benchmark::State& state, const std::string& leiaute, int documentos) {
+    const int ano = AnoDoLeiaute(leiaute);
+    const int mes = MesDoLeiaute(leiaute);
+    const Banco& b = BancoDemo(ano, mes, documentos);
+    auto c = erpdb::openDatabase(b.dir.string());
+    const int outra = ApuracaoDoMes(*c, ano, mes, erpdb::kDemoCompanies[1]);
+    EscreveArquivo(*c, leiaute, b.apuracao, PastaDeTrabalho()); // the month's pages in the cache
+
+    double arquivo = 0, maior = 0, gravacoes = 0, recusadas = 0;
+    for (auto _ : state) {
+        const fs::path fim = PastaDeTrabalho() / "fim-das-gravacoes";
+        fs::remove(fim);
+        const std::string comando = "'" + fs::canonical("/proc/self/exe").string() + "' --gravacoes '" +
+                                    b.dir.string() + "' " + std::to_string(outra) + " '" + fim.string() + "'";
+        FILE* outro = ::popen(comando.c_str(), "r");
+        if (!outro) std::abort();
+        char linha[128] = {};
+        if (!std::fgets(linha, sizeof linha, outro) || std::string(linha) != "pronto\n") std::abort();
+        const auto inicio = Clock::now();
+        EscreveArquivo(*c, leiaute, b.apuracao, PastaDeTrabalho());
+        arquivo = Segundos(inicio);
+        std::ofstream(fim) << "fim\n";
+        if (!std::fgets(linha, sizeof linha, outro) ||
+            std::sscanf(linha, "%lf %lf %lf", &maior, &gravacoes, &recusadas) != 3)
+            std::abort();
+        ::pclose(outro);
+        fs::remove(fim);
+        state.SetIterationTime(maior);
+    }
+    state.counters["file_s"] = arquivo;
+    state.counters["save_max_s"] = maior;
+    state.counters["saves"] = gravacoes;
+    state.counters["saves_refused"] = recusadas;
+}
+
 // "018,016" -> {"018", "016"}; "10000,30000" -> {10000, 30000}.
 std::vector<std::string> Lista(const std::string& texto) {
     std::vector<std::string> v;
@@ -534,6 +606,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (argc == 5 && std::strcmp(argv[1], "--gravacoes") == 0)
+        return Gravacoes(argv[2], std::atoi(argv[3]), argv[4]);
+
     std::string leiautes = "018,016,010,007,004", documentos = "10000,30000,100000", repeticoes = "3";
     Opcao(argc, argv, "leiautes", leiautes);
     Opcao(argc, argv, "documentos", documentos);
@@ -561,6 +636,13 @@ int main(int argc, char** argv) {
                 ->Iterations(1)
                 ->Repetitions(vezes)
                 ->ReportAggregatesOnly(true)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    for (const int n : tamanhos)
+        for (const auto& l : Lista(leiautes))
+            benchmark::RegisterBenchmark(("BM_GravacaoAoLado/" + l + "/" + std::to_string(n)).c_str(),
+                                         [l, n](benchmark::State& s) { BM_GravacaoAoLado(s, l, n); })
+                ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     for (const int n : tamanhos)

@@ -49,10 +49,12 @@ public:
         // writing (or the file changed since the block read it), nothing of the block is kept
         // and it runs once more from its start, this time waiting for the lock first.
         const bool outside = sqlite3_get_autocommit(impl_.db) != 0;
+        impl_.engineBusy = false;
         try {
             runOnce(top, outside ? "BEGIN" : nullptr);
         } catch (const DatabaseError& e) {
-            if (!outside || !retryable_ || e.code() != ora::ResourceBusy) throw;
+            // Only the engine's refusal of the lock: a package's own ORA-00054 is the block's error.
+            if (!outside || !retryable_ || !impl_.engineBusy || e.code() != ora::ResourceBusy) throw;
             runOnce(top, "BEGIN IMMEDIATE");
         }
     }

@@ -918,10 +918,12 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
         }
         return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
     }
-    if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED)
+    if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
+        impl.engineBusy = true;
         return DatabaseError(ora::ResourceBusy,
                              "resource busy and acquire with NOWAIT specified or timeout expired", statement,
                              message);
+    }
     if (message.rfind("no such table: ", 0) == 0 || message.rfind("no such view", 0) == 0)
         return DatabaseError(ora::TableNotFound, "table or view does not exist", statement, message);
     if (message.rfind("no such column: ", 0) == 0)

@@ -216,6 +216,7 @@ struct Connection::Impl {
     std::set<Query*> openQueries;                // lazy cursors to materialise before a rollback
     std::set<Query*> preparedQueries;            // queries keeping a statement on this session
     int blockDepth = 0;
+    bool engineBusy = false;         // the engine refused a lock (set by the error mapping)
     int callDepth = 0;               // package callables running (their SQL is not traced)
     StatementTrace* trace = nullptr; // Connection::setTrace
     // The statement is the caller's own (not one a block or a package runs) and a trace is set.

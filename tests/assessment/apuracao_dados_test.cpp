@@ -731,7 +731,7 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     // The database refuses to delete the principal row, the last statement of the deletion.
     char* erro = nullptr;
     ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
-                           ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX_FIS.APURACAO_ICMS WHEN "
+                           ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX.\"OBRIX_FIS.APURACAO_ICMS\" WHEN "
                             "OLD.ID_APURACAO_ICMS = " +
                             std::to_string(apur) + " BEGIN SELECT RAISE(ABORT, 'registro travado'); END")
                                .c_str(),
@@ -747,7 +747,7 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     // The dependents alone, outside a caller's transaction, are one transaction of their own too.
     ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
                            "DROP TRIGGER trava; CREATE TEMP TRIGGER trava_vinculo BEFORE DELETE ON "
-                           "OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS BEGIN SELECT RAISE(ABORT, 'travado'); END",
+                           "OBRIX.\"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS\" BEGIN SELECT RAISE(ABORT, 'travado'); END",
                            nullptr, nullptr, &erro),
               SQLITE_OK)
         << (erro ? erro : "");

@@ -39,32 +39,32 @@ std::string pragma(platform::db::Connection& c, const std::string& texto) {
     return valor;
 }
 
-// The run reuses its statements and widens each file's page cache; the session it was given is as
-// it was after it, its database files keep their journal.
+// The run reuses its statements and widens the file's page cache; the session it was given is as
+// it was after it, its database file keeps its write-ahead log.
 TEST(GeracaoDaDemo, TheSessionIsAsItWasAfterTheRun) {
     namespace fs = std::filesystem;
     const fs::path pasta = fs::temp_directory_path() / ("erpdb_geracao_" + std::to_string(::getpid()));
     fs::remove_all(pasta);
     {
         auto c = erpdb::openDatabase(pasta.string());
-        const std::string cache = pragma(*c, "PRAGMA OBRIX_NFE.cache_size");
+        const std::string cache = pragma(*c, "PRAGMA OBRIX.cache_size");
         const std::string cachePrincipal = pragma(*c, "PRAGMA main.cache_size");
-        const std::string journal = pragma(*c, "PRAGMA OBRIX_NFE.journal_mode");
+        const std::string journal = pragma(*c, "PRAGMA OBRIX.journal_mode");
         ASSERT_FALSE(cache.empty());
         erpdb::generateDemo(*c, {.documents = 40});
         EXPECT_FALSE(c->statementReuse());
-        EXPECT_EQ(pragma(*c, "PRAGMA OBRIX_NFE.cache_size"), cache);
+        EXPECT_EQ(pragma(*c, "PRAGMA OBRIX.cache_size"), cache);
         EXPECT_EQ(pragma(*c, "PRAGMA main.cache_size"), cachePrincipal);
-        EXPECT_EQ(pragma(*c, "PRAGMA OBRIX_NFE.journal_mode"), journal);
+        EXPECT_EQ(pragma(*c, "PRAGMA OBRIX.journal_mode"), journal);
         EXPECT_GT(c->selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL").asInt64(), 40);
     }
-    // The demo folder's run: its files with their journal as any database's after it.
+    // The demo folder's run: its file with its log as any database's after it.
     const fs::path demo = pasta / "demo";
     erpdb::createDemoDatabase(demo.string(), {.documents = 40});
     EXPECT_EQ(erpdb::demoFolderState(demo.string()), erpdb::DemoFolderState::Complete);
     {
         auto c = erpdb::openDatabase(demo.string());
-        EXPECT_EQ(pragma(*c, "PRAGMA OBRIX_NFE.journal_mode"), "delete");
+        EXPECT_EQ(pragma(*c, "PRAGMA OBRIX.journal_mode"), "wal");
         EXPECT_GT(c->selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL").asInt64(), 40);
     }
     fs::remove_all(pasta);

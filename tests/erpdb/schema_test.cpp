@@ -100,7 +100,7 @@ TEST_P(SchemaOn, AppliesAndAnswersForEveryObject) {
         std::filesystem::create_directories(dir);
         c = erpdb::openDatabase(dir.string());
         EXPECT_TRUE(std::filesystem::exists(dir / "OBRIX.db"));
-        EXPECT_TRUE(std::filesystem::exists(dir / "OBRIX_FIS.db"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "OBRIX_FIS.db")) << "every schema in one file";
     } else {
         c = erpdb::openMemoryDatabase();
     }
@@ -134,9 +134,9 @@ TEST(Schema, UpgradesAnOlderDatabaseKeepingItsRows) {
     c->execute("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES "
                "(1, 'Outros débitos', 'D', 0)");
     // An older schema: one table and one column missing, version 0.
-    raw(*c, "DROP TABLE OBRIX_FIS.RESSARCIMENTO");
-    raw(*c, "ALTER TABLE OBRIX_FIS.HISTORICO_ICMS DROP COLUMN DIEF");
-    raw(*c, "UPDATE main.VERSAO_SCHEMA SET VERSAO = 0");
+    raw(*c, "DROP TABLE OBRIX.\"OBRIX_FIS.RESSARCIMENTO\"");
+    raw(*c, "ALTER TABLE OBRIX.\"OBRIX_FIS.HISTORICO_ICMS\" DROP COLUMN DIEF");
+    raw(*c, "UPDATE OBRIX.VERSAO_SCHEMA SET VERSAO = 0");
     EXPECT_EQ(erpdb::storedSchemaVersion(*c), 0);
 
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Upgraded);
@@ -150,7 +150,7 @@ TEST(Schema, UpgradesAnOlderDatabaseKeepingItsRows) {
 TEST(Schema, RefusesADatabaseOfANewerProgram) {
     auto c = erpdb::openMemoryDatabase();
     const int newer = erpdb::kSchemaVersion + 3;
-    raw(*c, "UPDATE main.VERSAO_SCHEMA SET VERSAO = " + std::to_string(newer));
+    raw(*c, "UPDATE OBRIX.VERSAO_SCHEMA SET VERSAO = " + std::to_string(newer));
     try {
         erpdb::applySchema(*c);
         FAIL() << "a newer database was accepted";
@@ -208,8 +208,8 @@ TEST(Schema, SameVersionWithOtherFilesIsAppliedAgain) {
     auto c = erpdb::openMemoryDatabase();
     EXPECT_EQ(c->selectValue("SELECT HASH_ARQUIVOS FROM OBRIX.VERSAO_SCHEMA").asString(),
               erpdb::schemaDigest());
-    raw(*c, "DROP TABLE OBRIX_FIS.TRIBUTACAO_SAIDA");
-    raw(*c, "UPDATE main.VERSAO_SCHEMA SET HASH_ARQUIVOS = '0000000000000000'");
+    raw(*c, "DROP TABLE OBRIX.\"OBRIX_FIS.TRIBUTACAO_SAIDA\"");
+    raw(*c, "UPDATE OBRIX.VERSAO_SCHEMA SET HASH_ARQUIVOS = '0000000000000000'");
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Upgraded);
     EXPECT_NO_THROW(c->openCursor("SELECT TIPO_IMPOSTO FROM OBRIX_FIS.TRIBUTACAO_SAIDA"));
     EXPECT_EQ(erpdb::applySchema(*c), erpdb::SchemaAction::Current);

@@ -26,7 +26,7 @@ void exec(sqlite3* h, const std::string& sql) {
     sqlite3_free(erro);
 }
 
-// Opens a read transaction that has read every schema file of the session's database.
+// Opens a read transaction that has read every file of the session's database.
 void AbreLeitura(sqlite3* h) {
     exec(h, "BEGIN");
     std::vector<std::string> arquivos;
@@ -76,13 +76,13 @@ TEST(HostComLeitura, TheHandOverIsWrittenAndRemovedWhileAnotherSessionHoldsARead
     auto leitor = platform::db::Connection::openDirectory(dir, false);
     AbreLeitura(leitor->sqliteHandle());
 
-    // The read is held: a commit that writes a shared row waits for it (here it gives up at once).
+    // The read is held: a commit that writes a shared row does not wait for it.
     auto escritor = openHostSession(s);
     sqlite3_busy_timeout(escritor->sqliteHandle(), 0);
     escritor->startTransaction();
     escritor->execute("UPDATE OBRIX.VERSAO_SCHEMA SET PROGRAMA = PROGRAMA");
-    EXPECT_THROW(escritor->commit(), platform::db::DatabaseError);
-    escritor->rollback();
+    EXPECT_NO_THROW(escritor->commit());
+    EXPECT_FALSE(escritor->inTransaction());
 
     auto c = openHostSession(s);
     writeHandOver(*c, s);

@@ -364,13 +364,13 @@ TEST(EfdBlocoE_018, APeriodClosedBeforeTheSpecialDebitWasStoredGetsItsFigure) {
         sqlite3_free(erro);
     };
     std::vector<std::string> gatilhos;
-    sqlite("SELECT name FROM OBRIX_FIS.sqlite_master WHERE type = 'trigger' AND tbl_name = 'APURACAO_ICMS'"
+    sqlite("SELECT name FROM OBRIX.sqlite_master WHERE type = 'trigger' AND tbl_name = 'OBRIX_FIS.APURACAO_ICMS'"
            " AND sql LIKE '%DEBITO_ESPECIAL%'",
            &gatilhos);
     for (const auto& g : gatilhos)
-        sqlite("DROP TRIGGER OBRIX_FIS.\"" + g + "\"");
-    sqlite("ALTER TABLE OBRIX_FIS.APURACAO_ICMS DROP COLUMN DEBITO_ESPECIAL");
-    sqlite("UPDATE main.VERSAO_SCHEMA SET VERSAO = 6");
+        sqlite("DROP TRIGGER OBRIX.\"" + g + "\"");
+    sqlite("ALTER TABLE OBRIX.\"OBRIX_FIS.APURACAO_ICMS\" DROP COLUMN DEBITO_ESPECIAL");
+    sqlite("UPDATE OBRIX.VERSAO_SCHEMA SET VERSAO = 6");
     ASSERT_EQ(erpdb::applySchema(c), erpdb::SchemaAction::Upgraded);
     const std::string debito =
         "SELECT DEBITO_ESPECIAL FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = ";
