@@ -27,13 +27,14 @@ Connection& db() {
                    "OBS VARCHAR2(60))");
         // A million rows, generated below the dialect (a row generator is not Oracle SQL).
         char* err = nullptr;
-        sqlite3_exec(c->sqliteHandle(),
-                     "INSERT INTO OBRIX.\"OBRIX_FIS.ITENS\" WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 "
-                     "FROM S WHERE X < 1000000) "
-                     "SELECT X, printf('%08d', X), 'Produto numero ' || X, X * 1.25, X % 1000 + 0.5, 2460000 "
-                     "+ X % 365, 'SP', "
-                     "'5102', 18, CASE WHEN X % 3 = 0 THEN NULL ELSE 'observacao do item ' || X END FROM S",
-                     nullptr, nullptr, &err);
+        sqlite3_exec(
+            c->sqliteHandle(),
+            "INSERT INTO OBRIX.\"OBRIX_FIS.ITENS\" WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 "
+            "FROM S WHERE X < 1000000) "
+            "SELECT X, printf('%08d', X), 'Produto numero ' || X, X * 1.25, X % 1000 + 0.5, 2460000 "
+            "+ X % 365, 'SP', "
+            "'5102', 18, CASE WHEN X % 3 = 0 THEN NULL ELSE 'observacao do item ' || X END FROM S",
+            nullptr, nullptr, &err);
         if (err) std::abort();
         return c;
     }();

@@ -26,11 +26,11 @@ Connection& db() {
         c->execute("CREATE INDEX OBRIX_FIS.ITEM_DOC_DOC ON OBRIX_FIS.ITEM_DOC (ID_DOC)");
         // Two items a document, filled below the dialect (a generator of rows is not Oracle SQL).
         char* err = nullptr;
-        sqlite3_exec(
-            c->sqliteHandle(),
-            "INSERT INTO OBRIX.\"OBRIX_FIS.ITEM_DOC\" WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM S "
-            "WHERE X < 200000) SELECT X, (X + 1) / 2, 'ITEM' || X, X * 0.25 FROM S",
-            nullptr, nullptr, &err);
+        sqlite3_exec(c->sqliteHandle(),
+                     "INSERT INTO OBRIX.\"OBRIX_FIS.ITEM_DOC\" WITH RECURSIVE S(X) AS (SELECT 1 UNION ALL "
+                     "SELECT X + 1 FROM S "
+                     "WHERE X < 200000) SELECT X, (X + 1) / 2, 'ITEM' || X, X * 0.25 FROM S",
+                     nullptr, nullptr, &err);
         if (err) {
             fprintf(stderr, "%s\n", err);
             std::abort();

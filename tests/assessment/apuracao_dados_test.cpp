@@ -730,13 +730,14 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     linhaIpi(apur, 1, 4);
     // The database refuses to delete the principal row, the last statement of the deletion.
     char* erro = nullptr;
-    ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
-                           ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX.\"OBRIX_FIS.APURACAO_ICMS\" WHEN "
-                            "OLD.ID_APURACAO_ICMS = " +
-                            std::to_string(apur) + " BEGIN SELECT RAISE(ABORT, 'registro travado'); END")
-                               .c_str(),
-                           nullptr, nullptr, &erro),
-              SQLITE_OK)
+    ASSERT_EQ(
+        sqlite3_exec(c().sqliteHandle(),
+                     ("CREATE TEMP TRIGGER trava BEFORE DELETE ON OBRIX.\"OBRIX_FIS.APURACAO_ICMS\" WHEN "
+                      "OLD.ID_APURACAO_ICMS = " +
+                      std::to_string(apur) + " BEGIN SELECT RAISE(ABORT, 'registro travado'); END")
+                         .c_str(),
+                     nullptr, nullptr, &erro),
+        SQLITE_OK)
         << (erro ? erro : "");
     EXPECT_ANY_THROW(assessment::ExcluiApuracao(c(), apur));
     EXPECT_FALSE(c().inTransaction());
@@ -745,11 +746,13 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_IPI_ITEM"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS"), 1);
     // The dependents alone, outside a caller's transaction, are one transaction of their own too.
-    ASSERT_EQ(sqlite3_exec(c().sqliteHandle(),
-                           "DROP TRIGGER trava; CREATE TEMP TRIGGER trava_vinculo BEFORE DELETE ON "
-                           "OBRIX.\"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS\" BEGIN SELECT RAISE(ABORT, 'travado'); END",
-                           nullptr, nullptr, &erro),
-              SQLITE_OK)
+    ASSERT_EQ(
+        sqlite3_exec(
+            c().sqliteHandle(),
+            "DROP TRIGGER trava; CREATE TEMP TRIGGER trava_vinculo BEFORE DELETE ON "
+            "OBRIX.\"OBRIX_FIS.RELACIONAMENTO_APURACAO_ICMS\" BEGIN SELECT RAISE(ABORT, 'travado'); END",
+            nullptr, nullptr, &erro),
+        SQLITE_OK)
         << (erro ? erro : "");
     EXPECT_ANY_THROW(assessment::ExcluiDependentesApuracao(c(), apur));
     EXPECT_FALSE(c().inTransaction());

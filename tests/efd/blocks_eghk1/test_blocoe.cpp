@@ -364,9 +364,10 @@ TEST(EfdBlocoE_018, APeriodClosedBeforeTheSpecialDebitWasStoredGetsItsFigure) {
         sqlite3_free(erro);
     };
     std::vector<std::string> gatilhos;
-    sqlite("SELECT name FROM OBRIX.sqlite_master WHERE type = 'trigger' AND tbl_name = 'OBRIX_FIS.APURACAO_ICMS'"
-           " AND sql LIKE '%DEBITO_ESPECIAL%'",
-           &gatilhos);
+    sqlite(
+        "SELECT name FROM OBRIX.sqlite_master WHERE type = 'trigger' AND tbl_name = 'OBRIX_FIS.APURACAO_ICMS'"
+        " AND sql LIKE '%DEBITO_ESPECIAL%'",
+        &gatilhos);
     for (const auto& g : gatilhos)
         sqlite("DROP TRIGGER OBRIX.\"" + g + "\"");
     sqlite("ALTER TABLE OBRIX.\"OBRIX_FIS.APURACAO_ICMS\" DROP COLUMN DEBITO_ESPECIAL");
