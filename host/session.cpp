@@ -25,7 +25,7 @@ std::unique_ptr<platform::db::Connection> openHostSession(const HostSettings& se
 
 void writeHandOver(platform::db::Connection& connection, const HostSettings& settings) {
     // The rows are the session's own (the connection's temp schema): each statement below commits
-    // at once without the write lock of the shared schema files, so another session's read or
+    // at once without the write lock of the shared database file, so another session's read or
     // write never makes a start wait. The insert writes every row or none.
     connection.execute(hostSql().text("entrega_limpa"));
     platform::db::Params p;

@@ -48,7 +48,7 @@ void BM_DemoMonth(benchmark::State& state) {
 BENCHMARK(BM_DemoMonth)->Arg(3500)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The demo database as erpdb-demo and the host's --demo make it: the folder's status file, the
-// schema and the month (the generation keeps its rollback journal in memory there).
+// schema and the month (the generation keeps its journal in memory there).
 void BM_DemoFolder(benchmark::State& state) {
     const int documents = static_cast<int>(state.range(0));
     std::int64_t items = 0;

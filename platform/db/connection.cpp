@@ -1,4 +1,4 @@
-// The database session on SQLite: schema files, catalog, statements, errors, sequences.
+// The database session on SQLite: the database file, catalog, statements, errors, sequences.
 #include "platform/db/connection.h"
 
 #include <fmt/format.h>
@@ -612,7 +612,7 @@ Variant Connection::Impl::nextval(const std::string& schemaIn, const std::string
     bool fresh, hasMax, cycle;
     double last, inc, start, maxv, minv;
     {
-        // A schema file without sequences has no OBX_SEQUENCES table: the sequence does not exist.
+        // A schema without sequences has no OBX_SEQUENCES table: the sequence does not exist.
         detail::Statement st;
         if (detail::Statement::prepare(db, q, st) != SQLITE_OK)
             throw DatabaseError(ora::SequenceNotFound, "sequence does not exist", {}, sqlite3_errmsg(db));

@@ -1,5 +1,5 @@
 #pragma once
-// The database session: one SQLite connection over the ERP's schema files. This is the
+// The database session: one SQLite connection over the ERP's database file. This is the
 // "host's handle" the host opens and hands to the plug-ins (Database::attach).
 //
 // A database is a directory holding one SQLite file, OBRIX.db, with the tables of every schema:
@@ -55,7 +55,7 @@ private:
 
 class Connection {
 public:
-    // Opens (creating what is missing when `create`) the schema files of a directory.
+    // Opens (creating what is missing when `create`) the database file of a directory.
     [[nodiscard]] static std::unique_ptr<Connection> openDirectory(const std::string& dir,
                                                                    bool create = true);
     // The same set of schemas in memory, private to this connection.
@@ -64,7 +64,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Directory of the schema files; empty in memory.
+    // Directory of the database file; empty in memory.
     const std::string& directory() const;
     bool inMemory() const;
 

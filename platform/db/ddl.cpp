@@ -245,7 +245,7 @@ void Connection::Impl::loadCatalog() {
     for (auto& s : schemaNames()) {
         std::string sql =
             "SELECT KIND, NAME, DDL, SEQ FROM " + detail::storedRef(s, "OBX_CATALOG") + " ORDER BY SEQ";
-        // A schema file without a catalog table has no temporary objects.
+        // A schema without a catalog table has no temporary objects.
         detail::Statement st;
         if (detail::Statement::prepare(db, sql, st) != SQLITE_OK) continue;
         for (int rc; (rc = st.step()) != SQLITE_DONE;) {

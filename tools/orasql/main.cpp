@@ -33,7 +33,7 @@ int help() {
         << kUsage
         << "Runs SQL in the ERP database's dialect (Oracle) on the database layer.\n"
            "\n"
-           "  --db DIR    the database directory (created, with its schema files, when missing)\n"
+           "  --db DIR    the database directory (created, with its database file, when missing)\n"
            "  --memory    a database in memory (the default)\n"
            "  -e SQL      runs SQL (may be repeated; \";\" ends a statement)\n"
            "  FILE        runs a script (\"-\" reads standard input): \";\" ends a statement, a \"/\"\n"
