@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -212,6 +213,90 @@ void applyStatement(Connection& c, const std::string& stmt) {
     c.execute(std::string(body));
 }
 
+// The index of the ")" that closes the first "(" of a statement; npos when there is none.
+std::size_t closingParen(std::string_view s) {
+    auto open = s.find('(');
+    if (open == std::string_view::npos) return open;
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = open; i < s.size(); ++i) {
+        const char c = s[i];
+        if (inText) {
+            if (c == '\'') inText = false;
+            continue;
+        }
+        if (c == '\'') inText = true;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+// A column whose default is a literal (or none): the same column made by CREATE TABLE or by ALTER
+// TABLE ADD. (An expression default is filled by a trigger when the column is added.)
+bool literalDefault(const std::string& element) {
+    const std::string u = platform::text::upperAscii(element);
+    const auto d = u.find(" DEFAULT ");
+    if (d == std::string::npos) return true;
+    const auto v = u.find_first_not_of(' ', d + 9);
+    if (v == std::string::npos) return false;
+    const char c = u[v];
+    return c == '\'' || c == '-' || std::isdigit(static_cast<unsigned char>(c)) ||
+           u.compare(v, 4, "NULL") == 0;
+}
+
+// A table the files declare more than once (an area's file adds the columns it needs) and that
+// the database does not hold yet is made at once with every column: the first CREATE TABLE gets
+// the columns the later ones add, as ALTER TABLE ADD would add them (after the others, a NOT NULL
+// column without default nullable), so that the later ones add nothing. Adding a column makes the
+// engine read the whole database's definitions again, a new database is made without it.
+void mergeLaterColumns(Connection& c, std::vector<std::string>& statements) {
+    struct Tabela {
+        std::size_t primeira;
+        std::set<std::string> colunas;
+        std::vector<std::string> novas;
+    };
+    std::map<std::string, Tabela> tabelas;
+    std::set<std::string> existentes; // tables declared first as temporary, or already stored
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        std::string_view body = stripLead(statements[i]);
+        auto words = headWords(body, 3);
+        if (words.size() < 3 || words[0] != "CREATE" || words[1] != "TABLE") continue;
+        const std::string& name = words[2];
+        if (existentes.count(name)) continue;
+        auto elements = parenElements(body);
+        auto it = tabelas.find(name);
+        if (it == tabelas.end()) {
+            if (existingColumns(c, name)) {
+                existentes.insert(name);
+                continue;
+            }
+            Tabela t{i, {}, {}};
+            for (const auto& el : elements)
+                if (!isConstraintElement(el)) t.colunas.insert(headWords(el, 1).at(0));
+            tabelas.emplace(name, std::move(t));
+            continue;
+        }
+        for (const auto& el : elements) {
+            if (isConstraintElement(el)) continue;
+            const std::string col = headWords(el, 1).at(0);
+            if (it->second.colunas.count(col) || !literalDefault(el)) continue;
+            it->second.colunas.insert(col);
+            it->second.novas.push_back(addableColumn(el));
+        }
+    }
+    for (auto& [name, t] : tabelas) {
+        if (t.novas.empty()) continue;
+        std::string body(stripLead(statements[t.primeira]));
+        const auto fecha = closingParen(body);
+        if (fecha == std::string::npos) continue;
+        std::string extra;
+        for (const auto& col : t.novas)
+            extra += ", " + col;
+        statements[t.primeira] = body.substr(0, fecha) + extra + body.substr(fecha);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -263,9 +348,13 @@ SchemaAction applySchema(Connection& connection) {
 
     connection.startTransaction();
     try {
+        std::vector<std::string> statements;
         for (const auto& file : schemaFiles())
-            for (const auto& stmt : platform::db::splitScript(file.text))
-                applyStatement(connection, stmt);
+            for (auto& stmt : platform::db::splitScript(file.text))
+                statements.push_back(std::move(stmt));
+        mergeLaterColumns(connection, statements);
+        for (const auto& stmt : statements)
+            applyStatement(connection, stmt);
         platform::db::Params p;
         p.set("versao", kSchemaVersion);
         p.set("programa", std::string("erpdb"));
