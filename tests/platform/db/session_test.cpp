@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "helpers.h"
 
@@ -327,6 +328,25 @@ TEST(TwoSessions, OneDirectory) {
         EXPECT_EQ(rows(*c, "SELECT COUNT(*) FROM OBRIX.CLAUSULA_IN"), "0");
         EXPECT_EQ(rows(*c, "SELECT ID, TOTAL, CARACTER FROM OBRIX_FIS.V_APURACAO"), "1|5|");
     }
+    fs::remove_all(dir);
+}
+
+// A folder of the earlier layout (a file per schema) is refused with the file named; nothing in it
+// is made or changed.
+TEST(TwoSessions, AFolderOfOneFilePerSchemaIsRefused) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("obx_db_antiga_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "OBRIX_FIS.db") << "x";
+    try {
+        auto c = Connection::openDirectory(dir.string());
+        ADD_FAILURE() << "opened";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 12154);
+        EXPECT_NE(std::string(e.what()).find("OBRIX_FIS.db"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / "OBRIX.db"));
     fs::remove_all(dir);
 }
 
