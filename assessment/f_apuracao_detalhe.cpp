@@ -367,15 +367,25 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
     // figures and links in full contrast, and only its payment editors refuse changes.
     for (QWidget* w : std::initializer_list<QWidget*>{Panel12, Panel23, Panel179, pnlFCP})
         w->setEnabled(true);
+    // They show the state they are in: the window's colour while the month is open, grey and
+    // read-only once it is closed (the funds' due dates too: a closed month keeps its own).
     const bool aberta = ApuracaoFechada(linha().fieldByName("ID_APURACAO_ICMS").asFloat());
+    const QColor fundo = aberta ? colors::window : colors::scrollBar;
     rcbCodigoObrigacaoIcms->setReadOnly(!aberta);
-    for (DBComboBox* c : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP})
+    rcbCodigoObrigacaoIcms->setColor(fundo);
+    for (DBComboBox* c : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP}) {
         c->setReadOnly(!aberta);
-    for (DBEdit* e : {dbeCodigoReceita, dbeCodigoReceitaSt, edtCodigoReceitaDIFAL, edtCodigoReceitaFCP})
+        c->setColor(fundo);
+    }
+    for (DBEdit* e : {dbeCodigoReceita, dbeCodigoReceitaSt, edtCodigoReceitaDIFAL, edtCodigoReceitaFCP}) {
         e->setReadOnly(!aberta);
-    for (DBDateEdit* e :
-         {ddeDataVencimentoIcms, ddeDataVencimentoST, edtDataVencimentoDIFAL, edtDataVencimentoFCP})
+        e->setColor(fundo);
+    }
+    for (DBDateEdit* e : {ddeDataVencimentoIcms, ddeDataVencimentoST, edtDataVencimentoDIFAL,
+                          edtDataVencimentoFCP, DBDateEdit1, DBDateEditFundeinfra}) {
         e->setReadOnly(!aberta);
+        e->setColor(fundo);
+    }
     Panel263->setEnabled(true);
 }
 

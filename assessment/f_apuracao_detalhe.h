@@ -193,6 +193,7 @@ public:
     // Places the groups of "Fechamento" for the tab's width (and whether the summaries' page
     // control is shown); the content is as tall as its groups, scrolled when the tab is shorter.
     void ArrumaAbaFechamento();
+    void AlinhaResumos();
     int alturaResumos = 0;          // the height of a summary's panel of figures and payment
     bool abrindoFechamento = false; // "Fechamento" is choosing its summaries' first tab
     void LigaConsultas();

@@ -143,47 +143,74 @@ int larguraRotulosResumo(const QWidget* w) {
     return r;
 }
 
-// The list of a summary's states: the state, the amount to pay and its due date; the panel
-// beside it shows the chosen state whole.
+// The list of a summary's states: the state, the amount to pay, its payment (obligation, revenue
+// code, due date) and the total to pay of every state below; the figures beside it show the
+// chosen state whole.
 void colunasEstado(DBGrid* g, const std::string& sufixo) {
     const std::string pre = g->name();
-    g->addColumn(pre + "UF", "UF", "UF", 32);
+    const auto coluna = [&](const std::string& campo, const char* titulo, int largura) {
+        // Never narrower than its caption.
+        const int minima = g->fontMetrics().horizontalAdvance(QString::fromUtf8(titulo)) + 10;
+        return g->addColumn(pre + campo, titulo, campo, std::max(largura, minima));
+    };
+    coluna("UF", "UF", 32)->setSummary(SummaryKind::Count, "\"Total\"");
     const std::string recolher = campoLinha("IMPOSTO_RECOLHER", sufixo);
-    g->addColumn(pre + recolher, "Imposto a Recolher", recolher, 110)->setDisplayFormat("#,0.00");
-    g->addColumn(pre + "DATA_VENCIMENTO_RECOLHER", "Data Vencimento", "DATA_VENCIMENTO_RECOLHER", 96);
+    auto* valor = coluna(recolher, "Imposto a Recolher", 100);
+    valor->setDisplayFormat("#,0.00");
+    valor->setAlignment(TextAlign::Right);
+    valor->setSummary(SummaryKind::Sum, "#,0.00");
+    coluna("CODIGO_OBRIGACAO", "Código Obrigação", 60);
+    coluna("CODIGO_RECEITA_EFD", "Código Receita", 70);
+    coluna("DATA_VENCIMENTO_RECOLHER", "Data Vencimento", 84);
 }
 
-// A summary's panel for the current row of `ds`: each line's caption and figure (read-only,
-// named "edt" + `nome` + "_" + the line's stem, with room for a "Detalhes" label), then the
-// payment rows: each editor beside its caption, an obligation combo on the row below its caption
-// across the panel (its descriptions are long). Returns the panel's height.
+// The row of the own-operations result on which a payment editor stands: its obligation, revenue
+// code and due date come after the result's sixteen figures.
+int linhaPagamento(const char* titulo) {
+    const std::string t = titulo;
+    return t == "Código Obrigação" ? 16 : t == "Código Receita" ? 17 : 18;
+}
+
+// A summary's figures for the current row of `ds`, one column on the rows of the own-operations
+// result beside it, whose captions name them (each edit's hint repeats its caption): each line's
+// figure read-only, named "edt" + `nome` + "_" + the line's stem, with room for a "Detalhes" label;
+// the payment editors on the rows of the result's own payment, an obligation combo across the
+// panel (its descriptions are long). Returns the panel's height.
 int painelResumo(QWidget* painel, DataSource* ds, const std::string& nome, const std::string& sufixo,
                  std::initializer_list<std::pair<QWidget*, const char*>> pagamento) {
-    const int largura = larguraRotulosResumo(painel);
-    const int x = 8 + largura;
-    const int direita = x + kLarguraValor + kLarguraDetalhes;
-    int y = 6;
+    int y = 0;
     for (const LinhaResumo& l : kLinhasResumo) {
-        build::label(painel, "lbl" + nome + "_" + l.chave, l.titulo, {8, y + 3, largura});
-        build::bound<DBEdit>(painel, "edt" + nome + "_" + l.chave, ds, campoLinha(l.chave, sufixo),
-                             {x, y, kLarguraValor})
-            ->setReadOnly(true);
+        auto* e = build::bound<DBEdit>(painel, "edt" + nome + "_" + l.chave, ds, campoLinha(l.chave, sufixo),
+                                       {0, y, kLarguraValor});
+        e->setReadOnly(true);
+        e->setToolTip(QString::fromUtf8(l.titulo));
         y += kAlturaLinha;
     }
     for (const auto& [editor, titulo] : pagamento) {
-        build::label(painel, "lbl" + editor->objectName().toStdString(), titulo, {8, y + 3, largura});
+        const int linha = linhaPagamento(titulo) * kAlturaLinha;
+        editor->setToolTip(QString::fromUtf8(titulo));
         if (qobject_cast<QComboBox*>(editor)) {
-            y += kAlturaLinha;
-            build::place(editor, {8, y, direita - 8});
-            editor->setProperty("larguraMinima", direita - 8);
+            build::place(editor, {0, linha, kLarguraValor + kLarguraDetalhes});
+            editor->setProperty("larguraMinima", kLarguraValor + kLarguraDetalhes);
         } else {
-            build::place(editor, {x, y, kLarguraValor});
+            build::place(editor, {0, linha, kLarguraValor});
         }
-        y += kAlturaLinha;
     }
-    painel->resize(direita + 4, y + 4);
-    painel->setProperty("larguraMinima", direita + 4);
-    return y + 4;
+    const int altura = (linhaPagamento("Data Vencimento") + 1) * kAlturaLinha;
+    painel->resize(kLarguraValor + kLarguraDetalhes, altura);
+    return altura;
+}
+
+// The list's place in the panel: beside the figures and their "Detalhes", down to the row above
+// the payment.
+constexpr int kEsquerdaLista = kLarguraValor + kLarguraDetalhes + 8;
+
+// The width a state list needs to show its columns whole.
+int larguraLista(DBGrid* lista) {
+    int largura = 4;
+    for (GridColumn* c : lista->visibleColumns())
+        largura += c->width();
+    return largura + lista->view()->verticalScrollBar()->sizeHint().width() + 4;
 }
 
 // Runs `f` when the watched control is shown or hidden, whoever does it (the tab's content
@@ -202,28 +229,23 @@ private:
     std::function<void()> f_;
 };
 
-// A summary's tab: the list of its states at the left, the chosen state's panel beside it, both
-// as tall as the tab.
+// A summary's tab: the panel of figures and payment (placed by ArrumaAbaFechamento on the rows of
+// the result), the list of states in it beside the figures; the obligation's combo takes the
+// room the tab has (up to a width that shows the longest of the table's).
 void listaEPainel(QWidget* aba, DBGrid* lista, QWidget* painel) {
+    lista->setParent(painel);
+    lista->show();
+    lista->setBounds(kEsquerdaLista, 0, larguraLista(lista), 16 * kAlturaLinha - 6);
     build::onResize(aba, [aba, lista, painel] {
-        int largura = 4;
-        for (GridColumn* c : lista->visibleColumns())
-            largura += c->width();
-        largura += lista->view()->verticalScrollBar()->sizeHint().width() + 4;
-        lista->setBounds(0, 0, largura, aba->height());
-        painel->move(largura + 4, 0);
-        // An obligation's description is long: its combo takes the room the tab has beside the
-        // list (up to a width that shows the longest of the table's), never less than the panel's.
-        const int livre = aba->width() - painel->x() - 4;
-        int larguraPainel = painel->property("larguraMinima").toInt();
+        const int largura = std::max(kEsquerdaLista + larguraLista(lista) + 4, aba->width());
+        painel->resize(largura, painel->height());
+        lista->setBounds(kEsquerdaLista, 0, larguraLista(lista), 16 * kAlturaLinha - 6);
         for (auto* combo : painel->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly)) {
             const int minima = combo->property("larguraMinima").toInt();
             if (minima <= 0) continue;
-            const int larguraCombo = std::max(minima, std::min(livre - combo->x() - 4, kLarguraObrigacao));
-            combo->resize(larguraCombo, combo->height());
-            larguraPainel = std::max(larguraPainel, combo->x() + larguraCombo + 4);
+            combo->resize(std::max(minima, std::min(largura - combo->x() - 8, kLarguraObrigacao)),
+                          combo->height());
         }
-        if (larguraPainel > 0) painel->resize(larguraPainel, painel->height());
     });
 }
 
@@ -598,7 +620,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     OBX_CREATE(pnlFCP, Panel, TabFCP)->setAlign(Align::Client);
     OBX_CREATE(Panel263, Panel, TabFUNDERSUL)->setAlign(Align::Client);
 
-    // Each summary's tab: its list, and the panel of its current row with the payment editors.
+    // Each summary's tab: the panel of its current row's figures and payment, with its list.
     int alturaPainel = 0;
     const auto resumo = [&](QWidget* pai, Panel* painel, DBGrid*& lista, const char* nomeLista,
                             DataSource* fonte, const char* nome, const char* sufixo,
@@ -615,6 +637,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
         painel->setBevel(Bevel3D::None);
         alturaPainel = std::max(alturaPainel, painelResumo(painel, fonte, nome, sufixo, pagamento));
         listaEPainel(pai, lista, painel);
+        build::onResize(pai, [this] { AlinhaResumos(); });
     };
     auto* linhasST = build::make<Panel>(Panel23, "pnlLinhasST");
     OBX_CREATE(rcbCodigoObrigacaoSt, DBComboBox, linhasST);
@@ -673,6 +696,21 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
         vencimento->setDataSource(fonte);
         vencimento->setDataField(campo);
     }
+    // The list shows a state's obligation by its code as soon as it is chosen: "(002) - ...".
+    for (auto [combo, fonte] :
+         {std::pair{rcbCodigoObrigacaoSt, DsResumoIcmsST}, std::pair{cmbCodigoObrigadoDIFAL, DsResumoDIFAL},
+          std::pair{cmbCodigoObrigadoFCP, DsResumoFCP}}) {
+        combo->onChange = [combo = combo, fonte = fonte] {
+            Query* q = fonte->dataSet();
+            if (!q || !q->editing()) return;
+            const std::string t = combo->text();
+            const auto fim = t.find(')');
+            q->fieldByName("CODIGO_OBRIGACAO")
+                .setValue(t.size() > 1 && t[0] == '(' && fim != std::string::npos
+                              ? platform::Variant(t.substr(1, fim - 1))
+                              : platform::Variant());
+        };
+    }
     RxDBComboBox1->setEnabled(false);
     DBEdit1->setReadOnly(true);
     DBEdit1->setEnabled(false);
@@ -689,6 +727,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaAbaFechamento(DataSource* ds) {
     // So is the summaries' page control when one of its tabs is chosen on the shown tab (not
     // when entering "Fechamento" picks the first, which leaves the tab at its top).
     cxPageControl1->onChange = [this] {
+        AlinhaResumos();
         if (!abrindoFechamento && cxPageControl1->isVisible())
             sbxFechamento->ensureWidgetVisible(cxPageControl1, 0, 0);
     };
@@ -712,14 +751,18 @@ void TF_ApuracaoIcmsIPIDetalhe::ArrumaAbaFechamento() {
     if (GroupBoxArquivos) {
         baixo = std::max(baixo, topo + GroupBoxArquivos->height());
     }
+    // Below: the result, and beside it the summaries of ICMS ST, DIFAL, FCP and the funds, their
+    // figures on the result's rows, so that a month's states show with it without scrolling.
     Panel12->move(4, baixo + 6);
-    int altura = Panel12->geometry().bottom() + 1;
     const bool resumos = !cxPageControl1->isHidden();
-    const int alturaPc = alturaResumos + 32;
-    if (resumos) altura += 6 + alturaPc;
-    altura += 6;
+    const int xResumos = Panel12->geometry().right() + 7;
+    int larguraResumos = 0;
+    for (DBGrid* lista : {dcgICMSST, DBCtrlGrid1, grdFCP, DBCtrlGrid2, grdFundeinfra})
+        larguraResumos = std::max(larguraResumos, kEsquerdaLista + larguraLista(lista) + 16);
+    const int altura = Panel12->geometry().bottom() + 1 + 6;
     const int barra = altura > aba->height() ? sbxFechamento->verticalScrollBar()->sizeHint().width() : 0;
-    const int minima = std::max(Panel12->width() + 8, 380 + 8 + 360 + 4);
+    const int minima =
+        std::max(resumos ? xResumos + larguraResumos + 4 : Panel12->width() + 8, 380 + 8 + 360 + 4);
     const int largura = std::max(minima, aba->width() - barra);
     pnlFechamento->resize(largura, altura);
     if (GroupBoxArquivos) {
@@ -727,5 +770,20 @@ void TF_ApuracaoIcmsIPIDetalhe::ArrumaAbaFechamento() {
         if (PgcArquivos)
             PgcArquivos->setGeometry(4, 16, GroupBoxArquivos->width() - 8, GroupBoxArquivos->height() - 20);
     }
-    cxPageControl1->setGeometry(4, Panel12->geometry().bottom() + 7, largura - 8, alturaPc);
+    cxPageControl1->setGeometry(xResumos, Panel12->y(), largura - xResumos - 4, Panel12->height());
+    AlinhaResumos();
+}
+
+// Each summary's figures on the rows of the result's captions (the shown page gives where the
+// pages of the summaries start).
+void TF_ApuracaoIcmsIPIDetalhe::AlinhaResumos() {
+    if (!pnlFechamento || !Panel12 || !cxPageControl1) return;
+    auto* primeira = Panel12->findChild<QWidget*>("edtVALOR_IMPOSTO_ICMS_DEBITO");
+    TabSheet* pagina = cxPageControl1->activePage();
+    if (!primeira || !pagina) return;
+    const int alvo = primeira->mapTo(pnlFechamento, QPoint(0, 0)).y();
+    const int y = std::max(0, alvo - pagina->mapTo(pnlFechamento, QPoint(0, 0)).y());
+    for (const char* nome :
+         {"pnlLinhasST", "pnlLinhasDIFAL", "pnlLinhasFCP", "pnlLinhasFUNDERSUL", "pnlLinhasFUNDEINFRA"})
+        if (auto* painel = cxPageControl1->findChild<QWidget*>(nome)) painel->move(0, y);
 }

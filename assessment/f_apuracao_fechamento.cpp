@@ -246,7 +246,10 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
     }
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
 
-    // The controls follow the new state; a closing has just read the summary they show.
+    // The controls follow the new state, before and after the summaries are read again: reading
+    // them lets the window paint, and what it paints is the state the period is in.
+    MostraEstadoFechamento();
+    // A closing has just read the summary they show.
     CarregaTela(fechar && id != 0);
     MostraEstadoFechamento();
 }
@@ -254,6 +257,8 @@ void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick() {
 void TF_ApuracaoIcmsIPIDetalhe::MostraEstadoFechamento() {
     Query& r = *MainTable;
     const bool fechada = assessment::ApuracaoFechadaNaLinha(r);
+    dtpDataInicial->setReadOnly(fechada);
+    dtpDataInicial->setColor(fechada ? colors::scrollBar : colors::window);
     btnReabrir->setCaption(fechada ? "Reabrir" : "Fechar");
     btnApurar->setEnabled(!fechada);
     for (QWidget* w :
@@ -269,8 +274,6 @@ void TF_ApuracaoIcmsIPIDetalhe::MostraEstadoFechamento() {
     DBEdt_HistoricoDevolucaoSaida->setColor(historico ? colors::window : colors::scrollBar);
     lblHistoricoDevolucao->setEnabled(historico);
     SpB_HistoricoDevolucaoSaida->setEnabled(historico);
-    dtpDataInicial->setReadOnly(fechada);
-    dtpDataInicial->setColor(fechada ? colors::scrollBar : colors::window);
     for (QWidget* w : std::initializer_list<QWidget*>{B_IncluiApuracaoParcial, B_ModificaApuracaoParcial,
                                                       B_ExcluiApuracaoParcial})
         w->setEnabled(!fechada);

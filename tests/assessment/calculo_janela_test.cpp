@@ -457,10 +457,15 @@ TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligati
         const QFontMetrics fm(d.dcgICMSST->font());
         for (platform::ui::GridColumn* col : d.dcgICMSST->visibleColumns())
             EXPECT_GE(col->width(), fm.horizontalAdvance(platform::ui::qs(col->caption()))) << col->caption();
-        auto* rotulo = d.find<Label>("lblST_SALDO_CREDOR");
-        ASSERT_NE(rotulo, nullptr);
+        // The state's lines are named by the result's captions on their rows, whole.
+        auto* rotulo = d.find<Label>("lblSALDO_CREDOR_ICMS");
+        auto* saldo = d.find<DBEdit>("edtST_SALDO_CREDOR");
+        ASSERT_TRUE(rotulo && saldo);
         EXPECT_GE(rotulo->width(),
                   rotulo->fontMetrics().horizontalAdvance(platform::ui::qs(rotulo->caption())));
+        EXPECT_LE(std::abs(saldo->mapTo(&d, saldo->rect().center()).y() -
+                           rotulo->mapTo(&d, rotulo->rect().center()).y()),
+                  3);
         // The two "Resumo" grids share the tab's height.
         d.PageControl1->setActivePage(d.TabSheet2);
         d.pgDebitos->setActivePage(d.TabResumoSaidas);

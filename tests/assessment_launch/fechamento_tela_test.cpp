@@ -5,10 +5,14 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QImage>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cstdlib>
+#include <optional>
 
 #include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_parcial.h"
@@ -67,7 +71,10 @@ protected:
     }
 };
 
-TEST_F(TelaFechamento, EachStateShowsItsFiguresAndPaymentBesideTheListInSight) {
+// On an office screen (1366 x 768) the result and, beside it, each state's figures on the
+// result's rows, the list of states with their payment and the total to pay, and the chosen
+// state's payment editors are all in sight without scrolling.
+TEST_F(TelaFechamento, EachStateShowsItsFiguresAndPaymentBesideTheResultInSight) {
     const int emp = f.company({.razaoSocial = "Alfa Ltda"});
     const auto id = comEstados(emp);
     struct Caso {
@@ -77,24 +84,32 @@ TEST_F(TelaFechamento, EachStateShowsItsFiguresAndPaymentBesideTheListInSight) {
         const char* uf;
         const char* debito; // "Por Saídas com Débito de Imposto"
         const char* recolher;
+        const char* total;      // the list's total to pay
         const char* vencimento; // the due date's editor
         const char* tabela;
         const char* chave;
         int id;
     };
     const Caso casos[] = {
-        {"ICMS ST", "ST", 2, "RJ", "1.234,50", "1.234,50", "ddeDataVencimentoST", "APURACAO_ICMS_ST",
-         "ID_APURACAO_ICMS_ST", 502},
-        {"ICMS ST", "ST", 1, "PR", "500,00", "380,00", "ddeDataVencimentoST", "APURACAO_ICMS_ST",
+        {"ICMS ST", "ST", 2, "RJ", "1.234,50", "1.234,50", "1.614,50", "ddeDataVencimentoST",
+         "APURACAO_ICMS_ST", "ID_APURACAO_ICMS_ST", 502},
+        {"ICMS ST", "ST", 1, "PR", "500,00", "380,00", "1.614,50", "ddeDataVencimentoST", "APURACAO_ICMS_ST",
          "ID_APURACAO_ICMS_ST", 501},
-        {"DIFAL", "DIFAL", 1, "MG", "88,40", "88,40", "edtDataVencimentoDIFAL", "APURACAO_DIFAL",
+        {"DIFAL", "DIFAL", 1, "MG", "88,40", "88,40", "88,40", "edtDataVencimentoDIFAL", "APURACAO_DIFAL",
          "ID_APURACAO_DIFAL", 601},
-        {"FCP", "FCP", 1, "MG", "16,20", "16,20", "edtDataVencimentoFCP", "APURACAO_DIFAL",
+        {"FCP", "FCP", 1, "MG", "16,20", "16,20", "16,20", "edtDataVencimentoFCP", "APURACAO_DIFAL",
          "ID_APURACAO_DIFAL", 602},
     };
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        d.setWindowState(Qt::WindowNoState);
+        d.setGeometry(0, 0, 1366, 768);
         application().processMessages();
         QWidget* vista = d.sbxFechamento->viewport();
+        const auto emVista = [&](const QWidget* w) {
+            EXPECT_TRUE(vista->rect().contains(em(w, vista)))
+                << w->objectName().toStdString() << " " << em(w, vista).bottom() << "/" << vista->height();
+            EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->objectName().toStdString();
+        };
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(c.aba) + " " + c.uf);
             TabSheet* aba = c.aba == std::string("ICMS ST") ? d.TabICMSST
@@ -103,45 +118,65 @@ TEST_F(TelaFechamento, EachStateShowsItsFiguresAndPaymentBesideTheListInSight) {
             ASSERT_TRUE(aba->tabVisible());
             d.cxPageControl1->setActivePage(aba);
             application().processMessages();
+            // Nothing to scroll to: the tab shows whole.
+            EXPECT_EQ(d.sbxFechamento->verticalScrollBar()->value(), 0);
             auto* estados = aba == d.TabICMSST ? d.dcgICMSST : aba == d.TabDIFAL ? d.DBCtrlGrid1 : d.grdFCP;
             estados->view()->setCurrentIndex(estados->view()->model()->index(c.linha - 1, 0));
             application().processMessages();
             EXPECT_EQ(estados->textAt(c.linha, estados->columnByField("UF")), c.uf);
-            // The chosen state whole, in the order of the own-operations result.
+            // The list's total line: what every state has to pay.
+            const std::string recolher =
+                aba == d.TabICMSST ? "IMPOSTO_RECOLHER_ICMS" : "IMPOSTO_RECOLHER_DIFAL";
+            EXPECT_EQ(estados->footerText(estados->columnByField(recolher)), c.total);
+            EXPECT_EQ(estados->footerText(estados->columnByField("UF")), "Total");
+            emVista(estados);
+            // The chosen state whole, each figure on the row of its caption in the result.
             const std::string pre = std::string("edt") + c.nome + "_";
             auto* debito = d.find<DBEdit>(pre + "VALOR_IMPOSTO_DEBITO");
-            auto* recolher = d.find<DBEdit>(pre + "IMPOSTO_RECOLHER");
+            auto* aRecolher = d.find<DBEdit>(pre + "IMPOSTO_RECOLHER");
             auto* transportar = d.find<DBEdit>(pre + "SALDOCR_TRANS_SEGUINTE");
-            ASSERT_TRUE(debito && recolher && transportar);
+            ASSERT_TRUE(debito && aRecolher && transportar);
             EXPECT_EQ(debito->text(), c.debito);
-            EXPECT_EQ(recolher->text(), c.recolher);
+            EXPECT_EQ(aRecolher->text(), c.recolher);
             EXPECT_EQ(transportar->text(), "0,00");
-            EXPECT_LT(debito->y(), recolher->y());
-            EXPECT_LT(recolher->y(), transportar->y());
-            cabe(d.find<Label>(std::string("lbl") + c.nome + "_SALDOCR_TRANS_SEGUINTE"));
-            cabe(d.find<Label>(std::string("lbl") + c.nome + "_VALOR_IMPOSTO_DEBITO"));
-            // The panel lies beside the list, inside the tab, and below the last figure come the
-            // obligation, the revenue code and the due date, each inside the panel.
-            QWidget* painel = recolher->parentWidget();
-            EXPECT_GE(em(painel, aba).left(), em(estados, aba).right());
-            EXPECT_TRUE(aba->rect().contains(em(painel, aba)))
-                << em(painel, aba).bottom() << " " << aba->height();
+            for (const auto& [figura, legenda] : {std::pair{debito, "lblVALOR_IMPOSTO_ICMS_DEBITO"},
+                                                  std::pair{aRecolher, "lblIMPOSTO_RECOLHER_ICMS"},
+                                                  std::pair{transportar, "lblSALDOCR_TRANS_SEGUINTE_ICMS"}}) {
+                auto* rotulo = d.find<Label>(legenda);
+                ASSERT_NE(rotulo, nullptr) << legenda;
+                cabe(rotulo);
+                EXPECT_LE(std::abs(em(figura, vista).center().y() - em(rotulo, vista).center().y()), 3)
+                    << legenda;
+                EXPECT_EQ(ss(figura->toolTip()), rotulo->caption());
+                emVista(figura);
+            }
+            // The list beside the figures and their "Detalhes", inside the tab.
+            QWidget* painel = aRecolher->parentWidget();
+            EXPECT_GE(em(estados, painel).left(), aRecolher->geometry().right() + 50);
+            EXPECT_TRUE(aba->rect().contains(em(estados, aba)));
+            // On the rows of the result's payment: the obligation, the revenue code and the due date.
             auto* vencimento = d.find<DBDateEdit>(c.vencimento);
             ASSERT_NE(vencimento, nullptr);
             EXPECT_EQ(vencimento->parentWidget(), painel);
-            EXPECT_GT(vencimento->y(), transportar->y());
-            EXPECT_TRUE(painel->rect().contains(vencimento->geometry()));
-            // The obligation's combo, whose descriptions are long, takes the room the tab has
-            // beside the list, inside the panel.
-            auto* obrigacao = painel->findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly);
+            EXPECT_LE(std::abs(em(vencimento, vista).center().y() -
+                               em(d.ddeDataVencimentoIcms, vista).center().y()),
+                      3);
+            auto* obrigacao = painel->findChild<DBComboBox*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(obrigacao, nullptr);
-            EXPECT_TRUE(painel->rect().contains(obrigacao->geometry()));
-            EXPECT_GE(obrigacao->width(), std::min(720, aba->width() - painel->x() - obrigacao->x() - 8));
-            // Typing it brings it into sight in the scrolled tab.
-            vencimento->setFocus();
+            EXPECT_LE(std::abs(em(obrigacao, vista).center().y() -
+                               em(d.rcbCodigoObrigacaoIcms, vista).center().y()),
+                      3);
+            // The obligation's combo, whose descriptions are long, takes the room the tab has.
+            EXPECT_GE(obrigacao->width(), std::min(720, aba->width() - obrigacao->x() - 8));
+            for (QWidget* w : {static_cast<QWidget*>(vencimento), static_cast<QWidget*>(obrigacao)})
+                emVista(w);
+            // The obligation chosen for the state shows in the list by its code.
+            ASSERT_GT(obrigacao->count(), 0);
+            obrigacao->setCurrentIndex(0);
+            emit obrigacao->activated(0);
             application().processMessages();
-            EXPECT_TRUE(vista->rect().contains(em(vencimento, vista))) << em(vencimento, vista).top();
-            EXPECT_FALSE(vencimento->visibleRegion().isEmpty());
+            EXPECT_EQ(estados->textAt(c.linha, estados->columnByField("CODIGO_OBRIGACAO")), "000");
+            EXPECT_TRUE(erros.empty()) << erros.front();
             // "Detalhes" beside each adjustment figure, on its row and inside the panel.
             auto* outros = d.find<DBEdit>(pre + "OUTROS_DEBITOS");
             const char* link = aba == d.TabICMSST  ? "lblDetalheDebitosST"
@@ -152,6 +187,7 @@ TEST_F(TelaFechamento, EachStateShowsItsFiguresAndPaymentBesideTheListInSight) {
             EXPECT_EQ(detalhes->caption(), "Detalhes");
             EXPECT_EQ(detalhes->parentWidget(), painel);
             EXPECT_GT(detalhes->x(), outros->geometry().right());
+            EXPECT_LT(detalhes->geometry().right(), estados->x());
             EXPECT_LT(std::abs(detalhes->geometry().center().y() - outros->geometry().center().y()), 4);
             EXPECT_TRUE(painel->rect().contains(detalhes->geometry()));
             cabe(detalhes);
@@ -265,6 +301,18 @@ TEST_F(TelaFechamento, AClosedMonthReadsInFullContrastAndReopensEditable) {
             EXPECT_TRUE(w->readOnly()) << w->name();
         for (DBComboBox* w : {d.rcbCodigoObrigacaoSt, d.cmbCodigoObrigadoDIFAL, d.cmbCodigoObrigadoFCP})
             EXPECT_TRUE(w->readOnly()) << w->name();
+        // They look it: grey, as the closed month's start date; the funds' due dates refuse
+        // typing too, in sight.
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 d.rcbCodigoObrigacaoIcms, d.dbeCodigoReceita, d.ddeDataVencimentoIcms,
+                 d.rcbCodigoObrigacaoSt, d.dbeCodigoReceitaSt, d.ddeDataVencimentoST,
+                 d.cmbCodigoObrigadoDIFAL, d.edtCodigoReceitaDIFAL, d.edtDataVencimentoDIFAL,
+                 d.edtDataVencimentoFCP, d.DBDateEdit1, d.DBDateEditFundeinfra})
+            EXPECT_EQ(colorOf(w), colors::scrollBar) << w->objectName().toStdString();
+        for (DBDateEdit* w : {d.DBDateEdit1, d.DBDateEditFundeinfra})
+            EXPECT_TRUE(w->QLineEdit::isReadOnly()) << w->name();
+        // Who closed the month and when, on the tab of its figures.
+        EXPECT_EQ(d.find<DBEdit>("DBTextUsuarioFechamento")->text(), "OBRIX");
         auto* dataFechamento = d.find<DBEdit>("DBTextDataFechamento");
         EXPECT_EQ(dataFechamento->text(), "05/12/2024 10:20:30");
         EXPECT_LE(dataFechamento->fontMetrics().horizontalAdvance(dataFechamento->QLineEdit::text()) + 8,
@@ -273,14 +321,36 @@ TEST_F(TelaFechamento, AClosedMonthReadsInFullContrastAndReopensEditable) {
 
         // Reopened: the start date and the payment editable again, in the window's colour.
         erros.clear();
+        // What the window paints as soon as it can during the reopening is the reopened month.
+        std::optional<QColor> corAoPintar;
+        QTimer::singleShot(0, &d, [&] {
+            if (!corAoPintar) corAoPintar = d.dtpDataInicial->color();
+        });
         clica(d.btnReabrir);
+        application().processMessages();
+        ASSERT_TRUE(corAoPintar.has_value());
+        EXPECT_EQ(*corAoPintar, colors::window);
         EXPECT_TRUE(erros.empty()) << erros.front();
         EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
         EXPECT_FALSE(d.dtpDataInicial->readOnly());
         EXPECT_TRUE(d.dtpDataInicial->isEnabled());
         EXPECT_EQ(d.dtpDataInicial->color(), colors::window);
+        application().processMessages();
+        // As the user sees it: the edit takes typing and paints in the window's colour.
+        EXPECT_FALSE(d.dtpDataInicial->QLineEdit::isReadOnly());
+        EXPECT_EQ(d.dtpDataInicial->palette().color(QPalette::Base), colors::window);
+        {
+            d.dtpDataInicial->setFocus();
+            application().processMessages();
+            const QImage janela = d.grab().toImage();
+            const QRect r = em(d.dtpDataInicial, &d);
+            EXPECT_EQ(QColor(janela.pixel(r.left() + r.width() / 2, r.bottom() - 4)), colors::window);
+        }
         EXPECT_FALSE(d.ddeDataVencimentoST->readOnly());
         EXPECT_FALSE(d.dbeCodigoReceitaSt->isReadOnly());
+        for (QWidget* w : std::initializer_list<QWidget*>{d.dbeCodigoReceitaSt, d.ddeDataVencimentoST,
+                                                          d.rcbCodigoObrigacaoSt, d.DBDateEdit1})
+            EXPECT_EQ(colorOf(w), colors::window) << w->objectName().toStdString();
         EXPECT_EQ(d.find<DBEdit>("DBTextDataFechamento")->text(), "");
         captura(d, "fechamento-reaberto.png");
     });
