@@ -652,23 +652,21 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender) {
         }
     }
     int registros = 0;
+    // The preview and the PDF show the chosen registers one after the other, as one document
+    // whose pages are those of the book.
     rp::Document todos;
     todos.title = "Apuração ICMS/IPI";
     Percorre([&](rp::Report& r) {
         ++registros;
-        if (Sender == B_Visualiza) {
-            r.deviceType = rp::DeviceType::Screen;
-            Preview(Sender, r);
-        } else if (Sender == B_Imprime) {
+        if (Sender == B_Imprime) {
             r.deviceType = rp::DeviceType::Printer;
             r.print();
-        } else {
-            // One PDF of every register, pages in print order.
-            rp::Document d = r.generate();
-            for (auto& p : d.pages) {
-                todos.pages.push_back(std::move(p));
-                todos.pages.back().number = static_cast<int>(todos.pages.size());
-            }
+            return;
+        }
+        rp::Document d = r.generate();
+        for (auto& p : d.pages) {
+            todos.pages.push_back(std::move(p));
+            todos.pages.back().number = static_cast<int>(todos.pages.size());
         }
     });
     if (registros == 0) {
@@ -678,6 +676,7 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender) {
         throw platform::Abort();
     }
     if (Sender == B_Exportar) rp::writePdf(todos, RetiraBrancos(edtArquivoPDF->text()));
+    if (Sender == B_Visualiza) Preview(Sender, [&todos] { return todos; });
 }
 
 // --------------------------------------------------------------------------------------------

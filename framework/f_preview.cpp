@@ -45,11 +45,11 @@ TppViewer::TppViewer(QWidget* parent, std::string_view name) : QScrollArea(paren
 }
 
 void TppViewer::GeneratePages() {
-    if (!report_) throw platform::Error("Nenhum relatório associado à visualização.");
+    if (!report_ && !source_) throw platform::Error("Nenhum relatório associado à visualização.");
     doc_.reset();
     page_ = 0;
     ++generations_;
-    doc_ = report_->generate();
+    doc_ = source_ ? source_() : report_->generate();
     SetStatus(fmt::format("{} página(s) gerada(s)", doc_->pageCount()));
     GotoPage(1);
 }
@@ -216,6 +216,15 @@ TF_Preview::TF_Preview(QWidget* owner, std::string_view name) : Form(owner, name
 
 void TF_Preview::Execute(platform::report::Report& Report) {
     ppViewer1->setReport(&Report);
+    Mostra();
+}
+
+void TF_Preview::Execute(std::function<platform::report::Document()> source) {
+    ppViewer1->setDocumentSource(std::move(source));
+    Mostra();
+}
+
+void TF_Preview::Mostra() {
     falhaGeracao_ = nullptr;
     showModal();
     // A report that cannot be laid out closes the window; its error reaches the caller.

@@ -35,7 +35,16 @@ public:
     TppViewer(QWidget* parent, std::string_view name);
 
     // The report shown; its pages are laid out by GeneratePages.
-    void setReport(platform::report::Report* report) { report_ = report; }
+    void setReport(platform::report::Report* report) {
+        report_ = report;
+        source_ = nullptr;
+    }
+    // Or pages laid out by the caller (several reports one after the other): GeneratePages
+    // takes them from `source`.
+    void setDocumentSource(std::function<platform::report::Document()> source) {
+        source_ = std::move(source);
+        report_ = nullptr;
+    }
     platform::report::Report* Report() const { return report_; }
     // Lays the report out into the screen device and shows its first page.
     void GeneratePages();
@@ -76,6 +85,7 @@ private:
     void SetStatus(std::string s);
 
     platform::report::Report* report_ = nullptr;
+    std::function<platform::report::Document()> source_;
     std::optional<platform::report::Document> doc_;
     QLabel* pageImage_;
     int page_ = 0;
@@ -119,6 +129,8 @@ public:
     // Binds the report to the viewer and shows the window modally; returns when the user
     // closes it. The report stays the caller's.
     void Execute(platform::report::Report& Report);
+    // The same for pages laid out by `source` (several reports shown as one).
+    void Execute(std::function<platform::report::Document()> source);
 
     void FormShow() override;
     virtual void NumEdit1Enter();
@@ -140,6 +152,7 @@ public:
     virtual void Zoom1Click();
 
 private:
+    void Mostra();
     std::exception_ptr falhaGeracao_;
 };
 

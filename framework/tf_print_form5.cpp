@@ -159,16 +159,29 @@ void TF_Print_Form5::FormKeyPress(char16_t& Key) {
     navigateOnEnter(Key, true);
 }
 
-void TF_Print_Form5::Preview(QObject* Sender, platform::report::Report& Report) {
-    (void)Sender;
-    F_Preview = Form::create<TF_Preview>(nullptr);
+namespace {
+// Runs `mostra` on a TF_Preview held in F_Preview and releases the window afterwards, also
+// when the preview fails.
+template <class F> void NaVisualizacao(F&& mostra) {
+    F_Preview = platform::ui::Form::create<TF_Preview>(nullptr);
     struct Libera {
         ~Libera() {
             if (F_Preview) F_Preview->release();
             F_Preview = nullptr;
         }
     } libera;
-    F_Preview->Execute(Report);
+    mostra(*F_Preview);
+}
+} // namespace
+
+void TF_Print_Form5::Preview(QObject* Sender, platform::report::Report& Report) {
+    (void)Sender;
+    NaVisualizacao([&](TF_Preview& p) { p.Execute(Report); });
+}
+
+void TF_Print_Form5::Preview(QObject* Sender, std::function<platform::report::Document()> source) {
+    (void)Sender;
+    NaVisualizacao([&](TF_Preview& p) { p.Execute(std::move(source)); });
 }
 
 void TF_Print_Form5::exportar_excel(Query& Q_Registro, const std::string& caminho, int NumeroTotalColunas) {

@@ -69,6 +69,8 @@ public:
     // Shows the report in a TF_Preview held in F_Preview and releases it afterwards, also
     // when the preview fails.
     void Preview(QObject* Sender, platform::report::Report& Report);
+    // The same for pages laid out by `source`: several reports in one preview.
+    void Preview(QObject* Sender, std::function<platform::report::Document()> source);
 
     // Writes the query's rows to a workbook, a title row of display names first; with
     // NumeroTotalColunas > 0 only that many leading fields. Asks before overwriting.

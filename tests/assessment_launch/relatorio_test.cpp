@@ -10,6 +10,7 @@
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_documentos_inconsistentes.h"
 #include "assessment/f_relatorio_apuracao.h"
+#include "framework/f_preview.h"
 #include "platform/core/displayformat.h"
 #include "platform/db/params.h"
 #include "platform/report/devices.h"
@@ -246,6 +247,61 @@ TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
     EXPECT_NE(linhaDe(pr, "Empresa:").find("Livro: 003"), std::string::npos);
     EXPECT_NE(linhaDe(rj, "CNPJ:").find(fmt::format("Folha: {:03d}", 10 + docs[0].pageCount())),
               std::string::npos);
+    w->free();
+}
+
+// "Visualiza" shows the chosen registers in one preview, one after the other, each state's ST and
+// DIFAL pages under their own header, and numbers the book's pages across them.
+TEST_F(Relatorio, TheChosenRegistersShowInOnePreviewOneAfterTheOther) {
+    auto& c = f.connection();
+    for (const auto& [chave, uf] : {std::pair{501, "PR"}, std::pair{502, "RJ"}})
+        c.execute(fmt::format("INSERT INTO OBRIX_FIS.APURACAO_ICMS_ST (ID_APURACAO_ICMS_ST, ID_APURACAO_ICMS,"
+                              " UF, VALOR_SAIDA) VALUES ({}, {}, '{}', 100)",
+                              chave, id, uf));
+    c.execute(fmt::format("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM,"
+                          " UF, CODIGO_EMPRESA, VALOR_SAIDA_DIFAL, SALDO_DEVEDOR, IMPOSTO_RECOLHER)"
+                          " VALUES (601, {}, 'D', 'MG', {}, 50, 50, 50)",
+                          id, emp));
+    auto* w = janela();
+    w->NumLivro->setText("1");
+    w->NumFolha->setText("2");
+    for (CheckBox* k : {w->chkICMS, w->chkIPI, w->chkST, w->chkDifal})
+        k->setChecked(true);
+    int paginasDosRegistros = 0;
+    for (const auto& d : w->Documentos())
+        paginasDosRegistros += d.pageCount();
+    int previas = 0;
+    std::vector<std::string> paginas;
+    whenModalShown([&](Form& janela) {
+        ++previas;
+        auto& p = static_cast<TF_Preview&>(janela);
+        ASSERT_NE(p.ppViewer1->Document(), nullptr);
+        for (int i = 1; i <= p.ppViewer1->PageCount(); ++i)
+            paginas.push_back(p.ppViewer1->Document()->pageText(i));
+        p.ppViewer1->LastPage();
+        EXPECT_EQ(p.NumEdit1->Value(), p.ppViewer1->PageCount());
+        janela.close();
+    });
+    clica(w->B_Visualiza);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    EXPECT_EQ(previas, 1);
+    ASSERT_EQ(static_cast<int>(paginas.size()), paginasDosRegistros);
+    // The registers in the order ICMS, IPI, ST and DIFAL, each state under its own header.
+    std::vector<std::string> titulos;
+    for (const std::string& t : paginas)
+        for (const char* r : {"Registro de Apuração do ICMS\n", "Registro de Apuração do IPI",
+                              "Registro de Apuração do ICMS ST (PR)", "Registro de Apuração do ICMS ST (RJ)",
+                              "Registro de Apuração do DIFAL (MG)"})
+            if (t.find(r) != std::string::npos && (titulos.empty() || titulos.back() != r))
+                titulos.push_back(r);
+    EXPECT_EQ(titulos, (std::vector<std::string>{
+                           "Registro de Apuração do ICMS\n", "Registro de Apuração do IPI",
+                           "Registro de Apuração do ICMS ST (PR)", "Registro de Apuração do ICMS ST (RJ)",
+                           "Registro de Apuração do DIFAL (MG)"}));
+    // The book's pages run on from the first register to the last.
+    EXPECT_NE(linhaDe(paginas.back(), "CNPJ:").find(fmt::format("Folha: {:03d}", 1 + paginasDosRegistros)),
+              std::string::npos)
+        << linhaDe(paginas.back(), "CNPJ:");
     w->free();
 }
 
