@@ -65,6 +65,16 @@ Variant itemGrupo(Connection& c, const Variant& grupo, const Variant& destino, c
     return c.selectValue(sql("item_grupo_ultimo"));
 }
 
+// The own-consumption reversal's code in the table of assessment adjustments of the company's
+// state (UF, 0 for the own operations, 1 for a credit reversal, the occurrence): São Paulo's
+// reversal of the credit of goods used or consumed by the establishment; elsewhere the state's
+// code of a credit reversal without a code of its own.
+std::string codigoEstornoCredito(const std::string& uf) {
+    if (uf == "SP") return "SP010301";
+    if (uf == "MT") return "MT010001";
+    return uf + "019999";
+}
+
 // The next key of a reversal list, a table the demo fills first: its sequence as it stands.
 std::int64_t proximo(Connection& c, const std::string& sequencia) {
     return c.selectValue(erpdbSql().text("sequencia/" + sequencia)).asInt64();
@@ -151,16 +161,21 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
         conn.execute(sql("historico_insere"), p);
     }
 
-    std::vector<std::pair<std::int64_t, int>> cabecalhos;
+    struct Cabecalho {
+        std::int64_t id;
+        int empresa;
+        std::string uf;
+    };
+    std::vector<Cabecalho> cabecalhos;
     {
         auto cur = conn.openCursor(sql("cabecalhos"));
         while (cur.next())
-            cabecalhos.emplace_back(cur.value(0).asInt64(), cur.value(1).asInteger());
+            cabecalhos.push_back({cur.value(0).asInt64(), cur.value(1).asInteger(), cur.value(2).asString()});
     }
     const auto material = conn.selectValue(sql("material"));
     const auto materialInsumo = conn.selectValue(sql("material_ultimo"));
     const auto modelo = conn.selectValue(sql("modelo"));
-    for (const auto& [id, empresa] : cabecalhos) {
+    for (const auto& [id, empresa, uf] : cabecalhos) {
         Params p;
         p.set("id", id);
         p.set("e", empresa);
@@ -184,6 +199,7 @@ void generateDemoTaxbooks(Connection& conn, const DemoOptions& o) {
             Params q;
             q.set("id", id);
             q.set("h", historico);
+            q.set("codigo", codigoEstornoCredito(uf));
             conn.execute(sql("estorno_parametros"), q);
         }
         detalhe(conn, "consumo_insere", "estorno_consumo_proprio", id, itemConsumo);

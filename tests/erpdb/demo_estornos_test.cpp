@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
@@ -88,6 +89,26 @@ TEST(DemoEstornos, TheGroupsMonthCarriesTheOwnConsumptionReversalOfItsDocuments)
     EXPECT_DOUBLE_EQ(cur.value(0).asFloat(), esperado);
     EXPECT_EQ(cur.value(1).asString() + cur.value(2).asString() + cur.value(3).asString(), "C10");
     EXPECT_FALSE(cur.next());
+}
+
+// Each company's own-consumption reversal carries a code of its own state's table of assessment
+// adjustments: its UF, 0 (own operations), 1 (credit reversal) and four digits.
+TEST(DemoEstornos, EachCompanyCarriesTheReversalCodeOfItsOwnState) {
+    auto conn = erpdb::openMemoryDatabase();
+    erpdb::generateDemo(*conn, {.documents = 100});
+    auto cur =
+        conn->openCursor("SELECT E.UF, P.CODIGO_AJUSTE_CONSUMO_PROPRIO FROM OBRIX_FIS.PARAMETRO_LIVROS P,"
+                         " OBRIX_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
+                         " ORDER BY P.CODIGO_EMPRESA");
+    std::vector<std::string> ufs;
+    while (cur.next()) {
+        const std::string uf = cur.value(0).asString(), codigo = cur.value(1).asString();
+        ufs.push_back(uf);
+        EXPECT_EQ(codigo.size(), 8u) << uf;
+        EXPECT_EQ(codigo.substr(0, 4), uf + "01") << codigo;
+        EXPECT_EQ(codigo.find_first_not_of("0123456789", 2), std::string::npos) << codigo;
+    }
+    EXPECT_EQ(ufs, (std::vector<std::string>{"SP", "SP", "MS", "MT", "SC", "BA", "PA"}));
 }
 
 } // namespace
