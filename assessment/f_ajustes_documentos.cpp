@@ -165,8 +165,10 @@ TF_ApuracaoICMSInserirDocumentos::TF_ApuracaoICMSInserirDocumentos(TF_ApuracaoIC
     DBENumero = build::bound<DBEdit>(pnlDocumento, "DBENumero", ds, "NUMERO_DOCUMENTO", {8, 68, 90});
     build::label(pnlDocumento, "lblSerie", "Série", {104, 52, 50});
     DBESerie = build::bound<DBEdit>(pnlDocumento, "DBESerie", ds, "SERIE", {104, 68, 50});
+    DBESerie->setMaxLength(4);
     build::label(pnlDocumento, "lblSubserie", "Subsérie", {160, 52, 60});
     DBESubserie = build::bound<DBEdit>(pnlDocumento, "DBESubserie", ds, "SUBSERIE", {160, 68, 50});
+    DBESubserie->setMaxLength(3);
     build::label(pnlDocumento, "lblEmissao", "Emissão", {216, 52, 80});
     DBEEmissao = build::bound<DBDateEdit>(pnlDocumento, "DBEEmissao", ds, "EMISSAO", {216, 68, 90});
     build::label(pnlDocumento, "lblModelo", "Modelo", {8, 96, 80});
@@ -178,6 +180,7 @@ TF_ApuracaoICMSInserirDocumentos::TF_ApuracaoICMSInserirDocumentos(TF_ApuracaoIC
     DBEModeloDescricao->setReadOnly(true);
     build::label(pnlDocumento, "lblChaveAcesso", "Chave de Acesso", {8, 140, 120});
     DBEChaveAcesso = build::bound<DBEdit>(pnlDocumento, "DBEChaveAcesso", ds, "CHAVE_ACESSO", {8, 156, 388});
+    DBEChaveAcesso->setMaxLength(44);
 
     Q_Itens.setName("Q_Itens");
     Q_Itens.setDatabaseName("Data_Base");

@@ -127,6 +127,7 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_Apurac
     build::label(gbRessarcimento, "lblNotaFiscal", "Nota Fiscal", {134, 46, 80});
     edtNotaFiscal = build::bound<DBEdit>(gbRessarcimento, "edtNotaFiscal", DS_Ressarcimento, "NOTA_FISCAL",
                                          {134, 62, 70});
+    edtNotaFiscal->setMaxLength(6);
     build::label(gbRessarcimento, "lblDataInicialR", "Data", {210, 46, 80});
     edtDataInicial = build::bound<DBDateEdit>(gbRessarcimento, "edtDataInicial", DS_Ressarcimento,
                                               "DATA_INICIAL", {210, 62, 90});

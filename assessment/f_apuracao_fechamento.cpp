@@ -274,9 +274,7 @@ void TF_ApuracaoIcmsIPIDetalhe::MostraEstadoFechamento() {
     DBEdt_HistoricoDevolucaoSaida->setColor(historico ? colors::window : colors::scrollBar);
     lblHistoricoDevolucao->setEnabled(historico);
     SpB_HistoricoDevolucaoSaida->setEnabled(historico);
-    for (QWidget* w : std::initializer_list<QWidget*>{B_IncluiApuracaoParcial, B_ModificaApuracaoParcial,
-                                                      B_ExcluiApuracaoParcial})
-        w->setEnabled(!fechada);
+    HabilitaApuracaoParcial(!fechada);
     const bool blocoK = !fechada && chkGeraBlocoK->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{gbBlocoK, rdgBlocoKCompleto, rdgTipoDocBlocoK})
         w->setEnabled(blocoK);

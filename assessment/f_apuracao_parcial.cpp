@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include <QAbstractItemView>
+
 #include "assessment/apuracao_dados.h"
 #include "assessment/apuracao_passo.h"
 #include "assessment/f_ajustes_lista.h"
@@ -69,6 +71,9 @@ struct FiguraEstado {
     const char* sufixo;
     bool detalhe;
 };
+// The pitch of the result's rows.
+constexpr int kAlturaLinhaParcial = 21;
+
 constexpr FiguraEstado kFigurasEstado[] = {
     {"Débitos", "VALOR_IMPOSTO_", "_DEBITO", false},
     {"Outros Débitos", "OUTROS_DEBITOS_", "", true},
@@ -147,7 +152,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
 
     // Header.
     OBX_CREATE(pnlCabecalho, Panel, this);
-    pnlCabecalho->resize(width(), 48);
+    pnlCabecalho->resize(width(), 44);
     pnlCabecalho->setAlign(Align::Top);
     build::label(pnlCabecalho, "lblApuracaoPrincipal", "Apuração Principal", {8, 4, 110});
     dbtxtApuracaoPrincipal = build::bound<DBEdit>(pnlCabecalho, "dbtxtApuracaoPrincipal", ds,
@@ -182,7 +187,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     CriaEstados(corpo);
     btnApurar->onClick = [this] { btnApurarClick(); };
     btnImprimirApuracao->onClick = [this] { btnImprimirApuracaoClick(); };
-    setClientSize(840, 720);
+    setClientSize(840, 711);
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::FormCreate() {
@@ -250,7 +255,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaResultado(QWidget* pai) {
             build::bound<DBEdit>(gbResultado, std::string("edt") + l.ipi, DsResumo, l.ipi, {500, y, 110})
                 ->setReadOnly(true);
         if (l.detalheIpi) Detalhes.push_back(detalhe(gbResultado, l.detalheIpi, 614, y + 3, l.titulo));
-        y += 22;
+        y += kAlturaLinhaParcial;
     }
     DataSource* ds = Detalhe->DsApuracaoParcial;
     build::label(gbResultado, "lblCodigoObrigacao", "Código Obrigação", {8, y + 3});
@@ -258,20 +263,27 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaResultado(QWidget* pai) {
                                                             "ID_TABELA_OBRIGACAO_ICMS", {130, y, 310});
     rcbCodigoObrigacaoIcms->setListSource(Detalhe->DsTabelaObrigacaoIcms);
     rcbCodigoObrigacaoIcms->setFields("ID_TABELA_OBRIGACAO_ICMS", "DESCRICAO_OBRIGACAO");
-    y += 24;
-    build::label(gbResultado, "lblCodigoReceita", "Código Receita", {8, y + 3});
-    dbeCodigoReceita =
-        build::bound<DBEdit>(gbResultado, "dbeCodigoReceita", ds, "CODIGO_RECEITA_EFD", {130, y, 120});
-    build::label(gbResultado, "lblDataVencimento", "Data Vencimento", {260, y + 3, 100});
-    ddeDataVencimentoIcms = build::bound<DBDateEdit>(gbResultado, "ddeDataVencimentoIcms", ds,
-                                                     "DATA_VENCIMENTO_RECOLHER", {360, y, 100});
-    gbResultado->resize(830, y + 30);
-    pnlResultado->resize(830, y + 30);
+    // The revenue code and the due date on the obligation's row, so that the window fits an
+    // office screen (1366 x 768) with its states below.
+    const int xReceita = 448,
+              larguraReceita = gbResultado->fontMetrics().horizontalAdvance(qs("Código Receita")) + 6;
+    build::label(gbResultado, "lblCodigoReceita", "Código Receita", {xReceita, y + 3, larguraReceita});
+    dbeCodigoReceita = build::bound<DBEdit>(gbResultado, "dbeCodigoReceita", ds, "CODIGO_RECEITA_EFD",
+                                            {xReceita + larguraReceita, y, 96});
+    const int xVencimento = xReceita + larguraReceita + 104,
+              larguraVencimento = gbResultado->fontMetrics().horizontalAdvance(qs("Data Vencimento")) + 6;
+    build::label(gbResultado, "lblDataVencimento", "Data Vencimento",
+                 {xVencimento, y + 3, larguraVencimento});
+    ddeDataVencimentoIcms =
+        build::bound<DBDateEdit>(gbResultado, "ddeDataVencimentoIcms", ds, "DATA_VENCIMENTO_RECOLHER",
+                                 {xVencimento + larguraVencimento, y, 822 - xVencimento - larguraVencimento});
+    gbResultado->resize(830, y + 28);
+    pnlResultado->resize(830, y + 28);
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* pai) {
     OBX_CREATE(cxPageControl1, PageControl, pai);
-    build::place(cxPageControl1, {4, pnlResultado->height() + 8, 830, 250});
+    build::place(cxPageControl1, {4, pnlResultado->height() + 6, 830, 226});
     TabICMSST = new TabSheet(cxPageControl1, "TabICMSST", "ICMS ST");
     TabDIFAL = new TabSheet(cxPageControl1, "TabDIFAL", "DIFAL");
     struct Estado {
@@ -335,14 +347,14 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* pai) {
         // order of the own-operations result, each adjustment figure with its "Detalhes" label,
         // and below them the state's payment data.
         *e.grade = build::grid(*e.painel, e.nomeGrade, e.ds);
-        build::place(*e.grade, {0, 0, 216, 216});
+        build::place(*e.grade, {0, 0, 216, 196});
         colunasEstado(*e.grade, e.figuras, e.ds == DsResumoDIFAL);
         const std::string s = e.figuras;
         auto detalhes = e.detalhes.begin();
         int linha = 0;
         for (const FiguraEstado& f : kFigurasEstado) {
             const bool segunda = linha >= 8;
-            const int y = 2 + 22 * (segunda ? linha - 8 : linha);
+            const int y = 2 + 20 * (segunda ? linha - 8 : linha);
             const int x = segunda ? 478 : 220, largura = segunda ? 194 : 112;
             const std::string campo = f.prefixo + s + f.sufixo;
             build::label(*e.painel, std::string("lbl") + e.nomeGrade + campo, f.titulo, {x, y + 3, largura});
@@ -357,15 +369,17 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* pai) {
             }
             ++linha;
         }
-        build::label(*e.painel, std::string("lbl") + e.nomeObrigacao, "Código Obrigação", {220, 178});
+        build::label(*e.painel, std::string("lbl") + e.nomeObrigacao, "Código Obrigação", {220, 162});
         *e.obrigacao = build::bound<DBComboBox>(*e.painel, e.nomeObrigacao, e.ds, "ID_TABELA_OBRIGACAO_ICMS",
-                                                {220, 194, 300});
-        build::label(*e.painel, std::string("lbl") + e.nomeReceita, "Código Receita", {526, 178});
+                                                {220, 176, 300});
+        build::label(*e.painel, std::string("lbl") + e.nomeReceita, "Código Receita", {526, 162});
         *e.receita =
-            build::bound<DBEdit>(*e.painel, e.nomeReceita, e.ds, "CODIGO_RECEITA_EFD", {526, 194, 110});
-        build::label(*e.painel, std::string("lbl") + e.nomeVencimento, "Data Vencimento", {642, 178});
+            build::bound<DBEdit>(*e.painel, e.nomeReceita, e.ds, "CODIGO_RECEITA_EFD", {526, 176, 110});
+        build::label(*e.painel, std::string("lbl") + e.nomeVencimento, "Data Vencimento", {642, 162});
         *e.vencimento = build::bound<DBDateEdit>(*e.painel, e.nomeVencimento, e.ds,
-                                                 "DATA_VENCIMENTO_RECOLHER", {642, 194, 100});
+                                                 "DATA_VENCIMENTO_RECOLHER", {642, 176, 100});
+        // The obligations' descriptions are long: the list drops down 500 pixels wide.
+        (*e.obrigacao)->view()->setMinimumWidth(500);
     }
     // Each label opens the partial's adjustment lines of its figure.
     struct Figura {

@@ -1,5 +1,8 @@
 #include "taxbooks/f_parametrosnotatecnica.h"
 
+#include <QRegularExpression>
+#include <QValidator>
+
 #include "framework/pesquisaglobal5.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -17,6 +20,25 @@ namespace b = platform::ui::build;
 
 TF_ParametrosNotaTecnica* F_ParametrosNotaTecnica = nullptr;
 
+namespace {
+
+// A note's code is at most four digits, a point and three digits ("2024.001"): nothing else types
+// in, and the fifth digit typed (or pasted) straight after the fourth goes after the point.
+class CodigoNota : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& pos) const override {
+        static const QRegularExpression digitos("^\\d{5,7}$"), codigo("^\\d{0,4}(\\.\\d{0,3})?$");
+        if (digitos.match(texto).hasMatch()) {
+            texto.insert(4, '.');
+            if (pos > 4) ++pos;
+        }
+        return codigo.match(texto).hasMatch() ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
 TF_ParametrosNotaTecnica::TF_ParametrosNotaTecnica(TF_ParametroLivrosDetalhe* editor)
     : TF_DetailGrid5(editor, "F_ParametrosNotaTecnica") {
     setCaption("Detalhes Parâmetros Notas Técnicas");
@@ -25,6 +47,7 @@ TF_ParametrosNotaTecnica::TF_ParametrosNotaTecnica(TF_ParametroLivrosDetalhe* ed
     p->setAlign(Align::Client);
     b::label(p, "lblCodigo", "Código", {8, 16, 110});
     edtCodigo = b::bound<DBEdit>(p, "edtCodigo", DS_Nota, "CODIGO", {130, 12, 90});
+    edtCodigo->setValidator(new CodigoNota(edtCodigo));
     b::label(p, "lblNome", "Nome", {8, 44, 110});
     edtNome = b::bound<DBEdit>(p, "edtNome", DS_Nota, "NOME", {130, 40, 360});
     b::label(p, "lblVersao", "Versão", {8, 72, 110});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <functional>
@@ -32,6 +33,14 @@ namespace {
 // A click as the user's: an error or a refusal ends at the application, not in the test.
 template <class B> void clica(B* botao) {
     dispatch(botao, [botao] { botao->click(); });
+}
+
+// Each character as a key the user presses in the control.
+void teclas(QWidget* controle, const std::string& texto) {
+    for (char ch : texto) {
+        QKeyEvent ev(QEvent::KeyPress, QChar(ch).toUpper().unicode(), Qt::NoModifier, QString(QChar(ch)));
+        QApplication::sendEvent(controle, &ev);
+    }
 }
 
 // Typed into a control of the window, as the user types and leaves it.
@@ -412,6 +421,8 @@ TEST_F(Ajustes, ARefundTakesTheTableOfASubitemStoredWithDecimalsAndAnotherIsRefu
         EXPECT_EQ(e.Tipo_Tabela, "Q25");
         EXPECT_EQ(e.Q_Ressarcimento.state(), platform::db::DataSetState::Insert);
         EXPECT_TRUE(e.edtIE->isEnabled());
+        // The refund's invoice number holds six characters.
+        EXPECT_EQ(e.edtNotaFiscal->maxLength(), 6);
         e.Q_Ressarcimento.cancel();
         // A subitem of no refund table says so and inserts nothing.
         digita(e, e.edt_Codigo, "903");
@@ -628,6 +639,32 @@ TEST_F(AjustesDocumentos, ADocumentNeedsItsFieldsAndAnElectronicModelOpensTheAcc
         clica(d.B_Sair);
     });
     EXPECT_EQ(valor("SELECT NUMERO_DOCUMENTO FROM OBRIX_FIS.HISTORICO_ICMS_DOC").asInteger(), 4321);
+}
+
+// What a user types into the series, the subseries and the access key stops at what each holds
+// (4, 3 and 44 characters): the keys beyond type nothing.
+TEST_F(AjustesDocumentos, TheSeriesSubseriesAndAccessKeyTakeNoMoreThanTheyHold) {
+    documentos([this](TF_ApuracaoICMSInserirDocumentos& d) {
+        digita(d, d.DBEModelo, "55");
+        const struct {
+            DBEdit* campo;
+            int cabe;
+        } campos[] = {{d.DBESerie, 4}, {d.DBESubserie, 3}, {d.DBEChaveAcesso, 44}};
+        for (const auto& c : campos) {
+            ASSERT_TRUE(c.campo->isEnabled()) << c.campo->objectName().toStdString();
+            d.setActiveControl(c.campo);
+            c.campo->selectAll();
+            teclas(c.campo, std::string(50, '7'));
+            EXPECT_EQ(c.campo->text(), std::string(static_cast<size_t>(c.cabe), '7'))
+                << c.campo->objectName().toStdString();
+        }
+        d.setActiveControl(nullptr);
+        for (int k = 1; k <= 3; ++k)
+            valorItem(d, k, "10");
+        dialogs_->answer(mrNo, "Deseja gravar");
+        clica(d.B_Sair);
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
 TEST_F(AjustesDocumentos, AdditionalInformationNeedsADocumentOrAProcessWithItsDescription) {

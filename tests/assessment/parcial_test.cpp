@@ -3,6 +3,7 @@
 // calculation on a small database with documents on both halves of the month.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QHeaderView>
 
 #include <cmath>
@@ -204,6 +205,44 @@ TEST_F(Parcial, TheListShowsACalculatedPartialsFiguresInColumnsThatShowWhole) {
         ASSERT_EQ(colunas.size(), 12u);
         for (GridColumn* c : colunas)
             EXPECT_TRUE(testsupport::ColunaVisivel(g, c));
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// A calculated partial on an office screen (1366 x 768): the window with its title bar fits the
+// screen's height, every control lies whole inside its group and tab, and the states' obligation
+// lists drop down 500 pixels wide, room for the obligations' long descriptions.
+TEST_F(Parcial, TheWindowFitsAnOfficeScreenAndTheStatesObligationListsDropDownWide) {
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        EXPECT_TRUE(novaParcial(d, dia(2024, 11, 16), dia(2024, 11, 30)).empty());
+    });
+    naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        naParcial(d, d.B_ModificaApuracaoParcial, [&](TF_ApuracaoIcmsIPIDetalheApuracaoParcial& j) {
+            // Calculated, then refused for want of its payment data: the states' rows are there.
+            try {
+                j.btnApurar->click();
+            } catch (const std::exception&) {
+            }
+            application().processMessages();
+            constexpr int kBarraDeTitulo = 31;
+            EXPECT_LE(j.height() + kBarraDeTitulo, 768);
+            for (PageControl* paginas : {j.cxPageControl1})
+                for (TabSheet* aba : {j.TabICMSST, j.TabDIFAL}) {
+                    paginas->setActivePage(aba);
+                    application().processMessages();
+                    for (QWidget* w : j.findChildren<QWidget*>()) {
+                        if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+                            continue;
+                        EXPECT_TRUE(testsupport::DentroDoPai(w));
+                        EXPECT_LE(w->mapTo(&j, QPoint(0, w->height())).y(), j.height())
+                            << w->objectName().toStdString();
+                    }
+                }
+            ASSERT_GE(j.Q_ResumoIcmsST.recordCount(), 1);
+            ASSERT_GE(j.Q_ResumoDIFAL.recordCount(), 1);
+            for (DBComboBox* c : {j.rcbCodigoObrigacaoSt, j.cmbCodigoObrigadoDIFAL})
+                EXPECT_GE(c->view()->minimumWidth(), 500) << c->objectName().toStdString();
+        });
     });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }

@@ -281,6 +281,16 @@ TEST_F(TelaFechamento, AClosedMonthReadsInFullContrastAndReopensEditable) {
         application().processMessages();
         EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
         EXPECT_TRUE(d.dtpDataInicial->readOnly());
+        // The partials of a closed month are neither added, changed nor deleted, by button or menu.
+        const auto calculaEParciais = [&d](bool habilitados) {
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{d.btnApurar, d.B_IncluiApuracaoParcial,
+                                                 d.B_ModificaApuracaoParcial, d.B_ExcluiApuracaoParcial})
+                EXPECT_EQ(w->isEnabled(), habilitados) << w->objectName().toStdString();
+            for (MenuItem* m : {d.Adiciona1, d.Modifica1, d.Exclui1})
+                EXPECT_EQ(m->isEnabled(), habilitados) << m->name();
+        };
+        calculaEParciais(false);
         // Figures, captions and links as bright as in an open month; the payment refuses changes.
         for (const char* nome : {"edtVALOR_IMPOSTO_ICMS_DEBITO", "edtIMPOSTO_RECOLHER_IPI",
                                  "edtST_IMPOSTO_RECOLHER", "edtDIFAL_IMPOSTO_RECOLHER",
@@ -333,6 +343,7 @@ TEST_F(TelaFechamento, AClosedMonthReadsInFullContrastAndReopensEditable) {
         EXPECT_TRUE(erros.empty()) << erros.front();
         EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
         EXPECT_FALSE(d.dtpDataInicial->readOnly());
+        calculaEParciais(true);
         EXPECT_TRUE(d.dtpDataInicial->isEnabled());
         EXPECT_EQ(d.dtpDataInicial->color(), colors::window);
         application().processMessages();

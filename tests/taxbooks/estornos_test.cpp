@@ -1,6 +1,8 @@
 // The reversal lists with their category windows and material exceptions, the DIEF lines with
 // their accounts and the technical notes, on the editor.
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTableView>
 
 #include "framework/pesquisaglobal5.h"
@@ -238,7 +240,16 @@ TEST_F(Livros, TechnicalNotesAreKeptPerCompanyWithTheirDocumentModel) {
             whenModalShown([&](Form& janela) {
                 auto& n = static_cast<TF_ParametrosNotaTecnica&>(janela);
                 EXPECT_EQ(n.caption(), "Detalhes Parâmetros Notas Técnicas");
-                n.MainTable->fieldByName("CODIGO").setAsString("2024.001");
+                // The code types as four digits, a point and three: the point comes by itself,
+                // a letter and an eighth digit type nothing.
+                n.setActiveControl(n.edtCodigo);
+                for (char ch : std::string("2024x0019")) {
+                    QKeyEvent tecla(QEvent::KeyPress, QChar(ch).toUpper().unicode(), Qt::NoModifier,
+                                    QString(QChar(ch)));
+                    QApplication::sendEvent(n.edtCodigo, &tecla);
+                }
+                EXPECT_EQ(n.edtCodigo->text(), "2024.001");
+                n.setActiveControl(n.edtNome);
                 n.MainTable->fieldByName("CODIGO_EFD").setAsString("99");
                 EXPECT_THROW(n.edtModeloExit(), platform::Abort);
                 EXPECT_TRUE(n.MainTable->fieldByName("CODIGO_EFD").isNull());
