@@ -1,8 +1,8 @@
 // Blocks G and K of layouts "010" to "013" beside "018" over small fixtures: the production orders
 // of the 2016 to 2019 model (a start date of an earlier month as the order has it, joint
 // production written as production, since these layouts have no K290) and the CIAP exits of the
-// "010" guide (the end of the appropriation at the last installment, the other exits at a
-// write-off).
+// guides of 2016 and 2017 (the end of the appropriation at the last installment, the other exits at
+// a write-off).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,9 +80,9 @@ TEST(EfdLeiautes010Blocos, ProductionOrdersOfThe2016To2019Model) {
 }
 
 // Three CIAP assets of November 2016: one at its forty-eighth and last installment, one at its
-// tenth, one written off in the month. "010" ends the appropriation of the first with "BA" beside
-// its "SI" line and gives the written-off one "OT" alone; from "011" on (the "018" statement) "BA"
-// marks a write-off in the month.
+// tenth, one written off in the month without a document. "010" and "011" (guides 2.0.19 and
+// 2.0.20, G125 items 1.5 and 1.6) end the appropriation of the first with "BA" beside its "SI"
+// line and give the written-off one "OT" beside its "SI", never "BA".
 TEST(EfdLeiautes010Blocos, CiapExitsOfThe2016Guide) {
     erpdb::Fixture f;
     const int empresa = f.company({.razaoSocial = "Alfa Ltda"});
@@ -117,16 +117,16 @@ TEST(EfdLeiautes010Blocos, CiapExitsOfThe2016Guide) {
     const std::vector<std::string> comuns = {"|G125|IMB-10|01112016|SI|864,00|0,00|0,00|0,00|010|18,00|",
                                              "|G125|IMB-48|01112016|SI|864,00|0,00|0,00|0,00|048|18,00|"};
     const std::string si = "|G125|IMB-BX|01112016|SI|864,00|0,00|0,00|0,00|030|18,00|";
-    const std::string ba48 = "|G125|IMB-48|30112016|BA|0,00|0,00|0,00|0,00|000|0,00|";
-    const std::string baBx = "|G125|IMB-BX|30112016|BA|0,00|0,00|0,00|0,00|000|0,00|";
-    const std::string ot = "|G125|IMB-BX|20112016|OT|0,00|0,00|0,00|0,00|000|0,00|";
+    // An exit line leaves fields 05 to 10 empty ("não devem ser informados").
+    const std::string ba48 = "|G125|IMB-48|30112016|BA|||||||";
+    const std::string ot = "|G125|IMB-BX|20112016|OT|||||||";
     struct Caso {
         std::string codigo;
         std::vector<std::string> linhas;
     };
     const Caso casos[] = {
         {"010", {comuns[0], comuns[1], ba48, si, ot}},
-        {"011", {comuns[0], comuns[1], si, baBx, ot}},
+        {"011", {comuns[0], comuns[1], ba48, si, ot}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);

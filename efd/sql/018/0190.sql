@@ -1,6 +1,6 @@
 /* Q_Registro0190: every unit that a later line uses: the units of the period's item lines (C170:
    document items that generate item records, with a quantity the line writes), the inventory units of their items (0200 UNID_INV), the units of
-   the fixed assets' entry items (:chave_bens), the units of
+   the fixed assets' entry items and of the items of their exits in the period (:chave_bens), the units of
    the items the collection passes listed (:chave_materiais and :chave_produtos) and every unit in
    :chave_unidades.
    The period's document item lines of the run's companies are the run's month, read once
@@ -44,6 +44,13 @@ SELECT '0190' REG,
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = IE.ID_ITEM_NOTA
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
          WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
+        UNION
+        SELECT I.UNIDADE_MEDIDA
+          FROM OBRIX_FIS.BEM B
+          JOIN OBRIX_VEN.ITEM_SAIDA_PRODUTO SP ON SP.SEQUENCIAL_ITEM_SAIDA = B.SEQUENCIAL_ITEM_SAIDA
+          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = SP.ID_ITEM_NOTA
+         WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
+           AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final
         UNION
         SELECT M.UNIDADE_MEDIDA
           FROM OBRIX_MAT.MATERIAL M

@@ -1,6 +1,6 @@
 /* Q_Registro0200: one line per item code used in the period: the items of the item lines (C170:
    document items that generate item records, with a quantity the line writes), the items of the
-   fixed assets' entry notes (:chave_bens), the products (:chave_produtos) and materials (:chave_materiais)
+   fixed assets' entry notes and of the documents of their exits in the period (:chave_bens, G140), the products (:chave_produtos) and materials (:chave_materiais)
    the collection passes listed, and the municipal-participation items of 1400 (their work table). An item's
    code is its product code, else "M" and its material code, the same expression the item lines
    of the later blocks use. A bought item whose product is a cattle species' product is completed
@@ -64,6 +64,15 @@ SELECT '0200' REG,
                   JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = IE.ID_ITEM_NOTA
                  WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
+                   AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
+                UNION ALL
+                SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
+                       I.DESCRICAO, I.UNIDADE_MEDIDA, I.NCM, NULL
+                  FROM OBRIX_FIS.BEM B
+                  JOIN OBRIX_VEN.ITEM_SAIDA_PRODUTO SP ON SP.SEQUENCIAL_ITEM_SAIDA = B.SEQUENCIAL_ITEM_SAIDA
+                  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_ITEM_NOTA = SP.ID_ITEM_NOTA
+                 WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens)
+                   AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final
                    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
                 UNION ALL
                 SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL, NULL

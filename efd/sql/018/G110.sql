@@ -1,6 +1,8 @@
 /* Q_RegistroG110: the CIAP of the period, one row when the establishment group has installments in
    it (none otherwise). The sales ratio divides the taxed and export outgoing total by the total of
-   the period's outgoing documents, each document counted once; with no sales it is zero.
+   the period's outgoing documents, each document counted once; with no sales it is zero. An
+   export is a document whose operation is one of the exterior (CFOP 7xxx), its whole value
+   counted (Guia Prático, G110 field 06: "operações e/ou prestações ... destinadas ao exterior").
    SALDO_IN_ICMS and SOM_PARC sum the movements of G125. */
 SELECT 'G110' REG,
        TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
@@ -29,12 +31,13 @@ SELECT 'G110' REG,
            AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
            AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial)
         HAVING COUNT(*) > 0) P,
-       (SELECT NVL(SUM(CASE WHEN NVL(X.SUB_OPERACAO_CATEGORIA, ' ') = 'exp' THEN 0
+       (SELECT NVL(SUM(CASE WHEN X.EXPORTACAO = 1 THEN 0
                             WHEN NVL(X.VALOR_ICMS, 0) > 0 THEN NVL(X.BASE_CALCULO_ICMS, 0) ELSE 0 END)
-                   + SUM(CASE WHEN NVL(X.SUB_OPERACAO_CATEGORIA, ' ') = 'exp' AND X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0)
-                              ELSE 0 END), 0) TRIB_EXP,
+                   + SUM(CASE WHEN X.EXPORTACAO = 1 AND X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0) ELSE 0 END), 0) TRIB_EXP,
                NVL(SUM(CASE WHEN X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0) ELSE 0 END), 0) TOTAL
-          FROM (SELECT S.SUB_OPERACAO_CATEGORIA, S.VALOR_ICMS, S.BASE_CALCULO_ICMS, S.VALOR_TOTAL,
+          FROM (SELECT S.VALOR_ICMS, S.BASE_CALCULO_ICMS, S.VALOR_TOTAL,
+                       MAX(CASE WHEN S.CFOP BETWEEN 7000 AND 7999 THEN 1 ELSE 0 END)
+                         OVER (PARTITION BY S.ID_NOTA_FISCAL) EXPORTACAO,
                        ROW_NUMBER() OVER (PARTITION BY S.ID_NOTA_FISCAL ORDER BY S.ID_ITEM_NOTA) ORDEM
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
                  WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
