@@ -279,6 +279,8 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     parametros_.set("casas_vl_unit_produto", perfil.CasasValorUnitarioProduto);
     parametros_.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
     parametros_.set("frete_d100_ate_junho_2012", perfil.FreteD100AteJunho2012 ? 1 : 0);
+    parametros_.set("pagamento_ate_junho_2012", perfil.PagamentoAteJunho2012 ? 1 : 0);
+    parametros_.set("frete_sem_transporte_proprio", perfil.FreteSemTransporteProprio ? 1 : 0);
     parametros_.set("insumo_substituido", perfil.InsumoSubstituido ? 1 : 0);
     parametros_.set("documentos_relacionados", perfil.DocumentosRelacionados ? 1 : 0);
     parametros_.set("grupo_tensao_com_ligacao", perfil.GrupoTensaoComLigacao ? 1 : 0);
@@ -289,7 +291,6 @@ TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& pe
     parametros_.set("k200_peso_so_kg", perfil.SaldoK200PesoSoKg ? 1 : 0);
     parametros_.set("k230_inicio_programado", perfil.InicioK230Programado ? 1 : 0);
     parametros_.set("k_sem_simplificado", perfil.BlocoKSemSimplificado ? 1 : 0);
-    parametros_.set("ciap_ba_na_ultima_parcela", perfil.BaixaCiapNaUltimaParcela ? 1 : 0);
     parametros_.set("analiticas_com_cod_obs",
                     fmt::format("{}", fmt::join(perfil.AnaliticasComObservacao, " ")));
     parametros_.set("d500_cod_inf_sem_0450", perfil.CodInfD500SemRegistro0450 ? 1 : 0);

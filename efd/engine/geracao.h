@@ -218,6 +218,19 @@ struct TPerfilEFD {
     // 1 addressee/sender, 2 third parties, 9 none; Guia Prático 2.0.10 on, D100 field 17). The
     // statement reads it as the run value frete_d100_ate_junho_2012 (1 or 0).
     bool FreteD100AteJunho2012 = false;
+    // C100 IND_PGTO by the table in force until 30/06/2012 (0 cash, 1 term, 9 no payment; Guia
+    // Prático 2.0.9, C100 field 13): the stored "2" (other) is "9". The statement reads it as the
+    // run value pagamento_ate_junho_2012 (1 or 0).
+    bool PagamentoAteJunho2012 = false;
+    // C100 IND_FRT of the years before 2018, whose table has no own transport ([0, 1, 2, 9]; Guia
+    // Prático 2.0.22, C100 field 17: "transporte próprio ... informar o código 9"): the stored modes
+    // 3 and 4 (own transport by the sender or the addressee) are "9". The statement reads it as the
+    // run value frete_sem_transporte_proprio (1 or 0).
+    bool FreteSemTransporteProprio = false;
+    // H010 COD_CTA is required of every profile (Guia Prático 2.0.9 and 2.0.10, H010 field 10), not
+    // only of A and B: the inconsistency listing names an inventory written without the account
+    // whatever the company's profile. The listing reads it as conta_inventario_todo_perfil (1 or 0).
+    bool ContaInventarioEmTodoPerfil = false;
     // K235 COD_INS_SUBST names the input of the K230 product's technical sheet that the consumed
     // item stands in for (as 0210 names it: a product by its code, else "M" and its material; blank
     // without one) instead of blank on every line.
@@ -256,10 +269,6 @@ struct TPerfilEFD {
     // rule of K010, 2 simplified, 0 complete, any other the balances). The statement K010 reads it
     // as the run value k_sem_simplificado (1 or 0).
     bool BlocoKSemSimplificado = false;
-    // G125 "BA" at the last (48th) installment of an asset still held and "OT" for every asset
-    // written off with an installment in the period (false: "BA" at the write-off, "OT" of an active
-    // installment). The statement reads it as the run value ciap_ba_na_ultima_parcela (1 or 0).
-    bool BaixaCiapNaUltimaParcela = false;
     // The first generation's analytic records (C320, C390, C590, D590) whose COD_OBS is the code of
     // the document's text as 0460 lists it; the others write it blank. The statements read it as the
     // run value analiticas_com_cod_obs (the registers joined by blanks).

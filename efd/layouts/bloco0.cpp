@@ -190,10 +190,16 @@ void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200, const TGanchosBlo
     plano.Emite(Simples("0400"));
     plano.Emite(Simples("0450"));
     plano.Emite(Simples("0460"));
-    if (temBens.value_or(false)) {
-        plano.Emite(Simples("0500"));
-        plano.Emite(Simples("0600"));
-    }
+    // 0500 lists every account a record of the file names: the acquisition accounts of the 0300
+    // assets and, in the view-based codes, the account H010 names (the window's inventory account,
+    // when block H writes lines).
+    const platform::db::Param* total = g.Parametros().findParam("TOTAL_INVENTARIO");
+    const bool contaInventario = ganchos.Bens && g.Opcoes().GeraBlocoH &&
+                                 !g.Opcoes().ContaContabil.isNull() && total && !total->isNull() &&
+                                 total->value().asFloat() > 0;
+    g.DefineValor("conta_inventario_h010", contaInventario ? g.Opcoes().ContaContabil : platform::Variant());
+    if (temBens.value_or(false) || contaInventario) plano.Emite(Simples("0500"));
+    if (temBens.value_or(false)) plano.Emite(Simples("0600"));
     escritor.FechaBloco("0");
 }
 

@@ -29,6 +29,9 @@ TListagemInconsistencias::TListagemInconsistencias(platform::db::Connection& con
     // The sections about register 1601's intermediaries, only for a layout that writes 1601.
     if (platform::db::Param* p = Q_Inscricao.params().findParam("escreve_1601"))
         p->setValue(platform::Variant(perfil.Omitidos.count("1601") ? 0 : 1));
+    // The inventory without account, of every profile where the layout's year requires COD_CTA of all.
+    if (platform::db::Param* p = Q_Inscricao.params().findParam("conta_inventario_todo_perfil"))
+        p->setValue(platform::Variant(perfil.ContaInventarioEmTodoPerfil ? 1 : 0));
     Q_Inscricao.open();
     pipeline_ = std::make_unique<QueryPipeline>(Q_Inscricao);
 

@@ -351,6 +351,12 @@ std::vector<TPerfilEFD> Linhas() {
             // The first half of 2012: D100 IND_FRT by the table in force until 30/06/2012 (Guia
             // Prático 2.0.9, D100 field 17), while C100 writes the stored mode from January 2012.
             .FreteD100AteJunho2012 = true,
+            // IND_PGTO "2" comes with 01/07/2012 (guide 2.0.9, C100 field 13).
+            .PagamentoAteJunho2012 = true,
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
+            // H010 COD_CTA required of every profile (guide 2.0.9, H010 field 10).
+            .ContaInventarioEmTodoPerfil = true,
             // The fields of 1400 and C120 the newer tables renamed (Guia Prático 2.0.x: COD_ITEM of
             // 1400, NUM_DOC__IMP of C120).
             .DocumentosRelacionados = true,
@@ -381,6 +387,10 @@ std::vector<TPerfilEFD> Linhas() {
                        Bloco1_018()},
             .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
+            // H010 COD_CTA required of every profile (guide 2.0.10, H010 field 10).
+            .ContaInventarioEmTodoPerfil = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
             .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
@@ -404,6 +414,8 @@ std::vector<TPerfilEFD> Linhas() {
                        Bloco1_018()},
             .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
             .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
@@ -421,7 +433,9 @@ std::vector<TPerfilEFD> Linhas() {
             .Gerador = "EFD:008",
             .ChavesDaGeracao = Chaves018(),
             .Preparos = {PreparoNotas(), PreparoMes()},
-            .Verificacoes = {Verificacoes018Passo()},
+            // An E111 line without adjustment code is refused with the line named (E111 field 02,
+            // required); E220 takes the generic code by history, else is refused too.
+            .Verificacoes = {Verificacoes007Passo()},
             // Neither block K nor 0210: their collection passes would list items no line names.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
@@ -429,6 +443,8 @@ std::vector<TPerfilEFD> Linhas() {
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             // No joint-production records in this table: such an order is production like any other.
             .ConjuntaComoProducao = true,
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
             // C120's third field is the guide's NUM_DOC__IMP in the tables of "008" and "009".
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
@@ -460,17 +476,24 @@ std::vector<TPerfilEFD> Linhas() {
             .Gerador = "EFD:009",
             .ChavesDaGeracao = Chaves018(),
             .Preparos = {PreparoNotas(), PreparoMes()},
-            .Verificacoes = {Verificacoes018Passo()},
-            // Block K is a frame (K001 "1", K990) and 0210 is not written: guide 2.0.17 has them in
-            // the layout, in force from January 2016 ("O bloco K entrará em vigor na EFD a partir de
-            // 2016"; 0210 only with K230/K235 or K250/K255 lines), whatever the period asks for.
+            // An E111 line without adjustment code is refused with the line named (E111 field 02,
+            // required); E220 takes the generic code by history, else is refused too.
+            .Verificacoes = {Verificacoes007Passo()},
+            // No block K and no 0210: guide 2.0.17 puts them in force from January 2016 ("O bloco K
+            // entrará em vigor na EFD a partir de 2016") and its table of the year's blocks has no K,
+            // whatever the period asks for.
             .Blocos = {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
                        Bloco1_018()},
             .Coletas = {ColetaCD(), ColetaE(), ColetaH(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
+            // E220: a line without an ICMS-ST code takes its state's generic one by its history
+            // (guide 2.0.17, E220 field 02, required, eight characters), as in "008".
+            .AjusteStPeloHistorico = true,
             .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}},
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
@@ -499,6 +522,8 @@ std::vector<TPerfilEFD> Linhas() {
             // No joint-production records in the block K model of "010" to "013": a joint-production
             // order is written as production (K230 with its K235, K250 with its K255).
             .ConjuntaComoProducao = true,
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
             // K235 COD_INS_SUBST names the technical sheet's input the consumed item stands in for.
             .InsumoSubstituido = true,
             // C120's third field is NUM_DOC__IM in the tables of "010" to "012".
@@ -506,7 +531,6 @@ std::vector<TPerfilEFD> Linhas() {
             .SaldoK200PesoSoKg = true,
             .InicioK230Programado = true,
             .BlocoKSemSimplificado = true,
-            .BaixaCiapNaUltimaParcela = true,
             .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
@@ -533,6 +557,8 @@ std::vector<TPerfilEFD> Linhas() {
                         Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
+            // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
+            .FreteSemTransporteProprio = true,
             .InsumoSubstituido = true,
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,

@@ -56,9 +56,9 @@ TEST(EfdBloco1Valores_018, BankCreditsPerAgencyListedInBlock0ByTheirCnpj) {
           "CARTAO_TARIFA, VALOR) VALUES (1, 1, 191, 1.5, 40)");
 
     const ArquivoEFD a = e.Gera();
-    EXPECT_EQ(Campos(a, "1601"), (Linhas{{"1601", "191", "", "40,00", "0,00", "40,00"},
-                                         {"1601", "00000000000191", "", "850,50", "0,00", "850,50"},
-                                         {"1601", "60746948000112", "", "75,25", "0,00", "75,25"}}));
+    EXPECT_EQ(Campos(a, "1601"), (Linhas{{"1601", "191", "", "40,00", "0,00", "0,00"},
+                                         {"1601", "00000000000191", "", "850,50", "0,00", "0,00"},
+                                         {"1601", "60746948000112", "", "75,25", "0,00", "0,00"}}));
     EXPECT_EQ(a.Registros("1010").at(0).Campo(7), "S");
     // Every participant of 1601 is a 0150 line; the agency under its CNPJ, apart from entity 191.
     std::vector<std::string> codigos = a.Valores("0150", 1);

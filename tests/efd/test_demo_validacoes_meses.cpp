@@ -631,13 +631,13 @@ const std::vector<RegraAno>& Regras() {
              return p;
          }},
         {"block K only from January 2016",
-         "block K (guide 2.0.17: \"a partir do período de apuração de janeiro de 2016\")", 0, 201512,
+         "block K (guide 2.0.17: \"a partir do período de apuração de janeiro de 2016\"; no K in the "
+         "year's table of blocks, not even its frame)",
+         0, 201512,
          [](const ArquivoEFD& a, const Mes&) {
              Problemas p;
              for (const auto& l : a.Linhas)
-                 if ((l.Reg()[0] == 'K' && l.Reg() != "K001" && l.Reg() != "K990") ||
-                     (l.Reg() == "K001" && l.Campo(1) != "1"))
-                     p.push_back(Linha(l));
+                 if (l.Reg()[0] == 'K') p.push_back(Linha(l));
              return p;
          }},
         {"0210 only where block K is written", "0210 (the technical sheet of block K, from January 2016)", 0,
@@ -952,7 +952,7 @@ TEST(EfdDemoMesesRegras, EachYearRuleFindsItsFault) {
     EXPECT_TRUE(regra("E310 DIFAL").verifica(arquivo("010", comD101), nov2016).empty());
     // Block K of a 2015 file with a line beyond its opening and closing.
     const auto g = arquivo("009", {{"K001", "0"}, {"K100", "01112015", "30112015"}, {"K990", "3"}});
-    EXPECT_EQ(regra("block K").verifica(g, kMeses[7]).size(), 2u);
+    EXPECT_EQ(regra("block K").verifica(g, kMeses[7]).size(), 3u);
 }
 
 } // namespace

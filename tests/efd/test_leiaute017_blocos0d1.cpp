@@ -111,9 +111,9 @@ TEST(EfdLeiaute017Blocos0D1, DiffersFromLayout018OnlyWhereItsRulesDo) {
               1);
     EXPECT_EQ(LinhasSoEm(r018["0200"], r017["0200"]), Texto{});
     // 1601: receivables only, by their receipts; the agency of the other origins leaves block 0 too.
-    EXPECT_EQ(r017["1601"], Texto{"1601|00000000000191||350,50|0,00|350,50"});
+    EXPECT_EQ(r017["1601"], Texto{"1601|00000000000191||350,50|0,00|0,00"});
     EXPECT_EQ(r018["1601"],
-              (Texto{"1601|00000000000191||850,50|0,00|850,50", "1601|60746948000112||75,25|0,00|75,25"}));
+              (Texto{"1601|00000000000191||850,50|0,00|0,00", "1601|60746948000112||75,25|0,00|0,00"}));
     EXPECT_EQ(LinhasSoEm(r017["0150"], r018["0150"]), Texto{});
     const Texto so018 = LinhasSoEm(r018["0150"], r017["0150"]);
     ASSERT_EQ(so018.size(), 1u);

@@ -1,5 +1,6 @@
-/* Q_Registro0500: the accounts that the 0300 assets name: the acquisition accounts of their
-   categories. */
+/* Q_Registro0500: every account a record of the file names: the acquisition accounts of the
+   categories of the 0300 assets and the inventory account of H010 COD_CTA
+   (:conta_inventario_h010, null when block H writes no line with an account). */
 SELECT '0500' REG,
        TO_CHAR(NVL(C.DATA_CADASTRO, TRUNC(SYSDATE)), 'DDMMYYYY') DT_ALT,
        NVL(LPAD(C.GRUPO_CONTAS, 2, '0'), ' ') COD_NAT_CC,
@@ -13,4 +14,5 @@ SELECT '0500' REG,
           FROM OBRIX_FIS.BEM B
           JOIN OBRIX_FIS.CATEGORIA_BEM G ON G.ID_CATEGORIA_BEM = B.ID_CATEGORIA_BEM
          WHERE B.ID_BEM IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_bens))
+    OR C.CODIGO_CONTA_CONTABIL = :conta_inventario_h010
  ORDER BY C.CLASSIFICACAO

@@ -11,13 +11,15 @@
      cheques, whatever the company's origin switches. The agency is a participant of its own, by
      its CNPJ's fourteen digits (key list of the participants as CARACTER, 0150 column
      COD_PART_DEST), so it never meets an entity id; an agency without CNPJ names none.
-   Institutions with a total that is not positive are left out. */
+   Institutions with a total that is not positive are left out. Every receipt the statement reads is
+   of a sale in the field of the ICMS, so it is TOT_VS whole; TOT_OUTROS is the total less TOT_VS and
+   TOT_ISS (Guia Prático 3.1.x, 1601 field 06), nothing left. */
 SELECT '1601' REG,
        NVL(TO_CHAR(X.OPERADORA), X.AGENCIA) COD_PART_IP,
        NVL(TO_CHAR(X.INTERMEDIADOR), ' ') COD_PART_IT,
        REPLACE(TO_CHAR(SUM(X.VALOR), 'FM9999999999999990.00'), '.', ',') TOT_VS,
        '0,00' TOT_ISS,
-       REPLACE(TO_CHAR(SUM(X.VALOR), 'FM9999999999999990.00'), '.', ',') TOT_OUTROS,
+       '0,00' TOT_OUTROS,
        X.OPERADORA,
        X.INTERMEDIADOR,
        X.AGENCIA

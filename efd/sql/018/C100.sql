@@ -8,8 +8,13 @@
    only for a period that still admits those situations (:admite_cod_sit_04_05, the layout profile's
    rule by period). The incoming documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a
    document whose later date falls in the period was issued or entered in it), over NOTA_FISCAL's
-   key rather than every document of the companies. IND_FRT is the NF-e's own freight code, as the
-   published table reads it from 2012 (Guia Prático 2.0.19, C100 field 17; 9 for an NFC-e). The
+   key rather than every document of the companies. CHV_NFE is the key of every NF-e and NFC-e, of
+   own issue or a third party's (Guia Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored
+   payment indicator; in the first half of 2012 (:pagamento_ate_junho_2012, Guia Prático 2.0.9,
+   field 13: [0, 1, 9] until 30/06/2012) "2" (other) is "9". IND_FRT is the NF-e's own freight code,
+   as the published table reads it from 2012 (Guia Prático 2.0.19, C100 field 17; 9 for an NFC-e);
+   before 2018 (:frete_sem_transporte_proprio, Guia Prático 2.0.22, field 17: [0, 1, 2, 9], "transporte
+   próprio ... informar o código 9") the own transport of the sender or addressee (3, 4) is "9". The
    columns after VL_COFINS_ST are read by the run, not written; the last three are the order of the
    lines (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL), which the document's records read for the
    whole month follow in step. */
@@ -21,17 +26,20 @@ SELECT 'C100' REG,
        D.COD_SIT,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS_ENTER(D.SERIE), 1, 3), ' ') SER,
        SUBSTR(D.DOCUMENTO, 1, 9) NUM_DOC,
-       CASE WHEN D.COD_MOD IN ('55', '65')
-             AND (:data_inicial >= TO_DATE('01/04/2012', 'DD/MM/YYYY') OR D.EMITENTE = 0)
-            THEN NVL(D.CHAVE_ACESSO, ' ') ELSE ' ' END CHV_NFE,
+       CASE WHEN D.COD_MOD IN ('55', '65') THEN NVL(D.CHAVE_ACESSO, ' ') ELSE ' ' END CHV_NFE,
        DECODE(D.ANULADO, 1, ' ', TO_CHAR(D.DATA_EMISSAO, 'DDMMYYYY')) DT_DOC,
        DECODE(D.ANULADO, 1, ' ', TO_CHAR(D.DATA_ES, 'DDMMYYYY')) DT_E_S,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(D.VL_DOC, 2), 'FM9999999999999990.00'), '.', ',')) VL_DOC,
-       DECODE(D.ANULADO, 1, ' ', TO_CHAR(NVL(D.FORMA_PAGAMENTO, 0))) IND_PGTO,
+       CASE WHEN D.ANULADO = 1 THEN ' '
+            WHEN :pagamento_ate_junho_2012 = 1 AND NVL(D.FORMA_PAGAMENTO, 0) = 2 THEN '9'
+            ELSE TO_CHAR(NVL(D.FORMA_PAGAMENTO, 0)) END IND_PGTO,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(D.DESCONTO, 2), 'FM9999999999999990.00'), '.', ',')) VL_DESC,
        DECODE(D.ANULADO, 1, ' ', '0') VL_ABAT_NT,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(D.VL_MERC, 2), 'FM9999999999999990.00'), '.', ',')) VL_MERC,
-       DECODE(D.ANULADO, 1, ' ', DECODE(D.COD_MOD, '65', '9', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))) IND_FRT,
+       CASE WHEN D.ANULADO = 1 THEN ' '
+            WHEN D.COD_MOD = '65' THEN '9'
+            WHEN :frete_sem_transporte_proprio = 1 AND D.MODALIDADE_FRETE IN (3, 4) THEN '9'
+            ELSE TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)) END IND_FRT,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(D.FRETE, 2), 'FM9999999999999990.00'), '.', ',')) VL_FRT,
        DECODE(D.ANULADO, 1, ' ', '0') VL_SEG,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(D.OUTRAS, 2), 'FM9999999999999990.00'), '.', ',')) VL_OUT_DA,

@@ -13,8 +13,10 @@
    mode as C100 writes it (0 issuer, 1 addressee/sender, 2 third parties, 9 none: Guia Prático
    2.0.10 on, D100 field 17, from 01/07/2012); a layout of the first half of 2012
    (:frete_d100_ate_junho_2012 1, Guia Prático 2.0.9) writes it by the table in force until
-   30/06/2012 (0 third parties, 1 issuer, 2 addressee, 9 none). The columns after MUN_DEST are read
-   by the run, not written. */
+   30/06/2012 (0 third parties, 1 issuer, 2 addressee, 9 none). D100's table has no own transport in
+   any year ([0, 1, 2, 9]): the stored modes 3 and 4 are "9", as C100 writes own transport where its
+   table lacks them (Guia Prático 2.0.22, C100 field 17). The columns after MUN_DEST are read by the
+   run, not written. */
 SELECT 'D100' REG,
        D.IND_OPER,
        D.IND_EMIT,
@@ -32,6 +34,7 @@ SELECT 'D100' REG,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.VL_DOC, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DOC,
        DECODE(D.ANULADO, 1, ' ', REPLACE(TO_CHAR(TRUNC(NVL(D.DESCONTO, 0), 2), 'FM9999999999999990.00'), '.', ',')) VL_DESC,
        CASE WHEN D.ANULADO = 1 THEN ' '
+            WHEN D.MODALIDADE_FRETE IN (3, 4) THEN '9'
             WHEN :frete_d100_ate_junho_2012 = 1
             THEN DECODE(D.MODALIDADE_FRETE, 0, '1', 1, '2', 2, '0', TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)))
             ELSE TO_CHAR(NVL(D.MODALIDADE_FRETE, 9)) END IND_FRT,

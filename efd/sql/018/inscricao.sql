@@ -83,13 +83,14 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
         UNION ALL
         /* The company whose inventory lines (H010) were written without an account
            (:chave_inventario_sem_conta): COD_CTA is required for the profiles A and B (the IND_PERFIL
-           0000 writes). */
+           0000 writes), and of every profile where the layout's year says so
+           (:conta_inventario_todo_perfil 1: guides 2.0.9 and 2.0.10). */
         SELECT 'Inventário sem Conta Contábil (registro H010, campo COD_CTA obrigatório)', 'Empresa',
                'Razão Social', 'Perfil', 'UF', TO_CHAR(EM.CODIGO_EMPRESA), EM.RAZAO_SOCIAL,
                NVL(EM.PERFIL_EFD, 'B'), EM.UF
           FROM OBRIX_FIS.EMPRESA EM
          WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta)
-           AND NVL(EM.PERFIL_EFD, 'B') IN ('A', 'B')
+           AND (NVL(EM.PERFIL_EFD, 'B') IN ('A', 'B') OR :conta_inventario_todo_perfil = 1)
         UNION ALL
         /* The units of the period's items 0220 has no conversion factor for
            (:chave_unidades_sem_conversao): 0220 writes no line for them. */

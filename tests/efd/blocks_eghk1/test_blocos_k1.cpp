@@ -261,9 +261,8 @@ TEST(EfdBloco1_018, CardReceiptsPerOperatorAndIntermediary) {
     e.Sql("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_1601 = 1");
     const ArquivoEFD a = e.Gera();
     EXPECT_EQ(a.Registros("1010").at(0).Campo(7), "S");
-    EXPECT_EQ(Campos(a, "1601"),
-              (Linhas{{"1601", op, std::to_string(intermediador), "40,00", "0,00", "40,00"},
-                      {"1601", op, "", "95,25", "0,00", "95,25"}}));
+    EXPECT_EQ(Campos(a, "1601"), (Linhas{{"1601", op, std::to_string(intermediador), "40,00", "0,00", "0,00"},
+                                         {"1601", op, "", "95,25", "0,00", "0,00"}}));
     std::vector<std::string> part = a.Valores("0150", 1);
     std::sort(part.begin(), part.end());
     std::vector<std::string> esperado = {op, std::to_string(intermediador)};

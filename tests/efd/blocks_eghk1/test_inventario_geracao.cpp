@@ -1,16 +1,16 @@
 // "Gerar Arquivo" with block H ticked and no line built for the base date, in every window that
-// shows the inventory grid ("009" to "018"): the run builds the base date's lines from the system's
-// stock with the window's valuation and options, the grid shows them and H010 lists them, with no
-// question; a user without the insert right is refused, naming it, and nothing is written. The
-// read-only mode of the grid per code (the assessment's GERA_BLOCO_K in "009" and "010", the
-// company's Block K start date from "011"), the items without a stated situation left out of the
+// shows the inventory grid beside block K ("010" to "018"; "009", of 2015, has no block K, which
+// starts in January 2016, and its run reads the stock as "008" does): the run builds the base date's
+// lines from the system's stock with the window's valuation and options, the grid shows them and
+// H010 lists them, with no question; a user without the insert right is refused, naming it, and
+// nothing is written. The read-only mode of the grid per code (the assessment's GERA_BLOCO_K in
+// "010", the company's Block K start date from "011"), the items without a stated situation left out of the
 // stock, and the account H010 COD_CTA requires for the profiles A and B listed when none is chosen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "efd/layouts/tf_exportacaoefd214.h"
 #include "efd/layouts/tf_exportacaoefd218.h"
 #include "efd/layouts/tf_exportacaoefd219.h"
 #include "efd/layouts/tf_exportacaoefd221.h"
@@ -50,13 +50,13 @@ struct Codigo {
     Cria cria;
 };
 
-// The codes whose window edits the stored lines, each in a year of its own.
-std::vector<Codigo> Codigos009a018() {
-    return {{"009", 2015, CriaNoAno<TF_ExportacaoEFD214>()}, {"010", 2016, CriaNoAno<TF_ExportacaoEFD218>()},
-            {"011", 2017, CriaNoAno<TF_ExportacaoEFD219>()}, {"012", 2018, CriaNoAno<TF_ExportacaoEFD221>()},
-            {"013", 2019, CriaNoAno<TF_ExportacaoEFD301>()}, {"014", 2020, CriaNoAno<TF_ExportacaoEFD303>()},
-            {"015", 2021, CriaNoAno<TF_ExportacaoEFD306>()}, {"016", 2022, CriaNoAno<TF_ExportacaoEFD308>()},
-            {"017", 2023, CriaNoAno<TF_ExportacaoEFD312>()}, {"018", 2024, CriaNoAno<TF_ExportacaoEFD316>()}};
+// The codes whose window edits the stored lines beside block K, each in a year of its own.
+std::vector<Codigo> Codigos010a018() {
+    return {{"010", 2016, CriaNoAno<TF_ExportacaoEFD218>()}, {"011", 2017, CriaNoAno<TF_ExportacaoEFD219>()},
+            {"012", 2018, CriaNoAno<TF_ExportacaoEFD221>()}, {"013", 2019, CriaNoAno<TF_ExportacaoEFD301>()},
+            {"014", 2020, CriaNoAno<TF_ExportacaoEFD303>()}, {"015", 2021, CriaNoAno<TF_ExportacaoEFD306>()},
+            {"016", 2022, CriaNoAno<TF_ExportacaoEFD308>()}, {"017", 2023, CriaNoAno<TF_ExportacaoEFD312>()},
+            {"018", 2024, CriaNoAno<TF_ExportacaoEFD316>()}};
 }
 
 // A company and its assessment of November of `ano`, the accountant 0100 requires and the stock:
@@ -112,9 +112,8 @@ struct Estoque4 {
     }
 };
 
-// How the grid of a code is shown: read-only by the assessment's GERA_BLOCO_K ("009", "010") or by
-// the company's Block K start date ("011" on), editable otherwise ("009" ticks the editing box
-// itself).
+// How the grid of a code is shown: read-only by the assessment's GERA_BLOCO_K ("010") or by the
+// company's Block K start date ("011" on), editable otherwise.
 TEST(InventarioDaGeracao, TheReadOnlyRuleOfEachCode) {
     struct Regra {
         const char* nome;
@@ -124,7 +123,7 @@ TEST(InventarioDaGeracao, TheReadOnlyRuleOfEachCode) {
     const Regra regras[] = {{"GERA_BLOCO_K 1, no start date", 1, false},
                             {"GERA_BLOCO_K 0, start date on the 1st", 0, true},
                             {"GERA_BLOCO_K 0, no start date", 0, false}};
-    for (const Codigo& cod : Codigos009a018()) {
+    for (const Codigo& cod : Codigos010a018()) {
         const bool pelaApuracao = std::string(cod.leiaute) <= "010";
         for (const Regra& r : regras) {
             SCOPED_TRACE(std::string(cod.leiaute) + " / " + r.nome);
@@ -158,7 +157,7 @@ TEST(InventarioDaGeracao, TheReadOnlyRuleOfEachCode) {
 // them and the file lists them; H005 is the plain SQL value of the stock. The nuts (no situation)
 // and the inactive bolts stay out ("Não incluir Itens Inativos" ticked).
 TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
-    for (const Codigo& cod : Codigos009a018()) {
+    for (const Codigo& cod : Codigos010a018()) {
         for (const bool somenteLeitura : {true, false}) {
             SCOPED_TRACE(std::string(cod.leiaute) + (somenteLeitura ? " read-only" : " editable"));
             Estoque4 e(cod.ano, "C");
@@ -210,7 +209,7 @@ TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
 // Without the insert right nothing may be written: the run is refused naming the right, no line is
 // stored and no file written.
 TEST(InventarioDaGeracao, WithoutTheInsertRightTheRunIsRefusedNamingIt) {
-    for (const Codigo& cod : {Codigos009a018().front(), Codigos009a018().back()}) {
+    for (const Codigo& cod : {Codigos010a018().front(), Codigos010a018().back()}) {
         SCOPED_TRACE(cod.leiaute);
         Estoque4 e(cod.ano, "C");
         auto& c = e.f.connection();
@@ -251,7 +250,7 @@ TEST(InventarioDaGeracao, AnInventoryWithoutAccountIsListedForProfilesAAndB) {
         bool listada;
     };
     const Caso casos[] = {{"A", false, true}, {"B", false, true}, {"C", false, false}, {"A", true, false}};
-    for (const Codigo& cod : {Codigos009a018()[1], Codigos009a018().back()}) {
+    for (const Codigo& cod : {Codigos010a018()[1], Codigos010a018().back()}) {
         for (const Caso& k : casos) {
             SCOPED_TRACE(std::string(cod.leiaute) + " profile " + k.perfil +
                          (k.conta ? " with account" : ""));

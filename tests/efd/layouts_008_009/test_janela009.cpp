@@ -78,11 +78,10 @@ TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
     EXPECT_EQ((*l.dialogs).pending(), 0u);
 }
 
-// Ticking "Gerar Bloco H": in "009" an assessment with block K shows the stored lines read-only
-// and one without lets them be edited at once, and either way a run without lines built for the
-// base date builds them from the system's stock (none here: H005 worth nothing) and writes them; "008" has no
-// block K and leaves the editing box to the user, and while it is ticked the file waits for the lines to be
-// built.
+// Ticking "Gerar Bloco H": neither "009" (2015: block K starts in January 2016) nor "008" has block
+// K, so whatever the assessment's GERA_BLOCO_K the editing box is left to the user, unticked, and a
+// run without lines built for the base date reads the system's stock (none here: H005 worth
+// nothing); in "008", while the box is ticked the file waits for the lines to be built.
 TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
     struct Caso {
         std::string versao;
@@ -90,7 +89,7 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
         bool edicaoMarcada, edicaoHabilitada, gerarHabilitado;
     };
     const Caso casos[] = {
-        {"009", 1, false, false, true}, {"009", 0, true, true, true}, {"008", 1, false, true, true}};
+        {"009", 1, false, true, true}, {"009", 0, false, true, true}, {"008", 1, false, true, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.versao + " GERA_BLOCO_K " + std::to_string(c.geraK));
         const int ano = c.versao == "009" ? 2015 : 2014;
@@ -112,9 +111,9 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
         EXPECT_EQ(janela->chkRegistroH010->isEnabled(), c.edicaoHabilitada);
         EXPECT_EQ(janela->B_Imprime->isEnabled(), c.gerarHabilitado);
         if (c.versao == "009") {
-            EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), c.geraK == 0);
-            // Read-only or editable, the file lists the lines the grid shows: none built for the
-            // base date, so the run builds them from the system's stock, which holds nothing.
+            EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
+            // No line built for the base date: the run reads the system's stock, which holds
+            // nothing.
             (*l.dialogs).answer(mrOk, "Processamento Concluído!");
             janela->B_ImprimeClick();
             EXPECT_TRUE(janela->ArquivoGerado);

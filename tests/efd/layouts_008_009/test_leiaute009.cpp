@@ -68,10 +68,10 @@ struct Fabrica2015 : Fabrica {
     }
 };
 
-// Guide 2.0.17 (2015) has block K and 0210 in its layout, in force from January 2016: a 2015 file
-// holds the block's frame alone (K001 "1", K990 "2") and no 0210, whatever the assessment asks
-// for, and block 0 lists none of the items only block K would name (the salt). "008" (guide
-// 2.0.15) has no block K at all.
+// Guide 2.0.17 (2015) puts block K and 0210 in force from January 2016 and its table of the year's
+// blocks has no K: a 2015 file has no block K (not even its frame) and no 0210, whatever the
+// assessment asks for, and block 0 lists none of the items only block K would name (the salt), as
+// "008" (guide 2.0.15).
 TEST(EfdLeiaute009, NoBlockKContentAndNo0210Before2016) {
     struct Caso {
         std::string leiaute;
@@ -79,11 +79,10 @@ TEST(EfdLeiaute009, NoBlockKContentAndNo0210Before2016) {
         std::vector<std::string> blocoK; // the lines of block K, in order
         bool reclassificacao = false;    // a reclassification order of the month too
     };
-    const std::vector<std::string> moldura = {"|K001|1|", "|K990|2|"};
     const Caso casos[] = {
-        {"009", true, moldura},
-        {"009", false, moldura},
-        {"009", true, moldura, true},
+        {"009", true, {}},
+        {"009", false, {}},
+        {"009", true, {}, true},
         {"008", true, {}},
     };
     for (const auto& c : casos) {
