@@ -1,6 +1,7 @@
 #include "erpdb/demo.h"
 #include "erpdb/demo_efd_blocos.h"
 #include "erpdb/demo_internal.h"
+#include "erpdb/demo_meses_documentos.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -351,6 +352,10 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
                 demoEfdPrimeiraP1e(conn, mes.ano, mes.mes);
                 demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
             }
+        // The older months' CIAP credit, once every asset's installment is in.
+        demo::creditoCiapDosMesesAnteriores(b);
+        // The base month's CIAP: the installment of the forklift of December 2023 and the credit.
+        demo::ciapDoMesBase(b, kDemoCompanies[0]);
         // Every item line states whether its goods moved (EFD C170 IND_MOV).
         conn.execute(erpdbSql().text("demo/movimento_dos_itens"));
         conn.commit();

@@ -170,6 +170,8 @@ void insereDocumentosDoAno(DemoBase& b, const MesAnteriorDemo& mes, std::int64_t
         vendasStRj(b.conn, b.w, empresa, inicio);
         exportacao(b.conn, b.w, empresa, inicio);
         ciapDoMes(b, empresa, inicio, mes.ano, mes.mes);
+        ciapSaidasDoMes(b, empresa, inicio);
+        faturamentoParaEntregaFutura(b, empresa, inicio);
     }
     if (apuracao == 0) return;
     // December 2023 has its adjustment of the assessment already (demoEfdBlocos).

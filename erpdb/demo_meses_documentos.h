@@ -44,4 +44,19 @@ void insereDocumentosDoAno(DemoBase& b, const MesAnteriorDemo& mes, std::int64_t
 // month (the next NF-e of the month follows them).
 void inutilizaNumerosDoMes(DemoBase& b, const MesAnteriorDemo& mes);
 
+// The CIAP beyond the forklifts' installments (demo_meses_ciap.cpp): the overhead crane's
+// installments (its last in November 2016) and the sale of a forklift in November 2018.
+void ciapSaidasDoMes(DemoBase& b, int empresa, const platform::DateTime& inicio);
+// The month's CIAP credit as an adjustment line of the company's assessment entered by hand (E111),
+// after every document of the month and before it is calculated (with `consolida` the companies of
+// the CNPJ and registration, as the calculation reads them).
+void creditoCiapDoMes(DemoBase& b, int empresa, const platform::DateTime& inicio, bool consolida);
+// The CIAP credit of every older month from 2012 on, each month calculated and closed again: the
+// first generation's assets reach those months' installments after the months are made.
+void creditoCiapDosMesesAnteriores(DemoBase& b);
+// The base month's installment of the forklift of December 2023 and the base month's CIAP credit.
+void ciapDoMesBase(DemoBase& b, int empresa);
+// A purchase of an input billed for a future delivery on the 6th (CFOP 1922): no goods move.
+void faturamentoParaEntregaFutura(DemoBase& b, int empresa, const platform::DateTime& inicio);
+
 } // namespace erpdb::demo

@@ -92,10 +92,13 @@ TEST_F(EfdDemo018, EveryCompanysFileIsConsistentWithTheLayout) {
         EXPECT_GT(a.Registros("0150").size(), 0u);
         EXPECT_GT(a.Registros("0200").size(), 0u);
         if (empresa == 1) {
-            // The forklift of the CIAP with its use, account and cost centre; the product renamed
-            // in the month with its former description.
-            ASSERT_EQ(a.Registros("0300").size(), 1u);
-            EXPECT_EQ(a.Registros("0300")[0].Campos,
+            // The forklift of the CIAP with its use, account and cost centre (beside the forklift
+            // of December 2023 in its twelfth installment); the product renamed in the month with
+            // its former description.
+            const auto bens = a.Registros("0300");
+            ASSERT_EQ(bens.size(), 2u);
+            EXPECT_EQ(bens[0].Campo(1), "IMB-000125");
+            EXPECT_EQ(bens[1].Campos,
                       (std::vector<std::string>{"0300", "IMB-000157", "1", "Empilhadeira eletrica 2,5 t", "",
                                                 a.Registros("0500").at(0).Campo(5), "48"}));
             EXPECT_EQ(a.Registros("0305").at(0).Campos,

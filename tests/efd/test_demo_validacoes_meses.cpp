@@ -8,6 +8,7 @@
 // amount to pay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -547,6 +548,33 @@ const std::vector<RegraAno>& Regras() {
              Problemas p;
              for (const auto& l : a.Registros("E111"))
                  if (l.Campo(1).size() != 8 || l.Campo(1)[2] != '0') p.push_back(Linha(l));
+             return p;
+         }},
+        {"G110 ICMS_APROP reaches E111",
+         "G110 field 09 (\"apropriado diretamente no Registro de Apuração do ICMS, "
+         "como ajuste de apuração\")",
+         201201, 999999,
+         [](const ArquivoEFD& a, const Mes&) {
+             Problemas p;
+             std::vector<std::string> ajustes = a.Valores("E111", 3);
+             for (const auto& l : a.Registros("G110"))
+                 if (Centavos(l.Campo(8)) > 0 &&
+                     std::find(ajustes.begin(), ajustes.end(), l.Campo(8)) == ajustes.end())
+                     p.push_back(Linha(l) + " without an E111 of its ICMS_APROP");
+             return p;
+         }},
+        {"G125 exit lines leave fields 05 to 10 empty",
+         "G125 fields 05 to 10 (items 1.5, 1.6: \"não devem ser "
+         "informados\")",
+         201201, 999999,
+         [](const ArquivoEFD& a, const Mes&) {
+             Problemas p;
+             for (const auto& l : a.Registros("G125")) {
+                 const std::string tipo = l.Campo(3);
+                 if (tipo != "BA" && tipo != "AT" && tipo != "PE" && tipo != "OT") continue;
+                 for (std::size_t i = 4; i <= 9; ++i)
+                     if (!l.Campo(i).empty()) p.push_back(Linha(l));
+             }
              return p;
          }},
         {"E116 DT_VCTO required", "E116 field 04", 0, 999999,

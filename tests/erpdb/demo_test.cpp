@@ -288,14 +288,15 @@ TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
     for (const auto& h : headers)
         EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE ") + h[1]), 0) << h[0];
     EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO"), 0);
-    // The asset's CIAP installment of the month, reached from its entry item.
+    // The CIAP installments of the month, each reached from its asset's entry item: the forklift
+    // bought in the month (the first) and the one of December 2023 (its twelfth).
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C JOIN OBRIX_FIS.BEM B ON B.ID_BEM = "
               "C.ID_BEM "
               "JOIN OBRIX_FIS.V_NOTA_ENTRADA_ICMS V ON V.SEQUENCIAL_ITEM_ENTRADA = B.SEQUENCIAL_ITEM_ENTRADA "
               "WHERE C.DATA_REFERENCIA BETWEEN TO_DATE('01/11/2024', 'DD/MM/YYYY') AND TO_DATE('30/11/2024', "
               "'DD/MM/YYYY')"),
-        1);
+        2);
     // Every company has both directions and an assessment of the month.
     EXPECT_EQ(count("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS"), 7);
     EXPECT_EQ(count("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS"), 7);

@@ -36,30 +36,38 @@ TEST(EfdBlocoG_018, CiapOfTheDemoMonthWithItsEntryDocument) {
         const auto bens = a.Valores("0300", 1);
         EXPECT_NE(std::find(bens.begin(), bens.end(), l.Campo(1)), bens.end()) << l.Campo(1);
     }
-    EXPECT_EQ(g125[0].Campo(1), "IMB-000157");
-    EXPECT_EQ(g125[0].Campo(3), "IM");
-    EXPECT_EQ(g125[0].Campo(4), "23040,00");
-    EXPECT_EQ(g125[0].Campo(8), "001");
-    EXPECT_EQ(g125[0].Campo(9), "480,00");
+    // The forklift of December 2023 in its twelfth installment, then the one bought in the month.
+    ASSERT_EQ(g125.size(), 2u);
+    EXPECT_EQ(g125[0].Campo(1), "IMB-000125");
+    EXPECT_EQ(g125[0].Campo(3), "SI");
+    EXPECT_EQ(g125[0].Campo(8), "012");
+    EXPECT_EQ(g125[0].Campo(9), "354,38");
+    EXPECT_EQ(g125[1].Campo(1), "IMB-000157");
+    EXPECT_EQ(g125[1].Campo(3), "IM");
+    EXPECT_EQ(g125[1].Campo(4), "23040,00");
+    EXPECT_EQ(g125[1].Campo(8), "001");
+    EXPECT_EQ(g125[1].Campo(9), "480,00");
     // The appropriated installment is the ratio of taxed sales over the installments.
     auto numero = [](std::string v) {
         std::replace(v.begin(), v.end(), ',', '.');
         return std::stod(v);
     };
-    EXPECT_EQ(g110[0].Campo(4), "480,00"); // SOM_PARC
+    EXPECT_EQ(g110[0].Campo(4), "834,38"); // SOM_PARC
     EXPECT_NEAR(numero(g110[0].Campo(8)),
                 std::round(numero(g110[0].Campo(4)) * numero(g110[0].Campo(7)) * 100) / 100, 0.001);
     EXPECT_LE(numero(g110[0].Campo(7)), 1.0);
-    // The entry document and its item, as 0150 and 0200 list them.
+    // Each asset's entry document and its item, as 0150 and 0200 list them.
     const auto g130 = a.Registros("G130");
-    ASSERT_EQ(g130.size(), 1u);
+    ASSERT_EQ(g130.size(), 2u);
     const auto participantes = a.Valores("0150", 1);
-    EXPECT_NE(std::find(participantes.begin(), participantes.end(), g130[0].Campo(2)), participantes.end());
+    for (const auto& l : g130)
+        EXPECT_NE(std::find(participantes.begin(), participantes.end(), l.Campo(2)), participantes.end());
     const auto g140 = a.Registros("G140");
-    ASSERT_EQ(g140.size(), 1u);
+    ASSERT_EQ(g140.size(), 2u);
     const auto itens = a.Valores("0200", 1);
-    EXPECT_NE(std::find(itens.begin(), itens.end(), g140[0].Campo(2)), itens.end());
-    EXPECT_EQ(g140[0].Campo(5), "23040,00");
+    for (const auto& l : g140)
+        EXPECT_NE(std::find(itens.begin(), itens.end(), l.Campo(2)), itens.end());
+    EXPECT_EQ(g140[1].Campo(5), "23040,00");
 }
 
 } // namespace

@@ -35,13 +35,16 @@ TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
     EXPECT_EQ(efdtest::VerificaArquivoEFD(a, "017"), std::vector<std::string>{});
     EXPECT_EQ(a.Linhas.front().Campo(1), "017");
     EXPECT_EQ(a.Linhas.front().Campo(3), "01122023");
-    // The month's own assessment: its documents' debits and credits and the adjustment entered by
-    // hand (SP000202, 150,00); what is left to pay is paid by E116, or carried as a credit.
+    // The month's own assessment: its documents' debits and credits and the adjustments entered by
+    // hand (SP000202, 150,00, and the month's CIAP credit, SP020799, G110's ICMS_APROP); what is
+    // left to pay is paid by E116, or carried as a credit.
     ASSERT_EQ(a.Registros("E110").size(), 1u);
     const auto e110 = a.Registros("E110").at(0);
-    ASSERT_EQ(a.Registros("E111").size(), 1u);
+    ASSERT_EQ(a.Registros("E111").size(), 2u);
     EXPECT_EQ(a.Registros("E111").at(0).Campo(1), "SP000202");
     EXPECT_EQ(a.Registros("E111").at(0).Campo(3), "150,00");
+    EXPECT_EQ(a.Registros("E111").at(1).Campo(1), "SP020799");
+    EXPECT_EQ(a.Registros("E111").at(1).Campo(3), a.Registros("G110").at(0).Campo(8));
     EXPECT_EQ(e110.Campo(3), "150,00");
     const auto centavos = [](const std::string& v) {
         std::string x = v;
