@@ -82,15 +82,25 @@ function(obx_plugin NAME)
   set_property(GLOBAL APPEND PROPERTY OBX_PLUGINS ${NAME})
 endfunction()
 
-# obx_test(NAME SOURCES ... [LIBS ...] [GUI [SETTINGS text]])
+# The macros of every test program: tests that read files of the repository (scripts, schema)
+# find it at OBX_SOURCE_DIR; the build folder keeps what a test leaves for a look (screenshots).
+set(OBX_TEST_DEFINICOES OBX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OBX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# The test programs' own sources are built at -O1: their code drives the libraries (built at the
+# build type's level) and is compiled far more often than it runs; -O1 keeps the warnings that
+# need the optimiser.
+set(OBX_TEST_OPCOES -O1)
+
+# obx_test(NAME SOURCES ... [LIBS ...] [GUI [SETTINGS text]] [NO_QT])
 # One GoogleTest executable; every test in it is registered with ctest and runs
-# offscreen. Tests run from the binary folder, beside the plug-ins.
+# offscreen. Tests run from the binary folder, beside the plug-ins. Its sources take the test
+# programs' precompiled headers (tests/CMakeLists.txt): with GUI those with the window headers;
+# with NO_QT, for a program that links no Qt library, those without Qt.
 # The main: GoogleTest's own, unless a source defines main(), or with GUI the window tests'
 # main of tests/support/gui_test_main.h (one application object, scripted modal runs, the
 # database packages registered, and the installation settings SETTINGS in a temporary file
 # named by OBRIX_CONFIG). A program linking erpdb records the package calls (erpdb::journal).
 function(obx_test NAME)
-  cmake_parse_arguments(A "GUI" "SETTINGS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;NO_QT" "SETTINGS" "SOURCES;LIBS" ${ARGN})
   set(sources ${A_SOURCES})
   set(libs ${A_LIBS})
   if(A_GUI)
@@ -111,15 +121,20 @@ int main(int argc, char** argv) {
   endif()
   # The stand-in's package calls recorded for the tests (off in every other program).
   if("erpdb" IN_LIST libs)
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/diario_pacotes.cpp)
+    list(APPEND sources $<TARGET_OBJECTS:obx_test_diario>)
   endif()
   add_executable(${NAME} ${sources})
-  target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS})
+  target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS} ${OBX_TEST_OPCOES})
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
-  # Tests that read files of the repository (scripts, schema) find it here; the build
-  # folder keeps what a test leaves for a look (screenshots).
-  target_compile_definitions(${NAME} PRIVATE OBX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OBX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(${NAME} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${NAME} PRIVATE ${OBX_TEST_DEFINICOES})
+  target_link_libraries(${NAME} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main fmt::fmt)
+  if(A_NO_QT)
+    target_precompile_headers(${NAME} REUSE_FROM obx_test_pch_sem_qt)
+  elseif(A_GUI)
+    target_precompile_headers(${NAME} REUSE_FROM obx_test_pch_janelas)
+  else()
+    target_precompile_headers(${NAME} REUSE_FROM obx_test_pch)
+  endif()
   gtest_discover_tests(${NAME}
     WORKING_DIRECTORY ${OBX_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
