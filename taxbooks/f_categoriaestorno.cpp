@@ -173,11 +173,9 @@ void TF_CategoriaEstornoDetalhe::Q_MaterialAfterOpen() {
 void TF_CategoriaEstornoDetalhe::B_CategoriaClick() {
     if (!B_Categoria->isEnabled()) return;
     setActiveControl(edtCategoria);
-    std::string sql = sqlDe(Membro, "_opcoes");
-    // The header id enters the statement as a number the program holds.
-    const std::string marca = ":ID_PARAMETRO_LIVRO";
-    sql.replace(sql.find(marca), marca.size(), std::to_string(static_cast<long long>(V_IdParametroLivro)));
-    const Variant v = F_PesquisaGlobal5->Open(sql, 2, 1, 3, pgWordSearch);
+    platform::db::Params valores;
+    valores.set("ID_PARAMETRO_LIVRO", Variant(static_cast<long long>(V_IdParametroLivro)));
+    const Variant v = F_PesquisaGlobal5->Open(sqlDe(Membro, "_opcoes"), valores, 2, 1, 3, pgWordSearch);
     if (v.isNull()) return;
     if (!taxbooks::Editando(*MainTable)) MainTable->edit();
     MainTable->fieldByName(Membro.campo).setValue(v);
@@ -223,13 +221,12 @@ void TF_CategoriaEstornoDetalhe::B_IncluiMaterialClick() {
         MainTable->post();
         MainTable->edit();
     }
-    std::string sql = sqlDe(Membro, "_material_opcoes");
-    const std::string marca = std::string(":") + Membro.chave;
-    sql.replace(sql.find(marca), marca.size(),
-                std::to_string(MainTable->fieldByName(Membro.chave).asInt64()));
+    platform::db::Params valores;
+    valores.set(Membro.chave, Variant(MainTable->fieldByName(Membro.chave).asInt64()));
     auto* dialogo = Form::create<TF_PesquisaMultiplaSelecao5>();
     taxbooks::LiberaJanela libera{dialogo, true};
-    const auto codigos = dialogo->Open(sql, 1, 2, 1, pgWordSearchMultiplaSelecao, "");
+    const auto codigos =
+        dialogo->Open(sqlDe(Membro, "_material_opcoes"), valores, 1, 2, 1, pgWordSearchMultiplaSelecao, "");
     if (!codigos) return;
     if (!Q_Material.active()) Q_Material.open();
     for (const std::string& codigo : *codigos) {

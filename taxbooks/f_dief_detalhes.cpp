@@ -162,12 +162,11 @@ void TF_LinhaDIEF_Detalhes::B_GravaClick() {
 
 void TF_LinhaDIEF_Detalhes::B_CodigoClick() {
     if (!B_Codigo->isEnabled()) return;
-    platform::db::Params p;
-    std::string sql = taxbooks::Sql(Despesa ? "dief/despesa_opcoes" : "dief/estoque_opcoes");
-    // The company enters the statement as the number the program holds.
-    const std::string marca = ":EMPRESA";
-    sql.replace(sql.find(marca), marca.size(), std::to_string(Editor->EmpresaEscolhida().asInt64()));
-    const Variant v = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
+    platform::db::Params valores;
+    valores.set("EMPRESA", Variant(Editor->EmpresaEscolhida().asInt64()));
+    const Variant v =
+        F_PesquisaGlobal5->Open(taxbooks::Sql(Despesa ? "dief/despesa_opcoes" : "dief/estoque_opcoes"),
+                                valores, 1, 2, 1, pgWordSearch);
     if (v.isNull()) return;
     if (!taxbooks::Editando(*MainTable)) MainTable->edit();
     MainTable->fieldByName(campoCodigo()).setValue(v);
@@ -219,11 +218,12 @@ void TF_LinhaDIEF_Detalhes::B_IncluiContaClick() {
         if (canFocus(edtCodigo)) setActiveControl(edtCodigo);
         platform::abortSilently();
     }
-    std::string sql = taxbooks::Sql(Despesa ? "dief/despesa_contas_opcoes" : "dief/estoque_contas_opcoes");
-    const std::string marca = ":EMPRESA";
-    sql.replace(sql.find(marca), marca.size(), std::to_string(Editor->EmpresaEscolhida().asInt64()));
-    const Variant escolhida = Despesa ? F_PesquisaGlobal5->Open(sql, 1, 1, 4, pgWordSearch)
-                                      : F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
+    const std::string sql =
+        taxbooks::Sql(Despesa ? "dief/despesa_contas_opcoes" : "dief/estoque_contas_opcoes");
+    platform::db::Params valores;
+    valores.set("EMPRESA", Variant(Editor->EmpresaEscolhida().asInt64()));
+    const Variant escolhida = Despesa ? F_PesquisaGlobal5->Open(sql, valores, 1, 1, 4, pgWordSearch)
+                                      : F_PesquisaGlobal5->Open(sql, valores, 1, 2, 1, pgWordSearch);
     if (escolhida.isNull()) return;
     Variant conta = escolhida;
     if (Despesa) {

@@ -78,14 +78,12 @@ void TF_ParametroLivrosDetalhe::EstornoIncluiClick(ListaEstorno& l) {
     }
     auto* dialogo = Form::create<TF_PesquisaMultiplaSelecao5>();
     taxbooks::LiberaJanela libera{dialogo, true};
-    std::string sql = taxbooks::Sql(std::string("estorno/") + l.base + "_itens");
-    // The header id enters the statement as a number the program holds.
-    const std::string id = std::to_string(static_cast<long long>(IdParametroLivro()));
-    const std::string marca = ":ID_PARAMETRO_LIVRO";
-    sql.replace(sql.find(marca), marca.size(), id);
+    platform::db::Params valores;
+    valores.set("ID_PARAMETRO_LIVRO", Variant(static_cast<long long>(IdParametroLivro())));
     const bool semRetorno = l.beneficiadas;
     const auto chaves =
-        dialogo->Open(sql, 11, semRetorno ? 2 : 1, semRetorno ? 1 : 3, pgWordSearchMultiplaSelecao, "");
+        dialogo->Open(taxbooks::Sql(std::string("estorno/") + l.base + "_itens"), valores, 11,
+                      semRetorno ? 2 : 1, semRetorno ? 1 : 3, pgWordSearchMultiplaSelecao, "");
     if (chaves) {
         for (const std::string& chave : *chaves) {
             l.q.append();

@@ -62,12 +62,19 @@ std::optional<std::vector<std::string>> TF_PesquisaMultiplaSelecao5::Open(const 
                                                                           int DefaultOperator,
                                                                           pgStyleMultiplaSelecao Style,
                                                                           const std::string& OrderField) {
+    return Open(SQL, platform::db::Params(), ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+std::optional<std::vector<std::string>>
+TF_PesquisaMultiplaSelecao5::Open(const std::string& SQL, const platform::db::Params& Valores,
+                                  int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyleMultiplaSelecao Style, const std::string& OrderField) {
     resultField_ = ResultField;
     escolhidos_.clear();
     focoPesquisa_ = false;
     abreLista(SQL, ResultField, DefaultField, DefaultOperator,
               Style == pgWordSearchMultiplaSelecao ? pgWordSearch : pgSingle,
-              std::string(platform::text::trim(OrderField)));
+              std::string(platform::text::trim(OrderField)), Valores);
     if (modalResult() != ui::mrOk) return std::nullopt;
     return escolhidos_;
 }

@@ -2,7 +2,8 @@
 // TF_PesquisaMultiplaSelecao5 ("Pesquisa "): the lookup dialog in which the user ticks several
 // rows of a list; it returns the value of one column of each chosen row. It searches and sorts
 // as the shared lookup dialog does; the search text is bound, and "%" and "_" typed by the
-// user match themselves. Each caller creates one (no owner), opens it and releases it.
+// user match themselves, and so are the values a caller's statement takes (`Valores`). Each caller creates
+// one (no owner), opens it and releases it.
 //
 //   auto* d = Form::create<TF_PesquisaMultiplaSelecao5>();
 //   auto chaves = d->Open(sql, 11, 1, 3, pgWordSearchMultiplaSelecao, "");
@@ -27,6 +28,10 @@ public:
     std::optional<std::vector<std::string>> Open(const std::string& SQL, int ResultField, int DefaultField,
                                                  int DefaultOperator, pgStyleMultiplaSelecao Style,
                                                  const std::string& OrderField);
+    // The same over a statement with parameters of its own, bound to `Valores` by name.
+    std::optional<std::vector<std::string>> Open(const std::string& SQL, const platform::db::Params& Valores,
+                                                 int ResultField, int DefaultField, int DefaultOperator,
+                                                 pgStyleMultiplaSelecao Style, const std::string& OrderField);
 
     platform::ui::SpeedButton* B_Localiza;
     platform::ui::SpeedButton* B_SelecionarTudo;

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
+#include <functional>
 
 #include "framework/pesquisaglobal5.h"
 #include "taxbooks/f_categoriaestorno.h"
@@ -19,11 +20,26 @@ using D = TF_ParametroLivrosDetalhe;
 
 namespace {
 
+// The value a pick list's statement takes from the window: the statement keeps its parameter
+// and the value is bound to it, never written into its text.
+struct ValorLigado {
+    std::string parametro;
+    Variant valor;
+};
+
+void confereValorLigado(platform::db::Query& q, const ValorLigado& esperado) {
+    EXPECT_NE(q.sql().text().find(":" + esperado.parametro), std::string::npos) << q.sql().text();
+    EXPECT_EQ(q.paramByName(esperado.parametro).value().asInt64(), esperado.valor.asInt64())
+        << esperado.parametro;
+}
+
 // The next multiple-selection dialog: the rows whose column `coluna` shows one of `valores`.
 void escolheNaMultipla(const std::string& coluna, const std::vector<std::string>& valores,
-                       std::vector<std::string>* oferecidos = nullptr) {
+                       std::vector<std::string>* oferecidos = nullptr,
+                       std::function<ValorLigado()> ligado = {}) {
     whenModalShown([=](Form& f) {
         auto& p = static_cast<TF_PesquisaMultiplaSelecao5&>(f);
+        if (ligado) confereValorLigado(*p.Query, ligado());
         auto* sel = p.cxGrid1->view()->selectionModel();
         for (int i = 1; i <= p.Query->recordCount(); ++i) {
             const std::string v = p.Query->valueAt(i, p.Query->fieldByName(coluna).index()).asString();
@@ -57,7 +73,9 @@ TEST_F(Livros, GroupItemsAreAddedOnceEachInTheOrderChosenAndTheHeaderIsWrittenFi
         EXPECT_TRUE(l.exclui->isEnabled());
         // The pick list offers only the item not in the list yet; cancelling adds nothing.
         std::vector<std::string> oferecidos;
-        escolheNaMultipla("ID", {}, &oferecidos);
+        escolheNaMultipla("ID", {}, &oferecidos, [&d] {
+            return ValorLigado{"ID_PARAMETRO_LIVRO", d.MainTable->fieldByName("ID_PARAMETRO_LIVRO").value()};
+        });
         l.inclui->click();
         EXPECT_EQ(oferecidos, (std::vector<std::string>{"502"}));
         EXPECT_EQ(l.grid->rowCount(), 2);
@@ -119,8 +137,19 @@ TEST_F(Livros, ACategoryRowIsCheckedAndKeepsItsMaterialExceptions) {
             c.MainTable->fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsInteger(11);
             c.edtCategoriaExit();
             EXPECT_EQ(c.edtDescricaoCategoria->text(), "Devolução de compra");
-            escolheNaMultipla("Código", {"7001", "7002"});
-            c.B_IncluiMaterial->click(); // the category row is written first
+            // The category pick list of the header's rows takes the header's id.
+            whenModalShown([&](Form& p) {
+                auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(p);
+                confereValorLigado(*pesquisa.Query, {"ID_PARAMETRO_LIVRO", Variant(id)});
+                pesquisa.setModalResult(mrCancel);
+            });
+            c.B_CategoriaClick();
+            // The materials' pick list takes the key of the category row, written first.
+            escolheNaMultipla("Código", {"7001", "7002"}, nullptr, [&c] {
+                return ValorLigado{"ID_ESTORNO_BENEF_DEVOLUCAO",
+                                   c.MainTable->fieldByName("ID_ESTORNO_BENEF_DEVOLUCAO").value()};
+            });
+            c.B_IncluiMaterial->click();
             EXPECT_EQ(c.grdMateriais->rowCount(), 2);
             EXPECT_FALSE(c.edtCategoria->isEnabled()); // the category stays while it has exceptions
             c.B_Grava->click();
@@ -185,9 +214,10 @@ TEST_F(Livros, DiefLinesKeepTheirAccountsAndTheirCodesOncePerCompany) {
             w.MainTable->fieldByName("CODIGO_DESPESA_DIEF").setAsInteger(1);
             w.edtCodigoExit();
             EXPECT_EQ(w.edtDescricao->text(), "Energia elétrica");
-            // The first account writes the line.
-            whenModalShown([](Form& p) {
+            // The first account writes the line; the pick list takes the company.
+            whenModalShown([&](Form& p) {
                 auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(p);
+                confereValorLigado(*pesquisa.Query, {"EMPRESA", Variant(a)});
                 ASSERT_TRUE(pesquisa.Query->locate("Código", Variant(4011)));
                 pesquisa.B_OKClick();
             });
