@@ -30,12 +30,7 @@ bool isBlank(char c) {
 }
 
 std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return std::string(s.substr(b, e - b));
+    return std::string(platform::text::trim(s));
 }
 
 std::string applyMask(const std::string& digits, std::string_view mask) {

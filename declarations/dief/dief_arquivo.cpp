@@ -28,9 +28,7 @@ std::string semCaracteres(std::string s, std::string_view tirar) {
     return out;
 }
 
-std::string digitos(const std::string& s) {
-    return platform::text::digitsOnly(s);
-}
+using platform::text::digitsOnly;
 
 std::string direita(std::string s, std::size_t largura) {
     if (s.size() > largura) s.resize(largura);
@@ -111,7 +109,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
         const std::string foneContador = semCaracteres(c.telefoneContador, "()- ");
         std::string docContador = semCaracteres(c.cpfContador, "-./");
         if (docContador.size() < 14) docContador = "   " + docContador;
-        const std::string gia = digitos(q.texto("CODIGO_GIA"));
+        const std::string gia = digitsOnly(q.texto("CODIGO_GIA"));
         FixedRecord r = registro("10", q.texto("RAZAO_SOCIAL"));
         r.code("Periodicidade", "1", 1)
             .code("Periodo_Apuracao", periodo, 6)
@@ -275,7 +273,7 @@ std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextF
                 participante = "   " + semCaracteres(participante, ".-");
             else
                 participante = semCaracteres(participante, "./-");
-            std::string municipio = digitos(q.texto("MUNICIPIO"));
+            std::string municipio = digitsOnly(q.texto("MUNICIPIO"));
             if (municipio.empty()) municipio = "0";
             FixedRecord r = registro("23", "participante " + participante);
             r.number("Natureza", static_cast<long long>(q.valor("NATUREZA")), 1)

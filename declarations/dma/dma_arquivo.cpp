@@ -159,14 +159,12 @@ private:
     }
 };
 
-std::string digitos(const std::string& s) {
-    return platform::text::digitsOnly(s);
-}
+using platform::text::digitsOnly;
 
 // The eight digits of a registration, zero-filled on the left; "00000000" when none. A
 // registration of more digits is refused, never cut.
 std::string inscricao(const std::string& ie, const std::string& registro = "00") {
-    const std::string d = digitos(ie);
+    const std::string d = digitsOnly(ie);
     if (d.size() > 8)
         throw platform::FixedWidthError(registro, "INSCRICAO_ESTADUAL", "IE " + ie,
                                         fmt::format("\"{}\" tem mais de 8 dígitos.", d));
@@ -224,8 +222,8 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                                                   "uma cidade; sem ele não há os registros "
                                                   "00 e 01. Por favor, verifique o cadastro da empresa.",
                                                   q.texto("CEP"), nome));
-            Declarante d{q.texto("INSCRICAO_ESTADUAL"), nome, digitos(q.texto("CNAE_FISCAL")),
-                         digitos(q.texto("CODIGO_INSPETORIA")), digitos(q.texto("CODIGO_GIA"))};
+            Declarante d{q.texto("INSCRICAO_ESTADUAL"), nome, digitsOnly(q.texto("CNAE_FISCAL")),
+                         digitsOnly(q.texto("CODIGO_INSPETORIA")), digitsOnly(q.texto("CODIGO_GIA"))};
             inscricao(d.ie, "00");
             if (d.cnae.size() != 7)
                 throw platform::Error(fmt::format(
@@ -248,7 +246,7 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     {
         Consulta q("tipo00", p);
         if (!q->eof()) {
-            std::string cpf = digitos(q.texto("CONTADOR_CPF"));
+            std::string cpf = digitsOnly(q.texto("CONTADOR_CPF"));
             if (cpf.size() > 11) cpf.resize(11);
             FixedRecord r("00");
             r.code("TIPO_REGISTRO", "00", 2)
@@ -500,13 +498,13 @@ int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
                 .text("ENDERECO_CONTABILISTA", q.texto("END_ESCRITORIO_CONTABIL"), 30)
                 .text("UF_ENDERECO", q.texto("UF"), 2);
             out.registro(r, 95);
-            std::string gia = digitos(q.texto("CODIGO_GIA"));
+            std::string gia = digitsOnly(q.texto("CODIGO_GIA"));
             if (gia.empty()) gia = "0";
             FixedRecord r22 = cabecalho("22", p, ie);
             r22.text("BAIRRO_LOGRADOURO", q.texto("BAIRRO_ESCRITORIO_CONTABIL"), 16)
                 .text("NUMERO_LOGRADOURO", q.texto("NUM_ESCRITORIO_CONTABIL"), 9)
-                .text("TELEFONE_CONTABILISTA", digitos(q.texto("FONE_ESCRITORIO_CONTABIL")), 16)
-                .text("CEP_CONTABILISTA", digitos(q.texto("CEP_ESCRITORIO_CONTABIL")), 8)
+                .text("TELEFONE_CONTABILISTA", digitsOnly(q.texto("FONE_ESCRITORIO_CONTABIL")), 16)
+                .text("CEP_CONTABILISTA", digitsOnly(q.texto("CEP_ESCRITORIO_CONTABIL")), 8)
                 .code("ENDERECO_CONTABILISTA", gia, 5)
                 .text("MUNICIPIO_CONTABILISTA", q.texto("NOME"), 30);
             out.registro(r22, 100);

@@ -41,9 +41,7 @@ std::optional<platform::DateTime> Data(Query& q, std::string_view campo) {
     return f.asDateTime();
 }
 
-std::string Digitos(std::string_view s) {
-    return platform::text::digitsOnly(s);
-}
+using platform::text::digitsOnly;
 
 std::string Ultimos(const std::string& s, std::size_t n) {
     return s.size() > n ? s.substr(s.size() - n) : s;
@@ -86,14 +84,14 @@ std::string Modelo(const std::string& m) {
 }
 
 std::string Serie(const std::string& s) {
-    const std::string d = Digitos(s);
+    const std::string d = digitsOnly(s);
     return d.empty() ? "1" : d;
 }
 
 // A document number as a number; the field that writes it refuses one wider than itself, so
 // a number is never cut to its last digits.
 long long Numero(const std::string& documento) {
-    std::string d = Digitos(documento);
+    std::string d = digitsOnly(documento);
     d.erase(0, std::min(d.find_first_not_of('0'), d.size()));
     if (d.empty()) return 0;
     return d.size() > 18 ? std::numeric_limits<long long>::max() : std::stoll(d);
@@ -101,7 +99,7 @@ long long Numero(const std::string& documento) {
 
 // The tax situation code of record 54: its last three digits.
 long long Cst(const std::string& cst) {
-    const std::string d = Ultimos(Digitos(cst), 3);
+    const std::string d = Ultimos(digitsOnly(cst), 3);
     return d.empty() ? 0 : std::stoll(d);
 }
 
@@ -165,7 +163,7 @@ public:
                 o_.Empresa));
         const std::string cnpj = Texto(cab, "CGC");
         const std::string ie = InscricaoInformante(Texto(cab, "INSCRICAO_ESTADUAL"));
-        if (Digitos(cnpj).empty())
+        if (digitsOnly(cnpj).empty())
             throw platform::Error(fmt::format("Registro 10, campo \"CGC/MF\": a empresa {} não tem CNPJ "
                                               "cadastrado; o arquivo não foi gerado.",
                                               Texto(cab, "CODIGO_EMPRESA")));
@@ -199,7 +197,7 @@ public:
 private:
     void R10(Query& c, const std::string& cnpj, const std::string& ie) {
         FixedRecord r("10", "empresa " + Texto(c, "CODIGO_EMPRESA"));
-        std::string fax = Digitos(Texto(c, "FAX"));
+        std::string fax = digitsOnly(Texto(c, "FAX"));
         if (fax.empty()) fax = "0";
         r.code("Tipo", "10", 2)
             .digits("CGC/MF", cnpj, 14)
@@ -218,7 +216,7 @@ private:
 
     void R11(Query& c) {
         FixedRecord r("11", "empresa " + Texto(c, "CODIGO_EMPRESA"));
-        const std::string numero = Digitos(Texto(c, "NUMERO"));
+        const std::string numero = digitsOnly(Texto(c, "NUMERO"));
         const std::string complemento = Texto(c, "COMPLEMENTO");
         const std::string contato = Texto(c, "DIRETOR");
         r.code("Tipo", "11", 2)
@@ -718,8 +716,8 @@ private:
         }
         for (Abre(q, "r88_st"); !q.eof(); q.next()) {
             const std::string documento = Texto(q, "DOCUMENTO");
-            std::string notaProdutor = Digitos(Texto(q, "NUMERO_NOTA_FISCAL_PRODUTOR"));
-            if (notaProdutor.empty()) notaProdutor = Digitos(documento);
+            std::string notaProdutor = digitsOnly(Texto(q, "NUMERO_NOTA_FISCAL_PRODUTOR"));
+            if (notaProdutor.empty()) notaProdutor = digitsOnly(documento);
             const std::string uf = Texto(q, "UF");
             std::string unidade = Texto(q, "UNIDADE_MEDIDA");
             if (unidade.empty()) unidade = "CB";
@@ -733,7 +731,7 @@ private:
             if (uf == "EX")
                 r.digits("Inscrição estadual do produtor", "", 9);
             else
-                r.code("Inscrição estadual do produtor", Digitos(Texto(q, "INSCRICAO_PRODUTOR")), 9);
+                r.code("Inscrição estadual do produtor", digitsOnly(Texto(q, "INSCRICAO_PRODUTOR")), 9);
             r.digits("Código do produto", Texto(q, "CODIGO_PRODUTO"), 5)
                 .text("Descrição", Texto(q, "DESCRICAO"), 25)
                 .number("Quantidade", static_cast<long long>(Valor(q, "QUANTIDADE")), 8)
@@ -794,9 +792,9 @@ private:
         Abre(q, "software_house");
         if (!q.eof()) {
             sh_.nome = Texto(q, "SOFTWARE_HOUSE_NOME");
-            sh_.cnpj = Digitos(Texto(q, "SOFTWARE_HOUSE_CNPJ"));
-            sh_.cpf = Digitos(Texto(q, "SOFTWARE_HOUSE_CPF_TECNICO"));
-            sh_.fone = Digitos(Texto(q, "SOFTWARE_HOUSE_FONE"));
+            sh_.cnpj = digitsOnly(Texto(q, "SOFTWARE_HOUSE_CNPJ"));
+            sh_.cpf = digitsOnly(Texto(q, "SOFTWARE_HOUSE_CPF_TECNICO"));
+            sh_.fone = digitsOnly(Texto(q, "SOFTWARE_HOUSE_FONE"));
             sh_.email = Texto(q, "SOFTWARE_HOUSE_EMAIL");
         }
         std::vector<std::string> faltam;
@@ -842,7 +840,7 @@ private:
             FixedRecord c("88", Doc(q) + ", subtipo C");
             c.code("Tipo", "88", 2)
                 .code("Subtipo", "C", 1)
-                .text("CNPJ/CPF", Digitos(Texto(q, "CPF_CNPJ")), 14)
+                .text("CNPJ/CPF", digitsOnly(Texto(q, "CPF_CNPJ")), 14)
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
                 .text("Série", Serie(Texto(q, "SERIE")), 3)
                 .number("Número", Numero(Texto(q, "DOCUMENTO")), 6)
@@ -864,8 +862,8 @@ private:
                 const auto data = Data(q, "DATA_SAIDA_ENTRADA");
                 d.code("Tipo", "88", 2)
                     .code("Subtipo", "D", 1)
-                    .text("CNPJ/CPF", Digitos(Texto(q, "CPF_CNPJ")), 14)
-                    .text("IE", Digitos(Texto(q, "RG_INSCRICAO")), 14)
+                    .text("CNPJ/CPF", digitsOnly(Texto(q, "CPF_CNPJ")), 14)
+                    .text("IE", digitsOnly(Texto(q, "RG_INSCRICAO")), 14)
                     .code("UF", uf, 2)
                     .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
                     .text("Série", Serie(Texto(q, "SERIE")), 3)
@@ -873,12 +871,12 @@ private:
                     .code("Emitente", q.fieldByName("EMITENTE").asInt64() == 1 ? "T" : "P", 1)
                     .date("Data de emissão", data, "YYYYMMDD")
                     .date("Data de entrada", data, "YYYYMMDD")
-                    .text("CNPJ/CPF de entrada", Digitos(Texto(q, "CPF_CNPJ")), 14)
+                    .text("CNPJ/CPF de entrada", digitsOnly(Texto(q, "CPF_CNPJ")), 14)
                     .code("UF de entrada", uf, 2)
-                    .text("IE de entrada", Digitos(Texto(q, "RG_INSCRICAO")), 14)
-                    .text("CNPJ do destinatário", Digitos(Texto(q, "CNPJ_EMPRESA")), 14)
+                    .text("IE de entrada", digitsOnly(Texto(q, "RG_INSCRICAO")), 14)
+                    .text("CNPJ do destinatário", digitsOnly(Texto(q, "CNPJ_EMPRESA")), 14)
                     .code("UF do destinatário", Texto(q, "UF_EMPRESA"), 2)
-                    .text("IE do destinatário", Digitos(Texto(q, "INSCRICAO_EMPRESA")), 14)
+                    .text("IE do destinatário", digitsOnly(Texto(q, "INSCRICAO_EMPRESA")), 14)
                     .blanks("Brancos", 5);
                 docs.push_back(d.finish(kLinha));
             }
@@ -887,8 +885,8 @@ private:
                 FixedRecord e("88", "produto " + produto + ", subtipo E");
                 e.code("Tipo", "88", 2)
                     .code("Subtipo", "E", 1)
-                    .text("CNPJ", Digitos(Texto(q, "CNPJ_EMPRESA")), 14)
-                    .text("IE", Digitos(Texto(q, "INSCRICAO_EMPRESA")), 14)
+                    .text("CNPJ", digitsOnly(Texto(q, "CNPJ_EMPRESA")), 14)
+                    .text("IE", digitsOnly(Texto(q, "INSCRICAO_EMPRESA")), 14)
                     .text("Código do produto", produto, 14)
                     .text("Código do produto SEFAZ", Texto(q, "CODIGO_PRODUTO_GRF"), 14)
                     .blanks("Brancos", 67);
@@ -920,7 +918,7 @@ private:
             FixedRecord t("88", Doc(q) + ", subtipo T");
             t.code("Tipo", "88", 2)
                 .code("Subtipo", "T", 1)
-                .text("CNPJ/CPF", Digitos(Texto(q, "CPF_CNPJ")), 14)
+                .text("CNPJ/CPF", digitsOnly(Texto(q, "CPF_CNPJ")), 14)
                 .date("Data de recebimento", Data(q, "DATA_RECEBIMENTO"), "YYYYMMDD")
                 .code("UF", Texto(q, "UF"), 2)
                 .code("Modelo", Modelo(Texto(q, "MODELO")), 2)
@@ -931,7 +929,8 @@ private:
                 .digits("CNPJ/CPF do transportador", transportadora ? Texto(q, "CNPJ_TRANSPORTADORA") : "",
                         14)
                 .code("UF do transportador", transportadora ? Texto(q, "UF_TRANSPORTADORA") : "", 2)
-                .text("IE do transportador", transportadora ? Digitos(Texto(q, "IE_TRANSPORTADORA")) : "", 14)
+                .text("IE do transportador", transportadora ? digitsOnly(Texto(q, "IE_TRANSPORTADORA")) : "",
+                      14)
                 .number("Modal", q.fieldByName("MODALIDADE").asInt64(), 1)
                 .text("Placa 1", placa ? (daNota ? placaNota : placaTransportadora) : "", 7)
                 .code("UF 1", placa ? (ufDaNota ? ufNota : ufTransportadora) : "", 2)

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "platform/core/text.h"
+
 namespace platform::inscricao {
 namespace {
 
@@ -362,24 +364,12 @@ const State kStates[] = {
     {"RR", kRR}, {"RS", kRS}, {"SC", kSC}, {"SE", kSE}, {"SP", kSP}, {"TO", kTO},
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 const State* findState(std::string_view code) {
-    code = trim(code);
+    code = platform::text::trim(code);
     if (code.size() != 2) return nullptr;
     const char a = upper(code[0]);
     const char b = upper(code[1]);
@@ -423,7 +413,7 @@ bool isKnownState(std::string_view state) {
 Result check(std::string_view registration, std::string_view state) {
     const State* st = findState(state);
     if (st == nullptr) return Result::BadArguments;
-    registration = trim(registration);
+    registration = platform::text::trim(registration);
     if (registration.empty()) return Result::BadArguments;
 
     auto text = plain(registration);
@@ -445,7 +435,7 @@ Result check(std::string_view registration, std::string_view state) {
 std::optional<std::string> completeCheckDigits(std::string_view state, std::string_view base) {
     const State* st = findState(state);
     if (st == nullptr) return std::nullopt;
-    auto text = plain(trim(base));
+    auto text = plain(platform::text::trim(base));
     if (!text || text->empty()) return std::nullopt;
     std::string& s = *text;
     if (st->padTo != 0) padLeft(s, st->padFrom - 1, st->padTo - 1);
