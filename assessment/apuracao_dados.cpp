@@ -289,7 +289,9 @@ std::optional<Recusa> ValidaPeriodo(Connection& c, Query& row, bool inserindo, b
     const platform::db::Field* versao = row.findField("VERSAO_EFD");
     if (!classe.isNull() && !industrial)
         classe.setValue(Variant());
-    else if (industrial && versao && versao->asString() == "014" && classe.isNull())
+    else if (industrial && versao &&
+             ExigenciasEFD(std::string(platform::text::trim(versao->asString()))).ClassificacaoIndustrial &&
+             classe.isNull())
         return Recusa{"A Classificação Estabecimento não foi informada. Por favor verifique!",
                       Recusa::Tipo::Informacao, "cmbClassificacaoEstabelecimento"};
 

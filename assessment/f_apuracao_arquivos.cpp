@@ -382,7 +382,7 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
                    MsgKind::Error);
     }
     const std::string versao = RetiraBrancos(r.fieldByName("VERSAO_EFD").asString());
-    if (versao == "007") {
+    if (ExigenciasEFD(versao).EmailDoContador) {
         if (r.fieldByName("ID_ENTIDADE_ESCRITORIO").isNull())
             recusa("Atenção! Na versão 007 do EFD é obrigatório informar o email do contador e por isso tem "
                    "que ser "

@@ -12,10 +12,12 @@
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_apuracao_notas.h"
 #include "framework/exportagrid.h"
+#include "framework/geradores.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/rotinas.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/connection.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
@@ -450,8 +452,10 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show() {
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::rgpAtividadeClick() {
-    const bool industrial = rgpAtividade->itemIndex() == 0 && linha().active() &&
-                            linha().fieldByName("VERSAO_EFD").asString() == "014";
+    const bool industrial =
+        rgpAtividade->itemIndex() == 0 && linha().active() &&
+        ExigenciasEFD(std::string(platform::text::trim(linha().fieldByName("VERSAO_EFD").asString())))
+            .ClassificacaoIndustrial;
     pnlClassificacaoEstabelecimento->setEnabled(industrial);
     pnlClassificacaoEstabelecimento->setVisible(industrial);
 }

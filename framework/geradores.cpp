@@ -11,6 +11,10 @@ std::map<std::string, std::string>& escopos() {
     static std::map<std::string, std::string> mapa;
     return mapa;
 }
+std::map<std::string, TExigenciasEFD>& exigencias() {
+    static std::map<std::string, TExigenciasEFD> mapa;
+    return mapa;
+}
 } // namespace
 
 void RegistraGerador(const std::string& tipo, TGerador gerador) {
@@ -33,7 +37,18 @@ std::string EscopoEFD(const std::string& versaoEFD) {
     return it == mapa.end() ? std::string() : it->second;
 }
 
+void RegistraExigenciasEFD(const std::string& versaoEFD, TExigenciasEFD exigenciasDoLeiaute) {
+    exigencias()[versaoEFD] = exigenciasDoLeiaute;
+}
+
+TExigenciasEFD ExigenciasEFD(const std::string& versaoEFD) {
+    auto& mapa = exigencias();
+    auto it = mapa.find(versaoEFD);
+    return it == mapa.end() ? TExigenciasEFD{} : it->second;
+}
+
 void LimpaGeradores() {
     geradores().clear();
     escopos().clear();
+    exigencias().clear();
 }

@@ -50,6 +50,16 @@ const TGerador* ProcuraGerador(const std::string& tipo);
 void RegistraEscopoEFD(const std::string& versaoEFD, const std::string& escopo);
 // The declared scope of a layout code; empty when no module declared one.
 std::string EscopoEFD(const std::string& versaoEFD);
+// What a period's row must carry for the EFD file of a layout code, as the EFD module declares it
+// from its profile table: the establishment's industrial classification (EFD_CLAS_ESTAB_IND) of an
+// industrial period, the accounting office with the accountant's e-mail.
+struct TExigenciasEFD {
+    bool ClassificacaoIndustrial = false;
+    bool EmailDoContador = false;
+};
+void RegistraExigenciasEFD(const std::string& versaoEFD, TExigenciasEFD exigencias);
+// The declared requirements of a layout code; none when no module declared any.
+TExigenciasEFD ExigenciasEFD(const std::string& versaoEFD);
 
-// Removes every entry and every declared scope (library exit, tests).
+// Removes every entry, every declared scope and requirement (library exit, tests).
 void LimpaGeradores();

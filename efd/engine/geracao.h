@@ -332,6 +332,12 @@ struct TPerfilEFD {
     // (its GERA_BLOCO_K is 1) instead of from the company's Block K start date on: the editor reads
     // `inventario/apuracao_bloco_k` instead of `inventario/vigencia_bloco_k` ("009" and "010").
     bool InventarioPelaApuracao = false;
+    // What the assessment's period must carry before the file is generated (declared to the
+    // assessment by RegistraGeradoresEFD): an industrial period its establishment's industrial
+    // classification (EFD_CLAS_ESTAB_IND, asked in the period's window); the accounting office,
+    // whose entity has an e-mail (the accountant's, 0100 EMAIL).
+    bool ExigeClassificacaoIndustrial = false;
+    bool ExigeEmailDoContador = false;
 
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };

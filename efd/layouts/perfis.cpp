@@ -421,6 +421,7 @@ std::vector<TPerfilEFD> Linhas() {
             .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
                                  {"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
             .Tela = Tela211(true),
+            .ExigeEmailDoContador = true,
         },
         {
             .Leiaute = "008",
@@ -654,6 +655,7 @@ std::vector<TPerfilEFD> Linhas() {
             .BlocoKSemSimplificado = true,
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
+            .ExigeClassificacaoIndustrial = true,
         },
         {
             // 2021: as "014".

@@ -88,5 +88,8 @@ void RegistraGeradoresEFD() {
                                           : perfil.Escopo == efd::TEscopoEmpresas::MesmoCnpj
                                               ? "CNPJ"
                                               : "CNPJ_INSCRICAO");
+        // What the assessment's period must carry for the layout's file.
+        RegistraExigenciasEFD(perfil.Leiaute, {.ClassificacaoIndustrial = perfil.ExigeClassificacaoIndustrial,
+                                               .EmailDoContador = perfil.ExigeEmailDoContador});
     }
 }

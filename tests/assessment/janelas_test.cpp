@@ -12,6 +12,7 @@
 #include "assessment/f_apuracao_lista.h"
 #include "erpdb/fixture.h"
 #include "erpdb/packages.h"
+#include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
@@ -146,7 +147,9 @@ TEST_F(Janelas, PeriodOptionsKeepTheirControlsConsistent) {
         EXPECT_EQ(r.fieldByName("BLOCO_K_COMPLETO").asString(), "1");
         EXPECT_FALSE(d.rdgTipoDocBlocoK->isEnabled());
 
-        // The class combo only for industrial activity under layout "014".
+        // The class combo only for industrial activity under a layout that asks for the
+        // classification ("014", as the EFD module declares it).
+        RegistraExigenciasEFD("014", {.ClassificacaoIndustrial = true});
         struct Caso {
             const char* versao;
             int atividade;

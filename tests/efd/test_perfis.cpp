@@ -16,8 +16,10 @@
 
 #include "blocks_eghk1/estoque.h"
 #include "efd/layouts/perfil018.h"
+#include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
+#include "framework/geradores.h"
 
 namespace {
 
@@ -420,3 +422,18 @@ TEST(EfdPerfis, CompanyScopePerLayoutCode) {
 }
 
 } // namespace
+
+// What the assessment's period must carry for each code's file, declared from its row when the
+// generators register: the industrial classification for "014", the accountant's e-mail for "007".
+TEST(EfdPerfis, EachCodeDeclaresWhatItsPeriodMustCarry) {
+    LimpaGeradores();
+    RegistraGeradoresEFD();
+    for (const efd::TPerfilEFD& perfil : efd::PerfisEFD()) {
+        SCOPED_TRACE(perfil.Leiaute);
+        const TExigenciasEFD exigencias = ExigenciasEFD(perfil.Leiaute);
+        EXPECT_EQ(exigencias.ClassificacaoIndustrial, perfil.Leiaute == "014");
+        EXPECT_EQ(exigencias.EmailDoContador, perfil.Leiaute == "007");
+    }
+    LimpaGeradores();
+    EXPECT_FALSE(ExigenciasEFD("014").ClassificacaoIndustrial);
+}
