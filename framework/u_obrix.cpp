@@ -396,11 +396,11 @@ std::string LeParametrosSessao() {
         linhas.append(chave).append("=").append(q.fieldByName("c_value").asString()).append("\n");
     }
     q.close();
+    // The rows hold the database password: they go once read. Outside a transaction the deletion
+    // is committed at once; inside the caller's it is the caller's to commit (the table is the
+    // session's own, so no other session ever sees its rows), and nothing of the caller's work is
+    // committed here.
     q.sql().setText(frameworkSql().text("sessao_parametros_limpa"));
     q.execSql();
-    // The rows hold the database password: their deletion must not be undone by a later
-    // rollback of the session, so an open transaction is committed here.
-    platform::db::Connection& conexao = q.connection();
-    if (conexao.inTransaction()) conexao.commit();
     return linhas;
 }

@@ -6,7 +6,9 @@
 #include <QColor>
 #include <fmt/format.h>
 
+#include "efd/engine/leiaute.h"
 #include "efd/engine/listas.h"
+#include "efd/layouts/data_inventario.h"
 #include "efd/layouts/perfil018.h"
 #include "efd/layouts/tf_exportacaoefd316.h"
 #include "framework/basewindows_common.h"
@@ -366,6 +368,7 @@ void TEditorInventarioH010::VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes)
 // the grid shows them and the file lists them. Nothing is stored yet, so only the insert right is
 // needed; without it nothing may be written and the run is refused naming the right.
 void TEditorInventarioH010::MontaParaGeracao(const std::string& data) {
+    if (auto recusa = RecusaDataBase()) throw efd::TGeracaoRecusada(*recusa);
     if (basewindows::Negado(basewindows::DireitosDe(janela_), basewindows::Acao::Inclusao))
         throw efd::TGeracaoRecusada(
             "Não há Itens do Inventário - Registro H010 montados para a Data Base " + data +
@@ -502,9 +505,19 @@ void TEditorInventarioH010::VerificaDireitosDaMontagem() const {
         if (basewindows::Negado(d, acao)) basewindows::RecusaDireito(acao);
 }
 
+std::optional<std::string> TEditorInventarioH010::RecusaDataBase() const {
+    return efd::RecusaDataInventario(DataBase(), janela_.v_DataInicial, janela_.v_DataFinal,
+                                     efd::TLeiaute::DoCodigo(janela_.Perfil().Leiaute).Guia());
+}
+
 void TEditorInventarioH010::SpeedButton1Click() {
     TF_ExportacaoEFD316& j = janela_;
     VerificaDireitosDaMontagem();
+    // A base date the file cannot carry stores no line.
+    if (auto recusa = RecusaDataBase()) {
+        messageDlg(*recusa, MsgKind::Warning, Buttons::Ok);
+        platform::abortSilently();
+    }
     j.cxdDataBase->setEnabled(false);
     j.cxdDataBase->setColor(kCorMenu);
     j.B_Imprime->setEnabled(true);

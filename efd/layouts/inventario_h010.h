@@ -115,6 +115,9 @@ private:
     void MontaLinhas(const std::string& empresa, bool vazio);
     // The run's build of a base date without lines (`data` as the messages show it).
     void MontaParaGeracao(const std::string& data);
+    // The refusal the run would give the base date (efd/layouts/data_inventario.h), checked by
+    // every build before a line is stored; nullopt when the file admits it.
+    std::optional<std::string> RecusaDataBase() const;
     void AtualizaItem();
     // Whether a code names a product or a material the way the inventory lookup lists them.
     bool ItemCadastrado(const std::string& codigo) const;

@@ -147,6 +147,11 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
     }
 }
 
+void TF_ExportacaoEFD316::FormClose(platform::ui::CloseAction& Action) {
+    if (EditorInventario) EditorInventario->GravaPendente();
+    TF_Print_Form5::FormClose(Action);
+}
+
 void TF_ExportacaoEFD316::FormShow() {
     TF_Print_Form5::FormShow();
     GroupBox1->setVisible(false);

@@ -61,6 +61,9 @@ public:
     std::unique_ptr<TEditorInventarioH010> EditorInventario;
 
     void FormShow() override;
+    // A line typed in the inventory grid is posted as a change of row posts it; a refused post
+    // keeps the window open with its message.
+    void FormClose(platform::ui::CloseAction& Action) override;
     void B_ImprimeClick() override;
     virtual void CheckBox2Click();
     virtual void cxdDataBaseExit();

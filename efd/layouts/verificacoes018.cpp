@@ -5,8 +5,10 @@
 // what to complete before generating again.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "efd/layouts/data_inventario.h"
 #include "efd/layouts/perfil018.h"
 #include "platform/core/datetime.h"
 
@@ -64,36 +66,44 @@ std::string Data(platform::DateTime d) {
     return platform::formatDate(d, "DD/MM/YYYY");
 }
 
+void VerificaDataInventario(TGeracaoEFD& g) {
+    const TOpcoesEFD& o = g.Opcoes();
+    if (!o.GeraBlocoH || !o.DataBase) return;
+    if (auto recusa =
+            RecusaDataInventario(o.DataBase->date(), o.DataInicial, o.DataFinal, g.Leiaute().Guia()))
+        throw TGeracaoRecusada(*recusa);
+}
+
+} // namespace
+
 // H005 DT_INV, the inventory's base date (the period's end without one), as the guide of the
 // layout code admits it (Guia Prático, H005 field 02): never after DT_FIN of 0000, in every
 // guide; and from guide 2.0.13 (layout "007") an inventory of MOT_INV 01, the reason H005 is
 // written with, is presented at the latest in the file of the second month after its date
 // (31/12 in the file of February). A base date before the period is otherwise the rule (the
 // inventory of 31/12 declared in February), and the guides set no earliest date.
-void VerificaDataInventario(TGeracaoEFD& g) {
-    const TOpcoesEFD& o = g.Opcoes();
-    if (!o.GeraBlocoH || !o.DataBase) return;
-    const platform::DateTime base = o.DataBase->date();
-    const platform::DateTime fim = o.DataFinal.date();
+std::optional<std::string> RecusaDataInventario(platform::DateTime dataBase, platform::DateTime inicio,
+                                                platform::DateTime final_, const std::string& guia) {
+    const platform::DateTime base = dataBase.date();
+    const platform::DateTime fim = final_.date();
     if (base > fim)
-        throw TGeracaoRecusada("A Data Base do inventário (" + Data(base) +
-                               ") é posterior ao fim do período do arquivo (" + Data(fim) +
-                               ")! O registro H005 (DT_INV) não admite data posterior à data final do "
-                               "arquivo. Por favor, verifique a Data Base do Bloco H! ");
-    if (VersaoGuia(g.Leiaute().Guia()) < std::array<int, 3>{2, 0, 13}) return;
-    const int primeiroMes = IndiceMes(o.DataInicial) - 2;
+        return "A Data Base do inventário (" + Data(base) + ") é posterior ao fim do período do arquivo (" +
+               Data(fim) +
+               ")! O registro H005 (DT_INV) não admite data posterior à data final do "
+               "arquivo. Por favor, verifique a Data Base do Bloco H! ";
+    if (VersaoGuia(guia) < std::array<int, 3>{2, 0, 13}) return std::nullopt;
+    const int primeiroMes = IndiceMes(inicio) - 2;
     if (IndiceMes(base) < primeiroMes) {
         const platform::DateTime desde =
             platform::DateTime::fromCivil(primeiroMes / 12, primeiroMes % 12 + 1, 1);
-        throw TGeracaoRecusada("A Data Base do inventário (" + Data(base) +
-                               ") é anterior ao prazo de apresentação! O inventário (registro H005, "
-                               "motivo 01) só pode ser apresentado até o 2º mês subsequente à sua data: "
-                               "neste arquivo, a Data Base deve ser a partir de " +
-                               Data(desde) + ". Por favor, verifique a Data Base do Bloco H! ");
+        return "A Data Base do inventário (" + Data(base) +
+               ") é anterior ao prazo de apresentação! O inventário (registro H005, "
+               "motivo 01) só pode ser apresentado até o 2º mês subsequente à sua data: "
+               "neste arquivo, a Data Base deve ser a partir de " +
+               Data(desde) + ". Por favor, verifique a Data Base do Bloco H! ";
     }
+    return std::nullopt;
 }
-
-} // namespace
 
 void Verificacoes018_Cadastros(TGeracaoEFD& g) {
     VerificaInscricaoEmpresa(g);

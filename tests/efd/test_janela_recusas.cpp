@@ -2,7 +2,8 @@
 // state registration in the windows of the first generation (each entry "EFD:002" to "EFD:004"
 // refuses as the later codes do: the message naming the company, then the one failure message, no
 // file and "not generated", so the assessment stamps nothing); an inventory base date after the
-// period typed in the window of "018".
+// period typed in the window of "018", refused before the window or the run builds a line for it;
+// a line typed in the inventory grid and the window closed with "Sair" is posted.
 #include <gtest/gtest.h>
 
 #include "efd/layouts/tf_exportacaoefd203.h"
@@ -106,6 +107,55 @@ TEST(JanelaEFDRecusas, ABaseDateAfterThePeriodIsRefusedBeforeAnythingIsWritten) 
     w->free();
     clearModalActions();
     application().processMessages();
+}
+
+// "Montar Inventário" and the run's own build check the base date before any line is stored.
+TEST(JanelaEFDRecusas, NoInventoryLineIsBuiltForABaseDateTheFileRefuses) {
+    erpdb::Fixture f;
+    platform::db::Database dataBase("Data_Base");
+    dataBase.attach(&f.connection());
+    ScopedScriptedDialogs dialogs;
+    (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+    (*dialogs).autoConfirmOk();
+    const int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110.042.490.114"});
+    const auto apuracao = f.assessment({.empresa = empresa});
+    Contador(f);
+    f.document({.empresa = empresa, .participante = f.participant({}), .itens = {{.material = f.item({})}}});
+    const auto linhas = [&] {
+        return f.connection().selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD").asInt64();
+    };
+    const std::string recusa =
+        "A Data Base do inventário (31/12/2099) é posterior ao fim do período do arquivo "
+        "(30/11/2024)!";
+    struct Caso {
+        const char* nome;
+        bool montar; // "Montar Inventário"; otherwise the run with the editor's lines, none built
+    };
+    for (const Caso& caso : {Caso{"Montar Inventário", true}, Caso{"the run's own build", false}}) {
+        SCOPED_TRACE(caso.nome);
+        TempDir dir;
+        auto* w = Form::create<TF_ExportacaoEFD316>(
+            nullptr, empresa, static_cast<int>(apuracao), 1, DateTime::fromCivil(2024, 11, 1),
+            DateTime::fromCivil(2024, 11, 30), (dir / "efd.txt").string(), platform::Variant());
+        w->show();
+        w->CheckBox2->setChecked(true);
+        w->chkRegistroH010->setChecked(true);
+        w->cxdDataBase->setText("31/12/2099");
+        (*dialogs).clear();
+        if (caso.montar)
+            EXPECT_THROW(w->EditorInventario->SpeedButton1Click(), platform::Abort);
+        else
+            EXPECT_THROW(w->B_ImprimeClick(), platform::Abort);
+        const auto textos = (*dialogs).texts();
+        ASSERT_FALSE(textos.empty());
+        EXPECT_NE(textos.front().find(recusa), std::string::npos) << textos.front();
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_FALSE(w->ArquivoGerado);
+        EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+        w->free();
+        application().processMessages();
+    }
+    clearModalActions();
 }
 
 } // namespace

@@ -281,11 +281,19 @@ TEST_F(UObrix, LeParametrosSessao) {
         p.add("c").setAsString(l[2]);
         conexao->execute("INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES (:n, :v, :c)", p);
     }
+    // Inside a caller's transaction: the rows are read and deleted there, and nothing of the
+    // caller's is committed (its own row goes with its rollback).
     conexao->startTransaction();
+    conexao->execute(
+        "INSERT INTO OBRIX.OBRIX_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('DO CHAMADOR', 9, 'x')");
     EXPECT_EQ(LeParametrosSessao(), "SERVER NAME=PRODUCAO\nXY=duas\nUSER NAME=FISCAL\nLANGUAGE=2\n");
-    // A later rollback of the session does not bring the rows (and their password) back.
-    conexao->rollback();
+    EXPECT_TRUE(conexao->inTransaction());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME LIKE '%BDE%'").asInteger(), 0);
+    conexao->rollback();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM OBRIX.OBRIX_SESSION WHERE NAME = 'DO CHAMADOR'").asInteger(), 0);
+    // Outside a transaction the deletion is committed at once: a second read finds nothing.
+    EXPECT_EQ(LeParametrosSessao(), "SERVER NAME=PRODUCAO\nXY=duas\nUSER NAME=FISCAL\nLANGUAGE=2\n");
+    EXPECT_FALSE(conexao->inTransaction());
     EXPECT_EQ(valor("SELECT C_VALUE FROM OBRIX.OBRIX_SESSION").asString(), "fica");
     EXPECT_EQ(LeParametrosSessao(), "");
 }

@@ -233,6 +233,36 @@ private:
     int empresa_;
 };
 
+// A value typed in the grid and the window closed with "Sair" is posted as a change of row posts
+// it: the stored line holds it.
+TEST(InventarioDaJanela, ALineTypedAndTheWindowClosedWithSairIsPosted) {
+    PeriodoInventario periodo;
+    auto& c = periodo.f.connection();
+    const std::string p = "M" + std::to_string(periodo.material);
+    LinhaGravada(c, 701, periodo.empresa, p, "KG", 10, 1.5);
+    TempDir dir;
+    TF_ExportacaoEFD316* janela = CriaJanela<TF_ExportacaoEFD316>()(
+        periodo.empresa, static_cast<int>(periodo.apuracao), (dir / "efd.txt").string());
+    janela->show();
+    janela->CheckBox2->setChecked(true);
+    janela->chkRegistroH010->setChecked(true);
+    auto& q = janela->EditorInventario->Q_InventarioEFD;
+    ASSERT_TRUE(q.active());
+    ASSERT_TRUE(q.locate("COD_ITEM", p));
+    q.edit();
+    q.fieldByName("QTD").setValue(12.0);
+    janela->B_Sair->click();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_DOUBLE_EQ(
+        c.selectValue("SELECT QTD FROM OBRIX_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = 701").asFloat(),
+        12);
+    EXPECT_DOUBLE_EQ(
+        c.selectValue("SELECT VL_ITEM FROM OBRIX_FIS.INVENTARIO_EFD WHERE ID_INVENTARIO_EFD = 701").asFloat(),
+        18);
+    janela->free();
+    platform::ui::application().processMessages();
+}
+
 TEST(InventarioDuasSessoes, WhatAnotherSessionChangedIsToldAndTheFileListsTheGridsLines) {
     TempDir dir;
     const std::string banco = (dir / "banco").string();
