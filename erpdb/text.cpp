@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/core/filetext.h"
 #include "platform/core/text.h"
 
 namespace erpdb::text {
@@ -144,7 +145,9 @@ std::string formataLogradouro(std::string_view address, std::string_view part) {
     static const std::array<std::string_view, 14> types = {
         "RUA",     "R.",      "AV",   "AV.",      "AVENIDA", "ROD",   "ROD.",
         "RODOVIA", "ESTRADA", "EST.", "TRAVESSA", "ALAMEDA", "PRACA", "LARGO"};
-    std::string a = retiraEspacos(address);
+    // The address as a file holds it (composed, nothing that takes no place), so that a byte
+    // order mark or a zero-width space before the type does not hide it.
+    std::string a = retiraEspacos(platform::text::normalizedForFile(address));
     std::string number;
     if (auto comma = a.find(','); comma != std::string::npos) {
         number = soNumero(a.substr(comma + 1));

@@ -435,6 +435,8 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
         const std::string texto = dief::GeraArquivo(Periodo(), c, arquivo);
+        // The whole file written and on the disk first: a disk that refuses it records nothing.
+        arquivo.finish();
         // The settings, the copy of the file and the stamps, once the file is complete.
         Query grava;
         grava.setDatabaseName(kDataBase);

@@ -322,6 +322,8 @@ TDadosGIA TF_ExportacaoNovaGIA::DadosGIA() const {
 
 void TF_ExportacaoNovaGIA::B_VisualizaClick() {
     TF_Print_Form5::B_VisualizaClick();
+    // Each run answers for itself: one refused or failed after a good one leaves no file to record.
+    ArquivoGerado = false;
     if (uf_ == "MS" && cxSEMesISubstituida->value() > cxSEMesFSubstituida->value()) {
         messageDlg("O mês inicial do período substituído não pode ser posterior ao mês final.",
                    MsgKind::Warning, Buttons::Ok);

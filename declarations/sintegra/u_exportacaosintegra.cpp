@@ -158,6 +158,8 @@ TOpcoesSintegra TF_ExportacaoSintegra::Opcoes() const {
 
 void TF_ExportacaoSintegra::B_VisualizaClick() {
     TF_Print_Form5::B_VisualizaClick();
+    // Each run answers for itself: one refused or failed after a good one leaves no file to record.
+    ArquivoGerado = false;
     const TOpcoesSintegra o = Opcoes();
     if (o.Registro74 && !Edit_Data_Base->checkedDate()) {
         messageDlg("Informe a Data Base do inventário (Tipo 74).", MsgKind::Information, Buttons::Ok);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/decimal.h"
+#include "platform/core/filetext.h"
 #include "platform/core/text.h"
 
 namespace platform {
@@ -34,8 +35,9 @@ std::string_view utf8Prefix(std::string_view s, int chars) {
     return s.substr(0, i);
 }
 
+// The value as the file holds it (composed, nothing that takes no place), without line breaks.
 std::string clean(std::string_view v) {
-    std::string s(v);
+    std::string s = text::normalizedForFile(v);
     for (char& c : s)
         if (c == '\r' || c == '\n' || c == '\t') c = ' ';
     return s;

@@ -1,4 +1,8 @@
 #include "platform/core/text.h"
+#include "platform/core/filetext.h"
+
+#include <QList>
+#include <QString>
 
 namespace platform::text {
 
@@ -183,6 +187,67 @@ int compareText(std::string_view a, std::string_view b) {
 
 bool iequals(std::string_view a, std::string_view b) {
     return compareText(a, b) == 0;
+}
+
+namespace {
+
+// Format characters that take no place: zero-width space, non-joiner and joiner, the direction
+// marks and embeddings, the word joiner and invisible operators, the byte order mark.
+bool zeroWidth(char32_t cp) {
+    return (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x206F) || cp == 0xFEFF || cp == 0x180E;
+}
+
+// Appends a run of valid UTF-8 text, composed, without what takes no place in the file.
+void appendNormalized(std::string& out, std::string_view run) {
+    const QString composed = QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size()))
+                                 .normalized(QString::NormalizationForm_C);
+    for (const uint u : composed.toUcs4()) {
+        const char32_t cp = static_cast<char32_t>(u);
+        if (zeroWidth(cp) || QChar::isMark(u)) continue;
+        encode(out, cp);
+    }
+}
+
+} // namespace
+
+std::string normalizedForFile(std::string_view s) {
+    // Characters below U+0300 (lead bytes below 0xCC) neither compose nor vanish.
+    std::size_t first = 0;
+    while (first < s.size() && static_cast<unsigned char>(s[first]) < 0xCC)
+        ++first;
+    if (first == s.size()) return std::string(s);
+    // The character before it is the letter a mark composes with: it goes through the composition.
+    if (first > 0) {
+        --first;
+        while (first > 0 && (static_cast<unsigned char>(s[first]) & 0xC0) == 0x80)
+            --first;
+    }
+    std::string out(s.substr(0, first));
+    out.reserve(s.size());
+    // Valid runs go through the composition; an invalid byte is kept as it is, one byte.
+    std::size_t inicio = first, i = first;
+    while (i < s.size()) {
+        std::size_t j = i;
+        bool valid = true;
+        const char32_t cp = decode(s, j, valid);
+        // Surrogates, overlong forms and values past U+10FFFF are invalid bytes too.
+        const std::size_t n = j - i;
+        if (valid && ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF || (n == 2 && cp < 0x80) ||
+                      (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000))) {
+            valid = false;
+            j = i + 1;
+        }
+        if (valid) {
+            i = j;
+            continue;
+        }
+        appendNormalized(out, s.substr(inicio, i - inicio));
+        out.append(s.substr(i, j - i));
+        i = inicio = j;
+    }
+    appendNormalized(out, s.substr(inicio));
+    return out;
 }
 
 } // namespace platform::text

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/core/errors.h"
+#include "platform/core/filetext.h"
 
 namespace platform {
 
@@ -124,36 +125,6 @@ char plainLetter(char32_t cp) {
     return 0;
 }
 
-// A letter followed by a combining accent (decomposed text) becomes the precomposed
-// Latin-1 letter when there is one.
-struct Composed {
-    char base;
-    char32_t mark;
-    unsigned char byte;
-};
-constexpr Composed kComposed[] = {
-    {'A', 0x300, 0xC0}, {'A', 0x301, 0xC1}, {'A', 0x302, 0xC2}, {'A', 0x303, 0xC3}, {'A', 0x308, 0xC4},
-    {'A', 0x30A, 0xC5}, {'C', 0x327, 0xC7}, {'E', 0x300, 0xC8}, {'E', 0x301, 0xC9}, {'E', 0x302, 0xCA},
-    {'E', 0x308, 0xCB}, {'I', 0x300, 0xCC}, {'I', 0x301, 0xCD}, {'I', 0x302, 0xCE}, {'I', 0x308, 0xCF},
-    {'N', 0x303, 0xD1}, {'O', 0x300, 0xD2}, {'O', 0x301, 0xD3}, {'O', 0x302, 0xD4}, {'O', 0x303, 0xD5},
-    {'O', 0x308, 0xD6}, {'U', 0x300, 0xD9}, {'U', 0x301, 0xDA}, {'U', 0x302, 0xDB}, {'U', 0x308, 0xDC},
-    {'Y', 0x301, 0xDD},
-};
-
-bool isCombiningMark(char32_t cp) {
-    return cp >= 0x0300 && cp <= 0x036F;
-}
-
-unsigned char compose(char base, char32_t mark) {
-    const bool small = base >= 'a' && base <= 'z';
-    const char upperBase = small ? static_cast<char>(base - 32) : base;
-    if (small && upperBase == 'Y' && mark == 0x308) return 0xFF;
-    for (const Composed& c : kComposed)
-        if (c.base == upperBase && c.mark == mark)
-            return static_cast<unsigned char>(small ? c.byte + 0x20 : c.byte);
-    return 0;
-}
-
 // Decodes one UTF-8 sequence at s[i] (not ASCII); returns the code point and advances i,
 // or returns 0xFFFFFFFF and advances one byte when the sequence is malformed.
 char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& i) {
@@ -227,10 +198,25 @@ std::size_t plainRun(const unsigned char* p, std::size_t n, bool controls) {
     return i;
 }
 
-// Converts UTF-8 to the code page into a sink with append(p, n), push(c), and
-// last() / setLast(c) over the byte just written (last() gives 0 when there is none).
+// Whether the text holds a character from U+0300 on (a UTF-8 lead byte from 0xCC): one that may
+// compose with the letter before it or take no place in the file.
+bool mayCompose(std::string_view in) {
+    for (const char c : in)
+        if (static_cast<unsigned char>(c) >= 0xCC) return true;
+    return false;
+}
+
+// Converts UTF-8 to the code page into a sink with append(p, n) and push(c).
 // With `controls`, every control character (C0, DEL, C1) becomes a blank.
-template <class Sink> void convertUtf8(std::string_view in, Sink& out, CodePage page, bool controls) {
+template <class Sink> void convertUtf8(std::string_view original, Sink& out, CodePage page, bool controls) {
+    // Composed first, without what takes no place (text::normalizedForFile, as the padding of a
+    // field counts it): every character left is one byte of the file.
+    std::string composed;
+    std::string_view in = original;
+    if (mayCompose(in)) {
+        composed = text::normalizedForFile(in);
+        in = composed;
+    }
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     std::size_t i = 0;
@@ -258,10 +244,6 @@ template <class Sink> void convertUtf8(std::string_view in, Sink& out, CodePage 
             out.push(page == CodePage::Latin1 ? (plain ? plain : '?') : b);
         } else if (const char p = plainLetter(cp)) {
             out.push(p);
-        } else if (isCombiningMark(cp)) {
-            // The letter before it stays; it becomes the accented letter when the code page has one.
-            const char prev = out.last();
-            if (const unsigned char c = (prev > 0 ? compose(prev, cp) : 0)) out.setLast(static_cast<char>(c));
         } else {
             out.push('?');
         }
@@ -272,8 +254,6 @@ struct StringSink {
     std::string& s;
     void append(const char* p, std::size_t n) { s.append(p, n); }
     void push(char c) { s.push_back(c); }
-    char last() const { return s.empty() ? 0 : s.back(); }
-    void setLast(char c) { s.back() = c; }
 };
 
 constexpr std::size_t kBufferSize = 1 << 18;
@@ -455,8 +435,9 @@ TextFileWriter::~TextFileWriter() {
 
 void TextFileWriter::ensureOpen() const {
     if (!file_)
-        throw IoError(path_, committed_ ? "the file was already committed"
-                                        : "the file is closed after an earlier error");
+        throw IoError(path_, committed_  ? "the file was already committed"
+                             : finished_ ? "the file was already finished"
+                                         : "the file is closed after an earlier error");
 }
 
 void TextFileWriter::fail(const std::string& what, int err) {
@@ -500,8 +481,6 @@ void TextFileWriter::write(std::string_view utf8) {
             self->buf_[self->used_++] = c;
             ++self->bytes_;
         }
-        char last() const { return self->used_ ? self->buf_[self->used_ - 1] : 0; }
-        void setLast(char c) { self->buf_[self->used_ - 1] = c; }
     } sink{this};
     convertUtf8(utf8, sink, page_, true);
 }
@@ -522,7 +501,7 @@ void TextFileWriter::writeRaw(std::string_view bytes) {
     put(bytes.data(), bytes.size());
 }
 
-void TextFileWriter::commit() {
+void TextFileWriter::finish() {
     ensureOpen();
     flushBuffer();
     errno = 0;
@@ -538,10 +517,17 @@ void TextFileWriter::commit() {
         if (!direct_) ::unlink(tempPath_.c_str());
         throw IoError(path_, "close failed: " + systemReason(err));
     }
+    finished_ = true;
+}
+
+void TextFileWriter::commit() {
+    if (!finished_) finish();
+    if (committed_) return;
     if (!direct_) {
         if (std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
             const int err = errno;
             ::unlink(tempPath_.c_str());
+            finished_ = false;
             throw IoError(path_, "cannot replace the file: " + systemReason(err));
         }
         // Make the rename itself durable; a failure here loses nothing already written.
@@ -551,10 +537,17 @@ void TextFileWriter::commit() {
             ::close(dir);
         }
     }
+    finished_ = false;
     committed_ = true;
 }
 
 void TextFileWriter::closeAndRemove() noexcept {
+    if (finished_) {
+        // Finished but never renamed: the target stays as it was.
+        finished_ = false;
+        if (!direct_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+        return;
+    }
     if (!file_) return;
     std::fclose(file_);
     file_ = nullptr;

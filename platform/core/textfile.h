@@ -64,7 +64,13 @@ public:
     void endLine();                        // CR LF: the only line end a file holds
     void writeRaw(std::string_view bytes); // bytes as they are
 
-    // Flushes, closes and renames the temporary file over the target. Raises IoError.
+    // Writes out everything written so far, makes it durable and closes the file, raising
+    // IoError when the disk refuses it (the temporary file is then removed). The target is not
+    // touched yet: commit() then only renames. What records the file (a stamp, a stored copy)
+    // is written between the two, so a file the disk refused records nothing.
+    void finish();
+    // Finishes (when finish() was not called) and renames the temporary file over the target.
+    // Raises IoError.
     void commit();
     // Drops the temporary file; the target stays as it was. Never raises.
     void discard() noexcept;
@@ -75,6 +81,7 @@ public:
     CodePage codePage() const { return page_; }
     bool isCommitted() const { return committed_; }
     bool isOpen() const { return file_ != nullptr; }
+    bool isFinished() const { return finished_; }
     std::uint64_t bytesWritten() const { return bytes_; }
     std::uint64_t linesWritten() const { return lines_; }
 
@@ -93,6 +100,7 @@ private:
     std::uint64_t lines_ = 0;
     bool direct_ = false;
     bool committed_ = false;
+    bool finished_ = false; // flushed and closed, not yet renamed
     CodePage page_ = CodePage::Windows1252;
     std::unique_ptr<char[]> buf_;
     std::size_t used_ = 0;

@@ -14,6 +14,7 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
+#include "platform/core/filetext.h"
 #include "platform/core/text.h"
 #include "platform/db/internal.h"
 
@@ -771,7 +772,9 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
         sqlite3_result_null(ctx);
         return;
     }
-    auto s = chars(textOf(ctx, argv[0]));
+    // Counted as a file of a one-byte code page holds the text: composed, nothing that takes no
+    // place, so a field padded here keeps its width in the file.
+    auto s = chars(text::normalizedForFile(textOf(ctx, argv[0])));
     double nd = numberOf(ctx, argv[1]);
     if (nd < 1) {
         sqlite3_result_null(ctx);

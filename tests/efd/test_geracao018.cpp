@@ -2,11 +2,13 @@
 // an earlier file as it was, and two runs on two connections at once.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "efd_fixture.h"
 #include "erpdb/packages.h"
 #include "erpdb/schema.h"
+#include "tests/support/disco_cheio.h"
 
 namespace {
 
@@ -101,6 +103,7 @@ TEST(EfdGeracao018, FailedRunsLeaveTheEarlierFileIntact) {
         std::function<void(EmpresaVazia&)> prepara;
         std::string caminho; // empty: the earlier file's path
         bool recusada;
+        bool discoCheio = false; // the disk fills up while the file is written
     };
     const Caso casos[] = {
         {"failing query",
@@ -114,6 +117,7 @@ TEST(EfdGeracao018, FailedRunsLeaveTheEarlierFileIntact) {
          [](EmpresaVazia& e) { e.f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999'"); },
          "", true},
         {"full disk", [](EmpresaVazia&) {}, "/dev/full", false},
+        {"disk filling up over the earlier file", [](EmpresaVazia&) {}, "", false, true},
         {"folder missing", [](EmpresaVazia&) {}, "sem-pasta/efd.txt", false},
     };
     for (const auto& caso : casos) {
@@ -128,6 +132,8 @@ TEST(EfdGeracao018, FailedRunsLeaveTheEarlierFileIntact) {
         if (caminho.rfind("sem-pasta", 0) == 0) caminho = (dir / caminho).string();
         bool recusada = false, falhou = false;
         try {
+            std::optional<testsupport::DiscoCheio> cheio;
+            if (caso.discoCheio) cheio.emplace(64);
             Gera(e.f.connection(), Opcoes(e.empresa, e.apuracao, caminho));
         } catch (const efd::TGeracaoRecusada&) {
             recusada = true;

@@ -7,6 +7,7 @@
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/support/disco_cheio.h"
 #include "tests/support/geometria.h"
 #include "tests/support/sqlcatalog_check.h"
 
@@ -371,6 +372,39 @@ TEST_F(DiefJanela, ARunStoresSettingsFileAndStampsTogetherOnlyWhenTheFileIsCompl
     EXPECT_EQ(
         valor("SELECT NVL(USUARIO_GERACAO_DIEF, '-') || NVL(ARQUIVO_DIEF, '-') FROM OBRIX_FIS.APURACAO_ICMS"),
         "--");
+    EXPECT_EQ(decltest::conteudo(arquivo("DIEF.txt")), antes);
+    EXPECT_EQ(arquivosDaPasta(), std::vector<std::string>{"DIEF.txt"});
+}
+
+// The disk fills up while the file is written over the one of an earlier run: the whole file is
+// written out before anything is recorded, so the user is told, the earlier file stays byte for
+// byte, and the settings, the stamps and the stored copy stay those of the earlier run.
+TEST_F(DiefJanela, AFullDiskStampsAndStoresNothing) {
+    abre();
+    w->edtContador->setText("Ana Contadora");
+    w->B_Visualiza->click();
+    ASSERT_TRUE(w->ArquivoGerado);
+    sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_GERACAO_DIEF = 'ANTERIOR'");
+    const std::string antes = decltest::conteudo(arquivo("DIEF.txt"));
+    const std::string copia = valor("SELECT ARQUIVO_DIEF FROM OBRIX_FIS.APURACAO_ICMS");
+    const std::string gerado = valor("SELECT TO_CHAR(DATA_GERACAO_DIEF, 'DD/MM/YYYY HH24:MI:SS') FROM "
+                                     "OBRIX_FIS.APURACAO_ICMS");
+    ASSERT_GT(antes.size(), 64u);
+    // What the new run would store differs from the earlier one.
+    w->edtContador->setText("Bruno Contador");
+    {
+        testsupport::DiscoCheio cheio(64);
+        w->B_Visualiza->click();
+    }
+    EXPECT_FALSE(w->ArquivoGerado);
+    EXPECT_EQ(dialogs->last()->kind, MsgKind::Error);
+    EXPECT_EQ(dialogs->last()->text.rfind("Houve uma falha na geração do Arquivo DIEF: ", 0), 0u);
+    EXPECT_EQ(valor("SELECT USUARIO_GERACAO_DIEF || '/' || NOME_CONTADOR_DIEF FROM OBRIX_FIS.APURACAO_ICMS"),
+              "ANTERIOR/Ana Contadora");
+    EXPECT_EQ(
+        valor("SELECT TO_CHAR(DATA_GERACAO_DIEF, 'DD/MM/YYYY HH24:MI:SS') FROM OBRIX_FIS.APURACAO_ICMS"),
+        gerado);
+    EXPECT_EQ(valor("SELECT ARQUIVO_DIEF FROM OBRIX_FIS.APURACAO_ICMS"), copia);
     EXPECT_EQ(decltest::conteudo(arquivo("DIEF.txt")), antes);
     EXPECT_EQ(arquivosDaPasta(), std::vector<std::string>{"DIEF.txt"});
 }

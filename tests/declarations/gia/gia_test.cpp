@@ -176,6 +176,10 @@ const std::vector<Campo> kLayoutMS = {
     {"51", "Credito_Codigo", 21, 2},
     {"51", "Valor", 23, 15},
 };
+// The width of each record of the São Paulo file.
+const std::map<std::string, int> kComprimentoSP = {{"01", 30},  {"05", 165}, {"10", 147},
+                                                   {"14", 144}, {"18", 50},  {"20", 439},
+                                                   {"25", 35},  {"30", 24},  {"31", 17}};
 const std::map<std::string, int> kComprimentoMS = {{"00", 38},  {"01", 136}, {"02", 260},
                                                    {"03", 155}, {"04", 90},  {"51", 37}};
 
@@ -438,11 +442,8 @@ TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {
         tipos.push_back(x.substr(0, 2));
     EXPECT_EQ(tipos, (std::vector<std::string>{"01", "05", "10", "14", "10", "10", "10", "10", "14", "10",
                                                "14", "18", "20", "25", "25", "20", "20", "30", "31"}));
-    const std::map<std::string, int> comprimento = {{"01", 30},  {"05", 165}, {"10", 147},
-                                                    {"14", 144}, {"18", 50},  {"20", 439},
-                                                    {"25", 35},  {"30", 24},  {"31", 17}};
     for (const auto& x : l)
-        EXPECT_EQ(static_cast<int>(x.size()), comprimento.at(x.substr(0, 2))) << x;
+        EXPECT_EQ(static_cast<int>(x.size()), kComprimentoSP.at(x.substr(0, 2))) << x;
     auto c = [&](std::size_t i, const std::string& campo) {
         return Campo_(kLayoutSP, l.at(i), l.at(i).substr(0, 2), campo);
     };
@@ -729,6 +730,61 @@ TEST_F(GIA, DipamCountsTheCtrDocumentsOfFreightRowsWithoutAFreightNote) {
         EXPECT_EQ(Campo_(kLayoutSP, l30[0], "30", "MUNICIPIO"), "10000");
         // 0210 also counts every transport note of SP of its own: the CTR once, the same total.
         EXPECT_EQ(Campo_(kLayoutSP, l30[0], "30", "VALOR"), Valor15(esperado));
+    }
+}
+
+// Text typed on a system that decomposes accents ("e" and the combining acute accent), pasted with
+// a zero-width space and a byte order mark, in the adjustments' descriptions and legal grounds: the
+// file is the one of the composed text, every record at its width.
+TEST_F(GIA, DecomposedAccentsAndZeroWidthCharactersKeepEveryRecordsWidth) {
+    MesSaoPaulo();
+    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
+                              .inscricaoEstadual = "28.345.678-9",
+                              .uf = "MS",
+                              .cep = "79002-000",
+                              .cidade = "Campo Grande",
+                              .codigoMunicipioIbge = "5002704"});
+    const auto a = f.assessment({.empresa = ms, .ano = 2024, .mes = 11, .fechada = true});
+    historico(20, "C", 0, 218, "Crédito presumido");
+    item(a, 20, 70);
+    const auto textos = [&](const std::string& descricao, const std::string& legal) {
+        platform::db::Params p;
+        p.set("d", descricao);
+        p.set("l", legal);
+        f.connection().execute(
+            "UPDATE OBRIX_FIS.HISTORICO_ICMS SET DESCRICAO = :d, DESCRICAO_FUNDAMENTACAO_LEGAL = :l", p);
+        f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET RAZAO_SOCIAL = :d, LOGRADOURO = :l", p);
+    };
+    const auto gera = [&](int empresa, const std::string& nome) {
+        const fs::path arq = dir / nome;
+        auto* w = janela<TF_ExportacaoNovaGIA>(empresa, arq);
+        if (empresa == sp) {
+            w->B_VisualizaClick(); // São Paulo's runs without showing
+        } else {
+            whenModalShown([&](Form& j) {
+                auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+                g.B_Imprime->click();
+                g.B_Sair->click();
+            });
+            w->showModal();
+        }
+        EXPECT_TRUE(w->ArquivoGerado);
+        return Linhas(arq);
+    };
+    for (const int empresa : {sp, ms}) {
+        SCOPED_TRACE(empresa == sp ? "SP" : "MS");
+        textos("Cre\u0301dito\u200B de ICMS\uFEFF", "\uFEFFArt. 1\u00BA da Resoluc\u0327a\u0303o\u200B");
+        const auto decomposto = gera(empresa, "decomposto.txt");
+        textos("Crédito de ICMS", "Art. 1º da Resolução");
+        const auto composto = gera(empresa, "composto.txt");
+        EXPECT_EQ(decomposto, composto);
+        for (const auto& x : decomposto) {
+            if (empresa == sp)
+                EXPECT_EQ(static_cast<int>(x.size()), kComprimentoSP.at(x.substr(0, 2))) << x;
+            else
+                EXPECT_EQ(static_cast<int>(x.size()), kComprimentoMS.at(x.substr(18, 2))) << x;
+            EXPECT_EQ(x.find('?'), std::string::npos) << x;
+        }
     }
 }
 
@@ -1088,6 +1144,20 @@ TEST_F(GIA, LaunchEntriesRunWithoutShowingForSaoPauloAndAnswerWhetherTheFileWasW
     whenModalShown([](Form& j) { static_cast<TF_ExportacaoNovaGIA&>(j).B_Sair->click(); });
     EXPECT_EQ((*ProcuraGerador("GIA"))(p), TResultadoGeracao::NaoGerado);
     EXPECT_FALSE(fs::exists(dir / "falha.txt"));
+    // A good run, then a failed one in the same window: the last run wrote nothing, so the
+    // launch records nothing.
+    exec("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CONTABIL = 100 WHERE CFOP = 5102");
+    p.CaminhoArquivo = (dir / "gia-janela.txt").string();
+    whenModalShown([this](Form& j) {
+        auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+        g.B_VisualizaClick();
+        EXPECT_TRUE(g.ArquivoGerado);
+        exec("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_CONTABIL = -1 WHERE CFOP = 5102");
+        EXPECT_THROW(g.B_VisualizaClick(), platform::Error);
+        g.B_Sair->click();
+    });
+    EXPECT_EQ((*ProcuraGerador("GIA"))(p), TResultadoGeracao::NaoGerado);
+    EXPECT_TRUE(fs::exists(dir / "gia-janela.txt"));
     LimpaGeradores();
 }
 

@@ -1192,6 +1192,17 @@ TEST_F(Sintegra, LaunchEntryAnswersWhetherTheUserGenerated) {
     EXPECT_EQ((*ProcuraGerador("SINTEGRA"))(p), TResultadoGeracao::Gerado);
     EXPECT_TRUE(fs::exists(arq));
     EXPECT_EQ(F_ExportacaoSintegra, nullptr);
+    // A good run, then a refused one in the same window: the last run wrote nothing, so the
+    // launch records nothing.
+    whenModalShown([](Form& j) {
+        auto& s = static_cast<TF_ExportacaoSintegra&>(j);
+        s.B_Visualiza->click();
+        EXPECT_TRUE(s.ArquivoGerado);
+        s.CheckBox2->setChecked(true); // "Tipo 74" without its base date
+        EXPECT_THROW(s.B_VisualizaClick(), platform::Abort);
+        s.B_Sair->click();
+    });
+    EXPECT_EQ((*ProcuraGerador("SINTEGRA"))(p), TResultadoGeracao::NaoGerado);
     LimpaGeradores();
 }
 

@@ -6,6 +6,8 @@
 // record keeps its width.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "declarations/pgvat/pgvat_arquivo.h"
 #include "declarations/sintegra/sintegra_arquivo.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/support/disco_cheio.h"
 
 using platform::DateTime;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,6 +31,15 @@ const std::string kHostil = "Loja “Sol” €\tLtda 😀\x1B"
 const std::string kSimples = "Loja 'Sol' E Ltda ? x";
 // The bytes of the hostile name in a Windows-1252 file.
 const std::string kHostilCp1252 = "Loja \x93Sol\x94 \x80 Ltda ? x";
+
+// The same name typed on a system that decomposes accents ("e" and the combining acute accent),
+// pasted with a zero-width space and a byte order mark: the file holds it composed, as many bytes
+// as the plain name has characters, without a "?".
+const std::string kDecomposto = "Jose\u0301\u200B Conceic\u0327a\u0303o\uFEFF Ltda";
+const std::string kComposto = "José Conceição Ltda";
+const std::string kCompostoCp1252 = "Jos\xE9 Concei\xE7\xE3o Ltda";
+const std::string kRuaDecomposta = "\uFEFFRua Sa\u0303o Jose\u0301\u200B";
+const std::string kRuaComposta = "Rua São José";
 
 // The problems of a file's bytes: a control byte inside a line, a CR or LF that is not a line end.
 std::vector<std::string> Controles(const std::string& bytes) {
@@ -61,83 +74,210 @@ protected:
         p.set("e", empresa);
         f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET RAZAO_SOCIAL = :r WHERE CODIGO_EMPRESA = :e", p);
     }
+    // The company's name and street.
+    void nomeEndereco(int empresa, const std::string& razao, const std::string& rua) {
+        nome(empresa, razao);
+        platform::db::Params p;
+        p.set("r", rua);
+        p.set("e", empresa);
+        f.connection().execute(
+            "UPDATE OBRIX_FIS.EMPRESA SET LOGRADOURO = :r, BAIRRO = :r WHERE CODIGO_EMPRESA = :e", p);
+    }
+
+    // The month of a family's company (its name `kSimples`, `emp`) and the run that writes its file.
+    using Gerador = std::function<void(platform::TextFileWriter&)>;
+    Gerador pgvat() {
+        emp = f.company({.razaoSocial = kSimples,
+                         .cnpj = "03.016.411/0001-60",
+                         .inscricaoEstadual = "28.123.456-7",
+                         .uf = "MS",
+                         .cep = "79002-000",
+                         .cidade = "Campo Grande",
+                         .codigoMunicipioIbge = "5002704"});
+        const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
+        return [this, apur](platform::TextFileWriter& w) {
+            pgvat::GeraArquivo(
+                {emp, apur, DateTime::fromCivil(2024, 11, 1), DateTime::fromCivil(2024, 11, 30), 1}, w);
+        };
+    }
+    Gerador dma() {
+        emp = f.company({.razaoSocial = kSimples,
+                         .cnpj = "13937073000156",
+                         .inscricaoEstadual = "12.345.678",
+                         .uf = "BA",
+                         .cep = "40010-000",
+                         .cidade = "Salvador",
+                         .codigoMunicipioIbge = "2927408"});
+        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '03202' WHERE CODIGO_MUNICIPIO_IBGE = '2927408'");
+        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE "
+            "CODIGO_EMPRESA = " +
+            std::to_string(emp));
+        const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
+        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+            "DATA_INICIO, DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF, CONTADOR_CRC, CEP_ESCRITORIO_CONTABIL, "
+            "END_ESCRITORIO_CONTABIL, NUM_ESCRITORIO_CONTABIL, BAIRRO_ESCRITORIO_CONTABIL, "
+            "FONE_ESCRITORIO_CONTABIL) VALUES (1, " +
+            std::to_string(emp) +
+            ", DATE '2024-01-01', DATE '2024-12-31', 'Carlos Contador', '123.456.789-09', 'BA12345', "
+            "'40010-000', 'Rua Chile', '10', 'Centro', '(71) 3333-4444')");
+        return [this, apur](platform::TextFileWriter& w) { dma::GeraArquivo({emp, apur, 11, 2024}, w); };
+    }
+    Gerador sintegra() {
+        emp = f.company({.razaoSocial = kSimples,
+                         .cnpj = "11222333000181",
+                         .inscricaoEstadual = "0012345",
+                         .uf = "SP",
+                         .cep = "01310-100",
+                         .cidade = "São Paulo",
+                         .telefone = "(11) 3000-0000"});
+        TOpcoesSintegra o;
+        o.Empresa = emp;
+        o.DataInicial = DateTime::fromCivil(2024, 11, 1);
+        o.DataFinal = DateTime::fromCivil(2024, 11, 30);
+        o.UfEmpresa = "SP";
+        return [o](platform::TextFileWriter& w) { GravaSintegra(o, w); };
+    }
+    // The DIEF's run gives the text of its stored copy in `copia`.
+    Gerador dief(const dief::Configuracao& c, std::string* copia = nullptr) {
+        emp = f.company({.razaoSocial = kSimples,
+                         .cnpj = "04.902.979/0001-44",
+                         .inscricaoEstadual = "15.123.456-7",
+                         .uf = "PA",
+                         .cep = "66010-000",
+                         .cidade = "Belém",
+                         .codigoMunicipioIbge = "1501402",
+                         .telefone = "(91) 3222-1234"});
+        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '427' WHERE CODIGO_MUNICIPIO_IBGE = '1501402'");
+        const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2025, .mes = 2}));
+        return [this, apur, c, copia](platform::TextFileWriter& w) {
+            const std::string texto = dief::GeraArquivo(
+                {emp, apur, DateTime::fromCivil(2025, 2, 1), DateTime::fromCivil(2025, 2, 28)}, c, w);
+            if (copia) *copia = texto;
+        };
+    }
+    static dief::Configuracao contadorDief() {
+        dief::Configuracao c;
+        c.nomeContador = "Ana “Contadora”\tSilva";
+        c.cpfContador = "123.456.789-09";
+        c.crcContador = "PA1234";
+        c.telefoneContador = "(91) 98888-7777";
+        c.ufContador = "PA";
+        return c;
+    }
+    Gerador dime() {
+        emp = f.company({.razaoSocial = kSimples,
+                         .cnpj = "82901000000127",
+                         .inscricaoEstadual = "251.040.852",
+                         .uf = "SC",
+                         .cep = "88010-000",
+                         .cidade = "Florianópolis",
+                         .codigoMunicipioIbge = "4205407"});
+        const auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
+        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+            "DATA_INICIO, "
+            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " +
+            std::to_string(emp) +
+            ", DATE '2024-01-01', DATE '2024-12-31', 'Maria Contadora', '123.456.789-09')");
+        dime::Declaracao d;
+        d.codigoEmpresa = emp;
+        d.idApuracaoIcms = static_cast<int>(apur);
+        d.mes = 11;
+        d.ano = 2024;
+        return [d](platform::TextFileWriter& w) { dime::GeraArquivo(d, w); };
+    }
+    // The Mato Grosso company of the month, its GIA written by its window (`gia`).
+    void mesMatoGrosso() {
+        sql("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('MT', 'Mato "
+            "Grosso', "
+            "'13', 'DE')");
+        emp = f.company({.razaoSocial = kSimples,
+                         .inscricaoEstadual = "13.123.456-7",
+                         .uf = "MT",
+                         .cep = "78005-000",
+                         .cidade = "Cuiabá",
+                         .codigoMunicipioIbge = "5103403",
+                         .telefone = "(65) 3000-1000"});
+        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
+        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END "
+            "= "
+            "'3.1' WHERE UF = 'MT'");
+        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+            "DATA_INICIO, "
+            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " +
+            std::to_string(emp) +
+            ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', "
+            "'MT-012345/O-9')");
+        f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
+    }
+    // One run of the Mato Grosso GIA's window at `caminho`, as the launch shows it: whether it
+    // wrote its file.
+    bool gia(const std::string& caminho) {
+        auto* w = platform::ui::Form::create<TF_ExportacaoNovaGIA>();
+        w->v_empresa = emp;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_arquivo = caminho;
+        platform::ui::whenModalShown([&](platform::ui::Form& j) {
+            auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
+            try {
+                g.B_Imprime->click();
+            } catch (const platform::Error&) {
+                // a failed run: its message is the window's; the user closes it
+            }
+            g.B_Sair->click();
+        });
+        w->showModal();
+        const bool gerado = w->ArquivoGerado;
+        w->free();
+        return gerado;
+    }
+    // The bytes of a run's file named `arq`.
+    std::string gera(const Gerador& g, const std::string& arq) {
+        platform::TextFileWriter w(arquivo(arq));
+        g(w);
+        w.commit();
+        return decltest::conteudo(arquivo(arq));
+    }
+    int emp = 0;
 };
 
 TEST_F(TextoDeclaracoes, Pgvat) {
-    const int emp = f.company({.razaoSocial = "Produtor Rural Ltda",
-                               .cnpj = "03.016.411/0001-60",
-                               .inscricaoEstadual = "28.123.456-7",
-                               .uf = "MS",
-                               .cep = "79002-000",
-                               .cidade = "Campo Grande",
-                               .codigoMunicipioIbge = "5002704"});
-    const auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
+    const Gerador g = pgvat();
     nome(emp, kHostil);
-    {
-        platform::TextFileWriter w(arquivo("PGVAT.txt"));
-        pgvat::GeraArquivo({emp, static_cast<int>(apur), DateTime::fromCivil(2024, 11, 1),
-                            DateTime::fromCivil(2024, 11, 30), 1},
-                           w);
-        w.commit();
-    }
-    const std::string bytes = decltest::conteudo(arquivo("PGVAT.txt"));
+    const std::string bytes = gera(g, "PGVAT.txt");
     EXPECT_EQ(Controles(bytes), std::vector<std::string>{});
     EXPECT_NE(bytes.find("|" + kHostilCp1252 + "|"), std::string::npos) << bytes.substr(0, 120);
+    // Decomposed accents, a zero-width space and a byte order mark: the name composed, whole, and
+    // the file the one of the composed text.
+    nomeEndereco(emp, kDecomposto, kRuaDecomposta);
+    const std::string decomposto = gera(g, "PGVAT-decomposto.txt");
+    nomeEndereco(emp, kComposto, kRuaComposta);
+    EXPECT_EQ(decomposto, gera(g, "PGVAT-composto.txt"));
+    EXPECT_NE(decomposto.find("|" + kCompostoCp1252 + "|"), std::string::npos) << decomposto.substr(0, 120);
+    EXPECT_EQ(decomposto.find('?'), std::string::npos) << decomposto.substr(0, 120);
 }
 
 TEST_F(TextoDeclaracoes, DmaKeepsTheWidthOfEachRecord) {
-    const int emp = f.company({.razaoSocial = kSimples,
-                               .cnpj = "13937073000156",
-                               .inscricaoEstadual = "12.345.678",
-                               .uf = "BA",
-                               .cep = "40010-000",
-                               .cidade = "Salvador",
-                               .codigoMunicipioIbge = "2927408"});
-    sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '03202' WHERE CODIGO_MUNICIPIO_IBGE = '2927408'");
-    sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE "
-        "CODIGO_EMPRESA = " +
-        std::to_string(emp));
-    const auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
-    sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-        "DATA_INICIO, DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF, CONTADOR_CRC, CEP_ESCRITORIO_CONTABIL, "
-        "END_ESCRITORIO_CONTABIL, NUM_ESCRITORIO_CONTABIL, BAIRRO_ESCRITORIO_CONTABIL, "
-        "FONE_ESCRITORIO_CONTABIL) VALUES (1, " +
-        std::to_string(emp) +
-        ", DATE '2024-01-01', DATE '2024-12-31', 'Carlos Contador', '123.456.789-09', 'BA12345', "
-        "'40010-000', 'Rua Chile', '10', 'Centro', '(71) 3333-4444')");
-    auto gera = [&](const std::string& arq) {
-        platform::TextFileWriter w(arquivo(arq));
-        dma::GeraArquivo({emp, static_cast<int>(apur), 11, 2024}, w);
-        w.commit();
-        return decltest::conteudo(arquivo(arq));
-    };
+    const Gerador g = dma();
+    auto gera = [&](const std::string& arq) { return this->gera(g, arq); };
     const std::string simples = gera("simples.txt");
     nome(emp, kHostil);
     const std::string hostil = gera("hostil.txt");
     EXPECT_EQ(Controles(hostil), std::vector<std::string>{});
     EXPECT_NE(hostil.find(kHostilCp1252), std::string::npos);
     EXPECT_EQ(Larguras(hostil), Larguras(simples));
+    nomeEndereco(emp, kDecomposto, kRuaDecomposta);
+    const std::string decomposto = gera("decomposto.txt");
+    nomeEndereco(emp, kComposto, kRuaComposta);
+    const std::string composto = gera("composto.txt");
+    EXPECT_EQ(decomposto, composto);
+    EXPECT_NE(decomposto.find(kCompostoCp1252), std::string::npos);
+    EXPECT_EQ(Larguras(decomposto), Larguras(simples));
 }
 
 TEST_F(TextoDeclaracoes, SintegraKeepsItsRecordsAt126Characters) {
-    const int emp = f.company({.razaoSocial = kSimples,
-                               .cnpj = "11222333000181",
-                               .inscricaoEstadual = "0012345",
-                               .uf = "SP",
-                               .cep = "01310-100",
-                               .cidade = "São Paulo",
-                               .telefone = "(11) 3000-0000"});
-    TOpcoesSintegra o;
-    o.Empresa = emp;
-    o.DataInicial = DateTime::fromCivil(2024, 11, 1);
-    o.DataFinal = DateTime::fromCivil(2024, 11, 30);
-    o.UfEmpresa = "SP";
-    auto gera = [&](const std::string& arq) {
-        platform::TextFileWriter w(arquivo(arq));
-        GravaSintegra(o, w);
-        w.commit();
-        return decltest::conteudo(arquivo(arq));
-    };
+    const Gerador g = sintegra();
+    auto gera = [&](const std::string& arq) { return this->gera(g, arq); };
     const std::string simples = gera("simples.txt");
     nome(emp, kHostil);
     const std::string hostil = gera("hostil.txt");
@@ -146,119 +286,126 @@ TEST_F(TextoDeclaracoes, SintegraKeepsItsRecordsAt126Characters) {
     EXPECT_EQ(Larguras(hostil), Larguras(simples));
     for (std::size_t largura : Larguras(hostil))
         EXPECT_EQ(largura, 126u);
+    // Decomposed accents, a zero-width space and a byte order mark in the name and the address:
+    // record 11's number and postal code stay where they belong.
+    nomeEndereco(emp, kDecomposto, kRuaDecomposta);
+    const std::string decomposto = gera("decomposto.txt");
+    nomeEndereco(emp, kComposto, kRuaComposta);
+    const std::string composto = gera("composto.txt");
+    EXPECT_EQ(decomposto, composto);
+    EXPECT_NE(decomposto.find(kCompostoCp1252), std::string::npos);
+    EXPECT_NE(decomposto.find("11Rua S\xE3o Jos\xE9"), std::string::npos);
+    for (std::size_t largura : Larguras(decomposto))
+        EXPECT_EQ(largura, 126u);
 }
 
 // The DIEF keeps a copy of its file with the assessment: the copy is the text the file holds.
 TEST_F(TextoDeclaracoes, DiefAndItsStoredCopyHoldTheSameText) {
-    const int emp = f.company({.razaoSocial = kSimples,
-                               .cnpj = "04.902.979/0001-44",
-                               .inscricaoEstadual = "15.123.456-7",
-                               .uf = "PA",
-                               .cep = "66010-000",
-                               .cidade = "Belém",
-                               .codigoMunicipioIbge = "1501402",
-                               .telefone = "(91) 3222-1234"});
-    sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '427' WHERE CODIGO_MUNICIPIO_IBGE = '1501402'");
-    const auto apur = f.assessment({.empresa = emp, .ano = 2025, .mes = 2});
-    nome(emp, kHostil);
-    dief::Configuracao c;
-    c.nomeContador = "Ana “Contadora”\tSilva";
-    c.cpfContador = "123.456.789-09";
-    c.crcContador = "PA1234";
-    c.telefoneContador = "(91) 98888-7777";
-    c.ufContador = "PA";
     std::string copia;
-    {
-        platform::TextFileWriter w(arquivo("DIEF.txt"));
-        copia = dief::GeraArquivo(
-            {emp, static_cast<int>(apur), DateTime::fromCivil(2025, 2, 1), DateTime::fromCivil(2025, 2, 28)},
-            c, w);
-        w.commit();
-        EXPECT_EQ(platform::asWritten(copia, w.codePage()),
-                  platform::cp1252ToUtf8(decltest::conteudo(arquivo("DIEF.txt"))));
-    }
-    const std::string bytes = decltest::conteudo(arquivo("DIEF.txt"));
+    const Gerador g = dief(contadorDief(), &copia);
+    nome(emp, kHostil);
+    const std::string bytes = gera(g, "DIEF.txt");
+    EXPECT_EQ(platform::asWritten(copia, platform::CodePage::Windows1252), platform::cp1252ToUtf8(bytes));
     EXPECT_EQ(Controles(bytes), std::vector<std::string>{});
     EXPECT_NE(bytes.find(kHostilCp1252), std::string::npos);
     EXPECT_NE(bytes.find("Ana \x93"
                          "Contadora\x94 Silva"),
               std::string::npos);
+    // Decomposed accents, a zero-width space and a byte order mark in the name and the address:
+    // the file of the composed text, every line at its width (subtype 10 at its 687 positions).
+    nomeEndereco(emp, kDecomposto, kRuaDecomposta);
+    const std::string decomposto = gera(g, "decomposto.txt");
+    nomeEndereco(emp, kComposto, kRuaComposta);
+    const std::string composto = gera(g, "composto.txt");
+    EXPECT_EQ(decomposto, composto);
+    EXPECT_NE(decomposto.find(kCompostoCp1252), std::string::npos);
+    EXPECT_EQ(Larguras(decomposto), Larguras(composto));
 }
 
 TEST_F(TextoDeclaracoes, DimeKeepsTheWidthOfEachRecord) {
-    const int emp = f.company({.razaoSocial = kSimples,
-                               .cnpj = "82901000000127",
-                               .inscricaoEstadual = "251.040.852",
-                               .uf = "SC",
-                               .cep = "88010-000",
-                               .cidade = "Florianópolis",
-                               .codigoMunicipioIbge = "4205407"});
-    const auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
-    sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-        "DATA_INICIO, "
-        "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " +
-        std::to_string(emp) + ", DATE '2024-01-01', DATE '2024-12-31', 'Maria Contadora', '123.456.789-09')");
-    dime::Declaracao d;
-    d.codigoEmpresa = emp;
-    d.idApuracaoIcms = static_cast<int>(apur);
-    d.mes = 11;
-    d.ano = 2024;
-    auto gera = [&](const std::string& arq) {
-        platform::TextFileWriter w(arquivo(arq));
-        dime::GeraArquivo(d, w);
-        w.commit();
-        return decltest::conteudo(arquivo(arq));
-    };
+    const Gerador g = dime();
+    auto gera = [&](const std::string& arq) { return this->gera(g, arq); };
     const std::string simples = gera("simples.txt");
     nome(emp, kHostil);
     const std::string hostil = gera("hostil.txt");
     EXPECT_EQ(Controles(hostil), std::vector<std::string>{});
     EXPECT_NE(hostil.find(kHostilCp1252), std::string::npos);
     EXPECT_EQ(Larguras(hostil), Larguras(simples));
+    nomeEndereco(emp, kDecomposto, kRuaDecomposta);
+    const std::string decomposto = gera("decomposto.txt");
+    nomeEndereco(emp, kComposto, kRuaComposta);
+    const std::string composto = gera("composto.txt");
+    EXPECT_EQ(decomposto, composto);
+    EXPECT_NE(decomposto.find(kCompostoCp1252), std::string::npos);
+    EXPECT_EQ(Larguras(decomposto), Larguras(simples));
 }
 
 // The Mato Grosso GIA is an XML document in ISO 8859-1, as its declaration says: the window writes
 // it in that code page, the characters of 0x80-0x9F of Windows-1252 in their plain form.
 TEST_F(TextoDeclaracoes, GiaMatoGrossoIsWrittenInIso88591) {
-    sql("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('MT', 'Mato "
-        "Grosso', "
-        "'13', 'DE')");
-    const int mt = f.company({.razaoSocial = kSimples,
-                              .inscricaoEstadual = "13.123.456-7",
-                              .uf = "MT",
-                              .cep = "78005-000",
-                              .cidade = "Cuiabá",
-                              .codigoMunicipioIbge = "5103403",
-                              .telefone = "(65) 3000-1000"});
-    sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
-    sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = "
-        "'3.1' WHERE UF = 'MT'");
-    sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-        "DATA_INICIO, "
-        "DATA_FINAL, CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " +
-        std::to_string(mt) +
-        ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', "
-        "'MT-012345/O-9')");
-    f.assessment({.empresa = mt, .ano = 2024, .mes = 11, .fechada = true});
-    nome(mt, kHostil);
-    auto* w = platform::ui::Form::create<TF_ExportacaoNovaGIA>();
-    w->v_empresa = mt;
-    w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
-    w->v_data_final = DateTime::fromCivil(2024, 11, 30);
-    w->v_arquivo = arquivo("gia-mt.xml");
-    platform::ui::whenModalShown([&](platform::ui::Form& j) {
-        auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
-        g.B_Imprime->click();
-        g.B_Sair->click();
-    });
-    w->showModal();
-    EXPECT_TRUE(w->ArquivoGerado);
-    w->free();
+    mesMatoGrosso();
+    nome(emp, kHostil);
+    EXPECT_TRUE(gia(arquivo("gia-mt.xml")));
     const std::string bytes = decltest::conteudo(arquivo("gia-mt.xml"));
     EXPECT_EQ(Controles(bytes), std::vector<std::string>{});
     for (char c : bytes)
         EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F);
     EXPECT_NE(bytes.find("<razaosocial>Loja \"Sol\" E Ltda ? x</razaosocial>"), std::string::npos);
 }
+
+// The disk fills up while a declaration is written over the file of an earlier run: the run fails
+// (the window tells the user and answers that it wrote nothing, so nothing is stamped), the earlier
+// file stays byte for byte, and no temporary file is left beside it. One family a case.
+class DiscoCheio : public TextoDeclaracoes, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DiscoCheio, LeavesTheEarlierFileOfTheFamily) {
+    const std::string familia = GetParam();
+    const fs::path dir = fs::path(arquivo(familia));
+    fs::create_directories(dir);
+    const std::string nome = familia + ".txt";
+    const std::string caminho = (dir / nome).string();
+    Gerador g;
+    if (familia == "PGVAT")
+        g = pgvat();
+    else if (familia == "DMA")
+        g = dma();
+    else if (familia == "Sintegra")
+        g = sintegra();
+    else if (familia == "DIEF")
+        g = dief(contadorDief());
+    else if (familia == "DIME")
+        g = dime();
+    else
+        mesMatoGrosso(); // the Mato Grosso GIA, through its window
+    const auto roda = [&] {
+        if (!g) return gia(caminho);
+        platform::TextFileWriter w(caminho);
+        g(w);
+        w.commit();
+        return true;
+    };
+    ASSERT_TRUE(roda());
+    const std::string antes = decltest::conteudo(caminho);
+    ASSERT_GT(antes.size(), 64u);
+    bool gerado = true;
+    {
+        testsupport::DiscoCheio cheio(64);
+        try {
+            gerado = roda();
+        } catch (const platform::IoError&) {
+            gerado = false;
+        }
+    }
+    EXPECT_FALSE(gerado);
+    EXPECT_EQ(decltest::conteudo(caminho), antes);
+    std::vector<std::string> arquivos;
+    for (const auto& e : fs::directory_iterator(dir))
+        arquivos.push_back(e.path().filename().string());
+    EXPECT_EQ(arquivos, std::vector<std::string>{nome});
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, DiscoCheio,
+                         ::testing::Values("PGVAT", "DMA", "Sintegra", "DIEF", "DIME", "GiaMT"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 } // namespace

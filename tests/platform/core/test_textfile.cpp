@@ -43,6 +43,16 @@ TEST(Cp1252, FromUtf8) {
         {"Việt Nam", "Viet Nam"},
         {"Sa\xCC\x83o Jose\xCC\x81", "S\xE3o Jos\xE9"}, // decomposed accents compose
         {"q\xCC\x81", "q"},                             // no composed form: the plain letter
+        {"C\xCC\xA7"
+         "a\xCC\x83o",
+         "\xC7\xE3o"}, // composed: one character of the file each
+        // Zero-width characters, direction marks and the byte order mark take no place.
+        {"\xEF\xBB\xBF"
+         "Ca\xE2\x80\x8Bsa\xE2\x80\x8D\xE2\x80\x8E!",
+         "Casa!"},
+        {"\xCC\x81"
+         "a",
+         "a"}, // a mark with no letter before it
         // Everything else becomes "?", one per character.
         {"中文", "??"},
         {"😀!", "?!"},

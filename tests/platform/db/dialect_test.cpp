@@ -80,6 +80,12 @@ const Case kConformance[] = {
     // text functions
     {"SELECT LPAD('7', 3, '0'), RPAD('ab', 4, '*'), LPAD('abcdef', 3), LPAD(5, 3, '0') FROM DUAL",
      "007|ab**|abc|005"},
+    // LPAD / RPAD count the text as a file holds it: composed, without zero-width characters and
+    // the byte order mark, so a padded field keeps its width in the file
+    {"SELECT RPAD('Jose\xCC\x81', 6, '.'), LPAD('\xE2\x80\x8B"
+     "ab\xEF\xBB\xBF', 4, '0'), RPAD('Conceic\xCC\xA7"
+     "a\xCC\x83o', 7) FROM DUAL",
+     "Jos\xC3\xA9..|00ab|Concei\xC3\xA7"},
     {"SELECT SUBSTR('abcdef', 2, 3), SUBSTR('abcdef', -2), SUBSTR('ação', 2, 2), SUBSTR('abc', 0, 1) FROM "
      "DUAL",
      "bcd|ef|çã|a"},
