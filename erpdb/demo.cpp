@@ -53,7 +53,8 @@ void demoFechamento(Connection& conn, const DemoOptions& o, DemoSummary& sum); /
 void demoParciais(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_parciais.cpp
 void demoEstornos(Connection& conn, const DemoOptions& o, DemoSummary& sum);   // demo_estornos.cpp
 
-void demoEfdKConjunta(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_kconj.cpp
+void demoEfdKConjunta(Connection& conn, const DemoOptions& o,
+                      DemoSummary& sum); // demo_efd_producao_conjunta.cpp
 
 void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_sintegra.cpp

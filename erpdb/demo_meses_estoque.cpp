@@ -283,7 +283,7 @@ private:
             k.set("almoxarifado", propria_);
             k.set("programacao", dia(20));
             k.set("encerramento", dia(24));
-            b_.conn.execute(erpdbSql().text("demo/kconj_ordem"), k);
+            b_.conn.execute(erpdbSql().text("demo/producao_conjunta_ordem"), k);
             const double trigoMoido = 1000.0 * rng_.range(6, 12);
             const double fardosFarinha = std::floor(trigoMoido * 0.75 / 30);
             const double farelos = std::round(trigoMoido * 0.24);
@@ -303,7 +303,7 @@ private:
                 k.set("producao", dia(l.dia));
                 k.set("peso", l.peso);
                 k.set("quantidade", l.quantidade);
-                b_.conn.execute(erpdbSql().text("demo/kconj_lote"), k);
+                b_.conn.execute(erpdbSql().text("demo/producao_conjunta_lote"), k);
                 entra(propria_, l.produto->material, l.produto->custo, l.quantidade, dia(l.dia), "PR");
             }
             const double metade = std::round(trigoMoido / 2);
@@ -313,7 +313,7 @@ private:
                 k.set("material", s.material->material);
                 k.set("atendimento", dia(s.dia));
                 k.set("quantidade", s.quantidade);
-                b_.conn.execute(erpdbSql().text("demo/kconj_requisicao"), k);
+                b_.conn.execute(erpdbSql().text("demo/producao_conjunta_requisicao"), k);
                 movimento(propria_, s.material->material, "S", s.material->custo, s.quantidade, dia(s.dia),
                           "RQ");
             }

@@ -1,9 +1,9 @@
 // Block 0 of every layout code, one plan (Bloco0) with named hooks: the view-based rows ("005" to
-// "018") take the hooks of Bloco0_Ganchos018, the first generation its own (perfil004.cpp). The
+// "018") take the hooks of Bloco0_Ganchos018, the first generation its own (primeira_blocos.cpp). The
 // opening record with the period's switches, the company, the substitute registrations, the
 // accountant, and the participants, units and items that the later blocks use, each once.
 #include "efd/layouts/blocok_leiaute.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "framework/validainscricao.h"
 
 #include <algorithm>

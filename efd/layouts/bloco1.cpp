@@ -1,12 +1,12 @@
 // Block 1 of the view-based rows ("006" to "009", "016" to "018"; "005" without 1010, "010" to
-// "015" with 1600 in place of 1601, perfil010.cpp): other information. 1010 answers "S" for each
+// "015" with 1600 in place of 1601, blocos_010_013.cpp): other information. 1010 answers "S" for each
 // group the run writes: the exports of the period (1100 with the notes of their containers, 1105,
 // and the purchases for indirect export, 1110), the values per municipality of the state's
 // municipal-participation items (1400, when the period asks for it), the electronic receipts per
 // paying institution (1601: card receipts of the point of sale per operator and intermediary, bank
 // credits per agency) and the NF-e issued on contingency (1700 with the cancelled, denied or voided
 // numbers inside each run, 1710).
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

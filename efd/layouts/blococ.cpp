@@ -3,7 +3,7 @@
 // names, its items, its analytic lines with their poverty fund and its observations with their
 // adjustments), the fiscal-printer group (C400 to C490) and the utility group (each C500 bill
 // followed by its items and its analytic lines).
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

@@ -1,7 +1,7 @@
 // Block D of the view-based rows ("005" to "018"): the transport documents D100 with their analytic
 // lines, observations and adjustments, and the communication documents D500 with their items and
 // analytic lines.
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

@@ -3,7 +3,7 @@
 // per state (E200), the DIFAL and poverty-fund assessment per state (E300) and, for an industrial
 // establishment, the IPI assessment (E500). Every figure is the assessment's as calculated and
 // closed.
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

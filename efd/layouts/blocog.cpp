@@ -1,7 +1,7 @@
 // Block G of every row whose table has it ("003" to "018"): the CIAP control of the ICMS credit on
 // fixed assets. G110 for the period when the establishment group has installments in it, each asset
 // movement (G125) with the documents through which the asset entered (G130) and their items (G140).
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

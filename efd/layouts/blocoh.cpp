@@ -1,7 +1,7 @@
 // Block H of every layout code ("002" to "018"): the physical inventory at the base date. The
 // collection pass reads the inventory once before block 0 lists its participants and items and sums
 // its value; block H writes H005 with that total and one H010 per item, ownership and participant.
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
 

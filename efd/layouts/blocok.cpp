@@ -1,4 +1,4 @@
-// Block K of the rows "014" to "018" ("010" to "013" reuse its walk, perfil010.cpp):
+// Block K of the rows "014" to "018" ("010" to "013" reuse its walk, blocos_010_013.cpp):
 // production and stock control. K010 gives the layout the assessment asks for; K100 the period with
 // the stock balances at its end (K200) and then what the layout holds of the reclassifications
 // (K220), the own production orders (K230) each followed by what it consumed (K235: deboning,

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd::blocok {
 

@@ -1,7 +1,7 @@
 #include "efd/layouts/inconsistencias.h"
 
 #include "efd/engine/listas.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "framework/listagem_inconsistencias.h"
 
 namespace efd {

@@ -8,8 +8,8 @@
 
 #include "efd/engine/leiaute.h"
 #include "efd/engine/listas.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/data_inventario.h"
-#include "efd/layouts/perfil018.h"
 #include "efd/layouts/tf_exportacaoefd316.h"
 #include "framework/basewindows_common.h"
 #include "framework/datamodule_library.h"

@@ -5,13 +5,13 @@
 // that it leaves out.
 #include "efd/layouts/perfis.h"
 
-#include "efd/layouts/perfil004.h"
-#include "efd/layouts/perfil007.h"
-#include "efd/layouts/perfil010.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
+#include "efd/layouts/blocos_010_013.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd/layouts/primeira_c100.h"
 #include "efd/layouts/primeira_c300_d500.h"
 #include "efd/layouts/primeira_complementos.h"
+#include "efd/layouts/verificacoes_ajustes.h"
 #include "platform/core/datetime.h"
 
 namespace efd {

@@ -1,6 +1,6 @@
 #include "efd/layouts/primeira_c100.h"
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

@@ -6,7 +6,7 @@
 // written: C495 (Bahia's own record) and D530 (the services of communication providers).
 #include <vector>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

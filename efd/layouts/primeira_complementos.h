@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

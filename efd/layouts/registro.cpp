@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/tf_exportacaoefd203.h"
 #include "efd/layouts/tf_exportacaoefd204b.h"
 #include "efd/layouts/tf_exportacaoefd209b.h"

@@ -5,8 +5,8 @@
 #include <QColor>
 
 #include "efd/engine/listas.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/inconsistencias.h"
-#include "efd/layouts/perfil018.h"
 #include "framework/datamodule_library.h"
 #include "framework/pesquisaglobal5.h"
 #include "framework/rotinas.h"

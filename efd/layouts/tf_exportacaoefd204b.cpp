@@ -1,6 +1,6 @@
 #include "efd/layouts/tf_exportacaoefd204b.h"
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "framework/janela_geracao.h"
 
 TF_ExportacaoEFD204B* F_ExportacaoEFD204B = nullptr;

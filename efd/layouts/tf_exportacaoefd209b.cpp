@@ -1,6 +1,6 @@
 #include "efd/layouts/tf_exportacaoefd209b.h"
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "framework/janela_geracao.h"
 
 TF_ExportacaoEFD209B* F_ExportacaoEFD209B = nullptr;

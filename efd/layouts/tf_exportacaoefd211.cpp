@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "framework/janela_geracao.h"
 
 TF_ExportacaoEFD211* F_ExportacaoEFD211 = nullptr;

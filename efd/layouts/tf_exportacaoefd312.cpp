@@ -1,6 +1,6 @@
 #include "efd/layouts/tf_exportacaoefd312.h"
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 TF_ExportacaoEFD312* F_ExportacaoEFD312 = nullptr;
 

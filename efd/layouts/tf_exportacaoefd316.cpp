@@ -2,8 +2,8 @@
 
 #include <QColor>
 
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/inconsistencias.h"
-#include "efd/layouts/perfil018.h"
 #include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "platform/core/errors.h"

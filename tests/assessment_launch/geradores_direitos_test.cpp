@@ -12,7 +12,7 @@
 
 #include "assessment/f_apuracao_lista.h"
 #include "declarations/dief/u_exportacaodief.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/tf_exportacaoefd203.h"
 #include "efd/layouts/tf_exportacaoefd316.h"
 #include "framework/basewindows_common.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "efd/engine/geracao.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"

@@ -12,7 +12,7 @@
 
 #include "efd/engine/listas.h"
 #include "efd/engine/plano.h"
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/perfis.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"

@@ -3,8 +3,8 @@
 // its count, and what stays out of them.
 #include <gtest/gtest.h>
 
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/inconsistencias.h"
-#include "efd/layouts/perfil018.h"
 #include "efd_fixture.h"
 
 namespace {

@@ -11,9 +11,8 @@
 #include <functional>
 #include <map>
 
-#include "blocks_eghk1/estoque.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/inconsistencias.h"
-#include "efd/layouts/perfil018.h"
 #include "efd/layouts/tf_exportacaoefd203.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "support/estoque.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "efd/engine/leiaute.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "erpdb/schema.h"
 #include "platform/db/sqlfiles.h"
 #include "tests/support/sqlcatalog_check.h"

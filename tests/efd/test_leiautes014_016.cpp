@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <map>
 
-#include "blocks_eghk1/ajustes.h"
 #include "efd_fixture.h"
+#include "support/ajustes.h"
 #include "support/anteriores.h"
 #include "support/comparacao_efd.h"
 

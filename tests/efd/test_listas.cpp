@@ -7,7 +7,7 @@
 #include <string>
 
 #include "efd/engine/listas.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "erpdb/schema.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"

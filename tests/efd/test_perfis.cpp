@@ -14,12 +14,12 @@
 #include <set>
 #include <sstream>
 
-#include "blocks_eghk1/estoque.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
 #include "framework/geradores.h"
+#include "support/estoque.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"

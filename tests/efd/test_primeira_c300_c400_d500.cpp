@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 

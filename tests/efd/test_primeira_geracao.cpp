@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 

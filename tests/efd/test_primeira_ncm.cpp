@@ -5,7 +5,7 @@
 #include <map>
 
 #include "efd/layouts/inconsistencias.h"
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "platform/db/params.h"

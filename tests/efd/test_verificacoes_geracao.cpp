@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 

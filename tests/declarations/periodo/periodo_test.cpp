@@ -16,7 +16,7 @@
 #include "declarations/pgvat/pgvat_arquivo.h"
 #include "declarations/sintegra/sintegra_arquivo.h"
 #include "efd/engine/geracao.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
 
 using platform::DateTime;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "ajustes.h"
 #include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
+#include "support/ajustes.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "blocks_eghk1/estoque.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
@@ -19,6 +18,7 @@
 #include "platform/core/variant.h"
 #include "platform/db/params.h"
 #include "support/anteriores.h"
+#include "support/estoque.h"
 
 namespace efdtest {
 

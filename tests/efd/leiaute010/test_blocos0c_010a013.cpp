@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <set>
 
-#include "efd/layouts/perfil010.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
+#include "efd/layouts/blocos_010_013.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
 #include "platform/core/errors.h"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "blocks_k/fabrica.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
 

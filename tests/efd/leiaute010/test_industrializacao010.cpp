@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "blocks_k/fabrica.h"
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd_fixture.h"
 
 namespace {

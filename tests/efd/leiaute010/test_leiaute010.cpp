@@ -9,7 +9,7 @@
 #include <set>
 
 #include "blocks_k/fabrica.h"
-#include "efd/layouts/perfil010.h"
+#include "efd/layouts/blocos_010_013.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd_fixture.h"
 #include "mes_de_teste.h"
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <map>
 
-#include "ajustes.h"
 #include "efd/layouts/inconsistencias.h"
-#include "efd/layouts/perfil007.h"
+#include "efd/layouts/verificacoes_ajustes.h"
 #include "efd_fixture.h"
-#include "estoque.h"
+#include "support/ajustes.h"
+#include "support/estoque.h"
 
 namespace {
 

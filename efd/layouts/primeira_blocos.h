@@ -11,7 +11,7 @@
 // 1710). The manifests show which record reads which file.
 #include <vector>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <set>
 
-#include "blocks_eghk1/estoque.h"
 #include "efd_fixture.h"
 #include "support/anteriores.h"
+#include "support/estoque.h"
 
 namespace {
 

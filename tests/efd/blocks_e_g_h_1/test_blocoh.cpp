@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "efd_fixture.h"
-#include "estoque.h"
 #include "support/anteriores.h"
+#include "support/estoque.h"
 
 namespace {
 

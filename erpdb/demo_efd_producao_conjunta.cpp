@@ -23,7 +23,7 @@ void demoEfdKConjunta(platform::db::Connection& conn, const DemoOptions& o, Demo
     Params p;
     p.set("empresa", empresa);
     p.set("inicio", inicio);
-    if (conn.selectValue(erpdbSql().text("demo/kconj_leiaute"), p).asInt64() == 0) return;
+    if (conn.selectValue(erpdbSql().text("demo/producao_conjunta_leiaute"), p).asInt64() == 0) return;
 
     DataWriter w(conn);
     const std::int64_t farelo = w.item({.codigoProduto = "auto",
@@ -36,12 +36,12 @@ void demoEfdKConjunta(platform::db::Connection& conn, const DemoOptions& o, Demo
     p.set("embalagem", std::string("Embalagem plástica laminada"));
     p.set("farinha", std::string("Farinha de trigo tipo 1 5 kg"));
     p.set("farelo", farelo);
-    auto itens = conn.openCursor(erpdbSql().text("demo/kconj_itens"), p);
+    auto itens = conn.openCursor(erpdbSql().text("demo/producao_conjunta_itens"), p);
     if (!itens.next() || itens.value(0).isNull() || itens.value(1).isNull() || itens.value(2).isNull() ||
         itens.value(4).isNull())
         return;
-    conn.execute(erpdbSql().text("demo/kconj_familia_farelo"), p);
-    auto chaves = conn.openCursor(erpdbSql().text("demo/kconj_chaves"));
+    conn.execute(erpdbSql().text("demo/producao_conjunta_familia_farelo"), p);
+    auto chaves = conn.openCursor(erpdbSql().text("demo/producao_conjunta_chaves"));
     chaves.next();
 
     Params k;
@@ -50,15 +50,15 @@ void demoEfdKConjunta(platform::db::Connection& conn, const DemoOptions& o, Demo
     k.set("linha", chaves.value(1));
     k.set("ordem", chaves.value(2));
     k.set("almoxarifado", itens.value(4));
-    conn.execute(erpdbSql().text("demo/kconj_familia"), k);
-    conn.execute(erpdbSql().text("demo/kconj_linha"), k);
+    conn.execute(erpdbSql().text("demo/producao_conjunta_familia"), k);
+    conn.execute(erpdbSql().text("demo/producao_conjunta_linha"), k);
     k.set("programacao", inicio + 3.0);
     k.set("encerramento", inicio + 7.0);
-    conn.execute(erpdbSql().text("demo/kconj_ordem"), k);
+    conn.execute(erpdbSql().text("demo/producao_conjunta_ordem"), k);
 
     // 10 t of wheat gave 250 bales of flour (6 packs of 5 kg each) and 2.4 t of bran.
     struct Lote {
-        int produto; // column of kconj_itens
+        int produto; // column of producao_conjunta_itens
         double peso;
         double quantidade;
         double dia;
@@ -70,10 +70,10 @@ void demoEfdKConjunta(platform::db::Connection& conn, const DemoOptions& o, Demo
         k.set("producao", inicio + l.dia);
         k.set("peso", l.peso);
         k.set("quantidade", l.quantidade);
-        conn.execute(erpdbSql().text("demo/kconj_lote"), k);
+        conn.execute(erpdbSql().text("demo/producao_conjunta_lote"), k);
     }
     struct Requisicao {
-        int material; // column of kconj_itens
+        int material; // column of producao_conjunta_itens
         double quantidade;
         double dia;
     };
@@ -83,7 +83,7 @@ void demoEfdKConjunta(platform::db::Connection& conn, const DemoOptions& o, Demo
         k.set("material", itens.value(r.material));
         k.set("atendimento", inicio + r.dia);
         k.set("quantidade", r.quantidade);
-        conn.execute(erpdbSql().text("demo/kconj_requisicao"), k);
+        conn.execute(erpdbSql().text("demo/producao_conjunta_requisicao"), k);
     }
 }
 

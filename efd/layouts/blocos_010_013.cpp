@@ -1,4 +1,4 @@
-#include "efd/layouts/perfil010.h"
+#include "efd/layouts/blocos_010_013.h"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <map>
 
-#include "ajustes.h"
 #include "assessment/apuracao_dados.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
 #include "platform/db/query.h"
+#include "support/ajustes.h"
 #include "support/anteriores.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "efd/layouts/perfil007.h"
+#include "efd/layouts/verificacoes_ajustes.h"
 
 #include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "platform/core/text.h"
 
 namespace efd {

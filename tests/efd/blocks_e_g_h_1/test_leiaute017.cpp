@@ -2,8 +2,8 @@
 // nowhere else, and each is valid against its own register table.
 #include <gtest/gtest.h>
 
-#include "ajustes.h"
 #include "efd_fixture.h"
+#include "support/ajustes.h"
 #include "support/comparacao_efd.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "efd/layouts/perfil004.h"
+#include "efd/layouts/primeira_blocos.h"
 
 #include <algorithm>
 

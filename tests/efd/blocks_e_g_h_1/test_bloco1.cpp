@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "efd_fixture.h"
-#include "estoque.h"
 #include "support/anteriores.h"
+#include "support/estoque.h"
 
 namespace {
 

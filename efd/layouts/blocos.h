@@ -1,7 +1,7 @@
 #pragma once
 // The statements' catalog of every layout code, and the view-based plan (rows "005" to "018"): its
 // blocks, their named hooks and collection passes, and the checks before the file. Block 0 and
-// block H serve the first generation ("002" to "004", perfil004.h) too.
+// block H serve the first generation ("002" to "004", primeira_blocos.h) too.
 #include <functional>
 #include <set>
 #include <string>

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 #include "efd_fixture.h"
 #include "erpdb/schema.h"
 #include "janela_inventario.h"

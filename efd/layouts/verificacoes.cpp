@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "efd/layouts/blocos.h"
 #include "efd/layouts/data_inventario.h"
-#include "efd/layouts/perfil018.h"
 #include "platform/core/datetime.h"
 
 namespace efd {

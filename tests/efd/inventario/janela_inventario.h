@@ -15,13 +15,13 @@
 #include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
-#include "estoque.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
 #include "platform/db/database.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/scripting.h"
+#include "support/estoque.h"
 
 namespace efdtest {
 

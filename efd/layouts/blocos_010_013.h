@@ -5,7 +5,7 @@
 // of "010" (without the rate-differential notes). The rows are in perfis.cpp.
 #include <vector>
 
-#include "efd/layouts/perfil018.h"
+#include "efd/layouts/blocos.h"
 
 namespace efd {
 
