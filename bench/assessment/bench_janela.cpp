@@ -1,20 +1,28 @@
 // "Apurar" and "Fechar" of the detail window on the demo month of the São Paulo group, beside the
 // calculation's own steps: the six blocks the window runs (FEEF, FUNDERSUL, FUNDEINFRA, ICMS ST,
 // DIFAL/FCP, own operations), from the window's own statement files with the values the window
-// binds, each committed on its own, on a session opened for them. `apurar_over_calculo` is the
-// window's "Apurar" over those steps; "Fechar" reports `fechar_over_calculo` the same way. The
-// ICMS ST step alone is measured beside a plain aggregate of the month (`st_over_aggregate`).
+// binds, each committed on its own, on a session opened for them. The ICMS ST step alone and the
+// steps together are set beside a plain aggregate of the month (the ICMS per CFOP and state of the
+// group's outgoing documents).
 //
-// Every run is a cold one: the window (or the steps) work on a session of their own, opened with
-// the window (untimed), so nothing an earlier run read is kept. "Fechar" is timed on a period
-// just calculated in the same window; the period is reopened afterwards (untimed), so every run
-// closes the same month.
+// One benchmark per size runs its repetitions interleaved: each repetition times the aggregate,
+// the ICMS ST step, the steps, "Apurar" and "Fechar", one after the other, so every ratio compares
+// runs of the same moment. The counters are the medians of the repetitions (`repetitions`):
+// `apurar_over_calculo` and `fechar_over_calculo` the window's median over the steps' median,
+// `st_over_aggregate` and `calculation_over_aggregate` the ICMS ST step's and the steps' median
+// over the aggregate's, `calculation_over_aggregate_max` the largest of the repetitions' own
+// ratios.
+//
+// Every run is a cold one: the aggregate, the step, the steps and the window each work on a
+// session of their own, opened untimed, so nothing an earlier run read is kept. "Fechar" is timed
+// on a period just calculated in the same window; the period is reopened afterwards (untimed), so
+// every run closes the same month.
 //
 // The databases: 10,000 and 100,000 documents. BENCH_ASSESSMENT_DB=<folder> keeps them in that
 // folder (demo_<documents>) and uses a finished one again, since the 100,000 one takes minutes to
 // make; without it they go to a temporary folder removed at the end. They are made in a child
-// process. One size alone: --benchmark_filter='/10000/' (or '/100000/'); medians of a few runs:
-// --benchmark_repetitions=3.
+// process. One size alone: --benchmark_filter='/10000/' (or '/100000/'); the repetitions:
+// --repeticoes=N (3 unless told).
 //
 // Where the time goes: BENCH_ASSESSMENT_TRACE=1 records the statements of one more run of
 // "Apurar" and of "Fechar" (platform/db/trace.h), replays them on a session of their own and
@@ -31,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -68,8 +77,7 @@ const DateTime kFim = DateTime::fromCivil(2024, 11, 30);
 struct Banco {
     std::filesystem::path dir;
     bool temporario = false;
-    std::int64_t id = 0;  // the month's assessment of company 1
-    double calculo_s = 0; // seconds of the calculation's steps, measured by BM_PassosDoCalculo
+    std::int64_t id = 0; // the month's assessment of company 1
 };
 
 // The window's blocks and the values it binds, in the order it runs them.
@@ -164,76 +172,47 @@ Banco& BancoDemo(int documentos) {
     return b;
 }
 
-void BM_PassosDoCalculo(benchmark::State& state) {
-    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+// The steps on a session of their own, each block committed on its own: seconds.
+double PassosDoCalculoFrios(const Banco& b) {
     auto passos = PassosDoCalculo(b.id);
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto sessao = erpdb::openDatabase(b.dir.string());
-        sessao->setUser("FISCAL");
-        state.ResumeTiming();
-        const auto inicio = Clock::now();
-        for (auto& [sql, p] : passos) {
-            sessao->startTransaction();
-            sessao->execute(sql, p);
-            sessao->commit();
-        }
-        total += std::chrono::duration<double>(Clock::now() - inicio).count();
-        state.PauseTiming();
-        sessao.reset();
-        state.ResumeTiming();
-    }
-    b.calculo_s = total / static_cast<double>(state.iterations());
-}
-
-// The plain aggregate of the month's outgoing documents (the ICMS per CFOP and state of the group),
-// and the ICMS ST step alone, each on a fresh session: `st_over_aggregate` is the step over it.
-double agregado_s = 0;
-
-void BM_AgregadoDoMes(benchmark::State& state) {
-    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
-    Params p;
-    p.set("ini", kInicio);
-    p.set("fim", DateTime::fromCivil(2024, 11, 30, 23, 59, 59));
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto sessao = erpdb::openDatabase(b.dir.string());
-        state.ResumeTiming();
-        const auto inicio = Clock::now();
-        auto cur =
-            sessao->openCursor("SELECT S.CFOP, S.UF, SUM(S.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
-                               " WHERE S.CODIGO_EMPRESA IN (1, 2) AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
-                               " GROUP BY S.CFOP, S.UF",
-                               p);
-        while (cur.next()) {
-        }
-        total += std::chrono::duration<double>(Clock::now() - inicio).count();
-    }
-    agregado_s = total / static_cast<double>(state.iterations());
-}
-
-void BM_IcmsStDoMes(benchmark::State& state) {
-    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
-    auto passos = PassosDoCalculo(b.id);
-    auto& [sql, p] = passos[3]; // ICMS ST
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto sessao = erpdb::openDatabase(b.dir.string());
-        state.ResumeTiming();
-        const auto inicio = Clock::now();
+    auto sessao = erpdb::openDatabase(b.dir.string());
+    sessao->setUser("FISCAL");
+    const auto inicio = Clock::now();
+    for (auto& [sql, p] : passos) {
         sessao->startTransaction();
         sessao->execute(sql, p);
         sessao->commit();
-        total += std::chrono::duration<double>(Clock::now() - inicio).count();
-        state.PauseTiming();
-        sessao.reset();
-        state.ResumeTiming();
     }
-    if (agregado_s > 0)
-        state.counters["st_over_aggregate"] = total / static_cast<double>(state.iterations()) / agregado_s;
+    return std::chrono::duration<double>(Clock::now() - inicio).count();
+}
+
+// The plain aggregate of the month's outgoing documents (the ICMS per CFOP and state of the group)
+// on a session of its own: seconds.
+double AgregadoDoMesFrio(const Banco& b) {
+    Params p;
+    p.set("ini", kInicio);
+    p.set("fim", DateTime::fromCivil(2024, 11, 30, 23, 59, 59));
+    auto sessao = erpdb::openDatabase(b.dir.string());
+    const auto inicio = Clock::now();
+    auto cur = sessao->openCursor("SELECT S.CFOP, S.UF, SUM(S.VALOR_ICMS) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S"
+                                  " WHERE S.CODIGO_EMPRESA IN (1, 2) AND S.DATA_EMISSAO BETWEEN :ini AND :fim"
+                                  " GROUP BY S.CFOP, S.UF",
+                                  p);
+    while (cur.next()) {
+    }
+    return std::chrono::duration<double>(Clock::now() - inicio).count();
+}
+
+// The ICMS ST step alone on a session of its own: seconds.
+double IcmsStDoMesFrio(const Banco& b) {
+    auto passos = PassosDoCalculo(b.id);
+    auto& [sql, p] = passos[3]; // ICMS ST
+    auto sessao = erpdb::openDatabase(b.dir.string());
+    const auto inicio = Clock::now();
+    sessao->startTransaction();
+    sessao->execute(sql, p);
+    sessao->commit();
+    return std::chrono::duration<double>(Clock::now() - inicio).count();
 }
 
 // Opens the month in the detail window on a session of its own and runs `corpo` there; the
@@ -306,23 +285,39 @@ double Cronometra(const std::function<void()>& acao) {
     return std::chrono::duration<double>(Clock::now() - inicio).count();
 }
 
-void Razao(benchmark::State& state, const Banco& b, double total, const char* nome) {
-    const double s = total / static_cast<double>(state.iterations());
-    if (b.calculo_s > 0) state.counters[nome] = s / b.calculo_s;
-    state.counters["calculation_s"] = b.calculo_s;
+double Mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-void BM_ApurarNaJanela(benchmark::State& state) {
-    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        const double s = NaJanela(
-            b, [](TF_ApuracaoIcmsIPIDetalhe& d) { return Cronometra([&] { d.btnApurar->click(); }); });
-        state.SetIterationTime(s);
-        total += s;
-    }
-    Razao(state, b, total, "apurar_over_calculo");
-    if (Rastrear()) {
+int& Repeticoes() {
+    static int vezes = 3;
+    return vezes;
+}
+
+double Apurar(Banco& b) {
+    return NaJanela(b,
+                    [](TF_ApuracaoIcmsIPIDetalhe& d) { return Cronometra([&] { d.btnApurar->click(); }); });
+}
+
+double Fechar(Banco& b) {
+    return NaJanela(b, [](TF_ApuracaoIcmsIPIDetalhe& d) {
+        d.btnApurar->click();
+        const double fechar = Cronometra([&] { d.btnReabrir->click(); });
+        if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click(); // the month open again
+        return fechar;
+    });
+}
+
+// One repetition: the seconds of each, in the order they ran.
+struct Rodada {
+    double agregado = 0, icmsSt = 0, calculo = 0, apurar = 0, fechar = 0;
+};
+
+void RastreiaApurarEFechar(Banco& b) {
+    {
         platform::db::StatementTrace rastro;
         NaJanela(
             b,
@@ -335,56 +330,91 @@ void BM_ApurarNaJanela(benchmark::State& state) {
             &rastro);
         MostraRastro(b, rastro, "Apurar");
     }
-}
-
-void BM_FecharNaJanela(benchmark::State& state) {
-    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        const double s = NaJanela(b, [](TF_ApuracaoIcmsIPIDetalhe& d) {
+    platform::db::StatementTrace rastro;
+    NaJanela(
+        b,
+        [&](TF_ApuracaoIcmsIPIDetalhe& d) {
             d.btnApurar->click();
-            const double fechar = Cronometra([&] { d.btnReabrir->click(); });
-            if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click(); // the month open again
-            return fechar;
-        });
-        state.SetIterationTime(s);
-        total += s;
-    }
-    Razao(state, b, total, "fechar_over_calculo");
-    if (Rastrear()) {
-        platform::db::StatementTrace rastro;
-        NaJanela(
-            b,
-            [&](TF_ApuracaoIcmsIPIDetalhe& d) {
-                d.btnApurar->click();
-                rastro.clear();
-                d.btnReabrir->click();
-                d.MainTable->connection().setTrace(nullptr);
-                if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click();
-                return 0.0;
-            },
-            &rastro);
-        MostraRastro(b, rastro, "Fechar");
-        // The replay closed the month again: it is reopened, as every run finds it.
-        auto sessao = erpdb::openDatabase(b.dir.string());
-        assessment::GravaCarimboFechamento(*sessao, b.id, Variant(), Variant());
-    }
+            rastro.clear();
+            d.btnReabrir->click();
+            d.MainTable->connection().setTrace(nullptr);
+            if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click();
+            return 0.0;
+        },
+        &rastro);
+    MostraRastro(b, rastro, "Fechar");
+    // The replay closed the month again: it is reopened, as every run finds it.
+    auto sessao = erpdb::openDatabase(b.dir.string());
+    assessment::GravaCarimboFechamento(*sessao, b.id, Variant(), Variant());
 }
 
-BENCHMARK(BM_AgregadoDoMes)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IcmsStDoMes)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassosDoCalculo)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApurarNaJanela)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FecharNaJanela)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AgregadoDoMes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IcmsStDoMes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassosDoCalculo)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApurarNaJanela)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FecharNaJanela)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_ApuracaoNaJanela(benchmark::State& state) {
+    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    std::vector<Rodada> rodadas;
+    for (auto _ : state) {
+        for (int r = 0; r < Repeticoes(); ++r) {
+            Rodada x;
+            x.agregado = AgregadoDoMesFrio(b);
+            x.icmsSt = IcmsStDoMesFrio(b);
+            x.calculo = PassosDoCalculoFrios(b);
+            x.apurar = Apurar(b);
+            x.fechar = Fechar(b);
+            rodadas.push_back(x);
+        }
+        std::vector<double> apurar;
+        for (const auto& x : rodadas)
+            apurar.push_back(x.apurar);
+        state.SetIterationTime(Mediana(apurar));
+    }
+    auto mediana = [&](double Rodada::*campo) {
+        std::vector<double> v;
+        for (const auto& x : rodadas)
+            v.push_back(x.*campo);
+        return Mediana(std::move(v));
+    };
+    const double agregado = mediana(&Rodada::agregado), st = mediana(&Rodada::icmsSt),
+                 calculo = mediana(&Rodada::calculo), apurar = mediana(&Rodada::apurar),
+                 fechar = mediana(&Rodada::fechar);
+    double pior = 0;
+    for (const auto& x : rodadas)
+        if (x.agregado > 0) pior = std::max(pior, x.calculo / x.agregado);
+    state.counters["repetitions"] = static_cast<double>(rodadas.size());
+    state.counters["aggregate_s"] = agregado;
+    state.counters["st_s"] = st;
+    state.counters["calculation_s"] = calculo;
+    state.counters["apurar_s"] = apurar;
+    state.counters["fechar_s"] = fechar;
+    if (calculo > 0) {
+        state.counters["apurar_over_calculo"] = apurar / calculo;
+        state.counters["fechar_over_calculo"] = fechar / calculo;
+    }
+    if (agregado > 0) {
+        state.counters["st_over_aggregate"] = st / agregado;
+        state.counters["calculation_over_aggregate"] = calculo / agregado;
+        state.counters["calculation_over_aggregate_max"] = pior;
+    }
+    if (Rastrear()) RastreiaApurarEFechar(b);
+}
+
+BENCHMARK(BM_ApuracaoNaJanela)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // --repeticoes=N: the repetitions of each size (the rest of argv is Google Benchmark's).
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--repeticoes=", 13) == 0) {
+            Repeticoes() = std::max(1, std::atoi(argv[i] + 13));
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            argv[--argc] = nullptr;
+            break;
+        }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     erpdb::registerPackages();

@@ -8,11 +8,14 @@
 //   - the floor (`floor_s`): a plain read, in a few ordered statements (sql/piso/), of the rows the
 //     file holds: the month's documents and items of the companies of the code's scope (key 5, as
 //     the run fills it), their analytic totals, and the participants, materials and products they
-//     name, every column.
-// Each repetition runs the three one after the other, so `file_over_raw` (file / replay) and
-// `file_over_floor` (file / floor) compare runs of the same moment; the medians of the repetitions
-// are reported. `over_10k` is the file's time over the median of the same code's 10,000 case.
-// The first run of a case (recording its trace, warming the cache) is not timed.
+//     name, every column; the month over NOTA_FISCAL's issue and entry date indexes, the rest
+//     over the tables' keys, as a plain query reads them.
+// The three read on one connection. Each repetition runs the three one after the other for
+// every size of the code (10,000 first), so every ratio compares runs of the same moment: the
+// counters are the medians of the repetitions (`repetitions`), `file_over_raw` and
+// `file_over_floor` the file's median over the replay's and the floor's, `over_10k` the file's
+// median over the 10,000 case's and `floor_over_10k` the floor's. The first run of a case
+// (recording its trace, warming the cache) is not timed.
 //
 // Peak memory (`peak_mb`): a fresh process (this program started again with
 // `--memoria-efd DIR APURACAO CODE`) opens the database, writes the file and reports its own
@@ -34,7 +37,8 @@
 // Another user's save beside the run (`BM_GravacaoAoLado`): the longest wait of a save of another
 // company's period while the file is written (`save_max_s`).
 //
-// The slowest statements of each replay go to stderr (seconds, opens, first line of the text).
+// The slowest statements of each case's first replay go to stderr (seconds, opens, first line of
+// the text).
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -334,91 +338,120 @@ double Mediana(std::vector<double> v) {
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// The file's seconds and the peak MB of each repetition, per code and size.
-std::map<std::pair<std::string, int>, std::vector<double>>& TemposDoArquivo() {
-    static std::map<std::pair<std::string, int>, std::vector<double>> t;
-    return t;
-}
+// The peak MB of each run in a fresh process, per code and size.
 std::map<std::pair<std::string, int>, std::vector<double>>& PicosDeMemoria() {
     static std::map<std::pair<std::string, int>, std::vector<double>> t;
     return t;
 }
 
-// The trace of the case last measured (one case at a time is kept).
-struct Gravacao {
-    std::string leiaute;
-    int documentos = 0;
-    platform::db::StatementTrace trace;
-    bool perfilMostrado = false;
+// One repetition of a case: the file, its replay and the floor, one after the other.
+struct Medida {
+    double arquivo = 0, replay = 0, piso = 0;
+    platform::db::ReplayResult leitura;
+    Leitura lidoNoPiso;
+    std::uintmax_t bytes = 0;
 };
 
-Gravacao& GravacaoAtual() {
-    static Gravacao g;
-    return g;
+// The repetitions of every case measured, per code and size.
+std::map<std::pair<std::string, int>, std::vector<Medida>>& Medidas() {
+    static std::map<std::pair<std::string, int>, std::vector<Medida>> m;
+    return m;
 }
 
-void BM_Arquivo(benchmark::State& state, const std::string& leiaute, int documentos) {
-    const int ano = AnoDoLeiaute(leiaute);
-    const int mes = MesDoLeiaute(leiaute);
-    const Banco& b = BancoDemo(ano, mes, documentos);
-    auto c = erpdb::openDatabase(b.dir.string());
-    const efd::TOpcoesEFD opcoes = Opcoes(leiaute, b.apuracao, PastaDeTrabalho());
+// A case of a code open for the code's repetitions: its database, its connection (the file, the
+// replay and the floor of every repetition read on it) and the trace of its first run.
+struct Caso {
+    int documentos = 0;
+    const Banco* banco = nullptr;
+    std::unique_ptr<platform::db::Connection> c;
+    efd::TOpcoesEFD opcoes;
+    platform::db::StatementTrace trace;
+};
 
-    // The case's first run, not timed: its trace, and every page of the month in the cache.
-    Gravacao& g = GravacaoAtual();
-    if (g.leiaute != leiaute || g.documentos != documentos) {
-        g.trace.clear();
-        g.leiaute = leiaute;
-        g.documentos = documentos;
-        g.perfilMostrado = false;
-        c->setTrace(&g.trace);
-        EscreveArquivo(*c, leiaute, b.apuracao, PastaDeTrabalho());
-        c->setTrace(nullptr);
+Medida MedeUmaVez(Caso& k, const std::string& leiaute, std::vector<double>* porComando) {
+    Medida m;
+    auto inicio = Clock::now();
+    EscreveArquivo(*k.c, leiaute, k.banco->apuracao, PastaDeTrabalho());
+    m.arquivo = Segundos(inicio);
+    m.bytes = fs::file_size(k.opcoes.Caminho);
+
+    inicio = Clock::now();
+    m.leitura = platform::db::replayInOneTransaction(*k.c, k.trace, porComando);
+    m.replay = Segundos(inicio);
+
+    // Key 5 as the run fills it, outside the floor's time.
+    efd::TListasChave listas(*k.c);
+    efd::PreencheEmpresas(listas, efd::PerfilEFD(leiaute).Escopo, k.opcoes.CodigoEmpresa);
+    inicio = Clock::now();
+    m.lidoNoPiso = LePiso(*k.c, k.opcoes);
+    m.piso = Segundos(inicio);
+    return m;
+}
+
+// Measures every size of a code in interleaved repetitions: each repetition runs the file, the
+// replay and the floor of the 10,000 case, then of the next size, and so on, so that the ratios
+// of two sizes, as those of one case, compare runs close in time. The first run of each case
+// (its trace, the month's pages in the cache) is not timed.
+void MedeLeiaute(const std::string& leiaute, const std::vector<int>& tamanhos, int vezes) {
+    std::vector<Caso> casos(tamanhos.size());
+    for (std::size_t i = 0; i < tamanhos.size(); ++i) {
+        Caso& k = casos[i];
+        k.documentos = tamanhos[i];
+        k.banco = &BancoDemo(AnoDoLeiaute(leiaute), MesDoLeiaute(leiaute), k.documentos);
+        k.c = erpdb::openDatabase(k.banco->dir.string());
+        k.opcoes = Opcoes(leiaute, k.banco->apuracao, PastaDeTrabalho());
+        k.c->setTrace(&k.trace);
+        EscreveArquivo(*k.c, leiaute, k.banco->apuracao, PastaDeTrabalho());
+        k.c->setTrace(nullptr);
     }
+    for (int r = 0; r < vezes; ++r)
+        for (Caso& k : casos) {
+            std::vector<double> porComando;
+            Medidas()[{leiaute, k.documentos}].push_back(
+                MedeUmaVez(k, leiaute, r == 0 ? &porComando : nullptr));
+            if (r == 0) PerfilDaLeitura(leiaute + " at " + std::to_string(k.documentos), k.trace, porComando);
+        }
+}
 
-    double arquivo = 0, replay = 0, piso = 0;
-    platform::db::ReplayResult r;
-    Leitura leitura;
-    std::vector<double> porComando;
-    for (auto _ : state) {
-        auto inicio = Clock::now();
-        EscreveArquivo(*c, leiaute, b.apuracao, PastaDeTrabalho());
-        arquivo = Segundos(inicio);
+template <typename F> double MedianaDe(const std::vector<Medida>& v, F campo) {
+    std::vector<double> x;
+    for (const auto& m : v)
+        x.push_back(campo(m));
+    return Mediana(std::move(x));
+}
 
-        inicio = Clock::now();
-        r = platform::db::replayInOneTransaction(*c, g.trace, g.perfilMostrado ? nullptr : &porComando);
-        replay = Segundos(inicio);
-
-        // Key 5 as the run fills it, outside the floor's time.
-        efd::TListasChave listas(*c);
-        efd::PreencheEmpresas(listas, efd::PerfilEFD(leiaute).Escopo, opcoes.CodigoEmpresa);
-        inicio = Clock::now();
-        leitura = LePiso(*c, opcoes);
-        piso = Segundos(inicio);
-
+// Reports a case from the medians of its repetitions (the code's sizes measured, all at once,
+// by the first case of the code reported).
+void BM_Arquivo(benchmark::State& state, const std::string& leiaute, int documentos,
+                const std::vector<int>& tamanhos, int vezes) {
+    if (!Medidas().count({leiaute, documentos})) MedeLeiaute(leiaute, tamanhos, vezes);
+    const auto& v = Medidas()[{leiaute, documentos}];
+    const double arquivo = MedianaDe(v, [](const Medida& m) { return m.arquivo; });
+    const double replay = MedianaDe(v, [](const Medida& m) { return m.replay; });
+    const double piso = MedianaDe(v, [](const Medida& m) { return m.piso; });
+    for (auto _ : state)
         state.SetIterationTime(arquivo);
-    }
-    if (!g.perfilMostrado) {
-        PerfilDaLeitura(leiaute + " at " + std::to_string(documentos), g.trace, porComando);
-        g.perfilMostrado = true;
-    }
-    auto& tempos = TemposDoArquivo()[{leiaute, documentos}];
-    tempos.push_back(arquivo);
 
+    const Medida& ultima = v.back();
+    state.counters["repetitions"] = static_cast<double>(v.size());
     state.counters["file_s"] = arquivo;
     state.counters["replay_s"] = replay;
     state.counters["floor_s"] = piso;
     if (replay > 0) state.counters["file_over_raw"] = arquivo / replay;
     if (piso > 0) state.counters["file_over_floor"] = arquivo / piso;
-    state.counters["statements"] = static_cast<double>(r.statements);
-    state.counters["rows"] = static_cast<double>(r.rows);
-    state.counters["floor_rows"] = static_cast<double>(leitura.linhas);
-    state.counters["floor_values"] = static_cast<double>(leitura.valores);
-    state.counters["bytes"] = static_cast<double>(fs::file_size(opcoes.Caminho));
+    state.counters["statements"] = static_cast<double>(ultima.leitura.statements);
+    state.counters["rows"] = static_cast<double>(ultima.leitura.rows);
+    state.counters["floor_rows"] = static_cast<double>(ultima.lidoNoPiso.linhas);
+    state.counters["floor_values"] = static_cast<double>(ultima.lidoNoPiso.valores);
+    state.counters["bytes"] = static_cast<double>(ultima.bytes);
     if (documentos != 10000) {
-        const auto base = TemposDoArquivo().find({leiaute, 10000});
-        if (base != TemposDoArquivo().end() && Mediana(base->second) > 0)
-            state.counters["over_10k"] = arquivo / Mediana(base->second);
+        const auto base = Medidas().find({leiaute, 10000});
+        if (base != Medidas().end()) {
+            const double arquivo10k = MedianaDe(base->second, [](const Medida& m) { return m.arquivo; });
+            const double piso10k = MedianaDe(base->second, [](const Medida& m) { return m.piso; });
+            if (arquivo10k > 0) state.counters["over_10k"] = arquivo / arquivo10k;
+            if (piso10k > 0) state.counters["floor_over_10k"] = piso / piso10k;
+        }
     }
 }
 
@@ -629,13 +662,12 @@ int main(int argc, char** argv) {
     for (const auto& t : Lista(documentos))
         tamanhos.push_back(std::atoi(t.c_str()));
     std::sort(tamanhos.begin(), tamanhos.end()); // the 10,000 case first: the others are set over it
-    for (const int n : tamanhos)
-        for (const auto& l : Lista(leiautes))
-            benchmark::RegisterBenchmark(("BM_Arquivo/" + l + "/" + std::to_string(n)).c_str(),
-                                         [l, n](benchmark::State& s) { BM_Arquivo(s, l, n); })
+    for (const auto& l : Lista(leiautes))
+        for (const int n : tamanhos)
+            benchmark::RegisterBenchmark(
+                ("BM_Arquivo/" + l + "/" + std::to_string(n)).c_str(),
+                [l, n, tamanhos, vezes](benchmark::State& s) { BM_Arquivo(s, l, n, tamanhos, vezes); })
                 ->Iterations(1)
-                ->Repetitions(vezes)
-                ->ReportAggregatesOnly(true)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     for (const int n : tamanhos)

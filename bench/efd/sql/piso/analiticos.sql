@@ -1,5 +1,5 @@
-/* Floor 3: the analytic totals of the month's documents (floor 1), one row per document, CST,
-   CFOP and ICMS rate, in document order. */
+/* Floor 3: the analytic totals of the month's documents (floor 1's two ranges), one row per
+   document, CST, CFOP and ICMS rate, summed from the document's items, in document order. */
 SELECT I.ID_NOTA_FISCAL,
        NVL(I.CST_ICMS, I.CSOSN) CST_ICMS,
        I.CFOP,
@@ -12,11 +12,18 @@ SELECT I.ID_NOTA_FISCAL,
        SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)) VL_RED_BC,
        SUM(NVL(I.VLR_IPI_ITEM, 0)) VL_IPI,
        SUM(NVL(I.VALOR_COMBATE_POBREZA, 0)) VL_FCP
-  FROM OBRIX_NFE.NOTA_FISCAL N
+  FROM (SELECT N.ID_NOTA_FISCAL
+          FROM OBRIX_NFE.NOTA_FISCAL N
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
+           AND (N.TIPO_DOCUMENTO <> 0 OR N.DATA_SAIDA_ENTRADA IS NULL OR N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1)
+        UNION ALL
+        SELECT N.ID_NOTA_FISCAL
+          FROM OBRIX_NFE.NOTA_FISCAL N
+         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1
+           AND N.TIPO_DOCUMENTO = 0
+           AND N.DATA_EMISSAO < :data_inicial) N
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND TRUNC(DECODE(N.TIPO_DOCUMENTO, 0, GREATEST(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO),
-                                                 N.DATA_EMISSAO),
-                    N.DATA_EMISSAO)) BETWEEN :data_inicial AND TRUNC(:data_final)
  GROUP BY I.ID_NOTA_FISCAL, NVL(I.CST_ICMS, I.CSOSN), I.CFOP, I.ALIQUOTA_ICMS
  ORDER BY I.ID_NOTA_FISCAL, 2, I.CFOP, I.ALIQUOTA_ICMS

@@ -1,12 +1,20 @@
-/* Floor 4: every column of the participants the month's documents (floor 1) name, in their
-   order. */
+/* Floor 4: every column of the participants the month's documents (floor 1's two ranges) name,
+   each once, over ENTIDADE's key, in their order. */
 SELECT E.*
   FROM OBRIX_VEN.ENTIDADE E
  WHERE E.ID_ENTIDADE IN (SELECT N.ID_ENTIDADE
                            FROM OBRIX_NFE.NOTA_FISCAL N
                           WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN
                                                       WHERE CHAVE = :chave_empresas)
-                            AND TRUNC(DECODE(N.TIPO_DOCUMENTO, 0, GREATEST(NVL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO),
-                                                                          N.DATA_EMISSAO),
-                                             N.DATA_EMISSAO)) BETWEEN :data_inicial AND TRUNC(:data_final))
+                            AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
+                            AND (N.TIPO_DOCUMENTO <> 0 OR N.DATA_SAIDA_ENTRADA IS NULL
+                                 OR N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1)
+                         UNION ALL
+                         SELECT N.ID_ENTIDADE
+                           FROM OBRIX_NFE.NOTA_FISCAL N
+                          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN
+                                                      WHERE CHAVE = :chave_empresas)
+                            AND N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1
+                            AND N.TIPO_DOCUMENTO = 0
+                            AND N.DATA_EMISSAO < :data_inicial)
  ORDER BY E.ID_ENTIDADE
