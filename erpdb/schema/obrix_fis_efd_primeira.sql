@@ -221,6 +221,28 @@ SELECT X.ID_APURACAO_ICMS, NULL, X.UF || '0' || X.NATUREZA || '9999', X.DESCRICA
          WHERE A.TIPO = 'P') X
  WHERE X.ARMAZENADO - X.LINHAS > 0;
 
+-- The items of the cattle case of layout "004" among the notes of the run
+-- (OBRIX_FIS.TEMP_EFD_NOTA) that C190 analyses: cattle bought from another
+-- state for industrialization (CFOP 2101, CST 000) on an entry of the entry
+-- form (origin "FE") at a company whose livestock parameters keep the
+-- producers' tax out of the books (IMPRIME_IMPOSTO_LIVROS 0), with the ICMS
+-- of the note that the analytic lines leave out.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA AS
+SELECT I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, NVL(I.VALOR_ICMS, 0) VALOR_ICMS
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA V ON V.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
+  JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
+  JOIN OBRIX_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = V.CODIGO_EMPRESA
+ WHERE V.TIPO_DOCUMENTO = 0
+   AND V.LIVRO_FISCAL = 1 AND V.EFD_REGISTROC100 = 1 AND V.EFD_REGISTROC190 = 1
+   AND V.COD_SIT_NOTA NOT IN ('02', '04')
+   AND TRIM(V.MODELO) IN ('01', '1B', '04', '55')
+   AND E.ORIGEM = 'FE'
+   AND P.IMPRIME_IMPOSTO_LIVROS = 0
+   AND I.CFOP = 2101
+   AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000';
+
 -- The figures of E110 per principal assessment: the debits and credits by
 -- documents and the credit brought forward as the assessment stored them, the
 -- adjustments as the E111 lines above by their code's fourth character, and

@@ -28,10 +28,10 @@ bool PrimeiraGeracao(const std::string& codigo) {
 
 // One November of one company in the code's year: an own sale issued on the 30th whose goods leave
 // on 1 December, an own sale whose exit date was typed a day before its issue, a supplier's note
-// entered (as typed) a day before it was issued, a carrier's CT-e and the company's own CT-e of a
-// service finished after the month, an energy bill and a telephone bill entered before their issue
-// dates, and a purchase of cattle from another state (CFOP 2101, CST 000, 12 %) at a company whose
-// livestock parameters keep the producers' tax out of the books.
+// entered (as typed) a day before it was issued, a carrier's CT-e, the company's own CT-e of a
+// service finished after the month and one the tax authority denied, an energy bill and a telephone bill
+// entered before their issue dates, and a purchase of cattle from another state (CFOP 2101, CST 000, 12 %) at
+// a company whose livestock parameters keep the producers' tax out of the books.
 struct Mes {
     std::string codigo;
     int ano;
@@ -49,7 +49,7 @@ struct Mes {
     std::int64_t carne = f.item({.nome = "Carne bovina resfriada", .unidade = "KG", .ncm = "02013000"});
     std::int64_t boi = f.item({.nome = "Bovino vivo para abate", .unidade = "CB", .ncm = "01022990"});
     std::int64_t vendaTardia = 0, vendaDigitada = 0, compra = 0, cteTerceiro = 0, ctePrestado = 0,
-                 energia = 0, telefone = 0, gado = 0;
+                 cteDenegado = 0, energia = 0, telefone = 0, gado = 0, apuracao = 0;
 
     Mes(std::string c, int a) : codigo(std::move(c)), ano(a) {
         const auto dia = [&](int m, int d) { return DateTime::fromCivil(ano, m, d); };
@@ -93,6 +93,15 @@ struct Mes {
              .entradaSaida = dia(12, 2),
              .itens = {
                  {.descricao = "Frete de carne", .valorUnitario = 300, .cfop = 5352, .aliquotaIcms = 12}}});
+        cteDenegado = f.document(
+            {.empresa = empresa,
+             .participante = cliente,
+             .modelo = "57",
+             .documento = "62",
+             .emissao = dia(11, 20),
+             .situacaoNfe = "G",
+             .itens = {
+                 {.descricao = "Frete de carne", .valorUnitario = 280, .cfop = 5352, .aliquotaIcms = 12}}});
         energia =
             f.document({.empresa = empresa,
                         .saida = false,
@@ -124,7 +133,7 @@ struct Mes {
                                       .cstIcms = "000",
                                       .aliquotaIcms = 12}}});
         Executa("INSERT INTO OBRIX_PEC.PARAMETROS (CODIGO_EMPRESA, IMPRIME_IMPOSTO_LIVROS) VALUES (:e, 0)");
-        f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
+        apuracao = f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
         erpdb::demoEfdPrimeiraGeracao(f.connection(), ano, 11);
         Executa("UPDATE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA SET EFD_REGISTROD500 = 1");
         Executa("UPDATE OBRIX_FIS.CONFIGURACAO_EXERCICIO SET CNPJ_ESCRITORIO_CONTABIL = '12.345.678/0001-95' "
@@ -150,6 +159,12 @@ struct Mes {
         efdtest::Gera(f.connection(), o, efd::PerfilEFD(codigo));
         return LeArquivoEFD(caminho, codigo);
     }
+    // The file, which passes the published structure of its year.
+    ArquivoEFD GeraVerificado(const TempDir& dir) {
+        ArquivoEFD a = Gera(dir);
+        EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+        return a;
+    }
 };
 
 // The line of register `reg` whose NUM_DOC is `numero` (the test's numbers are unique per register).
@@ -171,14 +186,34 @@ TEST(EfdPrimeiraGuias, AThirdPartysCteKeyOnlyFromGuide207) {
         SCOPED_TRACE(c.codigo);
         Mes m(c.codigo, c.ano);
         TempDir dir;
-        const ArquivoEFD a = m.Gera(dir);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const ArquivoEFD a = m.GeraVerificado(dir);
         const LinhaEFD terceiro = Linha(a, "D100", "5001"), proprio = Linha(a, "D100", "61");
         ASSERT_EQ(m.Chave(m.cteTerceiro).size(), 44u);
         EXPECT_EQ(terceiro.Campo("CHV_CTE"), comChave.at(c.codigo) ? m.Chave(m.cteTerceiro) : "");
         EXPECT_EQ(terceiro.Campo(12), comChave.at(c.codigo) ? "0" : "") << "TP_CT-e";
         EXPECT_EQ(proprio.Campo("CHV_CTE"), m.Chave(m.ctePrestado));
         EXPECT_EQ(proprio.Campo(12), "0") << "TP_CT-e";
+    }
+}
+
+// D100 COD_SIT (field 06) of guides 2.0.0, 2.0.3 and 2.0.7: "Valores válidos: [00, 01, 02, 03, 06,
+// 07, 08]". The "Exceção 1" of 2.0.3 and 2.0.7 names the denied CT-e (04), but the field admits no
+// 04, so the CT-e the tax authority denied is no line of D100 (nor of D190) in any first-generation
+// code; the month's other CT-e stay.
+TEST(EfdPrimeiraGuias, ADeniedCteIsNoLineOfD100) {
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        TempDir dir;
+        const ArquivoEFD a = m.GeraVerificado(dir);
+        std::vector<std::string> linhas;
+        for (const auto& l : a.Registros("D100"))
+            linhas.push_back(l.Campo("NUM_DOC") + "/" + l.Campo("COD_SIT"));
+        EXPECT_EQ(linhas, (std::vector<std::string>{"5001/00", "61/00"}));
+        std::size_t d190 = 0;
+        for (const auto& l : a.Registros("D190"))
+            d190 += l.Campo(4) == "280,00" ? 1u : 0u; // VL_OPR
+        EXPECT_EQ(d190, 0u);
     }
 }
 
@@ -196,8 +231,7 @@ TEST(EfdPrimeiraGuias, EntryExitAndServiceDatesAreNeitherBeforeTheIssueNorAfterT
         SCOPED_TRACE(c.codigo);
         Mes m(c.codigo, c.ano);
         TempDir dir;
-        const ArquivoEFD a = m.Gera(dir);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const ArquivoEFD a = m.GeraVerificado(dir);
         const std::string ano = std::to_string(c.ano);
         EXPECT_EQ(Linha(a, "C100", "301").Campo("DT_DOC"), "3011" + ano);
         EXPECT_EQ(Linha(a, "C100", "301").Campo("DT_E_S"), "");
@@ -239,8 +273,7 @@ TEST(EfdPrimeiraGuias, CattleWithoutTheCreditTheBooksLeaveOutIn004) {
         SCOPED_TRACE(c.codigo);
         Mes m(c.codigo, c.ano);
         TempDir dir;
-        const ArquivoEFD a = m.Gera(dir);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const ArquivoEFD a = m.GeraVerificado(dir);
         const Esperado& e = porCodigo.at(c.codigo);
         const LinhaEFD c100 = Linha(a, "C100", "4401");
         EXPECT_EQ(c100.Campo("VL_BC_ICMS"), e.base);
@@ -260,6 +293,76 @@ TEST(EfdPrimeiraGuias, CattleWithoutTheCreditTheBooksLeaveOutIn004) {
         EXPECT_EQ(c190[0].Campo("VL_ICMS"), e.icms);
         // The other notes keep their tax.
         EXPECT_EQ(Linha(a, "C100", "7701").Campo("VL_ICMS"), "27,00");
+    }
+}
+
+// E110 of the month the assessment calculated from the documents (it credits the cattle's ICMS of
+// the note): field 06 VL_TOT_CREDITOS is the sum of the entries' analytic VL_ICMS the file holds
+// (guides 2.0.0 to 2.0.7, E110 field 06: C190, C590, D190 and D590 of CFOP 1, 2 and 3), so in "004",
+// whose C190 leaves the cattle's 600,00 out, the credit by documents is the stored one less
+// 600,00 and an E111 of another credit (the state's generic code, fourth character "2") carries
+// the 600,00; field 07 sums it, and the balance carried forward is the assessment's in every
+// code.
+TEST(EfdPrimeiraGuias, TheCattlesCreditLeftOutOfC190IsAnotherCreditOfE111In004) {
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        m.Executa("UPDATE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA SET EFD_REGISTROD590 = 1");
+        platform::db::Params p = Valores({{"e", m.empresa},
+                                          {"i", DateTime::fromCivil(c.ano, 11, 1)},
+                                          {"f", DateTime::fromCivil(c.ano, 11, 30)},
+                                          {"id", m.apuracao}});
+        m.f.connection().execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => "
+                                 ":e, p_data_inicio => :i,"
+                                 " p_data_final => :f, p_id_apuracao_icms => :id, p_id_apuracao_parcial => 0,"
+                                 " p_consolidar_empresa_cnpj => 1); END;",
+                                 p);
+        const auto armazenado = [&](const char* coluna) {
+            return m.f.connection()
+                .selectValue(std::string("SELECT TO_CHAR(") + coluna +
+                                 ", 'FM9999999999999990.00') FROM OBRIX_FIS.APURACAO_ICMS "
+                                 "WHERE ID_APURACAO_ICMS = :id",
+                             Valores({{"id", m.apuracao}}))
+                .asString();
+        };
+        const std::string credito = armazenado("VALOR_ENTRADA");
+        // By the notes: 27,00 of the supplier's, 18,00 of the carrier's CT-e, 144,00 of the energy
+        // bill, 30,00 of the telephone bill and 600,00 of the cattle.
+        ASSERT_EQ(credito, "819.00");
+        TempDir dir;
+        const ArquivoEFD a = m.GeraVerificado(dir);
+        const auto centavos = [](const std::string& v) {
+            std::string d;
+            for (char ch : v)
+                if (ch != ',' && ch != '.') d += ch;
+            return d.empty() ? 0 : std::stoll(d);
+        };
+        long long analiticos = 0;
+        for (const char* reg : {"C190", "C590", "D190", "D590"})
+            for (const auto& l : a.Registros(reg))
+                if (l.Campo("CFOP") < "4") analiticos += centavos(l.Campo("VL_ICMS"));
+        const bool gado = c.codigo == "004";
+        EXPECT_EQ(analiticos, gado ? 21900 : 81900);
+        ASSERT_EQ(a.Registros("E110").size(), 1u);
+        const LinhaEFD e110 = a.Registros("E110")[0];
+        EXPECT_EQ(centavos(e110.Campo("VL_TOT_CREDITOS")), analiticos);
+        std::vector<std::string> outros;
+        long long ajustes = 0;
+        for (const auto& l : a.Registros("E111"))
+            if (l.Campo("COD_AJ_APUR").substr(3, 1) == "2") {
+                outros.push_back(l.Campo("COD_AJ_APUR").substr(2) + " " + l.Campo("VL_AJ_APUR"));
+                ajustes += centavos(l.Campo("VL_AJ_APUR"));
+            }
+        EXPECT_EQ(outros, gado ? std::vector<std::string>{"029999 600,00"} : std::vector<std::string>{});
+        EXPECT_EQ(centavos(e110.Campo("VL_TOT_AJ_CREDITOS")), ajustes);
+        // The credits of the file are the assessment's, and so is its balance: 819,00 credited less
+        // the 576,00 of the sales' debits (the month has no other line) carried forward.
+        EXPECT_EQ(centavos(e110.Campo("VL_TOT_CREDITOS")) + centavos(e110.Campo("VL_TOT_AJ_CREDITOS")),
+                  centavos(credito));
+        EXPECT_EQ(e110.Campo("VL_TOT_DEBITOS"), "576,00");
+        EXPECT_EQ(centavos(armazenado("VALOR_SAIDA")), 57600);
+        EXPECT_EQ(e110.Campo("VL_ICMS_RECOLHER"), "0,00");
+        EXPECT_EQ(e110.Campo("VL_SLD_CREDOR_TRANSPORTAR"), "243,00");
     }
 }
 

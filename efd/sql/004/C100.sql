@@ -19,7 +19,8 @@
    category's (CATEGORIA_PEDIDO.EFD_REGISTROC114), looked up only for such an exit. The notes are
    read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a note whose later date falls in the period was
    issued or entered in it) over NOTA_FISCAL's key, and the items summed over those notes (with
-   :gado_sem_icms 1 VL_BC_ICMS and VL_ICMS leave out the cattle case C190 writes at 0,00). DT_E_S
+   :gado_sem_icms 1 VL_BC_ICMS and VL_ICMS leave out the cattle case C190 writes at 0,00,
+   OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA). DT_E_S
    is never before DT_DOC nor after DT_FIN (Guia Prático 2.0.0, 2.0.3 and 2.0.7, C100 field 11): an
    entry's is the later of its entry and issue dates (the day that puts it in the period); an
    exit's the later of its exit and issue dates, and empty when the goods leave after the period
@@ -104,21 +105,15 @@ SELECT 'C100' REG,
                SUM(NVL(I.VALOR_DESCONTO, 0)) DESCONTO, SUM(NVL(I.TOTAL_ITEM, 0)) MERCADORIAS,
                SUM(NVL(I.VALOR_FRETE, 0)) FRETE, SUM(NVL(I.VALOR_SEGURO, 0)) SEGURO,
                SUM(NVL(I.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS,
-               SUM(CASE WHEN :gado_sem_icms = 1 AND NF.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE'
-                         AND P.IMPRIME_IMPOSTO_LIVROS = 0 AND I.CFOP = 2101
-                         AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0
+               SUM(CASE WHEN G.ID_ITEM_NOTA IS NOT NULL THEN 0
                         ELSE NVL(I.BASE_CALCULO_ICMS, 0) END) BASE_ICMS,
-               SUM(CASE WHEN :gado_sem_icms = 1 AND NF.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE'
-                         AND P.IMPRIME_IMPOSTO_LIVROS = 0 AND I.CFOP = 2101
-                         AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0
+               SUM(CASE WHEN G.ID_ITEM_NOTA IS NOT NULL THEN 0
                         ELSE NVL(I.VALOR_ICMS, 0) END) ICMS,
                SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)) BASE_ST,
                SUM(NVL(I.VALOR_ICMS_ST, 0)) ST, SUM(NVL(I.VLR_IPI_ITEM, 0)) IPI, SUM(NVL(I.VALOR_PIS, 0)) PIS,
                SUM(NVL(I.VALOR_COFINS, 0)) COFINS
           FROM OBRIX_NFE.ITEM_NOTA I
-          JOIN OBRIX_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
-          LEFT JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL
-          LEFT JOIN OBRIX_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = NF.CODIGO_EMPRESA
+          LEFT JOIN OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA G ON G.ID_ITEM_NOTA = I.ID_ITEM_NOTA AND :gado_sem_icms = 1
          WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
          GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL

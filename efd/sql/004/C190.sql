@@ -6,10 +6,10 @@
    period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM),
    which the run follows in step, a note's lines by the texts of CST_ICMS, CFOP and ALIQ_ICMS; the
    lines of a note C100 does not analyse are passed over. With :gado_sem_icms 1 (layout "004") the
-   cattle case: an entry of the entry form (NOTA_ENTRADA.ORIGEM "FE") whose group is CST 000 and
-   CFOP 2101, of a company whose livestock parameters keep the producers' tax out of the books
-   (OBRIX_PEC.PARAMETROS.IMPRIME_IMPOSTO_LIVROS 0), is written with ALIQ_ICMS, VL_BC_ICMS and
-   VL_ICMS 0,00: the ICMS the books do not credit (Guia Prático 2.0.7, C190 field 07 and C100 field
+   cattle case (OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA: an entry of the entry form, NOTA_ENTRADA.ORIGEM
+   "FE", whose group is CST 000 and CFOP 2101, of a company whose livestock parameters keep the
+   producers' tax out of the books, OBRIX_PEC.PARAMETROS.IMPRIME_IMPOSTO_LIVROS 0) is written with
+   ALIQ_ICMS, VL_BC_ICMS and VL_ICMS 0,00: the ICMS the books do not credit (Guia Prático 2.0.7, C190 field 07 and C100 field
    22: "o valor do ICMS creditado na operação de entrada"); C100 leaves the same amounts out of its
    totals, as C100 fields 21 and 22 are the sums of its C190 lines. "003" and "002" write the
    group as any other. */
@@ -17,13 +17,10 @@ SELECT X.*
   FROM (SELECT 'C190' REG,
                NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') CST_ICMS,
                TO_CHAR(I.CFOP) CFOP,
-               REPLACE(TO_CHAR(TRUNC(CASE WHEN :gado_sem_icms = 1 AND N.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE' AND P.IMPRIME_IMPOSTO_LIVROS = 0
-                              AND I.CFOP = 2101 AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0 ELSE NVL(I.ALIQUOTA_ICMS, 0) END, 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
+               REPLACE(TO_CHAR(TRUNC(CASE WHEN G.ID_ITEM_NOTA IS NOT NULL THEN 0 ELSE NVL(I.ALIQUOTA_ICMS, 0) END, 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
                REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_CONTABIL, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_OPR,
-               REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN :gado_sem_icms = 1 AND N.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE' AND P.IMPRIME_IMPOSTO_LIVROS = 0
-                              AND I.CFOP = 2101 AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0 ELSE NVL(I.BASE_CALCULO_ICMS, 0) END), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
-               REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN :gado_sem_icms = 1 AND N.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE' AND P.IMPRIME_IMPOSTO_LIVROS = 0
-                              AND I.CFOP = 2101 AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0 ELSE NVL(I.VALOR_ICMS, 0) END), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
+               REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN G.ID_ITEM_NOTA IS NOT NULL THEN 0 ELSE NVL(I.BASE_CALCULO_ICMS, 0) END), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
+               REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN G.ID_ITEM_NOTA IS NOT NULL THEN 0 ELSE NVL(I.VALOR_ICMS, 0) END), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
                REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS_ST,
                REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_ICMS_ST, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_ST,
                REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR_REDUCAO_BASE_CALCULO, 0)), 2), 'FM9999999999999990.00'), '.', ',') VL_RED_BC,
@@ -40,9 +37,7 @@ SELECT X.*
           FROM OBRIX_FIS.TEMP_EFD_NOTA O
           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-          LEFT JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-          LEFT JOIN OBRIX_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+          LEFT JOIN OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA G ON G.ID_ITEM_NOTA = I.ID_ITEM_NOTA AND :gado_sem_icms = 1
          GROUP BY O.ORDEM, N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL,
-                  NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, CASE WHEN :gado_sem_icms = 1 AND N.TIPO_DOCUMENTO = 0 AND E.ORIGEM = 'FE' AND P.IMPRIME_IMPOSTO_LIVROS = 0
-                              AND I.CFOP = 2101 AND NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090') = '000' THEN 0 ELSE NVL(I.ALIQUOTA_ICMS, 0) END) X
+                  NVL(LPAD(TRIM(I.CST_ICMS), 3, '0'), '090'), I.CFOP, CASE WHEN G.ID_ITEM_NOTA IS NOT NULL THEN 0 ELSE NVL(I.ALIQUOTA_ICMS, 0) END) X
  ORDER BY X.ORDEM, X.CST_ICMS, X.CFOP, X.ALIQ_ICMS

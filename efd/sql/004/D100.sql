@@ -1,11 +1,13 @@
 /* Q_RegistroD100 of the first generation: the transport documents (models 07, 08, 8B, 09, 10,
    11, 26, 27, 57) of the run's companies and period whose category belongs to the fiscal books
-   and takes D100. A cancelled or denied one keeps REG to NUM_DOC (Guia Prático 2.0.0 to 2.0.7,
-   D100 "Exceção 1"); the key only of an own cancelled CT-e and only with
-   :chave_documento_cancelado 1 (layout "004": "a partir de janeiro de 2011", guide 2.0.7), never of
-   a denied one. A voided CT-e number is no line of D100 in any of these codes: field 06 of guides
-   2.0.0 to 2.0.7 admits 00, 01, 02, 03, 06, 07 and 08 alone, so the numbers the establishment
-   voided stay in their store (and in 1710 within a contingency run). CHV_CTE of a third party's
+   and takes D100. A cancelled one keeps REG to NUM_DOC (Guia Prático 2.0.0 to 2.0.7, D100
+   "Exceção 1"); the key only of an own cancelled CT-e and only with :chave_documento_cancelado 1
+   (layout "004": "a partir de janeiro de 2011", guide 2.0.7). A denied CT-e (situation 04) and a
+   voided CT-e number are no line of D100 in any of these codes: field 06 of guides 2.0.0 to 2.0.7
+   admits 00, 01, 02, 03, 06, 07 and 08 alone (the "Exceção 1" of guides 2.0.3 to 2.0.7 names 04
+   and 05, which the field's valid values leave out), so a denied CT-e, a document without fiscal
+   effect, stays in the documents' store and the numbers the establishment voided in theirs (and
+   in 1710 within a contingency run). CHV_CTE of a third party's
    CT-e only with :sem_chave_cte_terceiros 0 (guides 2.0.0 to 2.0.6, field 10: "A chave do CT-e de
    emissão de terceiros não pode ser informada"; guide 2.0.7 admits it, layout "004"); TP_CT-e only
    for a CT-e with its key written. DT_A_P is never before DT_DOC (field 12): the later of the
@@ -57,13 +59,14 @@ SELECT 'D100' REG,
        N.DOCUMENTO NOTA_DOCUMENTO
   FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT_NOTA, V.SERIE,
                V.SUBSERIE, V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.VALOR_TOTAL,
-               V.MODALIDADE_FRETE, CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA
+               V.MODALIDADE_FRETE, CASE WHEN V.COD_SIT_NOTA = '02' THEN 1 ELSE 0 END CANCELADA
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROD100 = 1
+           AND V.COD_SIT_NOTA <> '04'
            AND TRIM(V.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57')
            ) N
   LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(NVL(I.VALOR_DESCONTO, 0)) DESCONTO,
