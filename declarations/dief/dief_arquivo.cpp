@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/chaves.h"
 #include "declarations/common/consulta.h"
 #include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
@@ -57,7 +58,8 @@ ValoresConsulta ValoresDief(const Periodo& p) {
             {"DATA_INICIAL", Variant(inicio)},
             {"DATA_FINAL", Variant(fim)},
             {"INICIO_ANO_ANTERIOR", Variant(DateTime::fromCivil(inicio.year() - 1, 1, 1))},
-            {"FIM_ANO_ANTERIOR", Variant(DateTime::fromCivil(fim.year() - 1, 12, 31))}};
+            {"FIM_ANO_ANTERIOR", Variant(DateTime::fromCivil(fim.year() - 1, 12, 31))},
+            {"CHAVE_FILIAIS", Variant(kChaveFiliaisDief)}};
 }
 
 void ParametrosDief(Query& q, const Periodo& p) {
@@ -65,14 +67,14 @@ void ParametrosDief(Query& q, const Periodo& p) {
 }
 
 void CarregaFiliaisDIEF(int codigoEmpresa) {
-    LimpaClausulaIn(55);
+    LimpaClausulaIn(kChaveFiliaisDief);
     Query q;
     q.setDatabaseName(kDataBase);
     q.sql().setText(diefSql().text("filiais"));
     q.paramByName("CODIGO_EMPRESA").setAsInteger(codigoEmpresa);
     q.open();
     for (; !q.eof(); q.next())
-        InsereClausulaIn(55, Variant(static_cast<int>(q.fieldByName("CODIGO").asInteger())));
+        InsereClausulaIn(kChaveFiliaisDief, Variant(static_cast<int>(q.fieldByName("CODIGO").asInteger())));
 }
 
 std::vector<std::string> CfopsSemOperacaoSt(const Periodo& p) {

@@ -36,8 +36,8 @@ struct Periodo {
     platform::DateTime dataFinal;
 };
 
-// Refills key 55 of OBRIX.CLAUSULA_IN: the head office (0) and the active, non-affiliated
-// branches of the company.
+// Refills the key list of the branches (kChaveFiliaisDief): the head office (0) and the
+// active, non-affiliated branches of the company.
 void CarregaFiliaisDIEF(int codigoEmpresa);
 
 // The CFOPs of the period's tax-substitution documents without "Operação ST DIEF" (sorted,

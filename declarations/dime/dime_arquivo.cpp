@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/chaves.h"
 #include "declarations/common/consulta.h"
 #include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
@@ -23,11 +24,13 @@ namespace dime {
 
 namespace {
 
-// The run's values of the DIME statements: company, assessment, month and year, and the
-// month's bounds (the first day and the first day of the next month).
+// The run's values of the DIME statements: company, assessment, month and year, the
+// month's bounds (the first day and the first day of the next month) and the key list of the
+// company.
 ValoresConsulta valores(const Declaracao& d) {
     ValoresConsulta v = LimitesDoMes(d.ano, d.mes);
     v["CODIGO_EMPRESA"] = Variant(d.codigoEmpresa);
+    v["CHAVE_EMPRESA"] = Variant(kChaveEmpresaDime);
     v["ID_APURACAO_ICMS"] = Variant(d.idApuracaoIcms);
     v["MES"] = Variant(d.mes);
     v["ANO"] = Variant(d.ano);
@@ -178,8 +181,8 @@ void ValidaQuadros(const Declaracao& d) {
 int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
                 const std::function<void(int, int)>& progresso) {
     ValidaQuadros(d);
-    LimpaClausulaIn(1);
-    InsereClausulaIn(1, Variant(d.codigoEmpresa));
+    LimpaClausulaIn(kChaveEmpresaDime);
+    InsereClausulaIn(kChaveEmpresaDime, Variant(d.codigoEmpresa));
     Escritor out(arquivo);
     Progresso etapa(progresso, kEtapas);
 

@@ -72,7 +72,7 @@ void ValidaQuadros(const Declaracao& d);
 double SomaQuatroDecimais(const std::vector<double>& valores);
 
 // Writes the whole file; returns the number of lines. `progresso` (position, maximum) follows
-// the rows of each query-driven record. Fills key 1 of OBRIX.CLAUSULA_IN with the company.
+// the rows of each query-driven record. Fills the key list of the company (kChaveEmpresaDime) with it.
 int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
                 const std::function<void(int, int)>& progresso = {});
 

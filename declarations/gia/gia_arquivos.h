@@ -8,17 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "declarations/common/chaves.h"
 #include "platform/core/datetime.h"
 #include "platform/core/textfile.h"
 #include "platform/db/sqlfiles.h"
 
 OBX_SQL_CATALOG(gia);
-
-// Key lists of OBRIX.CLAUSULA_IN a GIA run fills: the companies whose documents it reads
-// (the establishment: every company of the CNPJ and state registration) and the items of one
-// record-20 line.
-inline constexpr int kChaveEmpresasGIA = 21;
-inline constexpr int kChaveItensGIA = 22;
 
 struct TDadosGIA {
     int Empresa = 0;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "declarations/common/chaves.h"
 #include "declarations/common/consulta.h"
 #include "declarations/common/registros.h"
 #include "framework/datamodule_library.h"
@@ -25,7 +26,11 @@ ValoresConsulta valores(const Periodo& p) {
             {"ID_APURACAO_ICMS", Variant(p.idApuracaoIcms)},
             {"DATA_INICIAL", Variant(platform::truncDate(p.dataInicial))},
             {"DATA_FINAL", Variant(platform::truncDate(p.dataFinal))},
-            {"CODIGO_FINALIDADE", Variant(p.finalidade)}};
+            {"CODIGO_FINALIDADE", Variant(p.finalidade)},
+            {"CHAVE_INSCRICOES_INVALIDAS", Variant(kChaveInscricoesInvalidasPgvat)},
+            {"CHAVE_MATERIAIS_SEM_NCM", Variant(kChaveMateriaisSemNcmPgvat)},
+            {"CHAVE_DESCRICOES_SEM_NCM", Variant(kChaveDescricoesSemNcmPgvat)},
+            {"CHAVE_SERIES_ECF", Variant(kChaveSeriesEcfPgvat)}};
 }
 
 class Consulta : public ConsultaDeclaracao {
@@ -61,9 +66,16 @@ std::string utf8Prefixo(const std::string& s, int n) {
 
 } // namespace
 
+void AbreInconsistencias(Query& q, const Periodo& p) {
+    q.close();
+    AtribuiParametros(q, valores(p));
+    q.open();
+}
+
 Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     EscritorRegistros out(arquivo);
-    for (int chave : {2, 7, 8, 9, 12})
+    for (int chave : {kChaveContagensPgvat, kChaveInscricoesInvalidasPgvat, kChaveMateriaisSemNcmPgvat,
+                      kChaveDescricoesSemNcmPgvat, kChaveSeriesEcfPgvat})
         LimpaClausulaIn(chave);
 
     // Block 0.
@@ -97,7 +109,8 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
             const std::string uf = q.fieldByName("UF").asString();
             if (q.fieldByName("TIPO").asString() == "J" && q.fieldByName("ORIGEM").asString() != "FE" &&
                 valida && !ie.empty() && ValidaInscricaoEstadual(ie, uf) == 1)
-                invalidas.Inclui(7, Variant("I"), Variant(q.fieldByName("ID_ENTIDADE").asFloat()));
+                invalidas.Inclui(kChaveInscricoesInvalidasPgvat, Variant("I"),
+                                 Variant(q.fieldByName("ID_ENTIDADE").asFloat()));
             for (const char* c : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN",
                                   "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE", "UF", "CEP", "FONE"})
                 inclui.paramByName(c).setAsString(q.fieldByName(c).asString());
@@ -190,7 +203,7 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
     out.campos("9001", {"9001", "0"});
     TClausulaIn contagens;
     for (const auto& [tipo, n] : out.porTipo())
-        contagens.Inclui(2, Variant(tipo), Variant(static_cast<double>(n)));
+        contagens.Inclui(kChaveContagensPgvat, Variant(tipo), Variant(static_cast<double>(n)));
     out.bloco9();
 
     Resultado r;

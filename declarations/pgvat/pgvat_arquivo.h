@@ -4,13 +4,14 @@
 // block 9 (9001, 9900, 9990, 9999). An empty field is empty ("||"). The participants' work
 // rows go to the session's own table, and nothing of the run is committed by it. A company
 // whose postal code or city is not registered refuses the run (no record 0000). The run
-// clears the inconsistency keys 7, 8, 9 and 12 at its start and fills key 7 with the
-// participants whose registration failed the check.
+// clears its inconsistency key lists (declarations/common/chaves.h) at its start and fills the
+// one of the invalid registrations with the participants whose registration failed the check.
 #include <string>
 #include <vector>
 
 #include "platform/core/datetime.h"
 #include "platform/core/textfile.h"
+#include "platform/db/query.h"
 #include "platform/db/sqlfiles.h"
 
 OBX_SQL_CATALOG(pgvat);
@@ -30,5 +31,9 @@ struct Resultado {
 };
 
 Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo);
+
+// Opens the run's inconsistencies (statement "inconsistencias") in `q`, every value it names
+// bound from the period and the run's key lists.
+void AbreInconsistencias(platform::db::Query& q, const Periodo& p);
 
 } // namespace pgvat

@@ -52,11 +52,11 @@ TF_ExportacaoPGVAT::TF_ExportacaoPGVAT(QWidget* AOwner, int CodigoEmpresa, int I
 void TF_ExportacaoPGVAT::B_ImprimeClick() {
     TF_Print_Form5::B_ImprimeClick();
     ArquivoGerado = false;
+    const pgvat::Periodo periodo{v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal,
+                                 RG_Finalidade->itemIndex() + 1};
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
-        pgvat::GeraArquivo(
-            {v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal, RG_Finalidade->itemIndex() + 1},
-            arquivo);
+        pgvat::GeraArquivo(periodo, arquivo);
         arquivo.commit();
     } catch (const std::exception& e) {
         messageDlg(std::string("Erro ao tentar gerar o arquivo!\n\n") + e.what(), MsgKind::Error,
@@ -64,11 +64,7 @@ void TF_ExportacaoPGVAT::B_ImprimeClick() {
         return;
     }
     ArquivoGerado = true;
-    Q_Inscricao.close();
-    Q_Inscricao.paramByName("CODIGO_EMPRESA").setAsInteger(v_CodigoEmpresa);
-    Q_Inscricao.paramByName("DATA_INICIAL").setAsDateTime(platform::truncDate(v_DataInicial));
-    Q_Inscricao.paramByName("DATA_FINAL").setAsDateTime(platform::truncDate(v_DataFinal));
-    Q_Inscricao.open();
+    pgvat::AbreInconsistencias(Q_Inscricao, periodo);
     if (!Q_Inscricao.isEmpty() &&
         messageDlg("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?",
                    MsgKind::Information, Buttons::YesNo) == mrYes) {

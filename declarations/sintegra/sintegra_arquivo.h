@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "declarations/common/chaves.h"
 #include "platform/core/datetime.h"
 #include "platform/core/textfile.h"
 #include "platform/db/sqlfiles.h"
 
 OBX_SQL_CATALOG(sintegra);
-
-// Key lists of OBRIX.CLAUSULA_IN the run fills (session-private): the establishment's
-// companies and the export notes whose items record 86 lists.
-inline constexpr int kChaveEmpresasSintegra = 31;
-inline constexpr int kChaveExportacaoSintegra = 3;
 
 struct TOpcoesSintegra {
     int Empresa = 0;

@@ -1,6 +1,6 @@
 /* DIEF subtype 13 and the list "Despesas do Ano Anterior": per expense code, the sum over its
    accounts (each once) of the balance at the end of the previous year, over the branches of
-   key 55 (0 the head office). */
+   the key list of the branches (0 the head office). */
 SELECT D.ID, D.DESCRICAO,
        NVL(SUM(OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(C.CONTA, :FIM_ANO_ANTERIOR + 1, K.NUMERO)), 0) VALOR
   FROM OBRIX_FIS.V_DESPESAS_DIEF D
@@ -15,6 +15,6 @@ SELECT D.ID, D.DESCRICAO,
                              WHERE B.CODIGO_EMPRESA = :CODIGO_EMPRESA
                                AND TRIM(X.CGC) = TRIM(B.CGC)
                                AND TRIM(X.INSCRICAO_ESTADUAL) = TRIM(B.INSCRICAO_ESTADUAL)))) C ON C.CODIGO = D.ID
-  LEFT JOIN OBRIX.CLAUSULA_IN K ON K.CHAVE = 55 AND C.CONTA IS NOT NULL
+  LEFT JOIN OBRIX.CLAUSULA_IN K ON K.CHAVE = :CHAVE_FILIAIS AND C.CONTA IS NOT NULL
  GROUP BY D.ID, D.DESCRICAO
  ORDER BY D.ID

@@ -1,6 +1,6 @@
 /* DIEF subtypes 14 and 15 and the list "Livro de Inventário Estoque no Ano Anterior": per
    stock code, the balances of its accounts (each once) at the start and at the end of the
-   previous year, over the branches of key 55. */
+   previous year, over the branches of the key list of the branches. */
 SELECT D.ID, D.DESCRICAO,
        NVL(SUM(OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(C.CONTA, :INICIO_ANO_ANTERIOR, K.NUMERO)), 0) INICIAL,
        NVL(SUM(OBRIX_FIS.PKG_CONTA_CONTABIL.SALDO_ANTERIOR(C.CONTA, :FIM_ANO_ANTERIOR + 1, K.NUMERO)), 0) FINAL
@@ -16,6 +16,6 @@ SELECT D.ID, D.DESCRICAO,
                              WHERE B.CODIGO_EMPRESA = :CODIGO_EMPRESA
                                AND TRIM(X.CGC) = TRIM(B.CGC)
                                AND TRIM(X.INSCRICAO_ESTADUAL) = TRIM(B.INSCRICAO_ESTADUAL)))) C ON C.CODIGO = D.ID
-  LEFT JOIN OBRIX.CLAUSULA_IN K ON K.CHAVE = 55 AND C.CONTA IS NOT NULL
+  LEFT JOIN OBRIX.CLAUSULA_IN K ON K.CHAVE = :CHAVE_FILIAIS AND C.CONTA IS NOT NULL
  GROUP BY D.ID, D.DESCRICAO
  ORDER BY D.ID

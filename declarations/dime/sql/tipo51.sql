@@ -1,4 +1,4 @@
-/* DIME record 51: the tax lines of the incoming notes of the key-1 company booked in the month
+/* DIME record 51: the tax lines of the incoming notes of the key list's company booked in the month
    whose category enters the fiscal books, each line counted once by its key: the base of the
    service ICMS (010), the credited IPI (030) and the tax substitution borne on entry (040).
    The partner's state plays no part in these sums: an import counts as any other entry. */
@@ -19,7 +19,7 @@ SELECT SUM(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 11 AND T.CODIGO_TIPO_TRIBUTACAO = 1
   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NE.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA
   JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NE.CODIGO_EMPRESA
- WHERE NE.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = 1)
+ WHERE NE.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESA)
    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND NVL(N.SITUACAO, 'N') NOT IN ('C', 'R')
    AND NVL(NE.DATA_ENTRADA, N.DATA_EMISSAO) >= :INICIO
