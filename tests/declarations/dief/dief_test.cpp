@@ -7,6 +7,7 @@
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/disco_cheio.h"
 #include "tests/support/geometria.h"
 #include "tests/support/sqlcatalog_check.h"
@@ -21,15 +22,8 @@ class Dief : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Paraense Indústria Ltda",
-                         .cnpj = "04.902.979/0001-44",
-                         .inscricaoEstadual = "15.123.456-7",
-                         .uf = "PA",
-                         .cep = "66010-000",
-                         .cidade = "Belém",
-                         .codigoMunicipioIbge = "1501402",
-                         .telefone = "(91) 3222-1234"});
-        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '427' WHERE CODIGO_MUNICIPIO_IBGE = '1501402'");
+        emp = f.company(decltest::EmpresaPara("Paraense Indústria Ltda"));
+        decltest::CadastroDief(f);
         apur = f.assessment({.empresa = emp, .ano = 2025, .mes = 2});
         sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 1800, TOTAL_DEBITO = 1800, VALOR_ENTRADA = "
             "700, "

@@ -11,6 +11,7 @@
 #include "platform/core/fixedrecord.h"
 #include "platform/db/db.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using platform::DateTime;
@@ -21,20 +22,8 @@ class DimeArquivo : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Catarinense Alimentos Ltda",
-                         .cnpj = "82901000000127",
-                         .inscricaoEstadual = "251.040.852",
-                         .uf = "SC",
-                         .cep = "88010-000",
-                         .cidade = "Florianópolis",
-                         .codigoMunicipioIbge = "4205407"});
-        filial = f.company({.razaoSocial = "Catarinense Filial",
-                            .cnpj = "82901000000127",
-                            .inscricaoEstadual = "251.040.852",
-                            .uf = "SC",
-                            .cep = "88010-000",
-                            .cidade = "Florianópolis",
-                            .codigoMunicipioIbge = "4205407"});
+        emp = f.company(decltest::EmpresaSantaCatarina("Catarinense Alimentos Ltda"));
+        filial = f.company(decltest::EmpresaSantaCatarina("Catarinense Filial"));
         outra = f.company({.razaoSocial = "Outra Empresa",
                            .uf = "SC",
                            .cep = "88010-000",
@@ -65,11 +54,7 @@ protected:
             "VALOR_ENTRADA = 400, IMPOSTO_RECOLHER = 500, SALDO_DEVEDOR = 500, SALDO_CREDOR_TRANSPORTAR = 0 "
             "WHERE ID_APURACAO_ICMS = " +
             std::to_string(apur));
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-            "DATA_INICIO, "
-            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " +
-            std::to_string(emp) +
-            ", DATE '2024-01-01', DATE '2024-12-31', 'Maria Contadora', '123.456.789-09')");
+        decltest::CadastroDime(f, emp);
     }
     void documentos() {
         f.document({.empresa = emp,

@@ -6,6 +6,7 @@
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using platform::DateTime;
@@ -17,29 +18,11 @@ class Dma : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Baiana Comércio Ltda",
-                         .cnpj = "13937073000156",
-                         .inscricaoEstadual = "12.345.678",
-                         .uf = "BA",
-                         .cep = "40010-000",
-                         .cidade = "Salvador",
-                         .codigoMunicipioIbge = "2927408"});
-        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '03202' WHERE CODIGO_MUNICIPIO_IBGE = '2927408'");
-        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE "
-            "CODIGO_EMPRESA = " +
-            std::to_string(emp));
+        emp = f.company(decltest::EmpresaBahia("Baiana Comércio Ltda"));
+        decltest::CadastroDma(f, emp);
         apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
         sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET VALOR_SAIDA = 180, TOTAL_DEBITO = 180, VALOR_ENTRADA = 48, "
             "TOTAL_CREDITO = 48, SALDO_DEVEDOR = 132, IMPOSTO_RECOLHER = 132");
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-            "DATA_INICIO, "
-            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF, CONTADOR_CRC, CEP_ESCRITORIO_CONTABIL, "
-            "END_ESCRITORIO_CONTABIL, "
-            "NUM_ESCRITORIO_CONTABIL, BAIRRO_ESCRITORIO_CONTABIL, FONE_ESCRITORIO_CONTABIL) VALUES (1, " +
-            std::to_string(emp) +
-            ", DATE '2024-01-01', DATE '2024-12-31', 'Carlos Contador', '123.456.789-09', 'BA12345', "
-            "'40010-000', "
-            "'Rua Chile', '10', 'Centro', '(71) 3333-4444')");
     }
     void documentos() {
         auto ba = f.participant({.nome = "Cliente Baiano",

@@ -29,6 +29,7 @@
 #include "platform/core/textfile.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -738,12 +739,7 @@ TEST_F(GIA, DipamCountsTheCtrDocumentsOfFreightRowsWithoutAFreightNote) {
 // file is the one of the composed text, every record at its width.
 TEST_F(GIA, DecomposedAccentsAndZeroWidthCharactersKeepEveryRecordsWidth) {
     MesSaoPaulo();
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
-                              .inscricaoEstadual = "28.345.678-9",
-                              .uf = "MS",
-                              .cep = "79002-000",
-                              .cidade = "Campo Grande",
-                              .codigoMunicipioIbge = "5002704"});
+    const int ms = f.company(decltest::EmpresaPantanalCarnes("28.345.678-9"));
     const auto a = f.assessment({.empresa = ms, .ano = 2024, .mes = 11, .fechada = true});
     historico(20, "C", 0, 218, "Crédito presumido");
     item(a, 20, 70);
@@ -789,12 +785,7 @@ TEST_F(GIA, DecomposedAccentsAndZeroWidthCharactersKeepEveryRecordsWidth) {
 }
 
 TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
-                              .inscricaoEstadual = "28.345.678-9",
-                              .uf = "MS",
-                              .cep = "79002-000",
-                              .cidade = "Campo Grande",
-                              .codigoMunicipioIbge = "5002704"});
+    const int ms = f.company(decltest::EmpresaPantanalCarnes("28.345.678-9"));
     const auto pr = f.participant({.nome = "Fornecedor Paranaense",
                                    .uf = "PR",
                                    .cep = "80010-000",
@@ -893,22 +884,8 @@ TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
 }
 
 TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
-    const int mt = f.company({.razaoSocial = "Cerrado & Filhos <Grãos>",
-                              .inscricaoEstadual = "13.123.456-7",
-                              .uf = "MT",
-                              .cep = "78005-000",
-                              .cidade = "Cuiabá",
-                              .codigoMunicipioIbge = "5103403",
-                              .telefone = "(65) 3000-1000"});
-    exec("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
-    exec("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END = "
-         "'3.1' WHERE UF = 'MT'");
-    exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-         "DATA_INICIO, DATA_FINAL, "
-         "CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " +
-         std::to_string(mt) +
-         ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', "
-         "'MT-012345/O-9')");
+    const int mt = f.company(decltest::EmpresaMatoGrosso("Cerrado & Filhos <Grãos>"));
+    decltest::CadastroGiaMatoGrosso(f, mt);
     exec("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'Grãos')");
     exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, "
          "CODIGO_EMPRESA, TIPO) "

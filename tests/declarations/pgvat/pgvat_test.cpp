@@ -8,6 +8,7 @@
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using platform::DateTime;
@@ -31,13 +32,7 @@ class Pgvat : public decltest::Base {
 protected:
     void SetUp() override {
         Base::SetUp();
-        emp = f.company({.razaoSocial = "Produtor Rural Ltda",
-                         .cnpj = "03.016.411/0001-60",
-                         .inscricaoEstadual = "28.123.456-7",
-                         .uf = "MS",
-                         .cep = "79002-000",
-                         .cidade = "Campo Grande",
-                         .codigoMunicipioIbge = "5002704"});
+        emp = f.company(decltest::EmpresaMatoGrossoDoSul("Produtor Rural Ltda"));
         apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
     }
     void documentos() {

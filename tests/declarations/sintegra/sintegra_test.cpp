@@ -21,6 +21,7 @@
 #include "platform/db/db.h"
 #include "platform/office/opener.h"
 #include "platform/ui/ui.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -160,13 +161,7 @@ protected:
                      std::to_string(nf));
     }
     void Mes() {
-        sp = f.company({.razaoSocial = "Alfa Paulista Ltda",
-                        .cnpj = "11222333000181",
-                        .inscricaoEstadual = "0012345",
-                        .uf = "SP",
-                        .cep = "01310-100",
-                        .cidade = "São Paulo",
-                        .telefone = "(11) 3000-0000"});
+        sp = f.company(decltest::EmpresaSaoPaulo("Alfa Paulista Ltda"));
         exec("UPDATE OBRIX_FIS.EMPRESA SET FAX = '(11) 3000-0001', DIRETOR = 'Ricardo Prado', COMPLEMENTO = "
              "'Sala 5'");
         rj = f.participant({.nome = "Cliente Carioca",
@@ -721,12 +716,7 @@ TEST_F(Sintegra, WindowInterlocksAndListingButton) {
 }
 
 TEST_F(Sintegra, MatoGrossoDoSulNoMovementLinesOnlyWhenThereWasNone) {
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
-                              .inscricaoEstadual = "283456789",
-                              .uf = "MS",
-                              .cep = "79002-000",
-                              .cidade = "Campo Grande",
-                              .codigoMunicipioIbge = "5002704"});
+    const int ms = f.company(decltest::EmpresaPantanalCarnes("283456789"));
     exec("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
          "DATA_INICIO, DATA_FINAL, "
          "CONTADOR_NOME, CONTADOR_CRC, CONTADOR_CPF, CONTADOR_FONE, CONTADOR_EMAIL) VALUES (1, " +
@@ -814,12 +804,7 @@ std::vector<std::string> Subtipo(const std::vector<std::string>& l, const std::s
 // documents (the cancelled one out), the cattle bought from a rural producer with the number
 // of the producer's note and the producer's registration; none of them in GRF mode.
 TEST_F(Sintegra, MatoGrossoDoSulItemsAndCattlePurchases) {
-    const int ms = f.company({.razaoSocial = "Pantanal Carnes",
-                              .inscricaoEstadual = "283456789",
-                              .uf = "MS",
-                              .cep = "79002-000",
-                              .cidade = "Campo Grande",
-                              .codigoMunicipioIbge = "5002704"});
+    const int ms = f.company(decltest::EmpresaPantanalCarnes("283456789"));
     const auto cli = f.participant({.nome = "Cliente",
                                     .uf = "MS",
                                     .cep = "79002-000",
@@ -1104,12 +1089,7 @@ TEST_F(Sintegra, CommunicationBillAndIndirectExportItems) {
 // the stocked product too.
 TEST_F(Sintegra, Record74SumsTheEstablishmentsStockPerProduct) {
     Mes();
-    const int filial = f.company({.razaoSocial = "Alfa Paulista Ltda - Depósito",
-                                  .cnpj = "11222333000181",
-                                  .inscricaoEstadual = "0012345",
-                                  .uf = "SP",
-                                  .cep = "01310-100",
-                                  .cidade = "São Paulo"});
+    const int filial = f.company(decltest::EmpresaSaoPaulo("Alfa Paulista Ltda - Depósito"));
     const auto material =
         f.item({.codigoProduto = "E-1", .nome = "Farinha de trigo especial", .unidade = "SC"});
     int id = 900;

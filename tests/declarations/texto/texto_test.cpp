@@ -18,6 +18,7 @@
 #include "declarations/pgvat/pgvat_arquivo.h"
 #include "declarations/sintegra/sintegra_arquivo.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
+#include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/disco_cheio.h"
 
 using platform::DateTime;
@@ -87,13 +88,7 @@ protected:
     // The month of a family's company (its name `kSimples`, `emp`) and the run that writes its file.
     using Gerador = std::function<void(platform::TextFileWriter&)>;
     Gerador pgvat() {
-        emp = f.company({.razaoSocial = kSimples,
-                         .cnpj = "03.016.411/0001-60",
-                         .inscricaoEstadual = "28.123.456-7",
-                         .uf = "MS",
-                         .cep = "79002-000",
-                         .cidade = "Campo Grande",
-                         .codigoMunicipioIbge = "5002704"});
+        emp = f.company(decltest::EmpresaMatoGrossoDoSul(kSimples));
         const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
         return [this, apur](platform::TextFileWriter& w) {
             pgvat::GeraArquivo(
@@ -101,35 +96,13 @@ protected:
         };
     }
     Gerador dma() {
-        emp = f.company({.razaoSocial = kSimples,
-                         .cnpj = "13937073000156",
-                         .inscricaoEstadual = "12.345.678",
-                         .uf = "BA",
-                         .cep = "40010-000",
-                         .cidade = "Salvador",
-                         .codigoMunicipioIbge = "2927408"});
-        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '03202' WHERE CODIGO_MUNICIPIO_IBGE = '2927408'");
-        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE "
-            "CODIGO_EMPRESA = " +
-            std::to_string(emp));
+        emp = f.company(decltest::EmpresaBahia(kSimples));
+        decltest::CadastroDma(f, emp);
         const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-            "DATA_INICIO, DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF, CONTADOR_CRC, CEP_ESCRITORIO_CONTABIL, "
-            "END_ESCRITORIO_CONTABIL, NUM_ESCRITORIO_CONTABIL, BAIRRO_ESCRITORIO_CONTABIL, "
-            "FONE_ESCRITORIO_CONTABIL) VALUES (1, " +
-            std::to_string(emp) +
-            ", DATE '2024-01-01', DATE '2024-12-31', 'Carlos Contador', '123.456.789-09', 'BA12345', "
-            "'40010-000', 'Rua Chile', '10', 'Centro', '(71) 3333-4444')");
         return [this, apur](platform::TextFileWriter& w) { dma::GeraArquivo({emp, apur, 11, 2024}, w); };
     }
     Gerador sintegra() {
-        emp = f.company({.razaoSocial = kSimples,
-                         .cnpj = "11222333000181",
-                         .inscricaoEstadual = "0012345",
-                         .uf = "SP",
-                         .cep = "01310-100",
-                         .cidade = "São Paulo",
-                         .telefone = "(11) 3000-0000"});
+        emp = f.company(decltest::EmpresaSaoPaulo(kSimples));
         TOpcoesSintegra o;
         o.Empresa = emp;
         o.DataInicial = DateTime::fromCivil(2024, 11, 1);
@@ -139,15 +112,8 @@ protected:
     }
     // The DIEF's run gives the text of its stored copy in `copia`.
     Gerador dief(const dief::Configuracao& c, std::string* copia = nullptr) {
-        emp = f.company({.razaoSocial = kSimples,
-                         .cnpj = "04.902.979/0001-44",
-                         .inscricaoEstadual = "15.123.456-7",
-                         .uf = "PA",
-                         .cep = "66010-000",
-                         .cidade = "Belém",
-                         .codigoMunicipioIbge = "1501402",
-                         .telefone = "(91) 3222-1234"});
-        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '427' WHERE CODIGO_MUNICIPIO_IBGE = '1501402'");
+        emp = f.company(decltest::EmpresaPara(kSimples));
+        decltest::CadastroDief(f);
         const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2025, .mes = 2}));
         return [this, apur, c, copia](platform::TextFileWriter& w) {
             const std::string texto = dief::GeraArquivo(
@@ -165,19 +131,9 @@ protected:
         return c;
     }
     Gerador dime() {
-        emp = f.company({.razaoSocial = kSimples,
-                         .cnpj = "82901000000127",
-                         .inscricaoEstadual = "251.040.852",
-                         .uf = "SC",
-                         .cep = "88010-000",
-                         .cidade = "Florianópolis",
-                         .codigoMunicipioIbge = "4205407"});
+        emp = f.company(decltest::EmpresaSantaCatarina(kSimples));
         const auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-            "DATA_INICIO, "
-            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (1, " +
-            std::to_string(emp) +
-            ", DATE '2024-01-01', DATE '2024-12-31', 'Maria Contadora', '123.456.789-09')");
+        decltest::CadastroDime(f, emp);
         dime::Declaracao d;
         d.codigoEmpresa = emp;
         d.idApuracaoIcms = static_cast<int>(apur);
@@ -190,23 +146,8 @@ protected:
         sql("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('MT', 'Mato "
             "Grosso', "
             "'13', 'DE')");
-        emp = f.company({.razaoSocial = kSimples,
-                         .inscricaoEstadual = "13.123.456-7",
-                         .uf = "MT",
-                         .cep = "78005-000",
-                         .cidade = "Cuiabá",
-                         .codigoMunicipioIbge = "5103403",
-                         .telefone = "(65) 3000-1000"});
-        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '09102' WHERE NOME = 'Cuiabá'");
-        sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '0115600', TIPO_CONTRIBUINTE = '1', VERSAO_FRONT_END "
-            "= "
-            "'3.1' WHERE UF = 'MT'");
-        sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
-            "DATA_INICIO, "
-            "DATA_FINAL, CONTADOR_NOME, CONTADOR_CRC) VALUES (1, " +
-            std::to_string(emp) +
-            ", TO_DATE('01/01/2024', 'DD/MM/YYYY'), TO_DATE('31/12/2024', 'DD/MM/YYYY'), 'Contador', "
-            "'MT-012345/O-9')");
+        emp = f.company(decltest::EmpresaMatoGrosso(kSimples));
+        decltest::CadastroGiaMatoGrosso(f, emp);
         f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
     }
     // One run of the Mato Grosso GIA's window at `caminho`, as the launch shows it: whether it
