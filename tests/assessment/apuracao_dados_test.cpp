@@ -810,9 +810,12 @@ namespace {
 TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
     int a = f.company();
     c().execute("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA) VALUES ('SP', 'São Paulo', '25')");
+    c().execute("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME) VALUES ('EX', 'Exterior')");
     documento(a, true, 100, 5102, "SP");
     documento(a, true, 400, 5102, "SP", "C"); // cancelled: in neither half
     documento(a, false, 200, 1102, "SP");
+    // An import: the GIA declares it (CFOP 3102) as the EFD's C190 does, so both halves hold it.
+    documento(a, false, 300, 3102, "EX");
     auto nf = c().selectValue("SELECT MIN(ID_NOTA_FISCAL) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS").asInt64();
     auto apur = f.assessment({.empresa = a, .ano = 2024, .mes = 11});
     auto abre = [&](const char* sql, Query& q) {
@@ -858,9 +861,15 @@ TEST_F(Apuracao, PortariaCat66ComparesGiaAndC190PerDocument) {
 
     Query cred(c());
     abre(assessment::kSqlCreditoPortariaCAT, cred);
-    ASSERT_EQ(cred.recordCount(), 1);
+    ASSERT_EQ(cred.recordCount(), 2);
+    EXPECT_EQ(cred.fieldByName("CFOP").asString(), "1102");
     EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS_GIA").asFloat(), 36);
     EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS").asFloat(), 36);
+    cred.next();
+    EXPECT_EQ(cred.fieldByName("CFOP").asString(), "3102");
+    EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_CONTABIL").asFloat(), 330);
+    EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS_GIA").asFloat(), 54);
+    EXPECT_DOUBLE_EQ(cred.fieldByName("VALOR_ICMS").asFloat(), 54);
 }
 
 // The document adjustments count in the period of the date the file gives the document (the later
