@@ -1,4 +1,5 @@
-// Block K of the rows "014" to "018" ("010" to "013" reuse its walk, blocos_010_013.cpp):
+// Block K of the rows "010" to "018", each over its own table (no K010 before 2023, no K260/K265
+// before 2017, no joint production before 2019):
 // production and stock control. K010 gives the layout the assessment asks for; K100 the period with
 // the stock balances at its end (K200) and then what the layout holds of the reclassifications
 // (K220), the own production orders (K230) each followed by what it consumed (K235: deboning,
@@ -243,18 +244,15 @@ void ParametrosK(TGeracaoEFD& g) {
 
 } // namespace
 
-void BlocoK_ColetaMovimentos(TGeracaoEFD& g, const std::string& indicador, const TRegistrosFora& fora) {
+void BlocoK_Coleta(TGeracaoEFD& g) {
+    if (!blocok::GeraBlocoK(g)) return;
     ParametrosK(g);
+    const std::string indicador = blocok::IndicadorLeiaute(g);
     TListasChave& listas = g.Listas();
     for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
         ColetaK200(listas, q);
     for (const TGrupoK* grupo : GruposMovimento())
-        if (!fora.count(grupo->Pai.Plano.Reg)) Coleta(g, *grupo, indicador);
-}
-
-void BlocoK_Coleta(TGeracaoEFD& g) {
-    if (!blocok::GeraBlocoK(g)) return;
-    BlocoK_ColetaMovimentos(g, blocok::IndicadorLeiaute(g));
+        Coleta(g, *grupo, indicador);
     BlocoK_ConjuntaColeta(g);
 }
 
@@ -298,22 +296,18 @@ void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     escritor.GravaContagem("K100");
 }
 
-void BlocoK_EmiteMovimentos(TGeracaoEFD& g, const std::string& indicador, const TRegistrosFora& fora) {
-    for (const TGrupoK* grupo : GruposMovimento())
-        if (!fora.count(grupo->Pai.Plano.Reg)) Emite(g, *grupo, indicador);
-}
-
 void BlocoK_Movimentos(TGeracaoEFD& g, const TBlocoAberto& bloco) {
     if (!bloco.Movimento()) return;
-    // The movements of the period the layout K010 declares holds.
-    BlocoK_EmiteMovimentos(g, blocok::IndicadorLeiaute(g));
+    // The movements of the period the layout K010 declares holds (and the code's table has).
+    const std::string indicador = blocok::IndicadorLeiaute(g);
+    for (const TGrupoK* grupo : GruposMovimento())
+        Emite(g, *grupo, indicador);
     BlocoK_Conjunta(g);
 }
 
-std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora) {
+std::vector<TRegistroPlano> RegistrosK_Movimentos() {
     std::vector<TRegistroPlano> v;
     for (const TGrupoK* grupo : GruposMovimento()) {
-        if (fora.count(grupo->Pai.Plano.Reg)) continue;
         TRegistroPlano r = grupo->Pai.Plano;
         for (const TRegistroK& filho : grupo->Filhos)
             r.Filhos.push_back(filho.Plano);

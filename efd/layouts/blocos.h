@@ -114,17 +114,8 @@ void BlocoK_Abertura(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 void BlocoK_Movimentos(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
 void BlocoK_Coleta(TGeracaoEFD& geracao);
-// The shares of those two hooks that a block K model of its own reuses: K200's holders, items and
-// units and those of the movements (K220 to K265) the indicator ("0", "1", "2" as K010) holds,
-// or their lines, less the groups `fora` names by their leading record ("K260"); a record the
-// layout code omits is never read.
-using TRegistrosFora = std::set<std::string, std::less<>>;
-void BlocoK_ColetaMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
-                             const TRegistrosFora& fora = {});
-void BlocoK_EmiteMovimentos(TGeracaoEFD& geracao, const std::string& indicador,
-                            const TRegistrosFora& fora = {});
 // The records of block K that its hooks write (the manifest and the plan check list them).
-std::vector<TRegistroPlano> RegistrosK_Movimentos(const TRegistrosFora& fora = {});
+std::vector<TRegistroPlano> RegistrosK_Movimentos();
 // Block K, joint production (complete layout): K290 with K291/K292, K300 with K301/K302.
 void BlocoK_Conjunta(TGeracaoEFD& geracao);
 // Whether joint production writes a line this run (the layout holds it and a K290 or K300 has a row).

@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
-#include "efd/layouts/blocok_leiaute.h"
-
 namespace efd {
 
 using platform::Variant;
 using platform::db::Query;
 
 namespace {
-
-// The movements of the "018" block K that the model of "010" to "013" never writes: the
-// reprocessing (K260, K265), which the tables of "011" on have.
-TRegistrosFora ForaDoModelo010() {
-    return {"K260"};
-}
 
 // 0210 under a 0200 product of type 03 or 04; its statement reads the period's switches.
 TRegistroPlano Plano0210() {
@@ -24,41 +16,7 @@ TRegistroPlano Plano0210() {
             .QuandoPai = CampoPaiEm("TIPO_ITEM", {"03", "04"})};
 }
 
-bool GeraBlocoK010(TGeracaoEFD& g) {
-    return BlocoK_Gera(g);
-}
-
-void BlocoK_Movimentos010(TGeracaoEFD& g, const TBlocoAberto& bloco) {
-    if (!bloco.Movimento()) return;
-    // The "018" model's indicator by the row's switch: everything ("1") or the stock balances ("2").
-    BlocoK_EmiteMovimentos(g, blocok::IndicadorLeiaute(g), ForaDoModelo010());
-}
-
 } // namespace
-
-bool BlocoK_Completo010(TGeracaoEFD& g) {
-    return blocok::IndicadorLeiaute(g) == blocok::kCompleto;
-}
-
-void BlocoK_Coleta010(TGeracaoEFD& g) {
-    if (!blocok::GeraBlocoK(g)) return;
-    BlocoK_ColetaMovimentos(g, blocok::IndicadorLeiaute(g), ForaDoModelo010());
-}
-
-TBlocoPlano BlocoK_010() {
-    TBlocoPlano bloco{.Letra = "K",
-                      .Registros = {{.Reg = "K200"}},
-                      .Quando = GeraBlocoK010,
-                      .Antes = BlocoK_Abertura,
-                      .Depois = BlocoK_Movimentos010,
-                      // K010 only where the layout has it (none of "010" to "013" has).
-                      .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}},
-                      // The layout indicator, read by the row's switch (no K010 line is written).
-                      .Instrucoes = {"K010"}};
-    const std::vector<TRegistroPlano> movimentos = RegistrosK_Movimentos(ForaDoModelo010());
-    bloco.DosGanchos.insert(bloco.DosGanchos.end(), movimentos.begin(), movimentos.end());
-    return bloco;
-}
 
 TBlocoPlano Bloco1_010() {
     TBlocoPlano bloco = Bloco1_018();

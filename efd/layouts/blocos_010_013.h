@@ -1,8 +1,9 @@
 #pragma once
 // The hooks of layouts "010" (2016) to "013" (2019), which "014" and "015" share in part: 0210
-// under 0200, the block K model of 2016 to 2019 (no K010: K200 alone, or with the production when
-// the period asks for the complete block), the card sales in 1600 instead of 1601 and the checks
-// of "010" (without the rate-differential notes). The rows are in perfis.cpp.
+// under 0200, the card sales in 1600 instead of 1601 and the checks of "010" (without the
+// rate-differential notes). Their block K is the "018" one over their tables (no K010 before
+// 2023; the complete block or the stock balances by BlocoKSemSimplificado; K260/K265 from 2017,
+// K290 to K302 from 2019). The rows are in perfis.cpp.
 #include <vector>
 
 #include "efd/layouts/blocos.h"
@@ -13,14 +14,6 @@ namespace efd {
 // series (key 12), the documents no register can carry (key 17) and the accountant's
 // configuration (refuses the run when missing).
 void Verificacoes010(TGeracaoEFD& geracao);
-
-// Block K of "010" to "013": K100 and the stock balances (K200) when the period asks for block
-// K; the production (K220, K230 with K235, K250 with K255) only when BLOCO_K_COMPLETO is 0.
-TBlocoPlano BlocoK_010();
-// Whether the period asks for the production records of block K (BLOCO_K_COMPLETO 0).
-bool BlocoK_Completo010(TGeracaoEFD& geracao);
-// What block 0 lists for that block: the holders, items and units of what it writes.
-void BlocoK_Coleta010(TGeracaoEFD& geracao);
 
 // Block 1 of "010": the "018" plan with the card sales per operator in 1600 in place of 1601.
 TBlocoPlano Bloco1_010();

@@ -70,10 +70,6 @@ const TPassoPlano& ColetaK() {
     static const TPassoPlano p{"BlocoK_Coleta", BlocoK_Coleta, {"K010", "K290_limpa", "K290_producao"}};
     return p;
 }
-const TPassoPlano& ColetaK010() {
-    static const TPassoPlano p{"BlocoK_Coleta010", BlocoK_Coleta010, {"K010"}};
-    return p;
-}
 // Its card institutions come from 1601, also in a row whose block 1 writes 1600 (where its table
 // lacks 1601, the pass reads none).
 const TPassoPlano& Coleta1() {
@@ -516,12 +512,12 @@ std::vector<TPerfilEFD> Linhas() {
             .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes010Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
-                       BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                       BlocoK_018(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210(),
                         Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
-            // No joint-production records in the block K model of "010" to "013": a joint-production
-            // order is written as production (K230 with its K235, K250 with its K255).
+            // No joint-production records in the tables of 2016 to 2018 (K290 to K302 from 2019): a
+            // joint-production order is written as production (K230 with its K235, K250 with its K255).
             .ConjuntaComoProducao = true,
             // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
             .FreteSemTransporteProprio = true,
@@ -553,8 +549,8 @@ std::vector<TPerfilEFD> Linhas() {
             .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
-                       BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                       BlocoK_018(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210(),
                         Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
@@ -583,8 +579,8 @@ std::vector<TPerfilEFD> Linhas() {
             .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
-                       BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                       BlocoK_018(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210(),
                         Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
             .ConjuntaComoProducao = true,
@@ -599,8 +595,9 @@ std::vector<TPerfilEFD> Linhas() {
         },
         {
             // 3.0.3 (2019): block B (a frame), C191 under C190, C120 of "018" and C170 in 38 fields,
-            // the card sales of a tariff under the tariff's operator (013/1600); its K290 to K302 are
-            // not written by the block K model of "010" to "013".
+            // the card sales of a tariff under the tariff's operator (013/1600); joint production in
+            // its own records, K290 to K302 (K230 "exceto produção conjunta"), and the reprocessing
+            // in K260/K265 as from 2017 (guide 2.0.20).
             .Leiaute = "013",
             .CodVer = "013",
             .Sql = &efdleiautesSql(),
@@ -613,11 +610,10 @@ std::vector<TPerfilEFD> Linhas() {
             .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes018Passo()},
             .Blocos = {Bloco0_010(), BlocoC_018(), BlocoD_018(), BlocoE_018(), BlocoG_018(), BlocoH_018(),
-                       BlocoK_010(), Bloco1_010()},
-            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK010(), Coleta1(), Coleta1600(), Coleta0210(),
+                       BlocoK_018(), Bloco1_010()},
+            .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta1600(), Coleta0210(),
                         Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
-            .ConjuntaComoProducao = true,
             .InsumoSubstituido = true,
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,

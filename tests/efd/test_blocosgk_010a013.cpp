@@ -1,6 +1,7 @@
 // Blocks G and K of layouts "010" to "013" beside "018" over small fixtures: the production orders
 // of the 2016 to 2019 model (a start date of an earlier month as the order has it, joint
-// production written as production, since these layouts have no K290) and the CIAP exits of the
+// production written as production where the year's table has no K290, the reprocessing where it
+// has K260) and the CIAP exits of the
 // guides of 2016 and 2017 (the end of the appropriation at the last installment, the other exits at
 // a write-off).
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ ArquivoEFD GeraCodigo(platform::db::Connection& c, const std::string& codigo, in
 // 25 October and still open, whose October requisition is not November's consumption; one of
 // joint production; one programmed and closed in the month. "018" clamps the first order's start
 // to the period and leaves the joint order to its joint-production records; "010" to "013" write the day the
-// order was programmed and the joint order as a production order with its consumption.
+// order was programmed, and "010" to "012" the joint order as a production order with its
+// consumption ("013" has K290: guide 3.0.3, K230 "exceto produção conjunta").
 TEST(EfdLeiautes010Blocos, ProductionOrdersOfThe2016To2019Model) {
     Fabrica p;
     p.Chaves(2);
@@ -62,7 +64,7 @@ TEST(EfdLeiautes010Blocos, ProductionOrdersOfThe2016To2019Model) {
     };
     const Caso casos[] = {
         {"018", {k230018[0], k235, k230018[1]}},
-        {"013", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
+        {"013", {k230010[0], k235, k230010[2]}},
         {"012", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
         {"011", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
         {"010", {k230010[0], k235, k230010[1], k235Conjunta, k230010[2]}},
@@ -74,6 +76,60 @@ TEST(EfdLeiautes010Blocos, ProductionOrdersOfThe2016To2019Model) {
         // Every item the block names is listed in 0200.
         const auto itens = a.Valores("0200", "COD_ITEM");
         for (const char* reg : {"K230", "K235"})
+            for (const auto& item : a.Valores(reg, "COD_ITEM"))
+                EXPECT_NE(std::find(itens.begin(), itens.end(), item), itens.end()) << reg << " " << item;
+    }
+}
+
+// A reprocessing order (801: 45 kg of beef out on the 10th, 40 back on the 15th, salt consumed)
+// and a joint-production order (502: cuts and offal from one flow, packaging consumed), each code
+// as its year's guide writes them: no K260 in the table of 2016 (guide 2.0.19); K260/K265 from
+// 2017 (2.0.20 and 2.0.22, the reprocessing "no período de apuração do Registro K100"); the joint
+// order as a production order (K230/K235) until 2018, in K290/K291/K292 from 2019 (3.0.3, K230
+// "exceto produção conjunta").
+TEST(EfdLeiautes010Blocos, ReprocessingAndJointProductionAsEachYearsGuideGives) {
+    Fabrica p;
+    p.Chaves(2);
+    const auto carne = p.Produto("CARNE"), corte = p.Produto("CORTE"), miudo = p.Produto("MIUDO");
+    const auto sal = p.Material("Sal"), bandeja = p.Material("Bandeja", "02", "UN");
+    p.Ordem(801, Dia(10), Dia(15), "R");
+    p.Lote(21, 801, carne, Dia(14), 40, "REP");
+    p.Requisicao(21, 801, sal, Dia(12), 1.25);
+    p.Ordem(502, Dia(6), Dia(8));
+    p.Sql("UPDATE OBRIX_PCP.TABELA_PCP SET PRODUCAO_CONJUNTA = 1 WHERE ID_TABELA_PCP = 502");
+    p.Lote(2, 502, corte, Dia(7), 40);
+    p.Lote(3, 502, miudo, Dia(7), 15);
+    p.Requisicao(3, 502, bandeja, Dia(7), 2);
+
+    const std::vector<std::string> k260 = {"|K260|801|CARNE|10112024|40,000|15112024|40,000|",
+                                           "|K265|" + sal.codigo + "|1,250|0|"};
+    const std::vector<std::string> comoProducao = {"|K230|06112024|08112024|2-502|CORTE|40,000|",
+                                                   "|K235|07112024|" + bandeja.codigo + "|2,000||",
+                                                   "|K230|06112024|08112024|2-502|MIUDO|15,000|"};
+    const std::vector<std::string> conjunta = {"|K290|06112024|08112024|2-502|", "|K291|CORTE|40|",
+                                               "|K291|MIUDO|15|", "|K292|" + bandeja.codigo + "|2,000|"};
+    const auto junta = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Caso {
+        std::string codigo;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"010", comoProducao},
+        {"011", junta(comoProducao, k260)},
+        {"012", junta(comoProducao, k260)},
+        {"013", junta(k260, conjunta)},
+        {"014", junta(k260, conjunta)},
+        {"018", junta(k260, conjunta)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const ArquivoEFD a = GeraCodigo(p.f.connection(), c.codigo, p.empresa, p.apuracao);
+        EXPECT_EQ(Linhas(a, {"K230", "K235", "K260", "K265", "K290", "K291", "K292"}), c.linhas);
+        const auto itens = a.Valores("0200", "COD_ITEM");
+        for (const char* reg : {"K230", "K235", "K260", "K265", "K291"})
             for (const auto& item : a.Valores(reg, "COD_ITEM"))
                 EXPECT_NE(std::find(itens.begin(), itens.end(), item), itens.end()) << reg << " " << item;
     }

@@ -67,7 +67,7 @@ const Mes kMeses[] = {
     {"010", "47-efd-010", 2016, 11, 1, true, false, false},
     {"011", "50-efd-011", 2017, 11, 1, true, true, false},
     {"012", "54-efd-012", 2018, 11, 1, true, true, false},
-    {"013", "57-efd-013", 2019, 11, 1, true, true, false},
+    {"013", "57-efd-013", 2019, 11, 1, true, true, true},
     {"014", "45-efd-014", 2020, 11, 1, true, true, true},
     {"015", "44-efd-015", 2021, 11, 1, true, true, true},
     {"016", "43-efd-016", 2022, 11, 2, true, true, true},

@@ -112,6 +112,10 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryRow) {
             esperados.insert(n.Reg);
         }
         EXPECT_EQ(p.Omitidos, esperados);
+        // A joint-production order is production only where the table has no records of its own.
+        if (p.ConjuntaComoProducao) {
+            EXPECT_EQ(leiaute.Registro("K290"), nullptr);
+        }
         // No row's window puts its inventory frames past its own edges.
         for (const auto& q : {p.Tela.QuadroInventario, p.Tela.QuadroItens})
             EXPECT_LE(q.X + q.Largura, p.Tela.Largura) << p.Janela;
@@ -119,9 +123,9 @@ TEST(EfdPerfis, ManifestAndPlanCheckOfEveryRow) {
     }
 }
 
-// What each row's plan never writes, whatever its table has: the block K model of "010" to "013"
-// (no K010, no reprocessing, no joint production), the first generation's block 1 before 2011
-// (no 1400).
+// What each row's plan never writes, whatever its table has: the first generation's block 1
+// before 2011 (no 1400); and what a row's table lacks: block K of "010" to "013" has no K010, that
+// of 2016 no reprocessing, none before 2019 joint production.
 TEST(EfdPerfis, WhatARowsPlanLeavesOut) {
     struct Caso {
         std::string leiaute;
@@ -130,9 +134,9 @@ TEST(EfdPerfis, WhatARowsPlanLeavesOut) {
     const Caso casos[] = {{"002", {"1400", "1700"}},
                           {"003", {"1400", "0300"}},
                           {"010", {"K010", "K260", "K290", "K300", "1601"}},
-                          {"011", {"K010", "K260", "K290", "K300", "1601"}},
-                          {"012", {"K010", "K260", "K290", "K300", "1601"}},
-                          {"013", {"K010", "K260", "K290", "K300", "1601"}},
+                          {"011", {"K010", "K290", "K300", "1601"}},
+                          {"012", {"K010", "K290", "K300", "1601"}},
+                          {"013", {"K010", "1601"}},
                           {"016", {"K010", "C855", "C895"}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute);
