@@ -1,16 +1,31 @@
 -- ============================================================================
 -- What the Sintegra file reads beyond the base schema and the declarations'
--- document view: the GRF flags of the entry-note categories and the GRF product
--- codes of the materials (São Paulo's record 88 GRF set).
+-- document view: the GRF flags of the entry-note categories, the record-51 flags
+-- of both directions' categories and the GRF product codes of the materials
+-- (São Paulo's record 88 GRF set).
 -- ============================================================================
 
 -- REGISTRO_88_GRF: 1 when the category's entries belong to the GRF set;
--- LIVRO_FISCAL: 1 when its notes enter the fiscal books.
+-- LIVRO_FISCAL: 1 when its notes enter the fiscal books; REGISTRO_51: 1 when
+-- they belong in record 51 (the IPI totals); INCIDE_IPI: 1 when the category's
+-- operations bear IPI (every note of it is an IPI note, an exempt one too), 0
+-- when they do not, empty when the category does not say (the note's own IPI
+-- decides).
 CREATE TABLE OBRIX_MAT.CATEGORIA_NOTA_ENTRADA (
   SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10) NOT NULL,
   REGISTRO_88_GRF               NUMBER(1) DEFAULT 0,
   LIVRO_FISCAL                  NUMBER(1) DEFAULT 1,
+  REGISTRO_51                   NUMBER(1) DEFAULT 1,
+  INCIDE_IPI                    NUMBER(1),
   CONSTRAINT PK_CATEGORIA_NOTA_ENTRADA PRIMARY KEY (SEQUENCIAL_CATEGORIA_ENTRADA)
+);
+
+-- The same record-51 flags of the order categories (the exits).
+CREATE TABLE OBRIX_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL,
+  REGISTRO_51                  NUMBER(1) DEFAULT 1,
+  INCIDE_IPI                   NUMBER(1),
+  CONSTRAINT PK_CATEGORIA_PEDIDO PRIMARY KEY (SEQUENCIAL_CATEGORIA_PEDIDO)
 );
 
 -- The product code the São Paulo GRF gives a material.

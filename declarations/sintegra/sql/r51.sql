@@ -1,5 +1,7 @@
-/* Sintegra record 51: the documents of models 01 and 55 with IPI (taxable exits), per
-   document and CFOP key; cancelled ones included; the GRF filter on entries. */
+/* Sintegra record 51: the IPI totals of the documents of models 01 and 55 whose category
+   belongs in record 51 and bears IPI (an exempt note of such a category too; a category that
+   does not say, or none, counts a note with IPI on an item), exits whose book value is not
+   exempt, per document and CFOP key; cancelled ones included; the GRF filter on entries. */
 SELECT D.ID_NOTA_FISCAL, D.DIRECAO, MAX(D.CPF_CNPJ) CPF_CNPJ, MAX(D.RG_INSCRICAO) RG_INSCRICAO,
        MAX(D.TIPO_ENTIDADE) TIPO_ENTIDADE, MAX(D.UF) UF, MAX(D.DATA_DOCUMENTO) DATA_DOCUMENTO,
        MAX(D.SERIE) SERIE, MAX(D.DOCUMENTO) DOCUMENTO, D.CFOP_CHAVE, MAX(D.SITUACAO_NFE) SITUACAO_NFE,
@@ -16,6 +18,10 @@ SELECT D.ID_NOTA_FISCAL, D.DIRECAO, MAX(D.CPF_CNPJ) CPF_CNPJ, MAX(D.RG_INSCRICAO
    AND D.CFOP IS NOT NULL
    AND (D.DIRECAO = 'E' OR NVL(D.ISENTA_VALOR_CONTABIL, 0) <> 1)
    AND (D.DIRECAO = 'S' OR :GRF = 0 OR NVL(CAT.REGISTRO_88_GRF, 0) = 1)
-   AND D.ID_NOTA_FISCAL IN (SELECT I.ID_NOTA_FISCAL FROM OBRIX_NFE.ITEM_NOTA I WHERE NVL(I.VLR_IPI_ITEM, 0) > 0)
+   AND D.REGISTRO_51 = 1
+   AND (D.INCIDE_IPI = 1
+        OR (D.INCIDE_IPI IS NULL
+            AND D.ID_NOTA_FISCAL IN (SELECT I.ID_NOTA_FISCAL FROM OBRIX_NFE.ITEM_NOTA I
+                                      WHERE NVL(I.VLR_IPI_ITEM, 0) > 0)))
  GROUP BY D.ID_NOTA_FISCAL, D.DIRECAO, D.CFOP_CHAVE
  ORDER BY MAX(D.DATA_DOCUMENTO), D.CFOP_CHAVE, MAX(D.DOCUMENTO), D.ID_NOTA_FISCAL

@@ -266,6 +266,15 @@ protected:
              "1, " +
              std::to_string(saida(exp)) + ")");
     }
+    // The sum of a column over the items of the note numbered `documento`, in plain SQL.
+    double somaItens(const std::string& documento, const char* coluna) {
+        return f.connection()
+            .selectValue(
+                fmt::format("SELECT SUM(I.{}) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N "
+                            "ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.DOCUMENTO = '{}'",
+                            coluna, documento))
+            .asFloat();
+    }
     TF_ExportacaoSintegra* janela(int empresa, const std::string& uf = "SP") {
         auto* w = Form::create<TF_ExportacaoSintegra>();
         abertas.push_back(w);
@@ -296,6 +305,147 @@ protected:
 
 TEST_F(Sintegra, EveryStatementTranslates) {
     obxtest::expectCatalogTranslates(sintegraSql(), f.connection());
+}
+
+// Record 51 holds the notes of a category that belongs in it and bears IPI, an exempt one too; a
+// category that bears no IPI or stays out of record 51 keeps its notes out, and one that does not
+// say counts a note with IPI on an item. Each line's total and IPI are the note's, summed in SQL.
+TEST_F(Sintegra, Record51FollowsTheCategorysRecordAndIpiFlags) {
+    Mes();
+    // The category's table and key, of the exits (order categories) or of the entries.
+    const auto tabela = [](bool saida) {
+        return saida ? "OBRIX_VEN.CATEGORIA_PEDIDO" : "OBRIX_MAT.CATEGORIA_NOTA_ENTRADA";
+    };
+    const auto chave = [](bool saida) {
+        return saida ? "SEQUENCIAL_CATEGORIA_PEDIDO" : "SEQUENCIAL_CATEGORIA_ENTRADA";
+    };
+    struct Caso {
+        const char* documento;
+        bool saida;
+        const char* registro51;
+        const char* incideIpi; // NULL: the category does not say
+        bool comIpi;           // an item with IPI
+        bool noRegistro51;
+    };
+    const std::vector<Caso> casos = {
+        {"2001", true, "1", "1", false, true},     // exempt exit of an IPI category
+        {"2002", true, "1", "0", true, false},     // a category that bears no IPI
+        {"2003", true, "0", "1", true, false},     // a category outside record 51
+        {"2004", true, "1", "NULL", false, false}, // not said, no IPI on the note
+        {"2005", true, "1", "NULL", true, true},   // not said, IPI on an item
+        {"301", false, "1", "1", false, true},     // exempt purchase of an IPI category
+        {"302", false, "1", "0", true, false},
+    };
+    int id = 80;
+    for (const auto& c : casos) {
+        ++id;
+        exec(fmt::format(
+            "INSERT INTO {} ({}, DESCRICAO, REGISTRO_51, INCIDE_IPI) VALUES ({}, 'Categoria {}', {}, {})",
+            tabela(c.saida), chave(c.saida), id, id, c.registro51, c.incideIpi));
+        erpdb::DocumentItemSpec item{.produto = "P-9",
+                                     .quantidade = 2,
+                                     .valorUnitario = 150,
+                                     .cfop = c.saida ? 6101 : 2101,
+                                     .aliquotaIcms = 12};
+        if (c.comIpi) {
+            item.cstIpi = c.saida ? "50" : "00";
+            item.aliquotaIpi = 10;
+        } else {
+            item.cstIpi = c.saida ? "52" : "02";
+        }
+        const auto nf = f.document({.empresa = sp,
+                                    .saida = c.saida,
+                                    .participante = rj,
+                                    .documento = c.documento,
+                                    .emissao = DateTime::fromCivil(2024, 11, 14),
+                                    .itens = {item}});
+        exec(fmt::format("UPDATE {} SET {} = {} WHERE ID_NOTA_FISCAL = {}",
+                         c.saida ? "OBRIX_MAT.NOTA_SAIDA" : "OBRIX_MAT.NOTA_ENTRADA", chave(c.saida), id,
+                         nf));
+    }
+    auto* w = janela(sp);
+    w->B_VisualizaClick();
+    std::map<std::string, std::string> r51;
+    for (const auto& x : Do(Linhas(arq), "51"))
+        r51[C(x, "Numero")] = x;
+    for (const auto& c : casos) {
+        const std::string numero = fmt::format("{:06}", std::stoi(c.documento));
+        ASSERT_EQ(r51.count(numero), c.noRegistro51 ? 1u : 0u) << c.documento;
+        if (!c.noRegistro51) continue;
+        EXPECT_EQ(C(r51[numero], "Valor"), V(somaItens(c.documento, "VALOR_CONTABIL"))) << c.documento;
+        EXPECT_EQ(C(r51[numero], "IPI"), V(somaItens(c.documento, "VLR_IPI_ITEM"))) << c.documento;
+    }
+    // The note without a category and with IPI on an item keeps its line.
+    EXPECT_EQ(r51.count("001001"), 1u);
+}
+
+// Record 54 gives each amount a note charges beside its goods one line per CFOP, numbered as the
+// published layout numbers it (991 freight, 992 insurance, 999 other accessory expenses), with the
+// amount in the discount / expense field, blank CST and product; an exit's freight and insurance
+// as an entry's. Each amount is the items' sum in SQL.
+TEST_F(Sintegra, Record54ListsFreightInsuranceAndExpensesAsTheirOwnLines) {
+    Mes();
+    struct Caso {
+        const char* documento;
+        bool saida;
+        double frete, seguro, despesas;
+    };
+    const std::vector<Caso> casos = {
+        {"2101", true, 35.5, 0, 0},
+        {"2102", true, 20, 12.25, 7},
+        {"401", false, 48, 9.9, 0},
+        {"402", false, 0, 0, 15},
+    };
+    for (const auto& c : casos) {
+        const int cfop = c.saida ? 6101 : 2101;
+        f.document(
+            {.empresa = sp,
+             .saida = c.saida,
+             .participante = rj,
+             .documento = c.documento,
+             .emissao = DateTime::fromCivil(2024, 11, 15),
+             .itens = {
+                 {.produto = "P-1", .quantidade = 1, .valorUnitario = 100, .cfop = cfop, .aliquotaIcms = 12},
+                 {.produto = "P-2",
+                  .quantidade = 2,
+                  .valorUnitario = 40,
+                  .cfop = cfop,
+                  .aliquotaIcms = 12}}});
+        // The amounts split over the two items, as the note apportions them.
+        exec(fmt::format("UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_FRETE = {0} / 2, VALOR_SEGURO = {1} / 2, "
+                         "VALOR_OUTRAS_DESPESAS = {2} / 2 WHERE ID_NOTA_FISCAL = (SELECT ID_NOTA_FISCAL FROM "
+                         "OBRIX_NFE.NOTA_FISCAL WHERE DOCUMENTO = '{3}')",
+                         c.frete, c.seguro, c.despesas, c.documento));
+    }
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true);
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    for (const auto& c : casos) {
+        const std::string numero = fmt::format("{:06}", std::stoi(c.documento));
+        std::map<std::string, std::string> linhas;
+        for (const auto& x : Do(l, "54"))
+            if (C(x, "Numero") == numero) linhas[C(x, "Item")] = x;
+        const std::vector<std::pair<std::string, const char*>> kinds = {
+            {"991", "VALOR_FRETE"}, {"992", "VALOR_SEGURO"}, {"999", "VALOR_OUTRAS_DESPESAS"}};
+        std::set<std::string> esperados = {"001", "002"};
+        for (const auto& [item, coluna] : kinds) {
+            const double valor = somaItens(c.documento, coluna);
+            if (valor <= 0) continue;
+            esperados.insert(item);
+            ASSERT_EQ(linhas.count(item), 1u) << c.documento << " " << item;
+            const std::string& x = linhas[item];
+            EXPECT_EQ(C(x, "Desconto"), V(valor, 12)) << c.documento << " " << item;
+            EXPECT_EQ(C(x, "CST"), "   ");
+            EXPECT_EQ(C(x, "Produto"), std::string(14, ' '));
+            EXPECT_EQ(C(x, "CFOP"), c.saida ? "6101" : "2101");
+            EXPECT_EQ(C(x, "Valor"), V(0, 12));
+        }
+        std::set<std::string> escritos;
+        for (const auto& [item, x] : linhas)
+            escritos.insert(item);
+        EXPECT_EQ(escritos, esperados) << c.documento;
+    }
 }
 
 TEST_F(Sintegra, EveryRecordAtItsPositionsAndRecord90CountsTheLinesWritten) {
