@@ -41,12 +41,9 @@ struct MesAnteriorDemo {
     int mes = 0;
     int documentos = 0;
     const char* leiaute = "";
-    // The second company of the principal's CNPJ has documents in the month too (the layouts whose
-    // run reads one company show that the file leaves them out; those that read the CNPJ carry them).
+    // The second company of the principal's CNPJ and state registration has documents in the month
+    // too: the establishment's file and its assessment carry them.
     bool mesmoCnpj = false;
-    // The month's assessment counts the principal company alone, as the file of a layout whose run
-    // reads the run company alone does; otherwise it consolidates the companies of the CNPJ.
-    bool umaEmpresa = false;
     // The principal company's consumer sales (NFC-e) are paid by card at its point of sale (the
     // card totals of EFD 1600, which the layouts up to 2021 have).
     bool cartoes = false;

@@ -5,9 +5,9 @@
 // company's start date on. Each month is calculated by the database's own procedures (own ICMS,
 // ICMS ST and DIFAL/FCP per state) and closed as a tax user hands it over: the summary's balances
 // in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
-// principal company has the month's assessment; the second company has documents in the months
-// marked `mesmoCnpj`, and the assessment counts the principal company alone in those marked
-// `umaEmpresa` (the layouts whose run reads the run company alone). No NF-e of these months was issued in
+// principal company has the month's assessment; the second company (same CNPJ and state
+// registration: one establishment) has documents in the months marked `mesmoCnpj`, and the
+// assessment, as the file of the month, counts both. No NF-e of these months was issued in
 // contingency, so that the launch asks no question about them.
 //
 // Beyond the base demo's builders each month has what its year's file writes (demo_meses_documentos.cpp):
@@ -43,21 +43,15 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2009, .mes = 11, .documentos = 300, .leiaute = "002"},
     {.ano = 2010, .mes = 11, .documentos = 300, .leiaute = "003"},
     {.ano = 2011, .mes = 11, .documentos = 300, .leiaute = "004"},
-    {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2014, .mes = 11, .documentos = 500, .leiaute = "008", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .mesmoCnpj = true, .umaEmpresa = true},
-    {.ano = 2019,
-     .mes = 11,
-     .documentos = 600,
-     .leiaute = "013",
-     .mesmoCnpj = true,
-     .umaEmpresa = true,
-     .cartoes = true},
+    {.ano = 2012, .mes = 3, .documentos = 300, .leiaute = "005", .mesmoCnpj = true},
+    {.ano = 2012, .mes = 9, .documentos = 300, .leiaute = "006", .mesmoCnpj = true},
+    {.ano = 2013, .mes = 11, .documentos = 300, .leiaute = "007", .mesmoCnpj = true},
+    {.ano = 2014, .mes = 11, .documentos = 500, .leiaute = "008", .mesmoCnpj = true},
+    {.ano = 2015, .mes = 11, .documentos = 500, .leiaute = "009", .mesmoCnpj = true},
+    {.ano = 2016, .mes = 11, .documentos = 600, .leiaute = "010", .mesmoCnpj = true},
+    {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .mesmoCnpj = true},
+    {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .mesmoCnpj = true},
+    {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .mesmoCnpj = true, .cartoes = true},
     {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014", .cartoes = true},
     {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015", .cartoes = true},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
@@ -247,7 +241,7 @@ void insereMesesAnteriores(const DemoBase& base) {
         if (mes.cartoes) recebimentosCartao(b, principal, inicio);
         insereEstoqueMesAnterior(b, mes);
         inutilizaNumerosDoMes(b, mes);
-        calculaEFecha(base.conn, principal, uf, inicio, !mes.umaEmpresa);
+        calculaEFecha(base.conn, principal, uf, inicio, true);
     }
 }
 

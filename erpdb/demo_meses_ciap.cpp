@@ -157,8 +157,8 @@ void creditoCiapDosMesesAnteriores(DemoBase& b) {
     for (const auto& mes : mesesAnterioresDemo())
         if (mes.ano >= 2012) {
             const DateTime inicio = DateTime::fromCivil(mes.ano, mes.mes, 1);
-            creditoCiapDoMes(b, principal, inicio, !mes.umaEmpresa);
-            calculaEFecha(b.conn, principal, "SP", inicio, !mes.umaEmpresa);
+            creditoCiapDoMes(b, principal, inicio, true);
+            calculaEFecha(b.conn, principal, "SP", inicio, true);
         }
 }
 

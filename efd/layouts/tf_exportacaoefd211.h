@@ -1,6 +1,6 @@
 #pragma once
 // TF_ExportacaoEFD211: the EFD ICMS/IPI generator window of layout code "007", the shared window
-// over the "007" row of the profile table. The run covers the company alone and its inventory
+// over the "007" row of the profile table. The run covers the establishment and its inventory
 // takes no accounting account and no filter of inactive items (options of the later layouts,
 // hidden here); the valuation of the inventory ("Valor Unitário Baseado em") is offered.
 #include <string>

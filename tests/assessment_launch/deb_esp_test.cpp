@@ -126,7 +126,7 @@ TEST_F(DebitoEspecialFechamento, TheClosingStoresTheSpecialDebitOfTheCompaniesTh
         double esperado;
         const char* mostrado;
     };
-    const Caso casos[] = {{2015, "009", "EMPRESA", 7, "7,00"},
+    const Caso casos[] = {{2015, "009", "CNPJ_INSCRICAO", 21, "21,00"},
                           {2022, "016", "CNPJ", 49, "49,00"},
                           {2024, "018", "CNPJ_INSCRICAO", 21, "21,00"}};
     for (const Caso& caso : casos) {

@@ -77,9 +77,9 @@ TEST_F(EfdDemoAnteriores, EachOlderMonthsFileHoldsItsLayoutScopeAndClosedFigures
                   "01" + std::string(m.mes < 10 ? "0" : "") + std::to_string(m.mes) + std::to_string(m.ano));
 
         // The documents of the scope, counted over the document table: the valid NF-e and notes of
-        // the month (outgoing by issue, incoming by entry) of company 1, and for "016" of company 2.
+        // the month (outgoing by issue, incoming by entry) of companies 1 and 2, the establishment.
         Params p = Mes(m);
-        p.set("ate", codigo == "016" ? 2 : 1);
+        p.set("ate", 2);
         const auto notas =
             c().selectValue(
                    "SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA BETWEEN 1 AND :ate "

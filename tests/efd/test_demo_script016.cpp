@@ -42,13 +42,13 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
     struct Peca {
         std::string codigo, script;
         int ano;
-        int ultimaEmpresa; // the company scope: 1 alone, or 1 and 2 (the same CNPJ)
     };
-    const Peca pecas[] = {{"016", "43-efd-016", 2022, 2},
-                          {"015", "44-efd-015", 2021, 1},
-                          {"014", "45-efd-014", 2020, 1},
-                          {"009", "53-efd-009", 2015, 1},
-                          {"008", "56-efd-008", 2014, 1}};
+    // Every file covers the establishment: companies 1 and 2, of one CNPJ and state registration.
+    const Peca pecas[] = {{"016", "43-efd-016", 2022},
+                          {"015", "44-efd-015", 2021},
+                          {"014", "45-efd-014", 2020},
+                          {"009", "53-efd-009", 2015},
+                          {"008", "56-efd-008", 2014}};
     for (const auto& p : pecas) {
         SCOPED_TRACE(p.codigo);
         const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (p.script + ".script");
@@ -65,7 +65,7 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
         platform::db::Params q;
         q.set("ini", "01/11/" + std::to_string(p.ano));
         q.set("fim", "30/11/" + std::to_string(p.ano));
-        q.set("ate", p.ultimaEmpresa);
+        q.set("ate", 2);
         // The month's notes and a line for each NF-e number of company 1 voided in the month.
         EXPECT_EQ(static_cast<long long>(a.Registros("C100").size()),
                   c->selectValue(

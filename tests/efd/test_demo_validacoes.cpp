@@ -226,7 +226,7 @@ TEST_F(EfdDemoValidacoes, TheDecember2023FileInLayout017PassesThePublishedValida
 }
 
 // March 2012 ("005"), September 2012 ("006") and November 2013 ("007") of the São Paulo group,
-// each through its own window: the company alone, the published validations of its guide.
+// each through its own window: the establishment, the published validations of its guide.
 TEST_F(EfdDemoValidacoes, TheOlderMonthsFilesInLayouts005To007PassThePublishedValidations) {
     for (const char* leiaute : {"005", "006", "007"}) {
         SCOPED_TRACE(leiaute);

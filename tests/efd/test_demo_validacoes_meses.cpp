@@ -32,7 +32,8 @@ using namespace efdtest;
 
 // A demo month: its layout code, its period, the guide of the code's register table and whether
 // the month's assessment is the group's (the companies sharing company 1's CNPJ and registration:
-// the demo closes November 2022, December 2023 and November 2024 so) or company 1's alone.
+// the demo closes every month from March 2012 so) or company 1's alone (the months to 2011, whose
+// documents are company 1's).
 struct Mes {
     const char* codigo;
     int ano, mes;
@@ -47,15 +48,12 @@ void PrintTo(const Mes& m, std::ostream* os) {
 }
 
 const Mes kMeses[] = {
-    {"002", 2009, 11, "2.0.0", false},  {"003", 2010, 11, "2.0.3", false},
-    {"004", 2011, 11, "2.0.7", false},  {"005", 2012, 3, "2.0.9", false},
-    {"006", 2012, 9, "2.0.10", false},  {"007", 2013, 11, "2.0.13", false},
-    {"008", 2014, 11, "2.0.15", false}, {"009", 2015, 11, "2.0.17", false},
-    {"010", 2016, 11, "2.0.19", false}, {"011", 2017, 11, "2.0.20", false},
-    {"012", 2018, 11, "2.0.22", false}, {"013", 2019, 11, "3.0.3", false},
-    {"014", 2020, 11, "3.0.6", false},  {"015", 2021, 11, "3.0.8", false},
-    {"016", 2022, 11, "3.1.2", true},   {"017", 2023, 12, "3.1.6", true},
-    {"018", 2024, 11, "3.1.8", true},
+    {"002", 2009, 11, "2.0.0", false}, {"003", 2010, 11, "2.0.3", false}, {"004", 2011, 11, "2.0.7", false},
+    {"005", 2012, 3, "2.0.9", true},   {"006", 2012, 9, "2.0.10", true},  {"007", 2013, 11, "2.0.13", true},
+    {"008", 2014, 11, "2.0.15", true}, {"009", 2015, 11, "2.0.17", true}, {"010", 2016, 11, "2.0.19", true},
+    {"011", 2017, 11, "2.0.20", true}, {"012", 2018, 11, "2.0.22", true}, {"013", 2019, 11, "3.0.3", true},
+    {"014", 2020, 11, "3.0.6", true},  {"015", 2021, 11, "3.0.8", true},  {"016", 2022, 11, "3.1.2", true},
+    {"017", 2023, 12, "3.1.6", true},  {"018", 2024, 11, "3.1.8", true},
 };
 
 using Problemas = std::vector<std::string>;

@@ -236,8 +236,8 @@ TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustment
     }
 }
 
-// Two company codes of one CNPJ: "014" and "015" read the documents of the run company alone,
-// "016" those of every company of its CNPJ.
+// Two company codes of one CNPJ and state registration (one establishment): every code reads the
+// documents of both.
 TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
     erpdb::Fixture f;
     const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
@@ -248,7 +248,7 @@ TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
     f.document({.empresa = a, .participante = cliente, .documento = "101", .itens = {{.material = mat}}});
     f.document({.empresa = b, .participante = cliente, .documento = "202", .itens = {{.material = mat}}});
     const std::map<std::string, std::vector<std::string>> esperado = {
-        {"014", {"101"}}, {"015", {"101"}}, {"016", {"101", "202"}}};
+        {"014", {"101", "202"}}, {"015", {"101", "202"}}, {"016", {"101", "202"}}};
     for (const auto& [codigo, perfil] : Anteriores()) {
         SCOPED_TRACE(codigo);
         const ArquivoEFD arq = ArquivoDoCodigo(f.connection(), a, apuracao, codigo, *perfil);

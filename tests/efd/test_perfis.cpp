@@ -366,27 +366,38 @@ TEST(EfdPerfis, BehaviourPerLayoutCode) {
     }
 }
 
-// The companies each code's run reads, over one small month: a C100 note of the run company and
-// the notes of two more companies of the same CNPJ, one with the run company's state registration
-// and one with another.
+double Numero(const std::string& campo) {
+    std::string t = campo;
+    std::replace(t.begin(), t.end(), ',', '.');
+    return t.empty() ? 0.0 : std::stod(t);
+}
+
+// The companies each code's file covers, over one small month: an exit of the run company, one of a
+// second company of the same CNPJ and state registration (the same establishment, a second ERP
+// company) and one of a third company of the CNPJ with another registration. From "005" the file
+// of an establishment holds all its documents (Guia Prático 2.0.9 on, Capítulo I: one file per
+// establishment, "devendo esta conter todas as informações"); "016" reads the whole CNPJ. The
+// assessment is calculated as its window does it, for the establishment, so E110's debits are the
+// establishment's exits by plain SQL and the sum of the file's own C190 of exits.
 TEST(EfdPerfis, CompanyScopePerLayoutCode) {
     struct Caso {
         std::string leiaute;
-        int ano;
+        int ano, mes;
+        const char* guia; // the Guia Prático of the period
         std::string codVer;
-        // The notes the run's company scope reads: the run company's alone ("014", "015"), every
-        // company of its CNPJ ("016"), those of its CNPJ and state registration ("017", "018").
-        std::vector<std::string> notas;
+        bool todoCnpj = false; // every company of the CNPJ, whatever its registration
     };
-    const std::vector<std::string> propria = {"20,00"}, mesmoCnpj = {"20,00", "30,00", "50,00"},
-                                   mesmaInscricao = {"20,00", "30,00"};
-    const Caso casos[] = {{"008", 2014, "008", propria},        {"009", 2015, "009", propria},
-                          {"014", 2020, "014", propria},        {"015", 2021, "015", propria},
-                          {"016", 2022, "016", mesmoCnpj},      {"017", 2023, "017", mesmaInscricao},
-                          {"017", 2024, "017", mesmaInscricao}, {"018", 2023, "017", mesmaInscricao},
-                          {"018", 2024, "018", mesmaInscricao}};
+    const Caso casos[] = {{"005", 2012, 3, "2.0.9", "005"},   {"006", 2012, 9, "2.0.10", "006"},
+                          {"007", 2013, 12, "2.0.13", "007"}, {"008", 2014, 12, "2.0.15", "008"},
+                          {"009", 2015, 12, "2.0.17", "009"}, {"010", 2016, 12, "2.0.19", "010"},
+                          {"011", 2017, 12, "2.0.20", "011"}, {"012", 2018, 12, "2.0.22", "012"},
+                          {"013", 2019, 12, "3.0.3", "013"},  {"014", 2020, 12, "3.0.6", "014"},
+                          {"015", 2021, 12, "3.0.8", "015"},  {"016", 2022, 12, "3.1.2", "016", true},
+                          {"017", 2023, 12, "3.1.6", "017"},  {"017", 2024, 12, "3.1.8", "017"},
+                          {"018", 2023, 12, "3.1.6", "017"},  {"018", 2024, 12, "3.1.8", "018"}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.leiaute + " " + std::to_string(c.ano));
+        SCOPED_TRACE(c.leiaute + " " + std::to_string(c.mes) + "/" + std::to_string(c.ano) + ", guide " +
+                     c.guia);
         erpdb::Fixture f;
         auto& con = f.connection();
         const int a = f.company({.razaoSocial = "Alfa Ltda"});
@@ -397,27 +408,69 @@ TEST(EfdPerfis, CompanyScopePerLayoutCode) {
         const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj});
         const int outra =
             f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
-        const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = 12});
+        const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = c.mes});
         const auto cliente = f.participant({.nome = "Cliente Ltda", .uf = "RJ"});
         const auto item = f.item({});
         for (const auto& [empresa, valor] : {std::pair{a, 10.0}, std::pair{b, 15.0}, std::pair{outra, 25.0}})
-            f.document(
-                {.empresa = empresa,
-                 .participante = cliente,
-                 .modelo = "01",
-                 .emissao = platform::DateTime::fromCivil(c.ano, 12, 5),
-                 .itens = {{.material = item, .quantidade = 2, .valorUnitario = valor, .cfop = 6102}}});
+            f.document({.empresa = empresa,
+                        .participante = cliente,
+                        .modelo = "01",
+                        .emissao = platform::DateTime::fromCivil(c.ano, c.mes, 5),
+                        .itens = {{.material = item,
+                                   .quantidade = 2,
+                                   .valorUnitario = valor,
+                                   .cfop = 6102,
+                                   .aliquotaIcms = 12}}});
+        const platform::DateTime inicio = platform::DateTime::fromCivil(c.ano, c.mes, 1);
+        platform::db::Params pc;
+        pc.set("e", a);
+        pc.set("i", inicio);
+        pc.set("f", platform::lastDayOfMonth(inicio));
+        pc.set("id", apuracao);
+        con.execute("BEGIN OBRIX_FIS.PKG_APURACAO_ICMS.GERAR_APURACAO_ICMS(p_codigo_empresa => :e, "
+                    "p_data_inicio => :i, p_data_final => :f, p_id_apuracao_icms => :id, "
+                    "p_id_apuracao_parcial => 0, p_consolidar_empresa_cnpj => 1); END;",
+                    pc);
+
         efdtest::TempDir dir;
         const efd::TPerfilEFD& perfil = efd::PerfilEFD(c.leiaute);
-        efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, 12);
+        efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string(), c.ano, c.mes);
         efdtest::Gera(con, o, perfil);
         const auto arq = efdtest::LeArquivoEFD(dir / "efd.txt", c.leiaute);
         EXPECT_EQ(efdtest::VerificaArquivoEFD(arq, c.leiaute), std::vector<std::string>{});
         EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), c.codVer);
-        auto notas = arq.Valores("C100", "VL_DOC");
-        std::sort(notas.begin(), notas.end());
-        EXPECT_EQ(notas, c.notas);
-        EXPECT_EQ(arq.Registros("C170").size(), c.notas.size());
+
+        // The documents of the companies the file covers, by plain SQL over the document tables.
+        platform::db::Params ps = pc;
+        ps.set("cnpj", c.todoCnpj ? 1 : 0);
+        const std::string empresas =
+            " FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+            " JOIN OBRIX_FIS.EMPRESA R ON R.CODIGO_EMPRESA = :e"
+            " WHERE TRIM(E.CGC) = TRIM(R.CGC)"
+            " AND (:cnpj = 1 OR TRIM(E.INSCRICAO_ESTADUAL) = TRIM(R.INSCRICAO_ESTADUAL))"
+            " AND N.TIPO_DOCUMENTO = 1 AND N.DATA_EMISSAO >= :i AND N.DATA_EMISSAO < :f + 1";
+        const auto documentos = con.selectValue("SELECT COUNT(*)" + empresas, ps).asInt64();
+        EXPECT_EQ(documentos, c.todoCnpj ? 3 : 2);
+        EXPECT_EQ(static_cast<std::int64_t>(arq.Registros("C100").size()), documentos);
+        EXPECT_EQ(static_cast<std::int64_t>(arq.Registros("C170").size()), documentos);
+
+        // E110's debits: the establishment's exits, as the assessment counts them.
+        ps.set("cnpj", 0);
+        const double debitos =
+            con.selectValue("SELECT SUM((SELECT SUM(I.VALOR_ICMS) FROM OBRIX_NFE.ITEM_NOTA I"
+                            " WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL))" +
+                                empresas,
+                            ps)
+                .asFloat();
+        EXPECT_NEAR(debitos, 2 * (10 + 15) * 0.12, 0.005);
+        ASSERT_EQ(arq.Registros("E110").size(), 1u);
+        EXPECT_NEAR(Numero(arq.Registros("E110").front().Campo("VL_TOT_DEBITOS")), debitos, 0.005);
+        if (!c.todoCnpj) {
+            double c190 = 0;
+            for (const auto& l : arq.Registros("C190"))
+                if (l.Campo("CFOP").front() >= '5') c190 += Numero(l.Campo("VL_ICMS"));
+            EXPECT_NEAR(c190, debitos, 0.005);
+        }
         // Block 9 lists no register the code's table lacks.
         for (const auto& l : arq.Registros("9900"))
             EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(l.Campo("REG_BLC")), nullptr)

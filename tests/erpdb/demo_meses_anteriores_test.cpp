@@ -152,7 +152,7 @@ TEST_F(MesesAnteriores, TheDifferenceIsSharedWithTheOriginAsTheYearGives) {
         Params p = mes(m);
         const double origem = kOrigem.count(m.ano) ? kOrigem.at(m.ano) : 0.0;
         p.set("origem", origem);
-        p.set("segunda", m.umaEmpresa ? 1 : 2);
+        p.set("segunda", 2);
         const std::string itens =
             "FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_NFE.ITEM_NOTA I "
             "ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
@@ -182,16 +182,16 @@ TEST_F(MesesAnteriores, TheDifferenceIsSharedWithTheOriginAsTheYearGives) {
     }
 }
 
-// Calculated and closed: the debit and credit by documents are the group's sums over its documents
-// (the principal company's alone in a month of a layout of one company),
+// Calculated and closed: the debit and credit by documents are the establishment's sums over the
+// documents of both its companies,
 // the balances follow from the totals, whatever is left to pay has its payment data, the IPI row
 // is closed with the ICMS row.
 TEST_F(MesesAnteriores, EachMonthIsCalculatedAndClosed) {
     for (const auto& m : erpdb::mesesAnterioresDemo()) {
         SCOPED_TRACE(m.leiaute);
         Params p = mes(m);
-        // The group's second company, or the principal again when the month's layout takes it alone.
-        p.set("segunda", m.umaEmpresa ? 1 : 2);
+        // Both companies of the establishment.
+        p.set("segunda", 2);
         auto cur = c().openCursor(
             "SELECT A.ID_APURACAO_ICMS, A.VALOR_SAIDA, A.VALOR_ENTRADA, A.TOTAL_DEBITO, A.TOTAL_CREDITO, "
             "A.SALDO_DEVEDOR, A.SALDO_CREDOR_TRANSPORTAR, A.IMPOSTO_RECOLHER, A.DEDUCAO, A.DATA_FECHAMENTO, "

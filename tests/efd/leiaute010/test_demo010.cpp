@@ -1,7 +1,7 @@
 // The demo's pieces of layouts "010" to "013" played in the host on a demo database: the files of
 // November 2016 to 2019 of the São Paulo group's principal company reach var/out/efd-0XX.txt
 // through the launch, each valid line by line against its register table and its block 9, each
-// carrying the documents of the run company alone (these layouts name one establishment).
+// carrying the documents of the establishment (both company codes of one CNPJ and registration).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -54,9 +54,9 @@ TEST(EfdDemo010, TheNovemberFilesOf2016To2019ThroughTheLaunch) {
         for (const auto& l : a.Registros("9900"))
             EXPECT_NE(efd::TLeiaute::DoCodigo(caso.leiaute).Registro(l.Campo("REG_BLC")), nullptr)
                 << l.Campo("REG_BLC");
-        // The run company's own outgoing notes of the month, counted over the document table
-        // itself, are the file's own outgoing C100 lines (situation 05, the voided numbers, apart);
-        // the group's other company has notes of the month that the file does not carry.
+        // The establishment's own outgoing notes of the month (the run company's and those of its
+        // second company of the same CNPJ and registration), counted over the document table
+        // itself, are the file's own outgoing C100 lines (situation 05, the voided numbers, apart).
         const auto notas = [&](int empresa) {
             return c
                 ->selectValue("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = " +
@@ -72,8 +72,8 @@ TEST(EfdDemo010, TheNovemberFilesOf2016To2019ThroughTheLaunch) {
             if (l.Campo("IND_OPER") == "1" && l.Campo("IND_EMIT") == "0" && l.Campo("COD_SIT") != "05")
                 ++saidasProprias;
         EXPECT_GT(saidasProprias, 0);
-        EXPECT_EQ(saidasProprias, notas(1));
         EXPECT_GT(notas(2), 0);
+        EXPECT_EQ(saidasProprias, notas(1) + notas(2));
         EXPECT_GT(fs::file_size(dir / "var" / ("demo-efd-" + caso.leiaute + ".png")), 0u);
     }
     fs::remove_all(dir);

@@ -1,13 +1,12 @@
 // The rate differential of EC 87/2015 in the demo's files of layouts "010" to "013" (November 2016
-// to 2019 of the São Paulo group's principal company, whose layouts read the run company alone):
+// to 2019 of the São Paulo group's establishment, its two company codes):
 // per state, E310's debits (VL_TOT_DEBITOS_DIFAL) and poverty-fund debits (VL_TOT_DEB_FCP) are the
 // sums of the C101 and D101 lines under the file's outgoing C100 and D100 of participants of that
 // state, and the company's own state (0000 UF) debits the VL_ICMS_UF_REM of those lines, the
 // origin's share of 2016 to 2018, no fund (Guia Prático 2.0.19, E310 fields 04 and 06; 2.0.20 to
-// 3.0.3, the same fields by name), and those sums are what the principal company's own documents
-// (notes and transport bills) of the month carry, summed by plain SQL over the
-// document tables; the group's other company sells to consumers of other states too, and none
-// of its figures reaches the file.
+// 3.0.3, the same fields by name), and those sums are what the establishment's documents of the
+// month (notes and transport bills of both its company codes, the second one selling to
+// consumers of other states too) carry, summed by plain SQL over the document tables.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -93,35 +92,38 @@ std::map<std::string, Debitos> E310PorEstado(const efdtest::ArquivoEFD& a) {
     return r;
 }
 
-// The DIFAL and FCP of a company's authorised outgoing documents of a month to participants of
-// other states, per state, and the origin's shares of those documents under the company's state,
-// by plain SQL over the document tables.
-std::map<std::string, Debitos> DocumentosPorEstado(platform::db::Connection& c, int empresa, int ano) {
+// The DIFAL and FCP of the companies' authorised outgoing documents of a month to participants of
+// other states, per state, and the origin's shares of those documents under the companies' state,
+// by plain SQL over the document tables (companies `primeira` to `ultima`).
+std::map<std::string, Debitos> DocumentosPorEstado(platform::db::Connection& c, int primeira, int ultima,
+                                                   int ano) {
     platform::db::Params p;
-    p.set("empresa", empresa);
+    p.set("primeira", primeira);
+    p.set("ultima", ultima);
     p.set("ini", platform::DateTime::fromCivil(ano, 11, 1));
     p.set("fim", platform::DateTime::fromCivil(ano, 12, 1));
-    auto cur =
-        c.openCursor("SELECT P.UF, SUM(I.VLR_ICMS_INTER_UF_DESTINO), SUM(I.VALOR_COMBATE_POBREZA)"
-                     "  FROM OBRIX_NFE.NOTA_FISCAL N"
-                     "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
-                     "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
-                     "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
-                     " WHERE N.CODIGO_EMPRESA = :empresa AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
-                     "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
-                     "   AND (I.VLR_ICMS_INTER_UF_DESTINO <> 0 OR I.VALOR_COMBATE_POBREZA <> 0)"
-                     " GROUP BY P.UF"
-                     " UNION ALL "
-                     "SELECT E.UF, SUM(I.VR_ICMS_INTER_UF_REM), 0"
-                     "  FROM OBRIX_NFE.NOTA_FISCAL N"
-                     "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
-                     "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
-                     "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
-                     " WHERE N.CODIGO_EMPRESA = :empresa AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
-                     "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
-                     "   AND NVL(I.VR_ICMS_INTER_UF_REM, 0) <> 0"
-                     " GROUP BY E.UF",
-                     p);
+    auto cur = c.openCursor("SELECT P.UF, SUM(I.VLR_ICMS_INTER_UF_DESTINO), SUM(I.VALOR_COMBATE_POBREZA)"
+                            "  FROM OBRIX_NFE.NOTA_FISCAL N"
+                            "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                            "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
+                            "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+                            " WHERE N.CODIGO_EMPRESA BETWEEN :primeira AND :ultima"
+                            "   AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
+                            "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
+                            "   AND (I.VLR_ICMS_INTER_UF_DESTINO <> 0 OR I.VALOR_COMBATE_POBREZA <> 0)"
+                            " GROUP BY P.UF"
+                            " UNION ALL "
+                            "SELECT E.UF, SUM(I.VR_ICMS_INTER_UF_REM), 0"
+                            "  FROM OBRIX_NFE.NOTA_FISCAL N"
+                            "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                            "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
+                            "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+                            " WHERE N.CODIGO_EMPRESA BETWEEN :primeira AND :ultima"
+                            "   AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
+                            "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
+                            "   AND NVL(I.VR_ICMS_INTER_UF_REM, 0) <> 0"
+                            " GROUP BY E.UF",
+                            p);
     std::map<std::string, Debitos> r;
     while (cur.next()) {
         auto& d = r[cur.value(0).asString()];
@@ -142,7 +144,7 @@ fs::path Peca(const std::string& leiaute) {
     return {};
 }
 
-TEST(EfdDemo010Difal, E310PerStateIsTheSumOfTheRunCompanysC101) {
+TEST(EfdDemo010Difal, E310PerStateIsTheSumOfTheEstablishmentsC101) {
     const fs::path dir = fs::temp_directory_path() / ("efd_demo_010_difal_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "var" / "out");
@@ -186,10 +188,10 @@ TEST(EfdDemo010Difal, E310PerStateIsTheSumOfTheRunCompanysC101) {
                 EXPECT_EQ(d, Debitos{}) << uf;
             }
         }
-        // Those are the run company's documents alone; the other company of the group has sales
-        // with DIFAL in the same month.
-        EXPECT_EQ(c101, DocumentosPorEstado(*c, 1, caso.ano));
-        EXPECT_FALSE(DocumentosPorEstado(*c, 2, caso.ano).empty());
+        // Those are the establishment's documents: the run company's and those of its second
+        // company of the same CNPJ and registration, which has sales with DIFAL in the month too.
+        EXPECT_FALSE(DocumentosPorEstado(*c, 2, 2, caso.ano).empty());
+        EXPECT_EQ(c101, DocumentosPorEstado(*c, 1, 2, caso.ano));
     }
     fs::remove_all(dir);
 }

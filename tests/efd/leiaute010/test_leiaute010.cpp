@@ -1,5 +1,5 @@
 // Layout "010" (2016) over small fixtures: its file against its register table and block 9, the
-// run company alone (the establishment group's other code is not read), the card sales in 1600
+// establishment (the run company and its group's other code), the card sales in 1600
 // under the participant 0150 lists, and block K in its 2016 model over the demo month (no K010;
 // K200 alone, or with the production and the 0210 compositions when the period asks for the
 // complete block).
@@ -41,9 +41,8 @@ ArquivoEFD Gera010(platform::db::Connection& c, int empresa, long long apuracao,
 
 // A month of November 2016: an incoming model-01 note with its items, an own NF-e (C100 and C190
 // only), card sales of the point of sale, and a document of the establishment's other company
-// code, which the "010" file (one company) leaves out and the "018" run (the establishment group)
-// reads.
-TEST(EfdLeiaute010, FixtureMonthOfOneCompany) {
+// code, which the "010" file, as the "018" run, reads (one file holds the whole establishment).
+TEST(EfdLeiaute010, FixtureMonthOfOneEstablishment) {
     erpdb::Fixture f;
     const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = kCnpj, .inscricaoEstadual = kInscricao});
     const int b = f.company({.razaoSocial = "Alfa Ltda", .cnpj = kCnpj, .inscricaoEstadual = kInscricao});
@@ -61,10 +60,10 @@ TEST(EfdLeiaute010, FixtureMonthOfOneCompany) {
     const ArquivoEFD arq = Gera010(f.connection(), a, apuracao, 2016, 11);
     EXPECT_EQ(arq.Linhas.front().Campo("COD_VER"), "010");
     EXPECT_EQ(arq.Linhas.front().Campo("DT_INI"), "01112016");
-    // The run company's two documents; the own NF-e without C170.
-    EXPECT_EQ(arq.Valores("C100", "VL_DOC"), (std::vector<std::string>{"50,00", "60,00"}));
+    // The run company's two documents and the other code's NF-e; the own NF-e without C170.
+    EXPECT_EQ(arq.Valores("C100", "VL_DOC"), (std::vector<std::string>{"50,00", "60,00", "99,00"}));
     EXPECT_EQ(arq.Registros("C170").size(), 1u);
-    EXPECT_EQ(arq.Registros("C190").size(), 2u);
+    EXPECT_EQ(arq.Registros("C190").size(), 3u);
     // The card sales per operator, under the participant id 0150 lists.
     const std::string idOperadora = std::to_string(m.operadora);
     const auto texto = arq.Texto();

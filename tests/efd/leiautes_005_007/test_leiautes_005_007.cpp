@@ -31,7 +31,7 @@ struct Mes {
                 .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
                              std::to_string(empresa))
                 .asString();
-        // A second company of the same CNPJ and registration: the newer layouts' group, not these.
+        // A second company of the same CNPJ and registration: the same establishment, in every file.
         filial = f.company({.razaoSocial = "Alfa Filial Ltda", .cnpj = cnpj});
         apuracao =
             f.assessment({.empresa = empresa, .ano = ano, .mes = mes, .atividadePreponderante = atividade});
@@ -125,13 +125,12 @@ TEST(EfdLeiautes005a007, BehaviourPerLayoutCode) {
         std::vector<std::string> h005; // the inventory's total at its base date
         bool tem1010, temE500, temD195;
         std::string ind1001;
-        std::size_t c100; // the company's own documents only ("018": the CNPJ's group)
     };
     const Caso casos[] = {
-        {"005", 2012, 3, 1, {"H005", "20032012", "60,00"}, false, false, false, "1", 2},
-        {"006", 2012, 9, 0, {"H005", "20092012", "60,00", "01"}, true, true, true, "0", 2},
-        {"007", 2013, 11, 0, {"H005", "20112013", "60,00", "01"}, true, true, true, "0", 2},
-        {"018", 2024, 11, 0, {"H005", "20112024", "60,00", "01"}, true, true, true, "0", 3},
+        {"005", 2012, 3, 1, {"H005", "20032012", "60,00"}, false, false, false, "1"},
+        {"006", 2012, 9, 0, {"H005", "20092012", "60,00", "01"}, true, true, true, "0"},
+        {"007", 2013, 11, 0, {"H005", "20112013", "60,00", "01"}, true, true, true, "0"},
+        {"018", 2024, 11, 0, {"H005", "20112024", "60,00", "01"}, true, true, true, "0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.leiaute);
@@ -150,7 +149,8 @@ TEST(EfdLeiautes005a007, BehaviourPerLayoutCode) {
         const auto regs = Regs(a);
         for (const auto& reg : regs)
             EXPECT_NE(efd::TLeiaute::DoCodigo(c.leiaute).Registro(reg), nullptr) << reg;
-        EXPECT_EQ(a.Registros("C100").size(), c.c100);
+        // The establishment's documents: the company's and those of its second company.
+        EXPECT_EQ(a.Registros("C100").size(), 3u);
         // The own NF-e: C100 with C190, no C170; the third party's model 01 with its item.
         EXPECT_EQ(a.Registros("C170").size(), 1u);
         EXPECT_EQ(a.Registros("H005").at(0).Campos, c.h005);
