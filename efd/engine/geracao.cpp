@@ -27,6 +27,7 @@ void PercorreBlocos(const TPerfilEFD& perfil, const TVisita& visita) {
     for (const auto& letra : TLeiaute::DoCodigo(perfil.Leiaute).Blocos()) {
         const TBlocoPlano* bloco = perfil.Bloco(letra);
         if (!bloco) continue;
+        if (bloco->Abertura) Percorre(*bloco->Abertura, 0, visita);
         for (const auto* lista : {&bloco->Registros, &bloco->DosGanchos})
             for (const auto& r : *lista)
                 Percorre(r, 0, visita);
@@ -68,16 +69,66 @@ void PercorreFilhos(
 }
 
 // Every statement the row opens by name, with where it is opened ("K", "coleta BlocoE_Coleta").
-void PercorreInstrucoes(const TPerfilEFD& perfil,
-                        const std::function<void(const std::string& onde, const std::string& nome)>& visita) {
+void PercorreInstrucoes(
+    const TPerfilEFD& perfil,
+    const std::function<void(const std::string& onde, const TInstrucao& instrucao)>& visita) {
     for (const auto& letra : TLeiaute::DoCodigo(perfil.Leiaute).Blocos())
         if (const TBlocoPlano* bloco = perfil.Bloco(letra))
-            for (const auto& nome : bloco->Instrucoes)
-                visita(letra, nome);
+            for (const auto& instrucao : bloco->Instrucoes)
+                visita(letra, instrucao);
     PercorrePassos(perfil, [&](const char* tipo, const TPassoPlano& passo) {
-        for (const auto& nome : passo.Instrucoes)
-            visita(std::string(tipo) + " " + passo.Nome, nome);
+        for (const auto& instrucao : passo.Instrucoes)
+            visita(std::string(tipo) + " " + passo.Nome, instrucao);
     });
+}
+
+using TNomes = std::set<std::string, std::less<>>;
+
+std::string Minusculas(std::string_view nome) {
+    return platform::text::lowerAscii(nome);
+}
+
+// The statements the row opens, each with the values of its own declared for it.
+TInstrucoesDeclaradas Declaradas(const TPerfilEFD& perfil) {
+    TInstrucoesDeclaradas declaradas;
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
+        if (!r.Composto) declaradas[r.Instrucao()];
+    });
+    PercorreInstrucoes(perfil, [&](const std::string&, const TInstrucao& instrucao) {
+        auto& valores = declaradas[instrucao.Nome];
+        for (const auto& v : instrucao.Valores)
+            valores.insert(Minusculas(v));
+    });
+    return declaradas;
+}
+
+// The run values the row's statements may read beyond those the run starts with: those its blocks
+// and steps declare, and the columns of a record that gives its columns beyond its fields as run
+// values (0000).
+TNomes ValoresDoPlano(const TPerfilEFD& perfil, const TLeiaute& leiaute,
+                      const std::function<std::vector<std::string>(const TRegistroPlano&)>& colunas) {
+    TNomes valores;
+    for (const auto& bloco : perfil.Blocos)
+        for (const auto& v : bloco.Valores)
+            valores.insert(Minusculas(v));
+    PercorrePassos(perfil, [&](const char*, const TPassoPlano& passo) {
+        for (const auto& v : passo.Valores)
+            valores.insert(Minusculas(v));
+    });
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
+        if (!r.ValoresAlemDosCampos || perfil.Omitidos.count(r.Reg) || !leiaute.Registro(r.Reg)) return;
+        const std::vector<std::string> nomes = colunas(r);
+        for (std::size_t i = static_cast<std::size_t>(leiaute.Campos(r.Reg)); i < nomes.size(); ++i)
+            valores.insert(Minusculas(nomes[i]));
+    });
+    return valores;
+}
+
+// The parameters a statement names, read from its text without running it.
+std::vector<std::string> ParametrosDa(const TCatalogoEFD& catalogo, const std::string& nome) {
+    platform::db::Query q;
+    q.setSql(catalogo.Texto(nome));
+    return q.params().names();
 }
 
 using TColunas = std::function<std::vector<std::string>(const TRegistroPlano&)>;
@@ -93,16 +144,16 @@ bool Renomeado(const TPerfilEFD& perfil, const std::string& reg, const std::stri
 }
 
 std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& catalogo,
-                                const TColunas& colunas) {
+                                const TColunas& colunas, const platform::db::Params& iniciais) {
     const TLeiaute& leiaute = TLeiaute::DoCodigo(perfil.Leiaute);
     std::vector<std::string> falhas;
     for (const auto& n : perfil.NaoEscritos)
         if (!leiaute.Registro(n.Reg))
             falhas.push_back(fmt::format("{}: declarado não escrito, mas o leiaute {} não tem o registro",
                                          n.Reg, leiaute.Codigo()));
-    PercorreInstrucoes(perfil, [&](const std::string& onde, const std::string& nome) {
-        if (!catalogo.Tem(nome))
-            falhas.push_back(fmt::format("[{}]: nenhuma pasta tem a instrução {}", onde, nome));
+    PercorreInstrucoes(perfil, [&](const std::string& onde, const TInstrucao& instrucao) {
+        if (!catalogo.Tem(instrucao.Nome))
+            falhas.push_back(fmt::format("[{}]: nenhuma pasta tem a instrução {}", onde, instrucao.Nome));
     });
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
         if (perfil.Omitidos.count(r.Reg)) return;
@@ -153,6 +204,40 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                                                  r->Reg, catalogo.Arquivo(r->Instrucao()), coluna, filho.Reg,
                                                  pai.Reg));
         }
+    });
+    // Every parameter of a statement is bound by something of the row: a misspelt run value would
+    // pass every month whose data never opens the statement and fail the first that does.
+    TNomes doRun = ValoresDoPlano(perfil, leiaute, colunas);
+    for (const std::string& nome : iniciais.names())
+        doRun.insert(Minusculas(nome));
+    const TInstrucoesDeclaradas declaradas = Declaradas(perfil);
+    const auto proprios = [&](const std::string& nome) -> const TNomes* {
+        const auto it = declaradas.find(nome);
+        return it == declaradas.end() ? nullptr : &it->second;
+    };
+    const auto confere = [&](const std::string& onde, const std::string& nome, const TNomes& doRegistro) {
+        if (!catalogo.Tem(nome)) return;
+        const TNomes* seus = proprios(nome);
+        for (const std::string& parametro : ParametrosDa(catalogo, nome)) {
+            const std::string p = Minusculas(parametro);
+            if (doRun.count(p) || doRegistro.count(p) || (seus && seus->count(p))) continue;
+            falhas.push_back(fmt::format("{}: {} lê :{}, que nada da linha liga", onde,
+                                         catalogo.Arquivo(nome), parametro));
+        }
+    };
+    TNomes conferidas;
+    PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
+        if (r.Composto || perfil.Omitidos.count(r.Reg)) return;
+        TNomes doRegistro;
+        for (const auto& [nome, valor] : r.Fixos)
+            doRegistro.insert(Minusculas(nome));
+        for (const auto& [nome, campo] : r.ParametrosPai)
+            doRegistro.insert(Minusculas(nome));
+        confere(r.Reg, r.Instrucao(), doRegistro);
+        conferidas.insert(r.Instrucao());
+    });
+    PercorreInstrucoes(perfil, [&](const std::string& onde, const TInstrucao& instrucao) {
+        if (conferidas.insert(instrucao.Nome).second) confere("[" + onde + "]", instrucao.Nome, {});
     });
     return falhas;
 }
@@ -214,11 +299,14 @@ void PreencheEmpresasListadas(TListasChave& listas, TEscopoEmpresas escopo,
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao) {
     if (!perfil.Sql) return {"Perfil do leiaute " + perfil.Leiaute + " sem instruções SQL"};
     const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas, perfil.PastaPorInstrucao);
-    return Falhas(perfil, catalogo, [&](const TRegistroPlano& r) {
-        platform::db::Query q(conexao);
-        q.setSql(catalogo.Texto(r.Instrucao()));
-        return q.columnNames();
-    });
+    return Falhas(
+        perfil, catalogo,
+        [&](const TRegistroPlano& r) {
+            platform::db::Query q(conexao);
+            q.setSql(catalogo.Texto(r.Instrucao()));
+            return q.columnNames();
+        },
+        ValoresIniciais(perfil, TOpcoesEFD{}));
 }
 
 std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil) {
@@ -251,8 +339,13 @@ std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
         };
     };
     PercorreBlocos(perfil, registro(""));
-    PercorreInstrucoes(perfil, [&](const std::string& onde, const std::string& nome) {
-        linhas.push_back("[" + onde + "] sql " + nome + " " + arquivo(nome));
+    for (const auto& letra : TLeiaute::DoCodigo(perfil.Leiaute).Blocos())
+        if (const TBlocoPlano* bloco = perfil.Bloco(letra))
+            for (const auto& r : bloco->Registros)
+                if (!r.Antes.Nome.empty())
+                    linhas.push_back("[" + letra + "] gancho " + r.Antes.Nome + " antes de " + r.Reg);
+    PercorreInstrucoes(perfil, [&](const std::string& onde, const TInstrucao& instrucao) {
+        linhas.push_back("[" + onde + "] sql " + instrucao.Nome + " " + arquivo(instrucao.Nome));
     });
     PercorrePassos(perfil, [&](const char* tipo, const TPassoPlano& passo) {
         for (const auto& r : passo.Registros)
@@ -261,50 +354,51 @@ std::vector<std::string> Manifesto(const TPerfilEFD& perfil) {
     return linhas;
 }
 
+platform::db::Params ValoresIniciais(const TPerfilEFD& perfil, const TOpcoesEFD& opcoes) {
+    platform::db::Params v = ValoresDasListas();
+    v.set("codigo_empresa", opcoes.CodigoEmpresa);
+    v.set("id_apuracao_icms", opcoes.IdApuracaoIcms);
+    v.set("data_inicial", opcoes.DataInicial);
+    v.set("data_final", opcoes.DataFinal);
+    v.set("codigo_finalidade", opcoes.CodigoFinalidade);
+    v.set("admite_cod_sit_04_05", !perfil.SituacoesDenegadaInutilizadaAte ||
+                                          opcoes.DataInicial <= *perfil.SituacoesDenegadaInutilizadaAte
+                                      ? 1
+                                      : 0);
+    v.set("casas_vl_unit_produto", perfil.CasasValorUnitarioProduto);
+    v.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
+    v.set("frete_d100_ate_junho_2012", perfil.FreteD100AteJunho2012 ? 1 : 0);
+    v.set("pagamento_ate_junho_2012", perfil.PagamentoAteJunho2012 ? 1 : 0);
+    v.set("frete_sem_transporte_proprio", perfil.FreteSemTransporteProprio ? 1 : 0);
+    v.set("insumo_substituido", perfil.InsumoSubstituido ? 1 : 0);
+    v.set("documentos_relacionados", perfil.DocumentosRelacionados ? 1 : 0);
+    v.set("grupo_tensao_com_ligacao", perfil.GrupoTensaoComLigacao ? 1 : 0);
+    v.set("transporte_sem_dipam", perfil.TransporteSemDipam ? 1 : 0);
+    v.set("exportacao_do_periodo", perfil.ExportacaoDoPeriodo ? 1 : 0);
+    v.set("e220_codigo_pelo_historico", perfil.AjusteStPeloHistorico ? 1 : 0);
+    v.set("so_recebiveis_1601", perfil.SoRecebiveis1601 ? 1 : 0);
+    v.set("k200_peso_so_kg", perfil.SaldoK200PesoSoKg ? 1 : 0);
+    v.set("k230_inicio_programado", perfil.InicioK230Programado ? 1 : 0);
+    v.set("k_sem_simplificado", perfil.BlocoKSemSimplificado ? 1 : 0);
+    v.set("analiticas_com_cod_obs", fmt::format("{}", fmt::join(perfil.AnaliticasComObservacao, " ")));
+    v.set("d500_cod_inf_sem_0450", perfil.CodInfD500SemRegistro0450 ? 1 : 0);
+    v.set("c110_qualquer_emitente", perfil.C110DeQualquerEmitente ? 1 : 0);
+    v.set("cod_sit_08", perfil.CupomSubstituidoRegimeEspecial ? 1 : 0);
+    v.set("nfe_propria_so_analiticos", perfil.NfePropriaSoAnaliticos ? 1 : 0);
+    v.set("chave_documento_cancelado", perfil.ChaveDoDocumentoCancelado ? 1 : 0);
+    v.set("numeros_inutilizados", perfil.NumerosInutilizados ? 1 : 0);
+    v.set("sem_chave_nfe_terceiros", perfil.SemChaveNfeDeTerceiros ? 1 : 0);
+    v.set("sem_chave_cte_terceiros", perfil.SemChaveCteDeTerceiros ? 1 : 0);
+    v.set("gado_sem_icms", perfil.GadoSemIcms ? 1 : 0);
+    v.set("cod_ver", perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
+    return v;
+}
+
 TGeracaoEFD::TGeracaoEFD(platform::db::Connection& conexao, const TPerfilEFD& perfil, TOpcoesEFD opcoes)
     : conexao_(conexao), perfil_(perfil), opcoes_(std::move(opcoes)),
       leiaute_(TLeiaute::DoCodigo(perfil.Leiaute)),
       catalogo_(perfil.Sql ? *perfil.Sql : efdmotorSql(), perfil.Pastas, perfil.PastaPorInstrucao),
-      listas_(conexao), parametros_(ValoresDasListas()) {
-    parametros_.set("codigo_empresa", opcoes_.CodigoEmpresa);
-    parametros_.set("id_apuracao_icms", opcoes_.IdApuracaoIcms);
-    parametros_.set("data_inicial", opcoes_.DataInicial);
-    parametros_.set("data_final", opcoes_.DataFinal);
-    parametros_.set("codigo_finalidade", opcoes_.CodigoFinalidade);
-    parametros_.set("admite_cod_sit_04_05",
-                    !perfil.SituacoesDenegadaInutilizadaAte ||
-                            opcoes_.DataInicial <= *perfil.SituacoesDenegadaInutilizadaAte
-                        ? 1
-                        : 0);
-    parametros_.set("casas_vl_unit_produto", perfil.CasasValorUnitarioProduto);
-    parametros_.set("conjunta_como_producao", perfil.ConjuntaComoProducao ? 1 : 0);
-    parametros_.set("frete_d100_ate_junho_2012", perfil.FreteD100AteJunho2012 ? 1 : 0);
-    parametros_.set("pagamento_ate_junho_2012", perfil.PagamentoAteJunho2012 ? 1 : 0);
-    parametros_.set("frete_sem_transporte_proprio", perfil.FreteSemTransporteProprio ? 1 : 0);
-    parametros_.set("insumo_substituido", perfil.InsumoSubstituido ? 1 : 0);
-    parametros_.set("documentos_relacionados", perfil.DocumentosRelacionados ? 1 : 0);
-    parametros_.set("grupo_tensao_com_ligacao", perfil.GrupoTensaoComLigacao ? 1 : 0);
-    parametros_.set("transporte_sem_dipam", perfil.TransporteSemDipam ? 1 : 0);
-    parametros_.set("exportacao_do_periodo", perfil.ExportacaoDoPeriodo ? 1 : 0);
-    parametros_.set("e220_codigo_pelo_historico", perfil.AjusteStPeloHistorico ? 1 : 0);
-    parametros_.set("so_recebiveis_1601", perfil.SoRecebiveis1601 ? 1 : 0);
-    parametros_.set("k200_peso_so_kg", perfil.SaldoK200PesoSoKg ? 1 : 0);
-    parametros_.set("k230_inicio_programado", perfil.InicioK230Programado ? 1 : 0);
-    parametros_.set("k_sem_simplificado", perfil.BlocoKSemSimplificado ? 1 : 0);
-    parametros_.set("analiticas_com_cod_obs",
-                    fmt::format("{}", fmt::join(perfil.AnaliticasComObservacao, " ")));
-    parametros_.set("d500_cod_inf_sem_0450", perfil.CodInfD500SemRegistro0450 ? 1 : 0);
-    parametros_.set("c110_qualquer_emitente", perfil.C110DeQualquerEmitente ? 1 : 0);
-    parametros_.set("cod_sit_08", perfil.CupomSubstituidoRegimeEspecial ? 1 : 0);
-    parametros_.set("nfe_propria_so_analiticos", perfil.NfePropriaSoAnaliticos ? 1 : 0);
-    parametros_.set("chave_documento_cancelado", perfil.ChaveDoDocumentoCancelado ? 1 : 0);
-    parametros_.set("numeros_inutilizados", perfil.NumerosInutilizados ? 1 : 0);
-    parametros_.set("sem_chave_nfe_terceiros", perfil.SemChaveNfeDeTerceiros ? 1 : 0);
-    parametros_.set("sem_chave_cte_terceiros", perfil.SemChaveCteDeTerceiros ? 1 : 0);
-    parametros_.set("gado_sem_icms", perfil.GadoSemIcms ? 1 : 0);
-    parametros_.set("cod_ver",
-                    perfil.CodVer.empty() ? platform::Variant() : platform::Variant(perfil.CodVer));
-}
+      listas_(conexao), parametros_(ValoresIniciais(perfil, opcoes_)) {}
 
 TGeracaoEFD::~TGeracaoEFD() = default;
 
@@ -314,6 +408,9 @@ int TGeracaoEFD::Valor(std::string_view nome) const {
 }
 
 void TGeracaoEFD::DefineValor(std::string_view nome, const platform::Variant& valor) {
+    if (!parametros_.findParam(nome) && !valoresDeclarados_.count(Minusculas(nome)))
+        throw platform::Error("O valor " + std::string(nome) + " não está declarado no plano do leiaute " +
+                              leiaute_.Codigo());
     parametros_.set(nome, valor);
 }
 
@@ -322,19 +419,63 @@ void TGeracaoEFD::BlocoVazio(const std::string& bloco) {
     escritor_->FechaBloco(bloco);
 }
 
-void TGeracaoEFD::EmiteBloco(const TBlocoPlano& bloco) {
-    if (bloco.Escreve) {
-        bloco.Escreve(*this);
-        return;
+// The opening record of a block (0000): refused without a row; its columns beyond its fields,
+// when the record says so, become run values.
+void TGeracaoEFD::EmiteAbertura(const TBlocoPlano& bloco) {
+    const TRegistroPlano& r = *bloco.Abertura;
+    platform::db::Query& q = plano_->Abre(r);
+    if (q.eof()) throw TGeracaoRecusada(bloco.SemAbertura);
+    if (r.ValoresAlemDosCampos)
+        for (int i = leiaute_.Campos(r.Reg); i < q.fieldCount(); ++i)
+            DefineValor(q.fields(i).fieldName(), q.fields(i).value());
+    plano_->EscreveLinha(r, q);
+    if (r.PorLinha) r.PorLinha(*this, q);
+    q.close();
+    plano_->GravaContagens(r);
+}
+
+// Whether the walk opens a leading record: the layout has it and its guard lets it.
+bool TGeracaoEFD::Abre(const TRegistroPlano& r, const TBlocoAberto& aberto) {
+    return !plano_->Omitido(r.Reg) && (!r.Quando || r.Quando(*this, aberto));
+}
+
+void TGeracaoEFD::EmiteLider(const TRegistroPlano& r, platform::db::Query& q) {
+    if (!q.eof() || r.ContaSemLinhas) {
+        if (r.PorLinha)
+            plano_->EmiteAberto(r, q, [this, &r](platform::db::Query& linha) { r.PorLinha(*this, linha); });
+        else
+            plano_->EmiteAberto(r, q);
     }
+    q.close();
+}
+
+void TGeracaoEFD::EmiteBloco(const TBlocoPlano& bloco) {
     if (bloco.Quando && !bloco.Quando(*this)) {
         BlocoVazio(bloco.Letra);
         return;
     }
+    if (bloco.Abertura) EmiteAbertura(bloco);
     TBlocoAberto aberto;
+    // A block walked in order opens each leading record in its turn, after the hook before it.
+    if (bloco.EmOrdem) {
+        aberto.movimento_ = bloco.Movimento == TMovimento::Sempre;
+        escritor_->AbreBloco(bloco.Letra, aberto.movimento_, !bloco.Abertura);
+        if (bloco.Antes) bloco.Antes(*this, aberto);
+        for (const auto& r : bloco.Registros) {
+            if (r.Antes.Executa) r.Antes.Executa(*this);
+            const bool abre = Abre(r, aberto);
+            platform::db::Query* q = abre ? &plano_->Abre(r) : nullptr;
+            aberto.linhas_.emplace_back(r.Reg, q && !q->eof());
+            if (q) EmiteLider(r, *q);
+        }
+        if (bloco.Depois) bloco.Depois(*this, aberto);
+        escritor_->FechaBloco(bloco.Letra);
+        return;
+    }
     std::vector<platform::db::Query*> consultas;
     for (const auto& r : bloco.Registros) {
-        platform::db::Query* q = plano_->Omitido(r.Reg) ? nullptr : &plano_->Abre(r);
+        if (r.Antes.Executa) r.Antes.Executa(*this);
+        platform::db::Query* q = Abre(r, aberto) ? &plano_->Abre(r) : nullptr;
         const bool tem = q && !q->eof();
         aberto.linhas_.emplace_back(r.Reg, tem);
         aberto.movimento_ = aberto.movimento_ || tem;
@@ -342,14 +483,10 @@ void TGeracaoEFD::EmiteBloco(const TBlocoPlano& bloco) {
     }
     if (bloco.Movimento == TMovimento::Sempre) aberto.movimento_ = true;
     if (!aberto.movimento_ && bloco.ComMovimento) aberto.movimento_ = bloco.ComMovimento(*this);
-    escritor_->AbreBloco(bloco.Letra, aberto.movimento_);
+    escritor_->AbreBloco(bloco.Letra, aberto.movimento_, !bloco.Abertura);
     if (bloco.Antes) bloco.Antes(*this, aberto);
-    for (std::size_t i = 0; i < consultas.size(); ++i) {
-        platform::db::Query* q = consultas[i];
-        if (!q) continue;
-        if (!q->eof() || bloco.Registros[i].ContaSemLinhas) plano_->EmiteAberto(bloco.Registros[i], *q);
-        q->close();
-    }
+    for (std::size_t i = 0; i < consultas.size(); ++i)
+        if (platform::db::Query* q = consultas[i]) EmiteLider(bloco.Registros[i], *q);
     if (bloco.Depois) bloco.Depois(*this, aberto);
     escritor_->FechaBloco(bloco.Letra);
 }
@@ -368,11 +505,13 @@ void TGeracaoEFD::MarcaInscricaoInvalida(const platform::Variant& idEntidade) {
 void TGeracaoEFD::Executa() {
     if (!perfil_.Sql) throw platform::Error("Perfil do leiaute " + perfil_.Leiaute + " sem instruções SQL");
     escritor_ = std::make_unique<TEscritorEFD>(leiaute_, opcoes_.Caminho, listas_);
-    plano_ = std::make_unique<TExecutorPlano>(catalogo_, conexao_, *escritor_, parametros_, perfil_.Omitidos);
-    // The plan against the layout's table before anything is read: a register the layout lacks or
-    // a statement whose fields are not the layout's would write a file the validator refuses.
-    const auto falhas =
-        Falhas(perfil_, catalogo_, [this](const TRegistroPlano& r) { return plano_->Colunas(r); });
+    plano_ = std::make_unique<TExecutorPlano>(catalogo_, conexao_, *escritor_, parametros_,
+                                              Declaradas(perfil_), perfil_.Omitidos);
+    // The plan against the layout's table before anything is read: a register the layout lacks, a
+    // statement whose fields are not the layout's or a parameter nothing binds would write a file
+    // the validator refuses, or fail the first month whose data opens the statement.
+    const TColunas colunas = [this](const TRegistroPlano& r) { return plano_->Colunas(r); };
+    const auto falhas = Falhas(perfil_, catalogo_, colunas, parametros_);
     if (!falhas.empty()) {
         std::string texto =
             "O plano do leiaute " + leiaute_.Codigo() + " não confere com a tabela de registros:";
@@ -380,6 +519,7 @@ void TGeracaoEFD::Executa() {
             texto += "\n" + f;
         throw platform::Error(texto);
     }
+    valoresDeclarados_ = ValoresDoPlano(perfil_, leiaute_, colunas);
     for (TChave chave : perfil_.ChavesDaGeracao)
         listas_.Limpa(chave);
     if (opcoes_.Empresas.empty())

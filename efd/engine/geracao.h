@@ -60,21 +60,33 @@ public:
 class TGeracaoEFD;
 using TPassoGeracao = std::function<void(TGeracaoEFD&)>;
 
+// A statement a hook or a step opens by name, with the values of its own it binds before the
+// run's ({"insere_0150", {"ie", ...}}): the plan check reads its parameters against both.
+struct TInstrucao {
+    TInstrucao(const char* nome) : Nome(nome) {}
+    TInstrucao(std::string nome, std::vector<std::string> valores = {})
+        : Nome(std::move(nome)), Valores(std::move(valores)) {}
+    std::string Nome;
+    std::vector<std::string> Valores{};
+};
+
 // A step a row runs besides the blocks (a check before the file, a collection pass of block 0),
-// with what it opens by name, so that the plan check and the manifest see every statement it reads.
+// with what it opens by name and the run values it defines, so that the plan check and the
+// manifest see every statement it reads and every value a later statement takes from it.
 struct TPassoPlano {
     // A step without declared statements (a test's own step).
     template <class F>
     requires std::is_invocable_v<F&, TGeracaoEFD&> TPassoPlano(F executa) : Executa(std::move(executa)) {}
-    TPassoPlano(std::string nome, TPassoGeracao executa, std::vector<std::string> instrucoes = {},
-                std::vector<TRegistroPlano> registros = {})
+    TPassoPlano(std::string nome, TPassoGeracao executa, std::vector<TInstrucao> instrucoes = {},
+                std::vector<TRegistroPlano> registros = {}, std::vector<std::string> valores = {})
         : Nome(std::move(nome)), Executa(std::move(executa)), Instrucoes(std::move(instrucoes)),
-          Registros(std::move(registros)) {}
+          Registros(std::move(registros)), Valores(std::move(valores)) {}
 
     std::string Nome{}; // the function's name ("BlocoE_Coleta")
     TPassoGeracao Executa{};
-    std::vector<std::string> Instrucoes{};   // statements it opens by name ("coleta_e113")
+    std::vector<TInstrucao> Instrucoes{};    // statements it opens by name ("coleta_e113")
     std::vector<TRegistroPlano> Registros{}; // records it reads through the plan ("1601")
+    std::vector<std::string> Valores{};      // run values it defines ("id_apuracao_principal")
 };
 
 // The leading records of a block, opened before its X001: whether each returned a row.
@@ -98,10 +110,10 @@ enum class TMovimento {
 };
 
 // A block as data: its letter, its record trees in file order and how IND_MOV is decided. The
-// walker (TGeracaoEFD::EmiteBloco) opens the leading records, writes X001, runs `Antes`, emits
-// each leading record that returned a row (or counts it, `ContaSemLinhas`), runs `Depois` and
-// writes X990. A block written by a function of its own (`Escreve`: blocks 0, E and H) declares
-// its records all the same, so that the manifest and the plan check see every statement.
+// walker (TGeracaoEFD::EmiteBloco) writes the opening record (`Abertura`, block 0's 0000), opens
+// the leading records, writes X001, runs `Antes`, emits each leading record that returned a row (or
+// counts it, `ContaSemLinhas`), runs `Depois` and writes X990. A leading record's guard, its hook
+// before it is opened and its hook over each line are fields of the record (TRegistroPlano).
 struct TBlocoPlano {
     std::string Letra;
     std::vector<TRegistroPlano> Registros{};
@@ -115,10 +127,19 @@ struct TBlocoPlano {
     TGanchoBloco Depois{}; // after the records, before X990
     // Records its hooks write (the manifest and the plan check list them; the walker does not).
     std::vector<TRegistroPlano> DosGanchos{};
-    // Statements its hooks and writer open by name, beside its records ("K010": the layout of
-    // block K; "bens_periodo", "limpa_0150").
-    std::vector<std::string> Instrucoes{};
-    TPassoGeracao Escreve{}; // the block's own writer in place of the walk
+    // Statements its hooks open by name, beside its records ("K010": the layout of block K;
+    // "bens_periodo", "limpa_0150").
+    std::vector<TInstrucao> Instrucoes{};
+    // The record written before X001 and counted among the block's lines (block 0: 0000); a run
+    // whose statement has no row for it is refused with `SemAbertura`.
+    std::optional<TRegistroPlano> Abertura{};
+    std::string SemAbertura{};
+    // Each leading record opened only when the walk comes to it, after what the records and hooks
+    // before it wrote and filled (block 0: the collection passes before 0150); IND_MOV by
+    // `Movimento` alone.
+    bool EmOrdem = false;
+    // Run values its hooks define, which later statements read ("conta_inventario_h010").
+    std::vector<std::string> Valores{};
 };
 
 // Which companies a run covers: filled once into key 5 (kChaveEmpresas), which every statement
@@ -342,6 +363,10 @@ struct TPerfilEFD {
     const TBlocoPlano* Bloco(std::string_view letra) const;
 };
 
+// The values a run of the profile starts with, bound by name into every statement that names them:
+// the window's options and the row's switches, and the key lists' numbers.
+platform::db::Params ValoresIniciais(const TPerfilEFD& perfil, const TOpcoesEFD& opcoes);
+
 // Fills key 5 with the companies of the scope around `codigoEmpresa` (emptied first).
 void PreencheEmpresas(TListasChave& listas, TEscopoEmpresas escopo, int codigoEmpresa);
 // Fills key 5 with the listed companies, each with the companies of the scope around it, once
@@ -356,13 +381,17 @@ std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil);
 // Every fault of the profile's plan against its register table and catalog: a register the
 // table lacks (and the profile does not omit), a register it declares not written that the table
 // does not have, a statement of a record, a hook or a step that no folder holds, a statement whose
-// leading column names differ from the table's field names. Prepares the records' statements on
-// `conexao` without running them; empty when the plan holds.
+// leading column names differ from the table's field names, a parameter of a statement that
+// nothing of the row binds (neither the record's values, its parent's row, the values declared for
+// the statement, nor a run value: those the run starts with, those its blocks and steps declare and
+// the columns a record gives beyond its fields). Prepares the records' statements on `conexao`
+// without running them; empty when the plan holds.
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao);
 
 // The profile's manifest, one line per plan record in file order: "C110 017/C110" (the file it
-// reads), "C855 -" (omitted by the layout), "H005 *" (composed by the program); then the
-// statements each block's hooks open ("[K] sql K010 009/K010") and each step reads ("[coleta
+// reads), "C855 -" (omitted by the layout), "H005 *" (composed by the program); then the hooks the
+// walk runs before a record ("[0] gancho Bloco0_Coletas antes de 0150"), the statements each
+// block's hooks open ("[K] sql K010 009/K010") and each step reads ("[coleta
 // BlocoE_Coleta] sql coleta_e113 018/coleta_e113"), and the records a step reads ("[coleta
 // Bloco1_Coleta] 1601 -").
 std::vector<std::string> Manifesto(const TPerfilEFD& perfil);
@@ -388,11 +417,13 @@ public:
     // A run value as a number: a period switch read from 0000 or a value a block set (0 when the
     // run has none of that name).
     int Valor(std::string_view nome) const;
-    // Sets a run value, bound by name into every later statement that names it.
+    // Sets a run value, bound by name into every later statement that names it: one the run starts
+    // with, or one its row declares (a block's or a step's `Valores`, a column of 0000 beyond its
+    // fields); any other raises, since the plan check has bound no statement to it.
     void DefineValor(std::string_view nome, const platform::Variant& valor);
     // Writes a block without data: |X001|1| and |X990|2|.
     void BlocoVazio(const std::string& bloco);
-    // Writes a block of the plan: by its own writer, or by the walk of its records.
+    // Writes a block of the plan by the walk of its records.
     void EmiteBloco(const TBlocoPlano& bloco);
     // Runs the profile's collection passes (block 0 calls it before 0150).
     void ExecutaColetas();
@@ -400,6 +431,10 @@ public:
     void MarcaInscricaoInvalida(const platform::Variant& idEntidade);
 
 private:
+    void EmiteAbertura(const TBlocoPlano& bloco);
+    bool Abre(const TRegistroPlano& registro, const TBlocoAberto& aberto);
+    void EmiteLider(const TRegistroPlano& registro, platform::db::Query& consulta);
+
     platform::db::Connection& conexao_;
     const TPerfilEFD& perfil_;
     TOpcoesEFD opcoes_;
@@ -410,6 +445,7 @@ private:
     std::unique_ptr<TEscritorEFD> escritor_;
     std::unique_ptr<TExecutorPlano> plano_;
     std::set<std::int64_t> inscricoesInvalidas_;
+    std::set<std::string, std::less<>> valoresDeclarados_;
 };
 
 } // namespace efd

@@ -60,11 +60,15 @@ std::string TCatalogoEFD::Texto(std::string_view nome) const {
 
 TExecutorPlano::TExecutorPlano(const TCatalogoEFD& sql, platform::db::Connection& conexao,
                                TEscritorEFD& escritor, platform::db::Params& parametros,
-                               std::set<std::string, std::less<>> omitidos)
+                               TInstrucoesDeclaradas declaradas, std::set<std::string, std::less<>> omitidos)
     : sql_(sql), conexao_(conexao), escritor_(escritor), parametros_(parametros),
-      omitidos_(std::move(omitidos)) {}
+      declaradas_(std::move(declaradas)), omitidos_(std::move(omitidos)) {}
 
 Query& TExecutorPlano::Consulta(const std::string& arquivo, bool leitura) {
+    // What the plan check has seen is all a run reads: a statement the row does not declare has
+    // been checked against nothing.
+    if (!declaradas_.count(arquivo))
+        throw platform::Error("A instrução " + arquivo + " não está declarada no plano do leiaute");
     auto& q = consultas_[arquivo];
     if (!q) {
         q = std::make_unique<Query>();
@@ -132,7 +136,16 @@ Query& TExecutorPlano::AbreSql(const std::string& arquivo) {
     return q;
 }
 
+void TExecutorPlano::VerificaValores(const std::string& arquivo, const platform::db::Params& valores) const {
+    const auto it = declaradas_.find(arquivo);
+    for (const std::string& nome : valores.names())
+        if (it == declaradas_.end() || !it->second.count(platform::text::lowerAscii(nome)))
+            throw platform::Error("O valor " + nome + " da instrução " + arquivo +
+                                  " não está declarado no plano do leiaute");
+}
+
 Query& TExecutorPlano::AbreSql(const std::string& arquivo, const platform::db::Params& valores) {
+    VerificaValores(arquivo, valores);
     Query& q = Consulta(arquivo);
     q.close();
     Liga(q, nullptr, nullptr, &valores);
@@ -141,6 +154,7 @@ Query& TExecutorPlano::AbreSql(const std::string& arquivo, const platform::db::P
 }
 
 void TExecutorPlano::ExecutaSql(const std::string& arquivo, const platform::db::Params& valores) {
+    VerificaValores(arquivo, valores);
     Query& q = Consulta(arquivo, false);
     Liga(q, nullptr, nullptr, &valores);
     q.execSql();

@@ -22,6 +22,16 @@
 
 namespace efd {
 
+class TGeracaoEFD;
+class TBlocoAberto;
+
+// A hook the walk of a block runs at a named point (block 0: the collection passes before 0150),
+// named in the manifest.
+struct TGanchoPlano {
+    std::string Nome{};
+    std::function<void(TGeracaoEFD&)> Executa{};
+};
+
 struct TRegistroPlano {
     std::string Reg;
     // The statement's logical name ("C113_participantes"); empty: the register code. The
@@ -48,6 +58,16 @@ struct TRegistroPlano {
     bool ContaSemLinhas = false;
     // The line is composed by the program (H005): no statement.
     bool Composto = false;
+    // Of a leading record of a block the walk writes: its guard, read when the walk comes to it
+    // (false: the record is not opened, written or counted); the hook run before it is opened,
+    // whatever the guard answers; the hook over each line it writes, after the line and before its
+    // children.
+    std::function<bool(TGeracaoEFD&, const TBlocoAberto&)> Quando{};
+    TGanchoPlano Antes{};
+    std::function<void(TGeracaoEFD&, platform::db::Query&)> PorLinha{};
+    // The columns after the layout's fields are run values, not written (0000: the period's
+    // switches GERA_BLOCO_K, GERA_REGISTRO_C197, ...).
+    bool ValoresAlemDosCampos = false;
 
     const std::string& Instrucao() const { return Sql.empty() ? Reg : Sql; }
 };
@@ -78,12 +98,19 @@ private:
     TPastaPorInstrucao pastaPorInstrucao_;
 };
 
+// The statements a row opens and the values of their own each takes (name -> values): every
+// statement of its records, and those its hooks and steps open by name.
+using TInstrucoesDeclaradas = std::map<std::string, std::set<std::string, std::less<>>, std::less<>>;
+
 class TExecutorPlano {
 public:
     // `parametros` holds the run's values bound by name into every statement that names them
     // (codigo_empresa, data_inicial, data_final, id_apuracao_icms, the period's switches).
+    // `declaradas` are the statements the row declares: a name it does not declare is refused,
+    // as is a value of its own a statement is not declared to take (its values named in lower case).
     TExecutorPlano(const TCatalogoEFD& sql, platform::db::Connection& conexao, TEscritorEFD& escritor,
-                   platform::db::Params& parametros, std::set<std::string, std::less<>> omitidos = {});
+                   platform::db::Params& parametros, TInstrucoesDeclaradas declaradas,
+                   std::set<std::string, std::less<>> omitidos = {});
 
     // Whether the layout leaves the register out (the profile's omitted registers).
     bool Omitido(std::string_view reg) const { return omitidos_.count(reg) > 0; }
@@ -125,6 +152,7 @@ private:
     };
 
     platform::db::Query& Consulta(const std::string& arquivo, bool leitura = true);
+    void VerificaValores(const std::string& arquivo, const platform::db::Params& valores) const;
     void EscreveRegistro(const TRegistroPlano& registro, platform::db::Query& q, const TPorLinha& porLinha);
     void EscreveFilho(const TRegistroPlano& filho, platform::db::Query& pai);
     void EscreveIntercalado(const TRegistroPlano& filho, platform::db::Query& pai, bool escreve);
@@ -138,6 +166,7 @@ private:
     platform::db::Connection& conexao_;
     TEscritorEFD& escritor_;
     platform::db::Params& parametros_;
+    TInstrucoesDeclaradas declaradas_;
     std::set<std::string, std::less<>> omitidos_;
     std::map<std::string, std::unique_ptr<platform::db::Query>> consultas_;
     std::map<const TRegistroPlano*, TIntercalado> intercalados_;

@@ -42,39 +42,17 @@ bool Vazio(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
-// A record of at most one row: written when its statement has a row; its count stored always,
-// or only with a row when `contaSoComLinha`.
-void UmaLinha(TExecutorPlano& plano, const TRegistroPlano& r, bool contaSoComLinha = false) {
-    if (plano.Omitido(r.Reg)) return;
-    Query& q = plano.Abre(r);
-    const bool tem = !q.eof();
-    if (tem) plano.EscreveLinha(r, q);
-    q.close();
-    if (tem || !contaSoComLinha) plano.GravaContagens(r);
-}
-
-// 0000: the opening record; its switches go to the run's values for the later blocks.
-void Registro0000(TGeracaoEFD& g, const std::string& semAbertura) {
-    TExecutorPlano& plano = g.Plano();
-    const TRegistroPlano r = Simples("0000");
-    Query& q = plano.Abre(r);
-    if (q.eof()) throw TGeracaoRecusada(semAbertura);
+// 0000 beyond its fields: a company without the IBGE code of its municipality refuses the run.
+void Bloco0_Municipio(TGeracaoEFD&, Query& q) {
     if (Vazio(Texto(q, "COD_MUN")))
         throw TGeracaoRecusada(
             "O CEP da empresa (" + Texto(q, "CEP_EMPRESA") +
             ") não está cadastrado com o código IBGE do município! Por favor, verifique! ");
-    // The columns after the layout's fields are the period's switches that steer the later blocks
-    // (GERA_BLOCO_K, GERA_REGISTRO_C197, ...): run parameters, not written.
-    for (int i = g.Leiaute().Campos("0000"); i < q.fieldCount(); ++i)
-        g.DefineValor(q.fields(i).fieldName(), q.fields(i).value());
-    plano.EscreveLinha(r, q);
-    q.close();
-    plano.GravaContagens(r);
 }
 
 } // namespace
 
-// 0015: each candidate state with its decided registration into the work table, then the lines.
+// 0015: each candidate state with its decided registration into the work table 0015 reads.
 void Bloco0_Substitutos018(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
     plano.ExecutaSql("limpa_0015");
@@ -86,7 +64,6 @@ void Bloco0_Substitutos018(TGeracaoEFD& g, bool validar) {
         v.set("inscricao_estadual_dest", Bloco0_DecideInscricao(g, c, validar));
         plano.ExecutaSql("insere_0015", v);
     }
-    plano.Emite(Simples("0015"));
 }
 
 bool Bloco0_Bens018(TGeracaoEFD& g) {
@@ -111,7 +88,7 @@ bool Bloco0_ValidaInscricoes(TGeracaoEFD& g) {
     return valida;
 }
 
-// 0150: each participant with its decided registration into the work table, then the lines.
+// 0150: each participant with its decided registration into the work table 0150 reads.
 void Bloco0_Registro0150(TGeracaoEFD& g, bool validar) {
     TExecutorPlano& plano = g.Plano();
     for (Query& q = plano.AbreSql("inscricao_0150"); !q.eof(); q.next()) {
@@ -124,7 +101,6 @@ void Bloco0_Registro0150(TGeracaoEFD& g, bool validar) {
             v.set(campo, q.fieldByName(campo).value());
         plano.ExecutaSql("insere_0150", v);
     }
-    plano.Emite(Simples("0150"));
 }
 
 std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c, bool validar) {
@@ -150,57 +126,20 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c,
 
 namespace {
 
-void Escreve0(TGeracaoEFD& g, const TRegistroPlano& plano0200, const TGanchosBloco0& ganchos) {
-    TExecutorPlano& plano = g.Plano();
-    TEscritorEFD& escritor = g.Escritor();
-    // 0000 belongs to block 0: the block's line counter starts with the run.
-    Registro0000(g, ganchos.SemAbertura);
-    escritor.AbreBloco("0", true, false);
-    UmaLinha(plano, Simples("0002"), true);
-    UmaLinha(plano, Simples("0005"));
-    // The fixed assets of the block (key 4), when the generation reads them here.
-    std::optional<bool> temBens;
-    if (ganchos.Bens) temBens = ganchos.Bens(g);
-    const bool validar = Bloco0_ValidaInscricoes(g);
-    ganchos.Substitutos(g, validar);
-    UmaLinha(plano, Simples("0100"));
-    plano.ExecutaSql("limpa_0150");
-    // The collection passes of the later blocks put their participants (key 13), units (key 11)
-    // and items (keys 6 and 10) into the lists here, before the lists are written.
-    g.ExecutaColetas();
-    Bloco0_Registro0150(g, validar);
-    plano.Emite(Simples("0190"));
-    // An item whose type requires an NCM and that has none is written with a blank NCM and listed,
-    // never with a code of its own in the NCM's place.
-    if (ganchos.ItemSemNcm)
-        plano.Emite(plano0200, [&g, &ganchos](Query& q) { ganchos.ItemSemNcm(g, q); });
-    else
-        plano.Emite(plano0200);
-    if (!plano.Omitido("0300")) {
-        if (temBens) {
-            if (*temBens) plano.Emite(Plano0300());
-        } else {
-            // The assets a collection pass listed: the block has them when 0300 has a row.
-            Query& q = plano.Abre(Plano0300());
-            temBens = !q.eof();
-            plano.EmiteAberto(Plano0300(), q);
-            q.close();
-        }
-    }
-    plano.Emite(Simples("0400"));
-    plano.Emite(Simples("0450"));
-    plano.Emite(Simples("0460"));
-    // 0500 lists every account a record of the file names: the acquisition accounts of the 0300
-    // assets and, in the view-based codes, the account H010 names (the window's inventory account,
-    // when block H writes lines).
-    const platform::db::Param* total = g.Parametros().findParam("TOTAL_INVENTARIO");
-    const bool contaInventario = ganchos.Bens && g.Opcoes().GeraBlocoH &&
-                                 !g.Opcoes().ContaContabil.isNull() && total && !total->isNull() &&
-                                 total->value().asFloat() > 0;
-    g.DefineValor("conta_inventario_h010", contaInventario ? g.Opcoes().ContaContabil : platform::Variant());
-    if (temBens.value_or(false) || contaInventario) plano.Emite(Simples("0500"));
-    if (temBens.value_or(false)) plano.Emite(Simples("0600"));
-    escritor.FechaBloco("0");
+// The run values block 0's hooks define for its guards and statements.
+constexpr const char* kBensDoPeriodo = "bens_do_periodo";
+constexpr const char* kValidaInscricoes = "valida_inscricoes";
+constexpr const char* kContaInventario = "conta_inventario_h010";
+
+// Whether the block writes the fixed assets: those the generation's hook read (key 4), else the
+// rows 0300 wrote.
+bool TemBens(TGeracaoEFD& g, const TBlocoAberto& bloco, bool pelosBens) {
+    return pelosBens ? g.Valor(kBensDoPeriodo) == 1 : bloco.TemLinhas("0300");
+}
+
+TRegistroPlano Contado(TRegistroPlano r) {
+    r.ContaSemLinhas = true;
+    return r;
 }
 
 } // namespace
@@ -219,24 +158,77 @@ TGanchosBloco0 Bloco0_Ganchos018() {
             .Bens = Bloco0_Bens018,
             .Substitutos = Bloco0_Substitutos018,
             .ItemSemNcm = Bloco0_ItemSemNcm018,
-            .Instrucoes = {"bens_periodo", "limpa_0015", "inscricao_estadual_0015", "insere_0015"}};
+            .Instrucoes = {"bens_periodo",
+                           "limpa_0015",
+                           "inscricao_estadual_0015",
+                           {"insere_0015", {"uf_dest", "inscricao_estadual_dest"}}}};
 }
 
 TBlocoPlano Bloco0(TRegistroPlano plano0200, TGanchosBloco0 ganchos) {
-    TBlocoPlano bloco{.Letra = "0"};
-    for (const char* reg : {"0000", "0002", "0005", "0015", "0100", "0150", "0190"})
-        bloco.DosGanchos.push_back(Simples(reg));
-    bloco.DosGanchos.push_back(plano0200);
-    bloco.DosGanchos.push_back(Plano0300());
-    for (const char* reg : {"0400", "0450", "0460", "0500", "0600"})
-        bloco.DosGanchos.push_back(Simples(reg));
+    const bool pelosBens = static_cast<bool>(ganchos.Bens);
+    TBlocoPlano bloco{
+        .Letra = "0",
+        .Movimento = TMovimento::Sempre,
+        // 0000 belongs to block 0: the block's line counter starts with the run.
+        .Abertura = TRegistroPlano{.Reg = "0000", .PorLinha = Bloco0_Municipio, .ValoresAlemDosCampos = true},
+        .SemAbertura = ganchos.SemAbertura,
+        .EmOrdem = true,
+        .Valores = {kBensDoPeriodo, kValidaInscricoes, kContaInventario}};
+    // 0015 after the fixed assets of the block (key 4), when the generation reads them here, and
+    // the substitute registrations the generation's rule decides.
+    TRegistroPlano r0015 = Contado(Simples("0015"));
+    r0015.Antes = {"Bloco0_Substitutos", [ganchos](TGeracaoEFD& g) {
+                       if (ganchos.Bens) g.DefineValor(kBensDoPeriodo, ganchos.Bens(g) ? 1 : 0);
+                       const bool validar = Bloco0_ValidaInscricoes(g);
+                       g.DefineValor(kValidaInscricoes, validar ? 1 : 0);
+                       if (ganchos.Substitutos) ganchos.Substitutos(g, validar);
+                   }};
+    // The collection passes of the later blocks put their participants (key 13), units (key 11)
+    // and items (keys 6 and 10) into the lists before 0150 and the lists after it are written; then
+    // each participant with its decided registration.
+    TRegistroPlano r0150 = Contado(Simples("0150"));
+    r0150.Antes = {"Bloco0_Coletas", [](TGeracaoEFD& g) {
+                       g.Plano().ExecutaSql("limpa_0150");
+                       g.ExecutaColetas();
+                       Bloco0_Registro0150(g, g.Valor(kValidaInscricoes) == 1);
+                   }};
+    // An item whose type requires an NCM and that has none is written with a blank NCM and listed,
+    // never with a code of its own in the NCM's place.
+    TRegistroPlano r0200 = Contado(std::move(plano0200));
+    if (ganchos.ItemSemNcm) r0200.PorLinha = ganchos.ItemSemNcm;
+    TRegistroPlano r0300 = Contado(Plano0300());
+    if (pelosBens) r0300.Quando = [](TGeracaoEFD& g, const TBlocoAberto& b) { return TemBens(g, b, true); };
+    // 0500 lists every account a record of the file names: the acquisition accounts of the 0300
+    // assets and, in the view-based codes, the account H010 names (the window's inventory account,
+    // when block H writes lines).
+    TRegistroPlano r0500 = Contado(Simples("0500"));
+    r0500.Antes = {"Bloco0_ContaInventario", [pelosBens](TGeracaoEFD& g) {
+                       const platform::db::Param* total = g.Parametros().findParam("TOTAL_INVENTARIO");
+                       const bool conta = pelosBens && g.Opcoes().GeraBlocoH &&
+                                          !g.Opcoes().ContaContabil.isNull() && total && !total->isNull() &&
+                                          total->value().asFloat() > 0;
+                       g.DefineValor(kContaInventario, conta ? g.Opcoes().ContaContabil : Variant());
+                   }};
+    r0500.Quando = [pelosBens](TGeracaoEFD& g, const TBlocoAberto& b) {
+        return TemBens(g, b, pelosBens) || !g.Parametros().findParam(kContaInventario)->isNull();
+    };
+    TRegistroPlano r0600 = Contado(Simples("0600"));
+    r0600.Quando = [pelosBens](TGeracaoEFD& g, const TBlocoAberto& b) { return TemBens(g, b, pelosBens); };
+    bloco.Registros = {Simples("0002"),          Contado(Simples("0005")), std::move(r0015),
+                       Contado(Simples("0100")), std::move(r0150),         Contado(Simples("0190")),
+                       std::move(r0200),         std::move(r0300),         Contado(Simples("0400")),
+                       Contado(Simples("0450")), Contado(Simples("0460")), std::move(r0500),
+                       std::move(r0600)};
     // The registration check of 0150 (its work table, the entity's own registration), then what
     // the generation's hooks open.
-    bloco.Instrucoes = {"config_inscricao", "limpa_0150", "inscricao_0150", "insere_0150", "entidade"};
+    bloco.Instrucoes = {"config_inscricao",
+                        "limpa_0150",
+                        "inscricao_0150",
+                        {"insere_0150",
+                         {"ie", "COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN", "SUFRAMA",
+                          "ENDERECO", "NUM", "BAIRRO", "CODIGO_CLIENTE", "COD_PART_DEST"}},
+                        {"entidade", {"id_entidade"}}};
     bloco.Instrucoes.insert(bloco.Instrucoes.end(), ganchos.Instrucoes.begin(), ganchos.Instrucoes.end());
-    bloco.Escreve = [plano0200 = std::move(plano0200), ganchos = std::move(ganchos)](TGeracaoEFD& g) {
-        Escreve0(g, plano0200, ganchos);
-    };
     return bloco;
 }
 
@@ -268,7 +260,7 @@ void Bloco0_Coleta0210(TGeracaoEFD& g) {
     if (!blocok::GeraBlocoK(g)) return;
     const TRegistroPlano* r0200 = nullptr;
     const TRegistroPlano* r0210 = nullptr;
-    for (const TRegistroPlano& r : g.Perfil().Bloco("0")->DosGanchos)
+    for (const TRegistroPlano& r : g.Perfil().Bloco("0")->Registros)
         if (r.Reg == "0200") r0200 = &r;
     if (r0200 != nullptr)
         for (const TRegistroPlano& f : r0200->Filhos)

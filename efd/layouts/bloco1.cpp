@@ -142,7 +142,8 @@ TBlocoPlano Bloco1_018() {
             .Registros = {Plano1100(), r1400, Plano1601(), Plano1700()},
             .Movimento = TMovimento::Sempre,
             .Antes = Bloco1_1010,
-            .DosGanchos = {{.Reg = "1010"}}};
+            .DosGanchos = {{.Reg = "1010"}},
+            .Instrucoes = {{"1010", {"ind_exp", "ind_va", "ind_cart", "ind_form"}}}};
 }
 
 TBlocoPlano Bloco1_Sem1010() {

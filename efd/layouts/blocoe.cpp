@@ -69,36 +69,29 @@ const TRegistroPlano& PlanoE500() {
     return plano;
 }
 
-// E300 per state, each followed by its E310: the state's DIFAL/FCP assessment, or the row of a
-// state without movement when the assessment has none for it; then E311 and E316 of the state.
-void BlocoE_E300(TGeracaoEFD& g) {
+// Under each E300 state its E310: the state's DIFAL/FCP assessment, or the row of a state without
+// movement when the assessment has none for it; then E311 and E316 of the state.
+void BlocoE_E310(TGeracaoEFD& g, Query& e300) {
     TExecutorPlano& plano = g.Plano();
-    // The layouts before the DIFAL of 2016 have no E300.
-    if (plano.Omitido("E300")) return;
     TEscritorEFD& escritor = g.Escritor();
     const TRegistroPlano& e310 = PlanoE310();
-    for (Query& e300 = plano.Abre(PlanoE300()); !e300.eof(); e300.next()) {
-        escritor.EscreveLinha(e300, "E300");
-        Query* q = &plano.Abre(e310, &e300);
-        if (q->eof()) {
-            platform::db::Params semMovimento;
-            semMovimento.set("id_apuracao_icms", 0);
-            semMovimento.set("uf", e300.fieldByName("UF").value());
-            q = &plano.AbreSql(e310.Instrucao(), semMovimento);
-        }
-        for (; !q->eof(); q->next()) {
-            escritor.EscreveLinha(*q, "E310");
-            for (const auto& filho : e310.Filhos) {
-                Query& qf = plano.Abre(filho, &e300);
-                for (; !qf.eof(); qf.next())
-                    escritor.EscreveLinha(qf, filho.Reg);
-                qf.close();
-            }
-        }
-        q->close();
+    Query* q = &plano.Abre(e310, &e300);
+    if (q->eof()) {
+        platform::db::Params semMovimento;
+        semMovimento.set("id_apuracao_icms", 0);
+        semMovimento.set("uf", e300.fieldByName("UF").value());
+        q = &plano.AbreSql(e310.Instrucao(), semMovimento);
     }
-    plano.GravaContagens(PlanoE300());
-    plano.GravaContagens(e310);
+    for (; !q->eof(); q->next()) {
+        escritor.EscreveLinha(*q, "E310");
+        for (const auto& filho : e310.Filhos) {
+            Query& qf = plano.Abre(filho, &e300);
+            for (; !qf.eof(); qf.next())
+                escritor.EscreveLinha(qf, filho.Reg);
+            qf.close();
+        }
+    }
+    q->close();
 }
 
 } // namespace
@@ -115,27 +108,6 @@ void BlocoE_Coleta(TGeracaoEFD& g) {
     }
 }
 
-namespace {
-
-const TRegistroPlano& PlanoE100() {
-    static const TRegistroPlano plano{.Reg = "E100", .Filhos = {PlanoE110()}};
-    return plano;
-}
-
-void EscreveE(TGeracaoEFD& g) {
-    TExecutorPlano& plano = g.Plano();
-    TEscritorEFD& escritor = g.Escritor();
-    escritor.AbreBloco("E", true);
-    plano.Emite(PlanoE100());
-    plano.Emite(PlanoE200());
-    // The DIFAL/FCP assessment per state only where the layout has E300 (from 2016).
-    if (!plano.Omitido("E300")) BlocoE_E300(g);
-    if (BlocoE_Industrial(g)) plano.Emite(PlanoE500());
-    escritor.FechaBloco("E");
-}
-
-} // namespace
-
 bool BlocoE_Industrial(TGeracaoEFD& g) {
     Query& atividade = g.Plano().AbreSql("atividade");
     const bool industrial = !atividade.eof() && atividade.fieldByName("IND_ATIV").asInteger() == 0;
@@ -144,12 +116,23 @@ bool BlocoE_Industrial(TGeracaoEFD& g) {
 }
 
 TBlocoPlano BlocoE_018() {
-    TRegistroPlano e300 = PlanoE300();
-    e300.Filhos = {PlanoE310()};
+    auto contado = [](TRegistroPlano r) {
+        r.ContaSemLinhas = true;
+        return r;
+    };
+    // The DIFAL/FCP assessment per state only where the layout has E300 (from 2016), each state's
+    // E310 written under its line; the IPI assessment only for an industrial establishment.
+    TRegistroPlano e300 = contado(PlanoE300());
+    e300.PorLinha = BlocoE_E310;
+    TRegistroPlano e500 = contado(PlanoE500());
+    e500.Quando = [](TGeracaoEFD& g, const TBlocoAberto&) { return BlocoE_Industrial(g); };
     return {.Letra = "E",
-            .DosGanchos = {PlanoE100(), PlanoE200(), e300, PlanoE500()},
-            .Instrucoes = {"atividade"},
-            .Escreve = EscreveE};
+            .Registros = {contado({.Reg = "E100", .Filhos = {PlanoE110()}}), contado(PlanoE200()),
+                          std::move(e300), std::move(e500)},
+            .Movimento = TMovimento::Sempre,
+            .Depois = [](TGeracaoEFD& g, const TBlocoAberto&) { g.Plano().GravaContagens(PlanoE310()); },
+            .DosGanchos = {PlanoE310()},
+            .Instrucoes = {"atividade", {"E310", {"id_apuracao_icms", "uf"}}}};
 }
 
 } // namespace efd

@@ -83,36 +83,42 @@ void BlocoH_Coleta(TGeracaoEFD& g) {
 
 namespace {
 
-void EscreveH(TGeracaoEFD& g) {
+// H005 with the inventory's total: an inventory asked for is written also when it is worth
+// nothing, with VL_INV 0 and no H010, as the published layout books a period without stock
+// (Guia Prático, H005 field VL_INV).
+void BlocoH_H005(TGeracaoEFD& g, const TBlocoAberto&) {
     const auto* p = g.Parametros().findParam(kTotalInventario);
     const double total = p && !p->isNull() ? p->value().asFloat() : 0.0;
-    // An inventory asked for is written also when it is worth nothing: H005 with VL_INV 0 and no
-    // H010 is how the published layout books a period without stock (Guia Prático, H005 field
-    // VL_INV).
-    const bool temMovimento = g.Opcoes().GeraBlocoH;
-    TEscritorEFD& escritor = g.Escritor();
-    escritor.AbreBloco("H", temMovimento);
-    if (temMovimento) {
-        const TOpcoesEFD& o = g.Opcoes();
-        const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
-        std::vector<std::string> campos = {
-            platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
-            platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"};
-        // MOT_INV ("01": the end of the period) only where the layout's H005 has the field.
-        if (g.Leiaute().Campos("H005") < 4) campos.pop_back();
-        escritor.EscreveCampos("H005", campos);
-        escritor.GravaContagem("H005");
-        // H010 only under an inventory worth something (the layout allows none under VL_INV 0).
-        if (total > 0) g.Plano().Emite(PlanoH010());
-    }
-    escritor.FechaBloco("H");
+    const TOpcoesEFD& o = g.Opcoes();
+    const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
+    std::vector<std::string> campos = {
+        platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
+        platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"};
+    // MOT_INV ("01": the end of the period) only where the layout's H005 has the field.
+    if (g.Leiaute().Campos("H005") < 4) campos.pop_back();
+    g.Escritor().EscreveCampos("H005", campos);
+    g.Escritor().GravaContagem("H005");
+}
+
+// H010 only under an inventory worth something (the layout allows none under VL_INV 0).
+bool BlocoH_ComValor(TGeracaoEFD& g, const TBlocoAberto&) {
+    const auto* p = g.Parametros().findParam(kTotalInventario);
+    return p && !p->isNull() && p->value().asFloat() > 0;
 }
 
 } // namespace
 
 TBlocoPlano BlocoH_018() {
-    return {
-        .Letra = "H", .DosGanchos = {{.Reg = "H005", .Composto = true}, PlanoH010()}, .Escreve = EscreveH};
+    TRegistroPlano h010 = PlanoH010();
+    h010.ContaSemLinhas = true;
+    h010.Quando = BlocoH_ComValor;
+    return {.Letra = "H",
+            .Registros = {std::move(h010)},
+            .Movimento = TMovimento::Sempre,
+            // No inventory asked for: the block without data.
+            .Quando = [](TGeracaoEFD& g) { return g.Opcoes().GeraBlocoH; },
+            .Antes = BlocoH_H005,
+            .DosGanchos = {{.Reg = "H005", .Composto = true}}};
 }
 
 } // namespace efd

@@ -325,7 +325,9 @@ TBlocoPlano BlocoK_018() {
                       .Depois = BlocoK_Movimentos,
                       .DosGanchos = {{.Reg = "K010", .Composto = true}, {.Reg = "K100", .Composto = true}},
                       // K010's layout indicator, and the run's joint production in its work table.
-                      .Instrucoes = {"K010", "K290_limpa", "K290_producao"}};
+                      .Instrucoes = {"K010", "K290_limpa", "K290_producao"},
+                      // The grouping its statements read, and the joint production's work table once.
+                      .Valores = {"tipo_agrupamento", "k290_preparada"}};
     for (const std::vector<TRegistroPlano>& lista : {RegistrosK_Movimentos(), RegistrosK_Conjunta()})
         bloco.DosGanchos.insert(bloco.DosGanchos.end(), lista.begin(), lista.end());
     return bloco;

@@ -11,11 +11,6 @@ std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vec
     };
 }
 
-std::vector<TBlocoPlano> BlocosEFD() {
-    return {Bloco0_018(), BlocoC_018(), BlocoD_018(), BlocoE_018(),
-            BlocoG_018(), BlocoH_018(), BlocoK_018(), Bloco1_018()};
-}
-
 void Verificacoes018(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TListasChave& listas = g.Listas();

@@ -21,9 +21,6 @@ namespace efd {
 // A child's guard: the parent row's field is one of the values (a model, a direction).
 std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
 
-// The blocks of layout "018", in its block order (the benchmark and the tests walk them).
-std::vector<TBlocoPlano> BlocosEFD();
-
 // The checks before the file is written: the fiscal-printer series (key 12), the
 // rate-differential notes without adjustment code (key 16) and the accountant's configuration
 // (refuses the run when missing).
@@ -35,21 +32,24 @@ void Verificacoes018(TGeracaoEFD& geracao);
 void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
 void Verificacoes018_Contador(TGeracaoEFD& geracao);
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
-// Block 0 of every generation, one plan: 0000 (its switches become run values), 0002, 0005, the
-// fixed assets (key 4), 0015, 0100, the collection passes, 0150 (the registration check), 0190,
-// 0200 with the items' tree of the row, 0300 to 0600 when the period has assets, 0400 to 0460.
-// What a generation decides by its own rule is a named hook.
+// Block 0 of every generation, one walk in order: 0000 (its switches become run values), 0002,
+// 0005, 0015 after the hook Bloco0_Substitutos (the fixed assets of key 4, the substitute
+// registrations), 0100, 0150 after the hook Bloco0_Coletas (the collection passes and the
+// registration check), 0190, 0200 with the items' tree of the row, 0300 to 0600 when the period has
+// assets (0500 after the hook Bloco0_ContaInventario), 0400 to 0460. What a generation decides by
+// its own rule is a named hook.
 struct TGanchosBloco0 {
     std::string SemAbertura; // the refusal when 0000 has no row
     // Key 4 with the period's fixed assets, read before 0015: whether 0300 to 0600 are written.
     // Empty: the assets a collection pass listed, written when 0300 has a row.
     std::function<bool(TGeracaoEFD&)> Bens{};
-    // 0015: the company's registrations as substitute in other states.
+    // Before 0015: the company's registrations as substitute in other states into the work table
+    // its statement reads; empty: the statement reads them itself.
     std::function<void(TGeracaoEFD&, bool validar)> Substitutos{};
     // What 0200 lists of each line it writes (an item without the NCM its type requires).
     std::function<void(TGeracaoEFD&, platform::db::Query&)> ItemSemNcm{};
     // The statements the hooks open by name.
-    std::vector<std::string> Instrucoes{};
+    std::vector<TInstrucao> Instrucoes{};
 };
 TBlocoPlano Bloco0(TRegistroPlano plano0200, TGanchosBloco0 ganchos);
 // The hooks of the view-based generations ("005" to "018"): the assets of bens_periodo, 0015 by the
@@ -89,8 +89,9 @@ std::vector<const TRegistroPlano*> PlanosBlocoD_018();
 void ColetaBlocosCD_018(TGeracaoEFD& geracao);
 // Block D: the transport documents (D100 ...) and the communication documents (D500 ...).
 TBlocoPlano BlocoD_018();
-// Block E: the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316), the
-// IPI assessment of an industrial establishment (E500 to E530); written by its own function.
+// Block E: the ICMS assessment (E100 to E116), ST (E200 to E250), DIFAL/FCP (E300 to E316, each
+// state's E310 written under its E300 line by the hook BlocoE_E310), the IPI assessment of an
+// industrial establishment (E500 to E530, guarded by BlocoE_Industrial).
 TBlocoPlano BlocoE_018();
 // Whether the establishment is industrial (IND_ATIV 0): block E then writes the IPI assessment
 // E500 to E530.
@@ -99,7 +100,8 @@ bool BlocoE_Industrial(TGeracaoEFD& geracao);
 void BlocoE_Coleta(TGeracaoEFD& geracao);
 // Block G: the CIAP of the period (G110 with G125, G130, G140).
 TBlocoPlano BlocoG_018();
-// Block H: H005 and the H010 lines of the inventory at the base date.
+// Block H when the window asks for the inventory: H005 (composed by the hook before the records)
+// and the H010 lines of the inventory at the base date when it is worth something.
 TBlocoPlano BlocoH_018();
 // The inventory's pass ("Gerar Bloco H - Inventário Físico"): its total and what block 0 lists.
 void BlocoH_Coleta(TGeracaoEFD& geracao);
@@ -149,7 +151,7 @@ std::string Bloco0_DecideInscricao(TGeracaoEFD& geracao, const TCandidatoInscric
 // Whether the run checks the participants' registrations ("config_inscricao": value 1).
 bool Bloco0_ValidaInscricoes(TGeracaoEFD& geracao);
 // 0150: each candidate of "inscricao_0150" with its decided registration into the 0150 work
-// table (emptied by the caller, "limpa_0150"), then the lines of "0150" from the table.
+// table (emptied by the caller, "limpa_0150"), which the statement "0150" reads.
 void Bloco0_Registro0150(TGeracaoEFD& geracao, bool validar);
 
 } // namespace efd

@@ -47,15 +47,20 @@ const TPassoPlano& Verificacoes004Passo() {
     static const TPassoPlano p{
         "Verificacoes004",
         Verificacoes004,
-        {"empresa_inscricao", "principal", "valida_registro_c400", "ajustes_sem_codigo"}};
+        {"empresa_inscricao", "principal", "valida_registro_c400", "ajustes_sem_codigo"},
+        {},
+        {"escreve_1400", "id_apuracao_principal"}};
     return p;
 }
 
 // The collection passes, with the statements each opens by name and the records it reads beyond
 // those of its block.
 const TPassoPlano& ColetaCD() {
-    static const TPassoPlano p{
-        "ColetaBlocosCD_018", ColetaBlocosCD_018, {"coleta_blocos_cd", "C113_participantes", "C510_itens"}};
+    static const TPassoPlano p{"ColetaBlocosCD_018",
+                               ColetaBlocosCD_018,
+                               {"coleta_blocos_cd", "C113_participantes", "C510_itens"},
+                               {},
+                               {"escreve_d197"}};
     return p;
 }
 const TPassoPlano& ColetaE() {
@@ -63,18 +68,33 @@ const TPassoPlano& ColetaE() {
     return p;
 }
 const TPassoPlano& ColetaH() {
-    static const TPassoPlano p{"BlocoH_Coleta", BlocoH_Coleta};
+    // The inventory's options as its statement reads them, and its total.
+    static const TPassoPlano p{"BlocoH_Coleta",
+                               BlocoH_Coleta,
+                               {},
+                               {},
+                               {"data_base", "custo", "sequencial_tabela_preco", "codigo_conta_contabil",
+                                "situacao", "ultimo_processamento", "empresa", "selecao",
+                                "TOTAL_INVENTARIO"}};
     return p;
 }
 const TPassoPlano& ColetaK() {
-    static const TPassoPlano p{"BlocoK_Coleta", BlocoK_Coleta, {"K010", "K290_limpa", "K290_producao"}};
+    static const TPassoPlano p{"BlocoK_Coleta",
+                               BlocoK_Coleta,
+                               {"K010", "K290_limpa", "K290_producao"},
+                               {},
+                               {"tipo_agrupamento", "k290_preparada"}};
     return p;
 }
 // Its card institutions come from 1601, also in a row whose block 1 writes 1600 (where its table
 // lacks 1601, the pass reads none).
 const TPassoPlano& Coleta1() {
-    static const TPassoPlano p{
-        "Bloco1_Coleta", Bloco1_Coleta, {"1400_limpa_itens", "1400_insere_item"}, {{.Reg = "1601"}}};
+    static const TPassoPlano p{"Bloco1_Coleta",
+                               Bloco1_Coleta,
+                               {"1400_limpa_itens",
+                                {"1400_insere_item", {"cod_item", "descricao", "unidade"}},
+                                {"1400", {"lista_unidade_medida"}}},
+                               {{.Reg = "1601"}}};
     return p;
 }
 const TPassoPlano& Coleta1600() {
@@ -354,10 +374,10 @@ std::vector<TPerfilEFD> Linhas() {
             .FreteSemTransporteProprio = true,
             // H010 COD_CTA required of every profile (guide 2.0.9, H010 field 10).
             .ContaInventarioEmTodoPerfil = true,
-            // The fields of 1400 and C120 the newer tables renamed (Guia Prático 2.0.x: COD_ITEM of
-            // 1400, NUM_DOC__IMP of C120).
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
+            // The fields of 1400 and C120 the newer tables renamed (Guia Prático 2.0.x: COD_ITEM of
+            // 1400, NUM_DOC__IMP of C120).
             .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
                                  {"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
             // Before the valuation choice of "007" a product is valued at its cost with six decimals,
@@ -443,7 +463,6 @@ std::vector<TPerfilEFD> Linhas() {
             .ConjuntaComoProducao = true,
             // Before 2018 C100's freight table has no own transport (guide 2.0.22, field 17).
             .FreteSemTransporteProprio = true,
-            // C120's third field is the guide's NUM_DOC__IMP in the tables of "008" and "009".
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
             // 1100: the order's destination country required and the invoiced note of the period.
@@ -451,6 +470,7 @@ std::vector<TPerfilEFD> Linhas() {
             // E220: a line without an ICMS-ST code takes its state's generic one by its history
             // (guide 2.0.15, E220 field 02, required, eight characters).
             .AjusteStPeloHistorico = true,
+            // C120's third field is the guide's NUM_DOC__IMP in the tables of "008" and "009".
             .CamposRenomeados = {{"C120", "NUM_DOC__IMP", "NUM_DOC_IMP"}},
             // No C855 or C895: 0460 lists the book observations of C100 and D100 alone, as C195 and
             // D195 name them (a C800 note's observation would be a 0460 line nothing refers to).
@@ -524,11 +544,11 @@ std::vector<TPerfilEFD> Linhas() {
             .FreteSemTransporteProprio = true,
             // K235 COD_INS_SUBST names the technical sheet's input the consumed item stands in for.
             .InsumoSubstituido = true,
-            // C120's third field is NUM_DOC__IM in the tables of "010" to "012".
             .TransporteSemDipam = true,
             .SaldoK200PesoSoKg = true,
             .InicioK230Programado = true,
             .BlocoKSemSimplificado = true,
+            // C120's third field is NUM_DOC__IM in the tables of "010" to "012".
             .CamposRenomeados = {{"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}, {"K220", "QTD", "QTD_ORI"}},
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
@@ -700,11 +720,11 @@ std::vector<TPerfilEFD> Linhas() {
                        BlocoK_018(), Bloco1_018()},
             .Coletas = {ColetaCD(), ColetaE(), ColetaH(), ColetaK(), Coleta1(), Coleta0220()},
             .SituacoesDenegadaInutilizadaAte = FimSituacoes0405(),
-            // No C855 or C895: 0460 lists the book observations of C100 and D100 alone.
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
             .SoRecebiveis1601 = true,
             .BlocoKSemSimplificado = true,
+            // No C855 or C895: 0460 lists the book observations of C100 and D100 alone.
             .PastaPorInstrucao = {{"0460", "007"}},
             .Tela = Tela316(),
         },

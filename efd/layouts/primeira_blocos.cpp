@@ -33,11 +33,6 @@ void ItemSemNcm004(TGeracaoEFD& g, Query& q) {
         g.Listas().Inclui(kChaveDescricoesSemNcm, q.fieldByName("DESCRICAO_ITEM").value(), Variant());
 }
 
-// 0015: the run company's own registrations as substitute, as the statement reads them.
-void Substitutos004(TGeracaoEFD& g, bool) {
-    g.Plano().Emite(Simples("0015"));
-}
-
 // Whether the row's run empties the key list (a list the row fills and its report reads).
 bool ListaDaGeracao(const TGeracaoEFD& g, TChave chave) {
     const auto& chaves = g.Perfil().ChavesDaGeracao;
@@ -89,9 +84,8 @@ void Verificacoes004(TGeracaoEFD& g) {
 
 TBlocoPlano Bloco0_004() {
     // The assets are those the collection pass lists (Bloco0_Coleta004), written when 0300 has a row.
-    return Bloco0(Plano0200_004(), {.SemAbertura = "A empresa do arquivo não foi encontrada!",
-                                    .Substitutos = Substitutos004,
-                                    .ItemSemNcm = ItemSemNcm004});
+    return Bloco0(Plano0200_004(),
+                  {.SemAbertura = "A empresa do arquivo não foi encontrada!", .ItemSemNcm = ItemSemNcm004});
 }
 
 TBlocoPlano BlocoC_004() {

@@ -174,7 +174,6 @@ void TF_ExportacaoEFD203::DefineContaContabil(const Variant& conta) {
 }
 
 void TF_ExportacaoEFD203::HabilitaParametros(bool flag) {
-    travados_ = !flag;
     MemoEmpresa->setReadOnly(!flag);
     MemoEmpresa->setColor(flag ? kCorJanela : kCorMenu);
     b_empresa->setEnabled(flag);

@@ -77,8 +77,6 @@ public:
     // The options of the window as the run reads them; raises efd::TGeracaoRecusada for a company
     // list or a path the run cannot take.
     efd::TOpcoesEFD Opcoes() const;
-    // Whether the parameters the launch handed over are locked.
-    bool ParametrosTravados() const { return travados_; }
 
 protected:
     // The window of another code of the generation: caption and name from its row.
@@ -87,14 +85,12 @@ protected:
 private:
     void HabilitaParametros(bool flag);
     void OcultaOpcoes();
-    bool Selecao() const { return selecao_; }
     // The codes of the ticked rows of the selection list.
     std::vector<std::string> ItensMarcados();
     // Ticks each row the grid shows with `marca` of its current tick.
     void Marca(const std::function<int(int)>& marca);
 
     bool selecao_ = false;
-    bool travados_ = false;
     platform::Variant contaLancamento_;
 };
 

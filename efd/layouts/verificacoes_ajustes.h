@@ -1,6 +1,6 @@
 #pragma once
 // The checks of layouts "005" (2012, Guia Prático 2.0.9), "006" (2.0.10) and "007" (2013,
-// 2.0.13), whose rows are in perfis.cpp.
+// 2.0.13), which "008" and "009" take too; their rows are in perfis.cpp.
 #include <vector>
 
 #include "efd/engine/geracao.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -55,7 +56,8 @@ std::string Texto(const efd::TPerfilEFD& p, platform::db::Connection& c) {
 std::vector<std::pair<std::string, std::string>> Registros(const efd::TPerfilEFD& p) {
     std::vector<std::pair<std::string, std::string>> v;
     for (const auto& linha : efd::Manifesto(p)) {
-        if (linha.find("] sql ") != std::string::npos) continue;
+        if (linha.find("] sql ") != std::string::npos || linha.find("] gancho ") != std::string::npos)
+            continue;
         std::istringstream in(linha[0] == '[' ? linha.substr(linha.find("] ") + 2) : linha);
         std::string reg, arquivo;
         in >> reg >> arquivo;
@@ -64,11 +66,21 @@ std::vector<std::pair<std::string, std::string>> Registros(const efd::TPerfilEFD
     return v;
 }
 
-// The catalog of the module less some of its files (a statement a row reads, deleted).
+// The catalog of the module less some of its files (a statement a row reads, deleted), and with
+// some texts changed ({file, {from, to}}).
 struct CatalogoSem {
-    explicit CatalogoSem(std::set<std::string, std::less<>> fora) {
-        for (const auto& nome : efdleiautesSql().names())
-            if (!fora.count(nome)) textos.emplace_back(nome, efdleiautesSql().text(nome));
+    explicit CatalogoSem(std::set<std::string, std::less<>> fora,
+                         std::map<std::string, std::pair<std::string, std::string>> trocas = {}) {
+        for (const auto& nome : efdleiautesSql().names()) {
+            if (fora.count(nome)) continue;
+            std::string texto = efdleiautesSql().text(nome);
+            if (auto it = trocas.find(nome); it != trocas.end()) {
+                const auto pos = texto.find(it->second.first);
+                EXPECT_NE(pos, std::string::npos) << nome << ": " << it->second.first;
+                if (pos != std::string::npos) texto.replace(pos, it->second.first.size(), it->second.second);
+            }
+            textos.emplace_back(nome, std::move(texto));
+        }
         std::vector<platform::db::SqlCatalog::Entry> entradas;
         for (const auto& [nome, texto] : textos)
             entradas.push_back({nome, texto});
@@ -77,6 +89,22 @@ struct CatalogoSem {
     std::vector<std::pair<std::string, std::string>> textos;
     std::unique_ptr<platform::db::SqlCatalog> sql;
 };
+
+// The November run of the company by the row is refused with a message holding `falha`, and writes
+// no file.
+void EsperaRecusa(platform::db::Connection& c, int empresa, long long apuracao, const efd::TPerfilEFD& p,
+                  const std::string& falha) {
+    efdtest::TempDir dir;
+    efd::TOpcoesEFD o = efdtest::Opcoes(empresa, apuracao, (dir / "efd.txt").string());
+    o.Empresas = {empresa};
+    try {
+        efdtest::Gera(c, o, p);
+        ADD_FAILURE() << "the run was not refused";
+    } catch (const platform::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(falha), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir / "efd.txt"));
+}
 
 TEST(EfdPerfis, ManifestAndPlanCheckOfEveryRow) {
     erpdb::Fixture f;
@@ -190,21 +218,75 @@ TEST(EfdPerfis, AStatementAHookOrAStepReadsIsUnderThePlanCheck) {
         } else {
             EXPECT_NE(std::find(falhas.begin(), falhas.end(), c.falha), falhas.end());
             // The run is refused before anything is written.
-            efdtest::TempDir dir;
-            efd::TOpcoesEFD o = efdtest::Opcoes(a, apuracao, (dir / "efd.txt").string());
-            o.Empresas = {a};
-            try {
-                efdtest::Gera(f.connection(), o, p);
-                ADD_FAILURE() << "the run was not refused";
-            } catch (const platform::Error& e) {
-                EXPECT_NE(std::string(e.what()).find(c.falha), std::string::npos) << e.what();
-            }
-            EXPECT_FALSE(fs::exists(dir / "efd.txt"));
+            EsperaRecusa(f.connection(), a, apuracao, p, c.falha);
         }
         if (!c.linha.empty()) {
             const auto manifesto = efd::Manifesto(p);
             EXPECT_NE(std::find(manifesto.begin(), manifesto.end(), c.linha), manifesto.end()) << c.linha;
         }
+    }
+}
+
+// Each kind of break of a row's plan refuses the run, naming it, before anything is read (the
+// row's first step never runs) and without a file: an overlay deleted, so that the next folder's
+// statement reads a value the row does not bind; a run value misspelt in a statement that only a
+// month with production opens; a value a hook defines that the row does not declare. A statement
+// a hook opens without the row declaring it is refused when the hook opens it, before it runs.
+TEST(EfdPerfis, EachKindOfBreakOfThePlanRefusesTheRun) {
+    struct Caso {
+        const char* nome;
+        std::string leiaute;
+        std::set<std::string, std::less<>> fora;
+        std::map<std::string, std::pair<std::string, std::string>> trocas;
+        efd::TPassoGeracao passo; // a check of the row's own that breaks it
+        std::string falha;
+        bool antesDeLer;
+    };
+    const Caso casos[] = {
+        {"a deleted overlay",
+         "002",
+         {"004/1105"},
+         {},
+         {},
+         "1105: 018/1105 lê :nat_exp, que nada da linha liga",
+         true},
+        {"a misspelt run value",
+         "018",
+         {},
+         {{"018/K235", {"ON :insumo_substituido", "ON :insumo_substituida"}}},
+         {},
+         "K235: 018/K235 lê :insumo_substituida, que nada da linha liga",
+         true},
+        {"an undeclared run value",
+         "018",
+         {},
+         {},
+         [](efd::TGeracaoEFD& g) { g.DefineValor("valor_sem_declaracao", 1); },
+         "O valor valor_sem_declaracao não está declarado no plano do leiaute 018",
+         false},
+        {"an undeclared statement",
+         "018",
+         {},
+         {},
+         [](efd::TGeracaoEFD& g) { g.Plano().AbreSql("conta_contabil"); },
+         "A instrução conta_contabil não está declarada no plano do leiaute",
+         false},
+    };
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const CatalogoSem catalogo(c.fora, c.trocas);
+        efd::TPerfilEFD p = efd::PerfilEFD(c.leiaute);
+        p.Sql = catalogo.sql.get();
+        bool lido = false;
+        p.Preparos.insert(p.Preparos.begin(), efd::TPassoPlano([&lido](efd::TGeracaoEFD&) { lido = true; }));
+        if (c.passo) p.Verificacoes.insert(p.Verificacoes.begin(), efd::TPassoPlano(c.passo));
+        const auto falhas = efd::VerificaPlano(p, f.connection());
+        EXPECT_EQ(std::find(falhas.begin(), falhas.end(), c.falha) != falhas.end(), c.antesDeLer);
+        EsperaRecusa(f.connection(), a, apuracao, p, c.falha);
+        EXPECT_EQ(lido, !c.antesDeLer);
     }
 }
 
