@@ -353,6 +353,8 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
                 demoEfdPrimeiraP1e(conn, mes.ano, mes.mes);
                 demoEfdPrimeiraGeracao(conn, mes.ano, mes.mes);
             }
+        for (const auto& mes : mesesAnterioresDemo())
+            if (mes.ano <= 2011) demoEfdPrimeiraContingencia(conn, mes.ano, mes.mes);
         // The older months' CIAP credit, once every asset's installment is in.
         demo::creditoCiapDosMesesAnteriores(b);
         // The base month's CIAP: the installment of the forklift of December 2023 and the credit.

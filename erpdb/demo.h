@@ -71,6 +71,10 @@ void demoEfdPrimeiraP1e(platform::db::Connection& connection, int year, int mont
 // the principal company (a return naming the sale it returns, a paper note paid in instalments)
 // and the switches of those records on the categories of the notes up to the month.
 void demoEfdPrimeiraNotasC100(platform::db::Connection& connection, int year, int month);
+// The demo month's documents of the first generation's block 1 and cargo records, made after every
+// month of 2009 to 2011 has its documents: the NF-e issued in contingency of 2010 and 2011 (1700,
+// 1710) and the sender of the goods of 2010's road bills of lading (D160, D162).
+void demoEfdPrimeiraContingencia(platform::db::Connection& connection, int year, int month);
 
 // A folder that holds (or is to hold) the demo database. Its file "erpdb-demo.status" says how
 // far the generation came: "incomplete" from before the schema is made until the data is

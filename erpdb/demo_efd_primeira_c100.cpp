@@ -8,6 +8,8 @@
 // assessment, calculated and closed before, stays what the documents say. The categories of the notes up to
 // the month take the switches of these records.
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "erpdb/demo.h"
 #include "erpdb/fixture.h"
@@ -55,6 +57,34 @@ PrecosDoAno PrecosDe(int ano) {
     return kPrecosDoAno[std::size(kPrecosDoAno) - 1];
 }
 
+// Corn of the company's own production to a wholesaler of the state, tonnes at the year's price:
+// ICMS deferred (CST 051), outside the IPI (grain is "NT" in the TIPI: exit CST 53), PIS and COFINS
+// suspended.
+DocumentItemSpec Milho(std::int64_t material, double toneladas, int ano) {
+    return {.material = material,
+            .quantidade = toneladas,
+            .valorUnitario = PrecosDe(ano).toneladaMilho,
+            .cfop = 5101,
+            .cstIcms = "051",
+            .aliquotaIcms = 0,
+            .cstIpi = "53",
+            .cstPis = "09",
+            .aliquotaPis = 0,
+            .cstCofins = "09",
+            .aliquotaCofins = 0};
+}
+
+// Whether the principal company's month already holds a note of the demo with the text, so that a
+// month configured twice gets its documents once.
+bool Feito(platform::db::Connection& conn, const std::string& texto, const DateTime& inicio) {
+    Params feito;
+    feito.set("texto", texto);
+    feito.set("empresa", kDemoCompanies[0]);
+    feito.set("inicio", inicio);
+    feito.set("fim", platform::lastDayOfMonth(inicio) + 1);
+    return conn.selectValue(Sql("efd_primeira_c100_feito"), feito).asInteger() > 0;
+}
+
 // The month's documents, in a database that holds the demo's registers (a test's gets none).
 // Answers whether it wrote them.
 bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
@@ -72,29 +102,12 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
     const std::string textoDevolucao =
         "Devolução parcial da NF-e de venda de milho em grãos: umidade acima da "
         "contratada. ICMS diferido nos termos do RICMS/SP.";
-    Params feito;
-    feito.set("texto", textoDevolucao);
-    feito.set("empresa", empresa);
-    feito.set("inicio", inicio);
-    feito.set("fim", platform::lastDayOfMonth(inicio) + 1);
-    if (conn.selectValue(Sql("efd_primeira_c100_feito"), feito).asInteger() > 0) return false;
+    if (Feito(conn, textoDevolucao, inicio)) return false;
 
     DataWriter w(conn);
     const PrecosDoAno precos = PrecosDe(year);
-    // Corn of its own production to a wholesaler of the state: ICMS deferred (CST 051), outside the
-    // IPI (grain is "NT" in the TIPI: exit CST 53), PIS and COFINS suspended; the wholesaler's own
-    // trucks collect it (freight by the addressee).
-    const DocumentItemSpec venda{.material = milho,
-                                 .quantidade = 30,
-                                 .valorUnitario = precos.toneladaMilho,
-                                 .cfop = 5101,
-                                 .cstIcms = "051",
-                                 .aliquotaIcms = 0,
-                                 .cstIpi = "53",
-                                 .cstPis = "09",
-                                 .aliquotaPis = 0,
-                                 .cstCofins = "09",
-                                 .aliquotaCofins = 0};
+    // Thirty tonnes of corn that the wholesaler's own trucks collect (freight by the addressee).
+    const DocumentItemSpec venda = Milho(milho, 30, year);
     const std::int64_t nota = w.document({.empresa = empresa,
                                           .participante = atacadista,
                                           .emissao = DateTime::fromCivil(year, month, 6),
@@ -161,6 +174,81 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
     return true;
 }
 
+// The plant as the sender of the goods its road bills of lading of the month carry (2010, model
+// 08: D160 names the sender and the addressee of the cargo, D162 the sale carried): the company in
+// the partners' register, by its CNPJ, made once.
+void RemetenteDosFretes(platform::db::Connection& conn, const DateTime& inicio) {
+    Params pe;
+    pe.set("empresa", kDemoCompanies[0]);
+    pe.set("inicio", inicio);
+    pe.set("fim", platform::lastDayOfMonth(inicio) + 1);
+    std::vector<std::int64_t> fretes;
+    for (auto cur = conn.openCursor(Sql("efd_primeira_c100_fretes_sem_remetente"), pe); cur.next();)
+        fretes.push_back(cur.value(0).asInt64());
+    if (fretes.empty()) return;
+    std::string nome, cnpj, ie, uf, cep, logradouro, numero, bairro;
+    {
+        Params pc;
+        pc.set("empresa", kDemoCompanies[0]);
+        auto cur = conn.openCursor(Sql("efd_primeira_c100_empresa"), pc);
+        if (!cur.next()) return;
+        nome = cur.value(0).asString();
+        cnpj = cur.value(1).asString();
+        ie = cur.value(2).asString();
+        uf = cur.value(3).asString();
+        cep = cur.value(4).asString();
+        logradouro = cur.value(5).asString();
+        numero = cur.value(6).asString();
+        bairro = cur.value(7).asString();
+    }
+    std::int64_t remetente = Chave(conn, "efd_primeira_c100_entidade_cnpj", "cnpj", cnpj);
+    if (!remetente) {
+        DataWriter w(conn);
+        remetente = w.participant({.nome = nome,
+                                   .cpfCnpj = cnpj,
+                                   .inscricaoEstadual = ie,
+                                   .uf = uf,
+                                   .cep = cep,
+                                   .logradouro = logradouro,
+                                   .numero = numero,
+                                   .bairro = bairro});
+    }
+    for (const std::int64_t frete : fretes) {
+        Params p;
+        p.set("remetente", remetente);
+        p.set("frete", frete);
+        conn.execute(Sql("efd_primeira_c100_frete_remetente"), p);
+    }
+}
+
+// From 2010, on the 23rd, with the tax authority's authorisation service out of reach, three more
+// loads of corn to the wholesaler on NF-e issued in contingency on the security form (FS-DA), one
+// after the other; the second, whose load did not leave, cancelled once the service was back
+// (1700, and its number in 1710). Deferred ICMS, as the month's other corn: the closed assessment
+// stays what it was. Answers whether it wrote them.
+bool VendasEmContingencia(platform::db::Connection& conn, const DateTime& inicio) {
+    const int year = inicio.year(), month = inicio.month();
+    if (year < 2010) return false;
+    const std::int64_t atacadista =
+        Chave(conn, "efd_primeira_c100_entidade", "nome", std::string("Atacadão Central de Cereais Ltda"));
+    const std::int64_t milho =
+        Chave(conn, "efd_primeira_c100_material", "nome", std::string("Milho em grãos"));
+    if (!atacadista || !milho) return false;
+    const std::string texto = "ICMS diferido nos termos do RICMS/SP. DANFE impresso em contingência (FS-DA).";
+    if (Feito(conn, texto, inicio)) return false;
+    DataWriter w(conn);
+    for (const char* situacao : {"A", "C", "A"})
+        w.document({.empresa = kDemoCompanies[0],
+                    .participante = atacadista,
+                    .emissao = DateTime::fromCivil(year, month, 23),
+                    .situacaoNfe = situacao,
+                    .observacoes = texto,
+                    .modalidadeFrete = 1,
+                    .formaEmissao = 5,
+                    .itens = {Milho(milho, 10, year)}});
+    return true;
+}
+
 } // namespace
 
 void demoEfdPrimeiraNotasC100(platform::db::Connection& conn, int year, int month) {
@@ -176,6 +264,18 @@ void demoEfdPrimeiraNotasC100(platform::db::Connection& conn, int year, int mont
     }
     conn.execute(Sql("efd_primeira_c100_switches_entrada"), mes);
     conn.execute(Sql("efd_primeira_c100_switches_pedido"), mes);
+}
+
+void demoEfdPrimeiraContingencia(platform::db::Connection& conn, int year, int month) {
+    const DateTime inicio = DateTime::fromCivil(year, month, 1);
+    Params mes;
+    mes.set("fim", platform::lastDayOfMonth(inicio) + 1);
+    if (VendasEmContingencia(conn, inicio)) {
+        conn.execute(Sql("efd_primeira_categoria_pedido"));
+        conn.execute(Sql("efd_primeira_liga_pedido"), mes);
+        conn.execute(Sql("efd_primeira_c100_switches_pedido"), mes);
+    }
+    RemetenteDosFretes(conn, inicio);
 }
 
 } // namespace erpdb

@@ -136,6 +136,7 @@ void creditoCiapDoMes(DemoBase& b, int empresa, const DateTime& inicio, bool con
     if (apuracao.isNull()) return;
     pm.set("fim", platform::lastDayOfMonth(inicio));
     pm.set("consolidar", consolida ? 1 : 0);
+    pm.set("so_notas_c100", inicio.year() <= 2011 ? 1 : 0);
     const auto credito = b.conn.selectValue(Sql("ciap_credito_do_mes"), pm);
     if (credito.isNull() || credito.asFloat() <= 0) return;
     Params p;
@@ -152,10 +153,11 @@ void creditoCiapDoMes(DemoBase& b, int empresa, const DateTime& inicio, bool con
 
 void creditoCiapDosMesesAnteriores(DemoBase& b) {
     // After the first generation's months: their assets' installments reach the months from 2012
-    // (demoEfdPrimeiraP1e), so each month's credit and closing come once every installment is in.
+    // (demoEfdPrimeiraP1e), so each month's credit and closing come once every installment is in;
+    // from November 2011, the first month with installments (G110 of layout "004").
     const int principal = kDemoCompanies[0];
     for (const auto& mes : mesesAnterioresDemo())
-        if (mes.ano >= 2012) {
+        if (mes.ano >= 2011) {
             const DateTime inicio = DateTime::fromCivil(mes.ano, mes.mes, 1);
             creditoCiapDoMes(b, principal, inicio, true);
             calculaEFecha(b.conn, principal, "SP", inicio, true);

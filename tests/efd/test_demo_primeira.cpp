@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "efd/layouts/primeira_blocos.h"
 #include "efd_fixture.h"
@@ -131,6 +132,108 @@ TEST_F(EfdDemoPrimeira, EachMonthHoldsTheRecordsOfItsDocuments) {
                 if (!cod.empty()) {
                     EXPECT_NE(std::find(t0460.begin(), t0460.end(), cod), t0460.end()) << cod;
                 }
+        }
+    }
+}
+
+// The records of a kind of document a month of its year holds, each read from the file against
+// what the database stores: the loads of the 23rd issued in contingency (FS-DA) in 2010 and 2011,
+// the second cancelled (1700 with COD_DISP 01 over the run of the three numbers, 1710 with the
+// cancelled one alone: guide 2.0.3 1700 and 1710; "002"'s table has neither), the cargo of 2010's
+// road bill of lading (D160 with the plant's CNPJ as sender and the customer's CPF, D162 with the
+// sale carried: guide 2.0.3, D160 and D162), and 2011's CIAP credit (G110 ICMS_APROP) as the
+// assessment's other credit of E111 and E110 field 07.
+TEST_F(EfdDemoPrimeira, EachYearsRecordsAgainstWhatIsStored) {
+    const int empresa = erpdb::kDemoCompanies[0];
+    for (const auto& [codigo, ano] :
+         {std::pair<std::string, int>{"002", 2009}, {"003", 2010}, {"004", 2011}}) {
+        SCOPED_TRACE(codigo);
+        const auto caminho = *pasta_ / ("efd-ano-" + codigo + ".txt");
+        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
+        o.Empresas = {empresa};
+        Gera(*conexao_, o, efd::PerfilEFD(codigo));
+        const ArquivoEFD a = LeArquivoEFD(caminho, codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+        Params p;
+        p.set("e", empresa);
+        p.set("ini", DateTime::fromCivil(ano, 11, 1));
+        p.set("fim", DateTime::fromCivil(ano, 12, 1));
+        // The month's NF-e issued in contingency, by number, with their situation.
+        std::vector<std::string> contingencia;
+        for (auto cur =
+                 conexao_->openCursor("SELECT DOCUMENTO, NVL(SITUACAO_NFE, 'A') FROM OBRIX_NFE.NOTA_FISCAL "
+                                      "WHERE CODIGO_EMPRESA = :e AND TIPO_DOCUMENTO = 1 "
+                                      "AND CODIGO_FORMA_EMISSAO IN (2, 5) AND DATA_EMISSAO >= :ini "
+                                      "AND DATA_EMISSAO < :fim ORDER BY TO_NUMBER(DOCUMENTO)",
+                                      p);
+             cur.next();)
+            contingencia.push_back(cur.value(0).asString() + cur.value(1).asString());
+        std::vector<std::string> r1700, r1710;
+        for (const auto& l : a.Registros("1700"))
+            r1700.push_back(l.Campo(1) + " " + l.Campo("NUM_DOC_INI") + "-" + l.Campo("NUM_DOC_FIN"));
+        for (const auto& l : a.Registros("1710"))
+            r1710.push_back(l.Campo("NUM_DOC_INI") + "-" + l.Campo("NUM_DOC_FIN"));
+        if (ano == 2009) {
+            EXPECT_TRUE(contingencia.empty());
+            EXPECT_TRUE(r1700.empty());
+        } else {
+            ASSERT_EQ(contingencia.size(), 3u);
+            const auto numero = [&](std::size_t i) {
+                return contingencia[i].substr(0, contingencia[i].size() - 1);
+            };
+            EXPECT_EQ(contingencia[1].back(), 'C');
+            EXPECT_EQ(std::stoll(numero(2)) - std::stoll(numero(0)), 2);
+            EXPECT_EQ(r1700, std::vector<std::string>{"01 " + numero(0) + "-" + numero(2)});
+            EXPECT_EQ(r1710, std::vector<std::string>{numero(1) + "-" + numero(1)});
+        }
+
+        // The cargo of the road bill of lading: sender the plant, addressee the customer, and the
+        // sale the freight bill carries.
+        std::vector<std::string> cargas, documentos;
+        for (auto cur = conexao_->openCursor(
+                 "SELECT OBRIX.SO_NUMERO(R.CPF_CNPJ), OBRIX.SO_NUMERO(D.CPF_CNPJ), V.DOCUMENTO "
+                 "FROM OBRIX_PEC.FRETE_CTRC F "
+                 "JOIN OBRIX_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA_FRETE "
+                 "JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL "
+                 "JOIN OBRIX_VEN.ENTIDADE R ON R.ID_ENTIDADE = F.ID_ENTIDADE_REMETENTE "
+                 "JOIN OBRIX_VEN.ENTIDADE D ON D.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO "
+                 "JOIN OBRIX_MAT.NOTA_SAIDA C ON C.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA "
+                 "JOIN OBRIX_NFE.NOTA_FISCAL V ON V.ID_NOTA_FISCAL = C.ID_NOTA_FISCAL "
+                 "WHERE N.CODIGO_EMPRESA = :e AND TRIM(N.MODELO) = '08' AND N.DATA_EMISSAO >= :ini "
+                 "AND N.DATA_EMISSAO < :fim",
+                 p);
+             cur.next();) {
+            cargas.push_back(cur.value(0).asString() + " " + cur.value(1).asString());
+            documentos.push_back(cur.value(2).asString());
+        }
+        EXPECT_EQ(cargas.size(), ano == 2010 ? 1u : 0u);
+        std::vector<std::string> d160, d162;
+        for (const auto& l : a.Registros("D160"))
+            d160.push_back(l.Campo("CNPJ_CPF_REM") + " " + l.Campo("CNPJ_CPF_DEST"));
+        for (const auto& l : a.Registros("D162"))
+            d162.push_back(l.Campo("NUM_DOC"));
+        EXPECT_EQ(d160, cargas);
+        EXPECT_EQ(d162, documentos);
+        if (ano == 2010) {
+            EXPECT_EQ(cargas[0].substr(0, 14), "43215678000102");
+        }
+
+        // The CIAP credit of the month: G110's, and the assessment's other credit.
+        const auto g110 = a.Registros("G110");
+        long long ciap = 0;
+        for (const auto& l : a.Registros("E111"))
+            if (l.Campo("COD_AJ_APUR").substr(2) == "020799") ciap += Centavos(l.Campo("VL_AJ_APUR"));
+        if (ano == 2011) {
+            ASSERT_EQ(g110.size(), 1u);
+            EXPECT_GT(Centavos(g110[0].Campo("ICMS_APROP")), 0);
+            EXPECT_EQ(ciap, Centavos(g110[0].Campo("ICMS_APROP")));
+            long long outros = 0;
+            for (const auto& l : a.Registros("E111"))
+                if (l.Campo("COD_AJ_APUR").substr(3, 1) == "2") outros += Centavos(l.Campo("VL_AJ_APUR"));
+            EXPECT_EQ(Centavos(a.Registros("E110")[0].Campo("VL_TOT_AJ_CREDITOS")), outros);
+        } else {
+            EXPECT_TRUE(g110.empty());
+            EXPECT_EQ(ciap, 0);
         }
     }
 }

@@ -77,9 +77,9 @@ TEST_F(MesesAnteriores, EachMonthHoldsTheGroupsDocumentsAndTheBaseMonthStaysAsIt
         // none), in the months of a forklift bought for the CIAP that purchase; to 2022 the sale issued after
         // the month's voided numbers, from 2016 the three SAT receipts; the months of the first generation
         // (to 2011) the principal company's three documents of the records under C100 (a sale, its return, a
-        // paper note).
+        // paper note), and in 2010 and 2011 its three loads issued in contingency.
         const int anoDoMes = 2 + 1 + 2 + 1 + (m.ano <= 2022 ? 1 : 0) + (m.ano >= 2016 ? 3 : 0);
-        const int primeiraGeracao = m.ano <= 2011 ? 3 : 0;
+        const int primeiraGeracao = (m.ano <= 2011 ? 3 : 0) + (m.ano == 2010 || m.ano == 2011 ? 3 : 0);
         EXPECT_LE(grupo, empresas * (porEmpresa + 3) + anoDoMes + primeiraGeracao);
         for (int empresa : {1, 2}) {
             Params q = p;

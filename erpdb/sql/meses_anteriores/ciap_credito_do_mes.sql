@@ -3,7 +3,9 @@
    it, times the share of the taxed and export sales in the month's sales (the taxed base of the
    items outside an export, the whole value of an export document, CFOP 7xxx; every regular
    document's value once), rounded to four places, the credit to two (Lei Complementar 87/96,
-   art. 20, § 5º, II and III). Null when the month has no installment. */
+   art. 20, § 5º, II and III). With :so_notas_c100 1 (a month of the first generation's files, whose
+   G110 divides by the notes of C100 alone) only the exits of C100 count. Null when the month has
+   no installment. */
 SELECT ROUND(P.SOM_PARC * CASE WHEN V.TOTAL > 0 THEN ROUND(V.TRIB_EXP / V.TOTAL, 4) ELSE 0 END, 2)
   FROM (SELECT SUM(TRUNC(NVL(C.VALOR, 0), 2)) SOM_PARC
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
@@ -30,4 +32,5 @@ SELECT ROUND(P.SOM_PARC * CASE WHEN V.TOTAL > 0 THEN ROUND(V.TRIB_EXP / V.TOTAL,
                         OR (:consolidar = 1 AND E.CGC = X.CGC AND E.INSCRICAO_ESTADUAL = X.INSCRICAO_ESTADUAL))
                    AND S.DATA_EMISSAO >= :inicio AND S.DATA_EMISSAO < TRUNC(:fim) + 1
                    AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')) Y) V
+                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+                   AND (:so_notas_c100 = 0 OR S.REGISTRO_EFD = 'C100')) Y) V
