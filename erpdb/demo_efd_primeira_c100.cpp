@@ -175,8 +175,8 @@ bool NotasC100(platform::db::Connection& conn, const DateTime& inicio) {
 }
 
 // The plant as the sender of the goods its road bills of lading of the month carry (2010, model
-// 08: D160 names the sender and the addressee of the cargo, D162 the sale carried): the company in
-// the partners' register, by its CNPJ, made once.
+// 08: D160 names the sender and the addressee of the cargo, D162 the sale carried with its
+// volumes): the company in the partners' register, by its CNPJ, made once.
 void RemetenteDosFretes(platform::db::Connection& conn, const DateTime& inicio) {
     Params pe;
     pe.set("empresa", kDemoCompanies[0]);
@@ -218,6 +218,9 @@ void RemetenteDosFretes(platform::db::Connection& conn, const DateTime& inicio) 
         p.set("remetente", remetente);
         p.set("frete", frete);
         conn.execute(Sql("efd_primeira_c100_frete_remetente"), p);
+        Params v;
+        v.set("frete", frete);
+        conn.execute(Sql("efd_primeira_c100_volumes_da_carga"), v);
     }
 }
 

@@ -141,8 +141,8 @@ TEST_F(EfdDemoPrimeira, EachMonthHoldsTheRecordsOfItsDocuments) {
 // the second cancelled (1700 with COD_DISP 01 over the run of the three numbers, 1710 with the
 // cancelled one alone: guide 2.0.3 1700 and 1710; "002"'s table has neither), the cargo of 2010's
 // road bill of lading (D160 with the plant's CNPJ as sender and the customer's CPF, D162 with the
-// sale carried: guide 2.0.3, D160 and D162), and 2011's CIAP credit (G110 ICMS_APROP) as the
-// assessment's other credit of E111 and E110 field 07.
+// sale carried and its volumes, the bales and boxes of its items: guide 2.0.3, D160 and D162), and 2011's
+// CIAP credit (G110 ICMS_APROP) as the assessment's other credit of E111 and E110 field 07.
 TEST_F(EfdDemoPrimeira, EachYearsRecordsAgainstWhatIsStored) {
     const int empresa = erpdb::kDemoCompanies[0];
     for (const auto& [codigo, ano] :
@@ -191,7 +191,9 @@ TEST_F(EfdDemoPrimeira, EachYearsRecordsAgainstWhatIsStored) {
         // sale the freight bill carries.
         std::vector<std::string> cargas, documentos;
         for (auto cur = conexao_->openCursor(
-                 "SELECT OBRIX.SO_NUMERO(R.CPF_CNPJ), OBRIX.SO_NUMERO(D.CPF_CNPJ), V.DOCUMENTO "
+                 "SELECT OBRIX.SO_NUMERO(R.CPF_CNPJ), OBRIX.SO_NUMERO(D.CPF_CNPJ), V.DOCUMENTO, "
+                 "(SELECT TRUNC(SUM(I.QUANTIDADE)) FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = "
+                 "V.ID_NOTA_FISCAL) "
                  "FROM OBRIX_PEC.FRETE_CTRC F "
                  "JOIN OBRIX_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA_FRETE "
                  "JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL "
@@ -204,14 +206,14 @@ TEST_F(EfdDemoPrimeira, EachYearsRecordsAgainstWhatIsStored) {
                  p);
              cur.next();) {
             cargas.push_back(cur.value(0).asString() + " " + cur.value(1).asString());
-            documentos.push_back(cur.value(2).asString());
+            documentos.push_back(cur.value(2).asString() + " " + std::to_string(cur.value(3).asInt64()));
         }
         EXPECT_EQ(cargas.size(), ano == 2010 ? 1u : 0u);
         std::vector<std::string> d160, d162;
         for (const auto& l : a.Registros("D160"))
             d160.push_back(l.Campo("CNPJ_CPF_REM") + " " + l.Campo("CNPJ_CPF_DEST"));
         for (const auto& l : a.Registros("D162"))
-            d162.push_back(l.Campo("NUM_DOC"));
+            d162.push_back(l.Campo("NUM_DOC") + " " + l.Campo("QTD_VOL"));
         EXPECT_EQ(d160, cargas);
         EXPECT_EQ(d162, documentos);
         if (ano == 2010) {
