@@ -357,7 +357,13 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
             if (mes.ano <= 2011) demoEfdPrimeiraContingencia(conn, mes.ano, mes.mes);
         // The older months' CIAP credit, once every asset's installment is in.
         demo::creditoCiapDosMesesAnteriores(b);
-        // The base month's CIAP: the installment of the forklift of December 2023 and the credit.
+        // The base month's export with its declaration and its wheat billed for a future delivery (after
+        // the older months, whose documents they leave as they are), then its CIAP: the
+        // installment of the forklift of December 2023 and the credit, whose ratio counts the export.
+        const DemoSummary antes = b.sum;
+        demo::exportacaoEEntregaFuturaDoMesBase(b, kDemoCompanies[0]);
+        sum.documents += b.sum.documents - antes.documents;
+        sum.documentItems += b.sum.documentItems - antes.documentItems;
         demo::ciapDoMesBase(b, kDemoCompanies[0]);
         // Every item line states whether its goods moved (EFD C170 IND_MOV).
         conn.execute(erpdbSql().text("demo/movimento_dos_itens"));

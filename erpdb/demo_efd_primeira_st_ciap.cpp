@@ -84,12 +84,12 @@ void vendasStRj(platform::db::Connection& conn, DataWriter& w, int empresa, cons
 
 // An export of the company's product (CFOP 7101, outside the ICMS) on the customer's order, with its
 // sales order, invoice and container.
-void exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& inicio) {
+std::int64_t exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, const DateTime& inicio) {
     const Variant estrangeiro = Valor(conn, Sql("estrangeiro"));
     Params pe;
     pe.set("e", empresa);
     auto cur = conn.openCursor(Texto("apuracao/item_vendido_st"), pe);
-    if (estrangeiro.isNull() || !cur.next()) return;
+    if (estrangeiro.isNull() || !cur.next()) return 0;
     DocumentSpec d;
     d.empresa = empresa;
     d.participante = estrangeiro.asInt64();
@@ -109,7 +109,7 @@ void exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, cons
     Params pn;
     pn.set("nf", nf);
     const Variant ns = Valor(conn, Sql("nota_saida"), pn);
-    if (ns.isNull()) return;
+    if (ns.isNull()) return nf;
     const std::string ano = std::to_string(inicio.year());
     Params p;
     p.set("id", Valor(conn, Texto("demo/proxima_invoice")));
@@ -129,6 +129,7 @@ void exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, cons
     conn.execute(Sql("invoice"), p);
     p.set("numero", "MSCU" + ano.substr(2) + "40317");
     conn.execute(Sql("container"), p);
+    return nf;
 }
 
 // A forklift bought from the plant's supplier of machinery on the day: its ICMS credited through

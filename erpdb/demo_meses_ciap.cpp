@@ -175,6 +175,22 @@ void ciapDoMesBase(DemoBase& b, int empresa) {
     creditoCiapDoMes(b, empresa, inicio, true);
 }
 
+void exportacaoEEntregaFuturaDoMesBase(DemoBase& b, int empresa) {
+    const DateTime inicio = DateTime::fromCivil(b.o.year, b.o.month, 1);
+    // A writer of its own, made after the older months: its keys and numbers follow what the
+    // database holds, and it moves no stock (the base month's stock is the base demo's documents').
+    DemoBase m(b.conn, b.o);
+    m.items = b.items;
+    m.parts = b.parts;
+    if (exportacao(m.conn, m.w, empresa, inicio) != 0) {
+        ++m.sum.documents;
+        ++m.sum.documentItems;
+    }
+    faturamentoParaEntregaFutura(m, empresa, inicio);
+    b.sum.documents += m.sum.documents;
+    b.sum.documentItems += m.sum.documentItems;
+}
+
 void faturamentoParaEntregaFutura(DemoBase& b, int empresa, const DateTime& inicio) {
     // The mill's wheat, kept in kilograms and traded in sacks of 50 kg (the unit's factor is the
     // material's own): the note bills 40 sacks.

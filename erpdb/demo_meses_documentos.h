@@ -18,8 +18,10 @@ namespace erpdb::demo {
 // Two sales of the company's product to customers in Rio de Janeiro with the ST retained for the
 // state of the substitute's registration.
 void vendasStRj(platform::db::Connection& conn, DataWriter& w, int empresa, const platform::DateTime& inicio);
-// An export of the company's product with its invoice, declaration and bill of lading (1100).
-void exportacao(platform::db::Connection& conn, DataWriter& w, int empresa, const platform::DateTime& inicio);
+// An export of the company's product with its invoice, declaration and bill of lading (1100); the
+// export's note, or 0 when the database has no foreign customer or no product to export.
+std::int64_t exportacao(platform::db::Connection& conn, DataWriter& w, int empresa,
+                        const platform::DateTime& inicio);
 // A forklift bought on the day, its ICMS credited through the CIAP: installment 1 of 48 in the month.
 void bemCiap(platform::db::Connection& conn, DataWriter& w, int empresa, const platform::DateTime& dia,
              const std::string& codigo);
@@ -58,5 +60,8 @@ void creditoCiapDosMesesAnteriores(DemoBase& b);
 void ciapDoMesBase(DemoBase& b, int empresa);
 // A purchase of an input billed for a future delivery on the 6th (CFOP 1922): no goods move.
 void faturamentoParaEntregaFutura(DemoBase& b, int empresa, const platform::DateTime& inicio);
+// The base month's export with its declaration and its purchase of wheat in sacks billed for a
+// future delivery; neither moves the base month's stock (the documents' summary counts them).
+void exportacaoEEntregaFuturaDoMesBase(DemoBase& b, int empresa);
 
 } // namespace erpdb::demo

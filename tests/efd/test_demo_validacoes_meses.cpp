@@ -855,6 +855,81 @@ TEST_P(EfdDemoMeses, FreightMovementAndConversionsAgainstWhatIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, EfdDemoMeses, ::testing::ValuesIn(kMeses), NomeDoMes);
 
+// November 2024 ("018", guide 3.1.8) shows what its layout writes beyond the common month: an item
+// bought in another unit than its own (0220 with the stored factor of that unit), goods billed for a
+// future delivery that do not move (C170 IND_MOV 1, CFOP 1922) and an export with its declaration
+// (1010 IND_EXP "S"; a 1100 for the declaration of every invoice of the month whose container carries
+// an invoiced order's export note, each 1100 a declaration stored for an invoice shipped in the month,
+// and its 1105 naming an export note, CFOP 7101 or 7102, of the file's own C100).
+TEST(EfdDemoMes018, ShowsAConversionGoodsThatDoNotMoveAndAnExport) {
+    ASSERT_EQ(Demo().Erro, "");
+    const Mes& m = kMeses[std::size(kMeses) - 1];
+    ASSERT_EQ(std::string(m.codigo), "018");
+    const ArquivoEFD* a = Arquivo(m);
+    ASSERT_NE(a, nullptr);
+    auto c = erpdb::openDatabase(Demo().Db().string());
+
+    std::string item;
+    int conversoes = 0;
+    for (const auto& l : a->Linhas) {
+        if (l.Reg() == "0200") item = l.Campo(1);
+        if (l.Reg() != "0220") continue;
+        ++conversoes;
+        const auto fator =
+            c->selectValue("SELECT MIN(FATOR) FROM OBRIX_MAT.CONVERSAO_UNIDADE WHERE "
+                           "'M' || TO_CHAR(CODIGO_MATERIAL) = :item AND TRIM(UNIDADE_MEDIDA) = "
+                           ":unidade",
+                           Parametros({{"item", item}, {"unidade", l.Campo(1)}}));
+        ASSERT_FALSE(fator.isNull()) << Linha(l);
+        std::string campo = l.Campo(2);
+        std::replace(campo.begin(), campo.end(), ',', '.');
+        EXPECT_EQ(std::llround(std::stod(campo) * 1000000), std::llround(fator.asFloat() * 1000000))
+            << Linha(l);
+    }
+    EXPECT_GT(conversoes, 0) << "no 0220";
+
+    int semMovimento = 0;
+    for (const auto& l : a->Registros("C170"))
+        if (l.Campo("IND_MOV") == "1") {
+            ++semMovimento;
+            EXPECT_EQ(l.Campo("CFOP").substr(1), "922") << Linha(l);
+        }
+    EXPECT_GT(semMovimento, 0) << "no C170 IND_MOV 1";
+
+    EXPECT_EQ(a->Valores("1010", "IND_EXP"), std::vector<std::string>{"S"});
+    const auto r1100 = a->Valores("1100", "NRO_DE");
+    const std::set<std::string> escritas(r1100.begin(), r1100.end());
+    const std::string doMes =
+        "FROM OBRIX_VEN.INVOICE I WHERE I.DATA_BL >= " + DataSql(m) + " AND I.DATA_BL < " + DataSql(m, 1);
+    std::set<std::string> guardadas;
+    for (auto q = c->openCursor("SELECT I.NUMERO_DECLARACAO_EXP " + doMes); q.next();)
+        guardadas.insert(q.value(0).asString());
+    for (const auto& d : escritas)
+        EXPECT_EQ(guardadas.count(d), 1u) << "1100 " << d << " is no invoice of the month";
+    int comPedido = 0;
+    for (auto q = c->openCursor(
+             "SELECT I.NUMERO_DECLARACAO_EXP " + doMes +
+             " AND EXISTS (SELECT 1 FROM OBRIX_VEN.CONTAINER K"
+             " JOIN OBRIX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = K.SEQUENCIAL_PEDIDO"
+             " JOIN OBRIX_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = K.SEQUENCIAL_NOTA_SAIDA"
+             " WHERE K.ID_INVOICE = I.ID_INVOICE AND P.SITUACAO = 'F' AND S.CODIGO_EMPRESA = 1)");
+         q.next();) {
+        ++comPedido;
+        EXPECT_EQ(escritas.count(q.value(0).asString()), 1u) << "no 1100 of " << q.value(0).asString();
+    }
+    EXPECT_GT(comPedido, 0);
+    std::set<std::string> exportacoes;
+    std::string nota;
+    for (const auto& l : a->Linhas) {
+        if (l.Reg() == "C100") nota = l.Campo("IND_EMIT") == "0" ? l.Campo("NUM_DOC") : std::string();
+        if (l.Reg() == "C190" && !nota.empty() && (l.Campo("CFOP") == "7101" || l.Campo("CFOP") == "7102"))
+            exportacoes.insert(nota);
+    }
+    ASSERT_FALSE(a->Registros("1105").empty());
+    for (const auto& l : a->Registros("1105"))
+        EXPECT_EQ(exportacoes.count(l.Campo("NUM_DOC")), 1u) << Linha(l);
+}
+
 // The figures of the closing note: per code, the file's lines and E110's debits, credits and amount
 // to pay.
 TEST(EfdDemoMesesNota, Figures) {
