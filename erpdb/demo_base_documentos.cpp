@@ -136,7 +136,6 @@ void insereAtivoImobilizado(DemoBase& b, const DemoCompany& c, std::int64_t forn
     h.set("chave", std::to_string(c.products.front()));
     h.set("d", dayDate(std::min(days, 10)));
     b.exec(erpdbSql().text("demo/insere_parametro_log_produto"), h);
-    b.exec(erpdbSql().text("demo/insere_contingencia_nfe"));
 }
 
 // The freight (CT-e) and the electricity bill of a company's month.
@@ -487,6 +486,12 @@ void insereDocumentos(DemoBase& b) {
         }
 
         if (c.codigo == 1 && b.ativoImobilizado) insereAtivoImobilizado(b, c, localJ.front(), first);
+        // The authorization of the company's contingency forms (EFD 1700).
+        if (b.contingencia) {
+            Params e;
+            e.set("e", c.codigo);
+            b.exec(erpdbSql().text("demo/insere_contingencia_nfe"), e);
+        }
         insereFretesEEnergia(b, c, count, first);
     }
 }

@@ -324,7 +324,8 @@ private:
         demoEfdK(b_.conn, b_.o, b_.sum);
     }
 
-    // The balance the month left in each warehouse leaves it the day after the month.
+    // The balance the month left in each warehouse leaves it the day after the month; a month that
+    // took out more than it had opens with what it lacked instead, so that it never ends below zero.
     void encerra() {
         struct Saldo {
             Variant almoxarifado, material;
@@ -343,11 +344,11 @@ private:
             Params p = empresaParam();
             p.set("almoxarifado", s.almoxarifado);
             p.set("material", s.material);
-            p.set("data", fim_ + 1.0);
+            p.set("data", s.quantidade > 0 ? fim_ + 1.0 : abertura_);
             p.set("operacao", std::string(s.quantidade > 0 ? "S" : "E"));
             p.set("quantidade", std::fabs(s.quantidade));
             p.set("valor", platform::roundHalfAway(std::fabs(s.valor), 2));
-            p.set("origem", std::string("FM"));
+            p.set("origem", std::string(s.quantidade > 0 ? "FM" : "SI"));
             b_.conn.execute(sql("estoque_insere_movimento"), p);
         }
     }

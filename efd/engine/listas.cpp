@@ -32,6 +32,9 @@ const platform::db::Params& ValoresDasListas() {
                  {kChaveInventarioSemConta, "chave_inventario_sem_conta"},
                  {kChaveAjustesSemCodigo, "chave_ajustes_sem_codigo"},
                  {kChaveUnidadesSemConversao, "chave_unidades_sem_conversao"},
+                 {kChaveExportacoesIncompletas, "chave_exportacoes_incompletas"},
+                 {kChaveContingenciaSemAutorizacao, "chave_contingencia_sem_autorizacao"},
+                 {kChaveSaldosNegativos, "chave_saldos_negativos"},
                  {kChaveProducaoConjunta, "chave_producao_conjunta"},
              })
             v.set(nome, static_cast<std::int64_t>(chave));

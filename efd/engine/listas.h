@@ -36,7 +36,10 @@ enum TChave : int {
     kChaveAjustesSemCodigo = 21,   // the adjustment lines no E111 can carry (first generation, listed)
     kChaveUnidadesSemConversao =
         22, // (unit, material) of the period's items without the factor 0220 needs (listed)
-    kChaveProducaoConjunta = 92, // the products of joint production (K292)
+    kChaveExportacoesIncompletas = 23,     // (what it lacks, invoice) the exports 1100 cannot write (listed)
+    kChaveContingenciaSemAutorizacao = 24, // (the run, first number) 1700 runs without authorization (listed)
+    kChaveSaldosNegativos = 25,            // (balance and unit, material) K200's negative balances (listed)
+    kChaveProducaoConjunta = 92,           // the products of joint production (K292)
 };
 
 // The run values that name the key lists in the statements, one per key above ("chave_empresas" 5,

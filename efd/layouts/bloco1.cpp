@@ -15,16 +15,22 @@ using platform::db::Query;
 
 namespace {
 
+// One line per declaration of the file: the invoices that lack what the register requires are
+// the collection pass's (Lista1100Incompletas).
 const TRegistroPlano& Plano1100() {
     static const TRegistroPlano plano{
         .Reg = "1100",
         .Filhos = {{.Reg = "1105",
-                    .ParametrosPai = {{"id_invoice", "ID_INVOICE"}, {"nat_exp", "NAT_EXP"}},
-                    // 1110 only for an invoice of indirect export.
+                    .ParametrosPai = {{"ind_doc", "IND_DOC"},
+                                      {"nro_de", "NRO_DE"},
+                                      {"nro_re", "NRO_RE"},
+                                      {"nat_exp", "NAT_EXP"}},
+                    // 1110 only for a declaration of indirect export.
                     .Filhos = {{.Reg = "1110",
-                                .ParametrosPai = {{"id_container", "ID_CONTAINER"},
+                                .ParametrosPai = {{"sequencial_nota_saida", "SEQUENCIAL_NOTA_SAIDA"},
                                                   {"codigo_produto", "CODIGO_PRODUTO"}},
                                 .QuandoPai = CampoPaiEm("NAT_EXP", {"1"})}}}},
+        .Fixos = {{"exportacoes_incompletas", "N"}},
         .ContaSemLinhas = true,
     };
     return plano;
@@ -52,10 +58,39 @@ const TRegistroPlano& Plano1700() {
         .Reg = "1700",
         .Filhos = {{.Reg = "1710",
                     .ParametrosPai = {{"num_doc_ini", "NUMERO_INICIAL"}, {"num_doc_fim", "NUMERO_FINAL"}}}},
+        .Fixos = {{"sem_autorizacao", "N"}},
         .ContaSemLinhas = true,
     };
     return plano;
 }
+
+// The invoices of the period's exports that 1100 cannot write, with what each lacks (key 23).
+void Lista1100Incompletas(TGeracaoEFD& g) {
+    platform::db::Params v;
+    v.set("exportacoes_incompletas", std::string("S"));
+    for (Query& q = g.Plano().AbreSql(Plano1100().Instrucao(), v); !q.eof(); q.next())
+        g.Listas().Inclui(kChaveExportacoesIncompletas, q.fieldByName("FALTA").value(),
+                          q.fieldByName("ID_INVOICE").value());
+}
+
+} // namespace
+
+void Bloco1_Lista1700SemAutorizacao(TGeracaoEFD& g) {
+    if (g.Plano().Omitido("1700")) return;
+    platform::db::Params v;
+    v.set("sem_autorizacao", std::string("S"));
+    for (Query& q = g.Plano().AbreSql("1700", v); !q.eof(); q.next()) {
+        const std::string serie = q.fieldByName("SER").asString();
+        const std::string faixa = (serie.empty() ? std::string() : "série " + serie + ", ") + "números " +
+                                  q.fieldByName("NUM_DOC_INI").asString() + " a " +
+                                  q.fieldByName("NUM_DOC_FIN").asString() + ", dispositivo " +
+                                  q.fieldByName("COD_DISP").asString();
+        g.Listas().Inclui(kChaveContingenciaSemAutorizacao, Variant(faixa),
+                          q.fieldByName("NUMERO_INICIAL").value());
+    }
+}
+
+namespace {
 
 std::string Indicador(bool tem) {
     return tem ? "S" : "N";
@@ -100,6 +135,8 @@ void Bloco1_Coleta(TGeracaoEFD& g) {
             listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
         }
     }
+    Lista1100Incompletas(g);
+    Bloco1_Lista1700SemAutorizacao(g);
     for (Query& q1100 = plano.Abre(Plano1100()); !q1100.eof(); q1100.next()) {
         const bool indireta = q1100.fieldByName("NAT_EXP").asString() == "1";
         for (Query& q1105 = plano.Abre(p1105, &q1100); !q1105.eof(); q1105.next()) {

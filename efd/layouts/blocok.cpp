@@ -130,9 +130,24 @@ void ColetaK260(TListasChave& listas, Query& q) {
     ColetaProduto(listas, q);
 }
 
+// The file's K200 lines: the positive balances (the negative ones are listed, ListaSaldosNegativos).
 const TRegistroK& RegistroK200() {
-    static const TRegistroK r{{.Reg = "K200"}, ColetaK200};
+    static const TRegistroK r{{.Reg = "K200", .Fixos = {{"saldos_negativos", "N"}}}, ColetaK200};
     return r;
+}
+
+// The negative balances at the period's end, which K200 cannot write: each item with its balance,
+// unit and holder into key 25 for the inconsistency listing.
+void ListaSaldosNegativos(TGeracaoEFD& g) {
+    platform::db::Params v;
+    v.set("saldos_negativos", std::string("S"));
+    for (Query& q = g.Plano().AbreSql(RegistroK200().Plano.Instrucao(), v); !q.eof(); q.next()) {
+        std::string saldo = q.fieldByName("QTD").asString() + " " + q.fieldByName("UNID").asString();
+        if (q.fieldByName("IND_EST").asString() != "0")
+            saldo += " (IND_EST " + q.fieldByName("IND_EST").asString() + ", participante " +
+                     q.fieldByName("COD_PART").asString() + ")";
+        g.Listas().Inclui(kChaveSaldosNegativos, Variant(saldo), q.fieldByName("CODIGO_MATERIAL").value());
+    }
 }
 
 const TRegistroK& RegistroK220() {
@@ -251,6 +266,7 @@ void BlocoK_Coleta(TGeracaoEFD& g) {
     TListasChave& listas = g.Listas();
     for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
         ColetaK200(listas, q);
+    ListaSaldosNegativos(g);
     for (const TGrupoK* grupo : GruposMovimento())
         Coleta(g, *grupo, indicador);
     BlocoK_ConjuntaColeta(g);

@@ -136,8 +136,13 @@ TBlocoPlano Bloco1_Sem1010();
 // 1010: "S" for each group of block 1 whose leading record returned a row.
 void Bloco1_1010(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // What block 0 lists for block 1: the card operators and intermediaries, the exported items, the
-// suppliers and units of the indirect-export purchases.
+// suppliers and units of the indirect-export purchases; and what block 1 cannot write, for the
+// inconsistency listing: the exports without the data 1100 requires (key 23), the contingency runs
+// without authorization (key 24).
 void Bloco1_Coleta(TGeracaoEFD& geracao);
+// The contingency runs of 1700 that have no authorization stored, which 1700 does not write: into
+// key 24 for the inconsistency listing (every code whose table has 1700).
+void Bloco1_Lista1700SemAutorizacao(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
 // entity's when the candidate's fails the state-registration check; an entity whose own

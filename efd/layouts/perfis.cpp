@@ -81,7 +81,7 @@ const TPassoPlano& ColetaH() {
 const TPassoPlano& ColetaK() {
     static const TPassoPlano p{"BlocoK_Coleta",
                                BlocoK_Coleta,
-                               {"K010", "K290_limpa", "K290_producao"},
+                               {"K010", "K290_limpa", "K290_producao", {"K200", {"saldos_negativos"}}},
                                {},
                                {"tipo_agrupamento", "k290_preparada"}};
     return p;
@@ -93,7 +93,9 @@ const TPassoPlano& Coleta1() {
                                Bloco1_Coleta,
                                {"1400_limpa_itens",
                                 {"1400_insere_item", {"cod_item", "descricao", "unidade"}},
-                                {"1400", {"lista_unidade_medida"}}},
+                                {"1400", {"lista_unidade_medida"}},
+                                {"1100", {"exportacoes_incompletas"}},
+                                {"1700", {"sem_autorizacao"}}},
                                {{.Reg = "1601"}}};
     return p;
 }
@@ -139,16 +141,33 @@ const TPassoPlano& Coleta0004() {
 
 // The key lists each generation's run empties first.
 std::vector<TChave> Chaves004() {
-    return {
-        kChaveContagens,           kChaveProdutos,         kChaveUnidades,           kChaveSeriesEcf,
-        kChaveInscricoesInvalidas, kChaveMateriais,        kChaveParticipantes,      kChaveBens,
-        kChaveItensSemNcm,         kChaveDescricoesSemNcm, kChaveInventarioSemConta, kChaveAjustesSemCodigo,
-        kChaveUnidadesSemConversao};
+    return {kChaveContagens,
+            kChaveProdutos,
+            kChaveUnidades,
+            kChaveSeriesEcf,
+            kChaveInscricoesInvalidas,
+            kChaveMateriais,
+            kChaveParticipantes,
+            kChaveBens,
+            kChaveItensSemNcm,
+            kChaveDescricoesSemNcm,
+            kChaveInventarioSemConta,
+            kChaveAjustesSemCodigo,
+            kChaveUnidadesSemConversao,
+            kChaveContingenciaSemAutorizacao};
+}
+// The lists of what no line of the view-based plan can carry: the exports 1100 lacks a field of,
+// the contingency runs without authorization, the balances below zero.
+std::vector<TChave> ComOQueNaoSeEscreve(std::vector<TChave> chaves) {
+    chaves.insert(chaves.end(),
+                  {kChaveExportacoesIncompletas, kChaveContingenciaSemAutorizacao, kChaveSaldosNegativos});
+    return chaves;
 }
 std::vector<TChave> Chaves010() {
-    return {kChaveContagens,        kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
-            kChaveUnidades,         kChaveSeriesEcf, kChaveParticipantes,       kChaveDocumentosSemRegistro,
-            kChaveContadorSemEmail, kChaveBens,      kChaveUnidadesSemConversao};
+    return ComOQueNaoSeEscreve({kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
+                                kChaveUnidades, kChaveSeriesEcf, kChaveParticipantes,
+                                kChaveDocumentosSemRegistro, kChaveContadorSemEmail, kChaveBens,
+                                kChaveUnidadesSemConversao});
 }
 std::vector<TChave> Chaves011() {
     std::vector<TChave> chaves = Chaves010();
@@ -156,19 +175,10 @@ std::vector<TChave> Chaves011() {
     return chaves;
 }
 std::vector<TChave> Chaves018() {
-    return {kChaveContagens,
-            kChaveMateriais,
-            kChaveInscricoesInvalidas,
-            kChaveItensSemNcm,
-            kChaveProdutos,
-            kChaveUnidades,
-            kChaveSeriesEcf,
-            kChaveParticipantes,
-            kChaveNotasDifal,
-            kChaveDocumentosSemRegistro,
-            kChaveContadorSemEmail,
-            kChaveBens,
-            kChaveUnidadesSemConversao};
+    return ComOQueNaoSeEscreve({kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas,
+                                kChaveItensSemNcm, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
+                                kChaveParticipantes, kChaveNotasDifal, kChaveDocumentosSemRegistro,
+                                kChaveContadorSemEmail, kChaveBens, kChaveUnidadesSemConversao});
 }
 
 // The fields of the first generation's tables whose published names its statements write under
@@ -225,7 +235,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD202",
             .Gerador = "EFD:002",
             .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveMateriais,
-                                kChaveParticipantes, kChaveBens},
+                                kChaveParticipantes, kChaveBens, kChaveContingenciaSemAutorizacao},
             .Preparos = {PreparoNotas()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),

@@ -62,7 +62,12 @@ TBlocoPlano Bloco1_004() {
                            .Filhos = {{.Reg = "1710",
                                        .ParametrosPai = {{"num_doc_ini", "NUMERO_INICIAL"},
                                                          {"num_doc_fim", "NUMERO_FINAL"}}}},
-                           .ContaSemLinhas = true}}};
+                           .Fixos = {{"sem_autorizacao", "N"}},
+                           .ContaSemLinhas = true}},
+            // The contingency runs 1700 cannot write for want of an authorization are listed once
+            // its lines are written (the hook reads its statement again).
+            .Depois = [](TGeracaoEFD& g, const TBlocoAberto&) { Bloco1_Lista1700SemAutorizacao(g); },
+            .Instrucoes = {{"1700", {"sem_autorizacao"}}}};
 }
 
 std::vector<TCampoRenomeado> CamposRenomeados004() {

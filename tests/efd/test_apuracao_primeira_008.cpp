@@ -300,8 +300,8 @@ TEST(EfdApuracaoSt, AdjustmentCodesOfLinesWithoutOnePerCode) {
 }
 
 // "008" 1100: only the exports whose order names the destination country and whose invoiced note
-// was issued within the period; "009" takes the invoice without country (PAIS empty) and the note
-// of an earlier month too.
+// was issued within the period; "009" takes the note of an earlier month too, and lists the invoice
+// without any country (its customer is in Brazil) instead of writing PAIS empty.
 TEST(EfdApuracaoSt, ExportsOf008AgainstTheLaterCodes) {
     const Codigo casos[] = {{"008", 2014}, {"009", 2015}};
     for (const auto& [codigo, ano] : casos) {
@@ -363,8 +363,14 @@ TEST(EfdApuracaoSt, ExportsOf008AgainstTheLaterCodes) {
             EXPECT_EQ(declaracoes, (std::vector<std::string>{"DE1"}));
             EXPECT_EQ(paises, (std::vector<std::string>{"249"}));
         } else {
-            EXPECT_EQ(declaracoes, (std::vector<std::string>{"DE1", "DE2", "DE3"}));
-            EXPECT_EQ(paises, (std::vector<std::string>{"249", "", "249"}));
+            EXPECT_EQ(declaracoes, (std::vector<std::string>{"DE1", "DE3"}));
+            EXPECT_EQ(paises, (std::vector<std::string>{"249", "249"}));
+            EXPECT_EQ(
+                c.selectValue("SELECT MIN(CARACTER) || '/' || TO_CHAR(MIN(NUMERO)) FROM OBRIX.CLAUSULA_IN "
+                              "WHERE CHAVE = " +
+                              std::to_string(efd::kChaveExportacoesIncompletas))
+                    .asString(),
+                "país de destino/2");
         }
     }
 }

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "blocks_k/fabrica.h"
 #include "efd/layouts/blocos.h"
+#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
 
 namespace {
@@ -132,6 +134,52 @@ TEST(EfdLeiautes010Blocos, ReprocessingAndJointProductionAsEachYearsGuideGives) 
         for (const char* reg : {"K230", "K235", "K260", "K265", "K291"})
             for (const auto& item : a.Valores(reg, "COD_ITEM"))
                 EXPECT_NE(std::find(itens.begin(), itens.end(), item), itens.end()) << reg << " " << item;
+    }
+}
+
+// A stock balance below zero at the period's end (20 kg of flour in, 28 out: -8 by plain SQL over
+// the movements) can be carried by no K200 line (guide 2.0.19 to 3.1.8, K200 field 04: the stock
+// "existente"): every code with block K leaves it out of K200 and of 0200 and lists it with its
+// balance as an inconsistency of the run; the positive balances stay.
+TEST(EfdLeiautes010Blocos, ANegativeBalanceIsListedNotWrittenInK200) {
+    Fabrica p;
+    const auto farinha = p.Material("Farinha");
+    for (const auto& [id, operacao, quantidade] :
+         {std::tuple{1, "E", 20.0}, std::tuple{2, "S", 18.0}, std::tuple{3, "S", 10.0}}) {
+        p.Insere("OBRIX_MAT.CONTA_CORRENTE_ESTOQUE", {{"ID_CONTA_CORRENTE_ESTOQUE", 880000 + id},
+                                                      {"CODIGO_EMPRESA", p.empresa},
+                                                      {"CODIGO_ALMOXARIFADO", p.almoxarifado},
+                                                      {"CODIGO_MATERIAL", farinha.material},
+                                                      {"DATA_SALDO", Dia(2 + id)},
+                                                      {"OPERACAO", operacao},
+                                                      {"QUANTIDADE", quantidade},
+                                                      {"VALOR", 10.0}});
+    }
+    p.Insere("OBRIX_MAT.ESTOQUE", {{"CODIGO_ALMOXARIFADO", p.almoxarifado},
+                                   {"CODIGO_MATERIAL", farinha.material},
+                                   {"QUANTIDADE", -8.0}});
+    const double saldo = p.f.connection()
+                             .selectValue("SELECT SUM(DECODE(OPERACAO, 'E', QUANTIDADE, -QUANTIDADE)) FROM "
+                                          "OBRIX_MAT.CONTA_CORRENTE_ESTOQUE WHERE CODIGO_MATERIAL = :m",
+                                          efdtest::Valores({{"m", farinha.material}}))
+                             .asFloat();
+    ASSERT_EQ(saldo, -8.0);
+    for (const char* codigo : {"010", "011", "012", "013", "014", "018"}) {
+        SCOPED_TRACE(codigo);
+        const ArquivoEFD a = GeraCodigo(p.f.connection(), codigo, p.empresa, p.apuracao);
+        const auto k200 = a.Valores("K200", "COD_ITEM");
+        EXPECT_FALSE(k200.empty()) << "the positive balances stay";
+        EXPECT_EQ(std::find(k200.begin(), k200.end(), farinha.codigo), k200.end());
+        const auto itens = a.Valores("0200", "COD_ITEM");
+        EXPECT_EQ(std::find(itens.begin(), itens.end(), farinha.codigo), itens.end());
+        efd::TListagemInconsistencias listagem(p.f.connection(), efd::PerfilEFD(codigo), Dia(1), Dia(30));
+        std::vector<std::string> listados;
+        for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
+            if (q.fieldByName("RELATORIO").asString() ==
+                "Saldos de Estoque Negativos no Fim do Período (registro K200, não escritos)")
+                listados.push_back(q.fieldByName("CODIGO").asString() + ": " +
+                                   q.fieldByName("RG_INSCRICAO").asString());
+        EXPECT_EQ(listados, std::vector<std::string>{std::to_string(farinha.material) + ": -8,000 KG"});
     }
 }
 

@@ -39,7 +39,7 @@ TEST(EfdListas, EachListHasOneNameAndItsNumber) {
         EXPECT_EQ(v[i].name().rfind("chave_", 0), 0u) << v[i].name();
         EXPECT_TRUE(numeros.insert(v[i].asInteger()).second) << v[i].name();
     }
-    EXPECT_EQ(v.count(), 19);
+    EXPECT_EQ(v.count(), 22);
 }
 
 // No statement reads a key list by its number, and every list a statement names is one the engine

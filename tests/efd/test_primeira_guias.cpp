@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "platform/db/params.h"
@@ -370,7 +371,10 @@ TEST(EfdPrimeiraGuias, TheCattlesCreditLeftOutOfC190IsAnotherCreditOfE111In004) 
 // final", with the example 45 and 50 to 52 cancelled within 35 to 55: 45-45 and 50-52), in every
 // guide that has the register (2.0.3 for "003" to 3.1.8 for "018"; "002"'s table has no 1710): the
 // contingency run 1284 to 1291 of series 1 with 1286 cancelled alone and 1288 and 1289 cancelled
-// together gives 1700 1284-1291 and the 1710 lines 1286-1286 and 1288-1289.
+// together gives 1700 1284-1291 and the 1710 lines 1286-1286 and 1288-1289. Field 08 of 1700 is the
+// authorization stored on the run's contingency parameter (NUM_AUT "O" in every guide): the run
+// 501 to 503 of series 2, whose notes name no parameter, has none and is listed as an inconsistency
+// of the run instead of written with an invented number.
 TEST(EfdPrimeiraGuias, ACancelledContingencyNoteAloneIsItsOwnRange) {
     const Codigo casos[] = {{"003", 2010}, {"004", 2011}, {"005", 2012}, {"006", 2012},
                             {"007", 2013}, {"008", 2014}, {"009", 2015}, {"010", 2016},
@@ -393,6 +397,20 @@ TEST(EfdPrimeiraGuias, ACancelledContingencyNoteAloneIsItsOwnRange) {
                         .emissao = DateTime::fromCivil(c.ano, mes, 10),
                         .situacaoNfe = n == 1286 || n == 1288 || n == 1289 ? "C" : "A",
                         .formaEmissao = 2});
+        for (int n = 501; n <= 503; ++n)
+            f.document({.empresa = empresa,
+                        .participante = cliente,
+                        .serie = "2",
+                        .documento = std::to_string(n),
+                        .emissao = DateTime::fromCivil(c.ano, mes, 12),
+                        .formaEmissao = 2});
+        f.connection().execute(
+            "INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, "
+            "CODIGO_EMPRESA, COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (77, " +
+            std::to_string(empresa) + ", '02', '55', '1', '2010.0042.7781')");
+        f.connection().execute(
+            "UPDATE OBRIX_NFE.NOTA_FISCAL SET ID_PARAMETROS_NFE_CONTINGENCIA = 77 WHERE SERIE = '1' "
+            "AND CODIGO_FORMA_EMISSAO = 2");
         const auto apuracao =
             f.assessment({.empresa = empresa, .ano = c.ano, .mes = mes, .fechada = primeira});
         if (primeira) erpdb::demoEfdPrimeiraGeracao(f.connection(), c.ano, mes);
@@ -406,6 +424,17 @@ TEST(EfdPrimeiraGuias, ACancelledContingencyNoteAloneIsItsOwnRange) {
         ASSERT_EQ(a.Registros("1700").size(), 1u);
         EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_DOC_INI"), "1284");
         EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_DOC_FIN"), "1291");
+        EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_AUT"), "201000427781");
+        const DateTime inicio = DateTime::fromCivil(c.ano, mes, 1);
+        efd::TListagemInconsistencias listagem(f.connection(), efd::PerfilEFD(c.codigo), inicio,
+                                               platform::lastDayOfMonth(inicio));
+        std::vector<std::string> listadas;
+        for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
+            if (q.fieldByName("RELATORIO").asString() ==
+                "NF-e em Contingência sem Número de Autorização (registro 1700, não escrito)")
+                listadas.push_back(q.fieldByName("CODIGO").asString() + ": " +
+                                   q.fieldByName("NOME").asString());
+        EXPECT_EQ(listadas, std::vector<std::string>{"501: série 2, números 501 a 503, dispositivo 02"});
         std::vector<std::string> faixas;
         for (const auto& l : a.Registros("1710"))
             faixas.push_back(l.Campo("NUM_DOC_INI") + "-" + l.Campo("NUM_DOC_FIN"));

@@ -7,7 +7,9 @@
    requires (:chave_inventario_sem_conta), and the adjustment lines of the assessment that no E111
    can carry, without a code of their own and with a history that gives none
    (:chave_ajustes_sem_codigo), and the units of the period's items 0220 has no conversion factor
-   for (:chave_unidades_sem_conversao). Only the keys these layouts' runs empty are read. */
+   for (:chave_unidades_sem_conversao), and the NF-e runs issued on contingency without an
+   authorization that 1700 leaves out (:chave_contingencia_sem_autorizacao). Only the keys these
+   layouts' runs empty are read. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -54,6 +56,13 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                'Unidade', ' ', TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
           FROM OBRIX.CLAUSULA_IN L
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
-         WHERE L.CHAVE = :chave_unidades_sem_conversao)
+         WHERE L.CHAVE = :chave_unidades_sem_conversao
+        UNION ALL
+        /* The NF-e runs issued on contingency whose parameter stores no authorization
+           (:chave_contingencia_sem_autorizacao): 1700 writes no line for them. */
+        SELECT 'NF-e em Contingência sem Número de Autorização (registro 1700, não escrito)', 'Nota Inicial',
+               'Documentos', ' ', ' ', TO_CHAR(L.NUMERO), L.CARACTER, ' ', ' '
+          FROM OBRIX.CLAUSULA_IN L
+         WHERE L.CHAVE = :chave_contingencia_sem_autorizacao)
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

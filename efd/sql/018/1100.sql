@@ -1,39 +1,84 @@
-/* Q_Registro1100: the export declarations of the period, one row per invoice whose container
-   carries an invoiced order with a valid outgoing note of the establishment. The period is read on
-   the bill-of-lading date, or on the clearance date when the assessment says so. NRO_RE and DT_RE
-   only for a declaration of type 0; ID_INVOICE is read by 1105, not written. With the run value
-   exportacao_do_periodo ("008") only the invoices whose order names a destination country and
-   whose invoiced note was issued within the period. */
+/* Q_Registro1100: the export declarations of the period, one line per declaration and export
+   registration, from the invoices whose containers carry a valid outgoing note of the
+   establishment, whether or not the invoice or its containers name a sales order. The period is
+   read on the bill-of-lading date, or on the clearance date when the assessment says so. The
+   declaration's type is the invoice's, else a DE ("0") when the invoice holds an export
+   registration; the destination country is the sales order's, else the invoice's (its SISCOMEX
+   code, or the SISCOMEX part of a BACEN one), else that of the foreign participant of the notes
+   its containers carry (never Brazil).
+   The invoices of one declaration and registration give one line, with the earliest shipment and
+   clearance of them, of indirect export when a container of any of them is; 1105 reads the notes
+   of all of them by IND_DOC, NRO_DE and NRO_RE. NRO_RE and DT_RE only for a declaration of type 0.
+   With the run value exportacao_do_periodo ("008") only the invoices whose order names a
+   destination country and whose note was issued within the period.
+   An invoice without the type, number or date of its declaration, its clearance date, its country
+   or, for a DE, its registration is never written: with :exportacoes_incompletas 'S' (the collection
+   pass, which lists them) the statement yields those instead, one row per invoice (ID_INVOICE)
+   with what it lacks (FALTA); the file's lines bind 'N'. ID_INVOICE and FALTA are not written. */
 SELECT '1100' REG,
-       I.TIPO_DECLARACAO_EXP IND_DOC,
-       I.NUMERO_DECLARACAO_EXP NRO_DE,
-       TO_CHAR(I.DATA_DECLARACAO_EXP, 'DDMMYYYY') DT_DE,
-       CASE WHEN EXISTS (SELECT 1 FROM OBRIX_VEN.CONTAINER X
-                          WHERE X.ID_INVOICE = I.ID_INVOICE AND NVL(X.EXPORTACAO_INDIRETA, 0) = 1)
-            THEN '1' ELSE '0' END NAT_EXP,
-       CASE WHEN I.TIPO_DECLARACAO_EXP = '0' THEN SUBSTR(OBRIX.SO_NUMERO(I.NUMERO_RE), 1, 12) ELSE ' ' END NRO_RE,
-       CASE WHEN I.TIPO_DECLARACAO_EXP = '0' THEN TO_CHAR(I.DATA_BL, 'DDMMYYYY') ELSE ' ' END DT_RE,
-       I.NUMERO_BL CHC_EMB,
-       TO_CHAR(I.DATA_BL, 'DDMMYYYY') DT_CHC,
-       TO_CHAR(I.DATA_AVERBACAO_SD, 'DDMMYYYY') DT_AVB,
-       '10' TP_CHC,
-       NVL(P.CODIGO_SISCOMEX, SUBSTR(P.CODIGO_BACEN, 1, 3)) PAIS,
-       I.ID_INVOICE
-  FROM OBRIX_VEN.INVOICE I
-  JOIN OBRIX_VEN.ORDEM_VENDA O ON O.SEQUENCIAL_ORDEM_VENDA = I.SEQUENCIAL_ORDEM_VENDA
-  LEFT JOIN OBRIX_FIS.PAIS P ON P.ID_PAIS = O.ID_PAIS
-  JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms
- WHERE ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL BETWEEN :data_inicial AND :data_final)
-        OR (NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1 AND I.DATA_AVERBACAO_SD BETWEEN :data_inicial AND :data_final))
-   AND (:exportacao_do_periodo = 0 OR P.ID_PAIS IS NOT NULL)
-   AND EXISTS (SELECT 1
-                 FROM OBRIX_VEN.CONTAINER C
-                 JOIN OBRIX_VEN.PEDIDO D ON D.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
-                 JOIN OBRIX_FIS.V_NOTA_SAIDA_ICMS S ON S.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA
-                WHERE C.ID_INVOICE = I.ID_INVOICE
-                  AND D.SITUACAO = 'F'
-                  AND S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                  AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-                  AND (:exportacao_do_periodo = 0
-                       OR (S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1)))
- ORDER BY I.DATA_BL, I.ID_INVOICE
+       X.IND_DOC,
+       X.NRO_DE,
+       TO_CHAR(MIN(X.DT_DE), 'DDMMYYYY') DT_DE,
+       MAX(X.NAT_EXP) NAT_EXP,
+       X.NRO_RE,
+       CASE WHEN X.IND_DOC = '0' THEN TO_CHAR(MIN(X.DATA_BL), 'DDMMYYYY') ELSE ' ' END DT_RE,
+       MIN(X.CHC_EMB) CHC_EMB,
+       TO_CHAR(MIN(X.DATA_BL), 'DDMMYYYY') DT_CHC,
+       TO_CHAR(MIN(X.DT_AVB), 'DDMMYYYY') DT_AVB,
+       MIN(X.TP_CHC) TP_CHC,
+       MIN(X.PAIS) PAIS,
+       CASE WHEN :exportacoes_incompletas = 'S' THEN MIN(X.ID_INVOICE) END ID_INVOICE,
+       MIN(SUBSTR(CASE WHEN X.IND_DOC IS NULL OR X.IND_DOC NOT IN ('0', '1', '2') THEN ', tipo da declaração' END ||
+                  CASE WHEN X.NRO_DE IS NULL THEN ', número da declaração' END ||
+                  CASE WHEN X.DT_DE IS NULL THEN ', data da declaração' END ||
+                  CASE WHEN X.DT_AVB IS NULL THEN ', data da averbação' END ||
+                  CASE WHEN X.PAIS IS NULL THEN ', país de destino' END ||
+                  CASE WHEN X.IND_DOC = '0' AND TRIM(X.NRO_RE) IS NULL THEN ', registro de exportação' END,
+                  3)) FALTA
+  FROM (SELECT I.ID_INVOICE,
+               NVL(TRIM(I.TIPO_DECLARACAO_EXP), CASE WHEN TRIM(I.NUMERO_RE) IS NOT NULL THEN '0' END) IND_DOC,
+               TRIM(I.NUMERO_DECLARACAO_EXP) NRO_DE,
+               I.DATA_DECLARACAO_EXP DT_DE,
+               CASE WHEN EXISTS (SELECT 1 FROM OBRIX_VEN.CONTAINER K
+                                  WHERE K.ID_INVOICE = I.ID_INVOICE AND NVL(K.EXPORTACAO_INDIRETA, 0) = 1)
+                    THEN '1' ELSE '0' END NAT_EXP,
+               CASE WHEN NVL(TRIM(I.TIPO_DECLARACAO_EXP), '0') = '0'
+                    THEN SUBSTR(OBRIX.SO_NUMERO(I.NUMERO_RE), 1, 12) ELSE ' ' END NRO_RE,
+               I.DATA_BL,
+               I.NUMERO_BL CHC_EMB,
+               I.DATA_AVERBACAO_SD DT_AVB,
+               NVL(TRIM(I.TP_CHC), '10') TP_CHC,
+               COALESCE(P.CODIGO_SISCOMEX, SUBSTR(P.CODIGO_BACEN, 1, 3),
+                        CASE WHEN LENGTH(TRIM(I.CODIGO_PAIS)) <= 3 THEN LPAD(TRIM(I.CODIGO_PAIS), 3, '0')
+                             ELSE SUBSTR(LPAD(TRIM(I.CODIGO_PAIS), 5, '0'), 2, 3) END,
+                        (SELECT MIN(SUBSTR(LPAD(TRIM(E.CODIGO_PAIS), 5, '0'), 2, 3))
+                           FROM OBRIX_VEN.CONTAINER K
+                           JOIN OBRIX_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = K.SEQUENCIAL_NOTA_SAIDA
+                           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+                           JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
+                          WHERE K.ID_INVOICE = I.ID_INVOICE
+                            AND LPAD(TRIM(E.CODIGO_PAIS), 5, '0') <> '01058')) PAIS
+          FROM OBRIX_VEN.INVOICE I
+          LEFT JOIN OBRIX_VEN.ORDEM_VENDA O ON O.SEQUENCIAL_ORDEM_VENDA = I.SEQUENCIAL_ORDEM_VENDA
+          LEFT JOIN OBRIX_FIS.PAIS P ON P.ID_PAIS = O.ID_PAIS
+          JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms
+         WHERE ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL BETWEEN :data_inicial AND :data_final)
+                OR (NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1
+                    AND I.DATA_AVERBACAO_SD BETWEEN :data_inicial AND :data_final))
+           AND (:exportacao_do_periodo = 0 OR P.ID_PAIS IS NOT NULL)
+           AND EXISTS (SELECT 1
+                         FROM OBRIX_VEN.CONTAINER C
+                         LEFT JOIN OBRIX_VEN.PEDIDO D ON D.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
+                         JOIN OBRIX_FIS.V_NOTA_SAIDA_ICMS S ON S.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA
+                        WHERE C.ID_INVOICE = I.ID_INVOICE
+                          AND (C.SEQUENCIAL_PEDIDO IS NULL OR D.SITUACAO = 'F')
+                          AND S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                          AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
+                          AND (:exportacao_do_periodo = 0
+                               OR (S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1)))) X
+ WHERE CASE WHEN X.IND_DOC IN ('0', '1', '2') AND X.NRO_DE IS NOT NULL AND X.DT_DE IS NOT NULL
+                  AND X.DT_AVB IS NOT NULL AND X.PAIS IS NOT NULL
+                  AND (X.IND_DOC <> '0' OR TRIM(X.NRO_RE) IS NOT NULL)
+             THEN 'N' ELSE 'S' END = :exportacoes_incompletas
+ GROUP BY X.IND_DOC, X.NRO_DE, X.NRO_RE, CASE WHEN :exportacoes_incompletas = 'S' THEN X.ID_INVOICE END
+ ORDER BY MIN(X.DATA_BL), X.NRO_DE, X.NRO_RE, MIN(X.ID_INVOICE)

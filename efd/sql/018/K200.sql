@@ -2,8 +2,10 @@
    per item, ownership and holder, in the warehouses of the run's companies (:chave_empresas): the
    balance's weight; with :k200_peso_so_kg 1 (the row's SaldoK200PesoSoKg: "010" to "013") the
    weight only for an item kept in "KG", its quantity for any other unit. The item is the
-   material's main product, else "M" and the material code. ID_ENTIDADE, CODIGO_MATERIAL, UNID and
-   TIPO are read by the collection pass, not written. */
+   material's main product, else "M" and the material code. A balance of zero is not written; a
+   negative one can be written by no line: with :saldos_negativos 'S' (the collection pass, which
+   lists them) the statement yields those instead of the positive ones, the file's lines bind 'N'.
+   ID_ENTIDADE, CODIGO_MATERIAL, UNID and TIPO are read by the collection pass, not written. */
 SELECT 'K200' REG,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_EST,
        X.COD_ITEM,
@@ -37,5 +39,5 @@ SELECT 'K200' REG,
          WHERE M.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '06', '10')
            AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)) X
  GROUP BY X.COD_ITEM, X.IND_EST, X.ID_ENTIDADE, X.CODIGO_MATERIAL, X.UNID, X.TIPO
-HAVING SUM(X.SALDO) > 0
+HAVING CASE WHEN :saldos_negativos = 'S' THEN -SUM(X.SALDO) ELSE SUM(X.SALDO) END > 0
  ORDER BY X.COD_ITEM, X.IND_EST

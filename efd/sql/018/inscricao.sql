@@ -2,7 +2,8 @@
    The run's key lists (:chave_empresas, the establishment group; :chave_inscricoes_invalidas,
    :chave_itens_sem_ncm, :chave_series_ecf, :chave_notas_difal, :chave_documentos_sem_registro,
    :chave_contador_sem_email, :chave_inventario_sem_conta,
-   :chave_unidades_sem_conversao) of this session and the period
+   :chave_unidades_sem_conversao, :chave_exportacoes_incompletas, :chave_contingencia_sem_autorizacao,
+   :chave_saldos_negativos) of this session and the period
    (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
@@ -98,6 +99,30 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                'Unidade', ' ', TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
           FROM OBRIX.CLAUSULA_IN L
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
-         WHERE L.CHAVE = :chave_unidades_sem_conversao)
+         WHERE L.CHAVE = :chave_unidades_sem_conversao
+        UNION ALL
+        /* The export invoices of the period without what register 1100 requires
+           (:chave_exportacoes_incompletas, with what each lacks): 1100 writes no line for them. */
+        SELECT 'Exportações sem os Dados do Registro 1100 (não escritas)', 'Invoice', 'Declaração', 'Falta', ' ',
+               NVL(TRIM(I.NUMERO_INVOICE), TO_CHAR(I.ID_INVOICE)), NVL(TRIM(I.NUMERO_DECLARACAO_EXP), ' '),
+               L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_VEN.INVOICE I ON I.ID_INVOICE = L.NUMERO
+         WHERE L.CHAVE = :chave_exportacoes_incompletas
+        UNION ALL
+        /* The NF-e runs issued on contingency whose parameter stores no authorization
+           (:chave_contingencia_sem_autorizacao): 1700 writes no line for them. */
+        SELECT 'NF-e em Contingência sem Número de Autorização (registro 1700, não escrito)', 'Nota Inicial',
+               'Documentos', ' ', ' ', TO_CHAR(L.NUMERO), L.CARACTER, ' ', ' '
+          FROM OBRIX.CLAUSULA_IN L
+         WHERE L.CHAVE = :chave_contingencia_sem_autorizacao
+        UNION ALL
+        /* The negative stock balances at the period's end (:chave_saldos_negativos, with the balance
+           and unit): K200 writes no line for them. */
+        SELECT 'Saldos de Estoque Negativos no Fim do Período (registro K200, não escritos)', 'Código', 'Nome',
+               'Saldo', ' ', TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
+         WHERE L.CHAVE = :chave_saldos_negativos)
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "efd_fixture.h"
 #include "support/anteriores.h"
@@ -204,16 +206,24 @@ TEST(EfdBloco1_018, ContingencyRunsWithCancelledAndVoidedNumbers) {
     e.Sql("INSERT INTO OBRIX_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, CODIGO_EMPRESA, MODELO, SERIE, "
           "NUMERO_INICIAL, NUMERO_FINAL, DATA) VALUES (1, " +
           std::to_string(e.empresa) + ", '55', '1', 50, 52, TO_DATE('12/11/2024', 'DD/MM/YYYY'))");
+    // The notes name no contingency parameter: each run takes the company's of its series and device.
+    for (const auto& [id, disp, aut] :
+         {std::tuple{"1", "01", "FS-DA 2024/000301"}, {"2", "02", "2024.0003.02"}})
+        e.Sql(
+            std::string("INSERT INTO OBRIX_VEN.PARAMETROS_NFE_CONTINGENCIA (ID_PARAMETROS_NFE_CONTINGENCIA, "
+                        "CODIGO_EMPRESA, COD_DISP, COD_MOD, SER, NUMERO_AUTORIZACAO) VALUES (") +
+            id + ", " + std::to_string(e.empresa) + ", '" + disp + "', '55', '1', '" + aut + "')");
     const ArquivoEFD a = e.Gera();
     EXPECT_EQ(a.Registros("1010").at(0).Campo(8), "S");
     const auto l1700 = Campos(a, "1700");
     ASSERT_EQ(l1700.size(), 2u);
     EXPECT_EQ(l1700[0][1], "01");
     EXPECT_EQ(l1700[0][5], "30");
+    EXPECT_EQ(l1700[0][7], "2024000301");
     EXPECT_EQ(l1700[1][1], "02");
     EXPECT_EQ(l1700[1][5], "10");
     EXPECT_EQ(l1700[1][6], "14");
-    EXPECT_EQ(l1700[1][7], "0");
+    EXPECT_EQ(l1700[1][7], "2024000302");
     // The cancelled number lies inside the run of device 02; the voided range lies outside both.
     EXPECT_EQ(Campos(a, "1710"), (Linhas{{"1710", "14", "14"}}));
 }
