@@ -765,7 +765,11 @@ TEST_F(GIA, DecomposedAccentsAndZeroWidthCharactersKeepEveryRecordsWidth) {
             w->showModal();
         }
         EXPECT_TRUE(w->ArquivoGerado);
-        return Linhas(arq);
+        auto linhas = Linhas(arq);
+        // São Paulo's record 01 carries the moment of generation: two runs may fall on two seconds.
+        for (auto& x : linhas)
+            if (empresa == sp && x.compare(0, 2, "01") == 0 && x.size() >= 18) x.replace(4, 14, 14, '#');
+        return linhas;
     };
     for (const int empresa : {sp, ms}) {
         SCOPED_TRACE(empresa == sp ? "SP" : "MS");
