@@ -14,6 +14,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/janela_teste.h"
 
 namespace {
 
@@ -21,12 +22,10 @@ using namespace efdtest;
 using namespace platform::ui;
 using platform::DateTime;
 
-class JanelaEFD018 : public ::testing::Test {
+class JanelaEFD018 : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        JanelaTeste::SetUp();
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         apuracao = f.assessment({.empresa = empresa});
         Contador(f);
@@ -36,11 +35,8 @@ protected:
                                "DESCRICAO) VALUES (77, '1.1.04.001', 'Estoque de mercadorias')");
     }
     void TearDown() override {
-        EXPECT_EQ((*dialogs_).pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (janela) janela->free();
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     TF_ExportacaoEFD316* Cria(const std::string& caminho, const platform::Variant& conta = {}) {
         janela = Form::create<TF_ExportacaoEFD316>(nullptr, empresa, static_cast<int>(apuracao), 1,
@@ -50,9 +46,6 @@ protected:
     }
     ScriptedDialogService& dialogs() { return *dialogs_; }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
     int empresa = 0;
     long long apuracao = 0;
     TF_ExportacaoEFD316* janela = nullptr;
@@ -131,30 +124,6 @@ TEST_F(JanelaEFD018, GenerateWritesTheFileWithThePurposeChosen) {
     EXPECT_EQ(a.Linhas.front().Campo(2), "1"); // "Remessa do Arquivo Substituto"
     EXPECT_EQ(dialogs().texts(), std::vector<std::string>{"Processamento Concluído!"});
     EXPECT_TRUE(w->B_Imprime->isEnabled());
-}
-
-TEST_F(JanelaEFD018, RefusedOrFailedRunReportsNotGeneratedAndKeepsTheEarlierFile) {
-    const auto caminho = dir / "efd.txt";
-    std::ofstream(caminho) << "arquivo anterior";
-    // No accountant: the check's message, then the failure message; a silent stop.
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = NULL");
-    auto* w = Cria(caminho.string());
-    w->show();
-    dialogs()
-        .answer(mrOk,
-                "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado!")
-        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    EXPECT_THROW(w->B_ImprimeClick(), platform::Abort);
-    EXPECT_FALSE(w->ArquivoGerado);
-    EXPECT_EQ(dialogs().shown().front().kind, MsgKind::Error);
-    EXPECT_EQ(Conteudo(caminho), "arquivo anterior");
-    // An unwritable path: the failure message and the error itself for the error window.
-    w->v_caminhoArquivo = (dir / "nao-existe" / "efd.txt").string();
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = 'Contador'");
-    dialogs().answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    EXPECT_THROW(w->B_ImprimeClick(), platform::IoError);
-    EXPECT_FALSE(w->ArquivoGerado);
-    EXPECT_EQ(dir.arquivos(), std::vector<std::string>{"efd.txt"});
 }
 
 TEST_F(JanelaEFD018, InconsistenciesAreOfferedInThePreview) {

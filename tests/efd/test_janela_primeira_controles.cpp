@@ -23,6 +23,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
 #include "support/estoque.h"
+#include "tests/support/janela_teste.h"
 
 namespace {
 
@@ -39,12 +40,10 @@ struct Leiaute {
 };
 const Leiaute kLeiautes[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}};
 
-class JanelaPrimeiraControles : public ::testing::Test {
+class JanelaPrimeiraControles : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        JanelaTeste::SetUp();
         empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110.042.490.114"});
         cliente = f.participant({.nome = "Cliente Ltda", .inscricaoEstadual = "110.042.490.114"});
         parafuso = f.item({.nome = "Parafuso", .unidade = "KG"});
@@ -67,11 +66,8 @@ protected:
         RegistraGeradoresEFD();
     }
     void TearDown() override {
-        EXPECT_EQ((*dialogs_).pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         LimpaGeradores();
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     // The launch's run of the layout's window; `usa` works the window while it is shown, then it
     // is closed.
@@ -109,9 +105,6 @@ protected:
         return v;
     }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
     int empresa = 0;
     std::int64_t cliente = 0, parafuso = 0, chapa = 0;
     std::optional<Estoque> estoque;

@@ -1,10 +1,13 @@
-// Runs the windows refuse before anything is written, as the user meets them: a company without a
-// state registration in the windows of the first generation (each entry "EFD:002" to "EFD:004"
-// refuses as the later codes do: the message naming the company, then the one failure message, no
-// file and "not generated", so the assessment stamps nothing); an inventory base date after the
+// Runs the windows refuse or fail, as the user meets them: in the window of each generation, through
+// its launch entry (a company without a state registration or the exercise configuration, a period
+// without the accountant, a postal code of no city, a folder that does not exist: the message, then
+// the one failure message, "not generated" and the earlier file kept); an inventory base date after the
 // period typed in the window of "018", refused before the window or the run builds a line for it;
 // a line typed in the inventory grid and the window closed with "Sair" is posted.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
 
 #include "efd/layouts/tf_exportacaoefd203.h"
 #include "efd/layouts/tf_exportacaoefd316.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/janela_teste.h"
 
 namespace {
 
@@ -21,54 +25,130 @@ using namespace efdtest;
 using namespace platform::ui;
 using platform::DateTime;
 
-TEST(JanelaEFDRecusas, TheFirstGenerationRefusesACompanyWithoutStateRegistration) {
-    erpdb::Fixture f;
-    platform::db::Database dataBase("Data_Base");
-    dataBase.attach(&f.connection());
-    ScopedScriptedDialogs dialogs;
-    (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-    const int empresa = f.company({.razaoSocial = "Sem Inscricao Ltda", .inscricaoEstadual = " "});
-    const auto cli = f.participant({.nome = "Cliente Ltda"});
-    for (const int ano : {2009, 2010, 2011}) {
-        f.document({.empresa = empresa,
-                    .participante = cli,
-                    .emissao = DateTime::fromCivil(ano, 11, 5),
-                    .itens = {{.material = f.item({})}}});
-        f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
+class RecusaDaJanelaEFD : public testsupport::JanelaTeste {
+protected:
+    void SetUp() override {
+        JanelaTeste::SetUp();
+        Contador(f);
+        cliente = f.participant({.nome = "Cliente Ltda"});
+        RegistraGeradoresEFD();
     }
-    RegistraGeradoresEFD();
-    TempDir dir;
-    const std::string recusa =
-        "A empresa " + std::to_string(empresa) +
-        " - Sem Inscricao Ltda não tem Inscrição Estadual cadastrada! O arquivo EFD exige a "
-        "Inscrição Estadual do estabelecimento (registro 0000). Por favor, verifique o "
-        "cadastro da empresa! ";
-    for (const auto& [versao, ano] :
-         {std::pair{"002", 2009}, std::pair{"003", 2010}, std::pair{"004", 2011}}) {
-        SCOPED_TRACE(versao);
-        const TGerador* gerador = ProcuraGerador(std::string("EFD:") + versao);
+    void TearDown() override {
+        LimpaGeradores();
+        JanelaTeste::TearDown();
+    }
+
+    std::int64_t cliente = 0;
+};
+
+// A refused or failed run in the window of each generation, through its launch entry: the check's
+// message (an error), then the one failure message, "not generated" to the launch (the assessment
+// stamps nothing), the file of an earlier run kept as it was and no other file. A row per cause.
+TEST_F(RecusaDaJanelaEFD, ARefusedOrFailedRunKeepsTheEarlierFileInTheWindowOfEachGeneration) {
+    enum class Como { Recusa, Falha }; // raised from "&Gerar Arquivo": Abort, or the file's error
+    struct Caso {
+        const char* nome;
+        std::string leiaute;
+        int ano, mes;
+        std::string inscricao; // the company's state registration (" ": none)
+        // The break, over the company and its period's assessment.
+        std::function<void(platform::db::Connection&, int empresa, std::int64_t apuracao)> quebra;
+        std::string arquivo; // the path below the folder ("nao-existe/...": a folder that does not exist)
+        Como como;
+        std::function<std::vector<std::string>(int empresa)> mensagens;
+        bool caminhoComEspacos = false; // the path handed over with blanks around it: the window trims it
+    };
+    const auto semContador = [](platform::db::Connection& c, int, std::int64_t a) {
+        c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = NULL WHERE ID_APURACAO_ICMS = " +
+                  std::to_string(a));
+    };
+    const auto nada = [](platform::db::Connection&, int, std::int64_t) {};
+    const std::string falha = "Erro ao tentar gerar o arquivo!";
+    const auto so = [falha](std::string recusa) {
+        return [recusa, falha](int) { return std::vector<std::string>{recusa, falha}; };
+    };
+    const auto semInscricao = [falha](int empresa) {
+        return std::vector<std::string>{
+            "A empresa " + std::to_string(empresa) +
+                " - Alfa Ltda não tem Inscrição Estadual cadastrada! O arquivo EFD exige a Inscrição "
+                "Estadual do "
+                "estabelecimento (registro 0000). Por favor, verifique o cadastro da empresa! ",
+            falha};
+    };
+    const std::string semConfiguracao =
+        "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado!";
+    const Caso casos[] = {
+        {"002 without the exercise configuration", "002", 2009, 11, "110.042.490.114", nada, "efd.txt",
+         Como::Recusa, so(semConfiguracao + " ")},
+        {"002 without state registration", "002", 2009, 11, " ", nada, "efd.txt", Como::Recusa, semInscricao},
+        {"003 without state registration", "003", 2010, 11, " ", nada, "efd.txt", Como::Recusa, semInscricao},
+        {"004 without state registration", "004", 2011, 11, " ", nada, "efd.txt", Como::Recusa, semInscricao},
+        {"005 without the accountant", "005", 2012, 3, "", semContador, "efd.txt", Como::Recusa,
+         so(semConfiguracao), true},
+        {"009 into a folder that does not exist", "009", 2015, 11, "", nada, "nao-existe/efd.txt",
+         Como::Falha, [falha](int) { return std::vector<std::string>{falha}; }},
+        {"010 with a postal code of no city", "010", 2016, 11, "110042490114",
+         [](platform::db::Connection& c, int e, std::int64_t) {
+             c.execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999' WHERE CODIGO_EMPRESA = " +
+                       std::to_string(e));
+         },
+         "efd.txt", Como::Recusa,
+         so("O CEP da empresa (99999-999) não está cadastrado com o código IBGE do município! Por favor, "
+            "verifique!")},
+        {"018 without the accountant", "018", 2024, 11, "", semContador, "efd.txt", Como::Recusa,
+         so(semConfiguracao)},
+        {"018 into a folder that does not exist", "018", 2024, 11, "", nada, "nao-existe/efd.txt",
+         Como::Falha, [falha](int) { return std::vector<std::string>{falha}; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const bool primeira = c.leiaute <= "004";
+        const int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = c.inscricao});
+        const auto apuracao =
+            f.assessment({.empresa = empresa, .ano = c.ano, .mes = c.mes, .fechada = primeira});
+        f.document({.empresa = empresa,
+                    .participante = cliente,
+                    .emissao = DateTime::fromCivil(c.ano, c.mes, 5),
+                    .itens = {{.material = f.item({})}}});
+        c.quebra(f.connection(), empresa, apuracao);
+        TempDir dir;
+        const auto anterior = dir / "efd.txt";
+        std::ofstream(anterior) << "arquivo anterior";
+        const TGerador* gerador = ProcuraGerador("EFD:" + c.leiaute);
         ASSERT_NE(gerador, nullptr);
         TParametrosGeracao p;
+        if (!primeira) p.IdApuracaoIcms = static_cast<int>(apuracao);
         p.CodigoEmpresa = empresa;
-        p.DataInicial = DateTime::fromCivil(ano, 11, 1);
-        p.DataFinal = DateTime::fromCivil(ano, 11, 30);
-        p.Versao = versao;
-        p.CaminhoArquivo = (dir / (std::string("efd-") + versao + ".txt")).string();
-        (*dialogs).answer(mrOk, recusa).answer(mrOk, "Erro ao tentar gerar o arquivo!");
-        whenModalShown([&](Form& janelaModal) {
-            auto& w = dynamic_cast<TF_ExportacaoEFD203&>(janelaModal);
-            EXPECT_THROW(w.B_ImprimeClick(), platform::Abort);
+        p.DataInicial = DateTime::fromCivil(c.ano, c.mes, 1);
+        p.DataFinal = platform::lastDayOfMonth(p.DataInicial);
+        p.Versao = c.leiaute;
+        const std::string caminho = (dir / c.arquivo).string();
+        p.CaminhoArquivo = c.caminhoComEspacos ? "  " + caminho + " " : caminho;
+        const std::vector<std::string> mensagens = c.mensagens(empresa);
+        for (const std::string& m : mensagens)
+            (*dialogs_).answer(mrOk, m);
+        const std::size_t antes = (*dialogs_).shown().size();
+        whenModalShown([&](Form& janela) {
+            auto& w = dynamic_cast<TF_ExportacaoEFD316&>(janela);
+            EXPECT_EQ(w.v_caminhoArquivo, caminho);
+            if (c.como == Como::Recusa)
+                EXPECT_THROW(w.B_ImprimeClick(), platform::Abort);
+            else
+                EXPECT_THROW(w.B_ImprimeClick(), platform::IoError);
             EXPECT_FALSE(w.ArquivoGerado);
             w.close();
         });
         EXPECT_EQ((*gerador)(p), TResultadoGeracao::NaoGerado);
         application().processMessages();
-        EXPECT_EQ((*dialogs).pending(), 0u);
-        EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+        EXPECT_EQ((*dialogs_).pending(), 0u);
+        // The check's message is an error.
+        ASSERT_GT((*dialogs_).shown().size(), antes);
+        if (c.como == Como::Recusa) {
+            EXPECT_EQ((*dialogs_).shown()[antes].kind, MsgKind::Error);
+        }
+        EXPECT_EQ(Conteudo(anterior), "arquivo anterior");
+        EXPECT_EQ(dir.arquivos(), std::vector<std::string>{"efd.txt"});
     }
-    clearModalActions();
-    LimpaGeradores();
-    application().processMessages();
 }
 
 TEST(JanelaEFDRecusas, ABaseDateAfterThePeriodIsRefusedBeforeAnythingIsWritten) {

@@ -1,6 +1,6 @@
-// The windows of layouts "009" (TF_ExportacaoEFD214) and "008" (TF_ExportacaoEFD213): a run that
-// cannot write its file reports the failure and "not generated", and the inventory options of each
-// code. (Their launch, as every row's: test_lancamento.cpp.)
+// The windows of layouts "009" (TF_ExportacaoEFD214) and "008" (TF_ExportacaoEFD213): the inventory
+// options of each code. (Their launch, as every row's: test_lancamento.cpp; a run that cannot write
+// its file: test_janela_recusas.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/layouts/tf_exportacaoefd213.h"
@@ -53,30 +53,6 @@ struct Lancamento {
         return p;
     }
 };
-
-TEST(JanelaEFD009, AFileThatCannotBeWrittenIsReportedAndNotGenerated) {
-    Lancamento l(2015);
-    const TGerador* gerador = ProcuraGerador("EFD:009");
-    ASSERT_NE(gerador, nullptr);
-    (*l.dialogs).answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    bool gerado = true;
-    whenModalShown([&](Form& janela) {
-        auto& w = dynamic_cast<TF_ExportacaoEFD214&>(janela);
-        try {
-            w.B_ImprimeClick();
-        } catch (const std::exception&) {
-        }
-        gerado = w.ArquivoGerado;
-        w.close();
-    });
-    // The folder of the path does not exist.
-    const std::string caminho = (l.dir / "nao-existe" / "efd.txt").string();
-    EXPECT_EQ((*gerador)(l.Parametros("009", 2015, caminho)), TResultadoGeracao::NaoGerado);
-    application().processMessages();
-    EXPECT_FALSE(gerado);
-    EXPECT_FALSE(std::filesystem::exists(caminho));
-    EXPECT_EQ((*l.dialogs).pending(), 0u);
-}
 
 // Ticking "Gerar Bloco H": neither "009" (2015: block K starts in January 2016) nor "008" has block
 // K, so whatever the assessment's GERA_BLOCO_K the editing box is left to the user, unticked, and a

@@ -1,6 +1,6 @@
-// The "010" window TF_ExportacaoEFD218: the failure path (a refused run: its message, then the
-// run's, no file, "not generated" to the launch) and the inventory rebuild, which replaces the
-// stored lines of its own base date only. (Its launch, as every row's: test_lancamento.cpp.)
+// The "010" window TF_ExportacaoEFD218: the inventory rebuild, which replaces the stored lines of its
+// own base date only. (Its launch, as every row's: test_lancamento.cpp; a refused run:
+// test_janela_recusas.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/layouts/tf_exportacaoefd218.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/janela_teste.h"
 
 namespace {
 
@@ -17,12 +18,10 @@ using namespace efdtest;
 using namespace platform::ui;
 using platform::DateTime;
 
-class JanelaEFD010 : public ::testing::Test {
+class JanelaEFD010 : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        JanelaTeste::SetUp();
         empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110042490114"});
         apuracao = f.assessment({.empresa = empresa, .ano = 2016, .mes = 11});
         f.participant({.nome = "Contador de Teste",
@@ -43,45 +42,16 @@ protected:
         parametros.CaminhoArquivo = (dir / "efd.txt").string();
     }
     void TearDown() override {
-        EXPECT_EQ((*dialogs_).pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         LimpaGeradores();
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     ScriptedDialogService& dialogs() { return *dialogs_; }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
     int empresa = 0;
     long long apuracao = 0;
     TempDir dir;
     TParametrosGeracao parametros;
 };
-
-TEST_F(JanelaEFD010, RefusedRunWritesNoFileAndReportsNotGenerated) {
-    // A company's postal code without a city: 0000 cannot be written.
-    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET CEP = '99999-999'");
-    const TGerador* gerador = ProcuraGerador("EFD:010");
-    ASSERT_NE(gerador, nullptr);
-    dialogs()
-        .answer(mrOk, "O CEP da empresa (99999-999) não está cadastrado com o código IBGE do município! Por "
-                      "favor, verifique!")
-        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    whenModalShown([&](Form& janela) {
-        auto& w = dynamic_cast<TF_ExportacaoEFD218&>(janela);
-        try {
-            w.B_ImprimeClick();
-        } catch (const platform::Abort&) {
-        }
-        EXPECT_FALSE(w.ArquivoGerado);
-        w.close();
-    });
-    EXPECT_EQ((*gerador)(parametros), TResultadoGeracao::NaoGerado);
-    application().processMessages();
-    EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
-}
 
 TEST_F(JanelaEFD010, InventoryRebuildKeepsTheLinesOfAnotherBaseDate) {
     auto linha = [&](int id, const char* dia) {

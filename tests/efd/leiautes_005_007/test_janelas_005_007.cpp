@@ -1,6 +1,6 @@
 // The windows of layouts "005" (TF_ExportacaoEFD204B), "006" (TF_ExportacaoEFD209B) and "007"
-// (TF_ExportacaoEFD211): the failure path of a run. (What each shows and its launch, as every row's:
-// test_lancamento.cpp.)
+// (TF_ExportacaoEFD211): the launch's inventory account reaches the run. (What each shows and its
+// launch, as every row's: test_lancamento.cpp; a refused or failed run: test_janela_recusas.cpp.)
 #include <gtest/gtest.h>
 
 #include "efd/layouts/tf_exportacaoefd204b.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/janela_teste.h"
 
 namespace {
 
@@ -31,12 +32,10 @@ const Caso kCasos[] = {
     {"007", "TF_ExportacaoEFD211", "Escrituração Fiscal Digital - V. 2.0.11", 2013, 11, true},
 };
 
-class JanelasEFD005a007 : public ::testing::Test {
+class JanelasEFD005a007 : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
-        dataBase = std::make_unique<platform::db::Database>("Data_Base");
-        dataBase->attach(&f.connection());
-        (*dialogs_).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        JanelaTeste::SetUp();
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         f.participant({.nome = "Contador de Teste",
                        .tipo = "F",
@@ -44,11 +43,8 @@ protected:
                        .email = "contador@escritorio.com.br"});
     }
     void TearDown() override {
-        EXPECT_EQ((*dialogs_).pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         LimpaGeradores();
-        application().processMessages();
-        dataBase.reset();
+        JanelaTeste::TearDown();
     }
     TParametrosGeracao Parametros(const Caso& c, const std::string& caminho) {
         const auto apuracao = f.assessment({.empresa = empresa, .ano = c.ano, .mes = c.mes});
@@ -64,40 +60,9 @@ protected:
     }
     ScriptedDialogService& dialogs() { return *dialogs_; }
 
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase;
-    ScopedScriptedDialogs dialogs_;
     int empresa = 0;
     TempDir dir;
 };
-
-// A refused run (no accountant's configuration) and a failed one (a path that cannot be written):
-// the messages, "not generated" to the launch, the earlier file kept.
-TEST_F(JanelasEFD005a007, RefusedOrFailedRunKeepsTheEarlierFile) {
-    const Caso& c = kCasos[0];
-    const auto caminho = dir / "efd.txt";
-    std::ofstream(caminho) << "arquivo anterior";
-    const TParametrosGeracao p = Parametros(c, caminho.string());
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = NULL");
-    auto* w = Form::create<TF_ExportacaoEFD204B>(nullptr, empresa, p.IdApuracaoIcms, p.DataInicial,
-                                                 p.DataFinal, "  " + caminho.string() + " ");
-    w->show();
-    EXPECT_EQ(w->v_caminhoArquivo, caminho.string());
-    dialogs()
-        .answer(mrOk,
-                "Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado!")
-        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    EXPECT_THROW(w->B_ImprimeClick(), platform::Abort);
-    EXPECT_FALSE(w->ArquivoGerado);
-    EXPECT_EQ(Conteudo(caminho), "arquivo anterior");
-    f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = 'Contador'");
-    w->v_caminhoArquivo = (dir / "nao-existe" / "efd.txt").string();
-    dialogs().answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    EXPECT_THROW(w->B_ImprimeClick(), platform::IoError);
-    EXPECT_FALSE(w->ArquivoGerado);
-    EXPECT_EQ(dir.arquivos(), std::vector<std::string>{"efd.txt"});
-    w->free();
-}
 
 // The launch's inventory account reaches the run (H010 COD_CTA, required by the guides of 2012
 // and 2013, 2.0.9 to 2.0.13, H010 field 10) although these windows show no account of their own.
