@@ -31,8 +31,7 @@ std::string Ponto(std::string valor) {
 class EfdDemoAnteriores : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conexao_ = erpdb::openMemoryDatabase();
-        erpdb::generateDemo(*conexao_, {.documents = 700});
+        conexao_ = BancoDemo({.documents = 700});
         pasta_ = std::make_unique<TempDir>();
     }
     static void TearDownTestSuite() {
@@ -47,11 +46,7 @@ protected:
         return p;
     }
     static ArquivoEFD Gera016(const erpdb::MesAnteriorDemo& m) {
-        Params p = Mes(m);
-        const auto apuracao = c().selectValue("SELECT ID_APURACAO_ICMS FROM OBRIX_FIS.APURACAO_ICMS WHERE "
-                                              "CODIGO_EMPRESA = 1 AND TIPO = 'P' AND DATA_INICIAL = :ini",
-                                              p)
-                                  .asInt64();
+        const auto apuracao = ApuracaoDemo(c(), erpdb::kDemoCompanies[0], m.ano, m.mes);
         const auto caminho = *pasta_ / ("efd-" + std::string(m.leiaute) + ".txt");
         Gera(c(), Opcoes(erpdb::kDemoCompanies[0], apuracao, caminho.string(), m.ano, m.mes),
              efd::PerfilEFD(m.leiaute));

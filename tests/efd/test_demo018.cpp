@@ -26,8 +26,7 @@ using platform::db::Params;
 class EfdDemo018 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conexao_ = erpdb::openMemoryDatabase();
-        erpdb::generateDemo(*conexao_, {.documents = 700});
+        conexao_ = BancoDemo({.documents = 700});
         pasta_ = std::make_unique<TempDir>();
         grupoSp_ = std::make_unique<ArquivoEFD>(GeraArquivo(erpdb::kDemoCompanies[0]));
     }
@@ -38,14 +37,7 @@ protected:
     }
 
     static ArquivoEFD GeraArquivo(int empresa) {
-        Params p;
-        p.set("e", empresa);
-        const auto apuracao =
-            conexao_
-                ->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE "
-                              "CODIGO_EMPRESA = :e",
-                              p)
-                .asInt64();
+        const auto apuracao = ApuracaoDemo(*conexao_, empresa);
         const auto caminho = *pasta_ / ("efd-" + std::to_string(empresa) + ".txt");
         Gera(*conexao_, Opcoes(empresa, apuracao, caminho.string()));
         return LeArquivoEFD(caminho);
@@ -359,16 +351,11 @@ TEST_F(EfdDemo018, EveryAdjustmentLineCarriesTheCodeOfItsStateAndKind) {
 // calculated as the closing of the demo does it, with the reversal of the returned sales'
 // presumed credit sent to E111.
 TEST(EfdDemo018Calculado, GeneratedAdjustmentLinesCarryTheCodeOfTheirKind) {
-    auto conexao = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conexao, {.documents = 300});
+    auto conexao = BancoDemo({.documents = 300});
     const int sp = erpdb::kDemoCompanies[0];
+    const auto apuracao = ApuracaoDemo(*conexao, sp);
     Params p;
     p.set("e", sp);
-    const auto apuracao =
-        conexao
-            ->selectValue(
-                "SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = :e", p)
-            .asInt64();
     p.set("id", apuracao);
     p.set("ini", DateTime::fromCivil(2024, 11, 1));
     p.set("fim", DateTime::fromCivil(2024, 11, 30));

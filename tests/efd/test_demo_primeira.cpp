@@ -33,8 +33,7 @@ long long Centavos(const std::string& valor) {
 class EfdDemoPrimeira : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conexao_ = erpdb::openMemoryDatabase();
-        erpdb::generateDemo(*conexao_, {.documents = 700});
+        conexao_ = BancoDemo({.documents = 700});
         pasta_ = std::make_unique<TempDir>();
     }
     static void TearDownTestSuite() {
@@ -244,8 +243,7 @@ TEST_F(EfdDemoPrimeira, EachYearsRecordsAgainstWhatIsStored) {
 // H010 per item whose item block 0 lists, no account when the window names none.
 TEST(EfdDemoPrimeiraInventario, InventoryAtTheBaseDate) {
     // A demo whose base month (with its stock) is November 2011.
-    auto conexao = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conexao, {.documents = 300, .year = 2011, .month = 11});
+    auto conexao = BancoDemo({.documents = 300, .year = 2011, .month = 11});
     TempDir pasta;
     const int empresa = erpdb::kDemoCompanies[0];
     const auto caminho = pasta / "efd-004-h.txt";

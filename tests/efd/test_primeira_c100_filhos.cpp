@@ -504,8 +504,7 @@ namespace {
 // The paper is four boxes at the year's price: 110,00 in 2009, 120,00 in 2010, 130,00 in 2011, so
 // the duplicate is 440,00, 480,00 or 520,00 in two equal instalments.
 TEST(EfdPrimeiraC100FilhosDemo, EachMonthHasItsReturnAndItsInstalments) {
-    auto conexao = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conexao, {.documents = 300});
+    auto conexao = BancoDemo({.documents = 300});
     TempDir dir;
     for (const auto& c : kCasos) {
         SCOPED_TRACE(c.codigo);

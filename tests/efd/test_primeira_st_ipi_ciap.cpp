@@ -371,8 +371,7 @@ TEST(EfdPrimeiraStIpiCiap, G110WithoutExitsHasNoShare) {
 class EfdDemoPrimeiraStIpiCiap : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conexao_ = erpdb::openMemoryDatabase();
-        erpdb::generateDemo(*conexao_, {.documents = 700});
+        conexao_ = BancoDemo({.documents = 700});
         pasta_ = std::make_unique<TempDir>();
     }
     static void TearDownTestSuite() {

@@ -394,14 +394,9 @@ TEST(EfdBlocoE_018, APeriodClosedBeforeTheSpecialDebitWasStoredGetsItsFigure) {
 // The demo month of the São Paulo group calculated as the assessment calculates it and closed
 // with its summary's totals: E110 is the summary, line for line.
 TEST(EfdBlocoE_018, E110IsTheAssessmentsSummaryOnTheDemoMonth) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 300});
+    auto c = BancoDemo({.documents = 300});
     const int empresa = erpdb::kDemoCompanies[0];
-    const auto apuracao =
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P'"
-                       " AND CODIGO_EMPRESA = " +
-                       std::to_string(empresa) + " AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')")
-            .asInt64();
+    const auto apuracao = ApuracaoDemo(*c, empresa);
     Params p;
     p.set("e", empresa);
     p.set("i", platform::DateTime::fromCivil(2024, 11, 1));

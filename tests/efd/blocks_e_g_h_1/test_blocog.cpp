@@ -14,13 +14,9 @@ namespace {
 using namespace efdtest;
 
 TEST(EfdBlocoG_018, CiapOfTheDemoMonthWithItsEntryDocument) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 200});
+    auto c = BancoDemo({.documents = 200});
     const int empresa = erpdb::kDemoCompanies[0];
-    const auto apuracao =
-        c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE CODIGO_EMPRESA = " +
-                       std::to_string(empresa) + " AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')")
-            .asInt64();
+    const auto apuracao = ApuracaoDemo(*c, empresa);
     TempDir dir;
     Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
     const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");

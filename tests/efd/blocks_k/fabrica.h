@@ -213,20 +213,9 @@ struct Fabrica {
 
 // The demo database and the month of the São Paulo group's first company.
 struct MesDemo {
-    std::unique_ptr<platform::db::Connection> c = erpdb::openMemoryDatabase();
+    std::unique_ptr<platform::db::Connection> c = BancoDemo({.documents = 700});
     int empresa = erpdb::kDemoCompanies[0];
-    std::int64_t apuracao = 0;
-
-    MesDemo() {
-        erpdb::generateDemo(*c, {.documents = 700});
-        platform::db::Params p;
-        p.set("empresa", empresa);
-        apuracao =
-            c->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' "
-                           "AND CODIGO_EMPRESA = :empresa",
-                           p)
-                .asInt64();
-    }
+    std::int64_t apuracao = ApuracaoDemo(*c, empresa);
     ArquivoEFD Gera() {
         TempDir dir;
         efdtest::Gera(*c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
