@@ -347,6 +347,16 @@ private:
                                 Texto(q, "DIRECAO") == "S" ? "SAÍDA" : "ENTRADA",
                                 Numero(Texto(q, "DOCUMENTO")), serie, cfop, cst));
             }
+            // A unit the product has no stored factor for: the line keeps the billed quantity,
+            // which record 75's unit does not measure; the user registers the factor.
+            if (!q.fieldByName("UNIDADE_SEM_FATOR").isNull()) {
+                res.inconsistencias54.push_back(fmt::format(
+                    "REGISTRO: 54 ORIGEM: {} NOTA: {:06} SERIE: {:<3} ITEM: {:03} PRODUTO: {} UNIDADE: {} "
+                    "SEM FATOR DE CONVERSÃO PARA {}",
+                    Texto(q, "DIRECAO") == "S" ? "SAÍDA" : "ENTRADA", Numero(Texto(q, "DOCUMENTO")), serie,
+                    item, Texto(q, "CODIGO_PRODUTO"), Texto(q, "UNIDADE_SEM_FATOR"),
+                    Texto(q, "UNIDADE_PRODUTO")));
+            }
         }
     }
 

@@ -1,17 +1,20 @@
 /* Sintegra record 75: the products of the record-54 items (and, when record 74 was written,
    the stocked ones), one row per product code; the base reduction is the percentage of the
-   full base the item's reduction takes off. */
+   full base the item's reduction takes off. The unit is the product's registered one (its
+   material's, as the EFD's 0200 gives it), whatever unit a note billed it in: the
+   record-54 quantities are in that unit. */
 SELECT X.CODIGO_PRODUTO, MAX(X.NCM) NCM, MAX(X.DESCRICAO) DESCRICAO, MAX(X.UNIDADE) UNIDADE,
        MAX(X.ALIQUOTA_IPI) ALIQUOTA_IPI, MAX(X.ALIQUOTA_ICMS) ALIQUOTA_ICMS,
        MAX(X.REDUCAO) REDUCAO, SUM(X.BASE_ST) BASE_ST
   FROM (SELECT NVL(D.CODIGO_PRODUTO, TO_CHAR(D.CODIGO_MATERIAL)) CODIGO_PRODUTO, D.NCM, D.DESCRICAO,
-               D.UNIDADE_MEDIDA UNIDADE, NVL(D.ALIQUOTA_IPI, 0) ALIQUOTA_IPI, NVL(D.ALIQUOTA_ICMS, 0) ALIQUOTA_ICMS,
+               NVL(M.UNIDADE_MEDIDA, D.UNIDADE_MEDIDA) UNIDADE, NVL(D.ALIQUOTA_IPI, 0) ALIQUOTA_IPI, NVL(D.ALIQUOTA_ICMS, 0) ALIQUOTA_ICMS,
                CASE WHEN NVL(D.BASE_CALCULO_ICMS, 0) + NVL(D.VALOR_REDUCAO_BASE_CALCULO, 0) > 0
                     THEN ROUND(100 * NVL(D.VALOR_REDUCAO_BASE_CALCULO, 0)
                                / (NVL(D.BASE_CALCULO_ICMS, 0) + NVL(D.VALOR_REDUCAO_BASE_CALCULO, 0)), 2)
                     ELSE 0 END REDUCAO,
                CASE WHEN D.DIRECAO = 'E' THEN NVL(D.BASE_CALCULO_ICMS_ST, 0) ELSE 0 END BASE_ST
           FROM OBRIX_FIS.V_DOCUMENTO_DECLARACAO D
+          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
           LEFT JOIN OBRIX_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = D.SEQUENCIAL_CATEGORIA_ENTRADA
          WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
    AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1

@@ -1301,6 +1301,69 @@ TEST_F(Sintegra, Record75BaseReduction) {
     EXPECT_EQ(reducao.at("P-3           "), "00000");
 }
 
+// Record 75 gives the product's registered unit and every record-54 quantity is in it: a note
+// billing the product in another unit is converted by the factor stored for that unit; one in a
+// unit without a stored factor keeps its billed quantity and is listed.
+TEST_F(Sintegra, Record54QuantitiesAreInTheUnitRecord75Gives) {
+    Mes();
+    f.writer().unit("SC", "Saco de 50 kg");
+    f.writer().unit("FD", "Fardo");
+    const auto trigo =
+        f.item({.codigoProduto = "T-1", .nome = "Trigo em grao", .unidade = "KG", .ncm = "10019900"});
+    exec("INSERT INTO OBRIX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA, FATOR) VALUES (" +
+         std::to_string(trigo) + ", 'SC', 50)");
+    struct Caso {
+        const char* documento;
+        const char* unidade;
+        double quantidade;
+    };
+    const std::vector<Caso> casos = {{"4601", "KG", 1250.5}, {"4602", "SC", 20}, {"4603", "FD", 3}};
+    for (const auto& c : casos)
+        f.document({.empresa = sp,
+                    .saida = false,
+                    .participante = rj,
+                    .documento = c.documento,
+                    .emissao = DateTime::fromCivil(2024, 11, 18),
+                    .itens = {{.material = trigo,
+                               .unidade = c.unidade,
+                               .quantidade = c.quantidade,
+                               .valorUnitario = 2,
+                               .cfop = 2101,
+                               .aliquotaIcms = 12}}});
+    auto* w = janela(sp);
+    w->CheckBox1->setChecked(true);
+    w->B_VisualizaClick();
+    const auto l = Linhas(arq);
+    std::map<std::string, std::string> quantidades;
+    for (const auto& x : Do(l, "54"))
+        if (C(x, "Produto") == "T-1           ") quantidades[C(x, "Numero")] = C(x, "Quantidade");
+    for (const auto& c : casos) {
+        // The quantity in the material's unit, over the note's item and the stored factor.
+        const double kg = f.connection()
+                              .selectValue(fmt::format(
+                                  "SELECT SUM(I.QUANTIDADE * NVL(C.FATOR, 1)) FROM OBRIX_NFE.ITEM_NOTA I "
+                                  "JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL "
+                                  "LEFT JOIN OBRIX_MAT.CONVERSAO_UNIDADE C ON C.CODIGO_MATERIAL = "
+                                  "I.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA = I.UNIDADE_MEDIDA "
+                                  "WHERE N.DOCUMENTO = '{}'",
+                                  c.documento))
+                              .asFloat();
+        char esperado[16];
+        std::snprintf(esperado, sizeof esperado, "%011lld", static_cast<long long>(kg * 1000 + 0.5));
+        EXPECT_EQ(quantidades[fmt::format("{:06}", std::stoi(c.documento))], esperado) << c.documento;
+    }
+    std::string unidade;
+    for (const auto& x : Do(l, "75"))
+        if (C(x, "Produto") == "T-1           ") unidade = C(x, "Unidade");
+    EXPECT_EQ(unidade, "KG    ");
+    std::ifstream l54(dir / "Inconsistência Registro54.txt", std::ios::binary);
+    const std::string listagem((std::istreambuf_iterator<char>(l54)), {});
+    EXPECT_EQ(listagem,
+              platform::utf8ToCp1252("REGISTRO: 54 ORIGEM: ENTRADA NOTA: 004603 SERIE: 1   ITEM: 001 "
+                                     "PRODUTO: T-1 UNIDADE: FD SEM FATOR DE CONVERSÃO PARA KG\r\n"));
+    EXPECT_FALSE(w->b_Inconsistencia->isHidden());
+}
+
 TEST_F(Sintegra, LaunchEntryAnswersWhetherTheUserGenerated) {
     Mes();
     LimpaGeradores();
