@@ -241,8 +241,6 @@ TBlocoPlano Bloco0_018(TRegistroPlano plano0200) {
 }
 
 void Bloco0_PreparaMes(TGeracaoEFD& g) {
-    g.Plano().ExecutaSql("mes_linhas_limpa");
-    g.Plano().ExecutaSql("mes_linhas");
     g.Plano().ExecutaSql("mes_limpa");
     g.Plano().ExecutaSql("mes_itens");
 }

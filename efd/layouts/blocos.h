@@ -73,10 +73,8 @@ void Bloco0_Coleta0210(TGeracaoEFD& geracao);
 // Lists the units of the period's items that 0220 cannot convert (no stored factor; 0220 writes
 // no line for them) into key 22, which the inconsistency listing reads.
 void Bloco0_ListaSemConversao(TGeracaoEFD& geracao);
-// The run's month, emptied and filled once before the checks: its item lines read once through the
-// fiscal views (OBRIX_FIS.TEMP_EFD_MES_ITEM, in C100's order), which C100, C170 and C190 read, and
-// the document item lines taken from them (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM), which block 0 and the
-// collection passes read in place of the fiscal views.
+// The run's month of document item lines (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM), emptied and filled once
+// before the checks: block 0 and the collection passes read it in place of the fiscal views.
 void Bloco0_PreparaMes(TGeracaoEFD& geracao);
 // Fills the run's documents in the order of C100 (OBRIX_FIS.TEMP_EFD_NOTA), every generation.
 void Bloco0_PreparaNotas(TGeracaoEFD& geracao);

@@ -107,11 +107,9 @@ const TPassoPlano& Coleta0210() {
     static const TPassoPlano p{"Bloco0_Coleta0210", Bloco0_Coleta0210};
     return p;
 }
-// The month's item lines, read once through the fiscal views for C100, C170 and C190, and block 0's
-// document item lines taken from them for block 0 and the collection passes ("005" on).
+// The month's document item lines, gathered once for block 0 and the collection passes ("005" on).
 const TPassoPlano& PreparoMes() {
-    static const TPassoPlano p{
-        "Bloco0_PreparaMes", Bloco0_PreparaMes, {"mes_linhas_limpa", "mes_linhas", "mes_limpa", "mes_itens"}};
+    static const TPassoPlano p{"Bloco0_PreparaMes", Bloco0_PreparaMes, {"mes_limpa", "mes_itens"}};
     return p;
 }
 // The run's documents in the order of C100, which C100's children read for the whole month in step.

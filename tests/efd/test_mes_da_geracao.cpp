@@ -1,9 +1,8 @@
-// The month a run reads once: the view-based codes gather the period's item lines of the run's
-// companies through the fiscal views into OBRIX_FIS.TEMP_EFD_MES_ITEM before the checks (emptied
-// first), which C100, C170 and C190 read, and block 0's document item lines from them into
-// OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, which block 0 reads; 0220 is one statement for the run, merged with
-// 0200, each item followed by the conversions of its own code and material. A row per layout code, each in a
-// month of its own year. The run's documents are numbered once in the order of C100
+// The month a run reads once: the view-based codes gather the period's document item lines of
+// the run's companies into OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM before the checks (emptied first),
+// and block 0 reads them from there; 0220 is one statement for the run, merged with 0200, each
+// item followed by the conversions of its own code and material. A row per layout code, each in
+// a month of its own year. The run's documents are numbered once in the order of C100
 // (OBRIX_FIS.TEMP_EFD_NOTA), every generation.
 #include <gtest/gtest.h>
 
@@ -174,30 +173,6 @@ TEST(EfdMesDaGeracao, TheWorkTableHoldsTheRunsLinesOfThePeriod) {
         EXPECT_EQ(q.value("N").asInt64(), 5);
         EXPECT_DOUBLE_EQ(q.value("Q").asFloat(), 26.0);
         EXPECT_EQ(q.value("E").asInt64(), 1);
-    }
-}
-
-// The month's item lines C100, C170 and C190 read, gathered once through the fiscal views: the
-// company's November lines, the cancelled purchase's among them (C100 writes its status line), in
-// the order of C100 (the run's ORDEM, then the item's number); not October's bale nor the other
-// company's dozen. Block 0's lines, taken from them, leave the cancelled one out.
-TEST(EfdMesDaGeracao, TheMonthsItemLinesAreGatheredOnceInTheOrderOfC100) {
-    for (const Caso& c : kCasos) {
-        if (c.primeiraGeracao()) continue; // the first generation reads its invoice tables
-        SCOPED_TRACE(c.codigo);
-        Meses m(c);
-        TempDir dir;
-        m.Gera(c.codigo, 11, dir);
-        Texto linhas;
-        for (auto q = m.f.connection().openCursor(
-                 "SELECT ORDEM || ' ' || NUMERO_ITEM || ' ' || COD_SIT || ' ' || QUANTIDADE L "
-                 "FROM OBRIX_FIS.TEMP_EFD_MES_ITEM ORDER BY ORDEM, NUMERO_ITEM");
-             q.next();)
-            linhas.push_back(q.value("L").asString());
-        EXPECT_EQ(linhas, (Texto{"1 1 00 3", "1 2 00 7", "1 3 00 2", "1 4 00 10", "2 1 02 1", "3 1 00 4"}));
-        EXPECT_EQ(
-            m.f.connection().selectValue("SELECT COUNT(*) FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM").asInt64(),
-            5);
     }
 }
 

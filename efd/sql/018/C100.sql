@@ -6,10 +6,10 @@
    (situation "05": operation, issuer, model, situation, series and number only, no key and no
    document, so no child line). Denied documents (situation "04") and voided numbers are written
    only for a period that still admits those situations (:admite_cod_sit_04_05, the layout profile's
-   rule by period). The documents and their items are the run's month of item lines
-   (OBRIX_FIS.TEMP_EFD_MES_ITEM: the items of the run's documents dated in the period, read once
-   through the fiscal views by mes_linhas), which C170 and C190 read too. CHV_NFE is the key of
-   every NF-e and NFC-e, of own issue or a third party's (Guia Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored
+   rule by period). The incoming documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a
+   document whose later date falls in the period was issued or entered in it), over NOTA_FISCAL's
+   key rather than every document of the companies. CHV_NFE is the key of every NF-e and NFC-e, of
+   own issue or a third party's (Guia Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored
    payment indicator; in the first half of 2012 (:pagamento_ate_junho_2012, Guia Prático 2.0.9,
    field 13: [0, 1, 9] until 30/06/2012) "2" (other) is "9". IND_FRT is the NF-e's own freight code,
    as the published table reads it from 2012 (Guia Prático 2.0.19, C100 field 17; 9 for an NFC-e);
@@ -69,31 +69,53 @@ SELECT 'C100' REG,
                CASE WHEN X.TIPO_DOCUMENTO = 1 THEN X.TOTAL_ITENS
                     WHEN X.ORIGEM IN ('FE', 'ES', 'DS') AND X.TOTAL_ITENS <> X.VL_DOC THEN NVL(X.TOTAL_PRODUTOS, X.VL_DOC)
                     ELSE X.VL_DOC END VL_MERC
-          FROM (SELECT T.ID_NOTA_FISCAL, T.TIPO_DOCUMENTO, T.EMITENTE, T.ID_ENTIDADE,
-                       CASE WHEN TRIM(T.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(T.MODELO) ELSE '55' END COD_MOD,
-                       T.COD_SIT, T.SERIE, T.DOCUMENTO, T.CHAVE_ACESSO, T.DATA_EMISSAO,
-                       DECODE(T.TIPO_DOCUMENTO, 0, GREATEST(T.DATA_SAIDA_ENTRADA, T.DATA_EMISSAO), T.DATA_EMISSAO) DATA_ES,
-                       T.FORMA_PAGAMENTO, T.MODALIDADE_FRETE, T.ORIGEM, T.TOTAL_PRODUTOS, T.UF,
-                       CASE WHEN T.TIPO_DOCUMENTO = 0
-                             AND SUM(CASE WHEN T.CST_ICMS = '090' AND T.POSSUI_REGIME_ESPECIAL = 1
-                                           AND T.VALOR_DESONERACAO_ICMS > 0 THEN 1 ELSE 0 END) > 0
-                            THEN SUM(NVL(T.VALOR_CONTABIL, 0)) ELSE MAX(T.VALOR_TOTAL) END VL_DOC,
-                       SUM(NVL(T.VALOR_DESCONTO, 0)) DESCONTO, SUM(NVL(T.TOTAL_ITEM, 0)) TOTAL_ITENS,
-                       SUM(NVL(T.VALOR_FRETE, 0)) FRETE, SUM(NVL(T.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS,
-                       SUM(NVL(T.BASE_CALCULO_ICMS, 0)) BC_ICMS, SUM(NVL(T.VALOR_ICMS, 0)) ICMS,
-                       SUM(NVL(T.BASE_CALCULO_ICMS_ST, 0)) BC_ST,
-                       SUM(DECODE(NVL(T.BASE_CALCULO_ICMS_ST, 0), 0, 0, NVL(T.VALOR_ICMS_ST, 0))) ST,
-                       SUM(NVL(T.VLR_IPI_ITEM, 0)) IPI,
-                       DECODE(T.TIPO_DOCUMENTO, 0, SUM(ROUND(NVL(T.VALOR_PIS, 0), 2)), SUM(NVL(T.VALOR_PIS, 0))) PIS,
-                       DECODE(T.TIPO_DOCUMENTO, 0, SUM(ROUND(NVL(T.VALOR_COFINS, 0), 2)), SUM(NVL(T.VALOR_COFINS, 0))) COFINS,
-                       MAX(NVL(T.GERAREGISTROITEM, 0)) GERAREGISTROITEM
-                  FROM OBRIX_FIS.TEMP_EFD_MES_ITEM T
-                 WHERE T.REGISTRO_EFD = 'C100'
-                   AND T.COD_SIT <> '05'
-                   AND (T.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
-                 GROUP BY T.ORDEM, T.ID_NOTA_FISCAL, T.TIPO_DOCUMENTO, T.EMITENTE, T.ID_ENTIDADE, T.MODELO, T.COD_SIT,
-                          T.SERIE, T.DOCUMENTO, T.CHAVE_ACESSO, T.DATA_EMISSAO, T.DATA_SAIDA_ENTRADA,
-                          T.FORMA_PAGAMENTO, T.MODALIDADE_FRETE, T.ORIGEM, T.TOTAL_PRODUTOS, T.UF
+          FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE,
+                       CASE WHEN TRIM(V.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(V.MODELO) ELSE '55' END COD_MOD,
+                       V.COD_SIT, V.SERIE, V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO,
+                       GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_ES, V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE,
+                       V.ORIGEM, V.TOTAL_PRODUTOS, V.UF,
+                       CASE WHEN SUM(CASE WHEN V.CST_ICMS = '090' AND V.POSSUI_REGIME_ESPECIAL = 1
+                                           AND V.VALOR_DESONERACAO_ICMS > 0 THEN 1 ELSE 0 END) > 0
+                            THEN SUM(NVL(V.VALOR_CONTABIL, 0)) ELSE MAX(V.VALOR_TOTAL) END VL_DOC,
+                       SUM(NVL(V.VALOR_DESCONTO, 0)) DESCONTO, SUM(NVL(V.TOTAL_ITEM, 0)) TOTAL_ITENS,
+                       SUM(NVL(V.VALOR_FRETE, 0)) FRETE, SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS,
+                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)) BC_ICMS, SUM(NVL(V.VALOR_ICMS, 0)) ICMS,
+                       SUM(NVL(V.BASE_CALCULO_ICMS_ST, 0)) BC_ST,
+                       SUM(DECODE(NVL(V.BASE_CALCULO_ICMS_ST, 0), 0, 0, NVL(V.VALOR_ICMS_ST, 0))) ST,
+                       SUM(NVL(V.VLR_IPI_ITEM, 0)) IPI, SUM(ROUND(NVL(V.VALOR_PIS, 0), 2)) PIS,
+                       SUM(ROUND(NVL(V.VALOR_COFINS, 0), 2)) COFINS, MAX(NVL(V.GERAREGISTROITEM, 0)) GERAREGISTROITEM
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
+                   AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                   AND V.REGISTRO_EFD = 'C100'
+                   AND V.COD_SIT <> '05'
+                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
+                 GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
+                          V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.FORMA_PAGAMENTO,
+                          V.MODALIDADE_FRETE, V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
+                UNION ALL
+                SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE,
+                       CASE WHEN TRIM(V.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(V.MODELO) ELSE '55' END COD_MOD,
+                       V.COD_SIT, V.SERIE, V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_EMISSAO DATA_ES,
+                       V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE, V.ORIGEM, V.TOTAL_PRODUTOS, V.UF,
+                       MAX(V.VALOR_TOTAL) VL_DOC,
+                       SUM(NVL(V.VALOR_DESCONTO, 0)), SUM(NVL(V.TOTAL_ITEM, 0)),
+                       SUM(NVL(V.VALOR_FRETE, 0)), SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)),
+                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)), SUM(NVL(V.VALOR_ICMS, 0)),
+                       SUM(NVL(V.BASE_CALCULO_ICMS_ST, 0)),
+                       SUM(DECODE(NVL(V.BASE_CALCULO_ICMS_ST, 0), 0, 0, NVL(V.VALOR_ICMS_ST, 0))),
+                       SUM(NVL(V.VLR_IPI_ITEM, 0)), SUM(NVL(V.VALOR_PIS, 0)),
+                       SUM(NVL(V.VALOR_COFINS, 0)), MAX(NVL(V.GERAREGISTROITEM, 0))
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
+                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
+                   AND V.REGISTRO_EFD = 'C100'
+                   AND V.COD_SIT <> '05'
+                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
+                 GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
+                          V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE,
+                          V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
                 UNION ALL
                 SELECT NULL, 1, 0, NULL, U.MODELO, '05', U.SERIE, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO,
                        U.DATA_CRIACAO, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
