@@ -146,7 +146,7 @@ void gravaValor(platform::TextFileWriter& arquivo, std::string_view valor, std::
 } // namespace
 
 void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_view separador,
-                        platform::TextFileWriter& arquivo, int modo) {
+                        platform::TextFileWriter& arquivo, int modo, const TextoDoCampo& texto) {
     const bool aparar = !platform::text::trim(separador).empty() && (modo == 1 || modo == 9);
     int campos = quantidade;
     bool sentinela = quantidade <= 0;
@@ -166,7 +166,8 @@ void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_
     }
     if (modo == 1) arquivo.write(separador);
     for (int i = 0; i < campos; ++i) {
-        gravaValor(arquivo, query.fields(i).asString(), separador, aparar);
+        const platform::db::Field& campo = query.fields(i);
+        gravaValor(arquivo, texto ? texto(i, campo) : campo.asString(), separador, aparar);
         if (sentinela || modo != 0 || i + 1 < campos) arquivo.write(separador);
     }
     arquivo.endLine();

@@ -4,6 +4,7 @@
 // with which the generators turn the current row of a query into one delimited line.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@
 #include "platform/core/variant.h"
 
 namespace platform::db {
+class Field;
 class Query;
-}
+} // namespace platform::db
 
 // Accented letters and, position by position, the same letters without their marks.
 extern const std::array<std::string_view, 38> LetrasAcentuadas;
@@ -64,5 +66,8 @@ platform::Variant NvlVariant(const platform::Variant& valor, const platform::Var
 // - a separator inside a value becomes a blank, and the writer turns every control character
 //   (CR, LF, tab, ...) into one, so a value never breaks the record;
 // - the line ends with CR LF. A failed write raises platform::IoError.
+// `texto`, when given, gives each field's text from its 0-based position and field (a number or a
+// date in the form of the record's field); without it a field's text is its asString.
+using TextoDoCampo = std::function<std::string(int indice, const platform::db::Field& campo)>;
 void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_view separador,
-                        platform::TextFileWriter& arquivo, int modo);
+                        platform::TextFileWriter& arquivo, int modo, const TextoDoCampo& texto = {});

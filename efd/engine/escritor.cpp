@@ -37,8 +37,34 @@ void TEscritorEFD::AbreBloco(std::string_view bloco, bool temMovimento, bool zer
 }
 
 void TEscritorEFD::EscreveLinha(platform::db::Query& query, std::string_view reg, bool variavel) {
-    GravaLinhaRegistro(query, variavel ? 0 : leiaute_.Campos(reg), "|", arquivo_, 1);
+    const TRegistroLeiaute* registro = leiaute_.Registro(reg);
+    if (!registro)
+        throw platform::Error("O leiaute " + leiaute_.Codigo() + " do EFD não tem o registro " +
+                              std::string(reg));
+    GravaLinhaRegistro(query, variavel ? 0 : registro->Campos, "|", arquivo_, 1,
+                       [registro](int i, const platform::db::Field& campo) {
+                           return TextoDoCampo(*registro, static_cast<std::size_t>(i), campo);
+                       });
     Conta(reg);
+}
+
+std::string TextoDoCampo(const TRegistroLeiaute& registro, std::size_t indice,
+                         const platform::db::Field& campo) {
+    const TFormaCampo& forma = registro.Forma(indice);
+    const platform::db::FieldType tipo = campo.dataType();
+    if (forma.Tipo == TFormaCampo::TTipo::Texto || tipo == platform::db::FieldType::String ||
+        tipo == platform::db::FieldType::Memo)
+        return campo.asString();
+    const platform::Variant valor = campo.value();
+    const bool cabe = forma.Tipo == TFormaCampo::TTipo::Numero ? valor.isNull() || valor.isNumeric()
+                                                               : valor.isNull() || valor.isDate();
+    if (!cabe)
+        throw platform::Error(fmt::format("A coluna {} de {} ({}) não cabe no campo {} do registro {}, {}",
+                                          indice + 1, campo.dataSet().name(), valor.asString(),
+                                          indice < registro.Nomes.size() ? registro.Nomes[indice] : "",
+                                          registro.Reg,
+                                          forma.Tipo == TFormaCampo::TTipo::Numero ? "numérico" : "de data"));
+    return TextoNaForma(forma, valor);
 }
 
 void TEscritorEFD::EscreveCampos(std::string_view reg, const std::vector<std::string>& campos) {

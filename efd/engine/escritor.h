@@ -19,6 +19,13 @@
 
 namespace efd {
 
+// The text the file holds for column `indice` of a record's statement: a number or a date in the
+// form the register table gives the field (TextoNaForma); a text the statement composed, and any
+// column of a field without a form, as the column reads. A value that does not fit its field (a
+// number in a date field, a date in a numeric one) raises platform::Error naming both.
+std::string TextoDoCampo(const TRegistroLeiaute& registro, std::size_t indice,
+                         const platform::db::Field& campo);
+
 class TEscritorEFD {
 public:
     // Opens the temporary file; raises platform::IoError when the folder cannot be written.
@@ -28,7 +35,8 @@ public:
     // |X001|0| (with data) or |X001|1|.
     void AbreBloco(std::string_view bloco, bool temMovimento, bool zeraContador = true);
     // The current row of the query as one line of the record (field count from the layout, or
-    // up to the "#FIM#" column when `variavel`); counts it.
+    // up to the "#FIM#" column when `variavel`), each column in the form of its field
+    // (TextoDoCampo); counts it.
     void EscreveLinha(platform::db::Query& query, std::string_view reg, bool variavel = false);
     // A line composed by the program (each value followed by "|"); counts it.
     void EscreveCampos(std::string_view reg, const std::vector<std::string>& campos);

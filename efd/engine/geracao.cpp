@@ -106,7 +106,7 @@ TInstrucoesDeclaradas Declaradas(const TPerfilEFD& perfil) {
 // and steps declare, and the columns of a record that gives its columns beyond its fields as run
 // values (0000).
 TNomes ValoresDoPlano(const TPerfilEFD& perfil, const TLeiaute& leiaute,
-                      const std::function<std::vector<std::string>(const TRegistroPlano&)>& colunas) {
+                      const std::function<TColunasInstrucao(const TRegistroPlano&)>& colunas) {
     TNomes valores;
     for (const auto& bloco : perfil.Blocos)
         for (const auto& v : bloco.Valores)
@@ -117,7 +117,7 @@ TNomes ValoresDoPlano(const TPerfilEFD& perfil, const TLeiaute& leiaute,
     });
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
         if (!r.ValoresAlemDosCampos || perfil.Omitidos.count(r.Reg) || !leiaute.Registro(r.Reg)) return;
-        const std::vector<std::string> nomes = colunas(r);
+        const std::vector<std::string> nomes = colunas(r).Nomes;
         for (std::size_t i = static_cast<std::size_t>(leiaute.Campos(r.Reg)); i < nomes.size(); ++i)
             valores.insert(Minusculas(nomes[i]));
     });
@@ -131,7 +131,27 @@ std::vector<std::string> ParametrosDa(const TCatalogoEFD& catalogo, const std::s
     return q.params().names();
 }
 
-using TColunas = std::function<std::vector<std::string>(const TRegistroPlano&)>;
+using TColunas = std::function<TColunasInstrucao(const TRegistroPlano&)>;
+
+// Why a column of this declared type cannot stand for a field of this form; empty when it can. A
+// text the statement composed fits any field; a number fits a numeric field (a plain text field
+// too, as its digits); a date fits only a date field. A type the text does not declare (a CASE with
+// a NULL arm) is read from the values: the writer refuses one that does not fit when it comes.
+std::string TipoNaoCabe(const TFormaCampo& forma, platform::db::FieldType tipo) {
+    using platform::db::FieldType;
+    const bool texto = tipo == FieldType::String || tipo == FieldType::Memo;
+    const bool numero = tipo == FieldType::Integer || tipo == FieldType::Float;
+    switch (forma.Tipo) {
+    case TFormaCampo::TTipo::Numero:
+        return texto || numero || tipo == FieldType::Unknown ? "" : "não é número nem texto";
+    case TFormaCampo::TTipo::Data:
+        return texto || tipo == FieldType::DateTime || tipo == FieldType::Unknown ? ""
+                                                                                  : "não é data nem texto";
+    case TFormaCampo::TTipo::Texto:
+        return tipo == FieldType::DateTime ? "é data num campo sem forma de data" : "";
+    }
+    return "";
+}
 
 // Whether the profile lets the column stand for the field of its register (a renamed field).
 bool Renomeado(const TPerfilEFD& perfil, const std::string& reg, const std::string& campo,
@@ -167,7 +187,8 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
             falhas.push_back(fmt::format("{}: nenhuma pasta tem a instrução {}", r.Reg, r.Instrucao()));
             return;
         }
-        const std::vector<std::string> nomes = colunas(r);
+        const TColunasInstrucao instrucao = colunas(r);
+        const std::vector<std::string>& nomes = instrucao.Nomes;
         const auto campos = static_cast<std::size_t>(publicado->Campos);
         if (!r.Variavel && nomes.size() < campos)
             falhas.push_back(fmt::format("{}: {} tem {} colunas, o leiaute {} pede {} campos", r.Reg,
@@ -179,6 +200,13 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                 !Renomeado(perfil, r.Reg, esperado, nomes[i]))
                 falhas.push_back(fmt::format("{}: a coluna {} de {} é {}, o campo {} do leiaute {}", r.Reg,
                                              i + 1, catalogo.Arquivo(r.Instrucao()), nomes[i], esperado,
+                                             leiaute.Codigo()));
+        }
+        for (std::size_t i = 1; i < std::min(campos, instrucao.Tipos.size()); ++i) {
+            const std::string porque = TipoNaoCabe(publicado->Forma(i), instrucao.Tipos[i]);
+            if (!porque.empty())
+                falhas.push_back(fmt::format("{}: a coluna {} ({}) de {} {}, o campo do leiaute {}", r.Reg,
+                                             i + 1, nomes[i], catalogo.Arquivo(r.Instrucao()), porque,
                                              leiaute.Codigo()));
         }
     });
@@ -196,7 +224,7 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                     fmt::format("{}: intercalado com {}, que não tem instrução", filho.Reg, pai.Reg));
                 return;
             }
-            const std::vector<std::string> nomes = colunas(*r);
+            const std::vector<std::string> nomes = colunas(*r).Nomes;
             for (const auto& coluna : filho.Intercala)
                 if (std::none_of(nomes.begin(), nomes.end(),
                                  [&](const std::string& n) { return platform::text::iequals(n, coluna); }))
@@ -304,7 +332,7 @@ std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::C
         [&](const TRegistroPlano& r) {
             platform::db::Query q(conexao);
             q.setSql(catalogo.Texto(r.Instrucao()));
-            return q.columnNames();
+            return TColunasInstrucao{q.columnNames(), q.columnTypes()};
         },
         ValoresIniciais(perfil, TOpcoesEFD{}));
 }

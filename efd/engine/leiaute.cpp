@@ -5,13 +5,65 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
+#include "platform/core/datetime.h"
+#include "platform/core/decimal.h"
 #include "platform/core/errors.h"
 
 const std::string& efdLeiautesJson();
 
 namespace efd {
+
+namespace {
+
+// The "forms" table: the date rule and, per register field, its number forms by the first code
+// each holds for.
+struct TTabelaFormas {
+    std::string PrefixoData, MascaraData;
+    std::map<std::pair<std::string, std::string>, std::map<std::string, TFormaCampo>> Numeros;
+
+    explicit TTabelaFormas(const QJsonObject& formas) {
+        const QJsonObject data = formas.value("date").toObject();
+        PrefixoData = data.value("prefix").toString().toStdString();
+        MascaraData = data.value("mask").toString().toStdString();
+        for (const auto& linha : formas.value("numbers").toArray()) {
+            const QJsonObject o = linha.toObject();
+            TFormaCampo f;
+            f.Tipo = TFormaCampo::TTipo::Numero;
+            f.Decimais = o.value("dec").toInt(-1);
+            const std::string regra = o.value("rule").toString().toStdString();
+            const std::string reg = o.value("reg").toString().toStdString();
+            const std::string campo = o.value("field").toString().toStdString();
+            const std::string desde = o.value("from").toString().toStdString();
+            if (f.Decimais < 0 || (regra != "cut" && regra != "round") || reg.empty() || campo.empty() ||
+                desde.empty())
+                throw platform::Error("Forma de campo ilegível na tabela de leiautes do EFD: " + reg + " " +
+                                      campo + " " + desde);
+            f.Trunca = regra == "cut";
+            if (!Numeros[{reg, campo}].emplace(desde, f).second)
+                throw platform::Error("Forma de campo repetida na tabela de leiautes do EFD: " + reg + " " +
+                                      campo + " " + desde);
+        }
+    }
+
+    TFormaCampo Forma(const std::string& codigo, const std::string& reg, const std::string& campo) const {
+        if (auto it = Numeros.find({reg, campo}); it != Numeros.end()) {
+            // The row of the latest code not after this one.
+            auto r = it->second.upper_bound(codigo);
+            if (r != it->second.begin()) return std::prev(r)->second;
+        }
+        TFormaCampo f;
+        if (!PrefixoData.empty() && campo.compare(0, PrefixoData.size(), PrefixoData) == 0) {
+            f.Tipo = TFormaCampo::TTipo::Data;
+            f.Mascara = MascaraData;
+        }
+        return f;
+    }
+};
+
+} // namespace
 
 struct LeitorLeiautes {
     static std::map<std::string, TLeiaute, std::less<>> Le() {
@@ -22,6 +74,7 @@ struct LeitorLeiautes {
         if (doc.isNull())
             throw platform::Error("Tabelas de leiaute do EFD ilegíveis: " + erro.errorString().toStdString());
         std::map<std::string, TLeiaute, std::less<>> todos;
+        const TTabelaFormas formas(doc.object().value("forms").toObject());
         const QJsonObject leiautes = doc.object().value("layouts").toObject();
         for (auto it = leiautes.begin(); it != leiautes.end(); ++it) {
             TLeiaute l;
@@ -46,6 +99,8 @@ struct LeitorLeiautes {
                     reg.Nomes.push_back(n.toString().toStdString());
                 for (const auto& d : ro.value("dec").toArray())
                     reg.Decimais.push_back(d.toInt());
+                for (const auto& nome : reg.Nomes)
+                    reg.Formas.push_back(formas.Forma(l.codigo_, reg.Reg, nome));
                 l.ordem_.push_back(reg.Reg);
                 l.registros_.emplace(reg.Reg, std::move(reg));
             }
@@ -80,6 +135,34 @@ std::vector<std::string> TLeiaute::Codigos() {
     for (const auto& [k, _] : Tabelas())
         v.push_back(k);
     return v;
+}
+
+const TFormaCampo& TRegistroLeiaute::Forma(std::size_t indice) const {
+    static const TFormaCampo texto;
+    return indice < Formas.size() ? Formas[indice] : texto;
+}
+
+std::string TextoNaForma(const TFormaCampo& forma, const platform::Variant& valor) {
+    if (valor.isNull()) return {};
+    switch (forma.Tipo) {
+    case TFormaCampo::TTipo::Numero: {
+        if (!valor.isNumeric())
+            throw platform::Error("Valor " + valor.asString() + " num campo numérico do EFD");
+        const double v =
+            forma.Trunca ? platform::truncDecimal(valor.asFloat(), forma.Decimais) : valor.asFloat();
+        std::string mascara = "FM9999999999999990";
+        if (forma.Decimais > 0) mascara += "." + std::string(static_cast<std::size_t>(forma.Decimais), '0');
+        std::string texto = platform::formatNumber(v, mascara);
+        std::replace(texto.begin(), texto.end(), '.', ',');
+        return texto;
+    }
+    case TFormaCampo::TTipo::Data:
+        if (!valor.isDate()) throw platform::Error("Valor " + valor.asString() + " num campo de data do EFD");
+        return platform::formatDate(valor.asDateTime(), forma.Mascara);
+    case TFormaCampo::TTipo::Texto:
+        break;
+    }
+    return valor.asString();
 }
 
 const TRegistroLeiaute* TLeiaute::Registro(std::string_view reg) const {

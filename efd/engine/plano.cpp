@@ -298,8 +298,9 @@ void TExecutorPlano::Emite(const TRegistroPlano& registro, const TPorLinha& porL
     EmiteAberto(registro, Abre(registro), porLinha);
 }
 
-std::vector<std::string> TExecutorPlano::Colunas(const TRegistroPlano& registro) {
-    return Consulta(registro.Instrucao()).columnNames();
+TColunasInstrucao TExecutorPlano::Colunas(const TRegistroPlano& registro) {
+    Query& q = Consulta(registro.Instrucao());
+    return {q.columnNames(), q.columnTypes()};
 }
 
 } // namespace efd

@@ -102,6 +102,12 @@ private:
 // statement of its records, and those its hooks and steps open by name.
 using TInstrucoesDeclaradas = std::map<std::string, std::set<std::string, std::less<>>, std::less<>>;
 
+// The columns of a statement as its prepared text gives them (names and declared types).
+struct TColunasInstrucao {
+    std::vector<std::string> Nomes;
+    std::vector<platform::db::FieldType> Tipos;
+};
+
 class TExecutorPlano {
 public:
     // `parametros` holds the run's values bound by name into every statement that names them
@@ -137,8 +143,8 @@ public:
     void EscreveLinha(const TRegistroPlano& registro, platform::db::Query& query);
     // Stores the counts of a record and its children under key 2.
     void GravaContagens(const TRegistroPlano& registro);
-    // The column names of a record's statement, prepared without running it.
-    std::vector<std::string> Colunas(const TRegistroPlano& registro);
+    // The column names and declared types of a record's statement, prepared without running it.
+    TColunasInstrucao Colunas(const TRegistroPlano& registro);
 
     TEscritorEFD& Escritor() { return escritor_; }
     platform::db::Params& Parametros() { return parametros_; }

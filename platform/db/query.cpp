@@ -855,6 +855,11 @@ std::vector<std::string> Query::columnNames() {
     return v;
 }
 
+std::vector<FieldType> Query::columnTypes() {
+    prepare();
+    return impl_->declTypes;
+}
+
 void Query::checkActive() const {
     if (impl_->state == DataSetState::Inactive)
         throw platform::Error((name_.empty() ? std::string("Query") : name_) +

@@ -146,6 +146,10 @@ public:
     std::vector<std::string> fieldNames() const;
     // The column names of the statement, prepared when it is not yet, without running it.
     std::vector<std::string> columnNames();
+    // The types of the statement's columns as its text declares them (a column of a table or view,
+    // an expression whose type the translator knows), prepared without running it; Unknown where
+    // only a value read tells (a parameter, a NULL, a CASE of mixed kinds).
+    std::vector<FieldType> columnTypes();
 
     // --- Navigation ---
     void first();

@@ -1,6 +1,8 @@
 // The register tables of the layouts and the statements of layout "018".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "efd/engine/leiaute.h"
 #include "efd/layouts/blocos.h"
 #include "erpdb/schema.h"
@@ -45,6 +47,86 @@ TEST(EfdLeiaute, FieldCountsOf018) {
     // Block B exists from "013"; the first codes have no block G.
     EXPECT_EQ(efd::TLeiaute::DoCodigo("012").PosicaoBloco("B"), -1);
     EXPECT_EQ(efd::TLeiaute::DoCodigo("002").PosicaoBloco("G"), -1);
+}
+
+// The form of a field by the code's row of the forms table: a later row holds from its code on.
+TEST(EfdLeiaute, FieldFormsByLayoutCode) {
+    using T = efd::TFormaCampo::TTipo;
+    struct Caso {
+        const char* codigo;
+        const char* reg;
+        const char* campo;
+        T tipo;
+        int decimais;
+        bool trunca;
+    };
+    const Caso casos[] = {
+        // C170's PIS and COFINS rates in percent: 2 decimals to 2011, 4 from 2012.
+        {"004", "C170", "ALIQ_PIS", T::Numero, 2, true},
+        {"005", "C170", "ALIQ_PIS", T::Numero, 4, false},
+        {"018", "C170", "ALIQ_COFINS", T::Numero, 4, false},
+        {"018", "C170", "QTD", T::Numero, 5, true},
+        {"018", "H010", "VL_UNIT", T::Numero, 6, false},
+        {"018", "E110", "VL_SLD_APURADO", T::Numero, 2, true},
+        {"002", "C100", "DT_DOC", T::Data, 0, false},
+        {"018", "C100", "COD_PART", T::Texto, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.reg + " " + c.campo);
+        const efd::TRegistroLeiaute* r = efd::TLeiaute::DoCodigo(c.codigo).Registro(c.reg);
+        ASSERT_NE(r, nullptr);
+        const auto it = std::find(r->Nomes.begin(), r->Nomes.end(), c.campo);
+        ASSERT_NE(it, r->Nomes.end());
+        const efd::TFormaCampo& f = r->Forma(static_cast<std::size_t>(it - r->Nomes.begin()));
+        EXPECT_EQ(f.Tipo, c.tipo);
+        if (c.tipo == T::Numero) {
+            EXPECT_EQ(f.Decimais, c.decimais);
+            EXPECT_EQ(f.Trunca, c.trunca);
+        }
+        if (c.tipo == T::Data) {
+            EXPECT_EQ(f.Mascara, "DDMMYYYY");
+        }
+    }
+    EXPECT_EQ(efd::TLeiaute::DoCodigo("018").Registro("C100")->Forma(999).Tipo, T::Texto);
+}
+
+// The text of a value in a form: always the form's decimals, the decimal comma, no thousands
+// separator, cut or rounded half away from zero on the decimal value, no minus sign on a zero.
+TEST(EfdLeiaute, TextOfAValueInItsForm) {
+    using T = efd::TFormaCampo::TTipo;
+    const efd::TFormaCampo corta2{.Tipo = T::Numero, .Decimais = 2, .Trunca = true};
+    const efd::TFormaCampo arredonda2{.Tipo = T::Numero, .Decimais = 2};
+    const efd::TFormaCampo arredonda3{.Tipo = T::Numero, .Decimais = 3};
+    const efd::TFormaCampo inteiro{.Tipo = T::Numero, .Decimais = 0};
+    const efd::TFormaCampo data{.Tipo = T::Data, .Mascara = "DDMMYYYY"};
+    struct Caso {
+        efd::TFormaCampo forma;
+        platform::Variant valor;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {corta2, 1.239, "1,23"},
+        {corta2, -1.239, "-1,23"},
+        {corta2, -0.004, "0,00"},
+        {corta2, 0.29, "0,29"},
+        {corta2, 1234567.891, "1234567,89"},
+        {arredonda2, 2.675, "2,68"},
+        {arredonda2, 1.005, "1,01"},
+        {arredonda2, -2.675, "-2,68"},
+        {arredonda2, -0.004, "0,00"},
+        {arredonda2, 7, "7,00"},
+        {arredonda3, 0.0005, "0,001"},
+        {inteiro, 2.5, "3"},
+        {arredonda2, platform::Variant(), ""},
+        {data, platform::DateTime::fromCivil(2024, 11, 5), "05112024"},
+        {data, platform::Variant(), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(efd::TextoNaForma(c.forma, c.valor), c.texto);
+    }
+    EXPECT_THROW(efd::TextoNaForma(arredonda2, platform::Variant(std::string("1,00"))), platform::Error);
+    EXPECT_THROW(efd::TextoNaForma(data, platform::Variant(45000.0)), platform::Error);
 }
 
 TEST(EfdLeiaute, EveryStatementTranslatesOnTheRealSchema) {

@@ -17,11 +17,37 @@ constexpr std::string_view kH005 =
 constexpr std::string_view kH005Errado =
     "SELECT 'H005' REG, '31122024' DATA_INV, '1,00' VL_INV, '01' MOT_INV FROM DUAL";
 constexpr std::string_view kH010 = "SELECT 'H010' REG FROM DUAL";
+// A date, a number and a text in fields whose form does not take them.
+constexpr std::string_view kH005NumeroNaData =
+    "SELECT 'H005' REG, 31122024 DT_INV, '1,00' VL_INV, '01' MOT_INV FROM DUAL";
+constexpr std::string_view kH005DataNoTexto =
+    "SELECT 'H005' REG, '31122024' DT_INV, '1,00' VL_INV, SYSDATE MOT_INV FROM DUAL";
+constexpr std::string_view kH010DataNoNumero =
+    "SELECT 'H010' REG, 'P1' COD_ITEM, 'UN' UNID, SYSDATE QTD, 1 VL_UNIT, 1 VL_ITEM, '0' IND_PROP, "
+    "' ' COD_PART, ' ' TXT_COMPL, ' ' COD_CTA, 1 VL_ITEM_IR FROM DUAL";
+// The inventory with plain values beside texts the statement composed: the writer gives the
+// numbers and the date the forms of their fields (QTD 3 decimals, VL_UNIT 6, VL_ITEM 2, DT_INV
+// DDMMYYYY) and writes the texts as they come.
+constexpr std::string_view kH005Formas =
+    "SELECT 'H005' REG, TO_DATE('05112024', 'DDMMYYYY') DT_INV, '12,50' VL_INV, '01' MOT_INV FROM DUAL";
+constexpr std::string_view kH010Formas =
+    "SELECT 'H010' REG, 'P1' COD_ITEM, 'UN' UNID, 1.2345 QTD, 2.5 VL_UNIT, 10 VL_ITEM, '0' IND_PROP, "
+    "' ' COD_PART, ' ' TXT_COMPL, ' ' COD_CTA, '3,14159' VL_ITEM_IR FROM DUAL "
+    "UNION ALL SELECT 'H010', 'P2', 'KG', -0.0004, 1234567.0000005, -0.001, '0', ' ', ' ', ' ', '7' FROM "
+    "DUAL "
+    "UNION ALL SELECT 'H010', 'P3', 'UN', CAST(NULL AS NUMBER), 0, 1999.995, '0', ' ', ' ', ' ', NULL FROM "
+    "DUAL";
 
 const platform::db::SqlCatalog& Catalogo() {
-    static const platform::db::SqlCatalog c(
-        "teste",
-        {{"certo/H005", kH005}, {"certo/H010", kH010}, {"errado/H005", kH005Errado}, {"errado/H010", kH010}});
+    static const platform::db::SqlCatalog c("teste", {{"certo/H005", kH005},
+                                                      {"certo/H010", kH010},
+                                                      {"errado/H005", kH005Errado},
+                                                      {"errado/H010", kH010},
+                                                      {"numero_na_data/H005", kH005NumeroNaData},
+                                                      {"data_no_texto/H005", kH005DataNoTexto},
+                                                      {"data_no_numero/H010", kH010DataNoNumero},
+                                                      {"formas/H005", kH005Formas},
+                                                      {"formas/H010", kH010Formas}});
     return c;
 }
 
@@ -56,6 +82,20 @@ TEST(EfdMotor, FrameCountsAndBlock9FromAFakeStatement) {
     EXPECT_EQ(a.Registros("9999").front().Campo("QTD_LIN"), std::to_string(a.Linhas.size()));
 }
 
+TEST(EfdMotor, PlainNumbersAndDatesTakeTheFormsOfTheirFieldsBesideComposedTexts) {
+    erpdb::Fixture f;
+    const int empresa = f.company({});
+    TempDir dir;
+    const efd::TPerfilEFD perfil = Perfil({"formas"}, {{.Reg = "H005", .Filhos = {{.Reg = "H010"}}}});
+    EXPECT_EQ(efd::VerificaPlano(perfil, f.connection()), std::vector<std::string>{});
+    Gera(f.connection(), Opcoes(empresa, 0, (dir / "efd.txt").string()), perfil);
+    const std::string texto = Conteudo(dir / "efd.txt");
+    for (const char* linha :
+         {"|H005|05112024|12,50|01|\r\n", "|H010|P1|UN|1,235|2,500000|10,00|0||||3,14159|\r\n",
+          "|H010|P2|KG|0,000|1234567,000001|0,00|0||||7|\r\n", "|H010|P3|UN||0,000000|2000,00|0|||||\r\n"})
+        EXPECT_NE(texto.find(linha), std::string::npos) << linha << "\n" << texto;
+}
+
 TEST(EfdMotor, PlanFaultsRefuseTheRunAndKeepTheEarlierFile) {
     struct Caso {
         const char* nome;
@@ -71,6 +111,14 @@ TEST(EfdMotor, PlanFaultsRefuseTheRunAndKeepTheEarlierFile) {
          "H020: nenhuma pasta tem a instrução H020"},
         {"fewer columns than fields", Perfil({"certo"}, {{.Reg = "H010"}}),
          "H010: certo/H010 tem 1 colunas, o leiaute 018 pede 11 campos"},
+        {"number in a date field", Perfil({"numero_na_data"}, {{.Reg = "H005"}}),
+         "H005: a coluna 2 (DT_INV) de numero_na_data/H005 não é data nem texto, o campo do leiaute 018"},
+        {"date in a field without a date form", Perfil({"data_no_texto"}, {{.Reg = "H005"}}),
+         "H005: a coluna 4 (MOT_INV) de data_no_texto/H005 é data num campo sem forma de data, o campo do "
+         "leiaute 018"},
+        {"date in a numeric field",
+         Perfil({"data_no_numero", "certo"}, {{.Reg = "H005", .Filhos = {{.Reg = "H010"}}}}),
+         "H010: a coluna 4 (QTD) de data_no_numero/H010 não é número nem texto, o campo do leiaute 018"},
     };
     erpdb::Fixture f;
     const int empresa = f.company({});
