@@ -365,6 +365,8 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
         sum.documents += b.sum.documents - antes.documents;
         sum.documentItems += b.sum.documentItems - antes.documentItems;
         demo::ciapDoMesBase(b, kDemoCompanies[0]);
+        // The second company's documents of the older months that came to them last.
+        demo::segundaEmpresaAoFim(b);
         // Every item line states whether its goods moved (EFD C170 IND_MOV).
         conn.execute(erpdbSql().text("demo/movimento_dos_itens"));
         conn.commit();

@@ -44,6 +44,10 @@ struct MesAnteriorDemo {
     // The second company of the principal's CNPJ and state registration has documents in the month
     // too: the establishment's file and its assessment carry them.
     bool mesmoCnpj = false;
+    // The second company's documents of the month are made after every other month and the base
+    // month (demo::segundaEmpresaAoFim): made with the month, they would move the numbers and keys
+    // of every later document.
+    bool segundaEmpresaAoFim = false;
     // The principal company's consumer sales (NFC-e) are paid by card at its point of sale (the
     // card totals of EFD 1600, which the layouts up to 2021 have).
     bool cartoes = false;

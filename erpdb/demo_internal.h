@@ -161,6 +161,10 @@ void insereEstoque(DemoBase& b);
 // The older months of the São Paulo group (demo_meses_anteriores.cpp), after every area's rows of
 // the base month: each month's documents, calculated and closed.
 void insereMesesAnteriores(const DemoBase& base);
+// The second company's documents of the older months marked `segundaEmpresaAoFim`, made after
+// every other document of the demo, each month's CIAP credit set again and the month calculated
+// and closed again (demo_meses_anteriores.cpp).
+void segundaEmpresaAoFim(const DemoBase& base);
 // The first generation's consumer sales, fiscal printer and communication bills of an older
 // month up to 2011 (demo_efd_primeira_c300_d500.cpp), before the month is calculated.
 void insereConsumidorPrimeiraGeracao(DemoBase& b);

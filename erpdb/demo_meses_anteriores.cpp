@@ -7,7 +7,9 @@
 // in the period's rows, the payment data of what is left to pay, the stamps. Only the group's
 // principal company has the month's assessment; the second company (same CNPJ and state
 // registration: one establishment) has documents in the months marked `mesmoCnpj`, and the
-// assessment, as the file of the month, counts both. No NF-e of these months was issued in
+// assessment, as the file of the month, counts both. In the months marked `segundaEmpresaAoFim`
+// its documents come after every other month and the base month (segundaEmpresaAoFim), so that
+// no later document's number or key moves. No NF-e of these months was issued in
 // contingency, so that the launch asks no question about them.
 //
 // Beyond the base demo's builders each month has what its year's file writes (demo_meses_documentos.cpp):
@@ -52,8 +54,20 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2017, .mes = 11, .documentos = 600, .leiaute = "011", .mesmoCnpj = true},
     {.ano = 2018, .mes = 11, .documentos = 600, .leiaute = "012", .mesmoCnpj = true},
     {.ano = 2019, .mes = 11, .documentos = 600, .leiaute = "013", .mesmoCnpj = true, .cartoes = true},
-    {.ano = 2020, .mes = 11, .documentos = 800, .leiaute = "014", .cartoes = true},
-    {.ano = 2021, .mes = 11, .documentos = 800, .leiaute = "015", .cartoes = true},
+    {.ano = 2020,
+     .mes = 11,
+     .documentos = 800,
+     .leiaute = "014",
+     .mesmoCnpj = true,
+     .segundaEmpresaAoFim = true,
+     .cartoes = true},
+    {.ano = 2021,
+     .mes = 11,
+     .documentos = 800,
+     .leiaute = "015",
+     .mesmoCnpj = true,
+     .segundaEmpresaAoFim = true,
+     .cartoes = true},
     {.ano = 2022, .mes = 11, .documentos = 800, .leiaute = "016", .mesmoCnpj = true},
     // December 2023: its assessment (with an adjustment by hand and the substitute's states) is made
     // by the EFD blocks' demo rows (demoEfdBlocos); the month brings its documents.
@@ -201,28 +215,39 @@ void recebimentosCartao(DemoBase& b, int empresa, const DateTime& inicio) {
     }
 }
 
+// The options of an older month: its date, its size for the demo's, and the month's seed (`fluxo`
+// apart: another stream of the same month).
+DemoOptions opcoesDoMes(const MesAnteriorDemo& mes, const DemoOptions& base, std::uint64_t fluxo) {
+    DemoOptions o = base;
+    o.year = mes.ano;
+    o.month = mes.mes;
+    o.documents = documentosMesAnterior(mes, base);
+    o.seed = base.seed + static_cast<std::uint64_t>(mes.ano * 100 + mes.mes) + fluxo;
+    return o;
+}
+
+// The base demo's registers for a builder of an older month; a writer of its own, whose keys and
+// numbers follow what the database holds, without the base month's fixed-key asset or contingency.
+void cadastrosDaBase(DemoBase& b, const DemoBase& base) {
+    b.genreIds = base.genreIds;
+    b.items = base.items;
+    b.parts = base.parts;
+    b.foreignId = base.foreignId;
+    b.carrierId = base.carrierId;
+    b.officeId = base.officeId;
+    b.utilities = base.utilities;
+    b.ativoImobilizado = false;
+    b.contingencia = false;
+}
+
 } // namespace
 
 void insereMesesAnteriores(const DemoBase& base) {
     const int principal = kDemoCompanies[0];
     for (const auto& mes : kMesesAnteriores) {
-        DemoOptions o = base.o;
-        o.year = mes.ano;
-        o.month = mes.mes;
-        o.documents = documentosMesAnterior(mes, base.o);
-        o.seed = base.o.seed + static_cast<std::uint64_t>(mes.ano * 100 + mes.mes);
-        // The base demo's registers; a writer of its own, whose keys and numbers follow what the
-        // database holds.
+        const DemoOptions o = opcoesDoMes(mes, base.o, 0);
         DemoBase b(base.conn, o);
-        b.genreIds = base.genreIds;
-        b.items = base.items;
-        b.parts = base.parts;
-        b.foreignId = base.foreignId;
-        b.carrierId = base.carrierId;
-        b.officeId = base.officeId;
-        b.utilities = base.utilities;
-        b.ativoImobilizado = false;
-        b.contingencia = false;
+        cadastrosDaBase(b, base);
         std::string uf;
         for (const auto& c : base.companies)
             if (c.codigo == principal) {
@@ -233,7 +258,8 @@ void insereMesesAnteriores(const DemoBase& base) {
         if (apuracaoDoMes(base.conn, principal, inicio) == 0) insereApuracoes(b);
         b.companies.clear();
         for (const auto& c : base.companies)
-            if (c.codigo == principal || (mes.mesmoCnpj && c.codigo == kDemoCompanies[1]))
+            if (c.codigo == principal ||
+                (mes.mesmoCnpj && !mes.segundaEmpresaAoFim && c.codigo == kDemoCompanies[1]))
                 b.companies.push_back(c);
         insereDocumentos(b);
         if (mes.ano <= 2011) insereConsumidorPrimeiraGeracao(b);
@@ -241,6 +267,30 @@ void insereMesesAnteriores(const DemoBase& base) {
         if (mes.cartoes) recebimentosCartao(b, principal, inicio);
         insereEstoqueMesAnterior(b, mes);
         inutilizaNumerosDoMes(b, mes);
+        calculaEFecha(base.conn, principal, uf, inicio, true);
+    }
+}
+
+void segundaEmpresaAoFim(const DemoBase& base) {
+    const int principal = kDemoCompanies[0];
+    for (const auto& mes : kMesesAnteriores) {
+        if (!mes.segundaEmpresaAoFim) continue;
+        // A stream of its own: the principal company's month is made from the month's seed.
+        const DemoOptions o = opcoesDoMes(mes, base.o, 1000000);
+        DemoBase b(base.conn, o);
+        cadastrosDaBase(b, base);
+        std::string uf;
+        for (const auto& c : base.companies) {
+            if (c.codigo == kDemoCompanies[1]) b.companies = {c};
+            if (c.codigo == principal) uf = c.uf;
+        }
+        if (b.companies.empty()) continue;
+        // Its sales, purchases, returns, imports and exports, its electricity bill and freight, as in
+        // the months that hold them with the principal's.
+        insereDocumentos(b);
+        const DateTime inicio = DateTime::fromCivil(o.year, o.month, 1);
+        // The establishment's CIAP credit counts these sales too; the month calculated and closed again.
+        creditoCiapDoMes(b, principal, inicio, true);
         calculaEFecha(base.conn, principal, uf, inicio, true);
     }
 }

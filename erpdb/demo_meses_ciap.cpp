@@ -11,7 +11,7 @@
 // - every month's CIAP credit, the month's installments at the share of its taxed and export sales
 //   (EFD G110 ICMS_APROP), an adjustment line of the month's assessment entered by hand before it is
 //   calculated again, so that it reaches E111 and the assessment's credits (São Paulo's code
-//   SP020799, other credits);
+//   SP020799, other credits); set again when documents come to the month after it;
 // - a purchase of wheat billed for a future delivery (CFOP 1922, on a paper note of model 01): its
 //   goods do not move with the note (C170 IND_MOV 1), and it bills sacks of the wheat kept in
 //   kilograms (0220 with the factor 50).
@@ -140,14 +140,16 @@ void creditoCiapDoMes(DemoBase& b, int empresa, const DateTime& inicio, bool con
     const auto credito = b.conn.selectValue(Sql("ciap_credito_do_mes"), pm);
     if (credito.isNull() || credito.asFloat() <= 0) return;
     Params p;
-    p.set("item", demo_declaracoes::proximaChave(b.conn, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM",
-                                                 "OBRIX_FIS.APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS_ITEM"));
     p.set("id", apuracao);
     p.set("historico", kHistoricoOutrosCreditos);
     p.set("valor", credito.asFloat());
     p.set("observacao", std::string("Crédito do ativo permanente - CIAP do mês (parcelas × índice de saídas "
                                     "tributadas e exportação)"));
     p.set("codigo", std::string(kAjusteCreditoCiap));
+    // A month whose CIAP line is in already takes the credit of its documents as they are now.
+    if (b.conn.execute(Sql("ciap_credito_atualiza"), p) > 0) return;
+    p.set("item", demo_declaracoes::proximaChave(b.conn, "OBRIX_FIS.SQ_APURACAO_ICMS_ITEM",
+                                                 "OBRIX_FIS.APURACAO_ICMS_ITEM", "ID_APURACAO_ICMS_ITEM"));
     b.exec(Sql("insere_ajuste_e111"), p);
 }
 

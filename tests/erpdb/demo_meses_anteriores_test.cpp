@@ -351,4 +351,44 @@ TEST_F(MesesAnteriores, EachMonthHoldsWhatItsLayoutWrites) {
         0);
 }
 
+// The second company of the establishment (company 1's CNPJ and state registration) in every month
+// of the files that cover the establishment, from March 2012: its sales and purchases on NF-e, its
+// electricity bill (model 06) and the freight it took (CT-e), dated in the month; and, wherever in
+// the generation they were made, no two own NF-e of the CNPJ share a model, series and number.
+TEST_F(MesesAnteriores, TheEstablishmentsSecondCompanyHasItsDocumentsInEveryMonthFrom2012) {
+    struct Caso {
+        const char* sql;
+        const char* oQue;
+    };
+    const Caso casos[] = {
+        {"SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA = 2 AND N.TIPO_DOCUMENTO = 1 "
+         "AND TRIM(N.MODELO) = '55' AND NVL(N.SITUACAO_NFE, 'A') = 'A' AND N.DATA_EMISSAO >= :ini "
+         "AND N.DATA_EMISSAO < :fim AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = "
+         "N.ID_NOTA_FISCAL AND TRUNC(I.CFOP / 1000) IN (5, 6) AND I.VALOR_ICMS > 0)",
+         "taxed sales"},
+        {"SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA = 2 AND N.TIPO_DOCUMENTO = 0 "
+         "AND TRIM(N.MODELO) = '55' AND N.DATA_SAIDA_ENTRADA >= :ini AND N.DATA_SAIDA_ENTRADA < :fim",
+         "purchases"},
+        {"SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA = 2 AND TRIM(N.MODELO) = '06' "
+         "AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim",
+         "electricity bill"},
+        {"SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA = 2 AND N.TIPO_DOCUMENTO = 0 "
+         "AND TRIM(N.MODELO) = '57' AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim",
+         "freight taken"},
+    };
+    for (const auto& m : erpdb::mesesAnterioresDemo()) {
+        SCOPED_TRACE(m.leiaute);
+        const Params p = mes(m);
+        for (const auto& k : casos)
+            EXPECT_EQ(c().selectValue(k.sql, p).asInt64() > 0, m.ano >= 2012) << k.oQue;
+    }
+    EXPECT_EQ(c().selectValue("SELECT COUNT(*) FROM (SELECT E.CGC, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO "
+                              "FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_FIS.EMPRESA E "
+                              "ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.EMITENTE = 0 "
+                              "AND TRIM(N.MODELO) IN ('55', '65') "
+                              "GROUP BY E.CGC, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO HAVING COUNT(*) > 1)")
+                  .asInt64(),
+              0);
+}
+
 } // namespace
