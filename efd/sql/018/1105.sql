@@ -5,7 +5,9 @@
    many containers or invoices of the declaration carry the note or lines of the note repeat the
    item. A cancelled or denied note counts only when the assessment says so.
    SEQUENCIAL_NOTA_SAIDA, CODIGO_PRODUTO, CODIGO_MATERIAL (of an item without product) and the
-   declaration's NAT_EXP are read by 1110 and the collection pass, not written. */
+   declaration's NAT_EXP are read by 1110 and the collection pass, not written. The notes are
+   reached by their keys from the containers' exit notes (every container's, a superset of the
+   line's), not by reading every outgoing note of the companies. */
 SELECT '1105' REG,
        NVL(TRIM(S.MODELO), '55') COD_MOD,
        SUBSTR(S.SERIE, 1, 3) SERIE,
@@ -30,6 +32,9 @@ SELECT '1105' REG,
            AND ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL BETWEEN :data_inicial AND :data_final)
                 OR (NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1
                     AND I.DATA_AVERBACAO_SD BETWEEN :data_inicial AND :data_final)))
+   AND S.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL
+                              FROM OBRIX_VEN.CONTAINER C
+                              JOIN OBRIX_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA)
    AND S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND (NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05') OR NVL(A.CONSIDERA_NOTA_CANCELADA_1100, 0) = 1)
  GROUP BY S.SEQUENCIAL_NOTA_SAIDA, S.MODELO, S.SERIE, S.DOCUMENTO, S.CHAVE_ACESSO, S.DATA_EMISSAO, S.CODIGO_PRODUTO,
