@@ -60,6 +60,7 @@ void generateDemoGia(Connection& conn, const DemoOptions& o, DemoSummary& sum);
 void generateDemoSintegra(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_sintegra.cpp
 void generateDemoDeclaracoes(Connection& conn, const DemoOptions& o);
 void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum);  // demo_ms_mt.cpp
+void materialDoGadoMs(Connection& conn);                                          // demo_ms_mt.cpp
 void generateDemoTaxbooks(Connection& conn, const DemoOptions& o);                // demo_taxbooks.cpp
 void generateDemoEfdCd(Connection& conn, const DemoOptions& o, DemoSummary& sum); // demo_efd_cd.cpp
 void demoEfdK(Connection& conn, const DemoOptions& o, DemoSummary& sum);          // demo_efd_k.cpp
@@ -367,6 +368,9 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
         demo::ciapDoMesBase(b, kDemoCompanies[0]);
         // The second company's documents of the older months that came to them last.
         demo::segundaEmpresaAoFim(b);
+        // The Mato Grosso do Sul company's cattle on their own material, made after every other
+        // material of the demo (the older months' ones included), whose codes it leaves as they are.
+        materialDoGadoMs(conn);
         // Every item line states whether its goods moved (EFD C170 IND_MOV).
         conn.execute(erpdbSql().text("demo/movimento_dos_itens"));
         conn.commit();

@@ -3,6 +3,8 @@
 // against a cattle purchase order with the producer's own note (Sintegra record 88 ST), its
 // accountant's identification (record 88 EC), and the demo month of both companies calculated
 // and closed, as a tax user hands over the month whose GIA and Sintegra files the demo writes.
+// The cattle's own material (live cattle for slaughter, in head) is registered at the end of the
+// demo, after every other material, whose codes stay as every file shows them.
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ using platform::db::Params;
 
 namespace {
 
+// Other live bovine animals (NCM 0102.29.90): cattle for slaughter.
+constexpr const char* kNcmGadoParaAbate = "01022990";
+
 std::int64_t UmValor(Connection& conn, const std::string& sql, const Params& p = {}) {
     const auto v = conn.selectValue(sql, p);
     return v.isNull() ? 0 : v.asInt64();
@@ -31,8 +36,8 @@ std::int64_t UmValor(Connection& conn, const std::string& sql, const Params& p =
 // The cattle bought by the company from a rural producer of its state in the demo month: the
 // producer, the rural property with its producer registration, the purchase order, its
 // settlement with the producer's note, and the company's entry note of the purchase.
+// The note's item line takes its material when the material is registered (materialDoGadoMs).
 void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary& sum) {
-    const std::int64_t material = UmValor(conn, erpdbSql().text("demo/material_sem_parametro"));
     DataWriter w(conn);
     const std::int64_t pr = w.participant({.nome = "Aparecido Nogueira Bastos",
                                            .tipo = "F",
@@ -60,21 +65,21 @@ void compraGado(Connection& conn, int empresa, const DemoOptions& o, DemoSummary
     conn.execute(erpdbSql().text("ms_mt/insere_acerto"), p);
     conn.execute(erpdbSql().text("ms_mt/insere_nota_produtor"), p);
 
-    // The company's own entry note of the purchase: 48 head of cattle for slaughter, ICMS
-    // deferred.
+    // The company's own entry note of the purchase: 48 head of cattle for slaughter bought for
+    // its industrialisation, ICMS deferred.
     const std::int64_t nf = w.document({.empresa = empresa,
                                         .saida = false,
                                         .participante = pr,
                                         .emitente = 0,
                                         .emissao = dia,
-                                        .itens = {{.material = material,
-                                                   .descricao = "Boi gordo para abate",
+                                        .itens = {{.descricao = "Boi gordo para abate",
                                                    .unidade = "CB",
                                                    .quantidade = 48,
                                                    .valorUnitario = 3100,
                                                    .cfop = 1101,
                                                    .cstIcms = "051",
-                                                   .aliquotaIcms = 0}}});
+                                                   .aliquotaIcms = 0,
+                                                   .ncm = kNcmGadoParaAbate}}});
     ++sum.documents;
     ++sum.documentItems;
     p.set("nf", nf);
@@ -139,6 +144,25 @@ void generateDemoMsMt(Connection& conn, const DemoOptions& o, DemoSummary& sum) 
         fundoDoEstado(conn, empresa, apuracao, std::string(uf) == "MS", o);
         fechaApuracao(conn, apuracao);
     }
+}
+
+void materialDoGadoMs(Connection& conn) {
+    const int ms = demo_declaracoes::empresaDe(conn, "MS");
+    if (ms == 0) return;
+    DataWriter w(conn);
+    w.unit("CB", "Cabeça");
+    // A raw material of the meat packer, bought from the producer and slaughtered.
+    const std::int64_t gado = w.item({.nome = "Boi gordo para abate",
+                                      .unidade = "CB",
+                                      .ncm = kNcmGadoParaAbate,
+                                      .tipoEfd = "01",
+                                      .tipoMaterial = "M"});
+    Params p;
+    p.set("material", gado);
+    p.set("e", ms);
+    conn.execute(erpdbSql().text("ms_mt/familia_do_gado"), p);
+    conn.execute(erpdbSql().text("ms_mt/material_do_gado_item_nota"), p);
+    conn.execute(erpdbSql().text("ms_mt/material_do_gado_item_entrada"), p);
 }
 
 } // namespace erpdb

@@ -1456,6 +1456,48 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
             if (l.substr(0, 2) == "88") subtipos.insert(l.substr(2, 1));
         EXPECT_EQ(subtipos, (std::set<std::string>{"C", "D", "E", "T"}));
     }
+    // The Mato Grosso do Sul company's cattle bought from a rural producer: the purchase's line is
+    // on a material of live cattle for slaughter counted in head, the unit of the note, so records
+    // 54 and 75 carry the cattle and the run lists no unit without a conversion factor.
+    {
+        auto gado = conn->openCursor(
+            "SELECT M.CODIGO_MATERIAL, M.NCM, M.UNIDADE_MEDIDA, I.UNIDADE_MEDIDA FROM OBRIX_NFE.ITEM_NOTA I "
+            "JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+            "WHERE I.DESCRICAO = 'Boi gordo para abate'");
+        ASSERT_TRUE(gado.next()) << "a compra de gado não tem material";
+        const std::string codigo = std::to_string(gado.value(0).asInt64());
+        EXPECT_EQ(gado.value(1).asString(), "01022990");
+        EXPECT_EQ(gado.value(2).asString(), "CB");
+        EXPECT_EQ(gado.value(3).asString(), "CB");
+        const fs::path pasta = dir / "ms";
+        fs::create_directories(pasta);
+        auto* w = Form::create<TF_ExportacaoSintegra>();
+        w->v_empresa = 3;
+        w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
+        w->v_data_final = DateTime::fromCivil(2024, 11, 30);
+        w->v_arquivo = (pasta / "sMS.txt").string();
+        w->v_uf_empresa = "MS";
+        w->CheckBox1->setChecked(true);
+        w->B_VisualizaClick();
+        const auto l = Linhas(pasta / "sMS.txt");
+        const std::string produto = codigo + std::string(14 - codigo.size(), ' ');
+        int linhas54 = 0;
+        for (const auto& x : Do(l, "54"))
+            if (C(x, "Produto") == produto) {
+                ++linhas54;
+                EXPECT_EQ(C(x, "CFOP"), "1101");
+                EXPECT_EQ(C(x, "CST"), "051");
+                EXPECT_EQ(C(x, "Quantidade"), "00000048000");
+            }
+        EXPECT_EQ(linhas54, 1);
+        std::vector<std::string> r75;
+        for (const auto& x : Do(l, "75"))
+            if (C(x, "Produto") == produto) r75.push_back(C(x, "NCM") + "|" + C(x, "Unidade"));
+        EXPECT_EQ(r75, std::vector<std::string>{"01022990|CB    "});
+        EXPECT_FALSE(fs::exists(pasta / "Inconsistência Registro54.txt"));
+        EXPECT_TRUE(w->b_Inconsistencia->isHidden());
+        w->free();
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

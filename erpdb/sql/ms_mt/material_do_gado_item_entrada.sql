@@ -1,0 +1,7 @@
+UPDATE OBRIX_MAT.ITEM_ENTRADA
+   SET CODIGO_MATERIAL = :material
+ WHERE CODIGO_MATERIAL IS NULL
+   AND SEQUENCIAL_NOTA_ENTRADA IN (SELECT E.SEQUENCIAL_NOTA_ENTRADA
+                                     FROM OBRIX_MAT.NOTA_ENTRADA E
+                                    WHERE E.CODIGO_EMPRESA = :e
+                                      AND E.ID_ACERTO IS NOT NULL)

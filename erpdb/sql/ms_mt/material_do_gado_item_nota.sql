@@ -1,0 +1,7 @@
+UPDATE OBRIX_NFE.ITEM_NOTA
+   SET CODIGO_MATERIAL = :material
+ WHERE CODIGO_MATERIAL IS NULL
+   AND ID_NOTA_FISCAL IN (SELECT E.ID_NOTA_FISCAL
+                            FROM OBRIX_MAT.NOTA_ENTRADA E
+                           WHERE E.CODIGO_EMPRESA = :e
+                             AND E.ID_ACERTO IS NOT NULL)
