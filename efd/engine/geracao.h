@@ -111,7 +111,8 @@ enum class TMovimento {
 
 // A block as data: its letter, its record trees in file order and how IND_MOV is decided. The
 // walker (TGeracaoEFD::EmiteBloco) writes the opening record (`Abertura`, block 0's 0000), opens
-// the leading records, writes X001, runs `Antes`, emits each leading record that returned a row (or
+// the leading records (all first, or each in its turn when `EmOrdem`), writes X001 (IND_MOV by
+// `Movimento` and `ComMovimento`), runs `Antes`, emits each leading record that returned a row (or
 // counts it, `ContaSemLinhas`), runs `Depois` and writes X990. A leading record's guard, its hook
 // before it is opened and its hook over each line are fields of the record (TRegistroPlano).
 struct TBlocoPlano {
@@ -378,14 +379,19 @@ void PreencheEmpresasListadas(TListasChave& listas, TEscopoEmpresas escopo, cons
 // `NaoEscritos`.
 std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil);
 
-// Every fault of the profile's plan against its register table and catalog: a register the
-// table lacks (and the profile does not omit), a register it declares not written that the table
-// does not have, a statement of a record, a hook or a step that no folder holds, a statement whose
-// leading column names differ from the table's field names, a parameter of a statement that
-// nothing of the row binds (neither the record's values, its parent's row, the values declared for
-// the statement, nor a run value: those the run starts with, those its blocks and steps declare and
-// the columns a record gives beyond its fields). Prepares the records' statements on `conexao`
-// without running them; empty when the plan holds.
+// Every fault of the profile's plan against its register table and catalog: a register the table
+// lacks (and the profile does not omit), a register it declares not written that the table does not
+// have, a statement of a record, a hook or a step that no folder holds (there is no fallback), a
+// statement with fewer columns than the register's fields or whose leading column names differ from
+// the table's field names (unless `CamposRenomeados` renames the field), a column whose declared
+// type does not fit its field's form (a date in a numeric or plain field, a number in a date
+// field), a merged child that takes a value of its parent's row or whose statement (or its
+// parent's) lacks a merge column, a parameter of a statement that nothing of the row binds (neither
+// the record's values, its parent's row, the values declared for the statement, nor a run value:
+// those the run starts with, those its blocks and steps declare and the columns a record gives
+// beyond its fields). Columns and parameters come from the statements' text and preparation on
+// `conexao`, never by running them; empty when the plan holds. Every generation runs it before it
+// reads anything, and the profile tests over every row.
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao);
 
 // The profile's manifest, one line per plan record in file order: "C110 017/C110" (the file it

@@ -66,7 +66,9 @@ struct TRegistroPlano {
     TGanchoPlano Antes{};
     std::function<void(TGeracaoEFD&, platform::db::Query&)> PorLinha{};
     // The columns after the layout's fields are run values, not written (0000: the period's
-    // switches GERA_BLOCO_K, GERA_REGISTRO_C197, ...).
+    // switches GERA_BLOCO_K, GERA_REGISTRO_C197, ..., and PERFIL_DO_ARQUIVO, the IND_PERFIL it
+    // declares, which C500, C510's items, C800, C860, D500, 0450 and the collection of blocks C and
+    // D read, so the file is of one profile throughout).
     bool ValoresAlemDosCampos = false;
 
     const std::string& Instrucao() const { return Sql.empty() ? Reg : Sql; }

@@ -114,7 +114,9 @@ bool BlocoK_Gera(TGeracaoEFD& geracao);
 void BlocoK_Abertura(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // The movements after K200 that the layout K010 declares holds, then joint production.
 void BlocoK_Movimentos(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
-// What block 0 lists for block K: the holders, items and units of K200, K230 and K235.
+// What block 0 lists for block K: the holders, items and units of K200, K230 and K235; and the
+// balances K200 would give below zero, which it does not write (key 25, for the inconsistency
+// listing).
 void BlocoK_Coleta(TGeracaoEFD& geracao);
 // The records of block K that its hooks write (the manifest and the plan check list them).
 std::vector<TRegistroPlano> RegistrosK_Movimentos();
@@ -135,11 +137,15 @@ TBlocoPlano Bloco1_Sem1010();
 void Bloco1_1010(TGeracaoEFD& geracao, const TBlocoAberto& bloco);
 // What block 0 lists for block 1: the card operators and intermediaries, the exported items, the
 // suppliers and units of the indirect-export purchases; and what block 1 cannot write, for the
-// inconsistency listing: the exports without the data 1100 requires (key 23), the contingency runs
-// without authorization (key 24).
+// inconsistency listing: the exports without the data 1100 requires (key 23: the type, number or
+// date of the declaration, the clearance date, the country, a DE's registration), the contingency
+// runs without authorization (key 24). 1100 is one line per declaration and registration, of the
+// invoices whose containers carry a note of the run whether or not a sales order names them, and
+// 1105 each item of their notes once.
 void Bloco1_Coleta(TGeracaoEFD& geracao);
-// The contingency runs of 1700 that have no authorization stored, which 1700 does not write: into
-// key 24 for the inconsistency listing (every code whose table has 1700).
+// The contingency runs of 1700 that have no authorization stored for their series and device,
+// which 1700 does not write (its NUM_AUT is the authorization's digits): into key 24 for the
+// inconsistency listing (every code whose table has 1700).
 void Bloco1_Lista1700SemAutorizacao(TGeracaoEFD& geracao);
 
 // The registration a participant of 0015 or 0150 is written with: the candidate's, or the
