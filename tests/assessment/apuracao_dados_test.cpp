@@ -764,13 +764,13 @@ TEST_F(Apuracao, AFailedDeletionDeletesNothing) {
 
 #include "erpdb/demo.h"
 #include "erpdb/schema.h"
+#include "tests/support/banco_demo.h"
 
 namespace {
 
 // The list, a new period's figures and the totals answer on the demo month.
 TEST(Demo, ListSummariesAndTotalsOnTheDemoMonth) {
-    auto conn = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conn, {.documents = 400});
+    auto conn = testsupport::BancoDemo({.documents = 400});
     Query emp(*conn);
     emp.setSql(assessment::kSqlQryEmpresa);
     emp.open();

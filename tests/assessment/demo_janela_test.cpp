@@ -18,6 +18,7 @@
 #include "platform/core/displayformat.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/banco_demo.h"
 #include "tests/support/janela_teste.h"
 
 using namespace platform::ui;
@@ -29,7 +30,7 @@ class MesDemo : public testsupport::JanelaTeste {
 protected:
     void SetUp() override {
         JanelaTeste::SetUp();
-        erpdb::generateDemo(f.connection(), {.documents = 700});
+        testsupport::GeraDemo(f.connection(), {.documents = 700});
         modalScript().watchdogMs = 20000;
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "platform/core/decimal.h"
 #include "taxcalc/registro_geradores.h"
 #include "tests/efd/efd_fixture.h"
+#include "tests/support/banco_demo.h"
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -44,8 +45,7 @@ std::map<std::int64_t, std::vector<std::string>> Linhas(platform::db::Connection
 // special debits lost (a database of an older program), a start stores them again as their
 // closings stored them, and changes nothing else.
 TEST(DebitoEspecialInicio, AStartLeavesEveryClosedPeriodAsItsClosingStoredIt) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 300});
+    auto c = testsupport::BancoDemo({.documents = 300});
     LimpaGeradores();
     RegistraGeradoresTaxcalc();
     const auto fechadas = Linhas(*c);

@@ -6,17 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
 #include "efd/engine/geracao.h"
 #include "efd/layouts/blocos.h"
-#include "erpdb/demo.h"
 #include "erpdb/fixture.h"
-#include "erpdb/schema.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
 #include "support/arquivo_efd.h"
+#include "tests/support/banco_demo.h"
 #include "tests/support/tempdir.h"
 
 namespace efdtest {
@@ -40,24 +38,9 @@ inline void Gera(platform::db::Connection& c, const efd::TOpcoesEFD& o,
     g.Executa();
 }
 
-// A demo database of these options, in memory.
-inline std::unique_ptr<platform::db::Connection> BancoDemo(const erpdb::DemoOptions& opcoes) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, opcoes);
-    return c;
-}
-
-// The demo's own ICMS assessment (kind 'P') of a company's month.
-inline std::int64_t ApuracaoDemo(platform::db::Connection& c, int empresa, int ano = 2024, int mes = 11) {
-    platform::db::Params p;
-    p.set("empresa", empresa);
-    p.set("ini", platform::DateTime::fromCivil(ano, mes, 1));
-    return c
-        .selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' "
-                     "AND CODIGO_EMPRESA = :empresa AND DATA_INICIAL = :ini",
-                     p)
-        .asInt64();
-}
+// The demo month the tests share.
+using testsupport::ApuracaoDemo;
+using testsupport::BancoDemo;
 
 // The accountant with the e-mail register 0100 requires.
 inline std::int64_t Contador(erpdb::Fixture& f) {

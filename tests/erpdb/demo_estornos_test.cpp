@@ -10,6 +10,7 @@
 #include "erpdb/schema.h"
 #include "platform/core/decimal.h"
 #include "platform/db/params.h"
+#include "tests/support/banco_demo.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ std::string comLista(const std::string& lista) {
 }
 
 TEST(DemoEstornos, TheGroupsMonthCarriesTheOwnConsumptionReversalOfItsDocuments) {
-    auto conn = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conn, {.documents = 400});
+    auto conn = testsupport::BancoDemo({.documents = 400});
     auto soma = [&](const std::string& sql) { return conn->selectValue(sql).asFloat(); };
 
     const double proprio =
@@ -94,8 +94,7 @@ TEST(DemoEstornos, TheGroupsMonthCarriesTheOwnConsumptionReversalOfItsDocuments)
 // Each company's own-consumption reversal carries a code of its own state's table of assessment
 // adjustments: its UF, 0 (own operations), 1 (credit reversal) and four digits.
 TEST(DemoEstornos, EachCompanyCarriesTheReversalCodeOfItsOwnState) {
-    auto conn = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conn, {.documents = 100});
+    auto conn = testsupport::BancoDemo({.documents = 100});
     auto cur =
         conn->openCursor("SELECT E.UF, P.CODIGO_AJUSTE_CONSUMO_PROPRIO FROM OBRIX_FIS.PARAMETRO_LIVROS P,"
                          " OBRIX_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"

@@ -18,6 +18,7 @@
 #include "platform/core/datetime.h"
 #include "platform/db/connection.h"
 #include "platform/db/params.h"
+#include "tests/support/banco_demo.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(GeracaoDaDemo, TheSessionIsAsItWasAfterTheRun) {
         const std::string cachePrincipal = pragma(*c, "PRAGMA main.cache_size");
         const std::string journal = pragma(*c, "PRAGMA OBRIX.journal_mode");
         ASSERT_FALSE(cache.empty());
-        erpdb::generateDemo(*c, {.documents = 40});
+        testsupport::GeraDemo(*c, {.documents = 40});
         EXPECT_FALSE(c->statementReuse());
         EXPECT_EQ(pragma(*c, "PRAGMA OBRIX.cache_size"), cache);
         EXPECT_EQ(pragma(*c, "PRAGMA main.cache_size"), cachePrincipal);

@@ -9,6 +9,7 @@
 #include "erpdb/schema.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
+#include "tests/support/banco_demo.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ const erpdb::DemoOptions kOpcoes{.documents = 1400, .seed = 11};
 
 class MesesAnteriores : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        conn_ = erpdb::openMemoryDatabase().release();
-        summary_ = erpdb::generateDemo(*conn_, kOpcoes);
-    }
+    static void SetUpTestSuite() { conn_ = testsupport::BancoDemo(kOpcoes, &summary_).release(); }
     static void TearDownTestSuite() {
         delete conn_;
         conn_ = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/inscricao/inscricao.h"
+#include "tests/support/banco_demo.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ using platform::db::Connection;
 class Demo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        conn_ = erpdb::openMemoryDatabase().release();
-        summary_ = erpdb::generateDemo(*conn_, {.documents = 400, .seed = 7});
+        conn_ = testsupport::BancoDemo({.documents = 400, .seed = 7}, &summary_).release();
     }
     static void TearDownTestSuite() {
         delete conn_;
@@ -403,8 +403,7 @@ TEST_F(Demo, TheDiefAccountsCarryTheirCodeAndTheCompanyOfTheirLines) {
 
 TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
     auto signature = [](int year, int month, std::uint64_t seed) {
-        auto c = erpdb::openMemoryDatabase();
-        erpdb::generateDemo(*c, {.documents = 60, .seed = seed, .year = year, .month = month});
+        auto c = testsupport::BancoDemo({.documents = 60, .seed = seed, .year = year, .month = month});
         return c
             ->selectValue("SELECT COUNT(*) || '/' || SUM(VALOR_TOTAL) || '/' || MIN(DATA_EMISSAO) || '/' || "
                           "MAX(CHAVE_ACESSO) FROM OBRIX_NFE.NOTA_FISCAL")
@@ -418,8 +417,7 @@ TEST(DemoGenerator, IsDeterministicAndWorksForEarlyMonths) {
 }
 
 TEST(DemoGenerator, RefusesADatabaseWithCompanies) {
-    auto c = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*c, {.documents = 10});
+    auto c = testsupport::BancoDemo({.documents = 10});
     EXPECT_THROW(erpdb::generateDemo(*c, {.documents = 10}), platform::Error);
     auto d = erpdb::openMemoryDatabase();
     EXPECT_THROW(erpdb::generateDemo(*d, {.year = 2008, .month = 12}), platform::Error);

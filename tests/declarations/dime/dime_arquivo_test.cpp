@@ -12,6 +12,7 @@
 #include "platform/db/db.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
 #include "tests/declarations/empresas_dos_estados.h"
+#include "tests/support/banco_demo.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using platform::DateTime;
@@ -540,8 +541,7 @@ TEST_F(DimeArquivo, TypedTotalsRoundEachValueToFourDecimals) {
 // imports although the demo's state table has no "EX" row, record 24's credit total is the sum
 // of record 22's, and the progress moves step by step to its end.
 TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
-    auto conn = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conn, {.documents = 400});
+    auto conn = testsupport::BancoDemo({.documents = 400});
     platform::db::Database db("Data_Base");
     db.attach(conn.get());
     // The demo's state table has its row for the partners abroad; without it the imports still count.
@@ -550,12 +550,7 @@ TEST(DimeDemo, ImportsCountInQuadros01And03WhateverTheStateTableHolds) {
     dime::Declaracao d;
     d.codigoEmpresa = static_cast<int>(
         conn->selectValue("SELECT MIN(CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA WHERE UF = 'SC'").asInt64());
-    d.idApuracaoIcms = static_cast<int>(
-        conn->selectValue("SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE TIPO = 'P' AND "
-                          "CODIGO_EMPRESA = " +
-                          std::to_string(d.codigoEmpresa) +
-                          " AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY')")
-            .asInt64());
+    d.idApuracaoIcms = static_cast<int>(testsupport::ApuracaoDemo(*conn, d.codigoEmpresa));
     d.mes = 11;
     d.ano = 2024;
     // The month's import notes of the company, in hundredths, by plain SQL over the documents.

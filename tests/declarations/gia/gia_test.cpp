@@ -30,6 +30,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
 #include "tests/declarations/empresas_dos_estados.h"
+#include "tests/support/banco_demo.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -1163,8 +1164,7 @@ namespace {
 // The demo month: the São Paulo, Mato Grosso do Sul and Mato Grosso companies each get their
 // file, with every record kind of their layout.
 TEST(GIADemo, DemoMonthGivesEveryRecordOfTheThreeLayouts) {
-    auto conn = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conn, {.documents = 400});
+    auto conn = testsupport::BancoDemo({.documents = 400});
     platform::db::Database db("Data_Base");
     db.attach(conn.get());
     ScopedScriptedDialogs dialogs;

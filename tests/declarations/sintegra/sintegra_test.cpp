@@ -22,6 +22,7 @@
 #include "platform/office/opener.h"
 #include "platform/ui/ui.h"
 #include "tests/declarations/empresas_dos_estados.h"
+#include "tests/support/banco_demo.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -1406,8 +1407,7 @@ namespace {
 // The demo month: the São Paulo group's file holds every record type with every option ticked,
 // the Mato Grosso do Sul company's its record-88 set.
 TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
-    auto conn = erpdb::openMemoryDatabase();
-    erpdb::generateDemo(*conn, {.documents = 400});
+    auto conn = testsupport::BancoDemo({.documents = 400});
     platform::db::Database db("Data_Base");
     db.attach(conn.get());
     ScopedScriptedDialogs dialogs;
