@@ -1,8 +1,7 @@
 #pragma once
 // What the inventory tests of the EFD windows share: a window created the way the launch creates
-// it for November 2024, and a period of a company ready for block H (the database under the
-// library's name, the accountant register 0100 requires, 3.5 kg of screws worth 7.00 in the
-// company's warehouse, the message boxes scripted).
+// it for November 2024, and a period of a company ready for block H (the shared window set-up, the
+// accountant register 0100 requires, 3.5 kg of screws worth 7.00 in the company's warehouse).
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -17,11 +16,10 @@
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/core/variant.h"
-#include "platform/db/database.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/scripting.h"
 #include "support/estoque.h"
+#include "tests/support/janela_teste.h"
 
 namespace efdtest {
 
@@ -80,19 +78,16 @@ inline std::vector<JanelaEFD> Janelas014a016() {
             {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()}};
 }
 
-struct PeriodoInventario {
-    erpdb::Fixture f;
-    platform::db::Database dataBase{"Data_Base"};
+// A period of its own for one case, over the shared window set-up (opened with it, closed and
+// checked when it ends).
+struct PeriodoInventario : testsupport::AmbienteJanela {
     int empresa = 0;
     std::int64_t apuracao = 0;
     std::int64_t material = 0;
     Estoque estoque{f.connection()};
-    // The scripted message boxes: a box no answer was queued for fails the test.
-    platform::ui::ScopedScriptedDialogs dialogs;
 
     PeriodoInventario() {
-        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dataBase.attach(&f.connection());
+        Abre();
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         apuracao = f.assessment({.empresa = empresa});
         Contador(f);
@@ -100,6 +95,7 @@ struct PeriodoInventario {
         estoque.familia(material);
         estoque.entrada(empresa, estoque.almoxarifado(empresa), material, 3.5, 7);
     }
+    ~PeriodoInventario() { Fecha(); }
 };
 
 } // namespace efdtest

@@ -29,10 +29,7 @@ protected:
         janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
     }
     void TearDown() override {
-        EXPECT_EQ((*dialogs_).pending(), 0u) << "dialog answers left unused";
-        clearModalActions();
         if (janela) janela->free();
-        application().processMessages();
     }
     // Builds the stored lines with the inclusion option, confirming its question.
     void Monta(int opcao, const char* pergunta) {
@@ -54,10 +51,11 @@ protected:
             .asInt64();
     }
 
-    // The company's period: the database, the accountant, 3.5 kg of screws worth 7.00.
+    // The company's period over the shared window set-up (closed and checked after TearDown): the
+    // accountant, 3.5 kg of screws worth 7.00.
     PeriodoInventario periodo;
     erpdb::Fixture& f = periodo.f;
-    ScopedScriptedDialogs& dialogs_ = periodo.dialogs;
+    ScopedScriptedDialogs& dialogs_ = periodo.dialogs_;
     const int empresa = periodo.empresa;
     const std::int64_t apuracao = periodo.apuracao;
     const std::int64_t material = periodo.material;

@@ -62,19 +62,15 @@ std::vector<Codigo> Codigos010a018() {
 // A company and its assessment of November of `ano`, the accountant 0100 requires and the stock:
 // 3.5 kg of screws worth 7.00 and 4 washers worth 2.00 (family in the inventory, situation "A"),
 // 5 nuts worth 10.00 whose situation was never stated (NULL) and 2 bolts worth 3.00 of situation
-// "B" (inactive).
-struct Estoque4 {
-    erpdb::Fixture f;
-    platform::db::Database dataBase{"Data_Base"};
-    ScopedScriptedDialogs dialogs;
+// "B" (inactive); over the shared window set-up, closed and checked when the case ends.
+struct Estoque4 : testsupport::AmbienteJanela {
     int empresa = 0;
     std::int64_t apuracao = 0;
     std::string parafuso, arruela, porca, inativo;
     Estoque estoque{f.connection()};
 
     Estoque4(int ano, const char* perfil = "A") {
-        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
-        dataBase.attach(&f.connection());
+        Abre();
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         Executa(f.connection(), "UPDATE OBRIX_FIS.EMPRESA SET PERFIL_EFD = :p WHERE CODIGO_EMPRESA = :e",
                 Valores({{"p", std::string(perfil)}, {"e", empresa}}));
@@ -94,6 +90,7 @@ struct Estoque4 {
         porca = entra("Porca", "UN", 5, 10, nullptr);
         inativo = entra("Pino", "UN", 2, 3, "B");
     }
+    ~Estoque4() { Fecha(); }
     // The stock the inventory holds, by plain SQL over the stock rows: the items of a family in the
     // inventory whose situation is stated and not inactive, valued at their average cost (the
     // entries' value), as the file writes a sum.
@@ -146,7 +143,7 @@ TEST(InventarioDaGeracao, TheReadOnlyRuleOfEachCode) {
             EXPECT_EQ(janela->chkRegistroH010->checked(), !somenteLeitura);
             EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), !somenteLeitura);
             EXPECT_TRUE(janela->GroupBox1->isVisibleTo(janela));
-            EXPECT_EQ((*e.dialogs).pending(), 0u);
+            EXPECT_EQ((*e.dialogs_).pending(), 0u);
             janela->free();
             application().processMessages();
         }
@@ -181,7 +178,7 @@ TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
             EXPECT_EQ(g->rowCount(), 0);
             EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD").asInt64(), 0);
             // No question before the build: only the run's closing message.
-            (*e.dialogs).answer(mrOk, "Processamento Concluído!");
+            (*e.dialogs_).answer(mrOk, "Processamento Concluído!");
             janela->B_ImprimeClick();
             EXPECT_TRUE(janela->ArquivoGerado);
             const std::vector<Linha> esperadas = {{e.arruela, "UN", "4,000", "0,500000", "2,00"},
@@ -198,7 +195,7 @@ TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
             // The grid's total is the file's H005, in the form of the cells' amounts.
             EXPECT_EQ(g->footerText(g->columnByName("colTotal")), e.ValorDoEstoque(cod.ano));
             // The build is in the audit trail as a build of the system values.
-            EXPECT_EQ((*e.dialogs).pending(), 0u);
+            EXPECT_EQ((*e.dialogs_).pending(), 0u);
             clearModalActions();
             janela->free();
             application().processMessages();
@@ -222,7 +219,7 @@ TEST(InventarioDaGeracao, WithoutTheInsertRightTheRunIsRefusedNamingIt) {
             cod.cria(e.empresa, static_cast<int>(e.apuracao), cod.ano, arquivo.string());
         janela->show();
         janela->CheckBox2->setChecked(true);
-        (*e.dialogs)
+        (*e.dialogs_)
             .answer(mrOk,
                     "Não há Itens do Inventário - Registro H010 montados para a Data Base 30/11/" +
                         std::to_string(cod.ano) +
@@ -233,7 +230,7 @@ TEST(InventarioDaGeracao, WithoutTheInsertRightTheRunIsRefusedNamingIt) {
         EXPECT_FALSE(janela->ArquivoGerado);
         EXPECT_FALSE(std::filesystem::exists(arquivo));
         EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD").asInt64(), 0);
-        EXPECT_EQ((*e.dialogs).pending(), 0u);
+        EXPECT_EQ((*e.dialogs_).pending(), 0u);
         clearModalActions();
         janela->free();
         application().processMessages();
@@ -271,8 +268,8 @@ TEST(InventarioDaGeracao, AnInventoryWithoutAccountIsListedForProfilesAAndB) {
                 janela->DBEdtConta->setText("1.1.3.01");
                 ASSERT_TRUE(janela->EditorInventario->DBEdtContaExit());
             }
-            if (k.listada) (*e.dialogs).answer(mrNo, "O arquivo foi gerado com algumas Inconsistências!");
-            (*e.dialogs).answer(mrOk, "Processamento Concluído!");
+            if (k.listada) (*e.dialogs_).answer(mrNo, "O arquivo foi gerado com algumas Inconsistências!");
+            (*e.dialogs_).answer(mrOk, "Processamento Concluído!");
             janela->B_ImprimeClick();
             EXPECT_TRUE(janela->ArquivoGerado);
             const ArquivoEFD arq = LeArquivoEFD(arquivo, cod.leiaute);
@@ -280,7 +277,7 @@ TEST(InventarioDaGeracao, AnInventoryWithoutAccountIsListedForProfilesAAndB) {
             for (const auto& l : arq.Registros("H010"))
                 EXPECT_EQ(l.Campo("COD_CTA"), k.conta ? "1.1.3.01" : "");
             EXPECT_EQ(arq.Registros("0000").at(0).Campo("IND_PERFIL"), k.perfil);
-            EXPECT_EQ((*e.dialogs).pending(), 0u);
+            EXPECT_EQ((*e.dialogs_).pending(), 0u);
             clearModalActions();
             janela->free();
             application().processMessages();

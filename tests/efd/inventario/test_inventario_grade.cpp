@@ -37,7 +37,7 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
             PeriodoInventario periodo;
             erpdb::Fixture& f = periodo.f;
             auto& c = f.connection();
-            auto& dialogs = periodo.dialogs;
+            auto& dialogs = periodo.dialogs_;
             const int empresa = periodo.empresa;
             const auto apuracao = periodo.apuracao;
             // The system's stock: 3.5 kg of screws worth 7.00 (2.00 a kg); no washers.
@@ -175,8 +175,6 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
             EXPECT_EQ(g->rowCount(), 0);
             gera({}, "0,00");
 
-            EXPECT_EQ((*dialogs).pending(), 0u) << "dialog answers left unused";
-            clearModalActions();
             janela->free();
             application().processMessages();
         }

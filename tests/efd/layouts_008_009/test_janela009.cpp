@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/janela_teste.h"
 
 namespace {
 
@@ -19,38 +20,23 @@ using namespace efdtest;
 using namespace platform::ui;
 using platform::DateTime;
 
-struct Lancamento {
-    erpdb::Fixture f;
-    std::unique_ptr<platform::db::Database> dataBase = std::make_unique<platform::db::Database>("Data_Base");
-    ScopedScriptedDialogs dialogs;
+// A company's November of the year over the shared window set-up (closed and checked when the
+// case ends), with the EFD generators registered.
+struct Lancamento : testsupport::AmbienteJanela {
     int empresa = 0;
     std::int64_t apuracao = 0;
     TempDir dir;
 
     explicit Lancamento(int ano) {
-        dataBase->attach(&f.connection());
-        (*dialogs).onFailure = [](const std::string& p) { ADD_FAILURE() << p; };
+        Abre();
         empresa = f.company({.razaoSocial = "Alfa Ltda"});
         apuracao = f.assessment({.empresa = empresa, .ano = ano, .mes = 11});
-        f.participant({.nome = "Contador de Teste",
-                       .tipo = "F",
-                       .cpfCnpj = "12345678909",
-                       .email = "contador@escritorio.com.br"});
+        Contador(f);
         RegistraGeradoresEFD();
     }
     ~Lancamento() {
-        clearModalActions();
         LimpaGeradores();
-    }
-    TParametrosGeracao Parametros(const std::string& versao, int ano, const std::string& caminho) const {
-        TParametrosGeracao p;
-        p.IdApuracaoIcms = static_cast<int>(apuracao);
-        p.CodigoEmpresa = empresa;
-        p.DataInicial = DateTime::fromCivil(ano, 11, 1);
-        p.DataFinal = DateTime::fromCivil(ano, 11, 30);
-        p.Versao = versao;
-        p.CaminhoArquivo = caminho;
-        return p;
+        Fecha();
     }
 };
 
@@ -90,7 +76,7 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
             EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
             // No line built for the base date: the run reads the system's stock, which holds
             // nothing.
-            (*l.dialogs).answer(mrOk, "Processamento Concluído!");
+            (*l.dialogs_).answer(mrOk, "Processamento Concluído!");
             janela->B_ImprimeClick();
             EXPECT_TRUE(janela->ArquivoGerado);
             EXPECT_EQ(janela->EditorInventario->cxGridInventario->rowCount(), 0);
@@ -124,13 +110,12 @@ TEST(JanelaEFD009, ValuationByPriceTableNeedsATable) {
     janela->chkRegistroH010->setChecked(false);
     janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
     janela->Ed_TabelaPreco->setText("0");
-    (*l.dialogs)
+    (*l.dialogs_)
         .answer(mrOk, "Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!")
         .answer(mrOk, "Erro ao tentar gerar o arquivo!");
     EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
     EXPECT_FALSE(janela->ArquivoGerado);
     EXPECT_EQ(l.dir.arquivos(), std::vector<std::string>{});
-    EXPECT_EQ((*l.dialogs).pending(), 0u);
     janela->free();
     application().processMessages();
 }
