@@ -5,7 +5,7 @@
    earliest change of the period that set it, else the creation date, else the period start). */
 SELECT '0205' REG,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(OBRIX.TIRA_ACENTO(L.VALOR_ANTERIOR)), 1, 250), 'SEM DESCRICAO ANTERIOR') DESCR_ANT_ITEM,
-       TO_CHAR(GREATEST(NVL((SELECT MIN(TRUNC(L2.DATA))
+       GREATEST(NVL((SELECT MIN(TRUNC(L2.DATA))
                                FROM OBRIX.PARAMETRO_LOG L2
                               WHERE L2.TABELA = L.TABELA
                                 AND L2.CHAVE = L.CHAVE
@@ -14,8 +14,8 @@ SELECT '0205' REG,
                                 AND L2.DATA >= :data_inicial
                                 AND L2.DATA < L.DATA),
                             NVL(TRUNC(NVL(P.DATA_CADASTRO, M.DATA_CADASTRO)), :data_inicial)),
-                        :data_inicial), 'DDMMYYYY') DT_INI,
-       TO_CHAR(TRUNC(L.DATA), 'DDMMYYYY') DT_FIM,
+                        :data_inicial) DT_INI,
+       TRUNC(L.DATA) DT_FIM,
        ' ' COD_ANT_ITEM
   FROM OBRIX.PARAMETRO_LOG L
   LEFT JOIN OBRIX_VEN.PRODUTO P ON L.TABELA = 'OBRIX_VEN.PRODUTO' AND P.CODIGO_PRODUTO = :cod_item

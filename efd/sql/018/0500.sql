@@ -2,7 +2,7 @@
    categories of the 0300 assets and the inventory account of H010 COD_CTA
    (:conta_inventario_h010, null when block H writes no line with an account). */
 SELECT '0500' REG,
-       TO_CHAR(NVL(C.DATA_CADASTRO, TRUNC(SYSDATE)), 'DDMMYYYY') DT_ALT,
+       NVL(C.DATA_CADASTRO, TRUNC(SYSDATE)) DT_ALT,
        NVL(LPAD(C.GRUPO_CONTAS, 2, '0'), ' ') COD_NAT_CC,
        DECODE(OBRIX_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL), 0, 'A', 'S') IND_CTA,
        TO_CHAR(OBRIX_FIS.PKG_CONTA_CONTABIL.NIVEL(C.CLASSIFICACAO)) NIVEL,

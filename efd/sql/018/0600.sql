@@ -1,6 +1,6 @@
 /* Q_Registro0600: the active cost objects that the 0305 lines name. */
 SELECT '0600' REG,
-       TO_CHAR(NVL(O.DATA_CADASTRO, :data_final), 'DDMMYYYY') DT_ALT,
+       NVL(O.DATA_CADASTRO, :data_final) DT_ALT,
        SUBSTR(O.CODIGO, 1, 60) COD_CCUS,
        SUBSTR(OBRIX.RETIRA_ESPACOS(O.DESCRICAO), 1, 60) CCUS
   FROM OBRIX_GER.OBJETO_CUSTO O
