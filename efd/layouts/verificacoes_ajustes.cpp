@@ -18,9 +18,11 @@ bool Vazio(const std::string& texto) {
     return texto.find_first_not_of(' ') == std::string::npos;
 }
 
-std::string LinhaDeAjuste(Query& q) {
+// The adjustment's description and its value as the file writes it.
+std::string LinhaDeAjuste(Query& q, const TLeiaute& leiaute, const std::string& reg) {
+    const platform::db::Field& valor = q.fieldByName("VL_AJ_APUR");
     return fmt::format("\"{}\" de valor {}", platform::text::trim(q.fieldByName("DESCR_COMPL_AJ").asString()),
-                       q.fieldByName("VL_AJ_APUR").asString());
+                       TextoDoCampo(*leiaute.Registro(reg), static_cast<std::size_t>(valor.index()), valor));
 }
 
 } // namespace
@@ -31,7 +33,7 @@ void Verificacoes007_CodigosAjuste(TGeracaoEFD& g) {
     const TRegistroPlano e111{.Reg = "E111"};
     for (Query& q = plano.Abre(e111); !q.eof(); q.next())
         if (Vazio(q.fieldByName("COD_AJ_APUR").asString())) {
-            const std::string linha = LinhaDeAjuste(q);
+            const std::string linha = LinhaDeAjuste(q, g.Leiaute(), "E111");
             q.close();
             throw TGeracaoRecusada("O ajuste " + linha +
                                    " da apuração do ICMS (registro E111) não tem código de ajuste! Informe o "
@@ -44,7 +46,7 @@ void Verificacoes007_CodigosAjuste(TGeracaoEFD& g) {
         if (s.fieldByName("ID_APURACAO_ICMS_ST").isNull()) continue;
         for (Query& q = plano.Abre(e220, &s); !q.eof(); q.next())
             if (Vazio(q.fieldByName("COD_AJ_APUR").asString())) {
-                const std::string linha = LinhaDeAjuste(q);
+                const std::string linha = LinhaDeAjuste(q, g.Leiaute(), "E220");
                 const std::string uf = s.fieldByName("UF").asString();
                 q.close();
                 s.close();

@@ -4,13 +4,13 @@
    writes them: a reversal counts against what it reverses, the reversal of a credit with the other
    debits (VL_OD_IPI), the reversal of a debit with the other credits (VL_OC_IPI). Always one row. */
 SELECT 'E520' REG,
-       REPLACE(TO_CHAR(TRUNC(X.SD_ANT, 2), 'FM9999999999999990.00'), '.', ',') VL_SD_ANT_IPI,
-       REPLACE(TO_CHAR(TRUNC(X.DEB, 2), 'FM9999999999999990.00'), '.', ',') VL_DEB_IPI,
-       REPLACE(TO_CHAR(TRUNC(X.CRED, 2), 'FM9999999999999990.00'), '.', ',') VL_CRED_IPI,
-       REPLACE(TO_CHAR(TRUNC(X.OD, 2), 'FM9999999999999990.00'), '.', ',') VL_OD_IPI,
-       REPLACE(TO_CHAR(TRUNC(X.OC, 2), 'FM9999999999999990.00'), '.', ',') VL_OC_IPI,
-       REPLACE(TO_CHAR(ROUND(GREATEST(X.SD_ANT + X.CRED + X.OC - X.DEB - X.OD, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SC_IPI,
-       REPLACE(TO_CHAR(ROUND(GREATEST(X.DEB + X.OD - X.SD_ANT - X.CRED - X.OC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_IPI
+       X.SD_ANT VL_SD_ANT_IPI,
+       X.DEB VL_DEB_IPI,
+       X.CRED VL_CRED_IPI,
+       X.OD VL_OD_IPI,
+       X.OC VL_OC_IPI,
+       GREATEST(X.SD_ANT + X.CRED + X.OC - X.DEB - X.OD, 0) VL_SC_IPI,
+       GREATEST(X.DEB + X.OD - X.SD_ANT - X.CRED - X.OC, 0) VL_SD_IPI
   FROM (SELECT NVL((SELECT MAX(P.SALDO_CREDOR_PERIODO_ANTERIOR) FROM OBRIX_FIS.APURACAO_IPI P
                      WHERE P.ID_APURACAO_IPI = :id_apuracao_principal), 0) SD_ANT,
                NVL((SELECT SUM(L.VALOR) FROM OBRIX_FIS.V_EFD_AJUSTE_IPI_PRIMEIRA L

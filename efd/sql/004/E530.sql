@@ -4,7 +4,7 @@
    same lines. */
 SELECT 'E530' REG,
        L.IND_AJ,
-       REPLACE(TO_CHAR(L.VALOR, 'FM9999999999999990.00'), '.', ',') VL_AJ,
+       L.VALOR VL_AJ,
        NVL(L.COD_AJ, ' ') COD_AJ,
        '9' IND_DOC,
        ' ' NUM_DOC,

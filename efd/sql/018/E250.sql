@@ -2,7 +2,7 @@
    (the published layout asks for an obligation only with a value to pay). */
 SELECT 'E250' REG,
        NVL(T.CODIGO_OBRIGACAO, ' ') COD_OR,
-       REPLACE(TO_CHAR(TRUNC(SUM(S.IMPOSTO_RECOLHER), 2), 'FM9999999999999990.00'), '.', ',') VL_OR,
+       SUM(S.IMPOSTO_RECOLHER) VL_OR,
        TO_CHAR(S.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
        S.CODIGO_RECEITA_EFD COD_REC,
        ' ' NUM_PROC, ' ' IND_PROC, ' ' PROC, ' ' TXT_COMPL,

@@ -1,7 +1,7 @@
 /* Q_RegistroE316: the DIFAL/FCP to pay of one state (:id_apuracao_icms, :uf). */
 SELECT 'E316' REG,
        '003' COD_OR,
-       REPLACE(TO_CHAR(TRUNC(SUM(D.IMPOSTO_RECOLHER), 2), 'FM9999999999999990.00'), '.', ',') VL_OR,
+       SUM(D.IMPOSTO_RECOLHER) VL_OR,
        TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
        D.CODIGO_RECEITA_EFD COD_REC,
        ' ' NUM_PROC, ' ' IND_PROC, ' ' PROC, ' ' TXT_COMPL,

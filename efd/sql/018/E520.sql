@@ -2,13 +2,13 @@
    one row). A reversal counts against what it reverses: the reversal of a credit is another
    debit (VL_OD_IPI), the reversal of a debit another credit (VL_OC_IPI). */
 SELECT 'E520' REG,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.SD_ANT), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_ANT_IPI,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.DEB), 2), 'FM9999999999999990.00'), '.', ',') VL_DEB_IPI,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.CRED), 2), 'FM9999999999999990.00'), '.', ',') VL_CRED_IPI,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.OD), 2), 'FM9999999999999990.00'), '.', ',') VL_OD_IPI,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.OC), 2), 'FM9999999999999990.00'), '.', ',') VL_OC_IPI,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.SC), 2), 'FM9999999999999990.00'), '.', ',') VL_SC_IPI,
-       REPLACE(TO_CHAR(TRUNC(SUM(X.SD), 2), 'FM9999999999999990.00'), '.', ',') VL_SD_IPI
+       SUM(X.SD_ANT) VL_SD_ANT_IPI,
+       SUM(X.DEB) VL_DEB_IPI,
+       SUM(X.CRED) VL_CRED_IPI,
+       SUM(X.OD) VL_OD_IPI,
+       SUM(X.OC) VL_OC_IPI,
+       SUM(X.SC) VL_SC_IPI,
+       SUM(X.SD) VL_SD_IPI
   FROM (SELECT NVL(P.SALDO_CREDOR_PERIODO_ANTERIOR, 0) SD_ANT,
                NVL(P.VALOR_SAIDA, 0) DEB,
                NVL(P.VALOR_ENTRADA, 0) CRED,

@@ -2,7 +2,7 @@
    (IND_AJ 1) and debits (IND_AJ 0), so that E520's other credits and debits have their lines. */
 SELECT 'E530' REG,
        DECODE(H.TIPO, 'C', '1', '0') IND_AJ,
-       REPLACE(TO_CHAR(TRUNC(NVL(I.VALOR, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_AJ,
+       NVL(I.VALOR, 0) VL_AJ,
        NVL(TRIM(I.CODIGO_AJUSTE), ' ') COD_AJ,
        '9' IND_DOC,
        ' ' NUM_DOC,
