@@ -50,7 +50,7 @@ Variant historicoOuNulo(const Variant& v) {
     return v.isNull() || v.asString() == "0" ? Variant() : v;
 }
 
-void colunas(DBGrid* g, const std::string& pre, const char* data) {
+void colunas(DBGrid* g, const std::string& pre, const char* data, bool saida) {
     auto col = [&](const char* campo, const char* titulo, int largura, const char* formato = nullptr) {
         GridColumn* c = g->addColumn(pre + campo, titulo, campo, largura);
         c->setReadOnly(true);
@@ -72,6 +72,10 @@ void colunas(DBGrid* g, const std::string& pre, const char* data) {
     col("VALOR_ICMS", "ICMS", 90, "#,0.00")->setSummary(SummaryKind::Sum, "#,0.00");
     col("VALOR_ICMS_ST", "ICMS ST", 80, "#,0.00")->setSummary(SummaryKind::Sum, "#,0.00");
     col("VLR_IPI_ITEM", "IPI", 80, "#,0.00")->setSummary(SummaryKind::Sum, "#,0.00");
+    // The reversal of an ICMS debit charged wrongly, shown only when some item of the list has one.
+    if (saida)
+        col("VALOR_ESTORNO_DEBITO_INDEVIDO", "Estorno Débito Indevido", 110, "#,0.00")
+            ->setSummary(SummaryKind::Sum, "#,0.00");
     // "Crédito Presumido / Crédito Outorgado".
     const int banda = g->addBand("Crédito Presumido / Crédito Outorgado");
     for (GridColumn* c : {col("BASE_CREDITO_PRESUMIDO", "Base Cálculo", 90, "#,0.00"),
@@ -87,6 +91,9 @@ void colunas(DBGrid* g, const std::string& pre, const char* data) {
     col("VALOR_DESONERACAO_ICMS", "Valor Desoneração", 90, "#,0.00")->setBand(desoneracao);
     g->columnByField("VALOR_CREDITO_PRESUMIDO")->setSummary(SummaryKind::Sum, "#,0.00");
     g->columnByField("DOCUMENTO")->setSummary(SummaryKind::Count, "Total:,0");
+    // Every title whole.
+    for (int i = 0; i < g->columnCount(); ++i)
+        g->fitToContents(g->column(i));
 }
 
 } // namespace
@@ -149,6 +156,13 @@ TNotasApuracao::TNotasApuracao(TF_ApuracaoIcmsIPIDetalhe& d) : QObject(&d), Deta
             for (int r = 1; r <= n.recordCount(); ++r)
                 soma += n.valueAt(r, n.fieldByName("VALOR_DESONERACAO_ICMS").index()).asFloat();
             Grade(lado)->columnByField("VALOR_DESONERACAO_ICMS")->setVisible(soma > 0);
+            // Every outgoing row carries how many items of the list reverse a debit charged wrongly.
+            if (lado == "S")
+                Grade(lado)
+                    ->columnByField("VALOR_ESTORNO_DEBITO_INDEVIDO")
+                    ->setVisible(
+                        !n.isEmpty() &&
+                        n.valueAt(1, n.fieldByName("QTDE_ESTORNO_DEBITO_INDEVIDO").index()).asFloat() > 0);
         };
         q.beforePost = [this](Query& n) { BeforePost(n); };
         q.afterPost = [this, lado](Query& n) { AfterPost(n, lado); };
@@ -173,8 +187,11 @@ TNotasApuracao::TNotasApuracao(TF_ApuracaoIcmsIPIDetalhe& d) : QObject(&d), Deta
         (*l.grade)->setAlign(Align::Client);
         (*l.grade)->setDataSource(*l.ds);
         (*l.grade)->setShowFooter(true);
-        colunas(*l.grade, l.nomeGrade, l.data);
+        colunas(*l.grade, l.nomeGrade, l.data, lado == "S");
         DBGrid* g = *l.grade;
+        GridColumn* historico = g->columnByField("ID_HISTORICO_CRED_PRESUMIDO");
+        historico->setButton(true);
+        historico->onButtonClick = [this, lado](GridColumn&) { PesquisaHistorico(lado); };
         g->onCustomDrawCell = [this, lado](const GridCell& cell, CellStyle& st) {
             if (cell.column == nullptr || st.selected) return;
             const std::string campo = cell.column->fieldName();
@@ -214,6 +231,8 @@ void TNotasApuracao::AbreNotas(const std::string& lado) {
     Query& q = Notas(lado);
     q.close();
     if (Detalhe.Lista->MainTable->active() && !Detalhe.Lista->MainTable->isEmpty()) q.open();
+    // The participants' names whole.
+    Grade(lado)->fitToContents(Grade(lado)->columnByField("RAZAO_SOCIAL"));
 }
 
 bool TNotasApuracao::DoPeriodo(const std::string& lado) {
@@ -251,6 +270,20 @@ void TNotasApuracao::AtualizaDireitos(const std::string& lado) {
 void TNotasApuracao::GravaPendentes() {
     for (Query* q : {&Q_NotaSaidaICMS, &Q_NotaEntradaICMS})
         if (q->active() && q->editing()) q->post();
+}
+
+void TNotasApuracao::PesquisaHistorico(const std::string& lado) {
+    Query& q = Notas(lado);
+    GridColumn* coluna = Grade(lado)->columnByField("ID_HISTORICO_CRED_PRESUMIDO");
+    if (!q.active() || q.isEmpty() || coluna->readOnly()) return;
+    if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = Form::create<TF_PesquisaGlobal5>();
+    const Variant v = F_PesquisaGlobal5->Open(ajustesSql().text("notas/historicos"), 1, 2, 1, pgWordSearch);
+    if (v.isNull()) return;
+    if (q.state() == DataSetState::Browse) q.edit();
+    q.fieldByName("ID_HISTORICO_CRED_PRESUMIDO").setValue(v);
+    q.fieldByName("DESCRICAO_HIST_CRED_PRESUMIDO")
+        .setValue(BuscaValor("OBRIX_FIS.HISTORICO_ICMS", "DESCRICAO", "ID_HISTORICO_ICMS", "", v));
+    Detalhe.vAtualizaCreditoPresumidoManual = true;
 }
 
 void TNotasApuracao::BeforePost(Query& q) {

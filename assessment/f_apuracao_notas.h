@@ -67,6 +67,9 @@ public:
     // Unticks each ticked row of the side and shows what the item table holds for it: the
     // presumed-credit columns (presumido) or the exoneration code.
     void RecarregaSelecionados(const std::string& lado, bool presumido);
+    // The history column's button: the user picks an ICMS history for the current item, which
+    // is then being edited with the history's description.
+    void PesquisaHistorico(const std::string& lado);
     // 0 tick all, 1 untick all, 2 invert.
     void SelecionaItens(int acao, const std::string& grid);
     // Lists the ticked items under key 99 of OBRIX.CLAUSULA_IN; their count.

@@ -489,6 +489,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         if (key == 0) return true;
     }
     char16_t ch = Control<QWidget>::keyChar(ke);
+    // Ctrl+Enter is a line feed, as in the toolkit: no move to the next control or column.
+    if (ch == 13 && (ke->modifiers() & Qt::ControlModifier)) ch = 10;
     if (ch != 0 && onKeyPress) {
         dispatch(this, [&] { onKeyPress(ch); });
         if (ch == 0) return true;

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -136,6 +138,11 @@ void GridColumn::setBand(int band) {
     grid_->columnChanged(this);
 }
 
+void GridColumn::setButton(bool on) {
+    button_ = on;
+    grid_->columnChanged(this);
+}
+
 std::string GridColumn::textOf(const Variant& v) const {
     if (v.isNull()) return {};
     db::Field* f = field();
@@ -243,6 +250,15 @@ private:
 
 // ---- cells ----
 
+namespace {
+// The editing button of a cell: at its right, as tall as the cell and a little narrower.
+constexpr int kCellButtonWidth = 17;
+QRect cellButtonRect(const QRect& cell) {
+    return QRect(cell.right() - kCellButtonWidth + 1, cell.top() + 1, kCellButtonWidth - 1,
+                 cell.height() - 2);
+}
+} // namespace
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* g) : QStyledItemDelegate(g), grid_(g) {}
@@ -291,9 +307,18 @@ public:
         } else {
             QFont f = option.font;
             f.setBold(st.bold);
+            QRect r = option.rect.adjusted(3, 0, -3, 0);
+            if (c && c->hasButton() && grid_->model_->editable(c)) {
+                QStyleOptionButton botao;
+                botao.rect = cellButtonRect(option.rect);
+                botao.state = QStyle::State_Enabled | QStyle::State_Raised;
+                botao.text = QStringLiteral("...");
+                botao.fontMetrics = QFontMetrics(option.font);
+                QApplication::style()->drawControl(QStyle::CE_PushButton, &botao, p);
+                r.setRight(botao.rect.left() - 3);
+            }
             p->setFont(f);
             p->setPen(st.foreground);
-            const QRect r = option.rect.adjusted(3, 0, -3, 0);
             const QString text = index.data(Qt::DisplayRole).toString();
             const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
             p->drawText(r, static_cast<int>(align),
@@ -366,26 +391,16 @@ protected:
             }
             return;
         }
-        // Bands: consecutive visible columns of one band share its caption.
-        const auto cols = grid_->visibleColumns();
-        size_t i = 0;
-        while (i < cols.size()) {
-            const int band = cols[i]->band();
-            size_t j = i;
-            while (j + 1 < cols.size() && cols[j + 1]->band() == band)
-                ++j;
-            if (band >= 0 && band < grid_->bandCount() && grid_->band(band).visible) {
-                const int a = cols[i]->index(), b = cols[j]->index();
-                const int left = x0 + grid_->view_->columnViewportPosition(a);
-                const int right = x0 + grid_->view_->columnViewportPosition(b) + grid_->view_->columnWidth(b);
-                const QRect r(left, 0, right - left, height());
-                QStyleOptionHeader h;
-                h.rect = r;
-                h.text = qs(grid_->band(band).caption);
-                h.textAlignment = Qt::AlignCenter;
-                style()->drawControl(QStyle::CE_Header, &h, &p, this);
-            }
-            i = j + 1;
+        // Bands: consecutive visible columns of one band share its caption, drawn in the part in view.
+        for (const auto& [band, r] : grid_->bandSpans()) {
+            QStyleOptionHeader h;
+            h.rect = r;
+            style()->drawControl(QStyle::CE_HeaderSection, &h, &p, this);
+            p.setPen(palette().color(QPalette::ButtonText));
+            const QRect emVista = r.intersected(area).adjusted(3, 0, -3, 0);
+            p.drawText(
+                emVista, Qt::AlignCenter,
+                fontMetrics().elidedText(qs(grid_->band(band).caption), Qt::ElideRight, emVista.width()));
         }
     }
 
@@ -914,8 +929,87 @@ void DBGrid::userMoved(const QModelIndex& current) {
     if (q->recNo() != recNo) syncCurrentRow(); // the move was refused (a failed post)
 }
 
+QRect DBGrid::bandArea() const {
+    const int x0 = view_->viewport()->mapTo(this, QPoint(0, 0)).x() - bandStrip_->x();
+    return QRect(x0, 0, view_->viewport()->width(), bandStrip_->height());
+}
+
+std::vector<std::pair<int, QRect>> DBGrid::bandSpans() const {
+    std::vector<std::pair<int, QRect>> spans;
+    const int x0 = bandArea().x();
+    const auto cols = visibleColumns();
+    size_t i = 0;
+    while (i < cols.size()) {
+        const int band = cols[i]->band();
+        size_t j = i;
+        while (j + 1 < cols.size() && cols[j + 1]->band() == band)
+            ++j;
+        if (band >= 0 && band < bandCount() && bands_[static_cast<size_t>(band)].visible) {
+            const int a = cols[i]->index(), b = cols[j]->index();
+            const int left = x0 + view_->columnViewportPosition(a);
+            const int right = x0 + view_->columnViewportPosition(b) + view_->columnWidth(b);
+            spans.emplace_back(band, QRect(left, 0, right - left, bandStrip_->height()));
+        }
+        i = j + 1;
+    }
+    return spans;
+}
+
+QRect DBGrid::bandCaptionRect(int band) const {
+    for (const auto& [b, r] : bandSpans())
+        if (b == band) return r.intersected(bandArea());
+    return {};
+}
+
+QWidget* DBGrid::bandStrip() const {
+    return bandStrip_;
+}
+
+void DBGrid::fitToContents(GridColumn* c) {
+    if (!c) return;
+    QFontMetrics fm(view_->font());
+    int w = fm.horizontalAdvance(qs(c->caption())) + 16;
+    for (int r = 1; r <= rows_; ++r)
+        w = std::max(w, fm.horizontalAdvance(qs(textAt(r, c))) + 10);
+    if (w > c->width()) c->setWidth(w);
+}
+
+QRect DBGrid::buttonRect(int recNo, const GridColumn* c) const {
+    if (!c || !c->hasButton() || recNo < 1 || recNo > rows_) return {};
+    GridColumn* col = const_cast<GridColumn*>(c);
+    if (!model_->editable(col) || !c->visible()) return {};
+    return cellButtonRect(view_->visualRect(model_->index(recNo - 1, c->index())));
+}
+
+void DBGrid::pressButton(int recNo, GridColumn* c) {
+    view_->setCurrentIndex(model_->index(recNo - 1, c->index()));
+    db::Query* q = dataSet();
+    if (!q || q->recNo() != recNo) return; // the move was refused
+    if (c->onButtonClick) dispatch(this, [&] { c->onButtonClick(*c); });
+}
+
 bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint at = me->position().toPoint();
+        const QModelIndex i = view_->indexAt(at);
+        GridColumn* c = i.isValid() ? rawColumn(i.column()) : nullptr;
+        if (me->button() == Qt::LeftButton && c && buttonRect(i.row() + 1, c).contains(at)) {
+            pressButton(i.row() + 1, c);
+            return true;
+        }
+    }
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const QModelIndex i = view_->currentIndex();
+        GridColumn* c = i.isValid() ? rawColumn(i.column()) : nullptr;
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            (ke->modifiers() & Qt::ControlModifier) && c && !buttonRect(i.row() + 1, c).isEmpty()) {
+            pressButton(i.row() + 1, c);
+            return true;
+        }
+    }
     if (watched == view_) {
         if (event->type() == QEvent::FocusIn)
             Control::focusInEvent(static_cast<QFocusEvent*>(event));

@@ -82,6 +82,11 @@ public:
     // The band above the column's header (-1: none).
     int band() const { return band_; }
     void setBand(int band);
+    // An editing button ("...") at the right of each cell, shown while the cell can be edited: a
+    // click on it, or Ctrl+Enter in the cell, moves to the row and calls onButtonClick.
+    bool hasButton() const { return button_; }
+    void setButton(bool on);
+    std::function<void(GridColumn&)> onButtonClick;
 
     // The text shown for a value of this column.
     std::string textOf(const Variant& v) const;
@@ -93,7 +98,7 @@ private:
     std::string caption_, fieldName_, displayFormat_, valueChecked_ = "1", valueUnchecked_ = "0",
                                                       summaryFormat_;
     int width_ = 64, minWidth_ = 0, band_ = -1;
-    bool visible_ = true, readOnly_ = false, checkBox_ = false;
+    bool visible_ = true, readOnly_ = false, checkBox_ = false, button_ = false;
     std::optional<TextAlign> alignment_;
     TextAlign headerAlignment_ = TextAlign::Left;
     SortOrder sortOrder_ = SortOrder::None;
@@ -214,8 +219,18 @@ public:
     Event onCellClick;
 
     QTableView* view() const;
+    // Where a band's caption is drawn, in the band strip (bandStrip()): centred in the part of the
+    // band's columns in view, so a wide band scrolled in half still shows its caption whole.
+    QRect bandCaptionRect(int band) const;
+    QWidget* bandStrip() const;
+    // Where the editing button of a row's (1-based) cell is drawn, in the view's viewport; empty
+    // when the column has none or the cell cannot be edited now.
+    QRect buttonRect(int recNo, const GridColumn* c) const;
     void refresh();
     void bestFit(GridColumn* c);
+    // The column as wide as its caption and the longest text of every row (bestFit reads the rows
+    // in view), never narrower than it is.
+    void fitToContents(GridColumn* c);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -233,6 +248,11 @@ private:
     void layoutColumns();
     void fitColumns();
     CellStyle styleFor(int row, int column, bool selected, bool focused) const;
+    void pressButton(int recNo, GridColumn* c);
+    // The bands' spans of consecutive visible columns (band, rect in the band strip) and the part
+    // of the strip over the rows' viewport.
+    std::vector<std::pair<int, QRect>> bandSpans() const;
+    QRect bandArea() const;
 
     class Link : public DataLink {
     public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "assessment/f_apuracao_lista.h"
 #include "assessment/f_apuracao_notas.h"
 #include "erpdb/fixture.h"
+#include "framework/pesquisaglobal5.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
 #include "tests/support/geometria.h"
@@ -86,6 +88,18 @@ protected:
         ASSERT_TRUE(view->model()->setData(i, qs(t), Qt::EditRole));
         dispatch(g, [g] { g->dataSet()->post(); });
     }
+    // A click on the editing button of a row's cell, brought into view first.
+    static void clicaBotao(DBGrid* g, int linha, const char* campo) {
+        GridColumn* c = g->columnByField(campo);
+        g->view()->scrollTo(g->view()->model()->index(linha - 1, c->index()));
+        const QRect r = g->buttonRect(linha, c);
+        ASSERT_FALSE(r.isEmpty()) << campo;
+        ASSERT_TRUE(g->view()->viewport()->rect().contains(r)) << campo;
+        const QPointF at = r.center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, g->view()->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g->view()->viewport(), &press);
+    }
     static void tica(DBGrid* g, int linha) {
         auto* view = g->view();
         emit view->clicked(view->model()->index(linha - 1, g->columnByField("SELECIONADO")->index()));
@@ -111,6 +125,43 @@ TEST_F(Notas, EachItemOfThePeriodIsARowWithItsTotalsInTheFooter) {
         application().processMessages();
         EXPECT_EQ(n.cxGridDBBandedTableView1->rowCount(), 1);
         EXPECT_EQ(texto(n.cxGridDBBandedTableView1, 1, "CFOP"), "1102");
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// On an office screen (1366 x 768) each list shows its participants' names and its titles whole,
+// and its bands' captions whole wherever the band's part in view has room for them: the presumed
+// credit's band at the start of the outgoing list and scrolled in half.
+TEST_F(Notas, NamesTitlesAndBandsShowWholeOnAnOfficeScreen) {
+    const auto cliente = f.participant({.nome = "Brasília Comercial Atacadista Ltda"});
+    const auto fornecedor = f.participant({.nome = "Massas Mooca Industrialização por Encomenda Ltda"});
+    f.document({.empresa = a, .participante = cliente, .itens = {{.valorUnitario = 10}}});
+    f.document({.empresa = a, .saida = false, .participante = fornecedor, .itens = {{.cfop = 1102}}});
+    naJanela([](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao& n) {
+        d.setWindowState(Qt::WindowNoState);
+        d.setGeometry(0, 0, 1366, 768);
+        for (DBGrid* g : {n.cxGrid1DBBandedTableView1, n.cxGridDBBandedTableView1}) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            const bool saidas = g == n.cxGrid1DBBandedTableView1;
+            if (!saidas) {
+                d.PageControl1->setActivePage(d.TabSheet3);
+                d.PageControlEntradas->setActivePage(d.TabNotasEntradas);
+            }
+            application().processMessages();
+            ASSERT_EQ(g->rowCount(), saidas ? 3 : 2);
+            for (GridColumn* c : g->visibleColumns())
+                EXPECT_TRUE(testsupport::TextosInteiros(g, c));
+            for (const char* ate : {"SELECIONADO", "COD_AJUSTE_PRESUMIDO_APURACAO"}) {
+                SCOPED_TRACE(ate);
+                g->view()->scrollTo(g->view()->model()->index(0, g->columnByField(ate)->index()));
+                application().processMessages();
+                const bool exigida = saidas || ate != std::string("SELECIONADO");
+                const int banda = g->columnByField("VALOR_CREDITO_PRESUMIDO")->band();
+                if (exigida) {
+                    EXPECT_TRUE(testsupport::BandaInteira(g, banda));
+                }
+            }
+        }
     });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
@@ -230,6 +281,93 @@ TEST_F(Notas, TicksStayInTheWindowAndACodeChangeWritesBackAndReloadsTheTickedRow
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
+// The history's button lists the ICMS histories by description; the one chosen shows with its
+// description in the row and is written back to the item when the row is posted.
+TEST_F(Notas, TheHistoryButtonPicksAHistoryForTheItem) {
+    executa("INSERT INTO OBRIX_FIS.HISTORICO_ICMS (ID_HISTORICO_ICMS, DESCRICAO, TIPO, ESTORNO) VALUES (3, "
+            "'Anulação de débito', 'E', 1)");
+    naJanela([this](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao& n) {
+        for (DBGrid* g : {n.cxGrid1DBBandedTableView1, n.cxGridDBBandedTableView1}) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            if (g == n.cxGridDBBandedTableView1) {
+                d.PageControl1->setActivePage(d.TabSheet3);
+                d.PageControlEntradas->setActivePage(d.TabNotasEntradas);
+                application().processMessages();
+            }
+            std::vector<std::string> descricoes, tipos;
+            whenModalShown([&](Form& janela) {
+                auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(janela);
+                for (int r = 1; r <= pesquisa.DBGrid1->rowCount(); ++r) {
+                    descricoes.push_back(
+                        pesquisa.DBGrid1->textAt(r, pesquisa.DBGrid1->columnByField("Descrição")));
+                    tipos.push_back(pesquisa.DBGrid1->textAt(r, pesquisa.DBGrid1->columnByField("Tipo")) +
+                                    "/" +
+                                    pesquisa.DBGrid1->textAt(r, pesquisa.DBGrid1->columnByField("Estorno")));
+                }
+                ASSERT_TRUE(pesquisa.Query->locate("Código Histórico", Variant(7)));
+                pesquisa.B_OKClick();
+            });
+            clicaBotao(g, 1, "ID_HISTORICO_CRED_PRESUMIDO");
+            EXPECT_EQ(descricoes, (std::vector<std::string>{"Anulação de débito", "Crédito presumido"}));
+            EXPECT_EQ(tipos, (std::vector<std::string>{"Dedução/Sim", "Crédito/Não"}));
+            EXPECT_EQ(texto(g, 1, "ID_HISTORICO_CRED_PRESUMIDO"), "7");
+            EXPECT_EQ(texto(g, 1, "DESCRICAO_HIST_CRED_PRESUMIDO"), "Crédito presumido");
+            dispatch(g, [g] { g->dataSet()->post(); });
+            const auto item = g->dataSet()->fieldByName("ID_ITEM_NOTA").asInt64();
+            EXPECT_EQ(
+                valor("SELECT ID_HISTORICO_CRED_PRESUMIDO FROM OBRIX_NFE.ITEM_NOTA WHERE ID_ITEM_NOTA = " +
+                      std::to_string(item))
+                    .asInteger(),
+                7);
+        }
+        // Cancelled: the row stays as it was.
+        DBGrid* g = n.cxGridDBBandedTableView1;
+        whenModalShown(
+            [](Form& janela) { static_cast<TF_PesquisaGlobal5&>(janela).setModalResult(mrCancel); });
+        clicaBotao(g, 1, "ID_HISTORICO_CRED_PRESUMIDO");
+        EXPECT_EQ(g->dataSet()->state(), platform::db::DataSetState::Browse);
+        EXPECT_EQ(texto(g, 1, "ID_HISTORICO_CRED_PRESUMIDO"), "7");
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// "Estorno Débito Indevido" shows on the outgoing list only in a period with an item that reverses a
+// debit charged wrongly, with its amount and total.
+TEST_F(Notas, TheWrongDebitReversalColumnShowsOnlyWhenAnItemHasOne) {
+    struct Caso {
+        const char* sql;
+        bool visivel;
+        const char* linha2;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {"UPDATE OBRIX_NFE.ITEM_NOTA SET GERA_ESTORNO_DEBITO_INDEVIDO = 0", false, "0,00", "0,00"},
+        // An amount without the flag does not open the column.
+        {"UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_ESTORNO_DEBITO_INDEVIDO = 3", false, "3,00", "6,00"},
+        {"UPDATE OBRIX_NFE.ITEM_NOTA SET GERA_ESTORNO_DEBITO_INDEVIDO = 1, VALOR_ESTORNO_DEBITO_INDEVIDO = "
+         "1234.5 "
+         "WHERE NUMERO_ITEM = 2 AND TIPO_DOCUMENTO = 1",
+         true, "1.234,50", "1.237,50"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        executa(c.sql);
+        naJanela([&](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
+            DBGrid* g = n.cxGrid1DBBandedTableView1;
+            GridColumn* col = g->columnByField("VALOR_ESTORNO_DEBITO_INDEVIDO");
+            ASSERT_NE(col, nullptr);
+            EXPECT_EQ(col->caption(), "Estorno Débito Indevido");
+            EXPECT_EQ(col->visible(), c.visivel);
+            EXPECT_EQ(texto(g, 2, "VALOR_ESTORNO_DEBITO_INDEVIDO"), c.linha2);
+            EXPECT_EQ(g->footerText(col), c.total);
+            EXPECT_EQ(n.cxGridDBBandedTableView1->columnByField("VALOR_ESTORNO_DEBITO_INDEVIDO"), nullptr);
+        });
+        lista->free();
+        lista = nullptr;
+    }
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
 TEST_F(Notas, AClosedPeriodShowsTheCodesReadOnlyAndTheBulkChangeNeedsTickedItems) {
     naJanela([this](TF_ApuracaoIcmsIPIDetalhe&, TNotasApuracao& n) {
         EXPECT_TRUE(n.SpdB_CreditoPresumido_Debito->isEnabled());
@@ -247,6 +385,7 @@ TEST_F(Notas, AClosedPeriodShowsTheCodesReadOnlyAndTheBulkChangeNeedsTickedItems
             const QModelIndex i = g->view()->model()->index(0, g->columnByField(c)->index());
             EXPECT_FALSE(g->view()->model()->flags(i) & Qt::ItemIsEditable) << c;
         }
+        EXPECT_TRUE(g->buttonRect(1, g->columnByField("ID_HISTORICO_CRED_PRESUMIDO")).isEmpty());
     });
 }
 

@@ -77,4 +77,38 @@ inline ::testing::AssertionResult ColunaVisivel(const platform::ui::DBGrid* g,
     return ::testing::AssertionSuccess();
 }
 
+// Every row's text of the column fits the column's width (the cell keeps 3 px on each side), and
+// so does its caption.
+inline ::testing::AssertionResult TextosInteiros(const platform::ui::DBGrid* g,
+                                                 const platform::ui::GridColumn* c) {
+    if (!g || !c) return ::testing::AssertionFailure() << "no grid or column";
+    const QFontMetrics fm(g->view()->font());
+    const int largura = g->view()->horizontalHeader()->sectionSize(c->index());
+    const std::string nome = g->objectName().toStdString() + " \"" + c->caption() + "\"";
+    const int titulo = QFontMetrics(g->view()->horizontalHeader()->font())
+                           .horizontalAdvance(platform::ui::qs(c->caption())) +
+                       6;
+    if (titulo > largura)
+        return ::testing::AssertionFailure()
+               << nome << " needs " << titulo << " px for its title, has " << largura;
+    for (int r = 1; r <= g->rowCount(); ++r) {
+        const std::string t = g->textAt(r, c);
+        const int precisa = fm.horizontalAdvance(platform::ui::qs(t)) + 6;
+        if (precisa > largura)
+            return ::testing::AssertionFailure()
+                   << nome << " row " << r << " \"" << t << "\" needs " << precisa << " px, has " << largura;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The band's caption fits the part of the band in view.
+inline ::testing::AssertionResult BandaInteira(platform::ui::DBGrid* g, int banda) {
+    const std::string titulo = g->band(banda).caption;
+    const QRect r = g->bandCaptionRect(banda);
+    const int precisa = QFontMetrics(g->bandStrip()->font()).horizontalAdvance(platform::ui::qs(titulo)) + 6;
+    if (precisa <= r.width()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << g->objectName().toStdString() << " band \"" << titulo
+                                         << "\" needs " << precisa << " px, has " << r.width();
+}
+
 } // namespace testsupport

@@ -55,6 +55,36 @@ TEST_F(DataTest, GridAndDataSetFollowEachOther) {
     EXPECT_EQ(stored("ATIVO", 2), "1");
 }
 
+// The editing button of a cell: a click on it (not beside it) or Ctrl+Enter moves to the row and
+// calls the column's handler; a cell that cannot be edited has none.
+TEST_F(DataTest, ACellsEditingButtonCallsItsColumnOnTheRowClicked) {
+    showActive();
+    DBGrid* g = form->grid;
+    GridColumn* nome = g->columnByField("NOME");
+    nome->setButton(true);
+    std::vector<int> linhas;
+    nome->onButtonClick = [&](GridColumn& c) {
+        EXPECT_EQ(&c, nome);
+        linhas.push_back(q->recNo());
+    };
+    const QRect botao = g->buttonRect(3, nome);
+    ASSERT_FALSE(botao.isEmpty());
+    EXPECT_TRUE(g->view()->visualRect(g->view()->model()->index(2, nome->index())).contains(botao));
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, botao.center());
+    EXPECT_EQ(linhas, (std::vector<int>{3}));
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCenter(g, 0, nome->index()));
+    EXPECT_EQ(q->recNo(), 1);
+    EXPECT_EQ(linhas.size(), 1u); // beside the button: only the move
+    QTest::keyClick(g->view(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(linhas, (std::vector<int>{3, 1}));
+    // Read-only: no button drawn, a click there only moves.
+    nome->setReadOnly(true);
+    EXPECT_TRUE(g->buttonRect(2, nome).isEmpty());
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, botao.center());
+    EXPECT_EQ(q->recNo(), 3);
+    EXPECT_EQ(linhas.size(), 2u);
+}
+
 TEST_F(DataTest, EnterInTheGridMovesToTheNextVisibleColumnAndWraps) {
     showActive();
     DBGrid* g = form->grid;
