@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "assessment/apuracao_dados.h"
 #include "platform/core/displayformat.h"
@@ -81,22 +82,45 @@ long CodigoSubitem(double subitemGravado) {
     return std::lround(subitemGravado);
 }
 
+namespace {
+// The subitems that take a refund, by refund table, with the fields each table asks for.
+struct TabelaDeRessarcimento {
+    const char* tabela;
+    const char* campos;
+    std::vector<long> subitens;
+};
+const std::vector<TabelaDeRessarcimento>& TabelasRessarcimento() {
+    static const std::vector<TabelaDeRessarcimento> tabelas = {
+        {"Q25", "I.E., Valor", {218, 219, 704, 705, 706, 707, 729, 730}},
+        {"Q26", "I.E.Substituído, Nota Fiscal, Data, Valor", {210, 211}},
+        {"Q27", "I.E.Substituído, Nota Fiscal, Valor", {701, 702}},
+        {"Q28", "Código Autorização, Valor", {220, 221, 223, 740, 741, 744, 745}},
+    };
+    return tabelas;
+}
+} // namespace
+
 std::string TabelaRessarcimento(double subitemGravado) {
     const long centesimos = CodigoSubitem(subitemGravado);
-    static const struct {
-        const char* tabela;
-        long subitens[8];
-    } tabelas[] = {
-        {"Q25", {218, 219, 704, 705, 706, 707, 729, 730}},
-        {"Q26", {210, 211}},
-        {"Q27", {701, 702}},
-        {"Q28", {220, 221, 223, 740, 741, 744, 745}},
-    };
     if (centesimos == 0) return {};
-    for (const auto& t : tabelas)
+    for (const auto& t : TabelasRessarcimento())
         for (long s : t.subitens)
             if (s == centesimos) return t.tabela;
     return {};
+}
+
+std::string NotaRessarcimento() {
+    std::string nota = "SubItens que admitem ressarcimento:";
+    for (const auto& t : TabelasRessarcimento()) {
+        nota += std::string("\n") + t.tabela + " (" + t.campos + "):";
+        const char* sep = " ";
+        for (long s : t.subitens) {
+            nota += sep;
+            nota += std::to_string(s / 100) + (s % 100 < 10 ? ".0" : ".") + std::to_string(s % 100);
+            sep = ", ";
+        }
+    }
+    return nota;
 }
 
 std::string TextoParaArquivo(const std::string& texto, bool& trocou) {

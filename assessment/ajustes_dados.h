@@ -49,6 +49,9 @@ long CodigoSubitem(double subitemGravado);
 // The refund table of a history's subitem ("Q25" to "Q28"), or empty for a subitem that takes
 // no refund; the subitem as the history stores it (7.04 or 704).
 std::string TabelaRessarcimento(double subitemGravado);
+// The note beside the refund fields: a line per refund table with its fields and subitems
+// ("Q26 (I.E.Substituído, Nota Fiscal, Data, Valor): 2.10, 2.11").
+std::string NotaRessarcimento();
 
 // A free text typed into an adjustment goes into the official files, whose lines are
 // separated by CR LF and whose fields by "|": each CR, LF or "|" becomes a blank (a CR LF pair

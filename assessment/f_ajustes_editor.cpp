@@ -140,7 +140,12 @@ TF_ApuracaoICMSInserirCadHistorico::TF_ApuracaoICMSInserirCadHistorico(TF_Apurac
     edtCodigoAutorizacao = build::bound<DBEdit>(gbRessarcimento, "edtCodigoAutorizacao", DS_Ressarcimento,
                                                 "CODIGO_AUTORIZACAO", {506, 62, 140});
     grdRessarcimento = build::grid(gbRessarcimento, "grdRessarcimento", DS_Ressarcimento);
-    build::place(grdRessarcimento, {8, 92, 650, 230});
+    build::place(grdRessarcimento, {8, 92, 650, 150});
+    // Which subitems take a refund, and with which fields, under the refunds.
+    lblNotaRessarcimento = build::label(gbRessarcimento, "lblNotaRessarcimento",
+                                        assessment::NotaRessarcimento(), {8, 248, 650, 76});
+    lblNotaRessarcimento->setWordWrap(true);
+    lblNotaRessarcimento->QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grdRessarcimento->addColumn("grdRessarcimentoIE", "I.E.", "IE", 120);
     grdRessarcimento->addColumn("grdRessarcimentoNOTA", "Nota Fiscal", "NOTA_FISCAL", 80);
     grdRessarcimento->addColumn("grdRessarcimentoDATA", "Data", "DATA_INICIAL", 90);

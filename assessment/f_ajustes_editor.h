@@ -50,6 +50,7 @@ public:
     platform::db::UpdateSql Upd_Ressarcimento;
     platform::ui::DataSource* DS_Ressarcimento;
     platform::ui::DBGrid* grdRessarcimento;
+    platform::ui::Label* lblNotaRessarcimento; // the subitems that take a refund
     platform::ui::DBEdit *edtIE, *edtNotaFiscal, *edtValorRessarcimento, *edtCodigoAutorizacao;
     platform::ui::DBDateEdit *edtDataInicial, *edtDataFinal;
     platform::ui::SpeedButton *B_Adiciona, *B_GravaRessarcimento, *B_ExcluiRessarcimento;

@@ -426,6 +426,9 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
                                             {"OUTRAS", "VALOR_OUTRAS_IPI"}};
     const auto& colunas = ipi ? colunasIpi : colunasIcms;
     constexpr double kCodigo = 36; // the CFOP and the subtotal captions
+    // The amounts as large as the room of their column takes a total of tens of millions: the lines
+    // at 7.5 pt, the bold subtotals and totals at 7 pt.
+    constexpr double kCorpoValor = 7.5, kCorpoTotal = 7;
     const double largura = (kLargura - kCodigo) / static_cast<double>(colunas.size());
     for (int lado = 0; lado < 2; ++lado) {
         rp::MemoryPipeline* p = lado == 0 ? entradas : saidas;
@@ -474,18 +477,18 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
             auto& e = det.addField(nome + "D" + std::to_string(i), campo,
                                    kCodigo + largura * static_cast<double>(i), 0, largura, 4, "#,0.00");
             e.align = rp::Align::Right;
-            e.font.pointSize = 6.5;
+            e.font.pointSize = kCorpoValor;
             auto& g =
                 grupo.footer->addCalc(nome + "G" + std::to_string(i), rp::CalcKind::Sum, campo,
                                       kCodigo + largura * static_cast<double>(i), 0, largura, 4, "#,0.00");
             g.align = rp::Align::Right;
-            g.font = negrito(6.5);
+            g.font = negrito(kCorpoTotal);
             auto& tt =
                 total.footer->addCalc(nome + "T" + std::to_string(i), rp::CalcKind::Sum, campo,
                                       kCodigo + largura * static_cast<double>(i), 1, largura, 4, "#,0.00");
             tt.align = rp::Align::Right;
             tt.reset = rp::ResetScope::Report;
-            tt.font = negrito(6.5);
+            tt.font = negrito(kCorpoTotal);
         }
     }
 

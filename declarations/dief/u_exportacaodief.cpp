@@ -216,8 +216,11 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdA
         q.fieldByName("VALOR_TOTAL")
             .setValue(Variant(q.fieldByName("VALOR").asFloat() - q.fieldByName("RESSARCIMENTO").asFloat()));
     };
-    GridAnexoIII = new DBGrid(TabAnexoIII, "GridAnexoIII");
-    GridAnexoIII->setBounds(8, 36, 980, 280);
+    // The lines and their buttons in the group of the taxes due in the reference month.
+    GrpAnexoIII = new GroupBox(TabAnexoIII, "GrpAnexoIII", "Imposto Devido Mês Referência");
+    GrpAnexoIII->setBounds(4, 2, 992, 326);
+    GridAnexoIII = new DBGrid(GrpAnexoIII, "GridAnexoIII");
+    GridAnexoIII->setBounds(8, 48, 976, 270);
     GridAnexoIII->setFitColumnsToWidth(true);
     GridAnexoIII->setDataSource(new DataSource(this, "DS_AnexoIII", &Q_AnexoIII));
     GridAnexoIII->addColumn("ColReferencia", "Referência", "REFERENCIA", 80);
@@ -230,12 +233,12 @@ TF_ExportacaoDIEF::TF_ExportacaoDIEF(QWidget* AOwner, int CodigoEmpresa, int IdA
     GridAnexoIII->column(5)->setSummary(SummaryKind::Sum, "#,0.00");
     GridAnexoIII->setShowFooter(true);
     GridAnexoIII->setReadOnly(true);
-    btnIncluirAnexoIII = new SpeedButton(TabAnexoIII, "btnIncluirAnexoIII", "Incluir");
-    btnIncluirAnexoIII->setBounds(8, 6, 80, 24);
-    btnAlteraAnexoIII = new SpeedButton(TabAnexoIII, "btnAlteraAnexoIII", "Alterar");
-    btnAlteraAnexoIII->setBounds(92, 6, 80, 24);
-    btnExcluirAnexoIII = new SpeedButton(TabAnexoIII, "btnExcluirAnexoIII", "Excluir");
-    btnExcluirAnexoIII->setBounds(176, 6, 80, 24);
+    btnIncluirAnexoIII = new SpeedButton(GrpAnexoIII, "btnIncluirAnexoIII", "Incluir");
+    btnIncluirAnexoIII->setBounds(8, 20, 80, 24);
+    btnAlteraAnexoIII = new SpeedButton(GrpAnexoIII, "btnAlteraAnexoIII", "Alterar");
+    btnAlteraAnexoIII->setBounds(92, 20, 80, 24);
+    btnExcluirAnexoIII = new SpeedButton(GrpAnexoIII, "btnExcluirAnexoIII", "Excluir");
+    btnExcluirAnexoIII->setBounds(176, 20, 80, 24);
     btnIncluirAnexoIII->onClick = [this] { btnIncluirAnexoIIIClick(); };
     btnAlteraAnexoIII->onClick = [this] { btnAlteraAnexoIIIClick(); };
     btnExcluirAnexoIII->onClick = [this] { btnExcluirAnexoIIIClick(); };

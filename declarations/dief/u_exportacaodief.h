@@ -54,6 +54,7 @@ public:
     platform::ui::CheckBox* cbxGeraDados;
     platform::ui::DBGrid* GridEstoque;
     platform::ui::DBGrid* GridDespesas;
+    platform::ui::GroupBox* GrpAnexoIII; // "Imposto Devido Mês Referência"
     platform::ui::DBGrid* GridAnexoIII;
     platform::ui::SpeedButton* btnIncluirAnexoIII;
     platform::ui::SpeedButton* btnAlteraAnexoIII;

@@ -102,10 +102,13 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
     janela_.b_AdicionaProduto->setEnabled(false);
     janela_.b_ExcluiProduto->setEnabled(false);
 
-    Q_InventarioEFD.afterOpen = [](Query& q) {
+    Q_InventarioEFD.afterOpen = [this](Query& q) {
         q.fieldByName("QTD").setDisplayFormat(",0.000");
         q.fieldByName("VL_UNIT").setDisplayFormat(",0.000000");
         q.fieldByName("VL_ITEM").setDisplayFormat(",0.00");
+        // The items' names, their kind of stock and the third party whole (the grid scrolls).
+        for (const char* c : {"colDescricao", "colTipo", "colEntidade"})
+            cxGridInventario->fitToContents(cxGridInventario->columnByName(c));
     };
     Q_InventarioEFD.onNewRecord = [this](Query& q) {
         q.fieldByName("ID_INVENTARIO_EFD").setValue(ProximoSequencial("obrix_fis.sq_inventario_efd"));

@@ -106,7 +106,10 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(const efd::TPerfilEFD& perfil, QWidget*
     build::place(DBEdtConta, {8, 160, 140, 20});
     OBX_CREATE(b_conta_contabil, SpeedButton, this, "...");
     build::place(b_conta_contabil, {150, 160, 22, 20});
-    lblContaContabil = build::label(this, "lblContaContabil", "", {176, 160, 130, 20});
+    // The account's description under its code, on two lines when it needs them.
+    lblContaContabil = build::label(this, "lblContaContabil", "", {8, 184, 300, 34});
+    lblContaContabil->setWordWrap(true);
+    lblContaContabil->QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     GroupBox1 =
         build::group(this, "GroupBox1", "Registro H010 - Itens do Inventário", retangulo(tela.QuadroItens));

@@ -566,9 +566,33 @@ void ToolBar::fitButtons() {
         b->fitCaption();
 }
 
+namespace {
+// A separator right after another one, with no button shown between them (the buttons of a group
+// hidden), is hidden with them: the row never shows two dividers side by side.
+void recolheDivisores(QHBoxLayout* row) {
+    bool divisorAntes = false;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = row->itemAt(i)->widget();
+        if (!w) continue;
+        auto* f = qobject_cast<QFrame*>(w);
+        const bool divisor = f && f->frameShape() == QFrame::VLine && !qobject_cast<QToolButton*>(w);
+        if (!divisor) {
+            if (!w->isHidden()) divisorAntes = false;
+            continue;
+        }
+        const bool recolhe = divisorAntes;
+        if (w->isHidden() != recolhe) w->setHidden(recolhe);
+        divisorAntes = true;
+    }
+}
+} // namespace
+
 // A width given to a button after it joined (a fixed size) is checked before the row is laid out.
 bool ToolBar::event(QEvent* e) {
-    if (e->type() == QEvent::LayoutRequest) fitButtons();
+    if (e->type() == QEvent::LayoutRequest) {
+        fitButtons();
+        recolheDivisores(row_);
+    }
     return Control::event(e);
 }
 

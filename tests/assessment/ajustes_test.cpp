@@ -21,6 +21,7 @@
 #include "platform/core/errors.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "tests/support/geometria.h"
 #include "tests/support/janela_teste.h"
 #include "tests/support/sqlcatalog_check.h"
 
@@ -417,6 +418,19 @@ TEST_F(Ajustes, ARefundTakesTheTableOfASubitemStoredWithDecimalsAndAnotherIsRefu
             e.edtCodAjuste->setText("SP020718");
         }
         e.setActiveControl(nullptr);
+        // Beside the fields, whole: the subitems of each refund table.
+        QLabel* nota = e.lblNotaRessarcimento;
+        EXPECT_TRUE(nota->isVisible());
+        EXPECT_NE(nota->text().toStdString().find(
+                      "Q25 (I.E., Valor): 2.18, 2.19, 7.04, 7.05, 7.06, 7.07, 7.29, 7.30"),
+                  std::string::npos);
+        EXPECT_NE(nota->text().toStdString().find("Q28 (Código Autorização, Valor): 2.20, 2.21, 2.23, 7.40"),
+                  std::string::npos);
+        const QRect precisa = nota->fontMetrics().boundingRect(
+            QRect(0, 0, nota->width(), 1000), static_cast<int>(Qt::TextWordWrap), nota->text());
+        EXPECT_LE(precisa.height(), nota->height());
+        EXPECT_TRUE(testsupport::DentroDoPai(nota));
+        EXPECT_LT(e.grdRessarcimento->geometry().bottom(), nota->geometry().top());
         clica(e.B_Adiciona);
         EXPECT_EQ(e.Tipo_Tabela, "Q25");
         EXPECT_EQ(e.Q_Ressarcimento.state(), platform::db::DataSetState::Insert);

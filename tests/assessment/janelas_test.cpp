@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,15 @@ TEST_F(Janelas, ListShowsTheFirstGroupsPeriodsNewestFirstAndFollowsTheCompany) {
     EXPECT_FALSE(w->B_Localiza->isVisible());
     EXPECT_FALSE(w->B_Filtro->isVisible());
     EXPECT_FALSE(w->B_Print->isVisible());
+    // Without the search buttons the tool bar shows one divider before "Sair", not two.
+    std::vector<std::string> barra;
+    for (QWidget* c : w->ToolBar1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible()) barra.push_back(c->objectName().toStdString());
+    std::sort(barra.begin(), barra.end(), [w](const std::string& x, const std::string& y) {
+        return w->ToolBar1->findChild<QWidget*>(qs(x))->x() < w->ToolBar1->findChild<QWidget*>(qs(y))->x();
+    });
+    EXPECT_EQ(barra, (std::vector<std::string>{"ToolButton1", "B_Novo", "B_Altera", "B_Exclui", "ToolButton2",
+                                               "B_Sair"}));
 
     ASSERT_TRUE(w->QryEmpresa.locate("CODIGO_EMPRESA", Variant(g)));
     EXPECT_EQ(w->MainTable->recordCount(), 1);

@@ -173,6 +173,43 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     w->free();
 }
 
+// The CFOP tables' amounts read at the size of the text around them, a total of tens of millions
+// whole in its column: each amount as wide as it is in its own font fits its box.
+TEST_F(Relatorio, TheCfopTablesAmountsAreReadableAndWhole) {
+    const auto cliente = f.participant({.nome = "Atacadista", .uf = "SP"});
+    f.document({.empresa = emp,
+                .saida = true,
+                .participante = cliente,
+                .itens = {{.quantidade = 1, .valorUnitario = 13692920.78, .cfop = 5101}}});
+    auto* w = janela();
+    w->chkICMS->setChecked(true);
+    const auto docs = w->Documentos();
+    ASSERT_EQ(docs.size(), 1u);
+    platform::report::detail::Measurer medida;
+    struct Caso {
+        const char* texto;
+        double corpo; // at least
+        bool negrito;
+    };
+    const Caso casos[] = {
+        {"13.692.920,78", 7.5, false}, // the line of 5101
+        {"13.693.920,78", 7, true},    // 5.00 DO ESTADO
+        {"13.694.420,78", 7, true},    // TOTAIS of the exits
+        {"2.464.725,74", 7.5, false},  // its ICMS at 18 %
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto achados = docs[0].find(c.texto);
+        ASSERT_FALSE(achados.empty());
+        for (const auto& a : achados) {
+            EXPECT_GE(a.item->font.pointSize, c.corpo);
+            EXPECT_EQ(a.item->font.bold, c.negrito);
+            EXPECT_LE(medida.width(a.item->font, a.item->text), a.item->rect.w);
+        }
+    }
+    w->free();
+}
+
 // "INFORMAÇÕES COMPLEMENTARES": on every page that has it, each header's text ends before the next
 // header starts (as wide as the text is in its own font), the last within the page's margin.
 TEST_F(Relatorio, TheComplementaryInformationHeadersDoNotRunIntoEachOther) {

@@ -93,6 +93,26 @@ TEST_F(JanelaEFD018, ConstructionAndOptionsAsShown) {
     }
 }
 
+// A long account description shows whole under the account, inside the window's left column.
+TEST_F(JanelaEFD018, ALongAccountDescriptionShowsWhole) {
+    const std::string descricao = "Estoques de produtos, mercadorias e matérias-primas para industrialização";
+    f.connection().execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, "
+                           "DESCRICAO) VALUES (78, '1.1.04.002', '" +
+                           descricao + "')");
+    auto* w = Cria((dir / "efd.txt").string(), 78);
+    w->show();
+    application().processMessages();
+    QLabel* l = w->lblContaContabil;
+    EXPECT_EQ(w->lblContaContabil->caption(), descricao);
+    const QRect precisa = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 1000),
+                                                        static_cast<int>(Qt::TextWordWrap), l->text());
+    EXPECT_LE(precisa.height(), l->height());
+    EXPECT_LE(precisa.width(), l->width());
+    EXPECT_LT(l->geometry().right(), w->GroupBoxBlocoH->geometry().left());
+    EXPECT_GT(l->geometry().top(), w->DBEdtConta->geometry().bottom());
+    EXPECT_LT(l->geometry().bottom(), w->clientHeight());
+}
+
 // The account the launch passes reaches the run: showing the window keeps it (shown in the locked
 // edit), ticking "Gerar Bloco H" keeps it; only unticking the box clears it.
 TEST_F(JanelaEFD018, TheLaunchsAccountSurvivesTheShowAndTheTick) {

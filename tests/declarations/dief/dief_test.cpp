@@ -325,6 +325,18 @@ TEST_F(DiefJanela, TheHeaderShowsTheVersionAndTheAnexoIIIColumnsShowWhole) {
     ASSERT_EQ(w->GridAnexoIII->rowCount(), 1);
     EXPECT_EQ(w->GridAnexoIII->textAt(1, w->GridAnexoIII->columnByField("RESSARCIMENTO")), "250,50");
     EXPECT_EQ(w->GridAnexoIII->footerText(w->GridAnexoIII->columnByField("VALOR_TOTAL")), "1.000,25");
+    // The lines and their buttons inside their group, its caption whole, the group inside the tab.
+    EXPECT_EQ(w->GrpAnexoIII->caption(), "Imposto Devido Mês Referência");
+    EXPECT_GE(w->GrpAnexoIII->contentsRect().width(),
+              testsupport::larguraTexto(w->GrpAnexoIII, w->GrpAnexoIII->caption()));
+    EXPECT_TRUE(w->GrpAnexoIII->isVisible());
+    EXPECT_TRUE(testsupport::DentroDoPai(w->GrpAnexoIII));
+    for (QWidget* c : std::initializer_list<QWidget*>{w->GridAnexoIII, w->btnIncluirAnexoIII,
+                                                      w->btnAlteraAnexoIII, w->btnExcluirAnexoIII}) {
+        EXPECT_EQ(c->parentWidget(), w->GrpAnexoIII) << c->objectName().toStdString();
+        EXPECT_TRUE(testsupport::DentroDoPai(c));
+        EXPECT_GE(c->y(), w->GrpAnexoIII->contentsRect().top()) << c->objectName().toStdString();
+    }
     EXPECT_TRUE(testsupport::DentroDoPai(w->GridAnexoIII));
     for (GridColumn* c : w->GridAnexoIII->visibleColumns())
         EXPECT_TRUE(testsupport::ColunaVisivel(w->GridAnexoIII, c));

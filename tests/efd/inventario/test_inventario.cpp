@@ -4,6 +4,8 @@
 // item code, the price table and the account.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "efd/layouts/tf_exportacaoefd316.h"
 #include "efd_fixture.h"
 #include "framework/pesquisaglobal5.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/geometria.h"
 
 namespace {
 
@@ -368,6 +371,24 @@ TEST_F(EditorInventario, TheRebuiltLinesKeepTheThirdPartysWarehouse) {
     EXPECT_EQ(gravado("CODIGO_ALMOXARIFADO", "IND_PROP = 1"), std::to_string(terceiro));
     EXPECT_EQ(gravado("COD_PART", "IND_PROP = 1"), std::to_string(deposito));
     EXPECT_EQ(gravado("COALESCE(CODIGO_ALMOXARIFADO, '-')", "IND_PROP = 0"), "-");
+}
+
+// The kind of stock and the third party's name show whole in the grid, however long.
+TEST_F(EditorInventario, TheKindOfStockAndTheThirdPartyShowWhole) {
+    const auto deposito = f.participant({.nome = "Armazéns Gerais Bandeirantes do Interior Paulista Ltda"});
+    estoque.entrada(empresa, estoque.almoxarifado(empresa, 1, platform::Variant(deposito)), material, 2, 4);
+    Monta(0, "sobrepor os Valores do Último Processamento");
+    DBGrid* g = janela->EditorInventario->cxGridInventario;
+    ASSERT_EQ(g->rowCount(), 2);
+    std::vector<std::string> tipos;
+    for (int r = 1; r <= g->rowCount(); ++r)
+        tipos.push_back(g->textAt(r, g->columnByName("colTipo")) + " / " +
+                        g->textAt(r, g->columnByName("colEntidade")));
+    EXPECT_NE(std::find(tipos.begin(), tipos.end(),
+                        "Próprio Posse de Terceiro / Armazéns Gerais Bandeirantes do Interior Paulista Ltda"),
+              tipos.end());
+    for (const char* c : {"colDescricao", "colTipo", "colEntidade"})
+        EXPECT_TRUE(testsupport::TextosInteiros(g, g->columnByName(c)));
 }
 
 } // namespace

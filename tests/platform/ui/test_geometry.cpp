@@ -76,6 +76,42 @@ TEST_F(DataTest, AToolBarButtonIsNeverNarrowerThanItsCaption) {
     f->free();
 }
 
+// A group of buttons hidden takes its divider with it: the row never shows two dividers side by
+// side; shown again, the divider comes back. The first divider and the last stay as laid out.
+TEST_F(DataTest, AToolBarNeverShowsTwoDividersSideBySide) {
+    auto* f = Form::create<ToolBarForm>();
+    QFrame* d1 = f->ToolBar1->addSeparator("ToolButton1");
+    auto* novo = new SpeedButton(f->ToolBar1, "B_Novo", "&Novo");
+    QFrame* d2 = f->ToolBar1->addSeparator("ToolButton2");
+    auto* localiza = new SpeedButton(f->ToolBar1, "B_Localiza", "&Localiza");
+    auto* filtro = new SpeedButton(f->ToolBar1, "B_Filtro", "&Filtro");
+    QFrame* d3 = f->ToolBar1->addSeparator("ToolButton3");
+    new SpeedButton(f->ToolBar1, "B_Sair", "&Sair");
+    QFrame* d4 = f->ToolBar1->addSeparator("ToolButton4");
+    f->show();
+    struct Caso {
+        std::vector<QWidget*> ocultos;
+        std::vector<bool> divisores; // d1 to d4 shown
+    };
+    const Caso casos[] = {
+        {{}, {true, true, true, true}},
+        {{localiza, filtro}, {true, true, false, true}},
+        {{novo}, {true, false, true, true}},
+        {{localiza}, {true, true, true, true}},
+        {{novo, localiza, filtro}, {true, false, false, true}},
+        {{}, {true, true, true, true}},
+    };
+    for (const Caso& c : casos) {
+        for (QWidget* b :
+             {static_cast<QWidget*>(novo), static_cast<QWidget*>(localiza), static_cast<QWidget*>(filtro)})
+            b->setVisible(std::find(c.ocultos.begin(), c.ocultos.end(), b) == c.ocultos.end());
+        application().processMessages();
+        const std::vector<bool> vistos = {d1->isVisible(), d2->isVisible(), d3->isVisible(), d4->isVisible()};
+        EXPECT_EQ(vistos, c.divisores) << c.ocultos.size();
+    }
+    f->free();
+}
+
 TEST_F(DataTest, FittedGridColumnsKeepTheProportionsOfTheirSetWidths) {
     // The window's columns: ID 60, NOME 150, ATIVO 50, NASCIMENTO 90, VALOR 100 (450 in all).
     form->grid->setFitColumnsToWidth(true);
