@@ -1,6 +1,8 @@
 // The document lists of the detail window and the item codes of presumed credit and exonerated ICMS.
 #include "assessment/f_apuracao_notas.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "assessment/ajustes_dados.h"
@@ -61,7 +63,7 @@ void colunas(DBGrid* g, const std::string& pre, const char* data, bool saida) {
     tique->setCheckBox(true, "1", "0");
     col("DOCUMENTO", "Documento", 70);
     col("SERIE", "Série", 40);
-    col(data, "Data", 80);
+    col(data, "Data", 80, "dd/mm/yyyy");
     col("RAZAO_SOCIAL", "Participante", 180);
     col("UF", "UF", 30);
     col("CFOP", "CFOP", 45);
@@ -231,8 +233,17 @@ void TNotasApuracao::AbreNotas(const std::string& lado) {
     Query& q = Notas(lado);
     q.close();
     if (Detalhe.Lista->MainTable->active() && !Detalhe.Lista->MainTable->isEmpty()) q.open();
-    // The participants' names whole.
-    Grade(lado)->fitToContents(Grade(lado)->columnByField("RAZAO_SOCIAL"));
+    // Every text and amount of the list whole, the columns no wider than they need (so that more of
+    // them are in view); the codes' columns keep the room they have for typing.
+    DBGrid* g = Grade(lado);
+    for (int i = 0; i < g->columnCount(); ++i) {
+        GridColumn* c = g->column(i);
+        const std::string campo = c->fieldName();
+        const bool codigo = campo == "SELECIONADO" ||
+                            std::find_if(std::begin(kCodigos), std::end(kCodigos),
+                                         [&](const char* k) { return campo == k; }) != std::end(kCodigos);
+        g->fitToContents(c, !codigo);
+    }
 }
 
 bool TNotasApuracao::DoPeriodo(const std::string& lado) {

@@ -106,9 +106,12 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
         q.fieldByName("QTD").setDisplayFormat(",0.000");
         q.fieldByName("VL_UNIT").setDisplayFormat(",0.000000");
         q.fieldByName("VL_ITEM").setDisplayFormat(",0.00");
-        // The items' names, their kind of stock and the third party whole (the grid scrolls).
+        // The items' names, their kind of stock and the third party whole (the grid scrolls), the
+        // codes, units and figures no wider than they need.
         for (const char* c : {"colDescricao", "colTipo", "colEntidade"})
             cxGridInventario->fitToContents(cxGridInventario->columnByName(c));
+        for (const char* c : {"colCodigo", "colUnid", "colQtde", "colValor", "colTotal"})
+            cxGridInventario->fitToContents(cxGridInventario->columnByName(c), true);
     };
     Q_InventarioEFD.onNewRecord = [this](Query& q) {
         q.fieldByName("ID_INVENTARIO_EFD").setValue(ProximoSequencial("obrix_fis.sq_inventario_efd"));

@@ -965,13 +965,15 @@ QWidget* DBGrid::bandStrip() const {
     return bandStrip_;
 }
 
-void DBGrid::fitToContents(GridColumn* c) {
+void DBGrid::fitToContents(GridColumn* c, bool exact) {
     if (!c) return;
     QFontMetrics fm(view_->font());
     int w = fm.horizontalAdvance(qs(c->caption())) + 16;
     for (int r = 1; r <= rows_; ++r)
         w = std::max(w, fm.horizontalAdvance(qs(textAt(r, c))) + 10);
-    if (w > c->width()) c->setWidth(w);
+    if (c->summaryKind() != SummaryKind::None)
+        w = std::max(w, QFontMetrics(footer_->font()).horizontalAdvance(qs(footerText(c))) + 10);
+    if (exact || w > c->width()) c->setWidth(std::max(w, c->minWidth()));
 }
 
 QRect DBGrid::buttonRect(int recNo, const GridColumn* c) const {

@@ -228,9 +228,9 @@ public:
     QRect buttonRect(int recNo, const GridColumn* c) const;
     void refresh();
     void bestFit(GridColumn* c);
-    // The column as wide as its caption and the longest text of every row (bestFit reads the rows
-    // in view), never narrower than it is.
-    void fitToContents(GridColumn* c);
+    // The column as wide as its caption, the longest text of every row and its footer (bestFit
+    // reads the rows in view): never narrower than it is, or, `exact`, just that wide.
+    void fitToContents(GridColumn* c, bool exact = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -133,9 +133,13 @@ TEST_F(Notas, EachItemOfThePeriodIsARowWithItsTotalsInTheFooter) {
 // and its bands' captions whole wherever the band's part in view has room for them: the presumed
 // credit's band at the start of the outgoing list and scrolled in half.
 TEST_F(Notas, NamesTitlesAndBandsShowWholeOnAnOfficeScreen) {
-    const auto cliente = f.participant({.nome = "Brasília Comercial Atacadista Ltda"});
+    const auto cliente = f.participant({.nome = "Supermercados Baía de Todos os Santos Ltda"});
     const auto fornecedor = f.participant({.nome = "Massas Mooca Industrialização por Encomenda Ltda"});
-    f.document({.empresa = a, .participante = cliente, .itens = {{.valorUnitario = 10}}});
+    // Issued late on the last day: the date shows (and takes the room of) the day alone.
+    f.document({.empresa = a,
+                .participante = cliente,
+                .emissao = platform::DateTime::fromCivil(2024, 11, 30, 23, 10),
+                .itens = {{.valorUnitario = 10}}});
     f.document({.empresa = a, .saida = false, .participante = fornecedor, .itens = {{.cfop = 1102}}});
     naJanela([](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao& n) {
         d.setWindowState(Qt::WindowNoState);
@@ -149,6 +153,9 @@ TEST_F(Notas, NamesTitlesAndBandsShowWholeOnAnOfficeScreen) {
             }
             application().processMessages();
             ASSERT_EQ(g->rowCount(), saidas ? 3 : 2);
+            if (saidas) {
+                EXPECT_EQ(texto(g, 3, "DATA_EMISSAO"), "30/11/2024");
+            }
             for (GridColumn* c : g->visibleColumns())
                 EXPECT_TRUE(testsupport::TextosInteiros(g, c));
             for (const char* ate : {"SELECIONADO", "COD_AJUSTE_PRESUMIDO_APURACAO"}) {
