@@ -101,23 +101,28 @@ const City& cityOf(const std::string& uf, int which) {
     throw platform::Error("Estado sem cidade de demonstração: " + uf);
 }
 
-// A valid state registration for the state, made from the generator's digits.
-std::string stateRegistration(Rng& rng, const std::string& uf) {
+std::optional<std::string> stateRegistrationOfBase(const std::string& uf,
+                                                   const std::function<std::string(int)>& digits) {
     static const std::map<std::string, std::string> prefixes = {
         {"MS", "28"}, {"PA", "15"}, {"GO", "10"}, {"DF", "07"}, {"AP", "03"}, {"RR", "24"},
         {"AC", "01"}, {"AL", "24"}, {"RN", "20"}, {"MA", "12"}, {"AM", "04"}};
     std::string prefix;
     if (auto it = prefixes.find(uf); it != prefixes.end()) prefix = it->second;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        for (int len = 6; len <= 13; ++len) {
-            if (static_cast<int>(prefix.size()) >= len) continue;
-            std::string base = prefix + rng.digits(len - static_cast<int>(prefix.size()));
-            if (base.find_first_not_of('0') == std::string::npos) continue;
-            if (auto ie = platform::inscricao::completeCheckDigits(uf, base)) {
-                if (platform::inscricao::check(*ie, uf) == platform::inscricao::Result::Valid) return *ie;
-            }
+    for (int len = 6; len <= 13; ++len) {
+        if (static_cast<int>(prefix.size()) >= len) continue;
+        std::string base = prefix + digits(len - static_cast<int>(prefix.size()));
+        if (base.find_first_not_of('0') == std::string::npos) continue;
+        if (auto ie = platform::inscricao::completeCheckDigits(uf, base)) {
+            if (platform::inscricao::check(*ie, uf) == platform::inscricao::Result::Valid) return *ie;
         }
     }
+    return std::nullopt;
+}
+
+// A valid state registration for the state, made from the generator's digits.
+std::string stateRegistration(Rng& rng, const std::string& uf) {
+    for (int attempt = 0; attempt < 40; ++attempt)
+        if (auto ie = stateRegistrationOfBase(uf, [&](int n) { return rng.digits(n); })) return *ie;
     throw platform::Error("Não foi possível compor uma inscrição estadual válida para " + uf);
 }
 

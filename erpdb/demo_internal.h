@@ -3,7 +3,9 @@
 // they share while the demo is generated. Not for the areas' demo rows: those read what the
 // base demo made through SQL (erpdb/demo_<area>.cpp).
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +50,11 @@ const std::vector<City>& cities();
 const City& cityOf(const std::string& uf, int which = 0);
 // A valid state registration for the state, made from the generator's digits.
 std::string stateRegistration(Rng& rng, const std::string& uf);
+// A valid registration of the state whose base number, after the state's prefix, is
+// `digits(n)` for the first length n the state's forms complete with their check digits;
+// nothing when no length does.
+std::optional<std::string> stateRegistrationOfBase(const std::string& uf,
+                                                   const std::function<std::string(int)>& digits);
 std::string cnpjWithDigits(const std::string& base8, const std::string& branch4);
 
 // A supplier or carrier of the month's new documents at its address, with a valid registration

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "erpdb/demo_internal.h"
 #include "erpdb/schema.h"
 #include "erpdb/text.h"
 #include "platform/core/decimal.h"
@@ -264,6 +265,20 @@ void DataWriter::unit(const std::string& code, const std::string& description) {
     i.units[code] = true;
 }
 
+namespace {
+
+// A company's default state registration: valid in its state, its base number the company's
+// code (zeros on the left), so that every file that requires one can be written.
+std::string companyRegistration(const std::string& uf, int code) {
+    const std::string padded = fmt::format("{:013d}", code);
+    if (auto ie = demo::stateRegistrationOfBase(
+            uf, [&](int n) { return padded.substr(padded.size() - static_cast<std::size_t>(n)); }))
+        return *ie;
+    throw platform::Error("Não há inscrição estadual de teste para o estado " + uf);
+}
+
+} // namespace
+
 int DataWriter::company(const CompanySpec& s) {
     auto& i = *impl_;
     int code = s.codigo > 0 ? s.codigo : static_cast<int>(i.nextCompany);
@@ -277,7 +292,7 @@ int DataWriter::company(const CompanySpec& s) {
     p.set("fantasia", s.fantasia.empty() ? s.razaoSocial.substr(0, s.razaoSocial.find(' ')) : s.fantasia);
     p.set("tipo", s.tipoPessoa);
     p.set("cgc", formattedCnpj(digits));
-    p.set("ie", s.inscricaoEstadual.empty() ? std::string("ISENTO") : s.inscricaoEstadual);
+    p.set("ie", s.inscricaoEstadual.empty() ? companyRegistration(s.uf, code) : s.inscricaoEstadual);
     p.set("uf", s.uf);
     p.set("cep", s.cep);
     p.set("perfil", s.perfilEfd);

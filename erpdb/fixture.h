@@ -28,7 +28,7 @@ struct CompanySpec {
     std::string fantasia{}; // empty: the first word of the name
     std::string tipoPessoa = "J";
     std::string cnpj{};              // digits or formatted; empty: a valid one made from the code
-    std::string inscricaoEstadual{}; // empty: "ISENTO"
+    std::string inscricaoEstadual{}; // empty: a valid one of the state made from the code
     std::string uf = "SP";
     std::string cep = "01310-100"; // created with its city when missing
     std::string cidade = "São Paulo";

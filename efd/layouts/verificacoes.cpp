@@ -22,8 +22,9 @@ bool SoZerosOuVazio(const std::string& digitos) {
     return std::all_of(digitos.begin(), digitos.end(), [](char c) { return c == '0' || c == ' '; });
 }
 
-// 0000 IE is required: a company without a state registration (missing, blank or zeros) would
-// write an empty or zero registration the tax authority refuses.
+// 0000 IE is required: a company without a state registration (missing, blank, zeros or the word
+// "ISENTO", which holds no digit) would write an empty or zero registration the tax authority
+// refuses.
 void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
     Query& q = g.Plano().AbreSql("empresa_inscricao");
     if (q.eof()) {
@@ -31,14 +32,11 @@ void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
         throw TGeracaoRecusada("A empresa " + std::to_string(g.Opcoes().CodigoEmpresa) +
                                " não está cadastrada!");
     }
-    const std::string inscricao = q.fieldByName("INSCRICAO_ESTADUAL").asString();
     const std::string digitos = q.fieldByName("DIGITOS").asString();
     const std::string empresa =
         q.fieldByName("CODIGO_EMPRESA").asString() + " - " + q.fieldByName("RAZAO_SOCIAL").asString();
     q.close();
-    std::string maiusculas = inscricao;
-    std::transform(maiusculas.begin(), maiusculas.end(), maiusculas.begin(), ::toupper);
-    if (maiusculas != "ISENTO" && SoZerosOuVazio(digitos))
+    if (SoZerosOuVazio(digitos))
         throw TGeracaoRecusada("A empresa " + empresa +
                                " não tem Inscrição Estadual cadastrada! O arquivo EFD exige a Inscrição "
                                "Estadual do estabelecimento (registro 0000). Por favor, verifique o cadastro "

@@ -135,8 +135,12 @@ TEST_F(DebitoEspecialFechamento, TheClosingStoresTheSpecialDebitOfTheCompaniesTh
         const int a = f.company({.razaoSocial = std::string("Alfa ") + caso.leiaute, .gerarRegistroC197 = 1});
         const std::string cgc =
             valor("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a));
-        const int b = f.company(
-            {.razaoSocial = std::string("Beta ") + caso.leiaute, .cnpj = cgc, .gerarRegistroC197 = 1});
+        const std::string ie = valor(
+            "SELECT INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a));
+        const int b = f.company({.razaoSocial = std::string("Beta ") + caso.leiaute,
+                                 .cnpj = cgc,
+                                 .inscricaoEstadual = ie,
+                                 .gerarRegistroC197 = 1});
         const int g = f.company({.razaoSocial = std::string("Gama ") + caso.leiaute,
                                  .cnpj = cgc,
                                  .inscricaoEstadual = "110042490114",

@@ -240,8 +240,10 @@ TEST(EfdLeiautes014a016, TransportFundersulCarriesTheEstablishmentsOwnAdjustment
 // documents of both.
 TEST(EfdLeiautes014a016, TheCompaniesReadFollowEachCodesScope) {
     erpdb::Fixture f;
-    const int a = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
-    const int b = f.company({.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181"});
+    const int a = f.company(
+        {.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    const int b = f.company(
+        {.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
     const auto apuracao = f.assessment({.empresa = a});
     const auto cliente = f.participant({.nome = "Cliente Ltda"});
     const auto mat = f.item({.nome = "Parafuso"});

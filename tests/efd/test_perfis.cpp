@@ -487,7 +487,13 @@ TEST(EfdPerfis, CompanyScopePerLayoutCode) {
             f.connection()
                 .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(a))
                 .asString();
-        const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj});
+        const std::string inscricao =
+            f.connection()
+                .selectValue("SELECT INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                             std::to_string(a))
+                .asString();
+        const int b =
+            f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj, .inscricaoEstadual = inscricao});
         const int outra =
             f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
         const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = c.mes});

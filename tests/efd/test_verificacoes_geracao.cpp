@@ -31,27 +31,32 @@ TEST(EfdVerificacoes, EveryLayoutCodeRefusesACompanyWithoutStateRegistrationAlik
         std::string codigo;
         int ano;
     };
-    const Caso casos[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}, {"006", 2012},
-                          {"009", 2015}, {"013", 2019}, {"018", 2024}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.codigo);
-        erpdb::Fixture f;
-        const int empresa = f.company({.razaoSocial = "Sem Inscricao Ltda", .inscricaoEstadual = " "});
-        f.document({.empresa = empresa,
-                    .participante = f.participant({}),
-                    .emissao = DateTime::fromCivil(c.ano, 11, 5),
-                    .itens = {{.material = f.item({})}}});
-        const auto apuracao = f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
-        TempDir dir;
-        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string(), c.ano, 11);
-        o.Empresas = {empresa};
-        EXPECT_EQ(Recusa(f.connection(), o, c.codigo),
-                  "A empresa " + std::to_string(empresa) +
-                      " - Sem Inscricao Ltda não tem Inscrição Estadual cadastrada! O arquivo EFD exige a "
-                      "Inscrição Estadual do estabelecimento (registro 0000). Por favor, verifique o "
-                      "cadastro da empresa! ");
-        EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
-    }
+    const Caso casos[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}, {"006", 2012}, {"007", 2013},
+                          {"009", 2015}, {"010", 2016}, {"013", 2019}, {"018", 2024}};
+    // "ISENTO" holds no registration: 0000 IE would be written empty.
+    for (const auto& c : casos)
+        for (const char* inscricao : {" ", "ISENTO", " isento "}) {
+            SCOPED_TRACE(c.codigo + " '" + inscricao + "'");
+            erpdb::Fixture f;
+            const int empresa =
+                f.company({.razaoSocial = "Sem Inscricao Ltda", .inscricaoEstadual = inscricao});
+            f.document({.empresa = empresa,
+                        .participante = f.participant({}),
+                        .emissao = DateTime::fromCivil(c.ano, 11, 5),
+                        .itens = {{.material = f.item({})}}});
+            const auto apuracao =
+                f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
+            TempDir dir;
+            efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string(), c.ano, 11);
+            o.Empresas = {empresa};
+            EXPECT_EQ(
+                Recusa(f.connection(), o, c.codigo),
+                "A empresa " + std::to_string(empresa) +
+                    " - Sem Inscricao Ltda não tem Inscrição Estadual cadastrada! O arquivo EFD exige a "
+                    "Inscrição Estadual do estabelecimento (registro 0000). Por favor, verifique o "
+                    "cadastro da empresa! ");
+            EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+        }
 }
 
 // H005 DT_INV: never after DT_FIN of 0000 (every guide); from guide 2.0.13 (layout "007") an

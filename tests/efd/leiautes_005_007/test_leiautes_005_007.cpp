@@ -31,8 +31,14 @@ struct Mes {
                 .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
                              std::to_string(empresa))
                 .asString();
+        const std::string inscricao =
+            f.connection()
+                .selectValue("SELECT INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA WHERE "
+                             "CODIGO_EMPRESA = " +
+                             std::to_string(empresa))
+                .asString();
         // A second company of the same CNPJ and registration: the same establishment, in every file.
-        filial = f.company({.razaoSocial = "Alfa Filial Ltda", .cnpj = cnpj});
+        filial = f.company({.razaoSocial = "Alfa Filial Ltda", .cnpj = cnpj, .inscricaoEstadual = inscricao});
         apuracao =
             f.assessment({.empresa = empresa, .ano = ano, .mes = mes, .atividadePreponderante = atividade});
         f.participant({.nome = "Contador de Teste",
