@@ -6,17 +6,24 @@
 // record keeps its width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "declarations/dief/dief_arquivo.h"
+#include "declarations/dief/u_exportacaodief.h"
 #include "declarations/dime/dime_arquivo.h"
+#include "declarations/dime/u_exportacaodime.h"
 #include "declarations/dma/dma_arquivo.h"
+#include "declarations/dma/u_exportacaodma.h"
 #include "declarations/gia/u_exportacaonovagia.h"
 #include "declarations/pgvat/pgvat_arquivo.h"
+#include "declarations/pgvat/u_exportacaopgvat.h"
 #include "declarations/sintegra/sintegra_arquivo.h"
+#include "declarations/sintegra/u_exportacaosintegra.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
 #include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/disco_cheio.h"
@@ -89,7 +96,7 @@ protected:
     using Gerador = std::function<void(platform::TextFileWriter&)>;
     Gerador pgvat() {
         emp = f.company(decltest::EmpresaMatoGrossoDoSul(kSimples));
-        const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
+        const int apur = apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
         return [this, apur](platform::TextFileWriter& w) {
             pgvat::GeraArquivo(
                 {emp, apur, DateTime::fromCivil(2024, 11, 1), DateTime::fromCivil(2024, 11, 30), 1}, w);
@@ -98,7 +105,7 @@ protected:
     Gerador dma() {
         emp = f.company(decltest::EmpresaBahia(kSimples));
         decltest::CadastroDma(f, emp);
-        const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
+        const int apur = apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
         return [this, apur](platform::TextFileWriter& w) { dma::GeraArquivo({emp, apur, 11, 2024}, w); };
     }
     Gerador sintegra() {
@@ -114,7 +121,7 @@ protected:
     Gerador dief(const dief::Configuracao& c, std::string* copia = nullptr) {
         emp = f.company(decltest::EmpresaPara(kSimples));
         decltest::CadastroDief(f);
-        const int apur = static_cast<int>(f.assessment({.empresa = emp, .ano = 2025, .mes = 2}));
+        const int apur = apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2025, .mes = 2}));
         return [this, apur, c, copia](platform::TextFileWriter& w) {
             const std::string texto = dief::GeraArquivo(
                 {emp, apur, DateTime::fromCivil(2025, 2, 1), DateTime::fromCivil(2025, 2, 28)}, c, w);
@@ -132,11 +139,11 @@ protected:
     }
     Gerador dime() {
         emp = f.company(decltest::EmpresaSantaCatarina(kSimples));
-        const auto apur = f.assessment({.empresa = emp, .ano = 2024, .mes = 11});
+        const int apur = apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11}));
         decltest::CadastroDime(f, emp);
         dime::Declaracao d;
         d.codigoEmpresa = emp;
-        d.idApuracaoIcms = static_cast<int>(apur);
+        d.idApuracaoIcms = apur;
         d.mes = 11;
         d.ano = 2024;
         return [d](platform::TextFileWriter& w) { dime::GeraArquivo(d, w); };
@@ -148,7 +155,24 @@ protected:
             "'13', 'DE')");
         emp = f.company(decltest::EmpresaMatoGrosso(kSimples));
         decltest::CadastroGiaMatoGrosso(f, emp);
-        f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true});
+        apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true}));
+    }
+    // The São Paulo company of the month, its GIA (layout 0200) written by its window.
+    void mesSaoPaulo() {
+        sql("UPDATE OBRIX_MAT.ESTADO SET CODIGO_UF_GIA = '26' WHERE UF = 'SP'");
+        erpdb::CompanySpec empresa = decltest::EmpresaSaoPaulo(kSimples);
+        empresa.inscricaoEstadual = "110.042.490.114"; // the GIA's twelve digits
+        emp = f.company(empresa);
+        sql("UPDATE OBRIX_FIN.CIDADE SET CODIGO_GIA = '10000' WHERE NOME = 'São Paulo'");
+        sql("UPDATE OBRIX_FIS.EMPRESA SET VERSAO_FRONT_END = '2.00', VERSAO_PREF = '0200' WHERE UF = 'SP'");
+        apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true}));
+    }
+    // The Mato Grosso do Sul company of the month, its GIA written by its window.
+    void mesMatoGrossoDoSul() {
+        sql("INSERT INTO OBRIX_MAT.ESTADO (UF, NOME, CODIGO_UF_GIA, CODIGO_REGIAO_UF) VALUES ('MS', 'Mato "
+            "Grosso do Sul', '28', 'DE')");
+        emp = f.company(decltest::EmpresaPantanalCarnes("28.345.678-9"));
+        apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true}));
     }
     // One run of the Mato Grosso GIA's window at `caminho`, as the launch shows it: whether it
     // wrote its file.
@@ -179,7 +203,115 @@ protected:
         w.commit();
         return decltest::conteudo(arquivo(arq));
     }
+    // The window of a family on the month of its company (made here), created once as the user
+    // opens it: each call of the answer is a click on the button that writes the file, answering
+    // whether that run wrote it (a failed run shows its error, answered by the user).
+    std::function<bool()> janela(const std::string& familia, const std::string& caminho) {
+        using namespace platform::ui;
+        const DateTime novembro = DateTime::fromCivil(2024, 11, 1), fim = DateTime::fromCivil(2024, 11, 30);
+        const auto guarda = [this](Form* w) { abertas.emplace_back(w); };
+        const auto clica = [](SpeedButton* b) {
+            return [b] {
+                try {
+                    b->click();
+                } catch (const platform::Error&) {
+                    // the run's error, shown by the window
+                }
+            };
+        };
+        std::function<void()> roda;
+        std::function<bool()> gerado;
+        if (familia == "PGVAT") {
+            pgvat();
+            auto* w = Form::create<TF_ExportacaoPGVAT>(nullptr, emp, apuracao, novembro, fim, caminho);
+            guarda(w);
+            roda = clica(w->B_Imprime);
+            gerado = [w] { return w->ArquivoGerado; };
+        } else if (familia == "DMA") {
+            dma();
+            auto* w = Form::create<TF_ExportacaoDMA>(nullptr, emp, apuracao, novembro, fim, caminho);
+            guarda(w);
+            roda = clica(w->B_Visualiza);
+            gerado = [w] { return w->ArquivoGerado; };
+        } else if (familia == "DIME") {
+            dime();
+            sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 100, TOTAL_CREDITO = 40, IMPOSTO_RECOLHER "
+                "= 60");
+            auto* w =
+                Form::create<TF_ExportacaoDIME>(nullptr, emp, apuracao, DateTime::fromCivil(2024, 11, 10),
+                                                DateTime::fromCivil(2024, 12, 9), caminho);
+            guarda(w);
+            roda = clica(w->B_Visualiza);
+            gerado = [w] { return w->ArquivoGerado; };
+        } else if (familia == "DIEF") {
+            dief(contadorDief());
+            auto* w = Form::create<TF_ExportacaoDIEF>(nullptr, emp, apuracao, DateTime::fromCivil(2025, 2, 1),
+                                                      DateTime::fromCivil(2025, 2, 28), caminho, "DIEF2025");
+            guarda(w);
+            w->FormShow();
+            w->edtContador->setText("Ana Contadora");
+            roda = clica(w->B_Visualiza);
+            gerado = [w] { return w->ArquivoGerado; };
+        } else if (familia == "Sintegra") {
+            sintegra();
+            auto* w = Form::create<TF_ExportacaoSintegra>();
+            guarda(w);
+            w->v_empresa = emp;
+            w->v_data_inicial = novembro;
+            w->v_data_final = fim;
+            w->v_arquivo = caminho;
+            w->v_uf_empresa = "SP";
+            roda = clica(w->B_Visualiza);
+            gerado = [w] { return w->ArquivoGerado; };
+        } else {
+            if (familia == "GiaSP")
+                mesSaoPaulo();
+            else if (familia == "GiaMS")
+                mesMatoGrossoDoSul();
+            else
+                mesMatoGrosso();
+            auto* w = Form::create<TF_ExportacaoNovaGIA>();
+            guarda(w);
+            w->v_empresa = emp;
+            w->v_data_inicial = novembro;
+            w->v_data_final = fim;
+            w->v_arquivo = caminho;
+            w->FormShow();
+            roda = clica(w->B_Imprime); // "Gerar Arquivo"
+            gerado = [w] { return w->ArquivoGerado; };
+        }
+        return [roda, gerado] {
+            roda();
+            return gerado();
+        };
+    }
+    // What the period's row records of its files: every stamp and every stored copy.
+    std::string registroDoPeriodo() {
+        std::string out;
+        for (const char* k : {"EFD", "SINTEGRA", "GIA", "DMA", "DIME", "PGVAT", "DIEF"})
+            out += f.connection()
+                       .selectValue(std::string("SELECT NVL(USUARIO_GERACAO_") + k +
+                                    ", '-') || ' ' || NVL(TO_CHAR(DATA_GERACAO_" + k +
+                                    ", 'DD/MM/YYYY HH24:MI:SS'), '-') FROM OBRIX_FIS.APURACAO_ICMS WHERE "
+                                    "ID_APURACAO_ICMS = " +
+                                    std::to_string(apuracao))
+                       .asString() +
+                   "\n";
+        for (const char* k : {"EFD_FISCAL", "GIA", "SINTEGRA", "PGVAT", "DIEF"})
+            out += f.connection()
+                       .selectValue(std::string("SELECT NVL(ARQUIVO_") + k +
+                                    ", '-') FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS = " +
+                                    std::to_string(apuracao))
+                       .asString() +
+                   "\n";
+        return out;
+    }
     int emp = 0;
+    int apuracao = 0;
+    struct Libera {
+        void operator()(platform::ui::Form* w) const { w->free(); }
+    };
+    std::vector<std::unique_ptr<platform::ui::Form, Libera>> abertas;
 };
 
 TEST_F(TextoDeclaracoes, Pgvat) {
@@ -294,9 +426,11 @@ TEST_F(TextoDeclaracoes, GiaMatoGrossoIsWrittenInIso88591) {
     EXPECT_NE(bytes.find("<razaosocial>Loja \"Sol\" E Ltda ? x</razaosocial>"), std::string::npos);
 }
 
-// The disk fills up while a declaration is written over the file of an earlier run: the run fails
-// (the window tells the user and answers that it wrote nothing, so nothing is stamped), the earlier
-// file stays byte for byte, and no temporary file is left beside it. One family a case.
+// The disk fills up while a declaration is written over the file of an earlier run, in the window
+// that wrote it: the run fails (the window tells the user and answers that this run wrote nothing,
+// so the launch stamps nothing), the earlier file stays byte for byte, the period's row keeps its
+// stamps and stored copies (the DIEF's window records its own), and no temporary file is left
+// beside it. One family a case.
 class DiscoCheio : public TextoDeclaracoes, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DiscoCheio, LeavesTheEarlierFileOfTheFamily) {
@@ -305,48 +439,39 @@ TEST_P(DiscoCheio, LeavesTheEarlierFileOfTheFamily) {
     fs::create_directories(dir);
     const std::string nome = familia + ".txt";
     const std::string caminho = (dir / nome).string();
-    Gerador g;
-    if (familia == "PGVAT")
-        g = pgvat();
-    else if (familia == "DMA")
-        g = dma();
-    else if (familia == "Sintegra")
-        g = sintegra();
-    else if (familia == "DIEF")
-        g = dief(contadorDief());
-    else if (familia == "DIME")
-        g = dime();
-    else
-        mesMatoGrosso(); // the Mato Grosso GIA, through its window
-    const auto roda = [&] {
-        if (!g) return gia(caminho);
-        platform::TextFileWriter w(caminho);
-        g(w);
-        w.commit();
-        return true;
+    const auto arquivos = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir))
+            v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
     };
+    const auto roda = janela(familia, caminho);
     ASSERT_TRUE(roda());
     const std::string antes = decltest::conteudo(caminho);
     ASSERT_GT(antes.size(), 64u);
+    // As an earlier day's generation recorded it.
+    sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_GERACAO_DIEF = 'ANTERIOR', DATA_GERACAO_DIEF = DATE "
+        "'2000-01-01'");
+    const std::string registro = registroDoPeriodo();
+    const std::vector<std::string> antesDaFalha = arquivos();
     bool gerado = true;
     {
         testsupport::DiscoCheio cheio(64);
-        try {
-            gerado = roda();
-        } catch (const platform::IoError&) {
-            gerado = false;
-        }
+        gerado = roda();
     }
     EXPECT_FALSE(gerado);
     EXPECT_EQ(decltest::conteudo(caminho), antes);
-    std::vector<std::string> arquivos;
-    for (const auto& e : fs::directory_iterator(dir))
-        arquivos.push_back(e.path().filename().string());
-    EXPECT_EQ(arquivos, std::vector<std::string>{nome});
+    EXPECT_EQ(registroDoPeriodo(), registro);
+    // Nothing new in the folder (a listing of the earlier run may be dropped).
+    for (const std::string& a : arquivos())
+        EXPECT_NE(std::find(antesDaFalha.begin(), antesDaFalha.end(), a), antesDaFalha.end()) << a;
+    EXPECT_NE(std::find(antesDaFalha.begin(), antesDaFalha.end(), nome), antesDaFalha.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Familias, DiscoCheio,
-                         ::testing::Values("PGVAT", "DMA", "Sintegra", "DIEF", "DIME", "GiaMT"),
+                         ::testing::Values("PGVAT", "DMA", "Sintegra", "DIEF", "DIME", "GiaSP", "GiaMS",
+                                           "GiaMT"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 } // namespace
