@@ -6,6 +6,7 @@
 #include <string>
 
 #include "erpdb/demo.h"
+#include "erpdb/fixture.h"
 #include "platform/db/connection.h"
 
 namespace erpdb {
@@ -40,6 +41,17 @@ std::string cpfContador();
 // created when the year has none).
 void contador(platform::db::Connection& conn, int empresa, const DemoOptions& o, const std::string& nome,
               const std::string& cpf, const std::string& crc, const std::string& uf);
+// The item `it` with neither ICMS nor PIS/COFINS levied: ICMS CST 41 of a national good, PIS and
+// COFINS CST 08 (no incidence), at zero rates, as an export or the sale of a fixed asset carries.
+inline DocumentItemSpec itemSemIncidencia(DocumentItemSpec it) {
+    it.cstIcms = "041";
+    it.aliquotaIcms = 0;
+    it.cstPis = "08";
+    it.aliquotaPis = 0;
+    it.cstCofins = "08";
+    it.aliquotaCofins = 0;
+    return it;
+}
 } // namespace demo_declaracoes
 
 } // namespace erpdb

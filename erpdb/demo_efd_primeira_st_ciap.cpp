@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "erpdb/demo.h"
+#include "erpdb/demo_declaracoes.h"
 #include "erpdb/demo_internal.h"
 #include "erpdb/demo_meses_documentos.h"
 #include "erpdb/fixture.h"
@@ -94,17 +95,11 @@ std::int64_t exportacao(platform::db::Connection& conn, DataWriter& w, int empre
     d.empresa = empresa;
     d.participante = estrangeiro.asInt64();
     d.emissao = inicio + 11.0;
-    d.itens = {{.material = cur.value(0).asInt64(),
-                .produto = cur.value(1).asString(),
-                .quantidade = 1800,
-                .valorUnitario = 9.85,
-                .cfop = 7101,
-                .cstIcms = "041",
-                .aliquotaIcms = 0,
-                .cstPis = "08",
-                .aliquotaPis = 0,
-                .cstCofins = "08",
-                .aliquotaCofins = 0}};
+    d.itens = {demo_declaracoes::itemSemIncidencia({.material = cur.value(0).asInt64(),
+                                                    .produto = cur.value(1).asString(),
+                                                    .quantidade = 1800,
+                                                    .valorUnitario = 9.85,
+                                                    .cfop = 7101})};
     const std::int64_t nf = w.document(d);
     Params pn;
     pn.set("nf", nf);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "erpdb/demo.h"
+#include "erpdb/demo_declaracoes.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
@@ -247,18 +248,8 @@ void generateDemoGia(platform::db::Connection& conn, const DemoOptions& o, DemoS
         exp.empresa = sp;
         exp.participante = exterior;
         exp.emissao = dia;
-        DocumentItemSpec ei;
-        ei.material = material;
-        ei.quantidade = 20;
-        ei.valorUnitario = 388.90;
-        ei.cfop = 7101;
-        ei.cstIcms = "041";
-        ei.aliquotaIcms = 0;
-        ei.cstPis = "08";
-        ei.aliquotaPis = 0;
-        ei.cstCofins = "08";
-        ei.aliquotaCofins = 0;
-        exp.itens = {ei};
+        exp.itens = {demo_declaracoes::itemSemIncidencia(
+            {.material = material, .quantidade = 20, .valorUnitario = 388.90, .cfop = 7101})};
         w.document(exp);
         ++sum.documents;
         ++sum.documentItems;

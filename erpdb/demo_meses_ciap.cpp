@@ -76,17 +76,8 @@ void vendaDoBem(DemoBase& b, int empresa) {
     d.participante = cliente;
     d.emissao = DateTime::fromCivil(kVendaAno, kVendaMes, kVendaDia, 10, 0);
     d.modalidadeFrete = 1; // the buyer collects the forklift
-    DocumentItemSpec it;
-    it.material = material.asInt64();
-    it.valorUnitario = kVendaValor;
-    it.cfop = 5551;
-    it.cstIcms = "041";
-    it.aliquotaIcms = 0;
-    it.cstPis = "08";
-    it.aliquotaPis = 0;
-    it.cstCofins = "08";
-    it.aliquotaCofins = 0;
-    d.itens = {it};
+    d.itens = {demo_declaracoes::itemSemIncidencia(
+        {.material = material.asInt64(), .valorUnitario = kVendaValor, .cfop = 5551})};
     const std::int64_t nf = b.w.document(d);
     ++b.sum.documents;
     ++b.sum.documentItems;

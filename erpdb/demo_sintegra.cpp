@@ -6,6 +6,7 @@
 #include <string>
 
 #include "erpdb/demo.h"
+#include "erpdb/demo_declaracoes.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
@@ -104,18 +105,8 @@ void generateDemoSintegra(platform::db::Connection& conn, const DemoOptions& o, 
         exp.empresa = sp;
         exp.participante = exterior;
         exp.emissao = dia;
-        DocumentItemSpec it;
-        it.material = material;
-        it.quantidade = 8;
-        it.valorUnitario = 402.15;
-        it.cfop = 7101;
-        it.cstIcms = "041";
-        it.aliquotaIcms = 0;
-        it.cstPis = "08";
-        it.aliquotaPis = 0;
-        it.cstCofins = "08";
-        it.aliquotaCofins = 0;
-        exp.itens = {it};
+        exp.itens = {demo_declaracoes::itemSemIncidencia(
+            {.material = material, .quantidade = 8, .valorUnitario = 402.15, .cfop = 7101})};
         const std::int64_t nf = documento(exp);
         Params p;
         p.set("id", Um(conn, erpdbSql().text("demo/proxima_invoice")));

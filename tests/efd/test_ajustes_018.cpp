@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "efd_fixture.h"
+#include "support/ajustes.h"
 
 namespace {
 
@@ -111,15 +112,7 @@ TEST_F(Ajustes018, DocumentAdjustmentsFollowTheFirstObservationOnceAndCat66ItsOw
                                            .cfop = 1556,
                                            .diferencialAliquota = 6,
                                            .codigoAjusteDifal = "SP90090104"}}});
-    f.connection().execute(
-        "INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_NOTA_FISCAL, ID_APURACAO_ICMS, "
-        "ID_OBSERVACAO_LIVRO, TIPO_AJUSTE, COD_AJUSTE, DECRICAO, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
-        "VALOR_ICMS, "
-        "OUTROS_VALORES) SELECT 1, ID_NOTA_FISCAL, " +
-        std::to_string(apuracao) +
-        ", MAX(ID_OBSERVACAO_LIVRO), 'PC', 'SP10090721', 'Ressarcimento CAT 66', 500, 18, 90, 0 FROM "
-        "OBRIX_FIS.OBSERVACAO_LIVRO WHERE ID_NOTA_FISCAL = " +
-        std::to_string(nf) + " GROUP BY ID_NOTA_FISCAL");
+    AjusteCat66(f.connection(), nf, apuracao);
     const ArquivoEFD a = Arquivo();
     const std::string produto = "M" + std::to_string(material);
     EXPECT_EQ(Trecho(a, "C195", 1, Obs(nf, 0), {"C100", "C990"}),

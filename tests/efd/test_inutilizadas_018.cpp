@@ -33,14 +33,13 @@ protected:
     }
     void Inutiliza(const char* tabela, int empresaDaFaixa, const char* serie, long long de, long long ate,
                    platform::DateTime data, const char* modelo = "55") {
-        platform::db::Params p;
-        p.set("id", ++id);
-        p.set("empresa", empresaDaFaixa);
-        p.set("serie", serie);
-        p.set("de", de);
-        p.set("ate", ate);
-        p.set("data", data);
-        p.set("modelo", modelo);
+        platform::db::Params p = Valores({{"id", ++id},
+                                          {"empresa", empresaDaFaixa},
+                                          {"serie", serie},
+                                          {"de", de},
+                                          {"ate", ate},
+                                          {"data", data},
+                                          {"modelo", modelo}});
         const std::string t = tabela;
         if (t == "CTE")
             f.connection().execute(

@@ -147,12 +147,6 @@ struct Mes {
     }
 
     void Executa(const std::string& sql, Params p = {}) { f.connection().execute(sql, p); }
-    static Params Valores(std::initializer_list<std::pair<const char*, platform::Variant>> v) {
-        Params p;
-        for (const auto& [k, x] : v)
-            p.set(k, x);
-        return p;
-    }
 
     // What the documents' business side holds beyond the invoice: carriage, delivery place,
     // titles, import declaration, ISSQN, the replaced coupon.
@@ -452,7 +446,7 @@ TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08) {
                                                           .aliquotaIcms = 0}}});
         m.Executa(
             "UPDATE OBRIX_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 905 WHERE ID_NOTA_FISCAL = :n",
-            Mes::Valores({{"n", nfe}}));
+            Valores({{"n", nfe}}));
         TempDir dir;
         const ArquivoEFD a = m.Gera(c.codigo, dir);
         EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
@@ -479,7 +473,7 @@ TEST(EfdPrimeiraC100Filhos, NotesReplacingCouponsAreSituation08) {
         const std::string chave =
             m.f.connection()
                 .selectValue("SELECT CHAVE_ACESSO FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :n",
-                             Mes::Valores({{"n", nfe}}))
+                             Valores({{"n", nfe}}))
                 .asString();
         EXPECT_EQ(propria[0].Campo("CHV_NFE"), chave);
         EXPECT_EQ(propria[0].Campo("VL_DOC"), "5,40");

@@ -174,14 +174,20 @@ protected:
         emp = f.company(decltest::EmpresaPantanalCarnes("28.345.678-9"));
         apuracao = static_cast<int>(f.assessment({.empresa = emp, .ano = 2024, .mes = 11, .fechada = true}));
     }
-    // One run of the Mato Grosso GIA's window at `caminho`, as the launch shows it: whether it
-    // wrote its file.
-    bool gia(const std::string& caminho) {
-        auto* w = platform::ui::Form::create<TF_ExportacaoNovaGIA>();
+    // A window that takes the company, the period and the file as fields (the GIA's, Sintegra's),
+    // on November 2024 of `emp`.
+    template <class Janela> Janela* janelaDoMes(const std::string& caminho) {
+        auto* w = platform::ui::Form::create<Janela>();
         w->v_empresa = emp;
         w->v_data_inicial = DateTime::fromCivil(2024, 11, 1);
         w->v_data_final = DateTime::fromCivil(2024, 11, 30);
         w->v_arquivo = caminho;
+        return w;
+    }
+    // One run of the Mato Grosso GIA's window at `caminho`, as the launch shows it: whether it
+    // wrote its file.
+    bool gia(const std::string& caminho) {
+        auto* w = janelaDoMes<TF_ExportacaoNovaGIA>(caminho);
         platform::ui::whenModalShown([&](platform::ui::Form& j) {
             auto& g = static_cast<TF_ExportacaoNovaGIA&>(j);
             try {
@@ -203,87 +209,85 @@ protected:
         w.commit();
         return decltest::conteudo(arquivo(arq));
     }
+    // A click on the window's button that writes the file, the window kept open until the case
+    // ends: whether that run wrote it (a failed run shows its error, answered by the user).
+    template <class Janela> std::function<bool()> clique(Janela* w, platform::ui::SpeedButton* botao) {
+        abertas.emplace_back(w);
+        return [w, botao] {
+            try {
+                botao->click();
+            } catch (const platform::Error&) {
+                // the run's error, shown by the window
+            }
+            return w->ArquivoGerado;
+        };
+    }
     // The window of a family on the month of its company (made here), created once as the user
-    // opens it: each call of the answer is a click on the button that writes the file, answering
-    // whether that run wrote it (a failed run shows its error, answered by the user).
+    // opens it: each call of the answer is a click on the button that writes the file.
     std::function<bool()> janela(const std::string& familia, const std::string& caminho) {
         using namespace platform::ui;
         const DateTime novembro = DateTime::fromCivil(2024, 11, 1), fim = DateTime::fromCivil(2024, 11, 30);
-        const auto guarda = [this](Form* w) { abertas.emplace_back(w); };
-        const auto clica = [](SpeedButton* b) {
-            return [b] {
-                try {
-                    b->click();
-                } catch (const platform::Error&) {
-                    // the run's error, shown by the window
-                }
-            };
-        };
-        std::function<void()> roda;
-        std::function<bool()> gerado;
-        if (familia == "PGVAT") {
-            pgvat();
-            auto* w = Form::create<TF_ExportacaoPGVAT>(nullptr, emp, apuracao, novembro, fim, caminho);
-            guarda(w);
-            roda = clica(w->B_Imprime);
-            gerado = [w] { return w->ArquivoGerado; };
-        } else if (familia == "DMA") {
-            dma();
-            auto* w = Form::create<TF_ExportacaoDMA>(nullptr, emp, apuracao, novembro, fim, caminho);
-            guarda(w);
-            roda = clica(w->B_Visualiza);
-            gerado = [w] { return w->ArquivoGerado; };
-        } else if (familia == "DIME") {
-            dime();
-            sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 100, TOTAL_CREDITO = 40, IMPOSTO_RECOLHER "
-                "= 60");
-            auto* w =
-                Form::create<TF_ExportacaoDIME>(nullptr, emp, apuracao, DateTime::fromCivil(2024, 11, 10),
-                                                DateTime::fromCivil(2024, 12, 9), caminho);
-            guarda(w);
-            roda = clica(w->B_Visualiza);
-            gerado = [w] { return w->ArquivoGerado; };
-        } else if (familia == "DIEF") {
-            dief(contadorDief());
-            auto* w = Form::create<TF_ExportacaoDIEF>(nullptr, emp, apuracao, DateTime::fromCivil(2025, 2, 1),
-                                                      DateTime::fromCivil(2025, 2, 28), caminho, "DIEF2025");
-            guarda(w);
+        // The GIA's window of the state's company (the month made by `mes`): "Gerar Arquivo".
+        const auto giaDoMes = [&](void (TextoDeclaracoes::*mes)()) {
+            (this->*mes)();
+            auto* w = janelaDoMes<TF_ExportacaoNovaGIA>(caminho);
+            auto roda = clique(w, w->B_Imprime);
             w->FormShow();
-            w->edtContador->setText("Ana Contadora");
-            roda = clica(w->B_Visualiza);
-            gerado = [w] { return w->ArquivoGerado; };
-        } else if (familia == "Sintegra") {
-            sintegra();
-            auto* w = Form::create<TF_ExportacaoSintegra>();
-            guarda(w);
-            w->v_empresa = emp;
-            w->v_data_inicial = novembro;
-            w->v_data_final = fim;
-            w->v_arquivo = caminho;
-            w->v_uf_empresa = "SP";
-            roda = clica(w->B_Visualiza);
-            gerado = [w] { return w->ArquivoGerado; };
-        } else {
-            if (familia == "GiaSP")
-                mesSaoPaulo();
-            else if (familia == "GiaMS")
-                mesMatoGrossoDoSul();
-            else
-                mesMatoGrosso();
-            auto* w = Form::create<TF_ExportacaoNovaGIA>();
-            guarda(w);
-            w->v_empresa = emp;
-            w->v_data_inicial = novembro;
-            w->v_data_final = fim;
-            w->v_arquivo = caminho;
-            w->FormShow();
-            roda = clica(w->B_Imprime); // "Gerar Arquivo"
-            gerado = [w] { return w->ArquivoGerado; };
-        }
-        return [roda, gerado] {
-            roda();
-            return gerado();
+            return roda;
         };
+        struct Familia {
+            const char* nome;
+            std::function<std::function<bool()>()> abre;
+        };
+        const Familia familias[] = {
+            {"PGVAT",
+             [&] {
+                 pgvat();
+                 auto* w = Form::create<TF_ExportacaoPGVAT>(nullptr, emp, apuracao, novembro, fim, caminho);
+                 return clique(w, w->B_Imprime);
+             }},
+            {"DMA",
+             [&] {
+                 dma();
+                 auto* w = Form::create<TF_ExportacaoDMA>(nullptr, emp, apuracao, novembro, fim, caminho);
+                 return clique(w, w->B_Visualiza);
+             }},
+            {"DIME",
+             [&] {
+                 dime();
+                 sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET TOTAL_DEBITO = 100, TOTAL_CREDITO = 40, "
+                     "IMPOSTO_RECOLHER = 60");
+                 auto* w = Form::create<TF_ExportacaoDIME>(nullptr, emp, apuracao,
+                                                           DateTime::fromCivil(2024, 11, 10),
+                                                           DateTime::fromCivil(2024, 12, 9), caminho);
+                 return clique(w, w->B_Visualiza);
+             }},
+            {"DIEF",
+             [&] {
+                 dief(contadorDief());
+                 auto* w =
+                     Form::create<TF_ExportacaoDIEF>(nullptr, emp, apuracao, DateTime::fromCivil(2025, 2, 1),
+                                                     DateTime::fromCivil(2025, 2, 28), caminho, "DIEF2025");
+                 auto roda = clique(w, w->B_Visualiza);
+                 w->FormShow();
+                 w->edtContador->setText("Ana Contadora");
+                 return roda;
+             }},
+            {"Sintegra",
+             [&] {
+                 sintegra();
+                 auto* w = janelaDoMes<TF_ExportacaoSintegra>(caminho);
+                 w->v_uf_empresa = "SP";
+                 return clique(w, w->B_Visualiza);
+             }},
+            {"GiaSP", [&] { return giaDoMes(&TextoDeclaracoes::mesSaoPaulo); }},
+            {"GiaMS", [&] { return giaDoMes(&TextoDeclaracoes::mesMatoGrossoDoSul); }},
+            {"GiaMT", [&] { return giaDoMes(&TextoDeclaracoes::mesMatoGrosso); }},
+        };
+        for (const Familia& linha : familias)
+            if (familia == linha.nome) return linha.abre();
+        ADD_FAILURE() << "no window of the family " << familia;
+        return [] { return false; };
     }
     // What the period's row records of its files: every stamp and every stored copy.
     std::string registroDoPeriodo() {

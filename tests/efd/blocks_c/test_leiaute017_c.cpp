@@ -10,6 +10,7 @@
 
 #include "blocks_c/linhas_c.h"
 #include "efd_fixture.h"
+#include "support/ajustes.h"
 
 namespace {
 
@@ -102,15 +103,7 @@ TEST(EfdLeiaute017BlocoC, DiffersFrom018OnlyWhereItsBlockCRulesDo) {
         "VALOR_DESONERACAO_ICMS = 12, COD_AJUSTE_ICMS_DESONERADO = 'SP50000311' WHERE NUMERO_ITEM = 2 AND "
         "ID_NOTA_FISCAL = " +
         nv);
-    c.execute(
-        "INSERT INTO OBRIX_NFE.NOTA_FISCAL_AJUSTE (ID_NOTA_FISCAL_AJUSTE, ID_NOTA_FISCAL, ID_APURACAO_ICMS, "
-        "ID_OBSERVACAO_LIVRO, TIPO_AJUSTE, COD_AJUSTE, DECRICAO, BASE_CALCULO_ICMS, ALIQUOTA_ICMS, "
-        "VALOR_ICMS, "
-        "OUTROS_VALORES) SELECT 1, ID_NOTA_FISCAL, " +
-        std::to_string(apuracao) +
-        ", MAX(ID_OBSERVACAO_LIVRO), 'PC', 'SP10090721', 'Ressarcimento CAT 66', 500, 18, 90, 0 FROM "
-        "OBRIX_FIS.OBSERVACAO_LIVRO WHERE ID_NOTA_FISCAL = " +
-        nv + " GROUP BY ID_NOTA_FISCAL");
+    AjusteCat66(c, venda, apuracao);
 
     // Electricity bills: one without connection type but with a voltage group, one with both.
     const auto conta = f.document({.empresa = a,

@@ -301,12 +301,7 @@ struct Producao : EmpresaEFD {
                        std::to_string(produto));
         m = "M" + std::to_string(insumo);
         Estoque e(f.connection());
-        const int proprio = e.almoxarifado(empresa);
-        const int terceiro = e.almoxarifado(empresa, 1, platform::Variant(deposito));
-        e.entrada(empresa, proprio, produto, 10, 25);
-        e.entrada(empresa, terceiro, produto, 4, 10);
-        e.entrada(empresa, proprio, insumo, 3.5, 7);
-        e.entrada(empresa, proprio, fora, 2, 2);
+        const int proprio = e.comTerceiro(empresa, deposito, produto, insumo, fora);
         const std::string sp =
             Texto("SELECT SEQUENCIAL_PRODUTO FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = " +
                   std::to_string(produto));

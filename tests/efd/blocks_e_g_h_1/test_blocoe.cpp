@@ -31,6 +31,16 @@ void Fecha(platform::db::Connection& c, std::int64_t apuracao, const std::string
     c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET " + colunas + " WHERE ID_APURACAO_ICMS = :id", p);
 }
 
+// The assessment window's summary of the company's November 2024, opened on `resumo`.
+void AbreResumo(platform::db::Query& resumo, int empresa, std::int64_t apuracao) {
+    resumo.setSql(assessment::kSqlQryResumo);
+    resumo.paramByName("DATA_INICIAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 1));
+    resumo.paramByName("DATA_FINAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 30));
+    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
+    resumo.paramByName("ID_APURACAO").setAsInteger(apuracao);
+    resumo.open();
+}
+
 TEST(EfdBlocoE_018, AssessmentWithAdjustmentLinesAndTheirInformation) {
     erpdb::Fixture f;
     const int a = f.company({.razaoSocial = "Alfa Ltda"});
@@ -288,12 +298,7 @@ TEST(EfdBlocoE_018, DocumentAdjustmentsCountByTheirCodeInE110AndTheSummary) {
     EXPECT_EQ(e110.Campo(7), "0,00");
 
     platform::db::Query resumo(f.connection());
-    resumo.setSql(assessment::kSqlQryResumo);
-    resumo.paramByName("DATA_INICIAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 1));
-    resumo.paramByName("DATA_FINAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 30));
-    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(a);
-    resumo.paramByName("ID_APURACAO").setAsInteger(apuracao);
-    resumo.open();
+    AbreResumo(resumo, a, apuracao);
     auto r = [&](const char* campo) { return resumo.fieldByName(campo).asFloat(); };
     EXPECT_NEAR(r("OUTROS_DEBITOS_ICMS"), 18, 0.005);
     EXPECT_NEAR(r("OUTROS_CREDITO_ICMS"), 24, 0.005);
@@ -408,12 +413,7 @@ TEST(EfdBlocoE_018, E110IsTheAssessmentsSummaryOnTheDemoMonth) {
         " p_consolidar_empresa_cnpj => 1); END;",
         p);
     platform::db::Query resumo(*c);
-    resumo.setSql(assessment::kSqlQryResumo);
-    resumo.paramByName("DATA_INICIAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 1));
-    resumo.paramByName("DATA_FINAL").setAsDateTime(platform::DateTime::fromCivil(2024, 11, 30));
-    resumo.paramByName("CODIGO_EMPRESA").setAsInteger(empresa);
-    resumo.paramByName("ID_APURACAO").setAsInteger(apuracao);
-    resumo.open();
+    AbreResumo(resumo, empresa, apuracao);
     auto r = [&](const char* campo) { return std::round(resumo.fieldByName(campo).asFloat() * 100) / 100; };
     ASSERT_GT(r("VALOR_IMPOSTO_ICMS_DEBITO"), 0);
     // The closing copies the summary's totals into the assessment row.

@@ -27,12 +27,7 @@ struct Inventario {
         e.familia(produto);
         e.familia(material);
         e.familia(foraDoInventario, 9902);
-        const int proprio = e.almoxarifado(empresa);
-        const int terceiro = e.almoxarifado(empresa, 1, platform::Variant(deposito));
-        e.entrada(empresa, proprio, produto, 10, 25);
-        e.entrada(empresa, terceiro, produto, 4, 10);
-        e.entrada(empresa, proprio, material, 3.5, 7);
-        e.entrada(empresa, proprio, foraDoInventario, 2, 2);
+        e.comTerceiro(empresa, deposito, produto, material, foraDoInventario);
     }
     efd::TOpcoesEFD opcoes(const std::string& caminho) {
         efd::TOpcoesEFD o = Opcoes(empresa, apuracao, caminho);

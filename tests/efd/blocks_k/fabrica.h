@@ -200,15 +200,7 @@ struct Fabrica {
                                                     {"CODIGO_MATERIAL", substituto.material}});
     }
 
-    ArquivoEFD Gera() {
-        TempDir dir;
-        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
-        // The codes before K010 write the same block, its items and units.
-        ComparaAnteriores(f.connection(), Opcoes(empresa, apuracao, ""), a);
-        return a;
-    }
+    ArquivoEFD Gera() { return GeraComAnteriores(f.connection(), empresa, apuracao); }
 };
 
 // The demo database and the month of the São Paulo group's first company.

@@ -166,15 +166,7 @@ struct Conjunta {
         Sql("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1, BLOCO_K_COMPLETO = " + completo +
             ", TIPO_DOC_BLOCO_K = " + std::to_string(tipoDoc));
     }
-    ArquivoEFD Gera() {
-        TempDir dir;
-        efdtest::Gera(f.connection(), Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
-        ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
-        EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
-        // The codes before K010 write the same block, its items and units.
-        ComparaAnteriores(f.connection(), Opcoes(empresa, apuracao, ""), a);
-        return a;
-    }
+    ArquivoEFD Gera() { return GeraComAnteriores(f.connection(), empresa, apuracao); }
 };
 
 TEST(EfdBlocoKConjunta_018, DocumentsWithTheirCoProductsAndOwnConsumption) {

@@ -56,11 +56,12 @@ inline std::vector<Linha> Ordenadas(std::vector<Linha> v) {
 using CriaJanelaEFD =
     std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, const std::string& caminho)>;
 
-template <class Janela> CriaJanelaEFD CriaJanela() {
-    return [](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
+// A window of one code for November of `ano`, created as the launch creates it.
+template <class Janela> CriaJanelaEFD CriaJanela(int ano = 2024) {
+    return [ano](int empresa, int apuracao, const std::string& caminho) -> TF_ExportacaoEFD316* {
         return platform::ui::Form::create<Janela>(
-            nullptr, empresa, apuracao, 1, platform::DateTime::fromCivil(2024, 11, 1),
-            platform::DateTime::fromCivil(2024, 11, 30), caminho, platform::Variant());
+            nullptr, empresa, apuracao, 1, platform::DateTime::fromCivil(ano, 11, 1),
+            platform::DateTime::fromCivil(ano, 11, 30), caminho, platform::Variant());
     };
 }
 
@@ -76,6 +77,36 @@ inline std::vector<JanelaEFD> Janelas014a016() {
     return {{"TF_ExportacaoEFD303", "014", CriaJanela<TF_ExportacaoEFD303>()},
             {"TF_ExportacaoEFD306", "015", CriaJanela<TF_ExportacaoEFD306>()},
             {"TF_ExportacaoEFD308", "016", CriaJanela<TF_ExportacaoEFD308>()}};
+}
+
+// A statement run with the values bound in place (`Valores`).
+inline void Executa(platform::db::Connection& c, const std::string& sql, platform::db::Params p) {
+    c.execute(sql, p);
+}
+
+// The company's Block K start date.
+inline void VigenciaBlocoK(platform::db::Connection& c, int empresa, const platform::DateTime& data) {
+    Executa(c, "UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = :d WHERE CODIGO_EMPRESA = :e",
+            Valores({{"d", data}, {"e", empresa}}));
+}
+
+// "Montar Inventário" with the inclusion option `opcao`, its question confirmed.
+inline void MontaInventario(TF_ExportacaoEFD316* janela, platform::ui::ScopedScriptedDialogs& dialogs,
+                            int opcao, const char* pergunta) {
+    janela->cxRadioGroup3->setItemIndex(opcao);
+    dialogs->answer(platform::ui::mrYes, pergunta);
+    janela->SpeedButton1->click();
+}
+
+// Block H ticked again after the company's Block K start date reached the base date: the stored
+// lines are shown read-only, H010 unticked and locked, and no line can be added.
+inline void EsperaInventarioSomenteLeitura(TF_ExportacaoEFD316* janela) {
+    janela->CheckBox2->setChecked(false);
+    janela->CheckBox2->setChecked(true);
+    EXPECT_FALSE(janela->chkRegistroH010->checked());
+    EXPECT_FALSE(janela->chkRegistroH010->isEnabled());
+    EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
+    EXPECT_TRUE(janela->EditorInventario->cxGridInventario->readOnly());
 }
 
 // A period of its own for one case, over the shared window set-up (opened with it, closed and

@@ -35,11 +35,7 @@ protected:
         if (janela) janela->free();
     }
     // Builds the stored lines with the inclusion option, confirming its question.
-    void Monta(int opcao, const char* pergunta) {
-        janela->cxRadioGroup3->setItemIndex(opcao);
-        (*dialogs_).answer(mrYes, pergunta);
-        janela->SpeedButton1->click();
-    }
+    void Monta(int opcao, const char* pergunta) { MontaInventario(janela, dialogs_, opcao, pergunta); }
     std::vector<std::string> Linha(int recNo) {
         std::vector<std::string> v;
         DBGrid* g = janela->EditorInventario->cxGridInventario;
@@ -283,15 +279,8 @@ TEST_F(EditorInventario, GridMenuFollowsTheButtonsAndBlockKMakesTheLinesReadOnly
     EXPECT_EQ(Linhas(), 0);
     // From the company's Block K start date on, the stored lines are shown read-only.
     Monta(0, "sobrepor");
-    f.connection().execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', "
-                           "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = " +
-                           std::to_string(empresa));
-    janela->CheckBox2->setChecked(false);
-    janela->CheckBox2->setChecked(true);
-    EXPECT_FALSE(janela->chkRegistroH010->checked());
-    EXPECT_FALSE(janela->chkRegistroH010->isEnabled());
-    EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
-    EXPECT_TRUE(editor->cxGridInventario->readOnly());
+    VigenciaBlocoK(f.connection(), empresa, platform::DateTime::fromCivil(2024, 1, 1));
+    EsperaInventarioSomenteLeitura(janela);
     ASSERT_EQ(editor->cxGridInventario->rowCount(), 1);
     EXPECT_FALSE(editor->Adiciona1->isEnabled());
     editor->Exclui1->click(); // no question: the menu is off

@@ -53,9 +53,7 @@ TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
             return c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD WHERE " + onde).asInt64();
         };
         const auto monta = [&](int opcao, const char* pergunta) {
-            janela->cxRadioGroup3->setItemIndex(opcao);
-            (*dialogs).answer(mrYes, pergunta);
-            janela->SpeedButton1->click();
+            MontaInventario(janela, dialogs, opcao, pergunta);
         };
 
         // "Tabela Preço Estoque" without a table: the run is refused and writes no file.
@@ -126,21 +124,12 @@ TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
 
         // The block K rule reads the window's company: the other company's start date changes
         // nothing; its own makes the stored lines read-only.
-        c.execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', 'DD/MM/YYYY') "
-                  "WHERE CODIGO_EMPRESA = " +
-                  std::to_string(outra));
+        VigenciaBlocoK(c, outra, platform::DateTime::fromCivil(2024, 1, 1));
         janela->CheckBox2->setChecked(true);
         EXPECT_TRUE(janela->chkRegistroH010->isEnabled());
         EXPECT_FALSE(g->readOnly());
-        c.execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/01/2024', 'DD/MM/YYYY') "
-                  "WHERE CODIGO_EMPRESA = " +
-                  std::to_string(empresa));
-        janela->CheckBox2->setChecked(false);
-        janela->CheckBox2->setChecked(true);
-        EXPECT_FALSE(janela->chkRegistroH010->checked());
-        EXPECT_FALSE(janela->chkRegistroH010->isEnabled());
-        EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
-        EXPECT_TRUE(g->readOnly());
+        VigenciaBlocoK(c, empresa, platform::DateTime::fromCivil(2024, 1, 1));
+        EsperaInventarioSomenteLeitura(janela);
         EXPECT_EQ(g->rowCount(), 1);
 
         janela->free();

@@ -31,32 +31,23 @@ using namespace platform::ui;
 using platform::DateTime;
 using platform::Variant;
 
-void Executa(platform::db::Connection& c, const std::string& sql, platform::db::Params p) {
-    c.execute(sql, p);
-}
-
-// A window of one code for November of `ano`, created as the launch creates it.
-using Cria = std::function<TF_ExportacaoEFD316*(int empresa, int apuracao, int ano, const std::string&)>;
-template <class Janela> Cria CriaNoAno() {
-    return [](int empresa, int apuracao, int ano, const std::string& caminho) -> TF_ExportacaoEFD316* {
-        return Form::create<Janela>(nullptr, empresa, apuracao, 1, DateTime::fromCivil(ano, 11, 1),
-                                    DateTime::fromCivil(ano, 11, 30), caminho, Variant());
-    };
-}
-
 struct Codigo {
     const char* leiaute;
     int ano;
-    Cria cria;
+    CriaJanelaEFD cria;
 };
 
 // The codes whose window edits the stored lines beside block K, each in a year of its own.
 std::vector<Codigo> Codigos010a018() {
-    return {{"010", 2016, CriaNoAno<TF_ExportacaoEFD218>()}, {"011", 2017, CriaNoAno<TF_ExportacaoEFD219>()},
-            {"012", 2018, CriaNoAno<TF_ExportacaoEFD221>()}, {"013", 2019, CriaNoAno<TF_ExportacaoEFD301>()},
-            {"014", 2020, CriaNoAno<TF_ExportacaoEFD303>()}, {"015", 2021, CriaNoAno<TF_ExportacaoEFD306>()},
-            {"016", 2022, CriaNoAno<TF_ExportacaoEFD308>()}, {"017", 2023, CriaNoAno<TF_ExportacaoEFD312>()},
-            {"018", 2024, CriaNoAno<TF_ExportacaoEFD316>()}};
+    return {{"010", 2016, CriaJanela<TF_ExportacaoEFD218>(2016)},
+            {"011", 2017, CriaJanela<TF_ExportacaoEFD219>(2017)},
+            {"012", 2018, CriaJanela<TF_ExportacaoEFD221>(2018)},
+            {"013", 2019, CriaJanela<TF_ExportacaoEFD301>(2019)},
+            {"014", 2020, CriaJanela<TF_ExportacaoEFD303>(2020)},
+            {"015", 2021, CriaJanela<TF_ExportacaoEFD306>(2021)},
+            {"016", 2022, CriaJanela<TF_ExportacaoEFD308>(2022)},
+            {"017", 2023, CriaJanela<TF_ExportacaoEFD312>(2023)},
+            {"018", 2024, CriaJanela<TF_ExportacaoEFD316>(2024)}};
 }
 
 // A company and its assessment of November of `ano`, the accountant 0100 requires and the stock:
@@ -91,6 +82,20 @@ struct Estoque4 : testsupport::AmbienteJanela {
         inativo = entra("Pino", "UN", 2, 3, "B");
     }
     ~Estoque4() { Fecha(); }
+    // The block K switches the grid reads: the assessment's GERA_BLOCO_K and, when `vigencia`,
+    // the company's Block K start date on the period's first day.
+    void BlocoK(const Codigo& cod, int geraBlocoK, bool vigencia) {
+        Executa(f.connection(), "UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = :k",
+                Valores({{"k", geraBlocoK}}));
+        if (vigencia) VigenciaBlocoK(f.connection(), empresa, DateTime::fromCivil(cod.ano, 11, 1));
+    }
+    // The code's window on the period, shown, with block H ticked; its file at `caminho`.
+    TF_ExportacaoEFD316* Janela(const Codigo& cod, const std::filesystem::path& caminho) {
+        TF_ExportacaoEFD316* janela = cod.cria(empresa, static_cast<int>(apuracao), caminho.string());
+        janela->show();
+        janela->CheckBox2->setChecked(true);
+        return janela;
+    }
     // The stock the inventory holds, by plain SQL over the stock rows: the items of a family in the
     // inventory whose situation is stated and not inactive, valued at their average cost (the
     // entries' value), as the file writes a sum.
@@ -125,18 +130,9 @@ TEST(InventarioDaGeracao, TheReadOnlyRuleOfEachCode) {
         for (const Regra& r : regras) {
             SCOPED_TRACE(std::string(cod.leiaute) + " / " + r.nome);
             Estoque4 e(cod.ano);
-            auto& c = e.f.connection();
-            Executa(c, "UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = :k",
-                    Valores({{"k", r.geraBlocoK}}));
-            if (r.vigencia)
-                Executa(c,
-                        "UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = :d WHERE CODIGO_EMPRESA = :e",
-                        Valores({{"d", DateTime::fromCivil(cod.ano, 11, 1)}, {"e", e.empresa}}));
+            e.BlocoK(cod, r.geraBlocoK, r.vigencia);
             TempDir dir;
-            TF_ExportacaoEFD316* janela =
-                cod.cria(e.empresa, static_cast<int>(e.apuracao), cod.ano, (dir / "efd.txt").string());
-            janela->show();
-            janela->CheckBox2->setChecked(true);
+            TF_ExportacaoEFD316* janela = e.Janela(cod, dir / "efd.txt");
             const bool somenteLeitura = pelaApuracao ? r.geraBlocoK == 1 : r.vigencia;
             EXPECT_EQ(janela->EditorInventario->cxGridInventario->readOnly(), somenteLeitura);
             EXPECT_EQ(janela->chkRegistroH010->isEnabled(), !somenteLeitura);
@@ -160,18 +156,10 @@ TEST(InventarioDaGeracao, ARunWithoutBuiltLinesBuildsThemFromTheSystemsStock) {
             Estoque4 e(cod.ano, "C");
             auto& c = e.f.connection();
             const bool pelaApuracao = std::string(cod.leiaute) <= "010";
-            Executa(c, "UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = :k",
-                    Valores({{"k", pelaApuracao && somenteLeitura ? 1 : 0}}));
-            if (!pelaApuracao && somenteLeitura)
-                Executa(c,
-                        "UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = :d WHERE CODIGO_EMPRESA = :e",
-                        Valores({{"d", DateTime::fromCivil(cod.ano, 11, 1)}, {"e", e.empresa}}));
+            e.BlocoK(cod, pelaApuracao && somenteLeitura ? 1 : 0, !pelaApuracao && somenteLeitura);
             TempDir dir;
             const auto arquivo = dir / "efd.txt";
-            TF_ExportacaoEFD316* janela =
-                cod.cria(e.empresa, static_cast<int>(e.apuracao), cod.ano, arquivo.string());
-            janela->show();
-            janela->CheckBox2->setChecked(true);
+            TF_ExportacaoEFD316* janela = e.Janela(cod, arquivo);
             janela->cxRadioGroup2ValorUnitario->setItemIndex(1); // "Custo Médio Ponderado"
             DBGrid* g = janela->EditorInventario->cxGridInventario;
             ASSERT_EQ(g->readOnly(), somenteLeitura);
@@ -215,10 +203,7 @@ TEST(InventarioDaGeracao, WithoutTheInsertRightTheRunIsRefusedNamingIt) {
             "(USER, '*', 1, 0, 0)");
         TempDir dir;
         const auto arquivo = dir / "efd.txt";
-        TF_ExportacaoEFD316* janela =
-            cod.cria(e.empresa, static_cast<int>(e.apuracao), cod.ano, arquivo.string());
-        janela->show();
-        janela->CheckBox2->setChecked(true);
+        TF_ExportacaoEFD316* janela = e.Janela(cod, arquivo);
         (*e.dialogs_)
             .answer(mrOk,
                     "Não há Itens do Inventário - Registro H010 montados para a Data Base 30/11/" +
@@ -255,10 +240,7 @@ TEST(InventarioDaGeracao, AnInventoryWithoutAccountIsListedForProfilesAAndB) {
             auto& c = e.f.connection();
             TempDir dir;
             const auto arquivo = dir / "efd.txt";
-            TF_ExportacaoEFD316* janela =
-                cod.cria(e.empresa, static_cast<int>(e.apuracao), cod.ano, arquivo.string());
-            janela->show();
-            janela->CheckBox2->setChecked(true);
+            TF_ExportacaoEFD316* janela = e.Janela(cod, arquivo);
             janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
             if (k.conta) {
                 Executa(c,

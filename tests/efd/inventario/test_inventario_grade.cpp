@@ -45,10 +45,7 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
             const auto arruela = f.item({.nome = "Arruela", .unidade = "UN"});
             const std::string p = "M" + std::to_string(parafuso), a = "M" + std::to_string(arruela);
             // Block K from November 1st, on or before the base date (the period's end).
-            if (somenteLeitura)
-                c.execute("UPDATE OBRIX_FIS.EMPRESA SET DATA_VIGENCIA_BLOCO_K = TO_DATE('01/11/2024', "
-                          "'DD/MM/YYYY') WHERE CODIGO_EMPRESA = " +
-                          std::to_string(empresa));
+            if (somenteLeitura) VigenciaBlocoK(c, empresa, platform::DateTime::fromCivil(2024, 11, 1));
             TempDir dir;
             TF_ExportacaoEFD316* janela =
                 jn.cria(empresa, static_cast<int>(apuracao), (dir / "efd.txt").string());
@@ -60,9 +57,7 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
                 janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
             };
             const auto monta = [&](int opcao, const char* pergunta) {
-                janela->cxRadioGroup3->setItemIndex(opcao);
-                (*dialogs).answer(mrYes, pergunta);
-                janela->SpeedButton1->click();
+                MontaInventario(janela, dialogs, opcao, pergunta);
             };
             const char* const recusa = "Não há Itens do Inventário - Registro H010 montados para a Data Base "
                                        "30/11/2024! O Bloco H é gerado com os itens mostrados na grade";

@@ -31,10 +31,6 @@ using namespace platform::ui;
 using platform::DateTime;
 using platform::Variant;
 
-void Executa(platform::db::Connection& c, const std::string& sql, platform::db::Params p) {
-    c.execute(sql, p);
-}
-
 // Every stored inventory line as text, to set the table before and after against each other.
 std::string Tabela(platform::db::Connection& c) {
     std::string t;

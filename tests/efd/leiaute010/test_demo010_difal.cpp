@@ -102,28 +102,24 @@ std::map<std::string, Debitos> DocumentosPorEstado(platform::db::Connection& c, 
     p.set("ultima", ultima);
     p.set("ini", platform::DateTime::fromCivil(ano, 11, 1));
     p.set("fim", platform::DateTime::fromCivil(ano, 12, 1));
-    auto cur = c.openCursor("SELECT P.UF, SUM(I.VLR_ICMS_INTER_UF_DESTINO), SUM(I.VALOR_COMBATE_POBREZA)"
-                            "  FROM OBRIX_NFE.NOTA_FISCAL N"
-                            "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
-                            "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
-                            "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
-                            " WHERE N.CODIGO_EMPRESA BETWEEN :primeira AND :ultima"
-                            "   AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
-                            "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
-                            "   AND (I.VLR_ICMS_INTER_UF_DESTINO <> 0 OR I.VALOR_COMBATE_POBREZA <> 0)"
-                            " GROUP BY P.UF"
-                            " UNION ALL "
-                            "SELECT E.UF, SUM(I.VR_ICMS_INTER_UF_REM), 0"
-                            "  FROM OBRIX_NFE.NOTA_FISCAL N"
-                            "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
-                            "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
-                            "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
-                            " WHERE N.CODIGO_EMPRESA BETWEEN :primeira AND :ultima"
-                            "   AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
-                            "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF"
-                            "   AND NVL(I.VR_ICMS_INTER_UF_REM, 0) <> 0"
-                            " GROUP BY E.UF",
-                            p);
+    // The items of the authorised outgoing documents of the month to another state.
+    const std::string vendas = "  FROM OBRIX_NFE.NOTA_FISCAL N"
+                               "  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"
+                               "  JOIN OBRIX_VEN.ENTIDADE P ON P.ID_ENTIDADE = N.ID_ENTIDADE"
+                               "  JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
+                               " WHERE N.CODIGO_EMPRESA BETWEEN :primeira AND :ultima"
+                               "   AND N.TIPO_DOCUMENTO = 1 AND N.SITUACAO_NFE = 'A'"
+                               "   AND N.DATA_EMISSAO >= :ini AND N.DATA_EMISSAO < :fim AND P.UF <> E.UF";
+    auto cur =
+        c.openCursor("SELECT P.UF, SUM(I.VLR_ICMS_INTER_UF_DESTINO), SUM(I.VALOR_COMBATE_POBREZA)" + vendas +
+                         "   AND (I.VLR_ICMS_INTER_UF_DESTINO <> 0 OR I.VALOR_COMBATE_POBREZA <> 0)"
+                         " GROUP BY P.UF"
+                         " UNION ALL "
+                         "SELECT E.UF, SUM(I.VR_ICMS_INTER_UF_REM), 0" +
+                         vendas +
+                         "   AND NVL(I.VR_ICMS_INTER_UF_REM, 0) <> 0"
+                         " GROUP BY E.UF",
+                     p);
     std::map<std::string, Debitos> r;
     while (cur.next()) {
         auto& d = r[cur.value(0).asString()];

@@ -65,4 +65,15 @@ inline void ComparaAnteriores(platform::db::Connection& c, efd::TOpcoesEFD o, co
     }
 }
 
+// The "018" file of the company's November 2024 run, valid against its table, and the codes before
+// K010 writing the same block, its items and units.
+inline ArquivoEFD GeraComAnteriores(platform::db::Connection& c, int empresa, std::int64_t apuracao) {
+    TempDir dir;
+    Gera(c, Opcoes(empresa, apuracao, (dir / "efd.txt").string()));
+    ArquivoEFD a = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
+    ComparaAnteriores(c, Opcoes(empresa, apuracao, ""), a);
+    return a;
+}
+
 } // namespace efdtest

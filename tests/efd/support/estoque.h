@@ -8,6 +8,7 @@
 #include "platform/core/variant.h"
 #include "platform/db/connection.h"
 #include "platform/db/params.h"
+#include "tests/efd/efd_fixture.h"
 
 namespace efdtest {
 
@@ -22,11 +23,8 @@ public:
     // A warehouse of the company; `terceiros` is the ownership of what it holds (1: own stock held
     // by the related entity).
     int almoxarifado(int empresa, int terceiros = 0, const platform::Variant& entidade = {}) {
-        platform::db::Params p;
-        p.set("a", ++almoxarifado_);
-        p.set("e", empresa);
-        p.set("t", terceiros);
-        p.set("r", entidade);
+        platform::db::Params p =
+            Valores({{"a", ++almoxarifado_}, {"e", empresa}, {"t", terceiros}, {"r", entidade}});
         c_.execute(
             "INSERT INTO OBRIX_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, DESCRICAO, TERCEIROS,"
             " ID_ENTIDADE_RELACIONADA) VALUES (:a, :e, 'Depósito', :t, :r)",
@@ -34,22 +32,19 @@ public:
         return almoxarifado_;
     }
     void familia(std::int64_t material, int familia = 9901) {
-        platform::db::Params p;
-        p.set("m", material);
-        p.set("f", familia);
+        platform::db::Params p = Valores({{"m", material}, {"f", familia}});
         c_.execute("UPDATE OBRIX_MAT.MATERIAL SET CODIGO_FAMILIA = :f WHERE CODIGO_MATERIAL = :m", p);
     }
     // An entry of `quantidade` worth `valor` into the warehouse on `data`.
     void entrada(int empresa, int almoxarifado, std::int64_t material, double quantidade, double valor,
                  platform::DateTime data = platform::DateTime::fromCivil(2024, 11, 5)) {
-        platform::db::Params p;
-        p.set("id", ++movimento_);
-        p.set("e", empresa);
-        p.set("a", almoxarifado);
-        p.set("m", material);
-        p.set("q", quantidade);
-        p.set("v", valor);
-        p.set("d", data);
+        platform::db::Params p = Valores({{"id", ++movimento_},
+                                          {"e", empresa},
+                                          {"a", almoxarifado},
+                                          {"m", material},
+                                          {"q", quantidade},
+                                          {"v", valor},
+                                          {"d", data}});
         c_.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA,"
                    " CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR)"
                    " VALUES (:id, :e, :a, :m, :d, 'E', :q, :v)",
@@ -59,6 +54,20 @@ public:
         c_.execute("INSERT INTO OBRIX_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, QUANTIDADE)"
                    " VALUES (:a, :m, :q)",
                    p);
+    }
+
+    // An own warehouse with 10 of `produto` worth 25.00, 3.5 of `material` worth 7.00 and 2 of
+    // `fora` (an item outside the inventory) worth 2.00, and 4 more of `produto` worth 10.00 in the
+    // warehouse of `deposito` (own stock held by that third party); answers the own warehouse.
+    int comTerceiro(int empresa, std::int64_t deposito, std::int64_t produto, std::int64_t material,
+                    std::int64_t fora) {
+        const int proprio = almoxarifado(empresa);
+        const int terceiro = almoxarifado(empresa, 1, platform::Variant(deposito));
+        entrada(empresa, proprio, produto, 10, 25);
+        entrada(empresa, terceiro, produto, 4, 10);
+        entrada(empresa, proprio, material, 3.5, 7);
+        entrada(empresa, proprio, fora, 2, 2);
+        return proprio;
     }
 
 private:
