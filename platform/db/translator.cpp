@@ -120,6 +120,9 @@ struct Elem {
     // A parenthesised SELECT: the columns it gives (a sub-query in FROM passes them on).
     std::shared_ptr<const std::vector<ColHint>> subColumns;
     std::vector<std::string> nameParts; // a name as written (upper), before schema rewriting
+    // A CASE whose type is that of a column of a FROM list's sub-query: the column reference as
+    // written, resolved once the sub-queries' columns are known.
+    std::string hintRef;
 };
 
 struct TableRef {
@@ -487,12 +490,19 @@ private:
                 std::vector<Elem> inner = translateSeq(n.children, c2);
                 e.kind = Elem::Operand;
                 e.text = n.caseWord + join(inner) + n.closePre + n.endWord;
-                // The hint of the first THEN branch.
-                for (std::size_t k = 0; k + 1 < inner.size(); ++k)
-                    if (inner[k].word == "THEN") {
-                        e.hint = inner[k + 1].hint;
-                        break;
-                    }
+                // The type of the first branch that is not a bare NULL (the database's rule): the
+                // hint of its first element, or the column it names when only a sub-query of the
+                // FROM list knows that column's type.
+                for (std::size_t k = 0; k + 1 < inner.size(); ++k) {
+                    if (inner[k].word != "THEN" && inner[k].word != "ELSE") continue;
+                    const std::size_t a = k + 1;
+                    const bool alone =
+                        a + 1 == inner.size() || inner[a + 1].word == "WHEN" || inner[a + 1].word == "ELSE";
+                    if (alone && inner[a].word == "NULL") continue;
+                    e.hint = inner[a].hint;
+                    if (e.hint == FieldType::Unknown && alone && inner[a].isColRef) e.hintRef = inner[a].text;
+                    break;
+                }
                 el.push_back(std::move(e));
                 continue;
             }
@@ -1001,6 +1011,8 @@ private:
             (el[last - 2].kind == Elem::Operand || el[last - 2].word == "AS"))
             last -= (el[last - 2].word == "AS") ? std::size_t{2} : std::size_t{1};
         if (last - b == 1) return el[b].hint;
+        // An analytic call (SUM(x) OVER (...)): the call's type.
+        if (last - b == 3 && el[b].isCall && el[b + 1].word == "OVER") return el[b].hint;
         bool concat = false, arith = false;
         FieldType firstHint = el[b].hint;
         bool anyDate = false, otherDate = false;
@@ -1385,7 +1397,12 @@ private:
         if (!derived.empty()) {
             for (std::size_t j = listBegin; j < from; ++j) {
                 Elem& x = el[j];
-                if (!x.isColRef || x.category != 0 || x.hint != FieldType::Unknown) continue;
+                if (x.hint != FieldType::Unknown) continue;
+                if (!x.hintRef.empty()) {
+                    if (const ColHint* c = fromDerived(refParts(x.hintRef))) x.hint = c->hint;
+                    continue;
+                }
+                if (!x.isColRef || x.category != 0) continue;
                 if (const ColHint* c = fromDerived(refParts(x.text))) {
                     x.hint = c->hint;
                     x.size = c->size;

@@ -309,6 +309,15 @@ TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
           {"DATA", FieldType::DateTime},
           {"X", FieldType::DateTime},
           {"Y", FieldType::DateTime}}},
+        // A CASE takes the type of its first branch that is not NULL, a sub-query's column
+        // included, and an analytic call that of its function: the first row's NULL says nothing.
+        {"SELECT CASE WHEN S.ID = 0 THEN S.X END X, CASE WHEN S.ID = 1 THEN NULL ELSE S.V END V, "
+         "CASE WHEN S.ID = 0 THEN S.T END T FROM (SELECT ID, DATA + 1 X, VALOR * 2 V, SUM(VALOR) OVER () T "
+         "FROM OBRIX_FIS.HIST WHERE ID = 1) S",
+         {{"X", FieldType::DateTime}, {"V", FieldType::Float}, {"T", FieldType::Float}}},
+        {"SELECT CASE WHEN ID = 1 THEN NULL ELSE DATA END D, S.T FROM (SELECT ID, DATA, SUM(VALOR) OVER () T "
+         "FROM OBRIX_FIS.HIST WHERE ID = 3) S",
+         {{"D", FieldType::DateTime}, {"T", FieldType::Float}}},
     };
     for (const Case& k : cases) {
         Query q(*c);
