@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "efd/engine/escritor.h"
 #include "efd/layouts/blocok_leiaute.h"
 #include "platform/core/datetime.h"
 
@@ -136,13 +137,16 @@ const TRegistroK& RegistroK200() {
     return r;
 }
 
-// The negative balances at the period's end, which K200 cannot write: each item with its balance,
-// unit and holder into key 25 for the inconsistency listing.
+// The negative balances at the period's end, which K200 cannot write: each item with its balance
+// (as K200 would write it), unit and holder into key 25 for the inconsistency listing.
 void ListaSaldosNegativos(TGeracaoEFD& g) {
     platform::db::Params v;
     v.set("saldos_negativos", std::string("S"));
+    const TRegistroLeiaute& k200 = *g.Leiaute().Registro("K200");
     for (Query& q = g.Plano().AbreSql(RegistroK200().Plano.Instrucao(), v); !q.eof(); q.next()) {
-        std::string saldo = q.fieldByName("QTD").asString() + " " + q.fieldByName("UNID").asString();
+        const platform::db::Field& qtd = q.fieldByName("QTD");
+        std::string saldo = TextoDoCampo(k200, static_cast<std::size_t>(qtd.index()), qtd) + " " +
+                            q.fieldByName("UNID").asString();
         if (q.fieldByName("IND_EST").asString() != "0")
             saldo += " (IND_EST " + q.fieldByName("IND_EST").asString() + ", participante " +
                      q.fieldByName("COD_PART").asString() + ")";

@@ -142,6 +142,13 @@ int DecimaisDoGuia(const LinhaEFD& l, std::size_t campo, const Mes& m) {
     }
     if (nome.rfind("VL_", 0) == 0 && nome.find("UNIT") == std::string::npos) return 2; // "N - 02"
     if (nome == "ALIQ_ICMS" || nome == "ALIQ_ST" || nome == "ALIQ_IPI") return 2;
+    // 0220 FAT_CONV "N - 06"; K200 QTD "N - 03"; 1400 VALOR and the card totals of 1600 and 1601
+    // "N - 02".
+    if (l.Reg() == "0220" && nome == "FAT_CONV") return 6;
+    if (l.Reg() == "K200" && nome == "QTD") return 3;
+    if ((l.Reg() == "1400" && nome == "VALOR") ||
+        ((l.Reg() == "1600" || l.Reg() == "1601") && nome.rfind("TOT_", 0) == 0))
+        return 2;
     return -1;
 }
 

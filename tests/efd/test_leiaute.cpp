@@ -70,6 +70,18 @@ TEST(EfdLeiaute, FieldFormsByLayoutCode) {
         {"018", "E110", "VL_SLD_APURADO", T::Numero, 2, true},
         {"002", "C100", "DT_DOC", T::Data, 0, false},
         {"018", "C100", "COD_PART", T::Texto, 0, false},
+        // 0200's rate cut at its decimals, 0220's factor at six; 1400 rounded in the first
+        // generation's codes, cut from "005".
+        {"002", "0200", "ALIQ_ICMS", T::Numero, 2, true},
+        {"018", "0220", "FAT_CONV", T::Numero, 6, false},
+        {"004", "1400", "VALOR", T::Numero, 2, false},
+        {"005", "1400", "VALOR", T::Numero, 2, true},
+        // Block K: K220's single quantity of 2016 and 2017, the fields the guide's text spells with
+        // an accent (DT_SAÍDA) and K260's quantity sent.
+        {"010", "K220", "QTD", T::Numero, 3, false},
+        {"018", "K235", "DT_SAIDA", T::Data, 0, false},
+        {"011", "K260", "DT_SAIDA", T::Data, 0, false},
+        {"011", "K260", "QTD_SAIDA", T::Numero, 3, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.codigo) + " " + c.reg + " " + c.campo);

@@ -7,9 +7,9 @@
    a number, which K255 completes its lines to) and TIPO, CODIGO_MATERIAL and UNID (read by the
    collection pass) are not written. */
 SELECT 'K250' REG,
-       TO_CHAR(X.DATA_PRODUCAO, 'DDMMYYYY') DT_PROD,
+       X.DATA_PRODUCAO DT_PROD,
        X.COD_ITEM,
-       REPLACE(TO_CHAR(X.QTDE, 'FM9999999999999990.000'), '.', ',') QTD,
+       X.QTDE QTD,
        X.DATA_PRODUCAO,
        X.SEQUENCIAL_PRODUTO,
        X.QTDE,

@@ -11,10 +11,9 @@
    number of days (and no small line is made negative by the excess). CODIGO_MATERIAL, UNID, TIPO,
    SUBSTITUIDO and TIPO_SUBST are read by the collection pass, not written. */
 SELECT 'K255' REG,
-       TO_CHAR(Z.DATA_CONSUMO, 'DDMMYYYY') DT_CONS,
+       Z.DATA_CONSUMO DT_CONS,
        Z.COD_ITEM,
-       REPLACE(TO_CHAR(Z.QTDE + CASE WHEN Z.ORDEM = 1 THEN :quantidade - Z.TOTAL ELSE 0 END,
-                       'FM9999999999999990.000'), '.', ',') QTD,
+       Z.QTDE + CASE WHEN Z.ORDEM = 1 THEN :quantidade - Z.TOTAL ELSE 0 END QTD,
        ' ' COD_INS_SUBST,
        Z.CODIGO_MATERIAL,
        Z.UNID,

@@ -7,11 +7,11 @@
    not written. The layouts "009" to "011" have one quantity (QTD): the row's CamposRenomeados
    takes QTD_ORI for it and the file writes the fields their table has. */
 SELECT 'K220' REG,
-       TO_CHAR(K.DATA_MOV, 'DDMMYYYY') DT_MOV,
+       K.DATA_MOV DT_MOV,
        K.COD_ITEM_ORI,
        K.COD_ITEM_DEST,
-       REPLACE(TO_CHAR(K.QTDE, 'FM9999999999999990.000'), '.', ',') QTD_ORI,
-       REPLACE(TO_CHAR(K.QTDE, 'FM9999999999999990.000'), '.', ',') QTD_DEST,
+       K.QTDE QTD_ORI,
+       K.QTDE QTD_DEST,
        K.CODIGO_MATERIAL_ORI,
        K.TIPO_ORI,
        K.CODIGO_MATERIAL_DEST,

@@ -11,9 +11,9 @@
    With the switch off the join matches no row: the substituted input is null on every row and
    splits no line. */
 SELECT 'K235' REG,
-       TO_CHAR(GREATEST(MAX(R.DATA_ATENDIMENTO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
+       GREATEST(MAX(R.DATA_ATENDIMENTO), :dt_inicio) DT_SAIDA,
        'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
-       REPLACE(TO_CHAR(SUM(R.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
+       SUM(R.QUANTIDADE) QTD,
        NVL(S.COD_INS_SUBST, ' ') COD_INS_SUBST,
        R.CODIGO_MATERIAL,
        R.UNIDADE_MEDIDA UNID,

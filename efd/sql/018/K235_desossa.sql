@@ -12,7 +12,7 @@
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(D.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        D.COD_ITEM,
-       REPLACE(TO_CHAR(ROUND(:peso_produzido * D.PESO / D.PESO_TOTAL, 6), 'FM9999999999999990.000'), '.', ',') QTD,
+       ROUND(:peso_produzido * D.PESO / D.PESO_TOTAL, 6) QTD,
        NVL(D.SUBSTITUIDO, ' ') COD_INS_SUBST,
        D.CODIGO_MATERIAL,
        D.UNID,

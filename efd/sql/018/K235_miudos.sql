@@ -13,7 +13,7 @@
 SELECT 'K235' REG,
        TO_CHAR(GREATEST(R.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
        H.COD_ITEM,
-       REPLACE(TO_CHAR(ROUND(H.CABECAS * :peso_produzido / R.PESO, 6), 'FM9999999999999990.000'), '.', ',') QTD,
+       ROUND(H.CABECAS * :peso_produzido / R.PESO, 6) QTD,
        NVL(S.COD_INS_SUBST, ' ') COD_INS_SUBST,
        H.CODIGO_MATERIAL,
        H.UNID,

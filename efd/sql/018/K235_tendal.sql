@@ -8,9 +8,9 @@
    stands in for (named as 0210 names it: the principal product of a material of type "P", else "M" and the material; blank without one). With the switch off
    the join matches no row: the substituted input is null on every row and splits no line. */
 SELECT 'K235' REG,
-       TO_CHAR(GREATEST(MAX(Q.DATA_PRODUCAO), :dt_inicio), 'DDMMYYYY') DT_SAIDA,
+       GREATEST(MAX(Q.DATA_PRODUCAO), :dt_inicio) DT_SAIDA,
        P.CODIGO_PRODUTO COD_ITEM,
-       REPLACE(TO_CHAR(SUM(Q.PESO), 'FM9999999999999990.000'), '.', ',') QTD,
+       SUM(Q.PESO) QTD,
        NVL(S.COD_INS_SUBST, ' ') COD_INS_SUBST,
        P.CODIGO_MATERIAL,
        P.UNIDADE_MEDIDA UNID,

@@ -7,7 +7,7 @@
    collection pass, not written. */
 SELECT 'K265' REG,
        D.COD_ITEM,
-       REPLACE(TO_CHAR(ROUND(:peso_produzido * D.PESO / D.PESO_TOTAL, 6), 'FM9999999999999990.000'), '.', ',') QTD_CONS,
+       ROUND(:peso_produzido * D.PESO / D.PESO_TOTAL, 6) QTD_CONS,
        '0' QTD_RET,
        D.CODIGO_MATERIAL,
        D.UNID,

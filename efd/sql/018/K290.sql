@@ -5,9 +5,8 @@
    rows are its own), DT_INICIO and DT_FINAL (the range of its consumption, within the period)
    are not written. */
 SELECT 'K290' REG,
-       TO_CHAR(MIN(X.INICIO), 'DDMMYYYY') DT_INI_OP,
-       CASE WHEN COUNT(X.FIM) < COUNT(*) THEN NULL
-            ELSE TO_CHAR(MAX(X.FIM), 'DDMMYYYY') END DT_FIN_OP,
+       MIN(X.INICIO) DT_INI_OP,
+       CASE WHEN COUNT(X.FIM) = COUNT(*) THEN MAX(X.FIM) END DT_FIN_OP,
        X.COD_DOC_OP,
        X.CHAVE_K290,
        GREATEST(MIN(X.INICIO), :data_inicial) DT_INICIO,

@@ -4,7 +4,7 @@
    collection pass, not written. */
 SELECT 'K292' REG,
        'M' || TO_CHAR(R.CODIGO_MATERIAL) COD_ITEM,
-       REPLACE(TO_CHAR(SUM(R.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
+       SUM(R.QUANTIDADE) QTD,
        R.CODIGO_MATERIAL,
        R.UNIDADE_MEDIDA UNID,
        'M' TIPO

@@ -3,7 +3,7 @@
    items of products moved by hand or orders returned from industrialisation), once per day that
    produced something. DATA_PRODUCAO (the day K301 and K302 read) is not written. */
 SELECT 'K300' REG,
-       TO_CHAR(D.DATA_PRODUCAO, 'DDMMYYYY') DT_PROD,
+       D.DATA_PRODUCAO DT_PROD,
        D.DATA_PRODUCAO
   FROM (SELECT TRUNC(T.DATA_ENCERRAMENTO) DATA_PRODUCAO
           FROM OBRIX_PCP.TABELA_PCP T

@@ -5,7 +5,7 @@
    TIPO are read by the collection pass, not written. */
 SELECT 'K302' REG,
        X.COD_ITEM,
-       REPLACE(TO_CHAR(SUM(X.QUANTIDADE), 'FM9999999999999990.000'), '.', ',') QTD,
+       SUM(X.QUANTIDADE) QTD,
        X.CODIGO_MATERIAL,
        X.UNID,
        X.TIPO
