@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using efdtest::ArquivoEFD;
-using efdtest::Shell;
 
 // A quantity or amount as the file writes it, with the decimal comma.
 std::string Numero(double v, int casas) {
@@ -153,20 +152,15 @@ std::map<std::string, std::string> SomaSql(platform::db::Connection& c, const ch
 class EfdDemoBlocosHK : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        pasta_ = fs::temp_directory_path() / ("efd_demo_hk_" + std::to_string(::getpid()));
-        fs::remove_all(pasta_);
-        fs::create_directories(pasta_ / "var" / "out");
+        pasta_ = efdtest::PastaDaPeca("efd_demo_hk");
         fs::create_directories(pasta_ / "pecas");
         for (const Mes& m : kMeses)
             fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (std::string(m.peca) + ".script"),
                           pasta_ / "pecas" / (std::string(m.peca) + ".script"));
-        const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
         db_ = (pasta_ / "db").string();
-        const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db_ + "' --documents 300 2>&1");
+        const auto demo = efdtest::CriaDemo(db_, 300);
         ASSERT_EQ(demo.first, 0) << demo.second;
-        const auto r =
-            Shell("cd '" + pasta_.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                  "/obrix-host' --db '" + db_ + "' --script '" + (pasta_ / "pecas").string() + "' 2>&1");
+        const auto r = efdtest::TocaPecas(pasta_, db_, pasta_ / "pecas");
         ASSERT_EQ(r.first, 0) << r.second;
     }
     static void TearDownTestSuite() { fs::remove_all(pasta_); }

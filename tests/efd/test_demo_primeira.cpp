@@ -40,6 +40,18 @@ protected:
         pasta_.reset();
         conexao_.reset();
     }
+    // The file of November of `ano` of the demo's first company in the layout `codigo`, written as
+    // `nome` and valid against its table.
+    static ArquivoEFD Novembro(const std::string& codigo, int ano, const std::string& nome) {
+        const int empresa = erpdb::kDemoCompanies[0];
+        const auto caminho = *pasta_ / nome;
+        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
+        o.Empresas = {empresa};
+        Gera(*conexao_, o, efd::PerfilEFD(codigo));
+        ArquivoEFD a = LeArquivoEFD(caminho, codigo);
+        EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+        return a;
+    }
     static inline std::unique_ptr<platform::db::Connection> conexao_;
     static inline std::unique_ptr<TempDir> pasta_;
 };
@@ -53,12 +65,7 @@ TEST_F(EfdDemoPrimeira, EachMonthsFileIsValidAndCarriesItsAssessment) {
     const Caso casos[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
-        const auto caminho = *pasta_ / ("efd-" + c.codigo + ".txt");
-        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), c.ano, 11);
-        o.Empresas = {empresa};
-        Gera(*conexao_, o, efd::PerfilEFD(c.codigo));
-        const ArquivoEFD a = LeArquivoEFD(caminho, c.codigo);
-        EXPECT_EQ(VerificaArquivoEFD(a, c.codigo), std::vector<std::string>{});
+        const ArquivoEFD a = Novembro(c.codigo, c.ano, "efd-" + c.codigo + ".txt");
         EXPECT_GE(a.Registros("C100").size(), 10u);
         EXPECT_FALSE(a.Registros("C170").empty());
 
@@ -96,16 +103,10 @@ TEST_F(EfdDemoPrimeira, EachMonthsFileIsValidAndCarriesItsAssessment) {
 // telephone bills' text as the observation of their analytic line (D590 COD_OBS, listed in 0460),
 // and in "003" the freight of 2010 on a road bill of lading with its D130.
 TEST_F(EfdDemoPrimeira, EachMonthHoldsTheRecordsOfItsDocuments) {
-    const int empresa = erpdb::kDemoCompanies[0];
     for (const auto& [codigo, ano] :
          {std::pair<std::string, int>{"002", 2009}, {"003", 2010}, {"004", 2011}}) {
         SCOPED_TRACE(codigo);
-        const auto caminho = *pasta_ / ("efd-registros-" + codigo + ".txt");
-        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
-        o.Empresas = {empresa};
-        Gera(*conexao_, o, efd::PerfilEFD(codigo));
-        const ArquivoEFD a = LeArquivoEFD(caminho, codigo);
-        EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+        const ArquivoEFD a = Novembro(codigo, ano, "efd-registros-" + codigo + ".txt");
         const auto tem = [&](const std::string& reg, const std::string& campo, const std::string& valor) {
             const auto v = a.Valores(reg, campo);
             return std::find(v.begin(), v.end(), valor) != v.end();
@@ -147,12 +148,7 @@ TEST_F(EfdDemoPrimeira, EachYearsRecordsAgainstWhatIsStored) {
     for (const auto& [codigo, ano] :
          {std::pair<std::string, int>{"002", 2009}, {"003", 2010}, {"004", 2011}}) {
         SCOPED_TRACE(codigo);
-        const auto caminho = *pasta_ / ("efd-ano-" + codigo + ".txt");
-        efd::TOpcoesEFD o = Opcoes(empresa, 0, caminho.string(), ano, 11);
-        o.Empresas = {empresa};
-        Gera(*conexao_, o, efd::PerfilEFD(codigo));
-        const ArquivoEFD a = LeArquivoEFD(caminho, codigo);
-        EXPECT_EQ(VerificaArquivoEFD(a, codigo), std::vector<std::string>{});
+        const ArquivoEFD a = Novembro(codigo, ano, "efd-ano-" + codigo + ".txt");
         Params p;
         p.set("e", empresa);
         p.set("ini", DateTime::fromCivil(ano, 11, 1));

@@ -21,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using efdtest::Shell;
 
 // An amount as the file writes it ("1234,56").
 std::string EmReais(double v) {
@@ -32,12 +31,9 @@ std::string EmReais(double v) {
 }
 
 TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
-    const fs::path dir = fs::temp_directory_path() / ("efd_demo_016_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "var" / "out");
-    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const fs::path dir = efdtest::PastaDaPeca("efd_demo_016");
     const std::string db = (dir / "db").string();
-    const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 300 2>&1");
+    const auto demo = efdtest::CriaDemo(db, 300);
     ASSERT_EQ(demo.first, 0) << demo.second;
     struct Peca {
         std::string codigo, script;
@@ -52,8 +48,7 @@ TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
     for (const auto& p : pecas) {
         SCOPED_TRACE(p.codigo);
         const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (p.script + ".script");
-        const auto r = Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                             "/obrix-host' --db '" + db + "' --script '" + peca.string() + "' 2>&1");
+        const auto r = efdtest::TocaPecas(dir, db, peca);
         ASSERT_EQ(r.first, 0) << r.second;
         const auto a = efdtest::LeArquivoEFD(dir / "var" / "out" / ("efd-" + p.codigo + ".txt"), p.codigo);
         EXPECT_EQ(efdtest::VerificaArquivoEFD(a, p.codigo), std::vector<std::string>{});

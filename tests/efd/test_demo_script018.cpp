@@ -3,47 +3,25 @@
 // and the launch stamps the generation.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/db/connection.h"
 #include "support/arquivo_efd.h"
+#include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Execucao {
-    int codigo = -1;
-    std::string saida;
-};
-
-Execucao Shell(const std::string& comando) {
-    Execucao r;
-    FILE* p = ::popen(comando.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-        r.saida.append(buffer, n);
-    const int estado = ::pclose(p);
-    r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return r;
-}
 
 fs::path Peca() {
     return fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "41-efd-018.script";
 }
 
 TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {
-    const fs::path dir = fs::temp_directory_path() / ("efd_demo_piece_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "var" / "out");
-    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const fs::path dir = efdtest::PastaDaPeca("efd_demo_piece");
     const std::string db = (dir / "db").string();
-    const Execucao demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 300 2>&1");
-    ASSERT_EQ(demo.codigo, 0) << demo.saida;
+    const auto demo = efdtest::CriaDemo(db, 300);
+    ASSERT_EQ(demo.first, 0) << demo.second;
     {
         auto c = platform::db::Connection::openDirectory(db, false);
         // The demo month's electronic document without a valid access key, put right as the user
@@ -58,11 +36,10 @@ TEST(EfdDemoPiece, GeneratesTheDemoMonthsFileThroughTheLaunch) {
             "WHERE CODIGO_EMPRESA = 1 AND TIPO = 'P' AND DATA_INICIAL = TO_DATE('01/11/2024', 'DD/MM/YYYY') "
             "AND DATA_FECHAMENTO IS NULL");
     }
-    const Execucao r = Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                             "/obrix-host' --db '" + db + "' --script '" + Peca().string() + "' 2>&1");
-    ASSERT_EQ(r.codigo, 0) << r.saida;
+    const auto r = efdtest::TocaPecas(dir, db, Peca());
+    ASSERT_EQ(r.first, 0) << r.second;
     const fs::path arquivo = dir / "var" / "out" / "efd-018.txt";
-    ASSERT_TRUE(fs::is_regular_file(arquivo)) << r.saida;
+    ASSERT_TRUE(fs::is_regular_file(arquivo)) << r.second;
     const auto a = efdtest::LeArquivoEFD(arquivo);
     EXPECT_EQ(efdtest::VerificaArquivoEFD(a, "018"), std::vector<std::string>{});
     EXPECT_GT(a.Registros("C100").size(), 0u);

@@ -16,12 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(EfdDemoPiecePrimeira, EachPieceWritesItsMonthsFileThroughTheLaunch) {
-    const fs::path dir = fs::temp_directory_path() / ("efd_demo_primeira_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "var" / "out");
-    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const fs::path dir = efdtest::PastaDaPeca("efd_demo_primeira");
     const std::string db = (dir / "db").string();
-    const auto [codigoDemo, saidaDemo] = efdtest::Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
+    const auto [codigoDemo, saidaDemo] = efdtest::CriaDemo(db);
     ASSERT_EQ(codigoDemo, 0) << saidaDemo;
     struct Caso {
         const char* peca;
@@ -34,9 +31,7 @@ TEST(EfdDemoPiecePrimeira, EachPieceWritesItsMonthsFileThroughTheLaunch) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / c.peca;
-        const auto [codigo, saida] =
-            efdtest::Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                           "/obrix-host' --db '" + db + "' --script '" + peca.string() + "' 2>&1");
+        const auto [codigo, saida] = efdtest::TocaPecas(dir, db, peca);
         ASSERT_EQ(codigo, 0) << saida;
         const fs::path arquivo = dir / "var" / "out" / (std::string("efd-") + c.codigo + ".txt");
         ASSERT_TRUE(fs::is_regular_file(arquivo)) << saida;

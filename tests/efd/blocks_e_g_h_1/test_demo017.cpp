@@ -17,19 +17,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using efdtest::Shell;
 
 TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
-    const fs::path dir = fs::temp_directory_path() / ("efd_demo_017_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "var" / "out");
-    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const fs::path dir = efdtest::PastaDaPeca("efd_demo_017");
     const std::string db = (dir / "db").string();
-    const auto demo = Shell("'" + bin + "/erpdb-demo' --db '" + db + "' --documents 200 2>&1");
+    const auto demo = efdtest::CriaDemo(db, 200);
     ASSERT_EQ(demo.first, 0) << demo.second;
     const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "42-efd-017.script";
-    const auto r = Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                         "/obrix-host' --db '" + db + "' --script '" + peca.string() + "' 2>&1");
+    const auto r = efdtest::TocaPecas(dir, db, peca);
     ASSERT_EQ(r.first, 0) << r.second;
     const auto a = efdtest::LeArquivoEFD(dir / "var" / "out" / "efd-017.txt");
     EXPECT_EQ(efdtest::VerificaArquivoEFD(a, "017"), std::vector<std::string>{});

@@ -15,6 +15,7 @@
 #include "efd_fixture.h"
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
+#include "platform/core/errors.h"
 #include "platform/core/variant.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -96,6 +97,15 @@ inline void MontaInventario(TF_ExportacaoEFD316* janela, platform::ui::ScopedScr
     janela->cxRadioGroup3->setItemIndex(opcao);
     dialogs->answer(platform::ui::mrYes, pergunta);
     janela->SpeedButton1->click();
+}
+
+// "Gerar Arquivo" refused: the cause's message, then the run's own, and the window answers that
+// it wrote nothing.
+inline void EsperaRecusa(TF_ExportacaoEFD316* janela, platform::ui::ScopedScriptedDialogs& dialogs,
+                         const std::string& causa) {
+    dialogs->answer(platform::ui::mrOk, causa).answer(platform::ui::mrOk, "Erro ao tentar gerar o arquivo!");
+    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
+    EXPECT_FALSE(janela->ArquivoGerado);
 }
 
 // Block H ticked again after the company's Block K start date reached the base date: the stored

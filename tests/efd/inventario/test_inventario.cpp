@@ -324,11 +324,7 @@ TEST_F(EditorInventario, AnUnknownItemIsRefusedInTheGridAndByTheRun) {
     // back refuse the run for that reason instead).
     janela->EditorInventario->AbreLinhas();
     ASSERT_EQ(janela->EditorInventario->cxGridInventario->rowCount(), 1);
-    (*dialogs_)
-        .answer(mrOk, "O item M999999 do inventário (registro H010) não está cadastrado")
-        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-    EXPECT_FALSE(janela->ArquivoGerado);
+    EsperaRecusa(janela, dialogs_, "O item M999999 do inventário (registro H010) não está cadastrado");
     EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
 }
 
@@ -337,11 +333,7 @@ TEST_F(EditorInventario, AnUnknownItemIsRefusedInTheGridAndByTheRun) {
 TEST_F(EditorInventario, ARefusedPriceTableEndsTheRunWithItsFailureMessage) {
     janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
     janela->Ed_TabelaPreco->setText("404");
-    (*dialogs_)
-        .answer(mrOk, "Tabela de Preço não cadastrada ou está cancelada!")
-        .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-    EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-    EXPECT_FALSE(janela->ArquivoGerado);
+    EsperaRecusa(janela, dialogs_, "Tabela de Preço não cadastrada ou está cancelada!");
     EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
 }
 

@@ -60,11 +60,8 @@ TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
         janela->cxRadioGroup2ValorUnitario->setItemIndex(2);
         editor->cxRadioGroup2ValorUnitarioClick();
         janela->Ed_TabelaPreco->setText("0");
-        (*dialogs)
-            .answer(mrOk, "Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!")
-            .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-        EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-        EXPECT_FALSE(janela->ArquivoGerado);
+        EsperaRecusa(janela, dialogs,
+                     "Informe a Tabela de Preço do Valor Unitário Baseado em \"Tabela Preço Estoque\"!");
         EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
         janela->cxRadioGroup2ValorUnitario->setItemIndex(1);
         editor->cxRadioGroup2ValorUnitarioClick();

@@ -204,15 +204,11 @@ TEST(InventarioDaGeracao, WithoutTheInsertRightTheRunIsRefusedNamingIt) {
         TempDir dir;
         const auto arquivo = dir / "efd.txt";
         TF_ExportacaoEFD316* janela = e.Janela(cod, arquivo);
-        (*e.dialogs_)
-            .answer(mrOk,
-                    "Não há Itens do Inventário - Registro H010 montados para a Data Base 30/11/" +
-                        std::to_string(cod.ano) +
-                        " e eles não podem ser montados com os Valores do Sistema: Usuário sem permissão "
-                        "para incluir registros.")
-            .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-        EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-        EXPECT_FALSE(janela->ArquivoGerado);
+        EsperaRecusa(janela, e.dialogs_,
+                     "Não há Itens do Inventário - Registro H010 montados para a Data Base 30/11/" +
+                         std::to_string(cod.ano) +
+                         " e eles não podem ser montados com os Valores do Sistema: Usuário sem permissão "
+                         "para incluir registros.");
         EXPECT_FALSE(std::filesystem::exists(arquivo));
         EXPECT_EQ(c.selectValue("SELECT COUNT(*) FROM OBRIX_FIS.INVENTARIO_EFD").asInt64(), 0);
         EXPECT_EQ((*e.dialogs_).pending(), 0u);

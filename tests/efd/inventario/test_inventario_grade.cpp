@@ -63,9 +63,7 @@ TEST(InventarioDaGrade, TheFileListsTheInventoryTheGridShowsInBothModes) {
                                        "30/11/2024! O Bloco H é gerado com os itens mostrados na grade";
             const auto recusada = [&] {
                 EXPECT_TRUE(janela->B_Imprime->isEnabled());
-                (*dialogs).answer(mrOk, recusa).answer(mrOk, "Erro ao tentar gerar o arquivo!");
-                EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-                EXPECT_FALSE(janela->ArquivoGerado);
+                EsperaRecusa(janela, dialogs, recusa);
             };
             // The file of one run, set against the grid and against the figures worked by hand.
             const auto gera = [&](const std::vector<Linha>& esperadas, const std::string& vlInv) {

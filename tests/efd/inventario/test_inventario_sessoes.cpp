@@ -362,14 +362,10 @@ TEST(InventarioDuasSessoes, WhatAnotherSessionChangedIsToldAndTheFileListsTheGri
     ASSERT_EQ(g->rowCount(), 1);
     const auto recusada = [&] {
         EXPECT_TRUE(janela->B_Imprime->isEnabled());
-        (*dialogs)
-            .answer(mrOk,
-                    "Os Itens do Inventário - Registro H010 gravados para a Data Base 30/11/2024 não são "
-                    "os mostrados na grade: foram montados novamente, alterados ou excluídos por outra "
-                    "sessão")
-            .answer(mrOk, "Erro ao tentar gerar o arquivo!");
-        EXPECT_THROW(janela->B_ImprimeClick(), platform::Abort);
-        EXPECT_FALSE(janela->ArquivoGerado);
+        EsperaRecusa(janela, dialogs,
+                     "Os Itens do Inventário - Registro H010 gravados para a Data Base 30/11/2024 não são "
+                     "os mostrados na grade: foram montados novamente, alterados ou excluídos por outra "
+                     "sessão");
         EXPECT_FALSE(std::filesystem::exists(arquivo));
     };
     recusada();

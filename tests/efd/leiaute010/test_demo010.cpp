@@ -17,9 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(EfdDemo010, TheNovemberFilesOf2016To2019ThroughTheLaunch) {
-    const fs::path dir = fs::temp_directory_path() / ("efd_demo_010_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "var" / "out");
+    const fs::path dir = efdtest::PastaDaPeca("efd_demo_010");
     fs::create_directories(dir / "pecas");
     struct Caso {
         std::string leiaute, peca;
@@ -31,13 +29,10 @@ TEST(EfdDemo010, TheNovemberFilesOf2016To2019ThroughTheLaunch) {
                           {"013", "57-efd-013.script", 2019}};
     for (const auto& c : casos)
         fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / c.peca, dir / "pecas" / c.peca);
-    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
     const std::string db = (dir / "db").string();
-    const auto demo = efdtest::Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
+    const auto demo = efdtest::CriaDemo(db);
     ASSERT_EQ(demo.first, 0) << demo.second;
-    const auto r =
-        efdtest::Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                       "/obrix-host' --db '" + db + "' --script '" + (dir / "pecas").string() + "' 2>&1");
+    const auto r = efdtest::TocaPecas(dir, db, dir / "pecas");
     ASSERT_EQ(r.first, 0) << r.second;
     auto c = platform::db::Connection::openDirectory(db, false);
     for (const auto& caso : casos) {

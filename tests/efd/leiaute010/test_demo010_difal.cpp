@@ -141,9 +141,7 @@ fs::path Peca(const std::string& leiaute) {
 }
 
 TEST(EfdDemo010Difal, E310PerStateIsTheSumOfTheEstablishmentsC101) {
-    const fs::path dir = fs::temp_directory_path() / ("efd_demo_010_difal_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "var" / "out");
+    const fs::path dir = efdtest::PastaDaPeca("efd_demo_010_difal");
     fs::create_directories(dir / "pecas");
     struct Caso {
         std::string leiaute;
@@ -155,13 +153,10 @@ TEST(EfdDemo010Difal, E310PerStateIsTheSumOfTheEstablishmentsC101) {
         ASSERT_FALSE(peca.empty()) << c.leiaute;
         fs::copy_file(peca, dir / "pecas" / peca.filename());
     }
-    const std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
     const std::string db = (dir / "db").string();
-    const auto demo = efdtest::Shell("'" + bin + "/erpdb-demo' --db '" + db + "' 2>&1");
+    const auto demo = efdtest::CriaDemo(db);
     ASSERT_EQ(demo.first, 0) << demo.second;
-    const auto r =
-        efdtest::Shell("cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen '" + bin +
-                       "/obrix-host' --db '" + db + "' --script '" + (dir / "pecas").string() + "' 2>&1");
+    const auto r = efdtest::TocaPecas(dir, db, dir / "pecas");
     ASSERT_EQ(r.first, 0) << r.second;
     auto c = platform::db::Connection::openDirectory(db, false);
     for (const auto& caso : casos) {
