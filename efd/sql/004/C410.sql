@@ -2,8 +2,8 @@
    reduction (:id_reducao_z) whose order category takes C400, one line always (its values empty
    without sales); a cancelled sale adds nothing. */
 SELECT 'C410' REG,
-       REPLACE(TO_CHAR(TRUNC(S.PIS, 2), 'FM9999999999999990.00'), '.', ',') VL_PIS,
-       REPLACE(TO_CHAR(TRUNC(S.COFINS, 2), 'FM9999999999999990.00'), '.', ',') VL_COFINS
+       S.PIS VL_PIS,
+       S.COFINS VL_COFINS
   FROM (SELECT SUM(V.VALOR_PIS) PIS, SUM(V.VALOR_COFINS) COFINS
           FROM OBRIX_FIS.V_EFD_VENDA_REDUCAO_Z V
           JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N ON N.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
