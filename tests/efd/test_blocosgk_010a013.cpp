@@ -13,8 +13,8 @@
 
 #include "blocks_k/fabrica.h"
 #include "efd/layouts/blocos.h"
-#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
+#include "support/listagem.h"
 
 namespace {
 
@@ -172,14 +172,10 @@ TEST(EfdLeiautes010Blocos, ANegativeBalanceIsListedNotWrittenInK200) {
         EXPECT_EQ(std::find(k200.begin(), k200.end(), farinha.codigo), k200.end());
         const auto itens = a.Valores("0200", "COD_ITEM");
         EXPECT_EQ(std::find(itens.begin(), itens.end(), farinha.codigo), itens.end());
-        efd::TListagemInconsistencias listagem(p.f.connection(), efd::PerfilEFD(codigo), Dia(1), Dia(30));
-        std::vector<std::string> listados;
-        for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
-            if (q.fieldByName("RELATORIO").asString() ==
-                "Saldos de Estoque Negativos no Fim do Período (registro K200, não escritos)")
-                listados.push_back(q.fieldByName("CODIGO").asString() + ": " +
-                                   q.fieldByName("RG_INSCRICAO").asString());
-        EXPECT_EQ(listados, std::vector<std::string>{std::to_string(farinha.material) + ": -8,000 KG"});
+        EXPECT_EQ(LinhasDaSecao(p.f.connection(), efd::PerfilEFD(codigo), Dia(1), Dia(30),
+                                "Saldos de Estoque Negativos no Fim do Período (registro K200, não escritos)",
+                                "RG_INSCRICAO"),
+                  std::vector<std::string>{std::to_string(farinha.material) + ": -8,000 KG"});
     }
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
+#include "support/listagem.h"
 
 namespace {
 
@@ -66,14 +66,8 @@ struct MesDeCompras {
     }
     // The listing's lines of the section: "material unit".
     Texto Listados(const std::string& codigo) {
-        efd::TListagemInconsistencias l(f.connection(), efd::PerfilEFD(codigo),
-                                        DateTime::fromCivil(ano, 11, 1), DateTime::fromCivil(ano, 11, 30));
-        Texto v;
-        for (; !l.Q_Inscricao.eof(); l.Q_Inscricao.next())
-            if (l.Q_Inscricao.fieldByName("RELATORIO").asString() == kSecao)
-                v.push_back(l.Q_Inscricao.fieldByName("CODIGO").asString() + " " +
-                            l.Q_Inscricao.fieldByName("RG_INSCRICAO").asString());
-        return v;
+        return LinhasDaSecao(f.connection(), efd::PerfilEFD(codigo), DateTime::fromCivil(ano, 11, 1),
+                             DateTime::fromCivil(ano, 11, 30), kSecao, "RG_INSCRICAO", " ");
     }
 };
 

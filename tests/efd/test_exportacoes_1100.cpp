@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
+#include "support/listagem.h"
 
 namespace {
 
@@ -121,15 +121,9 @@ TEST(EfdExportacoes, AnExportWithoutSalesOrderIsOneLinePerDeclaration) {
         }
         // The third invoice, and only it, is listed with what it lacks.
         const DateTime inicio = DateTime::fromCivil(k.ano, k.mes, 1);
-        efd::TListagemInconsistencias listagem(c, efd::PerfilEFD(k.codigo), inicio,
-                                               platform::lastDayOfMonth(inicio));
-        std::vector<std::string> listadas;
-        for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
-            if (q.fieldByName("RELATORIO").asString() ==
-                "Exportações sem os Dados do Registro 1100 (não escritas)")
-                listadas.push_back(q.fieldByName("CODIGO").asString() + ": " +
-                                   q.fieldByName("RG_INSCRICAO").asString());
-        EXPECT_EQ(listadas, std::vector<std::string>{"INV-3: número da declaração"});
+        EXPECT_EQ(LinhasDaSecao(c, efd::PerfilEFD(k.codigo), inicio, platform::lastDayOfMonth(inicio),
+                                "Exportações sem os Dados do Registro 1100 (não escritas)", "RG_INSCRICAO"),
+                  std::vector<std::string>{"INV-3: número da declaração"});
     }
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "efd/layouts/inconsistencias.h"
 #include "efd_fixture.h"
 #include "erpdb/demo.h"
 #include "platform/db/params.h"
+#include "support/listagem.h"
 
 namespace {
 
@@ -426,15 +426,10 @@ TEST(EfdPrimeiraGuias, ACancelledContingencyNoteAloneIsItsOwnRange) {
         EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_DOC_FIN"), "1291");
         EXPECT_EQ(a.Registros("1700")[0].Campo("NUM_AUT"), "201000427781");
         const DateTime inicio = DateTime::fromCivil(c.ano, mes, 1);
-        efd::TListagemInconsistencias listagem(f.connection(), efd::PerfilEFD(c.codigo), inicio,
-                                               platform::lastDayOfMonth(inicio));
-        std::vector<std::string> listadas;
-        for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
-            if (q.fieldByName("RELATORIO").asString() ==
-                "NF-e em Contingência sem Número de Autorização (registro 1700, não escrito)")
-                listadas.push_back(q.fieldByName("CODIGO").asString() + ": " +
-                                   q.fieldByName("NOME").asString());
-        EXPECT_EQ(listadas, std::vector<std::string>{"501: série 2, números 501 a 503, dispositivo 02"});
+        EXPECT_EQ(LinhasDaSecao(
+                      f.connection(), efd::PerfilEFD(c.codigo), inicio, platform::lastDayOfMonth(inicio),
+                      "NF-e em Contingência sem Número de Autorização (registro 1700, não escrito)", "NOME"),
+                  std::vector<std::string>{"501: série 2, números 501 a 503, dispositivo 02"});
         std::vector<std::string> faixas;
         for (const auto& l : a.Registros("1710"))
             faixas.push_back(l.Campo("NUM_DOC_INI") + "-" + l.Campo("NUM_DOC_FIN"));
