@@ -140,11 +140,13 @@ int DecimaisDoGuia(const LinhaEFD& l, std::size_t campo, const Mes& m) {
             break;
         }
     }
-    // The quantities of the consumer-sale, fiscal-printer and utility-bill items (C321, C370,
-    // C425, C470 and C510, guide 2.0.0 on): 3.
-    static const std::set<std::string> kQuantidadesEm3 = {"C321", "C370", "C425", "C470", "C510"};
+    // The quantities of the consumer-sale, fiscal-printer, utility-bill and communication items
+    // (C321, C370, C425, C470, C510 and D510, guide 2.0.0 on): 3.
+    static const std::set<std::string> kQuantidadesEm3 = {"C321", "C370", "C425", "C470", "C510", "D510"};
     if ((nome == "QTD" || nome == "QTD_CANC") && kQuantidadesEm3.count(l.Reg())) return 3;
     if (nome == "GT_FIN" || nome == "VLR_ACUM_TOT") return 2;
+    // D162 PESO_BRT and PESO_LIQ (fields 09 and 10), in kg: 2 (guide 2.0.0 on).
+    if (l.Reg() == "D162" && (nome == "PESO_BRT" || nome == "PESO_LIQ")) return 2;
     if (nome.rfind("VL_", 0) == 0 && nome.find("UNIT") == std::string::npos) return 2; // "N - 02"
     if (nome == "ALIQ_ICMS" || nome == "ALIQ_ST" || nome == "ALIQ_IPI") return 2;
     // 0220 FAT_CONV "N - 06"; K200 QTD "N - 03"; 1400 VALOR and the card totals of 1600 and 1601

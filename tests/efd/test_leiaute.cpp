@@ -82,6 +82,19 @@ TEST(EfdLeiaute, FieldFormsByLayoutCode) {
         {"018", "K235", "DT_SAIDA", T::Data, 0, false},
         {"011", "K260", "DT_SAIDA", T::Data, 0, false},
         {"011", "K260", "QTD_SAIDA", T::Numero, 3, false},
+        // Block D: the first generation cuts its values, the later codes round D190's and most of
+        // D500's; D190 field 05 and, in guide 3.0.6 ("014"), D510 field 15 are named as the
+        // neighbouring guides name them.
+        {"004", "D190", "VL_OPR", T::Numero, 2, true},
+        {"005", "D190", "VL_OPR", T::Numero, 2, false},
+        {"018", "D190", "ALIQ_ICMS", T::Numero, 2, false},
+        {"003", "D500", "VL_DESC", T::Numero, 2, true},
+        {"018", "D500", "VL_DESC", T::Numero, 2, false},
+        {"018", "D500", "VL_DOC", T::Numero, 2, true},
+        {"002", "D100", "VL_NT", T::Numero, 2, true},
+        {"016", "D510", "QTD", T::Numero, 3, true},
+        {"014", "D510", "VL_ICMS_UF", T::Numero, 2, true},
+        {"018", "D100", "DT_A_P", T::Data, 0, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.codigo) + " " + c.reg + " " + c.campo);

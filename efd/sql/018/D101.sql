@@ -2,9 +2,9 @@
    document of model 07 or 57 (:id_nota_fiscal), once per document: poverty fund, ICMS of the
    destination state and of the issuer's state (on an incoming document the roles are swapped). */
 SELECT 'D101' REG,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.FCP, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_FCP_UF_DEST,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.DEST, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_UF_DEST,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.REM, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS_UF_REM
+       NVL(X.FCP, 0) VL_FCP_UF_DEST,
+       NVL(X.DEST, 0) VL_ICMS_UF_DEST,
+       NVL(X.REM, 0) VL_ICMS_UF_REM
   FROM (SELECT MAX(N.VLR_COMBATE_POBREZA_TOT) FCP,
                MAX(DECODE(N.TIPO_DOCUMENTO, 1, N.VLR_ICMS_INTER_UF_DESTINO_TOT, N.VR_ICMS_INTER_UF_REM_TOT)) DEST,
                MAX(DECODE(N.TIPO_DOCUMENTO, 1, N.VR_ICMS_INTER_UF_REM_TOT, N.VLR_ICMS_INTER_UF_DESTINO_TOT)) REM
