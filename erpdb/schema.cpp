@@ -404,10 +404,11 @@ std::unique_ptr<Connection> openDatabase(const std::string& directory) {
     auto c = Connection::openDirectory(directory, true);
     applySchema(*c);
     prepareSession(*c);
-    // The database's file keeps 24 MB of its pages in memory (the documents, which every book
-    // and file of a period reads month by month, and the rest): a fixed amount, however large the
-    // database or the period.
-    sqlite3_exec(c->sqliteHandle(), "PRAGMA OBRIX.cache_size = -24576", nullptr, nullptr, nullptr);
+    // The database's file keeps 8 MB of its pages in memory (the documents, which every book and
+    // file of a period reads month by month, and the rest): a fixed amount, however large the
+    // database or the period, that a month of a few thousand documents already fills, so that a
+    // larger month takes no more memory; a page beyond it is read again from the system's cache.
+    sqlite3_exec(c->sqliteHandle(), "PRAGMA OBRIX.cache_size = -8192", nullptr, nullptr, nullptr);
     return c;
 }
 
