@@ -107,7 +107,8 @@ const TPassoPlano& Coleta0210() {
     static const TPassoPlano p{"Bloco0_Coleta0210", Bloco0_Coleta0210};
     return p;
 }
-// The month's document item lines, gathered once for block 0 and the collection passes ("005" on).
+// The month's document item lines, gathered once for block 0 and the collection passes (the first
+// generation: the item lines C170 writes, which its block 0 lists).
 const TPassoPlano& PreparoMes() {
     static const TPassoPlano p{"Bloco0_PreparaMes", Bloco0_PreparaMes, {"mes_limpa", "mes_itens"}};
     return p;
@@ -234,7 +235,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Gerador = "EFD:002",
             .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveMateriais,
                                 kChaveParticipantes, kChaveBens, kChaveContingenciaSemAutorizacao},
-            .Preparos = {PreparoNotas()},
+            .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
@@ -279,7 +280,7 @@ std::vector<TPerfilEFD> Linhas() {
             // Its C400 family is the one "004" writes, so its report lists the fiscal-printer sales of
             // no equipment too (key 12), and the adjustment lines E111 cannot carry (key 21).
             .ChavesDaGeracao = Chaves004(),
-            .Preparos = {PreparoNotas()},
+            .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},
@@ -321,7 +322,7 @@ std::vector<TPerfilEFD> Linhas() {
             .Janela = "TF_ExportacaoEFD203",
             .Gerador = "EFD:004",
             .ChavesDaGeracao = Chaves004(),
-            .Preparos = {PreparoNotas()},
+            .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
                        Bloco1_004()},

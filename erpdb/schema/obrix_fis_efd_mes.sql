@@ -9,8 +9,10 @@
 -- decimals). Session-private: emptied and filled by one statement at the start
 -- of each run (efd/sql/018/mes_limpa, mes_itens), before the collection passes;
 -- block 0 (0190, 0200, 0220, 0400, 0450, 0460, the participants of 0150) and
--- the collection passes read it instead of the view. Read whole or sorted by
--- item: no index.
+-- the collection passes read it instead of the view. The first generation
+-- (efd/sql/004/mes_itens) fills it with the item lines its C170 writes
+-- (OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA, REGISTRO_EFD "C170"), which its 0190,
+-- 0200, 0220 and 0400 read. Read whole or sorted by item: no index.
 CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM (
   TIPO_DOCUMENTO    NUMBER(1),
   CODIGO_EMPRESA    NUMBER(6),

@@ -1,36 +1,19 @@
-/* Q_Registro0190 of the first generation: each unit an item line names (C170), the inventory
-   units of their items (0200 UNID_INV), the units of the inventory's lines (the products of
-   :chave_produtos, the materials of :chave_materiais, the units of :chave_unidades) and, when the layout
+/* Q_Registro0190 of the first generation: each unit an item line names (C170, the run's month
+   OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM), the inventory units of their items (0200 UNID_INV), the
+   units of the inventory's lines (the products of :chave_produtos, the materials of :chave_materiais, the units of :chave_unidades) and, when the layout
    writes 1400 (:escreve_1400), the units of the items of its municipal values and of their materials. */
 SELECT '0190' REG,
        U.UNIDADE_MEDIDA UNID,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(U.DESCRICAO), 1, 60), U.UNIDADE_MEDIDA) DESCR
   FROM OBRIX_MAT.UNIDADE_MEDIDA U
  WHERE U.UNIDADE_MEDIDA IN
-       (SELECT NVL(I.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA)
-          FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
-          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
-           AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
-           AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1 AND N.EFD_REGISTROC170 = 1
-           AND N.COD_SIT_NOTA NOT IN ('02', '04')
-           AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
-           AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
-           AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
+       (SELECT NVL(T.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA)
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM T
+          LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = T.CODIGO_MATERIAL
         UNION
         SELECT M.UNIDADE_MEDIDA
-          FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
-          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
-           AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
-           AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1 AND N.EFD_REGISTROC170 = 1
-           AND N.COD_SIT_NOTA NOT IN ('02', '04')
-           AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
-           AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM T
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = T.CODIGO_MATERIAL
         UNION
         SELECT M.UNIDADE_MEDIDA
           FROM OBRIX_MAT.MATERIAL M

@@ -1,11 +1,12 @@
-/* Q_Registro0200 of the first generation: each item an item line names (C170), each item of the
-   inventory's lines (the products of :chave_produtos, the materials of :chave_materiais) and, when the layout
-   writes 1400 (:escreve_1400), each item of its municipal values (the producers' items, the freight
-   service "SERVICO TRANSPORTE"), once, by its code: the product code, else "M" and the material
-   code. ALIQ_ICMS is the material's internal rate. An item of a type that requires an NCM and has
-   none is written with a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm by its material,
-   CODIGO_MATERIAL; :chave_descricoes_sem_ncm by the note's description, DESCRICAO_ITEM, when it has no
-   material). */
+/* Q_Registro0200 of the first generation: each item an item line names (C170, the run's month
+   OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM), each item of the inventory's lines (the products of
+   :chave_produtos, the materials of :chave_materiais) and, when the layout writes 1400
+   (:escreve_1400), each item of its municipal values (the producers' items, the freight service
+   "SERVICO TRANSPORTE"), once, by its code: the product code, else "M" and the material code.
+   ALIQ_ICMS is the material's internal rate. An item of a type that requires an NCM and has none
+   is written with a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm by its
+   material, CODIGO_MATERIAL; :chave_descricoes_sem_ncm by the note's description,
+   DESCRICAO_ITEM, when it has no material). */
 SELECT '0200' REG,
        X.COD_ITEM,
        SUBSTR(OBRIX.RETIRA_ESPACOS(OBRIX.TIRA_ACENTO(NVL(PR.DESCRICAO, NVL(M.NOME, X.DESCRICAO)))), 1, 250) DESCR_ITEM,
@@ -27,18 +28,9 @@ SELECT '0200' REG,
   FROM (SELECT Y.COD_ITEM, MAX(Y.CODIGO_MATERIAL) CODIGO_MATERIAL, MAX(Y.CODIGO_PRODUTO) CODIGO_PRODUTO,
                MAX(Y.DESCRICAO) DESCRICAO, MAX(Y.UNIDADE) UNIDADE, MAX(Y.NCM) NCM, MAX(Y.TIPO_ITEM) TIPO_ITEM,
                MAX(Y.COD_GEN) COD_GEN
-          FROM (SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM, I.CODIGO_MATERIAL,
-                       I.CODIGO_PRODUTO, I.DESCRICAO, I.UNIDADE_MEDIDA UNIDADE, I.NCM, NULL TIPO_ITEM, NULL COD_GEN
-                  FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
-                  JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
-                   AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
-                   AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1 AND N.EFD_REGISTROC170 = 1
-                   AND N.COD_SIT_NOTA NOT IN ('02', '04')
-                   AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
-                   AND NOT (N.EMITENTE = 0 AND TRIM(N.MODELO) = '55')
-                   AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
+          FROM (SELECT NVL(T.CODIGO_PRODUTO, 'M' || TO_CHAR(T.CODIGO_MATERIAL)) COD_ITEM, T.CODIGO_MATERIAL,
+                       T.CODIGO_PRODUTO, T.DESCRICAO, T.UNIDADE_MEDIDA UNIDADE, T.NCM, NULL TIPO_ITEM, NULL COD_GEN
+                  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM T
                 UNION ALL
                 SELECT P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, NULL, P.UNIDADE_MEDIDA, NULL, NULL,
                        NULL

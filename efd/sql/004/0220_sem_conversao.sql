@@ -1,14 +1,12 @@
 /* The units 0220 of the first generation cannot convert: per material, the units of the period's
-   item lines (C170, OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA) other than the material's inventory unit
-   that have no factor in OBRIX_MAT.CONVERSAO_UNIDADE. 0220 writes no line for them; the run lists
-   them (key :chave_unidades_sem_conversao). */
+   item lines (C170, the run's month OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM) other than the material's
+   inventory unit that have no factor in OBRIX_MAT.CONVERSAO_UNIDADE. 0220 writes no line for
+   them; the run lists them (key :chave_unidades_sem_conversao). */
 SELECT DISTINCT I.CODIGO_MATERIAL, I.UNIDADE_MEDIDA
-  FROM OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA I
+  FROM (SELECT T.CODIGO_MATERIAL, TRIM(T.UNIDADE_MEDIDA) UNIDADE_MEDIDA
+          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM T) I
   JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
- WHERE I.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
-   AND I.DATA_EFD >= :data_inicial AND I.DATA_EFD < TRUNC(:data_final) + 1
-   AND I.UNIDADE_MEDIDA IS NOT NULL
+ WHERE I.UNIDADE_MEDIDA IS NOT NULL
    AND I.UNIDADE_MEDIDA <> TRIM(M.UNIDADE_MEDIDA)
    AND NOT EXISTS (SELECT 1 FROM OBRIX_MAT.CONVERSAO_UNIDADE C
                     WHERE C.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA = I.UNIDADE_MEDIDA)
