@@ -5,12 +5,9 @@
    without fund. The lines of the month in the order of C190 (the document's order as C100 gives it,
    then CST_ICMS, CFOP, ALIQ_CHAVE), which the run follows in step. */
 SELECT 'C191' REG,
-       REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN X.CST IN ('000', '010', '020', '051', '070') THEN X.FCP ELSE 0 END), 2),
-                       'FM9999999999999990.00'), '.', ',') VL_FCP_OP,
-       REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN X.CST IN ('030', '070', '090', '201', '202', '203', '900') THEN X.FCP ELSE 0 END), 2),
-                       'FM9999999999999990.00'), '.', ',') VL_FCP_ST,
-       REPLACE(TO_CHAR(TRUNC(SUM(CASE WHEN X.CST IN ('060', '500') THEN X.FCP ELSE 0 END), 2),
-                       'FM9999999999999990.00'), '.', ',') VL_FCP_RET,
+       SUM(CASE WHEN X.CST IN ('000', '010', '020', '051', '070') THEN X.FCP ELSE 0 END) VL_FCP_OP,
+       SUM(CASE WHEN X.CST IN ('030', '070', '090', '201', '202', '203', '900') THEN X.FCP ELSE 0 END) VL_FCP_ST,
+       SUM(CASE WHEN X.CST IN ('060', '500') THEN X.FCP ELSE 0 END) VL_FCP_RET,
        X.TIPO_DOCUMENTO, X.DATA_EMISSAO, X.ID_NOTA_FISCAL, X.CST CST_ICMS, X.CFOP, X.ALIQ ALIQ_CHAVE
   FROM (SELECT O.ORDEM, O.TIPO_DOCUMENTO, O.DATA_EMISSAO, O.ID_NOTA_FISCAL,
                LPAD(NVL(I.CST_ICMS, '0'), 3, '0') CST, LPAD(TO_CHAR(I.CFOP), 4, '0') CFOP,

@@ -4,10 +4,10 @@
    observation with a CAT 66 adjustment carries that adjustment. Amounts cut to 2 decimals. The
    parts are joined by UNION ALL: two equal item lines are two C197 lines. */
 SELECT 'C197' REG, X.COD_AJ, X.DESCR_COMPL_AJ, X.COD_ITEM,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.BC, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_BC_ICMS,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.ALIQ, 0), 2), 'FM9999999999999990.00'), '.', ',') ALIQ_ICMS,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.ICMS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_ICMS,
-       REPLACE(TO_CHAR(TRUNC(NVL(X.OUTROS, 0), 2), 'FM9999999999999990.00'), '.', ',') VL_OUTROS
+       NVL(X.BC, 0) VL_BC_ICMS,
+       NVL(X.ALIQ, 0) ALIQ_ICMS,
+       NVL(X.ICMS, 0) VL_ICMS,
+       NVL(X.OUTROS, 0) VL_OUTROS
   FROM (/* The rate differential of the incoming items. */
         SELECT SUBSTR(NVL(TRIM(V.COD_AJUSTE_DIFAL), TRIM(C.CODIGO_AJUSTE_DIF_ALIQUOTA)), 1, 10) COD_AJ, ' ' DESCR_COMPL_AJ,
                NVL(V.CODIGO_PRODUTO, NVL2(V.CODIGO_MATERIAL, 'M' || TO_CHAR(V.CODIGO_MATERIAL), ' ')) COD_ITEM,
