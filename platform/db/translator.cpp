@@ -120,8 +120,9 @@ struct Elem {
     // A parenthesised SELECT: the columns it gives (a sub-query in FROM passes them on).
     std::shared_ptr<const std::vector<ColHint>> subColumns;
     std::vector<std::string> nameParts; // a name as written (upper), before schema rewriting
-    // A CASE whose type is that of a column of a FROM list's sub-query: the column reference as
-    // written, resolved once the sub-queries' columns are known.
+    // A CASE, or a call that takes its first argument's type (MIN, NVL, GREATEST...), whose type is
+    // that of a column of a FROM list's sub-query: the column reference as written, resolved once
+    // the sub-queries' columns are known.
     std::string hintRef;
 };
 
@@ -492,15 +493,19 @@ private:
                 e.text = n.caseWord + join(inner) + n.closePre + n.endWord;
                 // The type of the first branch that is not a bare NULL (the database's rule): the
                 // hint of its first element, or the column it names when only a sub-query of the
-                // FROM list knows that column's type.
+                // FROM list knows that column's type. A bare bind value has no type before it is
+                // bound: the first branch after it that has one gives the CASE its type.
                 for (std::size_t k = 0; k + 1 < inner.size(); ++k) {
                     if (inner[k].word != "THEN" && inner[k].word != "ELSE") continue;
                     const std::size_t a = k + 1;
                     const bool alone =
                         a + 1 == inner.size() || inner[a + 1].word == "WHEN" || inner[a + 1].word == "ELSE";
-                    if (alone && inner[a].word == "NULL") continue;
+                    if (alone && (inner[a].word == "NULL" || inner[a].isBind)) continue;
                     e.hint = inner[a].hint;
-                    if (e.hint == FieldType::Unknown && alone && inner[a].isColRef) e.hintRef = inner[a].text;
+                    if (e.hint == FieldType::Unknown && alone)
+                        e.hintRef = !inner[a].hintRef.empty() ? inner[a].hintRef
+                                    : inner[a].isColRef       ? inner[a].text
+                                                              : std::string();
                     break;
                 }
                 el.push_back(std::move(e));
@@ -914,6 +919,15 @@ private:
             e.hint = argHint(0);
             if (e.hint == FieldType::Unknown && ranges.size() > 1 && name != "ROUND") e.hint = argHint(1);
             if (name == "ROUND" && e.hint != FieldType::DateTime) e.hint = FieldType::Float;
+            // MIN(X.C), GREATEST(MAX(X.C), :d): the type of a column only a sub-query of the FROM
+            // list knows, resolved with the sub-queries' columns (a CASE's branch the same way).
+            if (e.hint == FieldType::Unknown && !ranges.empty() && ranges[0].second == ranges[0].first + 1) {
+                const Elem& a = args[ranges[0].first];
+                if (!a.hintRef.empty())
+                    e.hintRef = a.hintRef;
+                else if (a.isColRef && a.hint == FieldType::Unknown)
+                    e.hintRef = a.text;
+            }
         } else if (name == "NVL2") {
             e.hint = argHint(1);
         } else if (name == "DECODE") {

@@ -15,8 +15,8 @@
    K235 lines), QTDE_ENC, the product, the cost order and the grouping (which orders' inputs K235
    reads) are not written. */
 SELECT 'K230' REG,
-       TO_CHAR(CASE WHEN :k230_inicio_programado = 1 THEN G.INICIO_OP ELSE G.DT_INICIO END, 'DDMMYYYY') DT_INI_OP,
-       TO_CHAR(G.DT_FINAL, 'DDMMYYYY') DT_FIN_OP,
+       CASE WHEN :k230_inicio_programado = 1 THEN G.INICIO_OP ELSE G.DT_INICIO END DT_INI_OP,
+       G.DT_FINAL DT_FIN_OP,
        G.COD_DOC_OP,
        G.COD_ITEM,
        G.QTDE_ENC QTD_ENC,

@@ -10,7 +10,7 @@
    switch off the join matches no row: the substituted input is null on every row and splits no
    line. */
 SELECT 'K235' REG,
-       TO_CHAR(GREATEST(D.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
+       GREATEST(D.ULTIMA, :dt_inicio) DT_SAIDA,
        D.COD_ITEM,
        ROUND(:peso_produzido * D.PESO / D.PESO_TOTAL, 6) QTD,
        NVL(D.SUBSTITUIDO, ' ') COD_INS_SUBST,

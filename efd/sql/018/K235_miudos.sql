@@ -11,7 +11,7 @@
    switch off the join matches no row: the substituted input is null on every row and splits no
    line. */
 SELECT 'K235' REG,
-       TO_CHAR(GREATEST(R.ULTIMA, :dt_inicio), 'DDMMYYYY') DT_SAIDA,
+       GREATEST(R.ULTIMA, :dt_inicio) DT_SAIDA,
        H.COD_ITEM,
        ROUND(H.CABECAS * :peso_produzido / R.PESO, 6) QTD,
        NVL(S.COD_INS_SUBST, ' ') COD_INS_SUBST,

@@ -318,6 +318,17 @@ TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
         {"SELECT CASE WHEN ID = 1 THEN NULL ELSE DATA END D, S.T FROM (SELECT ID, DATA, SUM(VALOR) OVER () T "
          "FROM OBRIX_FIS.HIST WHERE ID = 3) S",
          {{"D", FieldType::DateTime}, {"T", FieldType::Float}}},
+        // MIN, MAX, GREATEST, NVL take the type of a sub-query's column they are called on, also
+        // as a CASE's branch (the first row's date of HIST 3 is NULL).
+        {"SELECT MIN(S.X) M, GREATEST(MAX(S.X), DATE '2024-01-01') G, CASE WHEN COUNT(*) = 0 THEN MIN(S.X) "
+         "END C, "
+         "NVL(MAX(S.X), DATE '2024-01-01') N FROM (SELECT DATA + 1 X FROM OBRIX_FIS.HIST WHERE ID = 1) S",
+         {{"M", FieldType::DateTime},
+          {"G", FieldType::DateTime},
+          {"C", FieldType::DateTime},
+          {"N", FieldType::DateTime}}},
+        {"SELECT S.ID, NVL(S.X, S.X) X FROM (SELECT ID, DATA + 1 X FROM OBRIX_FIS.HIST) S ORDER BY S.ID DESC",
+         {{"ID", FieldType::Integer}, {"X", FieldType::DateTime}}},
     };
     for (const Case& k : cases) {
         Query q(*c);
@@ -326,6 +337,16 @@ TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
         ASSERT_EQ(q.fieldCount(), static_cast<int>(k.types.size())) << k.sql;
         for (auto [name, type] : k.types)
             EXPECT_EQ(q.fieldByName(name).dataType(), type) << k.sql << " " << name;
+    }
+    {
+        // A bind value has no type before it is bound: a CASE whose first branch is one takes the
+        // type of the next branch that has one.
+        Query b(*c);
+        b.setSql("SELECT CASE WHEN ID = 1 THEN :d ELSE DATA END D FROM OBRIX_FIS.HIST WHERE ID = 1");
+        b.paramByName("d").setAsDateTime(platform::DateTime::fromCivil(2024, 3, 1));
+        b.open();
+        EXPECT_EQ(b.fieldByName("D").dataType(), FieldType::DateTime);
+        EXPECT_EQ(b.fieldByName("D").asDateTime(), platform::DateTime::fromCivil(2024, 3, 1));
     }
     Query q(*c);
     q.setSql("SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y FROM OBRIX_FIS.HIST WHERE ID = 1)");
