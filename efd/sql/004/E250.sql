@@ -3,8 +3,8 @@
    obligation, due date and revenue code of the state's ST assessment; MES_REF the period's month. */
 SELECT 'E250' REG,
        NVL(MAX(TRIM(T.CODIGO_OBRIGACAO)), '999') COD_OR,
-       REPLACE(TO_CHAR(V.RECOL, 'FM9999999999999990.00'), '.', ',') VL_OR,
-       TO_CHAR(NVL(MAX(S.DATA_VENCIMENTO_RECOLHER), :data_final), 'DDMMYYYY') DT_VCTO,
+       V.RECOL VL_OR,
+       NVL(MAX(S.DATA_VENCIMENTO_RECOLHER), :data_final) DT_VCTO,
        NVL(MAX(TRIM(S.CODIGO_RECEITA_EFD)), ' ') COD_REC,
        ' ' NUM_PROC,
        ' ' IND_PROC,

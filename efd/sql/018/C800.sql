@@ -1,23 +1,21 @@
 /* Q_RegistroC800: one line per electronic tax receipt (CF-e SAT) of the establishment group issued
    in the period, for establishments of profile A; a cancelled receipt keeps its model, situation,
-   number, equipment and key only. ID_NOTA_FISCAL is read by the run. A value read from the grouped
-   rows under CASE is cut here (TRUNC), which gives the column its numeric type; its date stays the
-   text it is, the database declaring no type for it under CASE. */
+   number, equipment and key only. ID_NOTA_FISCAL is read by the run. */
 SELECT 'C800' REG,
        D.COD_MOD,
        D.COD_SIT,
        SUBSTR(D.DOCUMENTO, 1, 9) NUM_CFE,
-       DECODE(D.ANULADO, 1, ' ', TO_CHAR(D.DATA_EMISSAO, 'DDMMYYYY')) DT_DOC,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN TRUNC(D.VL_DOC, 2) END VL_CFE,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' AND NVL(D.COD_MOD, ' ') <> '65' THEN TRUNC(D.PIS, 2) END VL_PIS,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' AND NVL(D.COD_MOD, ' ') <> '65' THEN TRUNC(D.COFINS, 2) END VL_COFINS,
+       CASE WHEN D.ANULADO = 0 THEN D.DATA_EMISSAO END DT_DOC,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN D.VL_DOC END VL_CFE,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' AND NVL(D.COD_MOD, ' ') <> '65' THEN D.PIS END VL_PIS,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' AND NVL(D.COD_MOD, ' ') <> '65' THEN D.COFINS END VL_COFINS,
        ' ' CNPJ_CPF,
        NVL(D.NR_SAT, ' ') NR_SAT,
        NVL(D.CHAVE_ACESSO, ' ') CHV_CFE,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN TRUNC(D.DESCONTO, 2) END VL_DESC,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN TRUNC(D.MERC, 2) END VL_MERC,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN TRUNC(D.OUTRAS, 2) END VL_OUT_DA,
-       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN TRUNC(D.ICMS, 2) END VL_ICMS,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN D.DESCONTO END VL_DESC,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN D.MERC END VL_MERC,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN D.OUTRAS END VL_OUT_DA,
+       CASE WHEN D.ANULADO = 0 AND D.COD_SIT <> '08' THEN D.ICMS END VL_ICMS,
        DECODE(D.ANULADO, 1, ' ', '0') VL_PIS_ST,
        DECODE(D.ANULADO, 1, ' ', '0') VL_COFINS_ST,
        D.ID_NOTA_FISCAL

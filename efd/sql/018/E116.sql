@@ -4,13 +4,14 @@
    establishment of the fund's state has them) under their history's description and due date,
    the other lines paid outside it under their history, and the documents' special debits (C197,
    D197 with third character "7" and fourth "0") of the establishment group. Obligation and revenue
-   codes from the book parameters, with the published defaults. */
+   codes from the book parameters, with the published defaults. The lines of each kind follow the
+   text of their due date (day first). */
 SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X.PROC, X.TXT_COMPL, X.MES_REF
   FROM (SELECT 1 ORDEM,
                'E116' REG,
                NVL(T.CODIGO_OBRIGACAO, ' ') COD_OR,
-               REPLACE(TO_CHAR(TRUNC(A.IMPOSTO_RECOLHER, 2), 'FM9999999999999990.00'), '.', ',') VL_OR,
-               TO_CHAR(A.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
+               A.IMPOSTO_RECOLHER VL_OR,
+               A.DATA_VENCIMENTO_RECOLHER DT_VCTO,
                A.CODIGO_RECEITA_EFD COD_REC,
                ' ' NUM_PROC, ' ' IND_PROC, ' ' PROC, ' ' TXT_COMPL,
                TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
@@ -23,8 +24,8 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                NVL((SELECT MIN(T.CODIGO_OBRIGACAO) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                       JOIN OBRIX_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_FEEF
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '090'),
-               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ','),
-               NVL(TO_CHAR(MAX(I.DATA_VENCIMENTO), 'DDMMYYYY'), '05' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY')),
+               SUM(NVL(I.VALOR, 0)),
+               NVL(MAX(I.DATA_VENCIMENTO), TRUNC(ADD_MONTHS(A.DATA_FINAL, 1), 'MM') + 4),
                NVL((SELECT MIN(P.CODIGO_RECEITA_FEEF) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '9800'),
                ' ', ' ', ' ', MIN(H.DESCRICAO),
@@ -42,8 +43,8 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                NVL((SELECT MIN(T.CODIGO_OBRIGACAO) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                       JOIN OBRIX_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_FUNDERSUL
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '090'),
-               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ','),
-               TO_CHAR(I.DATA_VENCIMENTO, 'DDMMYYYY'),
+               SUM(NVL(I.VALOR, 0)),
+               I.DATA_VENCIMENTO,
                NVL((SELECT MIN(P.CODIGO_RECEITA_FUNDERSUL) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '910'),
                ' ', ' ', ' ', MIN(H.DESCRICAO),
@@ -61,8 +62,8 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
                NVL((SELECT MIN(T.CODIGO_OBRIGACAO) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                       JOIN OBRIX_FIS.TABELA_OBRIGACAO_ICMS T ON T.ID_TABELA_OBRIGACAO_ICMS = P.ID_TABELA_OBRIGACAO_DIFAL
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '090'),
-               REPLACE(TO_CHAR(TRUNC(SUM(J.VL_ICMS), 2), 'FM9999999999999990.00'), '.', ','),
-               '10' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY'),
+               SUM(J.VL_ICMS),
+               TRUNC(ADD_MONTHS(A.DATA_FINAL, 1), 'MM') + 9,
                NVL((SELECT MIN(P.CODIGO_RECEITA_DIFAL) FROM OBRIX_FIS.PARAMETRO_LIVROS P
                      WHERE P.CODIGO_EMPRESA = A.CODIGO_EMPRESA), '1141'),
                ' ', ' ', ' ', 'Diferencial de Aliquota',
@@ -78,9 +79,8 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
         HAVING SUM(J.VL_ICMS) > 0
         UNION ALL
         SELECT 5, 'E116', '090',
-               REPLACE(TO_CHAR(TRUNC(SUM(NVL(I.VALOR, 0)), 2), 'FM9999999999999990.00'), '.', ','),
-               NVL(TO_CHAR(NVL(MAX(I.DATA_VENCIMENTO), A.DATA_VENCIMENTO_RECOLHER), 'DDMMYYYY'),
-                   '10' || TO_CHAR(ADD_MONTHS(A.DATA_FINAL, 1), 'MMYYYY')),
+               SUM(NVL(I.VALOR, 0)),
+               NVL(NVL(MAX(I.DATA_VENCIMENTO), A.DATA_VENCIMENTO_RECOLHER), TRUNC(ADD_MONTHS(A.DATA_FINAL, 1), 'MM') + 9),
                NVL(A.CODIGO_RECEITA_EFD, ' '),
                ' ', ' ', ' ', MIN(H.DESCRICAO),
                TO_CHAR(A.DATA_FINAL, 'MMYYYY')
@@ -92,4 +92,4 @@ SELECT X.REG, X.COD_OR, X.VL_OR, X.DT_VCTO, X.COD_REC, X.NUM_PROC, X.IND_PROC, X
            AND H.TIPO = 'D' AND NVL(H.ESTORNO, 0) = 0 AND NVL(H.EXTRA_APURACAO, 0) = 1
          GROUP BY A.CODIGO_EMPRESA, A.DATA_FINAL, A.DATA_VENCIMENTO_RECOLHER, A.CODIGO_RECEITA_EFD, H.ID_HISTORICO_ICMS
         HAVING SUM(NVL(I.VALOR, 0)) > 0) X
- ORDER BY X.ORDEM, X.DT_VCTO
+ ORDER BY X.ORDEM, TO_CHAR(X.DT_VCTO, 'DDMMYYYY')

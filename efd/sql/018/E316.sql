@@ -1,8 +1,9 @@
-/* Q_RegistroE316: the DIFAL/FCP to pay of one state (:id_apuracao_icms, :uf). */
+/* Q_RegistroE316: the DIFAL/FCP to pay of one state (:id_apuracao_icms, :uf), in the text order of
+   their due dates (day first). */
 SELECT 'E316' REG,
        '003' COD_OR,
        SUM(D.IMPOSTO_RECOLHER) VL_OR,
-       TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY') DT_VCTO,
+       D.DATA_VENCIMENTO_RECOLHER DT_VCTO,
        D.CODIGO_RECEITA_EFD COD_REC,
        ' ' NUM_PROC, ' ' IND_PROC, ' ' PROC, ' ' TXT_COMPL,
        TO_CHAR(A.DATA_FINAL, 'MMYYYY') MES_REF
