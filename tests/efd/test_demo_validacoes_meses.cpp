@@ -156,8 +156,10 @@ int DecimaisDoGuia(const LinhaEFD& l, std::size_t campo, const Mes& m) {
     if ((l.Reg() == "1400" && nome == "VALOR") ||
         ((l.Reg() == "1600" || l.Reg() == "1601") && nome.rfind("TOT_", 0) == 0))
         return 2;
-    // C120 fields 04-05 and C160 fields 05-06: "N - 02".
+    // C120 fields 04-05 and C160 fields 05-06: "N - 02"; C176 fields 07-09 (guide 2.0.2 on): "N - 03".
     if (nome == "PIS_IMP" || nome == "COFINS_IMP" || nome == "PESO_BRT" || nome == "PESO_LIQ") return 2;
+    if (l.Reg() == "C176" && (nome == "QUANT_ULT_E" || nome == "VL_UNIT_ULT_E" || nome == "VL_UNIT_BC_ST"))
+        return 3;
     return -1;
 }
 
