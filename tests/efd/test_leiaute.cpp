@@ -66,6 +66,9 @@ TEST(EfdLeiaute, FieldFormsByLayoutCode) {
         {"005", "C170", "ALIQ_PIS", T::Numero, 4, false},
         {"018", "C170", "ALIQ_COFINS", T::Numero, 4, false},
         {"018", "C170", "QTD", T::Numero, 5, true},
+        // The first generation cuts C170's IPI fields; the later codes round them.
+        {"004", "C170", "VL_IPI", T::Numero, 2, true},
+        {"005", "C170", "VL_IPI", T::Numero, 2, false},
         {"018", "H010", "VL_UNIT", T::Numero, 6, false},
         {"018", "E110", "VL_SLD_APURADO", T::Numero, 2, true},
         {"002", "C100", "DT_DOC", T::Data, 0, false},
