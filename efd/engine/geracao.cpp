@@ -135,18 +135,23 @@ using TColunas = std::function<TColunasInstrucao(const TRegistroPlano&)>;
 
 // Why a column of this declared type cannot stand for a field of this form; empty when it can. A
 // text the statement composed fits any field; a number fits a numeric field (a plain text field
-// too, as its digits); a date fits only a date field. A type the text does not declare (a CASE with
-// a NULL arm) is read from the values: the writer refuses one that does not fit when it comes.
+// too, as its digits); a date fits only a date field. A number or date field takes no column whose
+// type the text does not declare (a CASE whose first arm is NULL, a bare NULL, a function of
+// unknown result): the type would be read from the first row's value, and a cancelled document
+// first would make it a text, every later figure of the column written unformatted.
 std::string TipoNaoCabe(const TFormaCampo& forma, platform::db::FieldType tipo) {
     using platform::db::FieldType;
     const bool texto = tipo == FieldType::String || tipo == FieldType::Memo;
     const bool numero = tipo == FieldType::Integer || tipo == FieldType::Float;
     switch (forma.Tipo) {
     case TFormaCampo::TTipo::Numero:
-        return texto || numero || tipo == FieldType::Unknown ? "" : "não é número nem texto";
+        return texto || numero              ? ""
+               : tipo == FieldType::Unknown ? "não declara o seu tipo (número ou texto)"
+                                            : "não é número nem texto";
     case TFormaCampo::TTipo::Data:
-        return texto || tipo == FieldType::DateTime || tipo == FieldType::Unknown ? ""
-                                                                                  : "não é data nem texto";
+        return texto || tipo == FieldType::DateTime ? ""
+               : tipo == FieldType::Unknown         ? "não declara o seu tipo (data ou texto)"
+                                                    : "não é data nem texto";
     case TFormaCampo::TTipo::Texto:
         return tipo == FieldType::DateTime ? "é data num campo sem forma de data" : "";
     }

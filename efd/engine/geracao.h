@@ -384,14 +384,14 @@ std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil);
 // have, a statement of a record, a hook or a step that no folder holds (there is no fallback), a
 // statement with fewer columns than the register's fields or whose leading column names differ from
 // the table's field names (unless `CamposRenomeados` renames the field), a column whose declared
-// type does not fit its field's form (a date in a numeric or plain field, a number in a date
-// field), a merged child that takes a value of its parent's row or whose statement (or its
-// parent's) lacks a merge column, a parameter of a statement that nothing of the row binds (neither
-// the record's values, its parent's row, the values declared for the statement, nor a run value:
-// those the run starts with, those its blocks and steps declare and the columns a record gives
-// beyond its fields). Columns and parameters come from the statements' text and preparation on
-// `conexao`, never by running them; empty when the plan holds. Every generation runs it before it
-// reads anything, and the profile tests over every row.
+// type does not fit its field's form (a date in a numeric or plain field, a number in a date field,
+// an undeclared type in either), a merged child that takes a value of its parent's row or whose
+// statement (or its parent's) lacks a merge column, a parameter of a statement that nothing of the
+// row binds (neither the record's values, its parent's row, the values declared for the statement,
+// nor a run value: those the run starts with, those its blocks and steps declare and the columns a
+// record gives beyond its fields). Columns and parameters come from the statements' text and
+// preparation on `conexao`, never by running them; empty when the plan holds. Every generation runs
+// it before it reads anything, and the profile tests over every row.
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao);
 
 // The profile's manifest, one line per plan record in file order: "C110 017/C110" (the file it

@@ -777,15 +777,11 @@ private:
             }
             // CAST(x AS VARCHAR2(10)): an Oracle type with its size is a type, not a call.
             if (callAfter && prevWord == "AS" && parts.size() == 1) {
-                static const std::map<std::string, std::string> castTypes = {
-                    {"VARCHAR2", "TEXT"},   {"VARCHAR", "TEXT"},    {"NVARCHAR2", "TEXT"},
-                    {"CHAR", "TEXT"},       {"NCHAR", "TEXT"},      {"NUMBER", "NUMERIC"},
-                    {"DECIMAL", "NUMERIC"}, {"NUMERIC", "NUMERIC"}, {"INTEGER", "INTEGER"}};
-                auto t = castTypes.find(parts[0]);
-                if (t != castTypes.end()) {
+                auto t = castTypes().find(parts[0]);
+                if (t != castTypes().end()) {
                     e.kind = Elem::Operand;
                     e.text = t->second;
-                    e.hint = t->second == "TEXT" ? FieldType::String : FieldType::Float;
+                    e.hint = castHint(t->second);
                     ++i;
                     return;
                 }
@@ -927,6 +923,16 @@ private:
                     e.hintRef = a.hintRef;
                 else if (a.isColRef && a.hint == FieldType::Unknown)
                     e.hintRef = a.text;
+            }
+        } else if (name == "CAST") {
+            // CAST(x AS NUMBER): the type it names (a sized type is translated with its hint, a
+            // bare one is passed on as written).
+            if (args.size() >= 2 && args[args.size() - 2].word == "AS") {
+                const Elem& type = args.back();
+                const auto t = castTypes().find(upper(type.text));
+                e.hint = type.hint != FieldType::Unknown ? type.hint
+                         : t != castTypes().end()        ? castHint(t->second)
+                                                         : FieldType::Unknown;
             }
         } else if (name == "NVL2") {
             e.hint = argHint(1);
@@ -1290,10 +1296,26 @@ private:
         }
     }
 
-    // Select-list type hints of the outermost SELECT.
+    // The Oracle types a CAST may name, as the engine's types, and the field type each gives.
+    static const std::map<std::string, std::string>& castTypes() {
+        static const std::map<std::string, std::string> types = {
+            {"VARCHAR2", "TEXT"},   {"VARCHAR", "TEXT"},    {"NVARCHAR2", "TEXT"},
+            {"CHAR", "TEXT"},       {"NCHAR", "TEXT"},      {"NUMBER", "NUMERIC"},
+            {"DECIMAL", "NUMERIC"}, {"NUMERIC", "NUMERIC"}, {"INTEGER", "INTEGER"}};
+        return types;
+    }
+    static FieldType castHint(const std::string& engineType) {
+        return engineType == "TEXT" ? FieldType::String : FieldType::Float;
+    }
+
+    // Select-list type hints of the outermost SELECT (after a WITH clause, whose named queries are
+    // one element each at this level).
     void hints(const std::vector<Elem>& el) {
-        if (el.empty() || el.front().word != "SELECT") return;
-        for (const ColHint& c : selectHints(el)) {
+        auto select = el.begin();
+        if (select != el.end() && select->word == "WITH")
+            select = std::find_if(select, el.end(), [](const Elem& x) { return x.word == "SELECT"; });
+        if (select == el.end() || select->word != "SELECT") return;
+        for (const ColHint& c : selectHints(std::vector<Elem>(select, el.end()))) {
             out_.columnHints.push_back(c.hint);
             out_.columnSizes.push_back(c.size);
         }

@@ -38,6 +38,34 @@ constexpr std::string_view kH010Formas =
     "UNION ALL SELECT 'H010', 'P3', 'UN', CAST(NULL AS NUMBER), 0, 1999.995, '0', ' ', ' ', ' ', NULL FROM "
     "DUAL";
 
+// Two inventory lines, the first without quantity, and two inventories, the first without date:
+// a column whose type the text does not declare (a sub-query's value) takes the type of its first
+// row's NULL, and the second row's figure would be written unformatted. A CAST, the SELECT of a
+// WITH clause and a CASE whose first branch is NULL declare theirs.
+constexpr std::string_view kLinhas = "(SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL) L";
+constexpr std::string_view kH010Resto =
+    "1 VL_UNIT, 1 VL_ITEM, '0' IND_PROP, ' ' COD_PART, ' ' TXT_COMPL, ' ' COD_CTA, 1 VL_ITEM_IR";
+const std::string kH010QtdSemTipo = fmt::format(
+    "SELECT 'H010' REG, 'P' || L.N COD_ITEM, 'UN' UNID, (SELECT CASE WHEN L.N = 2 THEN 1.5 END FROM DUAL) "
+    "QTD, {} FROM {} ORDER BY L.N",
+    kH010Resto, kLinhas);
+const std::string kH010QtdConvertida = fmt::format(
+    "SELECT 'H010' REG, 'P' || L.N COD_ITEM, 'UN' UNID, CAST((SELECT CASE WHEN L.N = 2 THEN 1.5 END FROM "
+    "DUAL) AS NUMBER) QTD, {} FROM {} ORDER BY L.N",
+    kH010Resto, kLinhas);
+const std::string kH010QtdDoWith = fmt::format(
+    "WITH Q (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL) SELECT 'H010' REG, 'P' || Q.N COD_ITEM, "
+    "'UN' UNID, SUM(CASE WHEN Q.N = 2 THEN 1.5 END) QTD, {} FROM Q GROUP BY Q.N ORDER BY Q.N",
+    kH010Resto);
+const std::string kH005DataSemTipo = fmt::format("SELECT 'H005' REG, (SELECT CASE WHEN L.N = 2 THEN "
+                                                 "TO_DATE('31122024', 'DDMMYYYY') END FROM DUAL) DT_INV, "
+                                                 "'1,00' VL_INV, '01' MOT_INV FROM {} ORDER BY L.N",
+                                                 kLinhas);
+const std::string kH005DataDoCase = fmt::format(
+    "SELECT 'H005' REG, CASE WHEN L.N = 1 THEN NULL ELSE TO_DATE('31122024', 'DDMMYYYY') END DT_INV, "
+    "'1,00' VL_INV, '01' MOT_INV FROM {} ORDER BY L.N",
+    kLinhas);
+
 const platform::db::SqlCatalog& Catalogo() {
     static const platform::db::SqlCatalog c("teste", {{"certo/H005", kH005},
                                                       {"certo/H010", kH010},
@@ -47,7 +75,12 @@ const platform::db::SqlCatalog& Catalogo() {
                                                       {"data_no_texto/H005", kH005DataNoTexto},
                                                       {"data_no_numero/H010", kH010DataNoNumero},
                                                       {"formas/H005", kH005Formas},
-                                                      {"formas/H010", kH010Formas}});
+                                                      {"formas/H010", kH010Formas},
+                                                      {"qtd_sem_tipo/H010", kH010QtdSemTipo},
+                                                      {"qtd_convertida/H010", kH010QtdConvertida},
+                                                      {"qtd_do_with/H010", kH010QtdDoWith},
+                                                      {"data_sem_tipo/H005", kH005DataSemTipo},
+                                                      {"data_do_case/H005", kH005DataDoCase}});
     return c;
 }
 
@@ -94,6 +127,61 @@ TEST(EfdMotor, PlainNumbersAndDatesTakeTheFormsOfTheirFieldsBesideComposedTexts)
          {"|H005|05112024|12,50|01|\r\n", "|H010|P1|UN|1,235|2,500000|10,00|0||||3,14159|\r\n",
           "|H010|P2|KG|0,000|1234567,000001|0,00|0||||7|\r\n", "|H010|P3|UN||0,000000|2000,00|0|||||\r\n"})
         EXPECT_NE(texto.find(linha), std::string::npos) << linha << "\n" << texto;
+}
+
+// A number or date column whose type its statement does not declare is refused before anything is
+// read; one that declares it is written in its field's form from the first row on.
+TEST(EfdMotor, NumberAndDateColumnsDeclareTheirTypesBeforeTheFirstRow) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> pastas;
+        std::string falha;               // empty: the check holds
+        std::vector<std::string> linhas; // of the file, when it holds
+    };
+    const Caso casos[] = {
+        {"number of a sub-query",
+         {"qtd_sem_tipo", "formas"},
+         "H010: a coluna 4 (QTD) de qtd_sem_tipo/H010 não declara o seu tipo (número ou texto), o campo do "
+         "leiaute 018",
+         {}},
+        {"date of a sub-query",
+         {"data_sem_tipo", "formas"},
+         "H005: a coluna 2 (DT_INV) de data_sem_tipo/H005 não declara o seu tipo (data ou texto), o campo do "
+         "leiaute 018",
+         {}},
+        {"number cast",
+         {"qtd_convertida", "formas"},
+         "",
+         {"|H010|P1|UN||1,000000|1,00|0||||1,00|", "|H010|P2|UN|1,500|1,000000|1,00|0||||1,00|"}},
+        {"number of a WITH statement",
+         {"qtd_do_with", "formas"},
+         "",
+         {"|H010|P1|UN||1,000000|1,00|0||||1,00|", "|H010|P2|UN|1,500|1,000000|1,00|0||||1,00|"}},
+        {"date of a CASE whose first branch is NULL",
+         {"data_do_case", "formas"},
+         "",
+         {"|H005||1,00|01|", "|H005|31122024|1,00|01|"}},
+    };
+    erpdb::Fixture f;
+    const int empresa = f.company({});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const efd::TPerfilEFD perfil = Perfil(c.pastas, {{.Reg = "H005", .Filhos = {{.Reg = "H010"}}}});
+        const auto falhas = efd::VerificaPlano(perfil, f.connection());
+        TempDir dir;
+        if (!c.falha.empty()) {
+            EXPECT_EQ(falhas, std::vector<std::string>{c.falha});
+            EXPECT_THROW(Gera(f.connection(), Opcoes(empresa, 0, (dir / "efd.txt").string()), perfil),
+                         platform::Error);
+            EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(falhas, std::vector<std::string>{});
+        EXPECT_NO_THROW(Gera(f.connection(), Opcoes(empresa, 0, (dir / "efd.txt").string()), perfil));
+        const std::string texto = Conteudo(dir / "efd.txt");
+        for (const auto& linha : c.linhas)
+            EXPECT_NE(texto.find(linha + "\r\n"), std::string::npos) << linha << "\n" << texto;
+    }
 }
 
 TEST(EfdMotor, PlanFaultsRefuseTheRunAndKeepTheEarlierFile) {

@@ -7,14 +7,15 @@
 SELECT 'G110' REG,
        TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
        TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
-       (SELECT NVL(SUM(TRUNC(NVL(C.VALOR_ORIGINAL_CIAP, 0), 2)), 0)
+       CAST((SELECT NVL(SUM(TRUNC(NVL(C.VALOR_ORIGINAL_CIAP, 0), 2)), 0)
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
          WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
            AND NOT (B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO BETWEEN :data_inicial AND :data_final)
            AND ((NVL(C.ATIVO, 0) = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial))
-                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final))) SALDO_IN_ICMS,
+                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final))) AS NUMBER)
+         SALDO_IN_ICMS,
        P.SOM_PARC,
        V.TRIB_EXP VL_TRIB_EXP,
        V.TOTAL VL_TOTAL,

@@ -329,6 +329,14 @@ TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
           {"N", FieldType::DateTime}}},
         {"SELECT S.ID, NVL(S.X, S.X) X FROM (SELECT ID, DATA + 1 X FROM OBRIX_FIS.HIST) S ORDER BY S.ID DESC",
          {{"ID", FieldType::Integer}, {"X", FieldType::DateTime}}},
+        // A CAST has the type it names; a sub-query of one value, cast, the same.
+        {"SELECT CAST(VALOR AS NUMBER) N, CAST((SELECT MAX(VALOR) FROM OBRIX_FIS.HIST WHERE ID = 3) AS "
+         "NUMBER(15, 2)) M, CAST(ID AS VARCHAR2(3)) S FROM OBRIX_FIS.HIST WHERE ID = 3",
+         {{"N", FieldType::Float}, {"M", FieldType::Float}, {"S", FieldType::String}}},
+        // The SELECT after a WITH clause is typed as any other: its first row's NULLs say nothing.
+        {"WITH W (I, V, D) AS (SELECT ID, VALOR, DATA FROM OBRIX_FIS.HIST) SELECT SUM(V) T, "
+         "MAX(ADD_MONTHS(D, 1)) Y, 'x' || I X FROM W WHERE I = 3 GROUP BY I",
+         {{"T", FieldType::Float}, {"Y", FieldType::DateTime}, {"X", FieldType::String}}},
     };
     for (const Case& k : cases) {
         Query q(*c);
