@@ -82,9 +82,6 @@ function(obx_plugin NAME)
   set_property(GLOBAL APPEND PROPERTY OBX_PLUGINS ${NAME})
 endfunction()
 
-# The macros of every test program: tests that read files of the repository (scripts, schema)
-# find it at OBX_SOURCE_DIR; the build folder keeps what a test leaves for a look (screenshots).
-set(OBX_TEST_DEFINICOES OBX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OBX_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # The test programs' own sources are built at -O1: their code drives the libraries (built at the
 # build type's level) and is compiled far more often than it runs; -O1 keeps the warnings that
 # need the optimiser.
@@ -119,14 +116,15 @@ int main(int argc, char** argv) {
     list(APPEND sources ${main})
     list(APPEND libs erpdb Qt6::Widgets)
   endif()
-  # The stand-in's package calls recorded for the tests (off in every other program).
+  # The repository's and the build's folders (tests/support/pastas.h), and the stand-in's package
+  # calls recorded for the tests (off in every other program).
+  list(APPEND sources $<TARGET_OBJECTS:obx_test_pastas>)
   if("erpdb" IN_LIST libs)
     list(APPEND sources $<TARGET_OBJECTS:obx_test_diario>)
   endif()
   add_executable(${NAME} ${sources})
   target_compile_options(${NAME} PRIVATE ${OBX_WARNINGS} ${OBX_TEST_OPCOES})
   target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${NAME} PRIVATE ${OBX_TEST_DEFINICOES})
   target_link_libraries(${NAME} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main fmt::fmt)
   if(A_NO_QT)
     target_precompile_headers(${NAME} REUSE_FROM obx_test_pch_sem_qt)

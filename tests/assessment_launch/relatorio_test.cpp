@@ -168,8 +168,9 @@ TEST_F(Relatorio, TheIcmsAndIpiRegistersShowTheSummaryTheirLinesAndBothOpeningBa
     // One page as a user sees it.
     const QImage imagem = platform::report::renderPageImage(docs[0], 0, 96);
     EXPECT_GT(imagem.width(), 700);
-    fs::create_directories(OBX_BINARY_DIR "/screenshots");
-    EXPECT_TRUE(imagem.save(OBX_BINARY_DIR "/screenshots/relatorio_apuracao_icms.png"));
+    const fs::path capturas = fs::path(OBX_BINARY_DIR) / "screenshots";
+    fs::create_directories(capturas);
+    EXPECT_TRUE(imagem.save(QString::fromStdString((capturas / "relatorio_apuracao_icms.png").string())));
     w->free();
 }
 

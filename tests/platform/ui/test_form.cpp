@@ -336,7 +336,8 @@ TEST_F(FormTest, AlignedPanelsFillTheWindowInOrder) {
 TEST_F(FormTest, ScreenshotOfAFormIsWrittenAsPng) {
     make();
     form->Edit1->setText("texto");
-    const std::string path = OBX_BINARY_DIR "/screenshots/demo_form.png";
+    const std::string path =
+        (std::filesystem::path(OBX_BINARY_DIR) / "screenshots" / "demo_form.png").string();
     form->saveScreenshot(path);
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     QImage img(QString::fromStdString(path));

@@ -136,7 +136,7 @@ TEST_F(DataTest, TitleClickDoubleClickMultiSelectAndCellColours) {
     const QImage img = g->view()->viewport()->grab().toImage();
     EXPECT_EQ(img.pixelColor(cellCenter(g, 1, 1) + QPoint(40, 0)), QColor(255, 0, 0)); // Bruno: inactive
     EXPECT_NE(img.pixelColor(cellCenter(g, 2, 1) + QPoint(40, 0)), QColor(255, 0, 0)); // Carla: active
-    form->saveScreenshot(OBX_BINARY_DIR "/screenshots/data_form.png");
+    form->saveScreenshot((std::filesystem::path(OBX_BINARY_DIR) / "screenshots" / "data_form.png").string());
 }
 
 TEST_F(DataTest, ColumnsMadeFromTheFieldsFollowEachOpenAndTheAfterOpenHandler) {
