@@ -145,7 +145,9 @@ CREATE TABLE OBRIX_MAT.ITEM_ENTRADA (
 
 CREATE INDEX OBRIX_MAT.IX_ITEM_ENTRADA_NOTA ON OBRIX_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
 
-CREATE INDEX OBRIX_MAT.IX_ITEM_ENTRADA_ITEM_NOTA ON OBRIX_MAT.ITEM_ENTRADA (ID_ITEM_NOTA);
+-- A note's item enters the stock as one entry item at most (the fiscal views give one row per
+-- document item): unique, so a reader that takes none of the entry item's columns does not visit it.
+CREATE UNIQUE INDEX OBRIX_MAT.IX_ITEM_ENTRADA_ITEM_NOTA ON OBRIX_MAT.ITEM_ENTRADA (ID_ITEM_NOTA);
 
 -- Composed entry items (one bought item split into several materials).
 CREATE TABLE OBRIX_MAT.ITEM_ENTRADA_COMPOSTO (

@@ -201,7 +201,9 @@ CREATE TABLE OBRIX_VEN.ITEM_SAIDA_PRODUTO (
 
 CREATE INDEX OBRIX_VEN.IX_ITEM_SAIDA_NOTA ON OBRIX_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA);
 
-CREATE INDEX OBRIX_VEN.IX_ITEM_SAIDA_ITEM_NOTA ON OBRIX_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_NOTA);
+-- A note's item leaves as one sales item at most (the fiscal views give one row per document item):
+-- unique, so a reader that takes none of the sales item's columns does not visit it.
+CREATE UNIQUE INDEX OBRIX_VEN.IX_ITEM_SAIDA_ITEM_NOTA ON OBRIX_VEN.ITEM_SAIDA_PRODUTO (ID_ITEM_NOTA);
 
 -- ----------------------------------------------------------------------------
 -- Exports: invoices, containers, indirect exports (EFD 1100/1105/1110)
