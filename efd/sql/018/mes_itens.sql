@@ -1,6 +1,6 @@
 /* The run's month, read once: the document item lines of OBRIX_FIS.V_EFD_DOCUMENTO_ITEM of the
-   run's companies (:chave_empresas) and period, every column of the view, with the item's
-   quantity. Block 0 and the collection passes read these rows (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM)
+   run's companies (:chave_empresas) and period, every column of the view (the item's quantity
+   among them). Block 0 and the collection passes read these rows (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM)
    in place of the view: the same rows, without reading the month again for each register. */
 INSERT INTO OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM
        (TIPO_DOCUMENTO, CODIGO_EMPRESA, ID_NOTA_FISCAL, ID_ITEM_NOTA, ID_ENTIDADE, REGISTRO_EFD, MODELO, COD_SIT,
@@ -9,9 +9,8 @@ INSERT INTO OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM
 SELECT D.TIPO_DOCUMENTO, D.CODIGO_EMPRESA, D.ID_NOTA_FISCAL, D.ID_ITEM_NOTA, D.ID_ENTIDADE, D.REGISTRO_EFD,
        D.MODELO, D.COD_SIT, D.DATA_EFD, D.CODIGO_MATERIAL, D.CODIGO_PRODUTO, D.DESCRICAO, D.UNIDADE_MEDIDA, D.NCM,
        D.GTIN, D.CFOP, D.GERAREGISTROITEM, D.OBSERVACOES, D.ALIQUOTA_ICMS_ST, D.UF, D.TIPO_ENTIDADE, D.ORIGEM,
-       D.EMITENTE, D.GERA_ITEM, Q.QUANTIDADE
+       D.EMITENTE, D.GERA_ITEM, D.QUANTIDADE
   FROM OBRIX_FIS.V_EFD_DOCUMENTO_ITEM D
-  LEFT JOIN OBRIX_NFE.ITEM_NOTA Q ON Q.ID_ITEM_NOTA = D.ID_ITEM_NOTA
  WHERE D.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND D.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
    AND D.DATA_EFD >= :data_inicial AND D.DATA_EFD < TRUNC(:data_final) + 1
