@@ -102,11 +102,14 @@ TInstrucoesDeclaradas Declaradas(const TPerfilEFD& perfil) {
     return declaradas;
 }
 
+// The columns of a record's statement, prepared with the values given bound (those whose types
+// the run knows before it reads anything: a bare bind column takes the type of its value).
+using TColunas = std::function<TColunasInstrucao(const TRegistroPlano&, const platform::db::Params&)>;
+
 // The run values the row's statements may read beyond those the run starts with: those its blocks
 // and steps declare, and the columns of a record that gives its columns beyond its fields as run
 // values (0000).
-TNomes ValoresDoPlano(const TPerfilEFD& perfil, const TLeiaute& leiaute,
-                      const std::function<TColunasInstrucao(const TRegistroPlano&)>& colunas) {
+TNomes ValoresDoPlano(const TPerfilEFD& perfil, const TLeiaute& leiaute, const TColunas& colunas) {
     TNomes valores;
     for (const auto& bloco : perfil.Blocos)
         for (const auto& v : bloco.Valores)
@@ -117,7 +120,7 @@ TNomes ValoresDoPlano(const TPerfilEFD& perfil, const TLeiaute& leiaute,
     });
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
         if (!r.ValoresAlemDosCampos || perfil.Omitidos.count(r.Reg) || !leiaute.Registro(r.Reg)) return;
-        const std::vector<std::string> nomes = colunas(r).Nomes;
+        const std::vector<std::string> nomes = colunas(r, {}).Nomes;
         for (std::size_t i = static_cast<std::size_t>(leiaute.Campos(r.Reg)); i < nomes.size(); ++i)
             valores.insert(Minusculas(nomes[i]));
     });
@@ -130,8 +133,6 @@ std::vector<std::string> ParametrosDa(const TCatalogoEFD& catalogo, const std::s
     q.setSql(catalogo.Texto(nome));
     return q.params().names();
 }
-
-using TColunas = std::function<TColunasInstrucao(const TRegistroPlano&)>;
 
 // Why a column of this declared type cannot stand for a field of this form; empty when it can. A
 // text the statement composed fits any field; a number fits a numeric field (a plain text field
@@ -180,6 +181,31 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
         if (!catalogo.Tem(instrucao.Nome))
             falhas.push_back(fmt::format("[{}]: nenhuma pasta tem a instrução {}", onde, instrucao.Nome));
     });
+    // The values a record's statement is opened with whose types are known before the run reads
+    // anything: the run's, the record's own, and its parent's columns, typed as the parent's
+    // statement declares them (a NULL of that type).
+    std::map<const TRegistroPlano*, const TRegistroPlano*> pais;
+    PercorreFilhos(perfil,
+                   [&](const TRegistroPlano& pai, const TRegistroPlano& filho) { pais[&filho] = &pai; });
+    std::function<platform::db::Params(const TRegistroPlano&)> ligados = [&](const TRegistroPlano& r) {
+        platform::db::Params valores = iniciais;
+        for (const auto& [nome, valor] : r.Fixos)
+            valores.set(nome, valor);
+        const auto pai = pais.find(&r);
+        if (r.ParametrosPai.empty() || pai == pais.end() || pai->second->Composto ||
+            !catalogo.Tem(pai->second->Instrucao()))
+            return valores;
+        const TColunasInstrucao doPai = colunas(*pai->second, ligados(*pai->second));
+        for (const auto& [nome, campo] : r.ParametrosPai)
+            for (std::size_t i = 0; i < doPai.Nomes.size() && i < doPai.Tipos.size(); ++i)
+                if (platform::text::iequals(doPai.Nomes[i], campo)) {
+                    platform::db::Param& p = valores.add(nome);
+                    p.setDataType(doPai.Tipos[i]);
+                    p.clear();
+                    break;
+                }
+        return valores;
+    };
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
         if (perfil.Omitidos.count(r.Reg)) return;
         const TRegistroLeiaute* publicado = leiaute.Registro(r.Reg);
@@ -192,7 +218,7 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
             falhas.push_back(fmt::format("{}: nenhuma pasta tem a instrução {}", r.Reg, r.Instrucao()));
             return;
         }
-        const TColunasInstrucao instrucao = colunas(r);
+        const TColunasInstrucao instrucao = colunas(r, ligados(r));
         const std::vector<std::string>& nomes = instrucao.Nomes;
         const auto campos = static_cast<std::size_t>(publicado->Campos);
         if (!r.Variavel && nomes.size() < campos)
@@ -229,7 +255,7 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
                     fmt::format("{}: intercalado com {}, que não tem instrução", filho.Reg, pai.Reg));
                 return;
             }
-            const std::vector<std::string> nomes = colunas(*r).Nomes;
+            const std::vector<std::string> nomes = colunas(*r, {}).Nomes;
             for (const auto& coluna : filho.Intercala)
                 if (std::none_of(nomes.begin(), nomes.end(),
                                  [&](const std::string& n) { return platform::text::iequals(n, coluna); }))
@@ -334,9 +360,10 @@ std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::C
     const TCatalogoEFD catalogo(*perfil.Sql, perfil.Pastas, perfil.PastaPorInstrucao);
     return Falhas(
         perfil, catalogo,
-        [&](const TRegistroPlano& r) {
+        [&](const TRegistroPlano& r, const platform::db::Params& valores) {
             platform::db::Query q(conexao);
             q.setSql(catalogo.Texto(r.Instrucao()));
+            platform::db::assignParams(q, valores);
             return TColunasInstrucao{q.columnNames(), q.columnTypes()};
         },
         ValoresIniciais(perfil, TOpcoesEFD{}));
@@ -543,7 +570,9 @@ void TGeracaoEFD::Executa() {
     // The plan against the layout's table before anything is read: a register the layout lacks, a
     // statement whose fields are not the layout's or a parameter nothing binds would write a file
     // the validator refuses, or fail the first month whose data opens the statement.
-    const TColunas colunas = [this](const TRegistroPlano& r) { return plano_->Colunas(r); };
+    const TColunas colunas = [this](const TRegistroPlano& r, const platform::db::Params& valores) {
+        return plano_->Colunas(r, valores);
+    };
     const auto falhas = Falhas(perfil_, catalogo_, colunas, parametros_);
     if (!falhas.empty()) {
         std::string texto =

@@ -298,9 +298,15 @@ void TExecutorPlano::Emite(const TRegistroPlano& registro, const TPorLinha& porL
     EmiteAberto(registro, Abre(registro), porLinha);
 }
 
-TColunasInstrucao TExecutorPlano::Colunas(const TRegistroPlano& registro) {
+TColunasInstrucao TExecutorPlano::Colunas(const TRegistroPlano& registro,
+                                          const platform::db::Params& valores) {
     Query& q = Consulta(registro.Instrucao());
-    return {q.columnNames(), q.columnTypes()};
+    // The values are bound for their types only: the run binds its own when it opens the statement.
+    const platform::db::Params antes = q.params();
+    platform::db::assignParams(q, valores);
+    TColunasInstrucao colunas{q.columnNames(), q.columnTypes()};
+    q.params() = antes;
+    return colunas;
 }
 
 } // namespace efd

@@ -145,8 +145,9 @@ public:
     void EscreveLinha(const TRegistroPlano& registro, platform::db::Query& query);
     // Stores the counts of a record and its children under key 2.
     void GravaContagens(const TRegistroPlano& registro);
-    // The column names and declared types of a record's statement, prepared without running it.
-    TColunasInstrucao Colunas(const TRegistroPlano& registro);
+    // The column names and declared types of a record's statement, prepared without running it,
+    // a bare bind column typed by the parameter of `valores` bound to it.
+    TColunasInstrucao Colunas(const TRegistroPlano& registro, const platform::db::Params& valores);
 
     TEscritorEFD& Escritor() { return escritor_; }
     platform::db::Params& Parametros() { return parametros_; }

@@ -48,6 +48,9 @@ struct TranslatedStatement {
     // type or its values decide), and the width of a padded text literal (0 unknown).
     std::vector<FieldType> columnHints;
     std::vector<int> columnSizes;
+    // For SELECT: per top-level item, the 0-based number of the bind value it is (":d D"), else -1:
+    // such a column has the type of the parameter bound to it.
+    std::vector<int> columnBinds;
 };
 
 // Translates one DML or SELECT statement for the given connection (its catalog of temporary

@@ -300,6 +300,28 @@ struct Query::Impl {
         fieldsBuilt = false;
     }
     bool fieldsBuilt = false; // the fields follow the current statement's columns
+    // The columns' types known before a row is read: the declared ones, and a bare bind column's
+    // (":d D") that of the parameter bound to it, its declared type, else its value's (a date is a
+    // date, not the day number it is stored as).
+    std::vector<FieldType> typesBound(const Params& params) const {
+        std::vector<FieldType> types = declTypes;
+        for (std::size_t i = 0; i < types.size() && i < tr->columnBinds.size(); ++i) {
+            const int b = tr->columnBinds[i];
+            if (types[i] != FieldType::Unknown || b < 0 ||
+                static_cast<std::size_t>(b) >= tr->bindNames.size())
+                continue;
+            const Param* p = params.findParam(tr->bindNames[static_cast<std::size_t>(b)]);
+            if (!p) continue;
+            const FieldType declared = p->dataType();
+            const bool byValue = declared == FieldType::Unknown;
+            if (declared == FieldType::DateTime || (byValue && p->value().isDate()))
+                types[i] = FieldType::DateTime;
+            else if (declared == FieldType::Integer || declared == FieldType::Float ||
+                     (byValue && p->value().isNumeric()))
+                types[i] = FieldType::Float;
+        }
+        return types;
+    }
 
     Connection& conn() {
         if (connection) return *connection;
@@ -652,8 +674,9 @@ void Query::open() {
         e.setStatement(impl_->sqlText);
         throw;
     }
-    // Types: declared type of the column, else the translator's hint, else the first value.
-    impl_->colTypes = impl_->declTypes;
+    // Types: declared type of the column, else the translator's hint, else that of the parameter a
+    // bare bind column is, else the first value.
+    impl_->colTypes = impl_->typesBound(params_);
     for (int i = 0; i < n; ++i) {
         std::size_t ui = static_cast<std::size_t>(i);
         if (impl_->colTypes[ui] != FieldType::Unknown) continue;
@@ -857,7 +880,7 @@ std::vector<std::string> Query::columnNames() {
 
 std::vector<FieldType> Query::columnTypes() {
     prepare();
-    return impl_->declTypes;
+    return impl_->typesBound(params_);
 }
 
 void Query::checkActive() const {

@@ -147,8 +147,9 @@ public:
     // The column names of the statement, prepared when it is not yet, without running it.
     std::vector<std::string> columnNames();
     // The types of the statement's columns as its text declares them (a column of a table or view,
-    // an expression whose type the translator knows), prepared without running it; Unknown where
-    // only a value read tells (a parameter, a NULL, a CASE of mixed kinds).
+    // an expression whose type the translator knows, a bare bind column (":d D") by the parameter
+    // bound to it: its declared type, else its value's), prepared without running it; Unknown where
+    // only a value read tells (an unbound parameter, a NULL, a CASE of mixed kinds).
     std::vector<FieldType> columnTypes();
 
     // --- Navigation ---

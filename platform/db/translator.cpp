@@ -101,6 +101,7 @@ struct ColHint {
     std::string name; // upper; empty for an unnamed expression
     FieldType hint = FieldType::Unknown;
     int size = 0;
+    int bind = -1; // a bare bind value: its 0-based number (the bound value gives the type)
 };
 
 struct Elem {
@@ -1318,6 +1319,7 @@ private:
         for (const ColHint& c : selectHints(std::vector<Elem>(select, el.end()))) {
             out_.columnHints.push_back(c.hint);
             out_.columnSizes.push_back(c.size);
+            out_.columnBinds.push_back(c.bind);
         }
     }
 
@@ -1472,6 +1474,10 @@ private:
                 if (k > b && el[b].isCall && (el[b].callName == "RPAD" || el[b].callName == "LPAD"))
                     c.size = el[b].size;
                 if (k == b + 1 && el[b].isColRef && el[b].size > 0) c.size = el[b].size;
+                if (el[b].isBind && el[b].text.size() > 1 && el[b].text[0] == '?' &&
+                    (k == b + 1 || (k == b + 2 && el[k - 1].kind == Elem::Operand && !el[k - 1].isCall) ||
+                     (k == b + 3 && el[b + 1].word == "AS")))
+                    c.bind = std::atoi(el[b].text.c_str() + 1) - 1;
                 // Its name: the alias, else the column's own name.
                 if (k - b >= 2 && el[k - 1].kind == Elem::Operand && !el[k - 1].isCall &&
                     (el[k - 2].kind == Elem::Operand || el[k - 2].word == "AS"))

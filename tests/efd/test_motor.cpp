@@ -65,6 +65,14 @@ const std::string kH005DataDoCase = fmt::format(
     "SELECT 'H005' REG, CASE WHEN L.N = 1 THEN NULL ELSE TO_DATE('31122024', 'DDMMYYYY') END DT_INV, "
     "'1,00' VL_INV, '01' MOT_INV FROM {} ORDER BY L.N",
     kLinhas);
+// A bind value selected as a column takes the type of the value bound: the run's date, the parent
+// row's number; a value a block declares by name only has no type before the run defines it.
+constexpr std::string_view kH005DoRun =
+    "SELECT 'H005' REG, :data_final DT_INV, '12,50' VL_INV, '01' MOT_INV, 12.5 QTD_INV FROM DUAL";
+const std::string kH010DoPai =
+    fmt::format("SELECT 'H010' REG, 'P1' COD_ITEM, 'UN' UNID, :qtd_pai QTD, {} FROM DUAL", kH010Resto);
+constexpr std::string_view kH005DoBloco =
+    "SELECT 'H005' REG, :data_do_bloco DT_INV, '12,50' VL_INV, '01' MOT_INV FROM DUAL";
 
 const platform::db::SqlCatalog& Catalogo() {
     static const platform::db::SqlCatalog c("teste", {{"certo/H005", kH005},
@@ -80,7 +88,10 @@ const platform::db::SqlCatalog& Catalogo() {
                                                       {"qtd_convertida/H010", kH010QtdConvertida},
                                                       {"qtd_do_with/H010", kH010QtdDoWith},
                                                       {"data_sem_tipo/H005", kH005DataSemTipo},
-                                                      {"data_do_case/H005", kH005DataDoCase}});
+                                                      {"data_do_case/H005", kH005DataDoCase},
+                                                      {"do_run/H005", kH005DoRun},
+                                                      {"do_pai/H010", kH010DoPai},
+                                                      {"do_bloco/H005", kH005DoBloco}});
     return c;
 }
 
@@ -135,8 +146,10 @@ TEST(EfdMotor, NumberAndDateColumnsDeclareTheirTypesBeforeTheFirstRow) {
     struct Caso {
         const char* nome;
         std::vector<std::string> pastas;
-        std::string falha;               // empty: the check holds
-        std::vector<std::string> linhas; // of the file, when it holds
+        std::string falha;                                        // empty: the check holds
+        std::vector<std::string> linhas;                          // of the file, when it holds
+        std::vector<std::pair<std::string, std::string>> doPai{}; // H010's values of H005's row
+        std::vector<std::string> doBloco{};                       // values block H declares
     };
     const Caso casos[] = {
         {"number of a sub-query",
@@ -161,12 +174,27 @@ TEST(EfdMotor, NumberAndDateColumnsDeclareTheirTypesBeforeTheFirstRow) {
          {"data_do_case", "formas"},
          "",
          {"|H005||1,00|01|", "|H005|31122024|1,00|01|"}},
+        {"date of a run value", {"do_run", "formas"}, "", {"|H005|30112024|12,50|01|"}},
+        {"number of the parent's row",
+         {"do_pai", "do_run"},
+         "",
+         {"|H005|30112024|12,50|01|", "|H010|P1|UN|12,500|1,000000|1,00|0||||1,00|"},
+         {{"qtd_pai", "QTD_INV"}}},
+        {"value a block declares without its type",
+         {"do_bloco", "formas"},
+         "H005: a coluna 2 (DT_INV) de do_bloco/H005 não declara o seu tipo (data ou texto), o campo do "
+         "leiaute 018",
+         {},
+         {},
+         {"data_do_bloco"}},
     };
     erpdb::Fixture f;
     const int empresa = f.company({});
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const efd::TPerfilEFD perfil = Perfil(c.pastas, {{.Reg = "H005", .Filhos = {{.Reg = "H010"}}}});
+        efd::TPerfilEFD perfil =
+            Perfil(c.pastas, {{.Reg = "H005", .Filhos = {{.Reg = "H010", .ParametrosPai = c.doPai}}}});
+        perfil.Blocos.front().Valores = c.doBloco;
         const auto falhas = efd::VerificaPlano(perfil, f.connection());
         TempDir dir;
         if (!c.falha.empty()) {

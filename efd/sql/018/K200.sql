@@ -7,7 +7,7 @@
    lists them) the statement yields those instead of the positive ones, the file's lines bind 'N'.
    ID_ENTIDADE, CODIGO_MATERIAL, UNID and TIPO are read by the collection pass, not written. */
 SELECT 'K200' REG,
-       TO_CHAR(:data_final, 'DDMMYYYY') DT_EST,
+       :data_final DT_EST,
        X.COD_ITEM,
        SUM(X.SALDO) QTD,
        X.IND_EST,

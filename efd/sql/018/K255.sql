@@ -6,7 +6,7 @@
    the material stands in for (its material SUBSTITUIDO). CODIGO_MATERIAL, UNID, TIPO,
    SUBSTITUIDO and TIPO_SUBST are read by the collection pass, not written. */
 SELECT 'K255' REG,
-       TO_CHAR(:data_consumo, 'DDMMYYYY') DT_CONS,
+       :data_consumo DT_CONS,
        X.COD_ITEM,
        X.QTDE QTD,
        CASE WHEN X.SUBSTITUIDO IS NOT NULL THEN NVL(PS.CODIGO_PRODUTO, 'M' || TO_CHAR(X.SUBSTITUIDO)) END COD_INS_SUBST,

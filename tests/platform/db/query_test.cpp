@@ -355,6 +355,24 @@ TEST_F(QueryTest, FieldTypesFollowThroughSubQueriesAndViews) {
         b.open();
         EXPECT_EQ(b.fieldByName("D").dataType(), FieldType::DateTime);
         EXPECT_EQ(b.fieldByName("D").asDateTime(), platform::DateTime::fromCivil(2024, 3, 1));
+        // A bare bind value as a column has the type of the parameter bound to it, known before
+        // the statement runs: a date, not its day number; a number a number; a date declared
+        // without a value a date.
+        Query d(*c);
+        d.setSql("SELECT :d D, :n AS N, :v V, :s S, ID FROM OBRIX_FIS.HIST WHERE ID = 1");
+        d.paramByName("d").setAsDateTime(platform::DateTime::fromCivil(2024, 3, 1));
+        d.paramByName("n").setAsFloat(2.5);
+        d.paramByName("v").setDataType(FieldType::DateTime);
+        d.paramByName("v").clear();
+        const std::vector<FieldType> tipos = d.columnTypes();
+        EXPECT_EQ(std::vector<FieldType>(tipos.begin(), tipos.begin() + 4),
+                  (std::vector<FieldType>{FieldType::DateTime, FieldType::Float, FieldType::DateTime,
+                                          FieldType::Unknown}));
+        d.open();
+        EXPECT_EQ(d.fieldByName("D").dataType(), FieldType::DateTime);
+        EXPECT_EQ(d.fieldByName("D").asDateTime(), platform::DateTime::fromCivil(2024, 3, 1));
+        EXPECT_EQ(d.fieldByName("N").dataType(), FieldType::Float);
+        EXPECT_TRUE(d.fieldByName("V").isNull());
     }
     Query q(*c);
     q.setSql("SELECT * FROM (SELECT DATA + 1 X, ADD_MONTHS(DATA, 1) Y FROM OBRIX_FIS.HIST WHERE ID = 1)");
