@@ -5,8 +5,8 @@
    follows from UF. */
 SELECT 'E200' REG,
        X.UF,
-       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
-       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN
+       :data_inicial DT_INI,
+       :data_final DT_FIN
   FROM (SELECT S.UF
           FROM OBRIX_FIS.APURACAO_ICMS_ST S
          WHERE S.ID_APURACAO_ICMS = :id_apuracao_principal

@@ -3,8 +3,8 @@
    activity). */
 SELECT 'E500' REG,
        '0' IND_APUR,
-       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
-       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN
+       :data_inicial DT_INI,
+       :data_final DT_FIN
   FROM OBRIX_FIS.APURACAO_ICMS A
  WHERE A.ID_APURACAO_ICMS = :id_apuracao_principal
    AND NVL(A.ATIVIDADE_PREPONDERANTE, 0) = 0

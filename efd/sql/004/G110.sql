@@ -7,8 +7,8 @@
    7xxx), over the document totals, each document counted once; a period without exits has the
    ratio 0 and appropriates nothing. */
 SELECT 'G110' REG,
-       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
-       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
+       :data_inicial DT_INI,
+       :data_final DT_FIN,
        P.SALDO SALDO_IN_ICMS,
        P.SOM_PARC,
        V.TRIB_EXP VL_TRIB_EXP,

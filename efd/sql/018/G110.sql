@@ -5,8 +5,8 @@
    counted (Guia Prático, G110 field 06: "operações e/ou prestações ... destinadas ao exterior").
    SALDO_IN_ICMS and SOM_PARC sum the movements of G125. */
 SELECT 'G110' REG,
-       TO_CHAR(:data_inicial, 'DDMMYYYY') DT_INI,
-       TO_CHAR(:data_final, 'DDMMYYYY') DT_FIN,
+       :data_inicial DT_INI,
+       :data_final DT_FIN,
        CAST((SELECT NVL(SUM(TRUNC(NVL(C.VALOR_ORIGINAL_CIAP, 0), 2)), 0)
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM

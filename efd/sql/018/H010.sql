@@ -24,7 +24,7 @@ SELECT 'H010' REG,
        NVL((SELECT MIN(C.CLASSIFICACAO) FROM OBRIX_FIS.CONTA_CONTABIL C
              WHERE C.CODIGO_CONTA_CONTABIL = :codigo_conta_contabil), ' ') COD_CTA,
        Y.VL_ITEM VL_ITEM_IR,
-       TO_CHAR(:data_base, 'DDMMYYYY') DT_INV,
+       :data_base DT_INV,
        Y.VL_ITEM VALOR_ITEM,
        SUM(Y.VL_ITEM) OVER () VALOR_TOTAL,
        Y.CODIGO_PRODUTO,
