@@ -80,6 +80,9 @@ TEST(EfdExportacoes, AnExportWithoutSalesOrderIsOneLinePerDeclaration) {
         invoice(2, "'2241187650'");
         invoice(3, "NULL");
         invoice(4, "'2241187651'", "'160'");
+        // The registration's own date, where the invoice holds it, is the one DT_RE declares (as the
+        // Sintegra's record 85 does); the fourth invoice holds none and keeps its bill of lading's.
+        c.execute("UPDATE OBRIX_VEN.INVOICE SET DATA_RE = " + dia(13) + " WHERE ID_INVOICE = 1");
         container(1, 1, n1);
         container(2, 1, n2);
         container(3, 2, n1);
@@ -98,7 +101,10 @@ TEST(EfdExportacoes, AnExportWithoutSalesOrderIsOneLinePerDeclaration) {
         EXPECT_EQ(l1100.Campo("NRO_RE"), "241187650001");
         EXPECT_EQ(l1100.Campo("PAIS"), "249");
         EXPECT_EQ(l1100.Campo("DT_AVB"), "20" + m2 + a4);
+        EXPECT_EQ(l1100.Campo("DT_RE"), "13" + m2 + a4);
+        EXPECT_EQ(l1100.Campo("DT_CHC"), "15" + m2 + a4);
         EXPECT_EQ(a.Registros("1100")[1].Campo("NRO_DE"), "2241187651");
+        EXPECT_EQ(a.Registros("1100")[1].Campo("DT_RE"), "16" + m2 + a4);
         EXPECT_EQ(a.Registros("1100")[1].Campo("PAIS"), "160");
         // Every item of notes 1, 2 and 4 once, by plain SQL over the notes.
         std::vector<std::string> esperado, escrito;

@@ -8,7 +8,9 @@
    its containers carry (never Brazil).
    The invoices of one declaration and registration give one line, with the earliest shipment and
    clearance of them, of indirect export when a container of any of them is; 1105 reads the notes
-   of all of them by IND_DOC, NRO_DE and NRO_RE. NRO_RE and DT_RE only for a declaration of type 0.
+   of all of them by IND_DOC, NRO_DE and NRO_RE. NRO_RE and DT_RE only for a declaration of type 0; DT_RE is
+   the registration's own date (the one the Sintegra's record 85 declares), the bill-of-lading date only
+   for an invoice that does not hold it.
    With the run value exportacao_do_periodo ("008") only the invoices whose order names a
    destination country and whose note was issued within the period.
    An invoice without the type, number or date of its declaration, its clearance date, its country
@@ -21,7 +23,7 @@ SELECT '1100' REG,
        MIN(X.DT_DE) DT_DE,
        MAX(X.NAT_EXP) NAT_EXP,
        X.NRO_RE,
-       CASE WHEN X.IND_DOC = '0' THEN MIN(X.DATA_BL) END DT_RE,
+       CASE WHEN X.IND_DOC = '0' THEN MIN(NVL(X.DATA_RE, X.DATA_BL)) END DT_RE,
        MIN(X.CHC_EMB) CHC_EMB,
        MIN(X.DATA_BL) DT_CHC,
        MIN(X.DT_AVB) DT_AVB,
@@ -44,6 +46,7 @@ SELECT '1100' REG,
                     THEN '1' ELSE '0' END NAT_EXP,
                CASE WHEN NVL(TRIM(I.TIPO_DECLARACAO_EXP), '0') = '0'
                     THEN SUBSTR(OBRIX.SO_NUMERO(I.NUMERO_RE), 1, 12) ELSE ' ' END NRO_RE,
+               I.DATA_RE,
                I.DATA_BL,
                I.NUMERO_BL CHC_EMB,
                I.DATA_AVERBACAO_SD DT_AVB,
