@@ -178,6 +178,32 @@ TEST(EfdPerfis, WhatARowsPlanLeavesOut) {
     }
 }
 
+// The writer gives a plain column its field's form by the type its statement declares. A column
+// whose type the text does not tell (a CASE whose branch is a function of a derived table's
+// columns) takes the type of its first value: a cancelled document first makes it text, and every
+// later figure would be written as it comes. Block D's numbers and dates are declared, in every
+// code's statements.
+TEST(EfdPerfis, BlockDNumbersAndDatesAreTypedBeforeTheFirstRow) {
+    auto conexao = erpdb::openMemoryDatabase();
+    for (const auto& codigo : efd::TLeiaute::Codigos()) {
+        const efd::TPerfilEFD& p = efd::PerfilEFD(codigo);
+        const efd::TLeiaute& leiaute = efd::TLeiaute::DoCodigo(codigo);
+        const efd::TCatalogoEFD catalogo(*p.Sql, p.Pastas, p.PastaPorInstrucao);
+        for (const auto& reg : leiaute.Ordem()) {
+            if (reg[0] != 'D' || p.Omitidos.count(reg) || !catalogo.Tem(reg)) continue;
+            const efd::TRegistroLeiaute& r = *leiaute.Registro(reg);
+            platform::db::Query q(*conexao);
+            q.setSql(catalogo.Texto(reg));
+            const auto tipos = q.columnTypes();
+            for (std::size_t i = 1; i < std::min(tipos.size(), r.Nomes.size()); ++i)
+                if (r.Forma(i).Tipo != efd::TFormaCampo::TTipo::Texto) {
+                    EXPECT_NE(tipos[i], platform::db::FieldType::Unknown)
+                        << codigo << " " << catalogo.Arquivo(reg) << " " << r.Nomes[i];
+                }
+        }
+    }
+}
+
 // A statement a row's hook or step opens by name is under the plan check: without it the run is
 // refused naming it, and the manifest shows the file each one reads (a file of a row's own folder
 // deleted shows as the file of the next folder that has one).
