@@ -390,7 +390,11 @@ std::set<std::string, std::less<>> OmitidosDoPlano(const TPerfilEFD& perfil);
 // row binds (neither the record's values, its parent's row, the values declared for the statement,
 // nor a run value: those the run starts with, those its blocks and steps declare and the columns a
 // record gives beyond its fields). Columns and parameters come from the statements' text and
-// preparation on `conexao`, never by running them; empty when the plan holds. Every generation runs
+// preparation on `conexao`, never by running them: each statement is prepared with the values whose
+// types are known before anything is read bound (those the run starts with, the record's own, and the
+// parent's columns a child binds, as the parent's statement types them), so that a run value
+// selected as a column has its value's type; a value a block or step declares by name only has none.
+// Empty when the plan holds. Every generation runs
 // it before it reads anything, and the profile tests over every row.
 std::vector<std::string> VerificaPlano(const TPerfilEFD& perfil, platform::db::Connection& conexao);
 
