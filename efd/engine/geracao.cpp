@@ -181,30 +181,34 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
         if (!catalogo.Tem(instrucao.Nome))
             falhas.push_back(fmt::format("[{}]: nenhuma pasta tem a instrução {}", onde, instrucao.Nome));
     });
-    // The values a record's statement is opened with whose types are known before the run reads
-    // anything: the run's, the record's own, and its parent's columns, typed as the parent's
-    // statement declares them (a NULL of that type).
+    // A record's statement's columns, prepared with the values it is opened with whose types are
+    // known before the run reads anything: the run's, the record's own, and its parent's columns,
+    // typed as the parent's statement declares them (a NULL of that type). Each statement is
+    // prepared once: a parent's columns serve all its children.
     std::map<const TRegistroPlano*, const TRegistroPlano*> pais;
     PercorreFilhos(perfil,
                    [&](const TRegistroPlano& pai, const TRegistroPlano& filho) { pais[&filho] = &pai; });
-    std::function<platform::db::Params(const TRegistroPlano&)> ligados = [&](const TRegistroPlano& r) {
+    std::map<const TRegistroPlano*, TColunasInstrucao> preparadas;
+    std::function<const TColunasInstrucao&(const TRegistroPlano&)> colunasLigadas =
+        [&](const TRegistroPlano& r) -> const TColunasInstrucao& {
+        if (const auto feita = preparadas.find(&r); feita != preparadas.end()) return feita->second;
         platform::db::Params valores = iniciais;
         for (const auto& [nome, valor] : r.Fixos)
             valores.set(nome, valor);
         const auto pai = pais.find(&r);
-        if (r.ParametrosPai.empty() || pai == pais.end() || pai->second->Composto ||
-            !catalogo.Tem(pai->second->Instrucao()))
-            return valores;
-        const TColunasInstrucao doPai = colunas(*pai->second, ligados(*pai->second));
-        for (const auto& [nome, campo] : r.ParametrosPai)
-            for (std::size_t i = 0; i < doPai.Nomes.size() && i < doPai.Tipos.size(); ++i)
-                if (platform::text::iequals(doPai.Nomes[i], campo)) {
-                    platform::db::Param& p = valores.add(nome);
-                    p.setDataType(doPai.Tipos[i]);
-                    p.clear();
-                    break;
-                }
-        return valores;
+        if (!r.ParametrosPai.empty() && pai != pais.end() && !pai->second->Composto &&
+            catalogo.Tem(pai->second->Instrucao())) {
+            const TColunasInstrucao& doPai = colunasLigadas(*pai->second);
+            for (const auto& [nome, campo] : r.ParametrosPai)
+                for (std::size_t i = 0; i < doPai.Nomes.size() && i < doPai.Tipos.size(); ++i)
+                    if (platform::text::iequals(doPai.Nomes[i], campo)) {
+                        platform::db::Param& p = valores.add(nome);
+                        p.setDataType(doPai.Tipos[i]);
+                        p.clear();
+                        break;
+                    }
+        }
+        return preparadas.emplace(&r, colunas(r, valores)).first->second;
     };
     PercorrePerfil(perfil, [&](const TRegistroPlano& r, int) {
         if (perfil.Omitidos.count(r.Reg)) return;
@@ -218,7 +222,7 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
             falhas.push_back(fmt::format("{}: nenhuma pasta tem a instrução {}", r.Reg, r.Instrucao()));
             return;
         }
-        const TColunasInstrucao instrucao = colunas(r, ligados(r));
+        const TColunasInstrucao& instrucao = colunasLigadas(r);
         const std::vector<std::string>& nomes = instrucao.Nomes;
         const auto campos = static_cast<std::size_t>(publicado->Campos);
         if (!r.Variavel && nomes.size() < campos)
