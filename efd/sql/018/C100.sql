@@ -6,10 +6,13 @@
    (situation "05": operation, issuer, model, situation, series and number only, no key and no
    document, so no child line). Denied documents (situation "04") and voided numbers are written
    only for a period that still admits those situations (:admite_cod_sit_04_05, the layout profile's
-   rule by period). The incoming documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a
-   document whose later date falls in the period was issued or entered in it), over NOTA_FISCAL's
-   key rather than every document of the companies. CHV_NFE is the key of every NF-e and NFC-e, of
-   own issue or a third party's (Guia Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored
+   rule by period). The documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: the
+   companies' documents issued or entered in the period; an incoming one is taken when the later of
+   its dates falls in the period, an outgoing one when its issue date does), over NOTA_FISCAL's key:
+   each document's items are summed once, over ITEM_NOTA's key, and its header, participant's state
+   and entry origin are read once per document, as the fiscal views give them (a document without
+   items is not one of theirs). CHV_NFE is the key of every NF-e and NFC-e, of own issue or a third
+   party's (Guia Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored
    payment indicator; in the first half of 2012 (:pagamento_ate_junho_2012, Guia Prático 2.0.9,
    field 13: [0, 1, 9] until 30/06/2012) "2" (other) is "9". IND_FRT is the NF-e's own freight code,
    as the published table reads it from 2012 (Guia Prático 2.0.19, C100 field 17; 9 for an NFC-e);
@@ -64,53 +67,43 @@ SELECT 'C100' REG,
                CASE WHEN X.TIPO_DOCUMENTO = 1 THEN X.TOTAL_ITENS
                     WHEN X.ORIGEM IN ('FE', 'ES', 'DS') AND X.TOTAL_ITENS <> X.VL_DOC THEN NVL(X.TOTAL_PRODUTOS, X.VL_DOC)
                     ELSE X.VL_DOC END VL_MERC
-          FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE,
-                       CASE WHEN TRIM(V.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(V.MODELO) ELSE '55' END COD_MOD,
-                       V.COD_SIT, V.SERIE, V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO,
-                       GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_ES, V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE,
-                       V.ORIGEM, V.TOTAL_PRODUTOS, V.UF,
-                       CASE WHEN SUM(CASE WHEN V.CST_ICMS = '090' AND V.POSSUI_REGIME_ESPECIAL = 1
-                                           AND V.VALOR_DESONERACAO_ICMS > 0 THEN 1 ELSE 0 END) > 0
-                            THEN SUM(NVL(V.VALOR_CONTABIL, 0)) ELSE MAX(V.VALOR_TOTAL) END VL_DOC,
-                       SUM(NVL(V.VALOR_DESCONTO, 0)) DESCONTO, SUM(NVL(V.TOTAL_ITEM, 0)) TOTAL_ITENS,
-                       SUM(NVL(V.VALOR_FRETE, 0)) FRETE, SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS,
-                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)) BC_ICMS, SUM(NVL(V.VALOR_ICMS, 0)) ICMS,
-                       SUM(NVL(V.BASE_CALCULO_ICMS_ST, 0)) BC_ST,
-                       SUM(DECODE(NVL(V.BASE_CALCULO_ICMS_ST, 0), 0, 0, NVL(V.VALOR_ICMS_ST, 0))) ST,
-                       SUM(NVL(V.VLR_IPI_ITEM, 0)) IPI, SUM(ROUND(NVL(V.VALOR_PIS, 0), 2)) PIS,
-                       SUM(ROUND(NVL(V.VALOR_COFINS, 0), 2)) COFINS, MAX(NVL(V.GERAREGISTROITEM, 0)) GERAREGISTROITEM
-                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
-                   AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
-                   AND V.REGISTRO_EFD = 'C100'
-                   AND V.COD_SIT <> '05'
-                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
-                 GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
-                          V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.FORMA_PAGAMENTO,
-                          V.MODALIDADE_FRETE, V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
-                UNION ALL
-                SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE,
-                       CASE WHEN TRIM(V.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(V.MODELO) ELSE '55' END COD_MOD,
-                       V.COD_SIT, V.SERIE, V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.DATA_EMISSAO DATA_ES,
-                       V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE, V.ORIGEM, V.TOTAL_PRODUTOS, V.UF,
-                       MAX(V.VALOR_TOTAL) VL_DOC,
-                       SUM(NVL(V.VALOR_DESCONTO, 0)), SUM(NVL(V.TOTAL_ITEM, 0)),
-                       SUM(NVL(V.VALOR_FRETE, 0)), SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)),
-                       SUM(NVL(V.BASE_CALCULO_ICMS, 0)), SUM(NVL(V.VALOR_ICMS, 0)),
-                       SUM(NVL(V.BASE_CALCULO_ICMS_ST, 0)),
-                       SUM(DECODE(NVL(V.BASE_CALCULO_ICMS_ST, 0), 0, 0, NVL(V.VALOR_ICMS_ST, 0))),
-                       SUM(NVL(V.VLR_IPI_ITEM, 0)), SUM(NVL(V.VALOR_PIS, 0)),
-                       SUM(NVL(V.VALOR_COFINS, 0)), MAX(NVL(V.GERAREGISTROITEM, 0))
-                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-                 WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
-                   AND V.REGISTRO_EFD = 'C100'
-                   AND V.COD_SIT <> '05'
-                   AND (V.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
-                 GROUP BY V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
-                          V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, V.FORMA_PAGAMENTO, V.MODALIDADE_FRETE,
-                          V.ORIGEM, V.TOTAL_PRODUTOS, V.UF
+          FROM (SELECT N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE,
+                       CASE WHEN TRIM(N.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(N.MODELO) ELSE '55' END COD_MOD,
+                       N.COD_SIT, N.SERIE, N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO,
+                       CASE WHEN N.TIPO_DOCUMENTO = 0 THEN GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)
+                            ELSE N.DATA_EMISSAO END DATA_ES,
+                       N.FORMA_PAGAMENTO, N.MODALIDADE_FRETE, NE.ORIGEM, N.TOTAL_PRODUTOS, EN.UF,
+                       CASE WHEN T.DESONERADO = 0 THEN N.VALOR_TOTAL
+                            ELSE (SELECT SUM(NVL(I.VALOR_CONTABIL, 0)) FROM OBRIX_NFE.ITEM_NOTA I
+                                   WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) END VL_DOC,
+                       T.DESCONTO, T.TOTAL_ITENS, T.FRETE, T.OUTRAS, T.BC_ICMS, T.ICMS, T.BC_ST, T.ST, T.IPI, T.PIS,
+                       T.COFINS, T.GERAREGISTROITEM
+                  FROM (SELECT O.ID_NOTA_FISCAL,
+                               MAX(CASE WHEN F.TIPO_DOCUMENTO = 0 AND I.CST_ICMS = '090' AND I.POSSUI_REGIME_ESPECIAL = 1
+                                         AND I.VALOR_DESONERACAO_ICMS > 0 THEN 1 ELSE 0 END) DESONERADO,
+                               NVL(SUM(I.VALOR_DESCONTO), 0) DESCONTO, NVL(SUM(I.TOTAL_ITEM), 0) TOTAL_ITENS,
+                               NVL(SUM(I.VALOR_FRETE), 0) FRETE, NVL(SUM(I.VALOR_OUTRAS_DESPESAS), 0) OUTRAS,
+                               NVL(SUM(I.BASE_CALCULO_ICMS), 0) BC_ICMS, NVL(SUM(I.VALOR_ICMS), 0) ICMS,
+                               NVL(SUM(I.BASE_CALCULO_ICMS_ST), 0) BC_ST,
+                               NVL(SUM(CASE WHEN I.BASE_CALCULO_ICMS_ST <> 0 THEN I.VALOR_ICMS_ST END), 0) ST,
+                               NVL(SUM(I.VLR_IPI_ITEM), 0) IPI,
+                               NVL(SUM(CASE WHEN F.TIPO_DOCUMENTO = 0 THEN ROUND(I.VALOR_PIS, 2) ELSE I.VALOR_PIS END), 0) PIS,
+                               NVL(SUM(CASE WHEN F.TIPO_DOCUMENTO = 0 THEN ROUND(I.VALOR_COFINS, 2) ELSE I.VALOR_COFINS END), 0) COFINS,
+                               NVL(MAX(I.GERAREGISTROITEM), 0) GERAREGISTROITEM
+                          FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                          JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+                          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+                         WHERE F.REGISTRO_EFD = 'C100'
+                           AND F.COD_SIT <> '05'
+                           AND (F.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
+                           AND ((F.TIPO_DOCUMENTO = 0
+                                 AND TRUNC(GREATEST(F.DATA_SAIDA_ENTRADA, F.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final)
+                                OR (F.TIPO_DOCUMENTO = 1
+                                    AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < TRUNC(:data_final) + 1))
+                         GROUP BY O.ID_NOTA_FISCAL) T
+                  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
+                  LEFT JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 0
+                  LEFT JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = N.ID_ENTIDADE
                 UNION ALL
                 SELECT NULL, 1, 0, NULL, U.MODELO, '05', U.SERIE, TO_CHAR(U.NUMERO), NULL, U.DATA_CRIACAO,
                        U.DATA_CRIACAO, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0

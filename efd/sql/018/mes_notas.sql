@@ -2,9 +2,9 @@
    issued or entered in the period (a day of it at any hour), numbered in C100's order
    (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL). Read per company over NOTA_FISCAL's issue and
    entry date indexes and kept in the documents' own order, so that a statement reading the table
-   whole reaches NOTA_FISCAL's rows in the order they are stored. The records read in step with C100
-   start from it, sort by ORDEM and keep their own conditions; a document C100 does not write is
-   passed over by the run. */
+   whole reaches NOTA_FISCAL's rows in the order they are stored. C100 reads its documents among
+   these; the records read in step with C100 start from it, sort by ORDEM and keep their own
+   conditions; a document C100 does not write is passed over by the run. */
 INSERT INTO OBRIX_FIS.TEMP_EFD_NOTA (ORDEM, ID_NOTA_FISCAL, TIPO_DOCUMENTO, DATA_EMISSAO, REGISTRO_EFD)
 SELECT ROW_NUMBER() OVER (ORDER BY N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.ID_NOTA_FISCAL),
        N.ID_NOTA_FISCAL, N.TIPO_DOCUMENTO, N.DATA_EMISSAO, N.REGISTRO_EFD
