@@ -5,7 +5,9 @@
    ratio divides the taxed and exported exits by all exits of the period's notes of C100 (not
    cancelled or denied): the base of the items that bear ICMS plus the items of export (CFOP
    7xxx), over the document totals, each document counted once; a period without exits has the
-   ratio 0 and appropriates nothing. */
+   ratio 0 and appropriates nothing. The exits are read among the run's documents
+   (OBRIX_FIS.TEMP_EFD_NOTA: an exit dated in the period was issued in it), not among every note of
+   the companies. */
 SELECT 'G110' REG,
        :data_inicial DT_INI,
        :data_final DT_FIN,
@@ -35,6 +37,7 @@ SELECT 'G110' REG,
                   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
                    AND N.TIPO_DOCUMENTO = 1
                    AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                    AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1

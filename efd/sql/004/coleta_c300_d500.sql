@@ -2,7 +2,8 @@
    outgoing utility bills (C510) and transport notes (D110), and the communication documents (D500
    and D510) of the run name, for block 0 to list: each item (its product, else its material) with
    its unit, and each participant of a D500 or C510 line, once. The same documents and switches as
-   the records' own statements. */
+   the records' own statements, the notes read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a note
+   dated in the period was issued or entered in it), not among every note of the companies. */
 SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
   FROM (SELECT NULL PARTICIPANTE, I.CODIGO_PRODUTO,
                CASE WHEN I.CODIGO_PRODUTO IS NULL THEN I.CODIGO_MATERIAL END CODIGO_MATERIAL,
@@ -11,6 +12,7 @@ SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
            AND N.TIPO_DOCUMENTO = 1
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND N.LIVRO_FISCAL = 1
@@ -53,6 +55,7 @@ SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
            AND N.TIPO_DOCUMENTO = 1
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND N.LIVRO_FISCAL = 1
@@ -71,6 +74,7 @@ SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
           JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
            AND N.TIPO_DOCUMENTO = 1
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND C.LIVRO_FISCAL = 1

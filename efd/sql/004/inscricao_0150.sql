@@ -4,7 +4,9 @@
    none) and the holders of the inventory's lines (:chave_participantes). COD_PART is the entity id; IE is the
    entity's registration for a legal person (blank when exempt), and the run checks it before it
    goes into the 0150 work table. ORIGEM "FE" marks a partner known only from notes of the entry
-   form (or the inventory), whose registration is taken as it is. */
+   form (or the inventory), whose registration is taken as it is. The
+   documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: a document dated in the period was
+   issued or entered in it), not among every note of the companies. */
 SELECT E.ID_ENTIDADE COD_PART,
        SUBSTR(OBRIX.RETIRA_ESPACOS(E.NOME), 1, 100) NOME,
        LPAD(NVL(E.CODIGO_PAIS, '1058'), 5, '0') COD_PAIS,
@@ -33,6 +35,7 @@ SELECT E.ID_ENTIDADE COD_PART,
                   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                   LEFT JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 0
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
                    AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                    AND N.LIVRO_FISCAL = 1
                    AND N.COD_SIT_NOTA NOT IN ('02', '04')
