@@ -1021,9 +1021,6 @@ void fMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // a scaled integer, as Oracle's decimal NUMBER adds; the total becomes a double only at the end,
 // so a column of amounts with 2 decimals sums to its decimal total. A value with more than 12
 // decimals, or a total beyond 10^36, falls back to compensated (Neumaier) summation.
-// A 128-bit integer (a GCC extension, marked so for -Wpedantic).
-__extension__ typedef __int128 Int128;
-
 struct DecimalSum {
     Int128 acc;
     int scale;
@@ -1044,8 +1041,15 @@ Int128 pow10i(int n) {
     return r;
 }
 
-// The shortest decimal form of d as mantissa x 10^-scale; false when it does not fit.
-bool scaledOf(double d, Int128& mantissa, int& scale) {
+// 10^0 .. 10^kMaxSumScale, each exact as a double.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+static_assert(sizeof kPow10 / sizeof kPow10[0] == kMaxSumScale + 1);
+constexpr double kTwo50 = 1125899906842624.0; // 2^50
+constexpr double kTwo53 = 9007199254740992.0; // 2^53
+
+} // namespace
+
+bool decimalOfDoubleByText(double d, Int128& mantissa, int& scale) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
     if (ec != std::errc()) return false;
@@ -1082,6 +1086,58 @@ bool scaledOf(double d, Int128& mantissa, int& scale) {
     return true;
 }
 
+// Without printing: for s = 0, 1, ... the integer M nearest to d x 10^s is the decimal's
+// mantissa as soon as M / 10^s reads back as d, while |d| x 10^s < 2^50. Why it is the same
+// answer as the printed digits': let I be the interval of the reals that round to d (the ones a
+// correctly rounded strtod reads as d). The shortest digits are the point of I on the coarsest
+// grid 10^-s that has one (a power of ten in I, on a coarser grid still, is a whole number and,
+// below 2^53, d itself); with the closest one to d when that grid has two.
+//  - At most one point of I on the grid 10^-s: I is at most one ulp(d) <= |d| x 2^-52 wide, and
+//    10^-s > |d| x 2^-50 here, so two points 10^-s apart cannot both lie in it.
+//  - M is that point when there is one: d x 10^s is computed with an error below
+//    |d| x 10^s x 2^-53 < 1/8, and the point lies within 10^s x ulp(d) / 2 < 1/8 of the exact
+//    product, so the nearest integer to the computed product is the point.
+//  - The check is exact: M < 2^50 and 10^s <= 10^12 are doubles without rounding and IEEE
+//    division rounds M / 10^s correctly, as strtod does the decimal, so it equals d exactly when
+//    M / 10^s lies in I. A scale that has no point of I fails the check, so the first scale that
+//    passes is the shortest digits' one.
+// Everything else (more than 12 decimals, 2^50 and above, NaN and infinities) takes the digits.
+bool decimalOfDouble(double d, Int128& mantissa, int& scale) {
+    for (int s = 0; s <= kMaxSumScale; ++s) {
+        const double x = d * kPow10[s];
+        if (!(std::fabs(x) < kTwo50)) break;
+        const long long m = std::llround(x);
+        if (static_cast<double>(m) / kPow10[s] == d) {
+            mantissa = m;
+            scale = s;
+            return true;
+        }
+    }
+    return decimalOfDoubleByText(d, mantissa, scale);
+}
+
+double doubleOfDecimalByText(Int128 mantissa, int scale) {
+    Int128 a = mantissa < 0 ? -mantissa : mantissa;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));
+        a /= 10;
+    } while (a > 0);
+    std::string text = (mantissa < 0 ? "-" : "") + digits + "e-" + std::to_string(scale);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Below 2^53 the mantissa is a double as it is, and so is 10^scale: the one correctly rounded
+// division gives the double nearest to the exact quotient, the one strtod reads from the digits.
+double doubleOfDecimal(Int128 mantissa, int scale) {
+    if (scale >= 0 && scale <= kMaxSumScale && mantissa < static_cast<Int128>(kTwo53) &&
+        mantissa > -static_cast<Int128>(kTwo53))
+        return static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPow10[scale];
+    return doubleOfDecimalByText(mantissa, scale);
+}
+
+namespace {
+
 void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
     double d;
     Int128 m = 0;
@@ -1095,7 +1151,8 @@ void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
     } else {
         d = numberOf(ctx, v);
         s.anyReal = true;
-        exact = std::isfinite(d) && scaledOf(d, m, sc);
+        // Once a value has been inexact the decimal total is not used again.
+        exact = !s.inexact && std::isfinite(d) && decimalOfDouble(d, m, sc);
     }
     s.count += sign;
     // Neumaier: the lost low part of each addition is kept apart.
@@ -1128,14 +1185,7 @@ void sumAdd(DecimalSum& s, sqlite3_context* ctx, sqlite3_value* v, int sign) {
 // The total as a double: the nearest double to the exact decimal total.
 double sumValue(const DecimalSum& s) {
     if (s.inexact) return s.sum + s.comp;
-    Int128 a = s.acc < 0 ? -s.acc : s.acc;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));
-        a /= 10;
-    } while (a > 0);
-    std::string text = (s.acc < 0 ? "-" : "") + digits + "e-" + std::to_string(s.scale);
-    return std::strtod(text.c_str(), nullptr);
+    return doubleOfDecimal(s.acc, s.scale);
 }
 
 // The engine's aggregate memory is only 8-byte aligned: the state is copied in and out.

@@ -61,6 +61,18 @@ std::string tableFunctionName(std::string_view qualifiedName); // "obx_tf__OBRIX
 void ensureTableFunction(sqlite3* db, Connection* conn, const std::shared_ptr<const TableFunction>& tf,
                          std::set<std::string>& done);
 
+// The exact decimal SUM and AVG. A 128-bit integer (a GCC extension, marked so for -Wpedantic).
+__extension__ typedef __int128 Int128;
+// The shortest decimal that reads back as d (the digits std::to_chars prints), as
+// mantissa x 10^-scale with 0 <= scale <= 12 and |mantissa| <= 10^36; false when it has more
+// decimals or digits than that. `decimalOfDoubleByText` takes the printed digits every time; the
+// other gives the same answer without printing for the values an amount or a quantity holds.
+bool decimalOfDouble(double d, Int128& mantissa, int& scale);
+bool decimalOfDoubleByText(double d, Int128& mantissa, int& scale);
+// The double nearest to mantissa x 10^-scale (0 <= scale <= 12); `ByText` reads it from its digits.
+double doubleOfDecimal(Int128 mantissa, int scale);
+double doubleOfDecimalByText(Int128 mantissa, int scale);
+
 // The engine's message with what the operating system said, when it said something
 // ("disk I/O error: No space left on device").
 std::string engineCause(sqlite3* db, const std::string& message);
