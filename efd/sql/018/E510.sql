@@ -4,21 +4,25 @@
    value of the CFOP's items (the part of the documents' value under that CFOP and CST, as C190
    VL_OPR sums it), VL_BC_IPI and VL_IPI their IPI (Guia Prático, E510: "consolidação dos valores
    do IPI por CFOP e Código de Tributação do IPI", field 04 "Parcela correspondente ao Valor
-   Contábil referente ao CFOP e ao Código de Tributação do IPI"). The incoming documents are read
-   among the run's (OBRIX_FIS.TEMP_EFD_NOTA) and those whose goods were entered in the period
-   (NOTA_ENTRADA's entry date): the later of the two dates falls in the period only so. */
+   Contábil referente ao CFOP e ao Código de Tributação do IPI"). The documents are read among the
+   run's (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period, each
+   with its direction), and the incoming ones also among those whose goods were entered in the
+   period (NOTA_ENTRADA's entry date): the later of the two dates falls in the period only so.
+   Each direction sums its items per CFOP and stored CST first, and the padded codes of those few
+   sums are then summed again, so that the codes are formed once per sum, not once per item; a
+   sum of no value (every item's value null) is 0. */
 SELECT 'E510' REG,
-       X.CFOP,
-       X.CST_IPI,
-       SUM(X.VL_CONT) VL_CONT_IPI,
-       SUM(X.BC) VL_BC_IPI,
-       SUM(X.IPI) VL_IPI
-  FROM (SELECT LPAD(TO_CHAR(N.CFOP), 4, '0') CFOP, LPAD(NVL(N.CST_IPI, '49'), 2, '0') CST_IPI,
-               NVL(N.VALOR_CONTABIL, 0) VL_CONT,
-               NVL(N.BASE_CALCULO_IPI, 0) BC, NVL(N.VLR_IPI_ITEM, 0) IPI
+       LPAD(TO_CHAR(X.CFOP), 4, '0') CFOP,
+       LPAD(X.CST_IPI, 2, '0') CST_IPI,
+       NVL(SUM(X.VL_CONT), 0) VL_CONT_IPI,
+       NVL(SUM(X.BC), 0) VL_BC_IPI,
+       NVL(SUM(X.IPI), 0) VL_IPI
+  FROM (SELECT N.CFOP, NVL(N.CST_IPI, '49') CST_IPI,
+               SUM(N.VALOR_CONTABIL) VL_CONT, SUM(N.BASE_CALCULO_IPI) BC, SUM(N.VLR_IPI_ITEM) IPI
           FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                     WHERE O.TIPO_DOCUMENTO = 0
                                      UNION ALL
                                      SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
                                       WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
@@ -26,14 +30,17 @@ SELECT 'E510' REG,
            AND N.REGISTRO_EFD = 'C100'
            AND TRUNC(GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO))
                BETWEEN :data_inicial AND :data_final
+         GROUP BY N.CFOP, NVL(N.CST_IPI, '49')
         UNION ALL
-        SELECT LPAD(TO_CHAR(S.CFOP), 4, '0'), LPAD(NVL(S.CST_IPI, '99'), 2, '0'),
-               NVL(S.VALOR_CONTABIL, 0),
-               NVL(S.BASE_CALCULO_IPI, 0), NVL(S.VLR_IPI_ITEM, 0)
+        SELECT S.CFOP, NVL(S.CST_IPI, '99'),
+               SUM(S.VALOR_CONTABIL), SUM(S.BASE_CALCULO_IPI), SUM(S.VLR_IPI_ITEM)
           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
          WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+           AND S.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                     WHERE O.TIPO_DOCUMENTO = 1)
            AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
            AND S.REGISTRO_EFD = 'C100'
-           AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1) X
- GROUP BY X.CFOP, X.CST_IPI
- ORDER BY X.CFOP, X.CST_IPI
+           AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1
+         GROUP BY S.CFOP, NVL(S.CST_IPI, '99')) X
+ GROUP BY LPAD(TO_CHAR(X.CFOP), 4, '0'), LPAD(X.CST_IPI, 2, '0')
+ ORDER BY 2, 3
