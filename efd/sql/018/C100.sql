@@ -9,12 +9,13 @@
    rule by period). The documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: the
    companies' documents issued or entered in the period; an incoming one is taken when the later of
    its dates falls in the period, an outgoing one when its issue date does), over NOTA_FISCAL's key:
-   each document's items are summed once, over ITEM_NOTA's key, and its header, participant's state
-   and entry origin are read once per document, as the fiscal views give them (a document without
-   items is not one of theirs). CHV_NFE is the key of every NF-e and NFC-e, of own issue or a third
-   party's (Guia Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored
-   payment indicator; in the first half of 2012 (:pagamento_ate_junho_2012, Guia Prático 2.0.9,
-   field 13: [0, 1, 9] until 30/06/2012) "2" (other) is "9". IND_FRT is the NF-e's own freight code,
+   each document's items are summed once, over ITEM_NOTA's key in the order of the documents' keys
+   (so with no sort of the items), and its header, participant's state and entry origin are read
+   once per document, as the fiscal views give them (a document without items is not one of
+   theirs). CHV_NFE is the key of every NF-e and NFC-e, of own issue or a third party's (Guia
+   Prático 2.0.9 on, C100 field 09). IND_PGTO is the stored payment indicator; in the first half of
+   2012 (:pagamento_ate_junho_2012, Guia Prático 2.0.9, field 13: [0, 1, 9] until 30/06/2012) "2"
+   (other) is "9". IND_FRT is the NF-e's own freight code,
    as the published table reads it from 2012 (Guia Prático 2.0.19, C100 field 17; 9 for an NFC-e);
    before 2018 (:frete_sem_transporte_proprio, Guia Prático 2.0.22, field 17: [0, 1, 2, 9], "transporte
    próprio ... informar o código 9") the own transport of the sender or addressee (3, 4) is "9". The
@@ -78,7 +79,7 @@ SELECT 'C100' REG,
                                    WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL) END VL_DOC,
                        T.DESCONTO, T.TOTAL_ITENS, T.FRETE, T.OUTRAS, T.BC_ICMS, T.ICMS, T.BC_ST, T.ST, T.IPI, T.PIS,
                        T.COFINS, T.GERAREGISTROITEM
-                  FROM (SELECT O.ID_NOTA_FISCAL,
+                  FROM (SELECT F.ID_NOTA_FISCAL,
                                MAX(CASE WHEN F.TIPO_DOCUMENTO = 0 AND I.CST_ICMS = '090' AND I.POSSUI_REGIME_ESPECIAL = 1
                                          AND I.VALOR_DESONERACAO_ICMS > 0 THEN 1 ELSE 0 END) DESONERADO,
                                NVL(SUM(I.VALOR_DESCONTO), 0) DESCONTO, NVL(SUM(I.TOTAL_ITEM), 0) TOTAL_ITENS,
@@ -90,17 +91,17 @@ SELECT 'C100' REG,
                                NVL(SUM(CASE WHEN F.TIPO_DOCUMENTO = 0 THEN ROUND(I.VALOR_PIS, 2) ELSE I.VALOR_PIS END), 0) PIS,
                                NVL(SUM(CASE WHEN F.TIPO_DOCUMENTO = 0 THEN ROUND(I.VALOR_COFINS, 2) ELSE I.VALOR_COFINS END), 0) COFINS,
                                NVL(MAX(I.GERAREGISTROITEM), 0) GERAREGISTROITEM
-                          FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                          JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-                          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-                         WHERE F.REGISTRO_EFD = 'C100'
+                          FROM OBRIX_NFE.NOTA_FISCAL F
+                          JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = F.ID_NOTA_FISCAL
+                         WHERE F.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                           AND F.REGISTRO_EFD = 'C100'
                            AND F.COD_SIT <> '05'
                            AND (F.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
                            AND ((F.TIPO_DOCUMENTO = 0
                                  AND TRUNC(GREATEST(F.DATA_SAIDA_ENTRADA, F.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final)
                                 OR (F.TIPO_DOCUMENTO = 1
                                     AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < TRUNC(:data_final) + 1))
-                         GROUP BY O.ID_NOTA_FISCAL) T
+                         GROUP BY F.ID_NOTA_FISCAL) T
                   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
                   LEFT JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL AND N.TIPO_DOCUMENTO = 0
                   LEFT JOIN OBRIX_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = N.ID_ENTIDADE
