@@ -2,6 +2,8 @@
 // observations and a cancelled NF-e, as the file holds them.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "efd_fixture.h"
 
 namespace {
@@ -114,6 +116,55 @@ TEST(EfdBlocoC_018, InvoiceGroupOfEachKindOfDocument) {
     // C110 and C195 carry the codes that 0450 and 0460 list.
     EXPECT_EQ(arq.Valores("C110", 1), arq.Valores("0450", 1));
     EXPECT_EQ(arq.Valores("C195", 1), arq.Valores("0460", 1));
+}
+
+// C100's totals are its items' sums, each document's own: a purchase whose item of CST 090 under
+// a special regime has relieved ICMS is worth its items' accounting value, a sale its stored total,
+// and the ST of an item without ST base is left out.
+TEST(EfdBlocoC_018, DocumentTotalsAreTheirItemsSums) {
+    erpdb::Fixture f;
+    auto& c = f.connection();
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto fornecedor = f.participant({.nome = "Fornecedor Ltda"});
+    const auto cliente = f.participant({.nome = "Cliente Ltda"});
+    const auto mat = f.item({.nome = "Parafuso"});
+    const auto compra =
+        f.document({.empresa = a,
+                    .saida = false,
+                    .participante = fornecedor,
+                    .documento = "7001",
+                    .itens = {{.material = mat, .valorUnitario = 100, .cfop = 1102, .cstIcms = "090"},
+                              {.material = mat, .valorUnitario = 50, .cfop = 1102}}});
+    const auto venda = f.document({.empresa = a,
+                                   .participante = cliente,
+                                   .documento = "7002",
+                                   .itens = {{.material = mat, .valorUnitario = 100, .cfop = 5102},
+                                             {.material = mat, .valorUnitario = 50, .cfop = 5102}}});
+    for (const auto nf : {compra, venda})
+        c.execute(
+            "UPDATE OBRIX_NFE.ITEM_NOTA SET VALOR_PIS = 1.5, VALOR_COFINS = 7, "
+            "BASE_CALCULO_ICMS_ST = DECODE(NUMERO_ITEM, 1, 100, 0), "
+            "VALOR_ICMS_ST = DECODE(NUMERO_ITEM, 1, 18, 9), VALOR_CONTABIL = DECODE(NUMERO_ITEM, 1, 90, 45) "
+            "WHERE ID_NOTA_FISCAL = " +
+            std::to_string(nf));
+    c.execute("UPDATE OBRIX_NFE.ITEM_NOTA SET POSSUI_REGIME_ESPECIAL = 1, VALOR_DESONERACAO_ICMS = 12 WHERE "
+              "NUMERO_ITEM = 1 AND ID_NOTA_FISCAL = " +
+              std::to_string(compra));
+    const double totalVenda =
+        c.selectValue("SELECT VALOR_TOTAL FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(venda))
+            .asFloat();
+    ASSERT_EQ(totalVenda, 150);
+    TempDir dir;
+    Gera(c, Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    // NUM_DOC: VL_DOC, VL_BC_ICMS_ST, VL_ICMS_ST, VL_PIS, VL_COFINS.
+    std::map<std::string, std::vector<std::string>> totais;
+    for (const auto& l : arq.Registros("C100"))
+        totais[l.Campo(7)] = {l.Campo(11), l.Campo(22), l.Campo(23), l.Campo(25), l.Campo(26)};
+    EXPECT_EQ(totais["7001"], (std::vector<std::string>{"135,00", "100,00", "18,00", "3,00", "14,00"}));
+    EXPECT_EQ(totais["7002"], (std::vector<std::string>{"150,00", "100,00", "18,00", "3,00", "14,00"}));
 }
 
 TEST(EfdBlocoC_018, NoDocumentsMeansNoInvoiceGroup) {
