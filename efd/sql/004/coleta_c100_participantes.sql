@@ -1,6 +1,7 @@
 /* The collection pass of the first generation's C100 notes: the participants their lines name
    beyond COD_PART of C100 (:chave_participantes), so that 0150 lists them: the carriers of C160 and the
-   participants of the notes that C113 refers to (the notes a note returns). */
+   participants of the notes that C113 refers to (the notes a note returns; a note that returns
+   none is passed over before its categories are read). */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
 SELECT DISTINCT :chave_participantes, X.ID_ENTIDADE
   FROM (SELECT S.ID_TRANSPORTADORA ID_ENTIDADE
@@ -23,6 +24,8 @@ SELECT DISTINCT :chave_participantes, X.ID_ENTIDADE
           JOIN OBRIX_NFE.NOTA_FISCAL O ON O.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO R2
+                        WHERE R2.ID_NOTA_FISCAL_DEVOLUCAO = N.ID_NOTA_FISCAL)
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND N.LIVRO_FISCAL = 1
            AND N.EFD_REGISTROC100 = 1
