@@ -8,39 +8,38 @@
    run's (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period, each
    with its direction), and the incoming ones also among those whose goods were entered in the
    period (NOTA_ENTRADA's entry date): the later of the two dates falls in the period only so.
-   Each direction sums its items per CFOP and stored CST first, and the padded codes of those few
-   sums are then summed again, so that the codes are formed once per sum, not once per item; a
-   sum of no value (every item's value null) is 0. */
+   The items are summed per CFOP and stored CST first, and the sums of the same padded codes then
+   added up, so that the codes are formed once per sum, not once per item; a sum of no value
+   (every item's value null) is 0. */
 SELECT 'E510' REG,
-       LPAD(TO_CHAR(X.CFOP), 4, '0') CFOP,
-       LPAD(X.CST_IPI, 2, '0') CST_IPI,
-       NVL(SUM(X.VL_CONT), 0) VL_CONT_IPI,
-       NVL(SUM(X.BC), 0) VL_BC_IPI,
-       NVL(SUM(X.IPI), 0) VL_IPI
-  FROM (SELECT N.CFOP, NVL(N.CST_IPI, '49') CST_IPI,
-               SUM(N.VALOR_CONTABIL) VL_CONT, SUM(N.BASE_CALCULO_IPI) BC, SUM(N.VLR_IPI_ITEM) IPI
-          FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
-         WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                                     WHERE O.TIPO_DOCUMENTO = 0
-                                     UNION ALL
-                                     SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
-                                      WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
-           AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-           AND N.REGISTRO_EFD = 'C100'
-           AND TRUNC(GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO))
-               BETWEEN :data_inicial AND :data_final
-         GROUP BY N.CFOP, NVL(N.CST_IPI, '49')
-        UNION ALL
-        SELECT S.CFOP, NVL(S.CST_IPI, '99'),
-               SUM(S.VALOR_CONTABIL), SUM(S.BASE_CALCULO_IPI), SUM(S.VLR_IPI_ITEM)
-          FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
-         WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND S.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                                     WHERE O.TIPO_DOCUMENTO = 1)
-           AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-           AND S.REGISTRO_EFD = 'C100'
-           AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1
-         GROUP BY S.CFOP, NVL(S.CST_IPI, '99')) X
- GROUP BY LPAD(TO_CHAR(X.CFOP), 4, '0'), LPAD(X.CST_IPI, 2, '0')
+       LPAD(TO_CHAR(Y.CFOP), 4, '0') CFOP,
+       LPAD(Y.CST_IPI, 2, '0') CST_IPI,
+       NVL(SUM(Y.VL_CONT), 0) VL_CONT_IPI,
+       NVL(SUM(Y.BC), 0) VL_BC_IPI,
+       NVL(SUM(Y.IPI), 0) VL_IPI
+  FROM (SELECT X.CFOP, X.CST_IPI, SUM(X.VL_CONT) VL_CONT, SUM(X.BC) BC, SUM(X.IPI) IPI
+          FROM (SELECT N.CFOP, NVL(N.CST_IPI, '49') CST_IPI,
+                       N.VALOR_CONTABIL VL_CONT, N.BASE_CALCULO_IPI BC, N.VLR_IPI_ITEM IPI
+                  FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
+                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                             WHERE O.TIPO_DOCUMENTO = 0
+                                             UNION ALL
+                                             SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
+                                              WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
+                   AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+                   AND N.REGISTRO_EFD = 'C100'
+                   AND TRUNC(GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO))
+                       BETWEEN :data_inicial AND :data_final
+                UNION ALL
+                SELECT S.CFOP, NVL(S.CST_IPI, '99'), S.VALOR_CONTABIL, S.BASE_CALCULO_IPI, S.VLR_IPI_ITEM
+                  FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
+                 WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+                   AND S.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                             WHERE O.TIPO_DOCUMENTO = 1)
+                   AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
+                   AND S.REGISTRO_EFD = 'C100'
+                   AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1) X
+         GROUP BY X.CFOP, X.CST_IPI) Y
+ GROUP BY LPAD(TO_CHAR(Y.CFOP), 4, '0'), LPAD(Y.CST_IPI, 2, '0')
  ORDER BY 2, 3
