@@ -9,7 +9,8 @@
    every document of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in
    the period) come in the order of C100 (TIPO_DOCUMENTO, DATA_EMISSAO, ID_NOTA_FISCAL: the table's
    ORDEM), which the run follows in step; those of a document C100 does not write are passed over.
-   COD_MOD is the model as C100 writes it. */
+   ORDEM is never NULL: asked NULLS FIRST, the lines' order is the one NUM_ITEM numbers them in, so
+   the numbering's sort gives it with no sort of its own. COD_MOD is the model as C100 writes it. */
 SELECT 'C170' REG,
        TO_CHAR(ROW_NUMBER() OVER (PARTITION BY O.ORDEM ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
        NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM,
@@ -64,4 +65,4 @@ SELECT 'C170' REG,
    AND I.GERAREGISTROITEM = 1
    AND (I.CODIGO_PRODUTO IS NOT NULL OR I.CODIGO_MATERIAL IS NOT NULL)
    AND TRUNC(NVL(I.QUANTIDADE, 0), 3) > 0
- ORDER BY O.ORDEM, I.NUMERO_ITEM, I.ID_ITEM_NOTA
+ ORDER BY O.ORDEM NULLS FIRST, I.NUMERO_ITEM, I.ID_ITEM_NOTA
