@@ -899,6 +899,20 @@ private:
             refuse("EXTRACT without FROM");
         }
         e.text = fname + "(" + argText + ")";
+        // NVL of a NUMBER column and a number: the engine's own COALESCE gives the same value of
+        // the same type without a call per row, since a stored number is never an empty text (the
+        // layer writes '' as NULL, in a literal, a bound value or a function's result). Anything
+        // else keeps Oracle's NVL: a text, a date, a bound value, an expression.
+        auto lone = [&](std::size_t a) -> const Elem* {
+            return a < ranges.size() && ranges[a].second == ranges[a].first + 1 ? &args[ranges[a].first]
+                                                                                : nullptr;
+        };
+        if (name == "NVL" && ranges.size() == 2) {
+            const Elem* x = lone(0);
+            const Elem* y = lone(1);
+            if (x && y && x->isColRef && x->category == 'N' && y->isNumber)
+                e.text = "COALESCE(" + argText + ")";
+        }
         static const std::set<std::string> textFns = {
             "LPAD",    "RPAD",      "SUBSTR",  "UPPER", "LOWER",  "TRIM",    "LTRIM",   "RTRIM",
             "REPLACE", "TRANSLATE", "INITCAP", "CHR",   "CONCAT", "SUBSTRB", "TO_CLOB", "TO_NCHAR"};

@@ -176,6 +176,42 @@ TEST_F(Dialect, ConformanceTable) {
     }
 }
 
+// NVL of a NUMBER column and a number runs as the engine's COALESCE; every other NVL stays
+// Oracle's (a text, a date, a bound value, NULL, an expression, the number first), with the same rows.
+TEST_F(Dialect, NvlOfANumberColumnAndANumberIsTheEnginesCoalesce) {
+    struct Row {
+        const char* sql;
+        bool engine;
+        const char* expected;
+    };
+    const Row table[] = {
+        {"SELECT NVL(CAPITAL, 0) FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", true, "1234,5\n0\n10"},
+        {"SELECT SUM(NVL(E.CAPITAL, 0)), MAX(NVL(E.CAPITAL, 2000)) FROM OBRIX_FIS.EMPRESA E", true,
+         "1244,5|2000"},
+        {"SELECT NVL(CAPITAL, 1.5) * 2 FROM OBRIX_FIS.EMPRESA WHERE NVL(CAPITAL, 0) = 0", true, "3"},
+        {"SELECT CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA WHERE NVL(CAPITAL, 0) = '10'", true, "15"},
+        {"SELECT NVL(CGC, '0') FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false, "0"},
+        {"SELECT NVL(RAZAO_SOCIAL, 0) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false, "beta"},
+        {"SELECT NVL(CAPITAL, '7') FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false, "7"},
+        {"SELECT NVL(DATA_ABERTURA, DATE '2024-01-01') FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
+         false, "31/01/2024"},
+        {"SELECT NVL(NULL, 0), NVL(0, CAPITAL) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false,
+         "0|0"},
+        {"SELECT NVL(CAPITAL + 1, 0) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false, "0"},
+        {"SELECT NVL(CAPITAL, :v) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false, "4"},
+        {"SELECT NVL(CAPITAL, CODIGO_EMPRESA) FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2", false, "2"},
+    };
+    Params p;
+    p.set("v", 4);
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.sql);
+        const std::string sql = translate(*c, r.sql).sql;
+        EXPECT_EQ(sql.find("NVL(") == std::string::npos, r.engine) << sql;
+        EXPECT_EQ(sql.find("COALESCE(") != std::string::npos, r.engine) << sql;
+        EXPECT_EQ(rows(*c, r.sql, p), r.expected);
+    }
+}
+
 TEST_F(Dialect, TextBindComparedWithNumberOrDateColumnConverts) {
     struct Bind {
         const char* sql;
