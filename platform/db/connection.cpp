@@ -137,6 +137,9 @@ Connection::~Connection() {
 // least is 250): a statement read in step with another for a whole month sorts the month, and a run
 // holds several such statements open at once, so memory stays flat however large the month.
 [[maybe_unused]] static const int kPaginasDaOrdenacao = sqlite3_config(SQLITE_CONFIG_PMASZ, 32);
+// The engine keeps no count of the memory it takes: the count takes a process-wide lock on
+// every allocation and release, and nothing here reads it (no soft heap limit, no memory used).
+[[maybe_unused]] static const int kSemContagemDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 // The database is one file: every schema's tables live in it, OBRIX's under their own names and
 // another schema's under "SCHEMA.NAME", so a commit over several schemas is one commit of one file.
