@@ -10,7 +10,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
@@ -263,8 +265,8 @@ struct FnFailure {
 };
 
 bool isNull(sqlite3_value* v) {
-    return sqlite3_value_type(v) == SQLITE_NULL ||
-           (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_NULL || (t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
 }
 bool isNum(sqlite3_value* v) {
     int t = sqlite3_value_type(v);
@@ -274,6 +276,24 @@ bool isNum(sqlite3_value* v) {
 std::string rawText(sqlite3_value* v) {
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
     return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+}
+
+// The text of a TEXT value where the engine keeps it, valid while the value is; nothing when the
+// value is not a text or holds a byte beyond ASCII, whose characters are then counted one by one.
+std::optional<std::string_view> asciiText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const std::string_view s(t ? t : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    return s;
+}
+
+void resultText(sqlite3_context* ctx, std::string_view s) {
+    if (s.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 std::string numberText(double d, const NlsSettings& nls) {
@@ -326,13 +346,6 @@ double dateOf(sqlite3_context* ctx, sqlite3_value* v) {
     std::string s = rawText(v);
     if (auto d = parseDateText(s, connOf(ctx).nls())) return d->julian();
     throw FnFailure{DatabaseError(ora::LiteralMismatch, "literal does not match format string")};
-}
-
-void resultText(sqlite3_context* ctx, const std::string& s) {
-    if (s.empty())
-        sqlite3_result_null(ctx);
-    else
-        sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 void resultNumber(sqlite3_context* ctx, double d) {
@@ -542,8 +555,12 @@ void fExtract(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // --- null handling ---
 void fNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
-    if (isNull(argv[0]) && isNull(argv[1])) sqlite3_result_null(ctx);
+    if (!isNull(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else if (!isNull(argv[1]))
+        sqlite3_result_value(ctx, argv[1]);
+    else
+        sqlite3_result_null(ctx);
 }
 void fNvl2(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* r = isNull(argv[0]) ? argv[2] : argv[1];
@@ -772,15 +789,32 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
         sqlite3_result_null(ctx);
         return;
     }
-    // Counted as a file of a one-byte code page holds the text: composed, nothing that takes no
-    // place, so a field padded here keeps its width in the file.
-    auto s = chars(text::normalizedForFile(textOf(ctx, argv[0])));
     double nd = numberOf(ctx, argv[1]);
     if (nd < 1) {
         sqlite3_result_null(ctx);
         return;
     }
     std::size_t n = static_cast<std::size_t>(nd);
+    // ASCII text and fill: one byte a character, nothing to compose.
+    if (const auto a = asciiText(argv[0])) {
+        if (const auto f = argc >= 3 ? asciiText(argv[2]) : std::optional<std::string_view>(" ")) {
+            if (a->size() >= n) {
+                resultText(ctx, a->substr(0, n));
+                return;
+            }
+            std::string o;
+            o.reserve(n);
+            if (!left) o += *a;
+            for (std::size_t k = 0; k < n - a->size(); ++k)
+                o += (*f)[k % f->size()];
+            if (left) o += *a;
+            resultText(ctx, o);
+            return;
+        }
+    }
+    // Counted as a file of a one-byte code page holds the text: composed, nothing that takes no
+    // place, so a field padded here keeps its width in the file.
+    auto s = chars(text::normalizedForFile(textOf(ctx, argv[0])));
     auto p = chars(argc >= 3 ? textOf(ctx, argv[2]) : std::string(" "));
     if (s.size() >= n) {
         resultText(ctx, fromChars(s, 0, n));
@@ -802,8 +836,10 @@ void fSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    auto s = chars(textOf(ctx, argv[0]));
-    long n = static_cast<long>(s.size());
+    const auto a = asciiText(argv[0]);
+    std::vector<char32_t> s;
+    if (!a) s = chars(textOf(ctx, argv[0]));
+    long n = static_cast<long>(a ? a->size() : s.size());
     long start = static_cast<long>(std::trunc(numberOf(ctx, argv[1])));
     if (start == 0) start = 1;
     if (start < 0) start = n + start + 1;
@@ -819,6 +855,10 @@ void fSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return;
         }
         len = std::min(len, static_cast<long>(std::trunc(l)));
+    }
+    if (a) {
+        resultText(ctx, a->substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(len)));
+        return;
     }
     resultText(ctx,
                fromChars(s, static_cast<std::size_t>(start - 1), static_cast<std::size_t>(start - 1 + len)));
@@ -906,6 +946,20 @@ void trimSet(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bo
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
         return;
+    }
+    // ASCII text and set: trimmed on the engine's own bytes.
+    if (const auto a = asciiText(argv[0])) {
+        if (const auto cut = argc >= 2 ? asciiText(argv[1]) : std::optional<std::string_view>(" ")) {
+            std::size_t b = 0, e = a->size();
+            if (left)
+                while (b < e && cut->find((*a)[b]) != std::string_view::npos)
+                    ++b;
+            if (right)
+                while (e > b && cut->find((*a)[e - 1]) != std::string_view::npos)
+                    --e;
+            resultText(ctx, a->substr(b, e - b));
+            return;
+        }
     }
     auto s = chars(textOf(ctx, argv[0]));
     auto set = chars(argc >= 2 ? textOf(ctx, argv[1]) : std::string(" "));

@@ -89,6 +89,17 @@ const Case kConformance[] = {
     {"SELECT SUBSTR('abcdef', 2, 3), SUBSTR('abcdef', -2), SUBSTR('ação', 2, 2), SUBSTR('abc', 0, 1) FROM "
      "DUAL",
      "bcd|ef|çã|a"},
+    // the same rules on plain ASCII text, on accented text, and on ASCII text with an accented
+    // fill or set (each character one place)
+    {"SELECT LPAD('ab', 5, 'xy'), RPAD('ab', 5, 'xy'), LPAD('ab', 4, 'é'), LPAD('ção', 5, '*'), "
+     "RPAD('ab', 0), LPAD('abc', 2.9, '0'), RPAD(12, 4, 'x') FROM DUAL",
+     "xyxab|abxyx|ééab|**ção||ab|12xx"},
+    {"SELECT SUBSTR('abc', 4), SUBSTR('abc', -5), SUBSTR('abcdef', -3, 2), SUBSTR('abc', 2, 0), "
+     "SUBSTR('abcdef', 2.7, 2.9), SUBSTR(12345, 2, 3), SUBSTR('çãoé', -2) FROM DUAL",
+     "||de||bc|234|oé"},
+    {"SELECT TRIM('   '), LTRIM('xyxaxy', 'xy'), RTRIM('xyxaxy', 'yx'), TRIM(' ação '), LTRIM('éa', 'é'), "
+     "RTRIM('a\tb\t ', ' \t'), TRIM(120) FROM DUAL",
+     "|axy|xyxa|ação|a|a\tb|120"},
     {"SELECT INSTR('abcabc', 'b', 1, 2), INSTR('abc', 'z'), INSTR('abcabc', 'c', -1) FROM DUAL", "5|0|6"},
     {"SELECT LENGTH('ação'), LENGTH(''), LENGTH(12.5) FROM DUAL", "4||4"},
     {"SELECT REPLACE('a.b.c', '.'), REPLACE('aXb', 'X', 'YY'), TRANSLATE('abc', 'ab', 'x') FROM DUAL",
