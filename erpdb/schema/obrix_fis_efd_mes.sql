@@ -12,33 +12,36 @@
 -- the collection passes read it instead of the view. The first generation
 -- (efd/sql/004/mes_itens) fills it with the item lines its C170 writes
 -- (OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA, REGISTRO_EFD "C170"), which its 0190,
--- 0200, 0220 and 0400 read. Read whole or sorted by item: no index.
+-- 0200, 0220 and 0400 read. Read whole or sorted by item: no index. Its numbers
+-- are the view's own, copied as they are stored, so they are declared without a
+-- precision (INTEGER the keys and codes, NUMBER the rate and the quantity): a
+-- month's copy is not checked and rounded again column by column.
 CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM (
-  TIPO_DOCUMENTO    NUMBER(1),
-  CODIGO_EMPRESA    NUMBER(6),
-  ID_NOTA_FISCAL    NUMBER(14),
-  ID_ITEM_NOTA      NUMBER(14),
-  ID_ENTIDADE       NUMBER(14),
+  TIPO_DOCUMENTO    INTEGER,
+  CODIGO_EMPRESA    INTEGER,
+  ID_NOTA_FISCAL    INTEGER,
+  ID_ITEM_NOTA      INTEGER,
+  ID_ENTIDADE       INTEGER,
   REGISTRO_EFD      VARCHAR2(4),
   MODELO            VARCHAR2(2),
   COD_SIT           VARCHAR2(2),
   DATA_EFD          DATE,
-  CODIGO_MATERIAL   NUMBER(10),
+  CODIGO_MATERIAL   INTEGER,
   CODIGO_PRODUTO    VARCHAR2(60),
   DESCRICAO         VARCHAR2(250),
   UNIDADE_MEDIDA    VARCHAR2(6),
   NCM               VARCHAR2(8),
   GTIN              VARCHAR2(14),
-  CFOP              NUMBER(4),
-  GERAREGISTROITEM  NUMBER(1),
+  CFOP              INTEGER,
+  GERAREGISTROITEM  INTEGER,
   OBSERVACOES       VARCHAR2(4000),
-  ALIQUOTA_ICMS_ST  NUMBER(7,4),
+  ALIQUOTA_ICMS_ST  NUMBER,
   UF                VARCHAR2(2),
   TIPO_ENTIDADE     VARCHAR2(1),
   ORIGEM            VARCHAR2(2),
-  EMITENTE          NUMBER(1),
-  GERA_ITEM         NUMBER(1),
-  QUANTIDADE        NUMBER(15,4)
+  EMITENTE          INTEGER,
+  GERA_ITEM         INTEGER,
+  QUANTIDADE        NUMBER
 ) ON COMMIT PRESERVE ROWS;
 
 -- The run's documents in the order of C100: every document of the run's
