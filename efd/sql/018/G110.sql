@@ -3,6 +3,8 @@
    the period's outgoing documents, each document counted once; with no sales it is zero. An
    export is a document whose operation is one of the exterior (CFOP 7xxx), its whole value
    counted (Guia Prático, G110 field 06: "operações e/ou prestações ... destinadas ao exterior").
+   Each document is summed once, from its items grouped by document: its taxed bases, whether an
+   item is an export, and its total (the document's own, the same on every item).
    SALDO_IN_ICMS and SOM_PARC sum the movements of G125. */
 SELECT 'G110' REG,
        :data_inicial DT_INI,
@@ -29,16 +31,14 @@ SELECT 'G110' REG,
            AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
            AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial)
         HAVING COUNT(*) > 0) P,
-       (SELECT NVL(SUM(CASE WHEN X.EXPORTACAO = 1 THEN 0
-                            WHEN NVL(X.VALOR_ICMS, 0) > 0 THEN NVL(X.BASE_CALCULO_ICMS, 0) ELSE 0 END)
-                   + SUM(CASE WHEN X.EXPORTACAO = 1 AND X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0) ELSE 0 END), 0) TRIB_EXP,
-               NVL(SUM(CASE WHEN X.ORDEM = 1 THEN NVL(X.VALOR_TOTAL, 0) ELSE 0 END), 0) TOTAL
-          FROM (SELECT S.VALOR_ICMS, S.BASE_CALCULO_ICMS, S.VALOR_TOTAL,
-                       MAX(CASE WHEN S.CFOP BETWEEN 7000 AND 7999 THEN 1 ELSE 0 END)
-                         OVER (PARTITION BY S.ID_NOTA_FISCAL) EXPORTACAO,
-                       ROW_NUMBER() OVER (PARTITION BY S.ID_NOTA_FISCAL ORDER BY S.ID_ITEM_NOTA) ORDEM
+       (SELECT NVL(SUM(CASE WHEN X.EXPORTACAO = 1 THEN X.VALOR_TOTAL ELSE X.TRIBUTADO END), 0) TRIB_EXP,
+               NVL(SUM(X.VALOR_TOTAL), 0) TOTAL
+          FROM (SELECT MAX(CASE WHEN S.CFOP BETWEEN 7000 AND 7999 THEN 1 ELSE 0 END) EXPORTACAO,
+                       SUM(CASE WHEN NVL(S.VALOR_ICMS, 0) > 0 THEN NVL(S.BASE_CALCULO_ICMS, 0) ELSE 0 END) TRIBUTADO,
+                       MAX(NVL(S.VALOR_TOTAL, 0)) VALOR_TOTAL
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
                  WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')) X) V
+                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+                 GROUP BY S.ID_NOTA_FISCAL) X) V
