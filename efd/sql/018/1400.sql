@@ -17,8 +17,8 @@
    (the collection pass of block 0 lists the units, the products and the DIPAM items, work table
    OBRIX_FIS.TEMP_EFD_ITEM_1400, which 0200 reads). A layout whose table names the first field
    COD_ITEM ("005" to "007") takes COD_ITEM_IPM for it (the row's CamposRenomeados). The purchases
-   are read among the run's documents (OBRIX_FIS.TEMP_EFD_NOTA) and those whose goods were entered
-   in the period (NOTA_ENTRADA's entry date), the only ones whose entry date can fall in it. */
+   are read among the run's incoming documents (OBRIX_FIS.TEMP_EFD_NOTA) and those whose goods were
+   entered in the period (NOTA_ENTRADA's entry date), the only ones whose entry date can fall in it. */
 SELECT '1400' REG,
        X.COD_ITEM COD_ITEM_IPM,
        LPAD(X.MUNICIPIO, 7, '0') MUN,
@@ -44,7 +44,7 @@ SELECT '1400' REG,
           LEFT JOIN OBRIX_FIN.CIDADE CR ON CR.ID_CIDADE = CP.ID_CIDADE
          WHERE :gera_bloco_1400 = 1
            AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
+           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.TIPO_DOCUMENTO = 0
                                      UNION ALL
                                      SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
                                       WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
