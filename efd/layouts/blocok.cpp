@@ -131,20 +131,26 @@ void ColetaK260(TListasChave& listas, Query& q) {
     ColetaProduto(listas, q);
 }
 
-// The file's K200 lines: the positive balances (the negative ones are listed, ListaSaldosNegativos).
+// The file's K200 lines: the positive balances (the negative ones are listed, ColetaSaldosK200).
 const TRegistroK& RegistroK200() {
     static const TRegistroK r{{.Reg = "K200", .Fixos = {{"saldos_negativos", "N"}}}, ColetaK200};
     return r;
 }
 
-// The negative balances at the period's end, which K200 cannot write: each item with its balance
-// (as K200 would write it), unit and holder into key 25 for the inconsistency listing.
-void ListaSaldosNegativos(TGeracaoEFD& g) {
+// The balances at the period's end, read once for the collection pass (saldos_negativos "S": the
+// positive and the negative ones): a positive one names what block 0 lists (ColetaK200); a negative
+// one, which K200 cannot write, goes with its balance (as K200 would write it), unit and holder into
+// key 25 for the inconsistency listing.
+void ColetaSaldosK200(TGeracaoEFD& g) {
     platform::db::Params v;
     v.set("saldos_negativos", std::string("S"));
     const TRegistroLeiaute& k200 = *g.Leiaute().Registro("K200");
     for (Query& q = g.Plano().AbreSql(RegistroK200().Plano.Instrucao(), v); !q.eof(); q.next()) {
         const platform::db::Field& qtd = q.fieldByName("QTD");
+        if (qtd.asFloat() > 0) {
+            ColetaK200(g.Listas(), q);
+            continue;
+        }
         std::string saldo = TextoDoCampo(k200, static_cast<std::size_t>(qtd.index()), qtd) + " " +
                             q.fieldByName("UNID").asString();
         if (q.fieldByName("IND_EST").asString() != "0")
@@ -267,10 +273,7 @@ void BlocoK_Coleta(TGeracaoEFD& g) {
     if (!blocok::GeraBlocoK(g)) return;
     ParametrosK(g);
     const std::string indicador = blocok::IndicadorLeiaute(g);
-    TListasChave& listas = g.Listas();
-    for (Query& q = g.Plano().Abre(RegistroK200().Plano); !q.eof(); q.next())
-        ColetaK200(listas, q);
-    ListaSaldosNegativos(g);
+    ColetaSaldosK200(g);
     for (const TGrupoK* grupo : GruposMovimento())
         Coleta(g, *grupo, indicador);
     BlocoK_ConjuntaColeta(g);

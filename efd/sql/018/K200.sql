@@ -4,7 +4,7 @@
    weight only for an item kept in "KG", its quantity for any other unit. The item is the
    material's main product, else "M" and the material code. A balance of zero is not written; a
    negative one can be written by no line: with :saldos_negativos 'S' (the collection pass, which
-   lists them) the statement yields those instead of the positive ones, the file's lines bind 'N'.
+   lists them) the statement yields those besides the positive ones, the file's lines bind 'N'.
    ID_ENTIDADE, CODIGO_MATERIAL, UNID and TIPO are read by the collection pass, not written. */
 SELECT 'K200' REG,
        :data_final DT_EST,
@@ -39,5 +39,5 @@ SELECT 'K200' REG,
          WHERE M.CODIGO_TIPO_EFD IN ('00', '01', '02', '03', '04', '05', '06', '10')
            AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)) X
  GROUP BY X.COD_ITEM, X.IND_EST, X.ID_ENTIDADE, X.CODIGO_MATERIAL, X.UNID, X.TIPO
-HAVING CASE WHEN :saldos_negativos = 'S' THEN -SUM(X.SALDO) ELSE SUM(X.SALDO) END > 0
+HAVING SUM(X.SALDO) > 0 OR (:saldos_negativos = 'S' AND SUM(X.SALDO) < 0)
  ORDER BY X.COD_ITEM, X.IND_EST
