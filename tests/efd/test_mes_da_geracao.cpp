@@ -285,4 +285,30 @@ TEST(EfdMesDaGeracao, APurchaseEnteredInTheMonthCountsInItsIpiThoughIssuedBefore
     }
 }
 
+// E510 gives one line per CFOP and IPI code as the file writes them: a code stored without its
+// leading zero is the same code, and an outgoing item without one is "99" (by hand: IPI 10% of
+// 100,00 and 200,00, 30,00 on a base of 300,00; none on the 400,00 item).
+TEST(EfdMesDaGeracao, E510SumsTheItemsOfOneWrittenIpiCodeOnOneLine) {
+    for (const Caso& c : kCasos) {
+        if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
+        SCOPED_TRACE(c.codigo);
+        Industria d(c, "Cliente Ltda", "Chapa de aco", "72085100");
+        for (const auto& [cst, valor] : {std::pair{"0", 100.0}, {"00", 200.0}, {"", 400.0}})
+            d.f.document({.empresa = d.empresa,
+                          .saida = true,
+                          .participante = d.parceiro,
+                          .emissao = DateTime::fromCivil(c.ano, 11, 10),
+                          .itens = {{.material = d.item,
+                                     .valorUnitario = valor,
+                                     .cfop = 5101,
+                                     .cstIpi = cst,
+                                     .aliquotaIpi = *cst ? 10.0 : 0.0}}});
+        const ArquivoEFD a = d.Novembro();
+        EXPECT_EQ(a.Valores("E510", 1), (Texto{"5101", "5101"}));
+        EXPECT_EQ(a.Valores("E510", 2), (Texto{"00", "99"}));
+        EXPECT_EQ(a.Valores("E510", 4), (Texto{"300,00", "0,00"}));
+        EXPECT_EQ(a.Valores("E510", 5), (Texto{"30,00", "0,00"}));
+    }
+}
+
 } // namespace
