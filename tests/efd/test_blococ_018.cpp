@@ -167,6 +167,40 @@ TEST(EfdBlocoC_018, DocumentTotalsAreTheirItemsSums) {
     EXPECT_EQ(totais["7002"], (std::vector<std::string>{"150,00", "100,00", "18,00", "3,00", "14,00"}));
 }
 
+// A C190 line sums its document's items of one CST, CFOP and rate: an item's ST counts only with an
+// ST base, its IPI only with an IPI rate, and an item without an accounting value adds nothing to
+// VL_OPR (by hand: VL_OPR 90,00 + 45,00; ST 18,00 of the item with base 100,00; IPI 10,00).
+TEST(EfdBlocoC_018, AnalyticLineSumsItsItemsOfOneCstCfopAndRate) {
+    erpdb::Fixture f;
+    auto& c = f.connection();
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto cliente = f.participant({.nome = "Cliente Ltda"});
+    const auto mat = f.item({.nome = "Parafuso"});
+    const auto venda = f.document({.empresa = a,
+                                   .participante = cliente,
+                                   .documento = "7003",
+                                   .itens = {{.material = mat, .valorUnitario = 100, .cfop = 5102},
+                                             {.material = mat, .valorUnitario = 50, .cfop = 5102},
+                                             {.material = mat, .valorUnitario = 20, .cfop = 5102}}});
+    c.execute(
+        "UPDATE OBRIX_NFE.ITEM_NOTA SET BASE_CALCULO_ICMS_ST = DECODE(NUMERO_ITEM, 1, 100, 2, 0, NULL), "
+        "VALOR_ICMS_ST = DECODE(NUMERO_ITEM, 1, 18, 2, 9, 5), "
+        "ALIQUOTA_IPI = DECODE(NUMERO_ITEM, 1, 10, 2, 0, NULL), VLR_IPI_ITEM = DECODE(NUMERO_ITEM, 1, 10, 2, "
+        "4, 2), "
+        "VALOR_CONTABIL = DECODE(NUMERO_ITEM, 1, 90, 2, 45, NULL) WHERE ID_NOTA_FISCAL = " +
+        std::to_string(venda));
+    TempDir dir;
+    Gera(c, Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    const auto linhas = arq.Registros("C190");
+    ASSERT_EQ(linhas.size(), 1u);
+    const auto& l = linhas.front();
+    // CFOP, VL_OPR, VL_BC_ICMS_ST, VL_ICMS_ST, VL_IPI.
+    EXPECT_EQ((std::vector<std::string>{l.Campo(2), l.Campo(4), l.Campo(7), l.Campo(8), l.Campo(10)}),
+              (std::vector<std::string>{"5102", "135,00", "100,00", "18,00", "10,00"}));
+}
+
 TEST(EfdBlocoC_018, NoDocumentsMeansNoInvoiceGroup) {
     erpdb::Fixture f;
     const int a = f.company({});
