@@ -142,6 +142,34 @@ const TFormaCampo& TRegistroLeiaute::Forma(std::size_t indice) const {
     return indice < Formas.size() ? Formas[indice] : texto;
 }
 
+namespace {
+
+// The number form of a field with `decimais` decimals: no blanks, at least one integer digit, that
+// many decimals after the decimal comma. Read once per count of decimals.
+platform::NumberFormat FormatoNumerico(int decimais) {
+    platform::NlsSettings virgula;
+    virgula.decimalSep = ',';
+    std::string mascara = "FM9999999999999990";
+    if (decimais > 0) mascara += "D" + std::string(static_cast<std::size_t>(decimais), '0');
+    return platform::NumberFormat(mascara, virgula);
+}
+
+// The text of a number with `decimais` decimals; the forms of up to 12 decimals (every field of the
+// layouts) read once.
+std::string NumeroNaForma(double valor, int decimais) {
+    static const std::vector<platform::NumberFormat> formatos = [] {
+        std::vector<platform::NumberFormat> f;
+        for (int d = 0; d <= 12; ++d)
+            f.push_back(FormatoNumerico(d));
+        return f;
+    }();
+    if (decimais >= 0 && decimais < static_cast<int>(formatos.size()))
+        return formatos[static_cast<std::size_t>(decimais)].format(valor);
+    return FormatoNumerico(decimais).format(valor);
+}
+
+} // namespace
+
 std::string TextoNaForma(const TFormaCampo& forma, const platform::Variant& valor) {
     if (valor.isNull()) return {};
     switch (forma.Tipo) {
@@ -150,11 +178,7 @@ std::string TextoNaForma(const TFormaCampo& forma, const platform::Variant& valo
             throw platform::Error("Valor " + valor.asString() + " num campo numérico do EFD");
         const double v =
             forma.Trunca ? platform::truncDecimal(valor.asFloat(), forma.Decimais) : valor.asFloat();
-        std::string mascara = "FM9999999999999990";
-        if (forma.Decimais > 0) mascara += "." + std::string(static_cast<std::size_t>(forma.Decimais), '0');
-        std::string texto = platform::formatNumber(v, mascara);
-        std::replace(texto.begin(), texto.end(), '.', ',');
-        return texto;
+        return NumeroNaForma(v, forma.Decimais);
     }
     case TFormaCampo::TTipo::Data:
         if (!valor.isDate()) throw platform::Error("Valor " + valor.asString() + " num campo de data do EFD");

@@ -1,5 +1,6 @@
 #include "platform/core/decimal.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,21 +27,93 @@ struct Dec {
 
 constexpr int kSignificant = 15; // the digits a double holds for certain
 
+__extension__ typedef unsigned __int128 Wide; // GCC and Clang's 128-bit integer
+
+// 10^0 .. 10^22: exact as 128-bit integers and as doubles.
+constexpr std::array<Wide, 23> kPowers = [] {
+    std::array<Wide, 23> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+constexpr std::array<double, 23> kPowersD = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kLow15 = 100000000000000ULL;   // 10^14: the least 15-digit number
+constexpr std::uint64_t kHigh15 = 1000000000000000ULL; // 10^15
+
+// The 15 significant digits of a positive value from 2^-26 to below 10^15 (amounts, quantities,
+// rates: nearly every value a column holds), in exact integer arithmetic. The double is m / 2^s
+// (m its 53-bit significand, 3 <= s <= 79 in this range) and e = floor(log10 x) lies in [-8, 14],
+// so the value scaled to 15 integer digits, x * 10^(14 - e) = m * 10^(14 - e) / 2^s, is a 128-bit
+// integer m * 10^k (k <= 22: below 2^53 * 2^74) shifted right by s: its integer part F and its
+// remainder R are exact. Rounding F by R to nearest, a tie to the even F, is the correctly
+// rounded 15-digit significand of the binary value itself, which is what to_chars(scientific,
+// 14 places) writes (as printf's %.14e in round-to-nearest): the same digits, without the text.
+// e is first taken from the binary exponent (floor(b * log10 2) is e or e - 1) and raised by one
+// when F reaches 10^15; a rounding that carries to 10^15 is 10^14 one place up, as to_chars
+// writes 1.00000000000000e(e + 1).
+bool fastDigits(double v, std::uint64_t& digits, int& exponent) {
+    if (!(v >= 0x1p-26 && v < 1e15)) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int s = 1075 - biased;
+    const int binary = biased - 1023;
+    // floor(binary * log10 2) for |binary| < 2^10 (78913 / 2^18 = 0.301029...).
+    int e = (binary * 78913) >> 18;
+    Wide scaled = Wide{m} * kPowers[static_cast<std::size_t>(14 - e)];
+    Wide whole = scaled >> s;
+    while (whole >= kHigh15) {
+        ++e;
+        scaled = Wide{m} * kPowers[static_cast<std::size_t>(14 - e)];
+        whole = scaled >> s;
+    }
+    const Wide rest = scaled & ((Wide{1} << s) - 1);
+    const Wide half = Wide{1} << (s - 1);
+    auto n = static_cast<std::uint64_t>(whole);
+    if (rest > half || (rest == half && (n & 1))) ++n;
+    if (n == kHigh15) {
+        n = kLow15;
+        ++e;
+    }
+    digits = n;
+    exponent = e;
+    return true;
+}
+
 // The decimal meaning of a double: its value at 15 significant digits.
 Dec decimalOf(double v) {
     Dec d;
     if (v == 0 || !std::isfinite(v)) return d;
     d.negative = v < 0;
+    std::uint64_t n = 0;
+    int e = 0;
+    if (fastDigits(std::fabs(v), n, e)) {
+        char buf[kSignificant];
+        for (int i = kSignificant - 1; i >= 0; --i) {
+            buf[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        int len = kSignificant;
+        while (buf[len - 1] == '0')
+            --len;
+        d.digits.assign(buf, static_cast<std::size_t>(len));
+        d.point = e + 1;
+        return d;
+    }
     char buf[64];
     auto res =
         std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, kSignificant - 1);
     // buf: "d.ddddddddddddddde[+-]xx"
-    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
+    const char* ep = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
     d.digits.reserve(kSignificant);
-    for (const char* p = buf; p < e; ++p)
+    for (const char* p = buf; p < ep; ++p)
         if (*p != '.') d.digits.push_back(*p);
     int exp = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), res.ptr, exp);
+    std::from_chars(ep + 1 + (ep[1] == '+'), res.ptr, exp);
     d.point = exp + 1;
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
@@ -76,9 +149,23 @@ Dec roundDec(Dec d, int places, bool truncate) {
     return d;
 }
 
-// The double nearest to a decimal number.
+// The double nearest to a decimal number. Up to 15 digits times 10^j with |j| <= 22 is one IEEE
+// multiplication or division of two exact doubles (the digits below 2^53, the power of ten exact),
+// and IEEE rounds its result correctly, to nearest with ties to even: the double from_chars reads
+// from the text of the number.
 double toDouble(const Dec& d) {
     if (d.isZero()) return 0.0;
+    const int len = static_cast<int>(d.digits.size());
+    const int j = d.point - len;
+    if (len <= kSignificant && j >= -22 && j <= 22) {
+        std::uint64_t n = 0;
+        for (const char c : d.digits)
+            n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        const double x = static_cast<double>(n);
+        const double v =
+            j < 0 ? x / kPowersD[static_cast<std::size_t>(-j)] : x * kPowersD[static_cast<std::size_t>(j)];
+        return d.negative ? -v : v;
+    }
     std::string s;
     s.reserve(d.digits.size() + 16);
     if (d.negative) s.push_back('-');
@@ -103,85 +190,13 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// ---- number format models -------------------------------------------------------------
-
-enum class SignMode { Default, LeadingS, TrailingS, TrailingMI };
-
-struct NumberMask {
-    bool fm = false;
-    SignMode sign = SignMode::Default;
-    // Integer part, left to right: '9' or '0' for a digit position, 'G' for a group separator.
-    std::string integer;
-    std::string groupChars; // the character printed for each 'G' in `integer`, same order
-    int intDigits = 0;
-    int firstZero = -1; // digit index (from the left) of the first '0' in the integer part
-    bool hasDecimal = false;
-    char decimalChar = '.';
-    std::string fraction; // '9' or '0' per decimal place
-
-    int width() const { // width of the text without FM
-        return 1 + static_cast<int>(integer.size()) + (hasDecimal ? 1 : 0) +
-               static_cast<int>(fraction.size());
-    }
-};
-
 [[noreturn]] void badMask(std::string_view mask) {
     throw Error("Invalid number format model \"" + std::string(mask) + "\"");
 }
 
-NumberMask parseMask(std::string_view mask, const NlsSettings& nls) {
-    NumberMask m;
-    std::string_view s = mask;
-    if (s.size() >= 2 && upper(s[0]) == 'F' && upper(s[1]) == 'M') {
-        m.fm = true;
-        s.remove_prefix(2);
-    }
-    if (!s.empty() && upper(s[0]) == 'S') {
-        m.sign = SignMode::LeadingS;
-        s.remove_prefix(1);
-    }
-    if (s.size() >= 2 && upper(s[s.size() - 2]) == 'M' && upper(s.back()) == 'I') {
-        if (m.sign != SignMode::Default) badMask(mask);
-        m.sign = SignMode::TrailingMI;
-        s.remove_suffix(2);
-    } else if (!s.empty() && upper(s.back()) == 'S') {
-        if (m.sign != SignMode::Default) badMask(mask);
-        m.sign = SignMode::TrailingS;
-        s.remove_suffix(1);
-    }
-    bool anyDigit = false;
-    for (char c : s) {
-        const char u = upper(c);
-        if (c == '9' || c == '0') {
-            anyDigit = true;
-            if (m.hasDecimal) {
-                m.fraction.push_back(c);
-            } else {
-                if (c == '0' && m.firstZero < 0) m.firstZero = m.intDigits;
-                m.integer.push_back(c);
-                ++m.intDigits;
-            }
-        } else if (u == 'G' || c == ',') {
-            // A group separator needs a digit on its left and may not follow the decimal point.
-            if (m.hasDecimal || m.intDigits == 0) badMask(mask);
-            m.integer.push_back('G');
-            m.groupChars.push_back(u == 'G' ? nls.groupSep : ',');
-        } else if (u == 'D' || c == '.') {
-            if (m.hasDecimal) badMask(mask);
-            m.hasDecimal = true;
-            m.decimalChar = u == 'D' ? nls.decimalSep : '.';
-        } else {
-            badMask(mask);
-        }
-    }
-    if (!anyDigit) badMask(mask);
-    if (!m.integer.empty() && m.integer.back() == 'G') badMask(mask);
-    return m;
-}
-
 // TO_CHAR(n) without a model: no trailing zeros, no leading zero before the decimal
 // character, the session's decimal character.
-std::string defaultNumberText(double value, const NlsSettings& nls) {
+std::string defaultNumberText(double value, char decimalSep) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-~" : "~";
     const Dec d = decimalOf(value);
@@ -192,7 +207,7 @@ std::string defaultNumberText(double value, const NlsSettings& nls) {
     if (d.point > 40 || d.point < -39) {
         out.push_back(d.digits[0]);
         if (n > 1) {
-            out.push_back(nls.decimalSep);
+            out.push_back(decimalSep);
             out.append(d.digits, 1);
         }
         const int exp = d.point - 1;
@@ -204,7 +219,7 @@ std::string defaultNumberText(double value, const NlsSettings& nls) {
         return out;
     }
     if (d.point <= 0) {
-        out.push_back(nls.decimalSep);
+        out.push_back(decimalSep);
         out.append(static_cast<std::size_t>(-d.point), '0');
         out += d.digits;
     } else if (d.point >= n) {
@@ -212,7 +227,7 @@ std::string defaultNumberText(double value, const NlsSettings& nls) {
         out.append(static_cast<std::size_t>(d.point - n), '0');
     } else {
         out.append(d.digits, 0, static_cast<std::size_t>(d.point));
-        out.push_back(nls.decimalSep);
+        out.push_back(decimalSep);
         out.append(d.digits, static_cast<std::size_t>(d.point));
     }
     return out;
@@ -233,90 +248,149 @@ double truncDecimal(double value, int places) {
     return roundOrTrunc(value, places, true);
 }
 
-std::string formatNumber(double value, std::string_view mask, const NlsSettings& nls) {
-    if (mask.empty()) return defaultNumberText(value, nls);
-    const NumberMask m = parseMask(mask, nls);
-    const int width = m.width();
+NumberFormat::NumberFormat(std::string_view mask, const NlsSettings& nls) {
+    plainDecimal_ = nls.decimalSep;
+    if (mask.empty()) {
+        plain_ = true;
+        return;
+    }
+    std::string_view s = mask;
+    if (s.size() >= 2 && upper(s[0]) == 'F' && upper(s[1]) == 'M') {
+        fm_ = true;
+        s.remove_prefix(2);
+    }
+    if (!s.empty() && upper(s[0]) == 'S') {
+        sign_ = Sign::LeadingS;
+        s.remove_prefix(1);
+    }
+    if (s.size() >= 2 && upper(s[s.size() - 2]) == 'M' && upper(s.back()) == 'I') {
+        if (sign_ != Sign::Default) badMask(mask);
+        sign_ = Sign::TrailingMI;
+        s.remove_suffix(2);
+    } else if (!s.empty() && upper(s.back()) == 'S') {
+        if (sign_ != Sign::Default) badMask(mask);
+        sign_ = Sign::TrailingS;
+        s.remove_suffix(1);
+    }
+    bool anyDigit = false;
+    for (char c : s) {
+        const char u = upper(c);
+        if (c == '9' || c == '0') {
+            anyDigit = true;
+            if (hasDecimal_) {
+                fraction_.push_back(c);
+            } else {
+                if (c == '0' && firstZero_ < 0) firstZero_ = intDigits_;
+                integer_.push_back(c);
+                ++intDigits_;
+            }
+        } else if (u == 'G' || c == ',') {
+            // A group separator needs a digit on its left and may not follow the decimal point.
+            if (hasDecimal_ || intDigits_ == 0) badMask(mask);
+            integer_.push_back('G');
+            groupChars_.push_back(u == 'G' ? nls.groupSep : ',');
+        } else if (u == 'D' || c == '.') {
+            if (hasDecimal_) badMask(mask);
+            hasDecimal_ = true;
+            decimalChar_ = u == 'D' ? nls.decimalSep : '.';
+        } else {
+            badMask(mask);
+        }
+    }
+    if (!anyDigit) badMask(mask);
+    if (!integer_.empty() && integer_.back() == 'G') badMask(mask);
+}
+
+int NumberFormat::width() const {
+    return 1 + static_cast<int>(integer_.size()) + (hasDecimal_ ? 1 : 0) + static_cast<int>(fraction_.size());
+}
+
+std::string NumberFormat::format(double value) const {
+    if (plain_) return defaultNumberText(value, plainDecimal_);
+    const int width = this->width();
     if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '#');
 
-    const int places = static_cast<int>(m.fraction.size());
+    const int places = static_cast<int>(fraction_.size());
     const Dec r = roundDec(decimalOf(value), places, false);
     const bool negative = value < 0 && !r.isZero();
 
-    // Integer and fraction digits of the rounded value.
-    std::string intDigits, fracDigits(static_cast<std::size_t>(places), '0');
+    // The rounded value's integer digits: `whole` of them, r.digits then zeros.
     const int n = static_cast<int>(r.digits.size());
-    if (r.point > 0) {
-        intDigits = r.digits.substr(0, static_cast<std::size_t>(std::min(r.point, n)));
-        if (r.point > n) intDigits.append(static_cast<std::size_t>(r.point - n), '0');
-    }
-    for (int i = 0; i < places; ++i) {
-        const int src = r.point + i; // index into r.digits of decimal place i+1
-        if (src >= 0 && src < n)
-            fracDigits[static_cast<std::size_t>(i)] = r.digits[static_cast<std::size_t>(src)];
-    }
-    if (static_cast<int>(intDigits.size()) > m.intDigits)
-        return std::string(static_cast<std::size_t>(width), '#');
+    const int whole = std::max(r.point, 0);
+    if (whole > intDigits_) return std::string(static_cast<std::size_t>(width), '#');
+    const auto digitAt = [&](int i) { // the digit i places after the first integer digit
+        return i >= 0 && i < n ? r.digits[static_cast<std::size_t>(i)] : '0';
+    };
 
-    int printed = static_cast<int>(intDigits.size());
-    if (m.firstZero >= 0) printed = std::max(printed, m.intDigits - m.firstZero);
+    int printed = whole;
+    if (firstZero_ >= 0) printed = std::max(printed, intDigits_ - firstZero_);
     if (printed == 0 && places == 0) printed = 1; // zero shows one digit
 
-    // The integer field, built right to left without its padding.
-    std::string field;
-    field.reserve(m.integer.size() + 2);
-    int emitted = 0;
-    int group = static_cast<int>(m.groupChars.size());
-    for (int i = static_cast<int>(m.integer.size()) - 1; i >= 0 && emitted < printed; --i) {
-        const char e = m.integer[static_cast<std::size_t>(i)];
-        if (e == 'G') {
-            --group;
-            field.push_back(m.groupChars[static_cast<std::size_t>(group)]);
+    // The integer field: the mask's last `printed` digit positions and the separators between them.
+    const int size = static_cast<int>(integer_.size());
+    int start = size;
+    for (int i = size - 1, seen = 0; i >= 0 && seen < printed; --i)
+        if (integer_[static_cast<std::size_t>(i)] != 'G' && ++seen == printed) start = i;
+    int group = 0;
+    for (int i = 0; i < start; ++i)
+        if (integer_[static_cast<std::size_t>(i)] == 'G') ++group;
+
+    std::string core;
+    core.reserve(static_cast<std::size_t>(size - start + 1 + places));
+    for (int i = start, left = printed; i < size; ++i) {
+        if (integer_[static_cast<std::size_t>(i)] == 'G') {
+            core.push_back(groupChars_[static_cast<std::size_t>(group++)]);
         } else {
-            const int fromRight = emitted;
-            const int idx = static_cast<int>(intDigits.size()) - 1 - fromRight;
-            field.push_back(idx >= 0 ? intDigits[static_cast<std::size_t>(idx)] : '0');
-            ++emitted;
+            --left; // digits of the field right of this one
+            core.push_back(digitAt(whole - 1 - left));
         }
     }
-    std::string core(field.rbegin(), field.rend());
-    if (m.hasDecimal) {
-        std::string frac = fracDigits;
-        if (m.fm) {
-            std::size_t keep = frac.size();
-            while (keep > 0 && m.fraction[keep - 1] == '9' && frac[keep - 1] == '0')
+    if (hasDecimal_) {
+        int keep = places;
+        if (fm_)
+            while (keep > 0 && fraction_[static_cast<std::size_t>(keep - 1)] == '9' &&
+                   digitAt(r.point + keep - 1) == '0')
                 --keep;
-            frac.resize(keep);
-        }
-        core.push_back(m.decimalChar);
-        core += frac;
+        core.push_back(decimalChar_);
+        for (int i = 0; i < keep; ++i)
+            core.push_back(digitAt(r.point + i));
     }
 
     std::string out;
-    switch (m.sign) {
-    case SignMode::Default:
-        if (negative) out.push_back('-');
-        out += core;
+    switch (sign_) {
+    case Sign::Default:
+        if (!negative) {
+            out = std::move(core);
+        } else {
+            out.reserve(core.size() + 1);
+            out.push_back('-');
+            out += core;
+        }
         break;
-    case SignMode::LeadingS:
+    case Sign::LeadingS:
+        out.reserve(core.size() + 1);
         out.push_back(negative ? '-' : '+');
         out += core;
         break;
-    case SignMode::TrailingS:
-        out = core;
+    case Sign::TrailingS:
+        out = std::move(core);
         out.push_back(negative ? '-' : '+');
         break;
-    case SignMode::TrailingMI:
-        out = core;
+    case Sign::TrailingMI:
+        out = std::move(core);
         if (negative)
             out.push_back('-');
-        else if (!m.fm)
+        else if (!fm_)
             out.push_back(' ');
         break;
     }
-    if (!m.fm && static_cast<int>(out.size()) < width)
+    if (!fm_ && static_cast<int>(out.size()) < width)
         out.insert(0, static_cast<std::size_t>(width - static_cast<int>(out.size())), ' ');
     return out;
+}
+
+std::string formatNumber(double value, std::string_view mask, const NlsSettings& nls) {
+    return NumberFormat(mask, nls).format(value);
 }
 
 namespace {
@@ -373,20 +447,20 @@ std::optional<double> parseNumber(std::string_view text, std::string_view mask, 
         return readPlain(s, nls.decimalSep, negative, true);
     }
 
-    const NumberMask m = parseMask(mask, nls);
+    const NumberFormat m(mask, nls);
     bool negative = false;
-    if (m.sign == SignMode::TrailingMI || m.sign == SignMode::TrailingS) {
+    if (m.sign_ == NumberFormat::Sign::TrailingMI || m.sign_ == NumberFormat::Sign::TrailingS) {
         const char c = s.back();
-        if (c == '-' || (m.sign == SignMode::TrailingS && c == '+')) {
+        if (c == '-' || (m.sign_ == NumberFormat::Sign::TrailingS && c == '+')) {
             negative = c == '-';
             s.remove_suffix(1);
-        } else if (m.sign == SignMode::TrailingS) {
+        } else if (m.sign_ == NumberFormat::Sign::TrailingS) {
             return std::nullopt;
         }
     } else if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
         negative = s[0] == '-';
         s.remove_prefix(1);
-    } else if (m.sign == SignMode::LeadingS) {
+    } else if (m.sign_ == NumberFormat::Sign::LeadingS) {
         return std::nullopt;
     }
     if (s.empty()) return std::nullopt;
@@ -401,16 +475,16 @@ std::optional<double> parseNumber(std::string_view text, std::string_view mask, 
             plain.push_back(c);
             ++intCount;
             ++i;
-        } else if (intCount > 0 && m.groupChars.find(c) != std::string::npos &&
-                   !(m.hasDecimal && c == m.decimalChar)) {
+        } else if (intCount > 0 && m.groupChars_.find(c) != std::string::npos &&
+                   !(m.hasDecimal_ && c == m.decimalChar_)) {
             ++i;
         } else {
             break;
         }
     }
-    if (intCount > m.intDigits) return std::nullopt;
+    if (intCount > m.intDigits_) return std::nullopt;
     int fracCount = 0;
-    if (i < s.size() && m.hasDecimal && s[i] == m.decimalChar) {
+    if (i < s.size() && m.hasDecimal_ && s[i] == m.decimalChar_) {
         plain.push_back('.');
         ++i;
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
@@ -419,7 +493,7 @@ std::optional<double> parseNumber(std::string_view text, std::string_view mask, 
         }
     }
     if (i != s.size() || intCount + fracCount == 0) return std::nullopt;
-    if (fracCount > static_cast<int>(m.fraction.size())) return std::nullopt;
+    if (fracCount > static_cast<int>(m.fraction_.size())) return std::nullopt;
     return readPlain(plain, '.', negative, false);
 }
 

@@ -22,9 +22,37 @@ double numberAtScale(double value, int scale);
 // Truncates toward zero at the given decimal places (TRUNC of a number).
 double truncDecimal(double value, int places = 0);
 
-// TO_CHAR(number, mask) with an Oracle number format model
-// (9 0 D G , . FM S MI, and "#" signs when the value is wider than the mask).
-// An empty mask gives the Oracle default text of a number (TO_CHAR(n)).
+// An Oracle number format model (9 0 D G , . FM S MI) read once, for the many values written in
+// one form: format() is TO_CHAR(number, mask), with "#" signs when the value is wider than the
+// mask. An empty mask gives the Oracle default text of a number (TO_CHAR(n)). The characters of
+// D and G are the given settings' at construction.
+class NumberFormat {
+public:
+    // Raises platform::Error for an invalid model.
+    explicit NumberFormat(std::string_view mask, const NlsSettings& nls = defaultNls());
+    std::string format(double value) const;
+
+private:
+    enum class Sign { Default, LeadingS, TrailingS, TrailingMI };
+    friend std::optional<double> parseNumber(std::string_view, std::string_view, const NlsSettings&);
+
+    int width() const; // width of the text without FM
+
+    bool plain_ = false;      // no model: TO_CHAR(n)
+    char plainDecimal_ = ','; // the decimal character of TO_CHAR(n)
+    bool fm_ = false;
+    Sign sign_ = Sign::Default;
+    // Integer part, left to right: '9' or '0' for a digit position, 'G' for a group separator.
+    std::string integer_;
+    std::string groupChars_; // the character printed for each 'G' in `integer_`, same order
+    int intDigits_ = 0;
+    int firstZero_ = -1; // digit index (from the left) of the first '0' in the integer part
+    bool hasDecimal_ = false;
+    char decimalChar_ = '.';
+    std::string fraction_; // '9' or '0' per decimal place
+};
+
+// TO_CHAR(number, mask): NumberFormat(mask, nls).format(value).
 std::string formatNumber(double value, std::string_view mask, const NlsSettings& nls = defaultNls());
 
 // TO_NUMBER(text[, mask]): nullopt when the text is not a number.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/decimal.h"
 #include "platform/core/errors.h"
@@ -66,6 +70,94 @@ TEST(Decimal, TruncateTowardZeroOnTheDecimalValue) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(truncDecimal(c.value, c.places), c.expected) << c.value << " at " << c.places;
+}
+
+// The decimal meaning of a value as the C++ library writes it: its 15 significant digits
+// (to_chars, 14 places after the first digit) read back as the nearest double.
+double fifteenDigits(double v) {
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+    double back = 0;
+    std::from_chars(buf, end, back);
+    return back;
+}
+
+// Values whose 15 digits are hard to get right: exact ties at the 15th digit (to even, as
+// to_chars), a rounding that carries into a new digit, both sides of each power of ten and of
+// the limits of the integer arithmetic (2^-26 and 10^15), binary fractions of 16 and 17 digits.
+std::vector<double> hardValues() {
+    std::vector<double> v = {100000000000000.5,
+                             100000000000001.5,
+                             999999999999999.5,
+                             999999999999999.4,
+                             999999999999998.5,
+                             562949953421311.5,
+                             0x1p-26,
+                             0x1p-27,
+                             1e15,
+                             1e-8,
+                             0.1,
+                             1.0 / 3,
+                             2.675,
+                             1.005,
+                             0.1 + 0.2,
+                             4.35 * 100,
+                             123456789012.345,
+                             9007199254740991,
+                             0x1p49 + 0.5,
+                             12345678.9012345,
+                             0.30000000000000004};
+    for (int k = -9; k <= 16; ++k) {
+        const double p = std::pow(10.0, k);
+        v.push_back(p);
+        v.push_back(std::nextafter(p, 0.0));
+        v.push_back(std::nextafter(p, 1e300));
+        v.push_back(p * 9.999999999999995);
+    }
+    for (int b = -30; b <= 52; ++b) {
+        v.push_back(std::ldexp(1.0, b));
+        v.push_back(std::nextafter(std::ldexp(1.0, b), 0.0));
+    }
+    return v;
+}
+
+// A fixed sample of what columns hold: amounts in cents, quantities and rates of up to six
+// places, their products and quotients, and doubles of any bits from 2^-30 to 2^52.
+std::vector<double> sampleValues() {
+    std::mt19937_64 random(20261218);
+    std::vector<double> v;
+    std::uniform_int_distribution<std::int64_t> cents(0, 99999999999), units(0, 999999999);
+    std::uniform_int_distribution<int> places(0, 6), exponent(-30, 52);
+    std::uniform_int_distribution<std::uint64_t> mantissa(0, (std::uint64_t{1} << 52) - 1);
+    for (int i = 0; i < 15000; ++i) {
+        const double amount = static_cast<double>(cents(random)) / 100;
+        const double quantity = static_cast<double>(units(random)) / std::pow(10.0, places(random));
+        v.push_back(amount);
+        v.push_back(quantity);
+        v.push_back(amount * quantity / 1000);
+        v.push_back(quantity == 0 ? 0 : amount / quantity);
+        v.push_back(
+            std::ldexp(1.0 + std::ldexp(static_cast<double>(mantissa(random)), -52), exponent(random)));
+    }
+    return v;
+}
+
+TEST(Decimal, FifteenDigitsAsTheLibraryWritesThem) {
+    for (const auto& values : {hardValues(), sampleValues()})
+        for (const double x : values)
+            for (const double v : {x, -x}) {
+                // Rounding beyond the 15th digit leaves the decimal meaning: the library's digits.
+                ASSERT_EQ(numberAtScale(v, 40), fifteenDigits(v)) << std::hexfloat << v;
+                // Each rounding is the double its text reads as.
+                for (int p = 0; p <= 12; p += 3) {
+                    const std::string mask = "FM99999999999999999990" +
+                                             (p ? "." + std::string(static_cast<std::size_t>(p), '0') : "");
+                    const std::string text = formatNumber(v, mask);
+                    double back = 0;
+                    std::from_chars(text.data(), text.data() + text.size(), back);
+                    ASSERT_EQ(numberAtScale(v, p), back) << std::hexfloat << v << " at " << p << ": " << text;
+                }
+            }
 }
 
 struct FormatCase {
