@@ -641,6 +641,17 @@ void fDivisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
         throw FnFailure{DatabaseError(ora::DivisorIsZero, "divisor is equal to zero")};
     sqlite3_result_value(ctx, v);
 }
+// Rounding or cutting d at `places` decimals (a column's scale, ROUND, TRUNC) gives d itself when its
+// shortest decimal has at most 15 digits and no more decimals: read at 15 significant digits, as
+// the decimal rounding reads it, d is that decimal, which the rounding leaves whole and which
+// reads back as d. The column checks and rounding triggers ask this of every value written.
+bool keepsAtScale(double d, int places) {
+    constexpr Int128 kWhole = 1000000000000000LL; // 10^15
+    Int128 m = 0;
+    int sc = 0;
+    return places >= 0 && decimalOfDoubleUpTo(d, places, m, sc) && m < kWhole && m > -kWhole;
+}
+
 void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
@@ -653,7 +664,7 @@ void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double x = numberOf(ctx, argv[0]);
     int n = argc >= 2 ? static_cast<int>(numberOf(ctx, argv[1])) : 0;
-    resultNumber(ctx, platform::roundHalfAway(x, n));
+    resultNumber(ctx, keepsAtScale(x, n) ? x : platform::roundHalfAway(x, n));
 }
 // obx_number(x, scale): the value a NUMBER column of that scale stores (the column checks and
 // rounding triggers of the DDL).
@@ -662,8 +673,9 @@ void fObxNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    resultNumber(ctx,
-                 platform::numberAtScale(numberOf(ctx, argv[0]), static_cast<int>(numberOf(ctx, argv[1]))));
+    const double x = numberOf(ctx, argv[0]);
+    const int scale = static_cast<int>(numberOf(ctx, argv[1]));
+    resultNumber(ctx, keepsAtScale(x, scale) ? x : platform::numberAtScale(x, scale));
 }
 void fTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || (argc >= 2 && isNull(argv[1]))) {
@@ -679,7 +691,7 @@ void fTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double x =
         sqlite3_value_type(argv[0]) == SQLITE_TEXT ? numberOf(ctx, argv[0]) : sqlite3_value_double(argv[0]);
     int n = argc >= 2 ? static_cast<int>(numberOf(ctx, argv[1])) : 0;
-    resultNumber(ctx, platform::truncDecimal(x, n));
+    resultNumber(ctx, keepsAtScale(x, n) ? x : platform::truncDecimal(x, n));
 }
 void fMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
@@ -1156,10 +1168,10 @@ bool decimalOfDoubleByText(double d, Int128& mantissa, int& scale) {
 //    M / 10^s lies in I. A scale that has no point of I fails the check, so the first scale that
 //    passes is the shortest digits' one.
 // Everything else (more than 12 decimals, 2^50 and above, NaN and infinities) takes the digits.
-bool decimalOfDouble(double d, Int128& mantissa, int& scale) {
-    for (int s = 0; s <= kMaxSumScale; ++s) {
+bool decimalOfDoubleUpTo(double d, int maxScale, Int128& mantissa, int& scale) {
+    for (int s = 0; s <= maxScale && s <= kMaxSumScale; ++s) {
         const double x = d * kPow10[s];
-        if (!(std::fabs(x) < kTwo50)) break;
+        if (!(std::fabs(x) < kTwo50)) return false;
         const long long m = std::llround(x);
         if (static_cast<double>(m) / kPow10[s] == d) {
             mantissa = m;
@@ -1167,7 +1179,11 @@ bool decimalOfDouble(double d, Int128& mantissa, int& scale) {
             return true;
         }
     }
-    return decimalOfDoubleByText(d, mantissa, scale);
+    return false;
+}
+
+bool decimalOfDouble(double d, Int128& mantissa, int& scale) {
+    return decimalOfDoubleUpTo(d, kMaxSumScale, mantissa, scale) || decimalOfDoubleByText(d, mantissa, scale);
 }
 
 double doubleOfDecimalByText(Int128 mantissa, int scale) {

@@ -68,6 +68,8 @@ __extension__ typedef __int128 Int128;
 // decimals or digits than that. `decimalOfDoubleByText` takes the printed digits every time; the
 // other gives the same answer without printing for the values an amount or a quantity holds.
 bool decimalOfDouble(double d, Int128& mantissa, int& scale);
+// The same by arithmetic alone, for at most maxScale decimals: false where it cannot tell.
+bool decimalOfDoubleUpTo(double d, int maxScale, Int128& mantissa, int& scale);
 bool decimalOfDoubleByText(double d, Int128& mantissa, int& scale);
 // The double nearest to mantissa x 10^-scale (0 <= scale <= 12); `ByText` reads it from its digits.
 double doubleOfDecimal(Int128 mantissa, int scale);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "helpers.h"
+#include "platform/core/decimal.h"
 #include "platform/db/internal.h"
 
 using namespace platform::db;
@@ -218,6 +219,75 @@ TEST(DecimalSum, SumsOfAmountsComeToTheirTotalsByHand) {
     EXPECT_EQ(rows(*c, "SELECT MIN(T), MAX(T) FROM (SELECT SUM(V) OVER (ORDER BY ID ROWS BETWEEN 1 PRECEDING "
                        "AND CURRENT ROW) T FROM OBRIX_FIS.LANCAMENTO WHERE GRUPO = 2)"),
               "-1234567890,11|0,01");
+}
+
+// What a NUMBER column of a scale stores (its check and rounding trigger), ROUND and TRUNC: the
+// value rounded or cut at the scale as the decimal rounding gives it, for values kept as they are
+// and values rounded alike.
+TEST(DecimalSum, ANumberColumnRoundAndTruncGiveTheDecimalRoundingAtTheirScale) {
+    auto c = dbtest::memory();
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(c->sqliteHandle(), "SELECT obx_number(?1, ?2), ROUND(?1, ?2), TRUNC(?1, ?2)",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    auto check = [&](double d, int scale) {
+        sqlite3_reset(st);
+        sqlite3_bind_double(st, 1, d);
+        sqlite3_bind_int(st, 2, scale);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_double(st, 0), platform::numberAtScale(d, scale));
+        EXPECT_EQ(sqlite3_column_double(st, 1), platform::roundHalfAway(d, scale));
+        EXPECT_EQ(sqlite3_column_double(st, 2), platform::truncDecimal(d, scale));
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.005,
+                                  -1.005,
+                                  2.675,
+                                  1.0 / 3,
+                                  0.1 + 0.2,
+                                  999999.9994,
+                                  1e15,
+                                  1e15 - 1,
+                                  999999999999999.5,
+                                  123456789012345.6,
+                                  9999999999999.994,
+                                  1e-7,
+                                  5e-13,
+                                  kTwo50 / 100,
+                                  1e300,
+                                  0.125,
+                                  12.5,
+                                  -12.5};
+    std::mt19937_64 gen(661);
+    std::uniform_int_distribution<std::int64_t> mantissa(-999999999999999LL, 999999999999999LL);
+    std::uniform_int_distribution<int> places(0, 8);
+    const double p10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(static_cast<double>(mantissa(gen)) / p10[places(gen)]);
+    // Sixteen digits, beyond what the decimal rounding keeps: rounded at 15 significant digits.
+    std::uniform_int_distribution<std::int64_t> sixteen(1000000000000000LL, 1125899906842623LL);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(static_cast<double>(sixteen(gen)) / p10[places(gen)]);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(any(gen));
+    for (double d : values)
+        for (int scale : {0, 2, 3, 6}) {
+            SCOPED_TRACE(testing::Message() << std::hexfloat << d << " at " << scale);
+            check(d, scale);
+        }
+    for (double d : {0.125, 2.675, -1.005, 1234.5678})
+        for (int scale : {-1, -2})
+            check(d, scale);
+    // A whole number keeps its type.
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, 123456789012345LL);
+    sqlite3_bind_int(st, 2, 2);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_type(st, 0), SQLITE_INTEGER);
+    EXPECT_EQ(sqlite3_column_int64(st, 0), 123456789012345LL);
+    sqlite3_finalize(st);
 }
 
 } // namespace
