@@ -62,14 +62,14 @@ SELECT DISTINCT K.CHAVE,
            AND V.TIPO_DOCUMENTO = 1
            AND TRIM(V.MODELO) = '07'
         UNION ALL
-        /* The carriers of the outgoing paper invoices (C160). */
+        /* The carriers of the outgoing paper invoices (C160), found among the run's month. */
         SELECT NULL, NULL, NULL, V.ID_TRANSPORTADORA
           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
-         WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND V.DATA_EMISSAO >= :data_inicial AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
-           AND V.REGISTRO_EFD = 'C100'
-           AND TRIM(V.MODELO) IN ('01', '04')
-           AND V.COD_SIT NOT IN ('02', '03', '04', '05')
+         WHERE V.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL
+                                      FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
+                                     WHERE D.TIPO_DOCUMENTO = 1
+                                       AND D.REGISTRO_EFD = 'C100'
+                                       AND TRIM(D.MODELO) IN ('01', '04'))
            AND V.ID_TRANSPORTADORA IS NOT NULL
         UNION ALL
         /* The fiscal-printer sales' item lines (C470): only the sales a Z reduction counts, as
