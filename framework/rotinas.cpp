@@ -1,5 +1,6 @@
 #include "framework/rotinas.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/core/datetime.h"
@@ -164,11 +165,21 @@ void GravaLinhaRegistro(platform::db::Query& query, int quantidade, std::string_
     } else if (campos > query.fieldCount()) {
         throw platform::Error("List index out of bounds (" + std::to_string(query.fieldCount()) + ")");
     }
-    if (modo == 1) arquivo.write(separador);
+    // A separator of printable ASCII characters is written as its bytes, without converting it
+    // again after every field.
+    const bool separadorSimples =
+        std::all_of(separador.begin(), separador.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const auto escreveSeparador = [&] {
+        if (separadorSimples)
+            arquivo.writeRaw(separador);
+        else
+            arquivo.write(separador);
+    };
+    if (modo == 1) escreveSeparador();
     for (int i = 0; i < campos; ++i) {
         const platform::db::Field& campo = query.fields(i);
         gravaValor(arquivo, texto ? texto(i, campo) : campo.asString(), separador, aparar);
-        if (sentinela || modo != 0 || i + 1 < campos) arquivo.write(separador);
+        if (sentinela || modo != 0 || i + 1 < campos) escreveSeparador();
     }
     arquivo.endLine();
 }

@@ -14,19 +14,25 @@ namespace efd {
 TEscritorEFD::TEscritorEFD(const TLeiaute& leiaute, std::string caminho, TListasChave& listas)
     : leiaute_(leiaute), listas_(listas), arquivo_(std::move(caminho), platform::CodePage::Latin1) {}
 
-void TEscritorEFD::Conta(std::string_view reg) {
+TEscritorEFD::TContagem& TEscritorEFD::Contagem(std::string_view reg) {
+    auto it = contadores_.find(reg);
+    if (it == contadores_.end()) it = contadores_.emplace(std::string(reg), TContagem{}).first;
+    return it->second;
+}
+
+void TEscritorEFD::Conta(TContagem& contagem) {
     ++linhasArquivo_;
     ++linhasBloco_;
-    auto it = contadores_.find(reg);
-    if (it == contadores_.end())
-        contadores_.emplace(std::string(reg), 1.0);
-    else
-        it->second += 1;
+    contagem.Linhas += 1;
+}
+
+void TEscritorEFD::Conta(std::string_view reg) {
+    Conta(Contagem(reg));
 }
 
 double TEscritorEFD::Contador(std::string_view reg) const {
     auto it = contadores_.find(reg);
-    return it == contadores_.end() ? 0 : it->second;
+    return it == contadores_.end() ? 0 : it->second.Linhas;
 }
 
 void TEscritorEFD::AbreBloco(std::string_view bloco, bool temMovimento, bool zeraContador) {
@@ -37,7 +43,10 @@ void TEscritorEFD::AbreBloco(std::string_view bloco, bool temMovimento, bool zer
 }
 
 void TEscritorEFD::EscreveLinha(platform::db::Query& query, std::string_view reg, bool variavel) {
-    const TRegistroLeiaute* registro = leiaute_.Registro(reg);
+    // One look-up a line: the record type's count keeps its table.
+    TContagem& contagem = Contagem(reg);
+    if (!contagem.Registro) contagem.Registro = leiaute_.Registro(reg);
+    const TRegistroLeiaute* registro = contagem.Registro;
     if (!registro)
         throw platform::Error("O leiaute " + leiaute_.Codigo() + " do EFD não tem o registro " +
                               std::string(reg));
@@ -45,7 +54,7 @@ void TEscritorEFD::EscreveLinha(platform::db::Query& query, std::string_view reg
                        [registro](int i, const platform::db::Field& campo) {
                            return TextoDoCampo(*registro, static_cast<std::size_t>(i), campo);
                        });
-    Conta(reg);
+    Conta(contagem);
 }
 
 std::string TextoDoCampo(const TRegistroLeiaute& registro, std::size_t indice,

@@ -63,7 +63,15 @@ private:
     platform::TextFileWriter arquivo_;
     std::int64_t linhasArquivo_ = 0;
     std::int64_t linhasBloco_ = 0;
-    std::map<std::string, double, std::less<>> contadores_;
+    // Per record type: its lines written and, once a statement's row has been written, its table.
+    struct TContagem {
+        double Linhas = 0;
+        const TRegistroLeiaute* Registro = nullptr;
+    };
+    TContagem& Contagem(std::string_view reg);
+    void Conta(TContagem& contagem);
+
+    std::map<std::string, TContagem, std::less<>> contadores_;
     std::map<std::string, bool, std::less<>> gravados_;
 };
 

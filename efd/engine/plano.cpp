@@ -191,12 +191,20 @@ void TExecutorPlano::EscreveFilho(const TRegistroPlano& filho, Query& pai) {
 
 namespace {
 
-std::vector<platform::Variant> ValoresIntercalacao(const TRegistroPlano& filho, Query& q) {
-    std::vector<platform::Variant> valores;
-    valores.reserve(filho.Intercala.size());
+// The positions of the merge columns in the statement of `q`.
+std::vector<int> ColunasIntercalacao(const TRegistroPlano& filho, Query& q) {
+    std::vector<int> colunas;
+    colunas.reserve(filho.Intercala.size());
     for (const auto& coluna : filho.Intercala)
-        valores.push_back(q.fieldByName(coluna).value());
-    return valores;
+        colunas.push_back(q.fieldByName(coluna).index());
+    return colunas;
+}
+
+// The values of the merge columns in the current row of `q`, into `valores`.
+void ValoresIntercalacao(const std::vector<int>& colunas, Query& q, std::vector<platform::Variant>& valores) {
+    valores.resize(colunas.size());
+    for (std::size_t i = 0; i < colunas.size(); ++i)
+        valores[i] = q.fields(colunas[i]).value();
 }
 
 int Compara(const TRegistroPlano& filho, const std::vector<platform::Variant>& a,
@@ -221,20 +229,29 @@ std::string Ordem(const TRegistroPlano& filho) {
 // the first line of a later parent.
 void TExecutorPlano::EscreveIntercalado(const TRegistroPlano& filho, Query& pai, bool escreve) {
     TIntercalado& estado = intercalados_[&filho];
-    const std::vector<platform::Variant> chave = ValoresIntercalacao(filho, pai);
+    if (estado.ColunasPai.empty()) estado.ColunasPai = ColunasIntercalacao(filho, pai);
+    // The row's values go to Linha, then become the last parent's; the last parent's are kept to
+    // compare with.
+    std::vector<platform::Variant>& chave = estado.Linha;
+    ValoresIntercalacao(estado.ColunasPai, pai, chave);
     if (!estado.UltimoPai.empty() && Compara(filho, estado.UltimoPai, chave) > 0)
         throw platform::Error("As linhas de " + pai.name() + " não vêm na ordem de " + Ordem(filho) +
                               " que " + filho.Reg + " intercala");
-    estado.UltimoPai = chave;
-    if (!estado.Consulta) estado.Consulta = &Abre(filho);
+    estado.UltimoPai.swap(chave);
+    if (!estado.Consulta) {
+        estado.Consulta = &Abre(filho);
+        estado.ColunasFilho = ColunasIntercalacao(filho, *estado.Consulta);
+    }
     Query& q = *estado.Consulta;
+    const std::vector<platform::Variant>& doPai = estado.UltimoPai;
+    std::vector<platform::Variant>& linha = estado.Linha;
     for (; !q.eof(); q.next()) {
-        std::vector<platform::Variant> linha = ValoresIntercalacao(filho, q);
+        ValoresIntercalacao(estado.ColunasFilho, q, linha);
         if (!estado.UltimoFilho.empty() && Compara(filho, estado.UltimoFilho, linha) > 0)
             throw platform::Error("As linhas de " + q.name() + " não vêm na ordem de " + Ordem(filho) +
                                   " do registro pai");
-        const int ordem = Compara(filho, linha, chave);
-        estado.UltimoFilho = std::move(linha);
+        const int ordem = Compara(filho, linha, doPai);
+        estado.UltimoFilho.swap(linha);
         if (ordem > 0) break;
         if (ordem == 0 && escreve) EscreveRegistro(filho, q, {});
     }

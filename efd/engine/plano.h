@@ -154,10 +154,12 @@ public:
 
 private:
     // A merged child's cursor, opened at its parent's first row and kept to the parent's last,
-    // with the last values of the merge columns read from each side.
+    // with the positions of the merge columns in each statement (found at the first row) and the
+    // last values read from each side.
     struct TIntercalado {
         platform::db::Query* Consulta = nullptr;
-        std::vector<platform::Variant> UltimoPai, UltimoFilho;
+        std::vector<int> ColunasPai, ColunasFilho;
+        std::vector<platform::Variant> UltimoPai, UltimoFilho, Linha;
     };
 
     platform::db::Query& Consulta(const std::string& arquivo, bool leitura = true);

@@ -84,6 +84,11 @@ bool fastDigits(double v, std::uint64_t& digits, int& exponent) {
     return true;
 }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The decimal meaning of a double: its value at 15 significant digits.
 Dec decimalOf(double v) {
     Dec d;
@@ -92,14 +97,25 @@ Dec decimalOf(double v) {
     std::uint64_t n = 0;
     int e = 0;
     if (fastDigits(std::fabs(v), n, e)) {
-        char buf[kSignificant];
-        for (int i = kSignificant - 1; i >= 0; --i) {
-            buf[i] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        }
+        // The digits without their trailing zeros (an amount in cents keeps few), two at a time.
         int len = kSignificant;
-        while (buf[len - 1] == '0')
+        while (n % 100 == 0) {
+            n /= 100;
+            len -= 2;
+        }
+        if (n % 10 == 0) {
+            n /= 10;
             --len;
+        }
+        char buf[kSignificant];
+        int i = len;
+        for (; i >= 2; i -= 2) {
+            const auto pair = static_cast<std::size_t>(n % 100) * 2;
+            n /= 100;
+            buf[i - 1] = kDigitPairs[pair + 1];
+            buf[i - 2] = kDigitPairs[pair];
+        }
+        if (i == 1) buf[0] = static_cast<char>('0' + n);
         d.digits.assign(buf, static_cast<std::size_t>(len));
         d.point = e + 1;
         return d;
