@@ -913,6 +913,29 @@ private:
             if (x && y && x->isColRef && x->category == 'N' && y->isNumber)
                 e.text = "COALESCE(" + argText + ")";
         }
+        // DECODE of a number (a NUMBER column, or such an NVL) against number literals, giving
+        // literals, NULL or numbers: the engine's CASE compares and gives the same, as no value
+        // compared is a text and no value given is an empty text. Any other DECODE stays Oracle's
+        // (a text compared, NULL searched for, an expression given).
+        if (name == "DECODE" && ranges.size() >= 3) {
+            auto number = [&](const Elem* a) {
+                return a && ((a->isColRef && a->category == 'N') ||
+                             (a->callName == "NVL" && a->text.rfind("COALESCE(", 0) == 0));
+            };
+            auto given = [&](const Elem* a) {
+                return a && (a->isNumber || a->isLiteral || a->word == "NULL" || number(a));
+            };
+            bool plain = number(lone(0));
+            for (std::size_t a = 1; plain && a < ranges.size(); ++a)
+                plain = a % 2 == 1 && a + 1 < ranges.size() ? lone(a) && lone(a)->isNumber : given(lone(a));
+            if (plain) {
+                std::string c = "CASE " + lone(0)->text;
+                for (std::size_t a = 1; a + 1 < ranges.size(); a += 2)
+                    c += " WHEN " + lone(a)->text + " THEN " + lone(a + 1)->text;
+                if (ranges.size() % 2 == 0) c += " ELSE " + lone(ranges.size() - 1)->text;
+                e.text = c + " END";
+            }
+        }
         static const std::set<std::string> textFns = {
             "LPAD",    "RPAD",      "SUBSTR",  "UPPER", "LOWER",  "TRIM",    "LTRIM",   "RTRIM",
             "REPLACE", "TRANSLATE", "INITCAP", "CHR",   "CONCAT", "SUBSTRB", "TO_CLOB", "TO_NCHAR"};

@@ -223,6 +223,52 @@ TEST_F(Dialect, NvlOfANumberColumnAndANumberIsTheEnginesCoalesce) {
     }
 }
 
+// DECODE of a number against number literals, giving literals, NULL or numbers, runs as the engine's
+// CASE; every other DECODE stays Oracle's (a text, NULL searched for, a text searched for, a text
+// given, an expression, a date, a bound value), with the same rows.
+TEST_F(Dialect, DecodeOfANumberAgainstNumbersIsTheEnginesCase) {
+    struct Row {
+        const char* sql;
+        bool engine;
+        const char* expected;
+    };
+    const Row table[] = {
+        {"SELECT DECODE(CODIGO_EMPRESA, 1, 'um', 2, 'dois', 'outro') FROM OBRIX_FIS.EMPRESA ORDER BY 1", true,
+         "dois\noutro\num"},
+        {"SELECT DECODE(NVL(CAPITAL, 0), 0, 0, CAPITAL) FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", true,
+         "1234,5\n0\n10"},
+        {"SELECT DECODE(CAPITAL, 10, NULL, 1234.5, 1) FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", true,
+         "1\n\n"},
+        {"SELECT SUM(DECODE(CODIGO_EMPRESA, 15, 1.5, 0)), COUNT(DECODE(CODIGO_EMPRESA, 2.0, 1)) FROM "
+         "OBRIX_FIS.EMPRESA",
+         true, "1,5|1"},
+        {"SELECT DECODE(RAZAO_SOCIAL, 'beta', 1, 0) FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", false,
+         "0\n1\n0"},
+        {"SELECT DECODE(CAPITAL, NULL, 'sem', 'com') FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", false,
+         "com\nsem\ncom"},
+        {"SELECT DECODE(CODIGO_EMPRESA, '2', 'dois', 'outro') FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA",
+         false, "outro\ndois\noutro"},
+        {"SELECT DECODE(CODIGO_EMPRESA, 2, RAZAO_SOCIAL, 'x') FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA",
+         false, "x\nbeta\nx"},
+        {"SELECT DECODE(CODIGO_EMPRESA + 0, 2, 'dois') FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2",
+         false, "dois"},
+        {"SELECT DECODE(DATA_ABERTURA, DATE '2024-01-31', 1, 0) FROM OBRIX_FIS.EMPRESA ORDER BY "
+         "CODIGO_EMPRESA",
+         false, "0\n1\n0"},
+        {"SELECT DECODE(CODIGO_EMPRESA, :v, 'v', 'outro') FROM OBRIX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA",
+         false, "outro\nv\noutro"},
+    };
+    Params p;
+    p.set("v", 2);
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.sql);
+        const std::string sql = translate(*c, r.sql).sql;
+        EXPECT_EQ(sql.find("DECODE(") == std::string::npos, r.engine) << sql;
+        EXPECT_EQ(sql.find("CASE ") != std::string::npos, r.engine) << sql;
+        EXPECT_EQ(rows(*c, r.sql, p), r.expected);
+    }
+}
+
 TEST_F(Dialect, TextBindComparedWithNumberOrDateColumnConverts) {
     struct Bind {
         const char* sql;
