@@ -165,22 +165,16 @@ Dec roundDec(Dec d, int places, bool truncate) {
     return d;
 }
 
-// The double nearest to a decimal number. Up to 15 digits times 10^j with |j| <= 22 is one IEEE
-// multiplication or division of two exact doubles (the digits below 2^53, the power of ten exact),
-// and IEEE rounds its result correctly, to nearest with ties to even: the double from_chars reads
-// from the text of the number.
+// The double nearest to a decimal number (see doubleOfDecimal for up to 15 digits).
 double toDouble(const Dec& d) {
     if (d.isZero()) return 0.0;
     const int len = static_cast<int>(d.digits.size());
     const int j = d.point - len;
     if (len <= kSignificant && j >= -22 && j <= 22) {
-        std::uint64_t n = 0;
+        std::int64_t n = 0;
         for (const char c : d.digits)
-            n = n * 10 + static_cast<std::uint64_t>(c - '0');
-        const double x = static_cast<double>(n);
-        const double v =
-            j < 0 ? x / kPowersD[static_cast<std::size_t>(-j)] : x * kPowersD[static_cast<std::size_t>(j)];
-        return d.negative ? -v : v;
+            n = n * 10 + (c - '0');
+        return doubleOfDecimal(d.negative ? -n : n, j);
     }
     std::string s;
     s.reserve(d.digits.size() + 16);
@@ -253,6 +247,19 @@ std::string defaultNumberText(double value, char decimalSep) {
 
 double roundHalfAway(double value, int places) {
     return roundOrTrunc(value, places, false);
+}
+
+double doubleOfDecimal(std::int64_t mantissa, int exponent) {
+    constexpr std::int64_t kTwo53 = std::int64_t{1} << 53;
+    if (mantissa > -kTwo53 && mantissa < kTwo53 && exponent >= -22 && exponent <= 22) {
+        const double x = static_cast<double>(mantissa);
+        return exponent < 0 ? x / kPowersD[static_cast<std::size_t>(-exponent)]
+                            : x * kPowersD[static_cast<std::size_t>(exponent)];
+    }
+    const std::string s = std::to_string(mantissa) + "e" + std::to_string(exponent);
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
 }
 
 double numberAtScale(double value, int scale) {

@@ -1,5 +1,6 @@
 #pragma once
 // Decimal rounding and the number text forms of the database and of the desktop toolkit.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ double roundHalfAway(double value, int places = 0);
 // that rounding touches. 9999999999999.999 at 2 places is 10000000000000 (roundHalfAway
 // keeps a value whose 15th digit lies left of the scale as it is, binary tail included).
 double numberAtScale(double value, int scale);
+
+// The double nearest to mantissa x 10^exponent, for |mantissa| < 2^53 and |exponent| <= 22: both
+// are doubles without rounding, and one IEEE multiplication or division rounds correctly, to the
+// double strtod reads from the decimal's digits. Outside those bounds the decimal is read as text.
+double doubleOfDecimal(std::int64_t mantissa, int exponent);
 
 // Truncates toward zero at the given decimal places (TRUNC of a number).
 double truncDecimal(double value, int places = 0);

@@ -1197,12 +1197,11 @@ double doubleOfDecimalByText(Int128 mantissa, int scale) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-// Below 2^53 the mantissa is a double as it is, and so is 10^scale: the one correctly rounded
-// division gives the double nearest to the exact quotient, the one strtod reads from the digits.
+// Below 2^53 the total is the core's exact division (platform::doubleOfDecimal).
 double doubleOfDecimal(Int128 mantissa, int scale) {
     if (scale >= 0 && scale <= kMaxSumScale && mantissa < static_cast<Int128>(kTwo53) &&
         mantissa > -static_cast<Int128>(kTwo53))
-        return static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPow10[scale];
+        return platform::doubleOfDecimal(static_cast<std::int64_t>(mantissa), -scale);
     return doubleOfDecimalByText(mantissa, scale);
 }
 
