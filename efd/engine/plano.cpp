@@ -173,15 +173,16 @@ void TExecutorPlano::EscreveLinhas(const TRegistroPlano& registro, Query& q, con
 void TExecutorPlano::EscreveRegistro(const TRegistroPlano& registro, Query& q, const TPorLinha& porLinha) {
     escritor_.EscreveLinha(q, registro.Reg, registro.Variavel);
     if (porLinha) porLinha(q);
+    const std::uint64_t linha = ++linhasEscritas_;
     for (const auto& filho : registro.Filhos)
-        EscreveFilho(filho, q);
+        EscreveFilho(filho, q, linha);
 }
 
-void TExecutorPlano::EscreveFilho(const TRegistroPlano& filho, Query& pai) {
+void TExecutorPlano::EscreveFilho(const TRegistroPlano& filho, Query& pai, std::uint64_t linhaPai) {
     if (Omitido(filho.Reg)) return;
     const bool escreve = !filho.QuandoPai || filho.QuandoPai(pai);
     if (!filho.Intercala.empty()) {
-        EscreveIntercalado(filho, pai, escreve);
+        EscreveIntercalado(filho, pai, escreve, linhaPai);
         return;
     }
     if (!escreve) return;
@@ -226,32 +227,45 @@ std::string Ordem(const TRegistroPlano& filho) {
 // The lines of a merged child under the parent's current row: the child's cursor (opened for
 // the parent's first row) advances past the lines of parents sorting before this one, writes
 // (when the child's guard lets it) the lines whose merge columns equal the row's and stops at
-// the first line of a later parent.
-void TExecutorPlano::EscreveIntercalado(const TRegistroPlano& filho, Query& pai, bool escreve) {
+// the first line of a later parent. The parent's values are read once per row for the children
+// that merge by the same columns, and the line the cursor stopped at is not read again.
+void TExecutorPlano::EscreveIntercalado(const TRegistroPlano& filho, Query& pai, bool escreve,
+                                        std::uint64_t linhaPai) {
     TIntercalado& estado = intercalados_[&filho];
-    if (estado.ColunasPai.empty()) estado.ColunasPai = ColunasIntercalacao(filho, pai);
-    // The row's values go to Linha, then become the last parent's; the last parent's are kept to
-    // compare with.
-    std::vector<platform::Variant>& chave = estado.Linha;
-    ValoresIntercalacao(estado.ColunasPai, pai, chave);
-    if (!estado.UltimoPai.empty() && Compara(filho, estado.UltimoPai, chave) > 0)
-        throw platform::Error("As linhas de " + pai.name() + " não vêm na ordem de " + Ordem(filho) +
-                              " que " + filho.Reg + " intercala");
-    estado.UltimoPai.swap(chave);
+    if (!estado.Pai) {
+        estado.ColunasPai = ColunasIntercalacao(filho, pai);
+        std::weak_ptr<TChavePai>& comum = chavesPai_[{&pai, estado.ColunasPai}];
+        estado.Pai = comum.lock();
+        if (!estado.Pai) {
+            estado.Pai = std::make_shared<TChavePai>();
+            comum = estado.Pai;
+        }
+    }
+    TChavePai& chave = *estado.Pai;
+    if (chave.Linha != linhaPai) {
+        chave.Anteriores.swap(chave.Valores);
+        ValoresIntercalacao(estado.ColunasPai, pai, chave.Valores);
+        if (!chave.Anteriores.empty() && Compara(filho, chave.Anteriores, chave.Valores) > 0)
+            throw platform::Error("As linhas de " + pai.name() + " não vêm na ordem de " + Ordem(filho) +
+                                  " que " + filho.Reg + " intercala");
+        chave.Linha = linhaPai;
+    }
     if (!estado.Consulta) {
         estado.Consulta = &Abre(filho);
         estado.ColunasFilho = ColunasIntercalacao(filho, *estado.Consulta);
     }
     Query& q = *estado.Consulta;
-    const std::vector<platform::Variant>& doPai = estado.UltimoPai;
-    std::vector<platform::Variant>& linha = estado.Linha;
-    for (; !q.eof(); q.next()) {
-        ValoresIntercalacao(estado.ColunasFilho, q, linha);
-        if (!estado.UltimoFilho.empty() && Compara(filho, estado.UltimoFilho, linha) > 0)
-            throw platform::Error("As linhas de " + q.name() + " não vêm na ordem de " + Ordem(filho) +
-                                  " do registro pai");
-        const int ordem = Compara(filho, linha, doPai);
-        estado.UltimoFilho.swap(linha);
+    const std::vector<platform::Variant>& doPai = chave.Valores;
+    for (; !q.eof(); q.next(), estado.FilhoLido = false) {
+        if (!estado.FilhoLido) {
+            ValoresIntercalacao(estado.ColunasFilho, q, estado.Linha);
+            if (!estado.UltimoFilho.empty() && Compara(filho, estado.UltimoFilho, estado.Linha) > 0)
+                throw platform::Error("As linhas de " + q.name() + " não vêm na ordem de " + Ordem(filho) +
+                                      " do registro pai");
+            estado.UltimoFilho.swap(estado.Linha);
+            estado.FilhoLido = true;
+        }
+        const int ordem = Compara(filho, estado.UltimoFilho, doPai);
         if (ordem > 0) break;
         if (ordem == 0 && escreve) EscreveRegistro(filho, q, {});
     }

@@ -5,6 +5,7 @@
 // rows read forward-only and written at once, each parent row followed by all its children,
 // each record type's count stored under key 2 after its loop (a child's after its parent's).
 // A record of the layout's omitted registers is never opened, written or counted.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -156,17 +157,28 @@ private:
     // A merged child's cursor, opened at its parent's first row and kept to the parent's last,
     // with the positions of the merge columns in each statement (found at the first row) and the
     // last values read from each side.
+    // The merge columns' values of the parent's current row, read once for all the merged
+    // children of the row that merge by the same columns, and those of the row before, which the
+    // parent's order is checked against. Kept while one of those children is.
+    struct TChavePai {
+        std::uint64_t Linha = 0; // the parent row it was read at (EscreveRegistro's count)
+        std::vector<platform::Variant> Valores, Anteriores;
+    };
     struct TIntercalado {
         platform::db::Query* Consulta = nullptr;
         std::vector<int> ColunasPai, ColunasFilho;
-        std::vector<platform::Variant> UltimoPai, UltimoFilho, Linha;
+        std::shared_ptr<TChavePai> Pai;
+        std::vector<platform::Variant> UltimoFilho, Linha;
+        // UltimoFilho holds the values of the child's current row (read, and the row not passed).
+        bool FilhoLido = false;
     };
 
     platform::db::Query& Consulta(const std::string& arquivo, bool leitura = true);
     void VerificaValores(const std::string& arquivo, const platform::db::Params& valores) const;
     void EscreveRegistro(const TRegistroPlano& registro, platform::db::Query& q, const TPorLinha& porLinha);
-    void EscreveFilho(const TRegistroPlano& filho, platform::db::Query& pai);
-    void EscreveIntercalado(const TRegistroPlano& filho, platform::db::Query& pai, bool escreve);
+    void EscreveFilho(const TRegistroPlano& filho, platform::db::Query& pai, std::uint64_t linhaPai);
+    void EscreveIntercalado(const TRegistroPlano& filho, platform::db::Query& pai, bool escreve,
+                            std::uint64_t linhaPai);
     void EncerraIntercalados(const TRegistroPlano& registro);
     void Liga(platform::db::Query& q, const TRegistroPlano* registro, platform::db::Query* pai,
               const platform::db::Params* valores = nullptr);
@@ -181,6 +193,9 @@ private:
     std::set<std::string, std::less<>> omitidos_;
     std::map<std::string, std::unique_ptr<platform::db::Query>> consultas_;
     std::map<const TRegistroPlano*, TIntercalado> intercalados_;
+    // The parents' merge values by statement and merge columns' positions.
+    std::map<std::pair<const platform::db::Query*, std::vector<int>>, std::weak_ptr<TChavePai>> chavesPai_;
+    std::uint64_t linhasEscritas_ = 0; // the rows EscreveRegistro has written, children included
 };
 
 // The order of two values of a merge column as the database sorts them ascending: numbers by

@@ -1,8 +1,9 @@
 // A child read once in step with its parent's cursor (a merge) writes exactly what the child
 // re-opened per parent row writes: its lines under their parents, lines of parents the file does
-// not write passed over, those a guard refuses read and not written, a grandchild merged with
-// the child the same way. A cursor out of the declared order stops the run without a file; the
-// plan check refuses a merged child that takes a parent's value or lacks a merge column.
+// not write passed over, those a guard refuses read and not written, two grandchildren merged with
+// the child the same way (by the same columns: the child's values read once for both). A cursor out of the
+// declared order stops the run without a file; the plan check refuses a merged child that takes a parent's
+// value or lacks a merge column.
 #include <gtest/gtest.h>
 
 #include "efd_fixture.h"
@@ -32,6 +33,14 @@ constexpr std::string_view kTributos =
     "UNION ALL SELECT 6, 'F', '020' FROM DUAL";
 constexpr std::string_view kCamposH020 = "SELECT 'H020' REG, X.CST CST_ICMS, '0,00' BC_ICMS, '0,00' VL_ICMS, "
                                          "X.CHAVE, X.COD_ITEM";
+// The ICMS of the operation of B, D, E, F and G.
+constexpr std::string_view kOperacoes =
+    "SELECT 2 CHAVE, 'B' COD_ITEM, '1,00' VL FROM DUAL UNION ALL SELECT 3, 'D', '2,00' FROM DUAL "
+    "UNION ALL SELECT 4, 'E', '4,00' FROM DUAL UNION ALL SELECT 6, 'F', '6,00' FROM DUAL "
+    "UNION ALL SELECT 7, 'G', '7,00' FROM DUAL";
+constexpr std::string_view kCamposH030 =
+    "SELECT 'H030' REG, X.VL VL_ICMS_OP, '0,00' VL_BC_ICMS_ST, '0,00' VL_ICMS_ST, '0,00' VL_FCP, "
+    "X.CHAVE, X.COD_ITEM";
 
 std::string Texto(std::string_view a, std::string_view b, std::string_view c = {}) {
     return std::string(a) + std::string(b) + std::string(c);
@@ -46,6 +55,10 @@ const platform::db::SqlCatalog& Catalogo() {
     static const std::string h020Aberto =
         Texto(kCamposH020, " FROM (",
               Texto(kTributos, ") X WHERE X.CHAVE = :chave AND X.COD_ITEM = :item ORDER BY 2"));
+    static const std::string h030Junto =
+        Texto(kCamposH030, " FROM (", Texto(kOperacoes, ") X ORDER BY 6, 7"));
+    static const std::string h030Aberto =
+        Texto(kCamposH030, " FROM (", Texto(kOperacoes, ") X WHERE X.CHAVE = :chave AND X.COD_ITEM = :item"));
     // Out of order: the items of key 6 before those of key 4.
     static const std::string h010Fora =
         Texto(kCamposH010, " FROM (", Texto(kItens, ") X ORDER BY DECODE(X.CHAVE, 6, 3.5, X.CHAVE), 2"));
@@ -56,8 +69,10 @@ const platform::db::SqlCatalog& Catalogo() {
     static const platform::db::SqlCatalog c("teste", {{"junto/H005", h005},
                                                       {"junto/H010", h010Junto},
                                                       {"junto/H020", h020Junto},
+                                                      {"junto/H030", h030Junto},
                                                       {"aberto/H010", h010Aberto},
                                                       {"aberto/H020", h020Aberto},
+                                                      {"aberto/H030", h030Aberto},
                                                       {"fora/H010", h010Fora},
                                                       {"pai_fora/H005", h005Fora},
                                                       {"sem_chave/H010", h010SemChave}});
@@ -78,22 +93,23 @@ const std::vector<std::string> kPorItem = {"CHAVE", "COD_ITEM"};
 efd::TRegistroPlano Junto() {
     return {.Reg = "H010",
             .Intercala = kPorChave,
-            .Filhos = {{.Reg = "H020", .Intercala = kPorItem}},
+            .Filhos = {{.Reg = "H020", .Intercala = kPorItem}, {.Reg = "H030", .Intercala = kPorItem}},
             .QuandoPai = efd::CampoPaiEm("MOT_INV", {"01"})};
 }
 
 efd::TRegistroPlano Aberto() {
     return {.Reg = "H010",
             .ParametrosPai = {{"chave", "CHAVE"}},
-            .Filhos = {{.Reg = "H020", .ParametrosPai = {{"chave", "CHAVE"}, {"item", "COD_ITEM"}}}},
+            .Filhos = {{.Reg = "H020", .ParametrosPai = {{"chave", "CHAVE"}, {"item", "COD_ITEM"}}},
+                       {.Reg = "H030", .ParametrosPai = {{"chave", "CHAVE"}, {"item", "COD_ITEM"}}}},
             .QuandoPai = efd::CampoPaiEm("MOT_INV", {"01"})};
 }
 
 std::vector<std::string> BlocoH(const ArquivoEFD& a) {
     std::vector<std::string> v;
     for (const auto& l : a.Linhas)
-        if (l.Reg() == "H005" || l.Reg() == "H010" || l.Reg() == "H020" || l.Reg() == "H990" ||
-            (l.Reg() == "9900" && l.Campo(1).rfind("H0", 0) == 0))
+        if (l.Reg() == "H005" || l.Reg() == "H010" || l.Reg() == "H020" || l.Reg() == "H030" ||
+            l.Reg() == "H990" || (l.Reg() == "9900" && l.Campo(1).rfind("H0", 0) == 0))
             v.push_back(l.Reg() == "H005" ? l.Reg() + " " + l.Campo(2) + " " + l.Campo(3)
                                           : l.Reg() + " " + l.Campo(1) + " " + l.Campo(2));
     return v;
@@ -111,13 +127,14 @@ TEST(EfdIntercalacao, AMergedChildWritesWhatTheReopenedChildWrites) {
     const ArquivoEFD junto = gera(Perfil({"junto"}, Junto()), "junto.txt");
     const ArquivoEFD aberto = gera(Perfil({"aberto", "junto"}, Aberto()), "aberto.txt");
     EXPECT_EQ(VerificaArquivoEFD(junto, "018"), std::vector<std::string>{});
-    // B and C under the first inventory, F with its two tax lines under the third; A, D and G
-    // have no inventory, E's inventory is refused by the guard, and their tax lines go with them.
+    // B and C under the first inventory, F with its two tax lines under the third, B and F each
+    // with its operation; A, D and G have no inventory, E's inventory is refused by the guard, and
+    // their tax and operation lines go with them.
     EXPECT_EQ(junto.Texto(), aberto.Texto());
     const std::vector<std::string> esperado = {
-        "H005 1,00 01", "H010 B UN",   "H020 000 0,00", "H010 C UN",     "H005 2,00 02",
-        "H005 3,00 01", "H010 F UN",   "H020 000 0,00", "H020 020 0,00", "H990 11 ",
-        "9900 H001 1",  "9900 H005 3", "9900 H010 3",   "9900 H020 3"};
+        "H005 1,00 01", "H010 B UN",   "H020 000 0,00", "H030 1,00 0,00", "H010 C UN",      "H005 2,00 02",
+        "H005 3,00 01", "H010 F UN",   "H020 000 0,00", "H020 020 0,00",  "H030 6,00 0,00", "H990 13 ",
+        "9900 H001 1",  "9900 H005 3", "9900 H010 3",   "9900 H020 3",    "9900 H030 2"};
     EXPECT_EQ(BlocoH(junto), esperado);
 }
 
