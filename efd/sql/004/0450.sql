@@ -11,13 +11,20 @@
      :d500_cod_inf_sem_0450 1, as D500 writes COD_INF.
    C500 and D100 of the first generation write no COD_INF, so they add nothing here. The two
    kinds are read apart (a note's model makes it one or the other), each among the run's notes
-   (OBRIX_FIS.TEMP_EFD_NOTA) with its own records' switches. */
+   (OBRIX_FIS.TEMP_EFD_NOTA) with its own records' switches. The run's notes of those models that
+   have observations (D) are picked once by NOTA_FISCAL's key, so that the text and category views
+   are read only for them (a note without observations has no text). */
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE F.OBSERVACOES IS NOT NULL
+              AND TRIM(F.MODELO) IN ('01', '1B', '04', '55', '21', '22'))
 SELECT X.REG, X.COD_INF, X.TXT, X.ID_NOTA_FISCAL
   FROM (SELECT '0450' REG, T.CODIGO COD_INF, T.TXT, T.ID_NOTA_FISCAL
           FROM OBRIX_FIS.V_EFD_TEXTO_NOTA_PRIMEIRA T
           JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
          WHERE T.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND T.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND T.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND T.DATA_EFD >= :data_inicial AND T.DATA_EFD < TRUNC(:data_final) + 1
            AND T.EFD_REGISTROC100 = 1
            AND T.MODELO IN ('01', '1B', '04', '55')
@@ -29,7 +36,7 @@ SELECT X.REG, X.COD_INF, X.TXT, X.ID_NOTA_FISCAL
           FROM OBRIX_FIS.V_EFD_TEXTO_NOTA_PRIMEIRA T
           JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N ON N.ID_NOTA_FISCAL = T.ID_NOTA_FISCAL
          WHERE T.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND T.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND T.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND T.DATA_EFD >= :data_inicial AND T.DATA_EFD < TRUNC(:data_final) + 1
            AND T.MODELO IN ('21', '22')
            AND N.EFD_REGISTROD500 = 1
