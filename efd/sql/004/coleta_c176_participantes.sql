@@ -1,8 +1,14 @@
 /* The collection pass of the first generation: the suppliers of the last entries that C176 names
    (:chave_participantes) under the item lines of the outgoing notes of model 01, 1B or 04, so that 0150 lists
    them: per item, the company's latest incoming note in the books up to the exit's date with the same
-   material and an ST base. */
+   material and an ST base. The run's outgoing notes of those models (D) are picked once, so that
+   the category views are read only for them, not for every note of the month. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE O.TIPO_DOCUMENTO = 1
+              AND TRIM(F.MODELO) IN ('01', '1B', '04'))
 SELECT DISTINCT :chave_participantes, X.ID_ENTIDADE
   FROM (SELECT E.ID_ENTIDADE,
                ROW_NUMBER() OVER (PARTITION BY S.ID_ITEM_NOTA
@@ -13,7 +19,7 @@ SELECT DISTINCT :chave_participantes, X.ID_ENTIDADE
           JOIN OBRIX_NFE.ITEM_NOTA EI ON EI.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND EI.TIPO_DOCUMENTO = 0
           JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA E ON E.ID_NOTA_FISCAL = EI.ID_NOTA_FISCAL
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND N.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND N.TIPO_DOCUMENTO = 1
            AND N.LIVRO_FISCAL = 1
