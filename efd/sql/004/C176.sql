@@ -3,10 +3,11 @@
    company's latest incoming note in the books, up to the exit's date, with the same material and
    an ST base, with its model (01, else 55), number, series, entry date and supplier (as 0150 lists
    it), and that item's quantity, unit value and ST base per unit. None when the goods never entered
-   with ST. The exits are the notes of the companies (:chave_empresas) issued or entered in the
-   period, the items in the order of C170 (the note's order NOTA_TIPO to NOTA_DOCUMENTO,
-   ID_NOTA_FISCAL, then NUMERO_ITEM, ID_ITEM_NOTA), which the run follows in step; the line of an
-   item C170 does not write is passed over. */
+   with ST. The exits are the run's outgoing notes (OBRIX_FIS.TEMP_EFD_NOTA: the notes of the
+   companies issued or entered in the period) whose exit note names a category that takes C176,
+   found before any of their items is read; the items in the order of C170 (the note's order
+   NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, then NUMERO_ITEM, ID_ITEM_NOTA), which the run
+   follows in step; the line of an item C170 does not write is passed over. */
 SELECT 'C176' REG,
        CASE WHEN X.MODELO = '01' THEN '01' ELSE '55' END COD_MOD_ULT_E,
        TO_CHAR(TO_NUMBER(OBRIX.SO_NUMERO(X.DOCUMENTO))) NUM_DOC_ULT_E,
@@ -27,14 +28,15 @@ SELECT 'C176' REG,
                                   ORDER BY E.DATA_EFD DESC, E.ID_NOTA_FISCAL DESC, EI.ID_ITEM_NOTA DESC) ORDEM
           FROM OBRIX_NFE.NOTA_FISCAL NS
           JOIN OBRIX_NFE.ITEM_NOTA S ON S.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
-          JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL
           JOIN OBRIX_NFE.ITEM_NOTA EI ON EI.CODIGO_MATERIAL = S.CODIGO_MATERIAL AND EI.TIPO_DOCUMENTO = 0
           JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA E ON E.ID_NOTA_FISCAL = EI.ID_NOTA_FISCAL
-         WHERE NS.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND ((NS.DATA_EMISSAO >= :data_inicial AND NS.DATA_EMISSAO < TRUNC(:data_final) + 1)
-                OR (NS.DATA_SAIDA_ENTRADA >= :data_inicial AND NS.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
-           AND R.TIPO_DOCUMENTO = 1
-           AND R.EFD_REGISTROC176 = 1
+         WHERE NS.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL
+                                       FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                       JOIN OBRIX_MAT.NOTA_SAIDA SC ON SC.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+                                       JOIN OBRIX_VEN.CATEGORIA_PEDIDO CC
+                                         ON CC.SEQUENCIAL_CATEGORIA_PEDIDO = SC.SEQUENCIAL_CATEGORIA_PEDIDO
+                                      WHERE O.TIPO_DOCUMENTO = 1
+                                        AND CC.EFD_REGISTROC176 = 1)
            AND E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
            AND E.LIVRO_FISCAL = 1
            AND E.COD_SIT_NOTA NOT IN ('02', '04')
