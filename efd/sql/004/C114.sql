@@ -3,7 +3,8 @@
    cash-register number, the coupon's number and date. The notes are those of the run
    (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period), in the order
    of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the table's ORDEM, the note of its C110
-   line), which the run follows in step; the lines of a note C110 does not write are passed over. */
+   line), which the run follows in step; the lines of a note C110 does not write are passed over.
+   Each note's category and coupon are read from its exit note rows, before the note itself. */
 SELECT 'C114' REG,
        NVL(TRIM(M.CODIGO), ' ') COD_MOD,
        NVL(SUBSTR(T.NUMERO_SERIE, 1, 20), ' ') ECF_FAB,
@@ -18,12 +19,12 @@ SELECT 'C114' REG,
        N.DOCUMENTO NOTA_DOCUMENTO,
        N.ID_NOTA_FISCAL
   FROM OBRIX_FIS.TEMP_EFD_NOTA O
-  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-  JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-  JOIN OBRIX_MAT.NOTA_SAIDA S ON S.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA
+  JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+  JOIN OBRIX_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
   JOIN OBRIX_FIN.PDV T ON T.SEQUENCIAL_PDV = S.SEQUENCIAL_PDV
   JOIN OBRIX_PDV.CUPOM C ON C.ID_CUPOM = S.ID_CUPOM
+  JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
   LEFT JOIN OBRIX_FIS.MODELO_DOCUMENTO_EFD M ON M.ID_MODELO_DOCUMENTO_EFD = T.ID_MODELO_DOCUMENTO_EFD
- WHERE R.TIPO_DOCUMENTO = 1
-   AND R.EFD_REGISTROC114 = 1
+ WHERE O.TIPO_DOCUMENTO = 1
+   AND CP.EFD_REGISTROC114 = 1
  ORDER BY O.ORDEM
