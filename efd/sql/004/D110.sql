@@ -4,9 +4,10 @@
    COD_ITEM is the item as 0200 lists it (the product code, else "M" and the material); an item with
    neither is not itemised. VL_SERV is the item's value, VL_OUT none. ULTIMO marks the note's last
    item, under which the note's routes (D120) are written; ID_NOTA_FISCAL is read by D120. The notes
-   are those of the companies (:chave_empresas) issued or entered in the period, in the order of
-   D100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL), which the run follows in step; the lines of a
-   note D100 does not write are passed over. The first generation's own statement: the record
+   are the run's outgoing ones (OBRIX_FIS.TEMP_EFD_NOTA: those of the companies issued or entered
+   in the period), each read once by its key, in the order of D100 (NOTA_TIPO to NOTA_DOCUMENTO,
+   ID_NOTA_FISCAL), which the run follows in step; the lines of a note D100 does not write are
+   passed over. The first generation's own statement: the record
    follows the category's switch. */
 SELECT 'D110' REG,
        TO_CHAR(ROW_NUMBER() OVER (PARTITION BY N.ID_NOTA_FISCAL ORDER BY I.NUMERO_ITEM, I.ID_ITEM_NOTA)) NUM_ITEM,
@@ -26,9 +27,7 @@ SELECT 'D110' REG,
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
   JOIN OBRIX_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
- WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND ((N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1)
-        OR (N.DATA_SAIDA_ENTRADA >= :data_inicial AND N.DATA_SAIDA_ENTRADA < TRUNC(:data_final) + 1))
+ WHERE N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.TIPO_DOCUMENTO = 1)
    AND TRIM(N.MODELO) = '07'
    AND N.TIPO_DOCUMENTO = 1
    AND N.COD_SIT_NOTA NOT IN ('02', '04')
