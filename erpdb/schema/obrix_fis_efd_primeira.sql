@@ -291,10 +291,11 @@ SELECT I.ID_APURACAO_IPI, I.ID_APURACAO_IPI_ITEM,
 -- The items the first generation's item lines (C170) write: of the notes of
 -- C100 in the fiscal books whose category takes C170, not cancelled or denied,
 -- not an NF-e of the company's own issue, with a product or material; the code
--- of the item as 0200 lists it.
+-- of the item as 0200 lists it, and the note line's own unit (as stored,
+-- untrimmed), description and NCM, so that a reader takes the item line once.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_ITEM_C170_PRIMEIRA AS
 SELECT N.CODIGO_EMPRESA, N.DATA_EFD, N.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, I.CODIGO_PRODUTO, I.CODIGO_MATERIAL,
-       NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM, TRIM(I.UNIDADE_MEDIDA) UNIDADE_MEDIDA,
+       NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)) COD_ITEM, I.UNIDADE_MEDIDA, I.DESCRICAO, I.NCM,
        I.CFOP
   FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
