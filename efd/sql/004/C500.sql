@@ -9,10 +9,16 @@
    reads this statement too: its C500 ends with VL_COFINS (no connection type and voltage group),
    so the file takes the fields its table has. A bill's totals are summed over its items among the
    run's documents of these models (OBRIX_FIS.TEMP_EFD_NOTA: a bill dated in the period was issued
-   or entered in it), not over every item of the month or of the database.
+   or entered in it), not over every item of the month or of the database; those bills (D) are
+   picked once by NOTA_FISCAL's key, so that the category view and the items are read only for
+   them.
    DT_E_S is never before DT_DOC nor after DT_FIN (Guia Prático 2.0.0 to 2.0.7, C500 field 12, as
    C100 field 11): the later of the entry or exit date and the issue date, an exit's left empty
    when it falls after the period. */
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE TRIM(F.MODELO) IN ('06', '28', '29'))
 SELECT 'C500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -54,7 +60,7 @@ SELECT 'C500' REG,
                GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) DATA_E_S
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND V.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROC500 = 1
@@ -64,9 +70,6 @@ SELECT 'C500' REG,
                     SUM(NVL(I.VALOR_ICMS, 0)) ICMS, SUM(NVL(I.BASE_CALCULO_ICMS_ST, 0)) BASE_ST,
                     SUM(NVL(I.VALOR_ICMS_ST, 0)) ST, SUM(NVL(I.VALOR_PIS, 0)) PIS, SUM(NVL(I.VALOR_COFINS, 0)) COFINS
                FROM OBRIX_NFE.ITEM_NOTA I
-              WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL
-                                           FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                                           JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-                                          WHERE TRIM(F.MODELO) IN ('06', '28', '29'))
+              WHERE I.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
               GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL

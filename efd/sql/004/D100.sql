@@ -15,9 +15,15 @@
    that puts it there), a service's is left empty when it falls after the period. IND_FRT by the
    published table of the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no
    freight) from the document's freight mode. A document's totals are summed over its items among the
-   run's documents of these models (OBRIX_FIS.TEMP_EFD_NOTA), not over every item of the month. The columns after COD_CTA are read by the run, not
+   run's documents of these models (OBRIX_FIS.TEMP_EFD_NOTA), not over every item of the month;
+   those documents (D) are picked once by NOTA_FISCAL's key, so that the category view and the
+   items are read only for them. The columns after COD_CTA are read by the run, not
    written; NOTA_TIPO to NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the
    document's records, read once for the month, follow in step. */
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE TRIM(F.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57'))
 SELECT 'D100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -62,7 +68,7 @@ SELECT 'D100' REG,
                CASE WHEN V.COD_SIT_NOTA = '02' THEN 1 ELSE 0 END CANCELADA
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND V.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROD100 = 1
@@ -73,9 +79,6 @@ SELECT 'D100' REG,
                     SUM(NVL(I.BASE_CALCULO_ICMS, 0)) BASE_ICMS, SUM(NVL(I.VALOR_ICMS, 0)) ICMS,
                     SUM(NVL(I.VALOR_ICMS_ISENTAS, 0) + NVL(I.VALOR_ICMS_OUTRAS, 0)) NAO_TRIBUTADO
                FROM OBRIX_NFE.ITEM_NOTA I
-              WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL
-                                           FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                                           JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-                                          WHERE TRIM(F.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57'))
+              WHERE I.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
               GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.EMITENTE, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL

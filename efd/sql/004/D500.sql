@@ -10,7 +10,13 @@
    read by the children.
    DT_A_P is never before DT_DOC (Guia Prático 2.0.0 to 2.0.7, D500 field 11, as D100 field 12):
    the later of the acquisition or service date and the issue date, a service's left empty when it
-   falls after the period. */
+   falls after the period. The run's documents of these models (D: OBRIX_FIS.TEMP_EFD_NOTA, a
+   document dated in the period was issued or entered in it) are picked once by NOTA_FISCAL's key,
+   so that the category views and the items are read only for them. */
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE TRIM(F.MODELO) IN ('21', '22'))
 SELECT 'D500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,
@@ -45,7 +51,7 @@ SELECT 'D500' REG,
                CASE WHEN V.COD_SIT_NOTA IN ('02', '04') THEN 1 ELSE 0 END CANCELADA
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 V
          WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND V.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND V.DATA_EFD >= :data_inicial AND V.DATA_EFD < TRUNC(:data_final) + 1
            AND V.LIVRO_FISCAL = 1
            AND V.EFD_REGISTROD500 = 1
@@ -57,6 +63,6 @@ SELECT 'D500' REG,
                     SUM(NVL(I.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS, SUM(NVL(I.BASE_CALCULO_ICMS, 0)) BASE_ICMS,
                     SUM(NVL(I.VALOR_ICMS, 0)) ICMS, SUM(NVL(I.VALOR_PIS, 0)) PIS, SUM(NVL(I.VALOR_COFINS, 0)) COFINS
                FROM OBRIX_NFE.ITEM_NOTA I
-                WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                WHERE I.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
               GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  ORDER BY N.TIPO_DOCUMENTO, N.ID_ENTIDADE, TRIM(N.MODELO), N.SERIE, N.DOCUMENTO, N.ID_NOTA_FISCAL
