@@ -3,7 +3,13 @@
    takes C300, one line per series and day. The range covers every note of the series and day
    with an in-state sale item (CFOP 5, a value), the cancelled ones included (their numbers go to
    C310); VL_DOC, VL_PIS and VL_COFINS leave the cancelled notes out. SERIE, DIA, NUM_INI and
-   NUM_FIN are read by the children. */
+   NUM_FIN are read by the children. The run's notes of model 02 (D: OBRIX_FIS.TEMP_EFD_NOTA, a
+   note dated in the period was issued or entered in it) are picked once by NOTA_FISCAL's key, so
+   that the category views and the items are read only for them. */
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE TRIM(F.MODELO) IN ('02'))
 SELECT 'C300' REG,
        '02' COD_MOD,
        NVL(SUBSTR(TRIM(X.SERIE), 1, 4), ' ') SER,
@@ -28,10 +34,10 @@ SELECT 'C300' REG,
           FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA_C300_D500 N
           LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(NVL(I.VALOR_PIS, 0)) PIS, SUM(NVL(I.VALOR_COFINS, 0)) COFINS
                        FROM OBRIX_NFE.ITEM_NOTA I
-                        WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                        WHERE I.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
                       GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+           AND N.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
            AND N.TIPO_DOCUMENTO = 1
            AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
            AND N.LIVRO_FISCAL = 1

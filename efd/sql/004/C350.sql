@@ -1,7 +1,14 @@
 /* Q_RegistroC350 of the first generation: each valid consumer-sale note (model 02; a cancelled
    one is not written) of the run's companies and period with an in-state sale item (CFOP 5, a
    value), whose order category belongs to the fiscal books and takes C350. CNPJ_CPF is the
-   buyer's, digits only (not listed in 0150). ID_NOTA_FISCAL is read by the children. */
+   buyer's, digits only (not listed in 0150). ID_NOTA_FISCAL is read by the children. The run's
+   notes of model 02 (D: OBRIX_FIS.TEMP_EFD_NOTA, a note dated in the period was issued or entered
+   in it) are picked once by NOTA_FISCAL's key, so that the category views and the items are read
+   only for them. */
+WITH D AS (SELECT O.ID_NOTA_FISCAL
+             FROM OBRIX_FIS.TEMP_EFD_NOTA O
+             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+            WHERE TRIM(F.MODELO) IN ('02'))
 SELECT 'C350' REG,
        NVL(SUBSTR(TRIM(N.SERIE), 1, 3), ' ') SER,
        NVL(TRIM(N.SUBSERIE), ' ') SUB_SER,
@@ -20,10 +27,10 @@ SELECT 'C350' REG,
   LEFT JOIN (SELECT I.ID_NOTA_FISCAL, SUM(NVL(I.TOTAL_ITEM, 0)) MERCADORIAS, SUM(NVL(I.VALOR_DESCONTO, 0)) DESCONTO,
                     SUM(NVL(I.VALOR_PIS, 0)) PIS, SUM(NVL(I.VALOR_COFINS, 0)) COFINS
                FROM OBRIX_NFE.ITEM_NOTA I
-                WHERE I.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                WHERE I.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
               GROUP BY I.ID_NOTA_FISCAL) T ON T.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+   AND N.ID_NOTA_FISCAL IN (SELECT D.ID_NOTA_FISCAL FROM D)
    AND N.TIPO_DOCUMENTO = 1
    AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
    AND N.LIVRO_FISCAL = 1
