@@ -4,7 +4,8 @@
    returning notes are those of the run (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or
    entered in the period), in the order of C100 (NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL: the
    table's ORDEM, the note of its C110 line), which the run follows in step; the lines of a note
-   C110 does not write are passed over. */
+   C110 does not write are passed over. A run's note that returns none is passed over before the
+   note and its category are read. */
 SELECT 'C113' REG,
        TO_CHAR(O.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(O.EMITENTE) IND_EMIT,
@@ -26,5 +27,7 @@ SELECT 'C113' REG,
   JOIN OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D ON D.ID_NOTA_FISCAL_DEVOLUCAO = N.ID_NOTA_FISCAL
   JOIN OBRIX_FIS.V_EFD_NOTA_REGISTROS_C R ON R.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_DEVOLUCAO
   JOIN OBRIX_NFE.NOTA_FISCAL O ON O.ID_NOTA_FISCAL = D.ID_NOTA_FISCAL_REFERENCIADA
- WHERE R.EFD_REGISTROC113 = 1
+ WHERE EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO DR
+                WHERE DR.ID_NOTA_FISCAL_DEVOLUCAO = OM.ID_NOTA_FISCAL)
+   AND R.EFD_REGISTROC113 = 1
  ORDER BY OM.ORDEM, O.DATA_EMISSAO, O.ID_NOTA_FISCAL
