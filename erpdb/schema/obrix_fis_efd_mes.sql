@@ -44,6 +44,19 @@ CREATE GLOBAL TEMPORARY TABLE OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM (
   QUANTIDADE        NUMBER
 ) ON COMMIT PRESERVE ROWS;
 
+-- The item lines of the run's month whose items and units block 0 lists
+-- (efd/sql/018: 0190, 0200, 0220 and the units 0220 cannot convert): the
+-- document items that generate item records (GERA_ITEM) of the records with
+-- item lines (C100, C400, C500, D100 and D500), but for the incoming documents
+-- of D100. 0190 and 0200 take of them the lines with a quantity above zero at
+-- three decimals, those C170 writes.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_MES_ITEM_LINHA AS
+SELECT D.*
+  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
+ WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+   AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
+   AND D.GERA_ITEM = 1;
+
 -- The run's documents in the order of C100: every document of the run's
 -- companies issued or entered in the period (the children of C100 read for the
 -- whole month keep their own conditions), numbered by ORDEM in the order of the

@@ -4,8 +4,8 @@
    the items the collection passes listed (:chave_materiais and :chave_produtos) and every unit in
    :chave_unidades.
    The period's document item lines of the run's companies are the run's month, read once
-   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens), each distinct item and unit of it
-   looked up once. */
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens; those block 0 lists
+   OBRIX_FIS.V_EFD_MES_ITEM_LINHA), each distinct item and unit of it looked up once. */
 SELECT '0190' REG,
        U.UNIDADE_MEDIDA UNID,
        NVL(SUBSTR(OBRIX.RETIRA_ESPACOS(U.DESCRICAO), 1, 60), U.UNIDADE_MEDIDA) DESCR
@@ -13,31 +13,23 @@ SELECT '0190' REG,
  WHERE U.UNIDADE_MEDIDA IN
        (SELECT NVL(D.UNIDADE_MEDIDA, NVL(P.UNIDADE_MEDIDA, M.UNIDADE_MEDIDA))
           FROM (SELECT DISTINCT D.UNIDADE_MEDIDA, D.CODIGO_PRODUTO, D.CODIGO_MATERIAL
-                  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
-                 WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
-                   AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
-                   AND D.GERA_ITEM = 1
-                   AND TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
+                  FROM OBRIX_FIS.V_EFD_MES_ITEM_LINHA D
+                 WHERE TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
                    AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)) D
           LEFT JOIN OBRIX_VEN.PRODUTO P ON P.CODIGO_PRODUTO = D.CODIGO_PRODUTO
           LEFT JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
         UNION
         SELECT M.UNIDADE_MEDIDA
           FROM (SELECT DISTINCT D.CODIGO_MATERIAL
-                  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
-                 WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
-                   AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
-                   AND D.GERA_ITEM = 1
-                   AND TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0) D
+                  FROM OBRIX_FIS.V_EFD_MES_ITEM_LINHA D
+                 WHERE TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0) D
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = D.CODIGO_MATERIAL
         UNION
         /* The receiving material's unit of a bought cattle species' item (0200 UNID_INV). */
         SELECT M.UNIDADE_MEDIDA
           FROM (SELECT DISTINCT D.CODIGO_PRODUTO
-                  FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
-                 WHERE D.TIPO_DOCUMENTO = 0
-                   AND D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D500')
-                   AND D.GERA_ITEM = 1) D
+                  FROM OBRIX_FIS.V_EFD_MES_ITEM_LINHA D
+                 WHERE D.TIPO_DOCUMENTO = 0) D
           JOIN OBRIX_VEN.PRODUTO GP ON GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO
           JOIN OBRIX_PEC.ESPECIE_GADO G ON G.SEQUENCIAL_PRODUTO = GP.SEQUENCIAL_PRODUTO
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = G.CODIGO_MATERIAL_RECEBIMENTO

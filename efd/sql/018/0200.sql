@@ -8,7 +8,8 @@
    an NCM and has none gets a blank COD_NCM and SEM_NCM 1: the run lists it (:chave_itens_sem_ncm).
    Sorted by item code and material, the order 0220 is merged in.
    The period's document item lines of the run's companies are the run's month, read once
-   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens), each distinct item line of it (item,
+   (OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM, filled by mes_itens; those block 0 lists
+   OBRIX_FIS.V_EFD_MES_ITEM_LINHA), each distinct item line of it (item,
    description, unit, NCM) looked up once. */
 SELECT '0200' REG,
        I.COD_ITEM,
@@ -54,11 +55,8 @@ SELECT '0200' REG,
                          WHERE D.TIPO_DOCUMENTO = 0 AND GP.CODIGO_PRODUTO = D.CODIGO_PRODUTO) MATERIAL_ESPECIE
                   FROM (SELECT DISTINCT D.TIPO_DOCUMENTO, D.CODIGO_MATERIAL, D.CODIGO_PRODUTO, D.DESCRICAO,
                                         D.UNIDADE_MEDIDA, D.NCM
-                          FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
-                         WHERE D.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
-                           AND NOT (D.TIPO_DOCUMENTO = 0 AND D.REGISTRO_EFD = 'D100')
-                           AND D.GERA_ITEM = 1
-                           AND TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
+                          FROM OBRIX_FIS.V_EFD_MES_ITEM_LINHA D
+                         WHERE TRUNC(NVL(D.QUANTIDADE, 0), 3) > 0
                            AND (D.CODIGO_PRODUTO IS NOT NULL OR D.CODIGO_MATERIAL IS NOT NULL)) D
                 UNION ALL
                 SELECT NVL(I.CODIGO_PRODUTO, 'M' || TO_CHAR(I.CODIGO_MATERIAL)), I.CODIGO_MATERIAL, I.CODIGO_PRODUTO,
