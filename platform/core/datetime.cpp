@@ -339,13 +339,15 @@ DateTime truncDate(DateTime d, std::string_view unit) {
     throw Error("Invalid date unit \"" + std::string(unit) + "\"");
 }
 
-std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls) {
-    const std::vector<Token> tokens = tokenize(mask.empty() ? std::string_view(nls.dateFormat) : mask);
+namespace {
+
+std::string formatTokens(const std::vector<Token>& tokens, std::size_t maskSize, DateTime d,
+                         const NlsSettings& nls) {
     const CivilDateTime c = d.civil();
     std::int64_t dayNumber, ms;
     splitJulian(d.julian(), dayNumber, ms);
     std::string out;
-    out.reserve(mask.size() + 8);
+    out.reserve(maskSize + 8);
     bool fm = false;
     for (const Token& t : tokens) {
         switch (t.kind) {
@@ -442,6 +444,27 @@ std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls) {
+    return formatTokens(tokenize(mask.empty() ? std::string_view(nls.dateFormat) : mask), mask.size(), d,
+                        nls);
+}
+
+struct DateFormat::Model {
+    std::vector<Token> tokens;
+    std::size_t maskSize;
+    NlsSettings nls;
+};
+
+DateFormat::DateFormat(std::string_view mask, const NlsSettings& nls)
+    : model_(std::make_shared<const Model>(
+          Model{tokenize(mask.empty() ? std::string_view(nls.dateFormat) : mask), mask.size(), nls})) {}
+
+std::string DateFormat::format(DateTime d) const {
+    return formatTokens(model_->tokens, model_->maskSize, d, model_->nls);
 }
 
 namespace {

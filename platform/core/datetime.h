@@ -2,6 +2,7 @@
 // Dates and times as Julian day numbers (the form dates take in the database),
 // calendar conversion, month arithmetic and the Oracle date format models.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,19 @@ DateTime truncDate(DateTime d, std::string_view unit = {}); // TRUNC(d[, 'MM'|'Y
 // TO_CHAR(date, mask): DD MM YYYY YY HH24 HH MI SS MON MONTH D DAY DY Q and literals
 // (quoted text, / - : . , blanks); FM suppresses padding. An empty mask uses nls.dateFormat.
 std::string formatDate(DateTime d, std::string_view mask, const NlsSettings& nls = defaultNls());
+
+// A TO_CHAR date mask read once, for the many dates written in one form: format(d) is
+// formatDate(d, mask, nls) with the settings given at construction. Raises platform::Error for
+// an invalid mask.
+class DateFormat {
+public:
+    explicit DateFormat(std::string_view mask, const NlsSettings& nls = defaultNls());
+    std::string format(DateTime d) const;
+
+private:
+    struct Model;
+    std::shared_ptr<const Model> model_;
+};
 
 // TO_DATE(text, mask): nullopt when the text does not fit the mask or is no valid date.
 std::optional<DateTime> parseDate(std::string_view text, std::string_view mask,

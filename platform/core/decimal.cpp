@@ -188,8 +188,18 @@ double toDouble(const Dec& d) {
     return v;
 }
 
+// Whether the value is the double of a decimal of at most 15 digits and `places` decimals, which
+// rounding or truncating at `places` leaves as it is: its 15 significant digits are that decimal,
+// and the decimal reads back as the value.
+bool keepsDecimals(double value, int places) {
+    std::int64_t m = 0;
+    int scale = 0;
+    return places >= 0 && shortDecimal(value, places, m, scale) && m < static_cast<std::int64_t>(kHigh15) &&
+           m > -static_cast<std::int64_t>(kHigh15);
+}
+
 double roundOrTrunc(double value, int places, bool truncate) {
-    if (!std::isfinite(value) || value == 0) return value;
+    if (!std::isfinite(value) || value == 0 || keepsDecimals(value, places)) return value;
     Dec d = decimalOf(value);
     // Rounding at or beyond the 15th significant digit changes nothing the value means.
     if (d.point + places >= kSignificant) return value;
@@ -263,12 +273,44 @@ double doubleOfDecimal(std::int64_t mantissa, int exponent) {
 }
 
 double numberAtScale(double value, int scale) {
-    if (!std::isfinite(value) || value == 0) return value;
+    if (!std::isfinite(value) || value == 0 || keepsDecimals(value, scale)) return value;
     return toDouble(roundDec(decimalOf(value), scale, false));
 }
 
 double truncDecimal(double value, int places) {
     return roundOrTrunc(value, places, true);
+}
+
+// Without printing: for s = 0, 1, ... the integer M nearest to d x 10^s is the decimal's
+// mantissa as soon as M / 10^s reads back as d, while |d| x 10^s < 2^50. Why it is the same
+// answer as the printed digits': let I be the interval of the reals that round to d (the ones a
+// correctly rounded strtod reads as d). The shortest digits are the point of I on the coarsest
+// grid 10^-s that has one (a power of ten in I, on a coarser grid still, is a whole number and,
+// below 2^53, d itself); with the closest one to d when that grid has two.
+//  - At most one point of I on the grid 10^-s: I is at most one ulp(d) <= |d| x 2^-52 wide, and
+//    10^-s > |d| x 2^-50 here, so two points 10^-s apart cannot both lie in it.
+//  - M is that point when there is one: d x 10^s is computed with an error below
+//    |d| x 10^s x 2^-53 < 1/8, and the point lies within 10^s x ulp(d) / 2 < 1/8 of the exact
+//    product, so the nearest integer to the computed product is the point.
+//  - The check is exact: M < 2^50 and 10^s <= 10^12 are doubles without rounding and IEEE
+//    division rounds M / 10^s correctly, as strtod does the decimal, so it equals d exactly when
+//    M / 10^s lies in I. A scale that has no point of I fails the check, so the first scale that
+//    passes is the shortest digits' one.
+// Everything else (more than 12 decimals, 2^50 and above, NaN and infinities) takes the digits.
+bool shortDecimal(double value, int maxScale, std::int64_t& mantissa, int& scale) {
+    constexpr double kTwo50 = 1125899906842624.0; // 2^50
+    constexpr int kMaxScale = 12;
+    for (int s = 0; s <= maxScale && s <= kMaxScale; ++s) {
+        const double x = value * kPowersD[static_cast<std::size_t>(s)];
+        if (!(std::fabs(x) < kTwo50)) return false;
+        const long long m = std::llround(x);
+        if (static_cast<double>(m) / kPowersD[static_cast<std::size_t>(s)] == value) {
+            mantissa = m;
+            scale = s;
+            return true;
+        }
+    }
+    return false;
 }
 
 NumberFormat::NumberFormat(std::string_view mask, const NlsSettings& nls) {

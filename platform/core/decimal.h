@@ -28,6 +28,13 @@ double doubleOfDecimal(std::int64_t mantissa, int exponent);
 // Truncates toward zero at the given decimal places (TRUNC of a number).
 double truncDecimal(double value, int places = 0);
 
+// The shortest decimal that reads back as `value`, as mantissa x 10^-scale with at most
+// `maxScale` (and at most 12) decimals, found by arithmetic alone while |value| x 10^scale < 2^50:
+// false where it cannot tell (more decimals, larger values, NaN and infinities), which the
+// printed digits then answer. roundHalfAway, numberAtScale and truncDecimal give a value whose
+// decimal has at most 15 digits and no more decimals than asked back as it is.
+bool shortDecimal(double value, int maxScale, std::int64_t& mantissa, int& scale);
+
 // An Oracle number format model (9 0 D G , . FM S MI) read once, for the many values written in
 // one form: format() is TO_CHAR(number, mask), with "#" signs when the value is wider than the
 // mask. An empty mask gives the Oracle default text of a number (TO_CHAR(n)). The characters of

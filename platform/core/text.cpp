@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::text {
 
 namespace {
@@ -102,6 +105,42 @@ bool blank(char c) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether the eight bytes are all printable ASCII (0x20 to 0x7E), or, without `controls`,
+// all ASCII.
+bool plainWord(std::uint64_t w, bool controls) {
+    if (w & kHighBits) return false;
+    if (!controls) return true;
+    if ((w - kEveryByte * 0x20) & ~w & kHighBits) return false; // a byte below 0x20
+    const std::uint64_t del = w ^ (kEveryByte * 0x7F);
+    return ((del - kEveryByte) & ~del & kHighBits) == 0; // no byte 0x7F
+}
+
+bool isAsciiControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+} // namespace
+
+std::size_t asciiRun(std::string_view s, bool controls) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (!plainWord(w, controls)) break;
+        i += 8;
+    }
+    while (i < n && p[i] < 0x80 && !(controls && isAsciiControl(p[i])))
+        ++i;
+    return i;
+}
 
 std::string_view trimLeft(std::string_view s) {
     std::size_t b = 0;

@@ -8,6 +8,10 @@
 
 namespace platform::text {
 
+// The length of the run of bytes at the start of `s` that are ASCII and, with `controls`, no
+// control character (below 0x20, 0x7F), read eight at a time.
+std::size_t asciiRun(std::string_view s, bool controls = false);
+
 // Without the blanks and control characters (<= ' ') at both ends / at the start / at the end.
 std::string_view trim(std::string_view s);
 std::string_view trimLeft(std::string_view s);

@@ -15,6 +15,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/filetext.h"
+#include "platform/core/text.h"
 
 namespace platform {
 
@@ -166,38 +167,6 @@ char32_t decodeOne(const unsigned char* s, std::size_t n, std::size_t& i) {
     return cp;
 }
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Whether the eight bytes are all printable ASCII (0x20 to 0x7E), or, without `controls`,
-// all ASCII.
-bool plainWord(std::uint64_t w, bool controls) {
-    if (w & kHighBits) return false;
-    if (!controls) return true;
-    if ((w - kEveryByte * 0x20) & ~w & kHighBits) return false; // a byte below 0x20
-    const std::uint64_t del = w ^ (kEveryByte * 0x7F);
-    return ((del - kEveryByte) & ~del & kHighBits) == 0; // no byte 0x7F
-}
-
-bool isAsciiControl(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
-}
-
-// Length of the run of bytes at the start of [p, p + n) that are written as they are: ASCII,
-// and with `controls` no control character.
-std::size_t plainRun(const unsigned char* p, std::size_t n, bool controls) {
-    std::size_t i = 0;
-    while (i + 8 <= n) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (!plainWord(w, controls)) break;
-        i += 8;
-    }
-    while (i < n && p[i] < 0x80 && !(controls && isAsciiControl(p[i])))
-        ++i;
-    return i;
-}
-
 // Whether the text holds a character from U+0300 on (a UTF-8 lead byte from 0xCC): one that may
 // compose with the letter before it or take no place in the file.
 bool mayCompose(std::string_view in) {
@@ -221,7 +190,7 @@ template <class Sink> void convertUtf8(std::string_view original, Sink& out, Cod
     const std::size_t n = in.size();
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t run = plainRun(s + i, n - i, controls);
+        const std::size_t run = text::asciiRun(in.substr(i), controls);
         if (run) {
             out.append(in.data() + i, run);
             i += run;

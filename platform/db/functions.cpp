@@ -284,8 +284,7 @@ std::optional<std::string_view> asciiText(sqlite3_value* v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return std::nullopt;
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const std::string_view s(t ? t : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    if (platform::text::asciiRun(s) != s.size()) return std::nullopt;
     return s;
 }
 
@@ -641,17 +640,6 @@ void fDivisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
         throw FnFailure{DatabaseError(ora::DivisorIsZero, "divisor is equal to zero")};
     sqlite3_result_value(ctx, v);
 }
-// Rounding or cutting d at `places` decimals (a column's scale, ROUND, TRUNC) gives d itself when its
-// shortest decimal has at most 15 digits and no more decimals: read at 15 significant digits, as
-// the decimal rounding reads it, d is that decimal, which the rounding leaves whole and which
-// reads back as d. The column checks and rounding triggers ask this of every value written.
-bool keepsAtScale(double d, int places) {
-    constexpr Int128 kWhole = 1000000000000000LL; // 10^15
-    Int128 m = 0;
-    int sc = 0;
-    return places >= 0 && decimalOfDoubleUpTo(d, places, m, sc) && m < kWhole && m > -kWhole;
-}
-
 void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
@@ -664,7 +652,7 @@ void fRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double x = numberOf(ctx, argv[0]);
     int n = argc >= 2 ? static_cast<int>(numberOf(ctx, argv[1])) : 0;
-    resultNumber(ctx, keepsAtScale(x, n) ? x : platform::roundHalfAway(x, n));
+    resultNumber(ctx, platform::roundHalfAway(x, n));
 }
 // obx_number(x, scale): the value a NUMBER column of that scale stores (the column checks and
 // rounding triggers of the DDL).
@@ -675,7 +663,7 @@ void fObxNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const double x = numberOf(ctx, argv[0]);
     const int scale = static_cast<int>(numberOf(ctx, argv[1]));
-    resultNumber(ctx, keepsAtScale(x, scale) ? x : platform::numberAtScale(x, scale));
+    resultNumber(ctx, platform::numberAtScale(x, scale));
 }
 void fTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || (argc >= 2 && isNull(argv[1]))) {
@@ -691,7 +679,7 @@ void fTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double x =
         sqlite3_value_type(argv[0]) == SQLITE_TEXT ? numberOf(ctx, argv[0]) : sqlite3_value_double(argv[0]);
     int n = argc >= 2 ? static_cast<int>(numberOf(ctx, argv[1])) : 0;
-    resultNumber(ctx, keepsAtScale(x, n) ? x : platform::truncDecimal(x, n));
+    resultNumber(ctx, platform::truncDecimal(x, n));
 }
 void fMod(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) {
@@ -962,12 +950,16 @@ void trimSet(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bo
     // ASCII text and set: trimmed on the engine's own bytes.
     if (const auto a = asciiText(argv[0])) {
         if (const auto cut = argc >= 2 ? asciiText(argv[1]) : std::optional<std::string_view>(" ")) {
+            // A set of one character (the blank of TRIM(x)) is compared with, not searched.
+            const auto cortado = [&cut](char c) {
+                return cut->size() == 1 ? c == cut->front() : cut->find(c) != std::string_view::npos;
+            };
             std::size_t b = 0, e = a->size();
             if (left)
-                while (b < e && cut->find((*a)[b]) != std::string_view::npos)
+                while (b < e && cortado((*a)[b]))
                     ++b;
             if (right)
-                while (e > b && cut->find((*a)[e - 1]) != std::string_view::npos)
+                while (e > b && cortado((*a)[e - 1]))
                     --e;
             resultText(ctx, a->substr(b, e - b));
             return;
@@ -1107,10 +1099,6 @@ Int128 pow10i(int n) {
     return r;
 }
 
-// 10^0 .. 10^kMaxSumScale, each exact as a double.
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-static_assert(sizeof kPow10 / sizeof kPow10[0] == kMaxSumScale + 1);
-constexpr double kTwo50 = 1125899906842624.0; // 2^50
 constexpr double kTwo53 = 9007199254740992.0; // 2^53
 
 } // namespace
@@ -1152,34 +1140,11 @@ bool decimalOfDoubleByText(double d, Int128& mantissa, int& scale) {
     return true;
 }
 
-// Without printing: for s = 0, 1, ... the integer M nearest to d x 10^s is the decimal's
-// mantissa as soon as M / 10^s reads back as d, while |d| x 10^s < 2^50. Why it is the same
-// answer as the printed digits': let I be the interval of the reals that round to d (the ones a
-// correctly rounded strtod reads as d). The shortest digits are the point of I on the coarsest
-// grid 10^-s that has one (a power of ten in I, on a coarser grid still, is a whole number and,
-// below 2^53, d itself); with the closest one to d when that grid has two.
-//  - At most one point of I on the grid 10^-s: I is at most one ulp(d) <= |d| x 2^-52 wide, and
-//    10^-s > |d| x 2^-50 here, so two points 10^-s apart cannot both lie in it.
-//  - M is that point when there is one: d x 10^s is computed with an error below
-//    |d| x 10^s x 2^-53 < 1/8, and the point lies within 10^s x ulp(d) / 2 < 1/8 of the exact
-//    product, so the nearest integer to the computed product is the point.
-//  - The check is exact: M < 2^50 and 10^s <= 10^12 are doubles without rounding and IEEE
-//    division rounds M / 10^s correctly, as strtod does the decimal, so it equals d exactly when
-//    M / 10^s lies in I. A scale that has no point of I fails the check, so the first scale that
-//    passes is the shortest digits' one.
-// Everything else (more than 12 decimals, 2^50 and above, NaN and infinities) takes the digits.
 bool decimalOfDoubleUpTo(double d, int maxScale, Int128& mantissa, int& scale) {
-    for (int s = 0; s <= maxScale && s <= kMaxSumScale; ++s) {
-        const double x = d * kPow10[s];
-        if (!(std::fabs(x) < kTwo50)) return false;
-        const long long m = std::llround(x);
-        if (static_cast<double>(m) / kPow10[s] == d) {
-            mantissa = m;
-            scale = s;
-            return true;
-        }
-    }
-    return false;
+    std::int64_t m = 0;
+    if (!platform::shortDecimal(d, std::min(maxScale, kMaxSumScale), m, scale)) return false;
+    mantissa = m;
+    return true;
 }
 
 bool decimalOfDouble(double d, Int128& mantissa, int& scale) {

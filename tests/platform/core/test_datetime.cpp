@@ -161,8 +161,15 @@ TEST(DateTime, FormatDate) {
         {"YYYY-MM-DD", "2024-03-05"},
         {"", "05/03/2024"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(formatDate(d, c.mask), c.expected) << c.mask;
+        // The mask read once gives the same text, date after date.
+        const DateFormat once(c.mask);
+        EXPECT_EQ(once.format(d), c.expected) << c.mask;
+        EXPECT_EQ(once.format(ymd(1999, 12, 31, 23, 59, 58)),
+                  formatDate(ymd(1999, 12, 31, 23, 59, 58), c.mask))
+            << c.mask;
+    }
 
     EXPECT_EQ(formatDate(ymd(2024, 9, 1), "MONTH"), "SETEMBRO ");
     EXPECT_EQ(formatDate(ymd(2024, 2, 1), "MONTH"), "FEVEREIRO");
@@ -171,7 +178,9 @@ TEST(DateTime, FormatDate) {
     NlsSettings en;
     en.dateLanguage = "en";
     EXPECT_EQ(formatDate(d, "DD-MON-YYYY DAY", en), "05-MAR-2024 TUESDAY  ");
+    EXPECT_EQ(DateFormat("DD-MON-YYYY DAY", en).format(d), "05-MAR-2024 TUESDAY  ");
     EXPECT_THROW(formatDate(d, "DD/XX"), Error);
+    EXPECT_THROW(DateFormat("DD/XX"), Error);
     EXPECT_THROW(formatDate(d, "\"open"), Error);
 }
 

@@ -55,6 +55,10 @@ TEST(Decimal, RoundHalfAwayFromZeroOnTheDecimalValue) {
         {1e20, 2, 1e20},
         {123456789012.345, 2, 123456789012.35},
         {1.23456789e-10, 12, 1.23e-10},
+        // Already at most that many decimals, and at most 15 digits: the value itself.
+        {123456789012345.0, 2, 123456789012345.0},
+        {999999999999.99, 2, 999999999999.99},
+        {-0.25, 2, -0.25},
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundHalfAway(c.value, c.places), c.expected) << c.value << " at " << c.places;
@@ -64,9 +68,22 @@ TEST(Decimal, RoundHalfAwayFromZeroOnTheDecimalValue) {
 
 TEST(Decimal, TruncateTowardZeroOnTheDecimalValue) {
     const RoundCase cases[] = {
-        {2.679, 2, 2.67},     {-2.679, 2, -2.67}, {0.1 + 0.2, 1, 0.3}, {0.57 * 100, 0, 57},
-        {kTenTimes0_1, 0, 1}, {1e-20, 2, 0},      {123.456, -1, 120},  {1234.5678, 3, 1234.567},
-        {-0.009, 2, 0},       {5, 2, 5},          {2.675, 2, 2.67},
+        {2.679, 2, 2.67},
+        {-2.679, 2, -2.67},
+        {0.1 + 0.2, 1, 0.3},
+        {0.57 * 100, 0, 57},
+        {kTenTimes0_1, 0, 1},
+        {1e-20, 2, 0},
+        {123.456, -1, 120},
+        {1234.5678, 3, 1234.567},
+        {-0.009, 2, 0},
+        {5, 2, 5},
+        {2.675, 2, 2.67},
+        // Already at most that many decimals: the value itself, of 15 digits or more.
+        {-1234.5, 3, -1234.5},
+        {0.1, 12, 0.1},
+        {99999999999999.9, 1, 99999999999999.9},
+        {1e15 + 2, 2, 1e15 + 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(truncDecimal(c.value, c.places), c.expected) << c.value << " at " << c.places;

@@ -63,6 +63,32 @@ TEST(Text, ComparisonAndOrderingWithoutRegardToCase) {
     EXPECT_EQ(m.find(std::string_view("cfop"))->second, 2);
 }
 
+TEST(Text, TheAsciiRunStopsAtTheFirstOtherByte) {
+    const struct {
+        std::string_view in;
+        std::size_t ascii, printable; // the run without and with controls
+    } cases[] = {
+        {"", 0, 0},
+        {"abc", 3, 3},
+        {"abcdefgh", 8, 8},
+        {"abcdefghij\xC3\xA7", 10, 10}, // a character beyond ASCII after a whole word
+        {"abcdefg\x7F"
+         "abc",
+         11, 7},                         // DEL in the first word
+        {"abcdefghijklmnop\tq", 18, 16}, // a tab after two words
+        {"\xC3\xA7"
+         "a",
+         0, 0},
+        {"ab\x01"
+         "cdefghij",
+         11, 2}, // a control character in the first word
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(asciiRun(c.in), c.ascii) << c.in;
+        EXPECT_EQ(asciiRun(c.in, true), c.printable) << c.in;
+    }
+}
+
 TEST(Text, CharactersAreCountedAndDecodedOneByOne) {
     struct Case {
         std::string_view in;

@@ -105,6 +105,10 @@ const Case kConformance[] = {
     {"SELECT REPLACE('a.b.c', '.'), REPLACE('aXb', 'X', 'YY'), TRANSLATE('abc', 'ab', 'x') FROM DUAL",
      "abc|aYYb|xc"},
     {"SELECT TRIM('  a  '), LTRIM('xxa', 'x'), RTRIM('a  '), LTRIM('  b') FROM DUAL", "a|a|a|b"},
+    // Texts longer than a word: read eight bytes at a time, an accent past the first word.
+    {"SELECT TRIM('  abcdefghij ação  '), LTRIM('xxxxxxxxxxa', 'x'), RTRIM('abcdefghijyxyx', 'xy'), "
+     "TRIM('           ') FROM DUAL",
+     "abcdefghij ação|a|abcdefghij|"},
     {"SELECT UPPER('ação é'), LOWER('ÇÃO ÉS'), INITCAP('joão da silva') FROM DUAL",
      "AÇÃO É|ção és|João Da Silva"},
     // date functions and arithmetic
