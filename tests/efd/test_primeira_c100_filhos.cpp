@@ -41,8 +41,11 @@ struct Mes {
     std::int64_t agua = f.item({.nome = "Água mineral sem gás 500 ml", .unidade = "FD", .ncm = "22011000"});
     std::int64_t bomba = f.item({.nome = "Bomba hidráulica centrífuga", .ncm = "84137080"});
     std::int64_t venda, devolucao, compraSt, compraAgua, papel, importacao, servico, cupom;
+    // With maisCompras, three more purchases of the soft drinks with ST: before the paper note's
+    // day, on its day after it, and the day after it.
+    std::int64_t compraAntes = 0, compraNoDia = 0, compraDepois = 0;
 
-    explicit Mes(int a) : ano(a) {
+    explicit Mes(int a, bool maisCompras = false) : ano(a) {
         // Soft drinks under ST: bought from the manufacturer, who withheld the ST (no own credit).
         compraSt = f.document({.empresa = empresa,
                                .saida = false,
@@ -66,6 +69,24 @@ struct Mes {
                                             .cstIcms = "010",
                                             .aliquotaIcms = 0,
                                             .mvaSt = 40}}});
+        if (maisCompras) {
+            const auto compra = [&](DateTime emissao, double quantidade) {
+                return f.document({.empresa = empresa,
+                                   .saida = false,
+                                   .participante = fornecedor,
+                                   .emissao = emissao,
+                                   .itens = {{.material = refrigerante,
+                                              .quantidade = quantidade,
+                                              .valorUnitario = 4.8,
+                                              .cfop = 1403,
+                                              .cstIcms = "010",
+                                              .aliquotaIcms = 0,
+                                              .mvaSt = 70}}});
+            };
+            compraAntes = compra(DateTime::fromCivil(ano, 11, 8), 60);
+            compraNoDia = compra(DateTime::fromCivil(ano, 11, 20, 18, 30), 30);
+            compraDepois = compra(DateTime::fromCivil(ano, 11, 21), 80);
+        }
         // Sold under ST (no ICMS), then partly returned by the customer on its own NF-e.
         venda = f.document({.empresa = empresa,
                             .participante = cliente,
@@ -381,6 +402,24 @@ TEST(EfdPrimeiraC100Filhos, PaperNoteWithCarriageInvoiceAndLastEntries) {
         ASSERT_EQ(agua.size(), 1u);
         EXPECT_EQ(agua[0].Campo("NUM_DOC_ULT_E"), m.NumDoc(m.compraAgua));
         EXPECT_EQ(agua[0].Campo("COD_PART_ULT_E"), std::to_string(m.outroFornecedor));
+        EXPECT_EQ(a.Registros("C176").size(), 2u);
+    }
+}
+
+// Of several entries of the goods with ST, C176 names the latest up to the exit's day: a purchase
+// later on the paper note's own day, not the earlier ones nor the next day's.
+TEST(EfdPrimeiraC100Filhos, TheLastEntryIsTheLatestUpToTheExitsDay) {
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.ano, true);
+        TempDir dir;
+        const ArquivoEFD a = m.Gera(c.codigo, dir);
+        const auto c176 = Sob(a, m, m.papel, "C176");
+        ASSERT_EQ(c176.size(), 1u);
+        EXPECT_EQ(c176[0].Campo("NUM_DOC_ULT_E"), m.NumDoc(m.compraNoDia));
+        EXPECT_EQ(c176[0].Campo("DT_ULT_E"), "2011" + std::to_string(c.ano));
+        EXPECT_EQ(c176[0].Campo("QUANT_ULT_E"), "30,000");
+        EXPECT_EQ(c176[0].Campo("VL_UNIT_ULT_E"), "4,800");
         EXPECT_EQ(a.Registros("C176").size(), 2u);
     }
 }
