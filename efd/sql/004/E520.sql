@@ -2,7 +2,9 @@
    and the credits of the entries from the lines of E510, the previous credit balance of the
    principal assessment's IPI assessment (:id_apuracao_principal) and its adjustment lines as E530
    writes them: a reversal counts against what it reverses, the reversal of a credit with the other
-   debits (VL_OD_IPI), the reversal of a debit with the other credits (VL_OC_IPI). Always one row. */
+   debits (VL_OD_IPI), the reversal of a debit with the other credits (VL_OC_IPI). As in E510, only
+   the run's documents with an item of an IPI CST are looked up in the notes' categories. Always one
+   row. */
 SELECT 'E520' REG,
        X.SD_ANT VL_SD_ANT_IPI,
        X.DEB VL_DEB_IPI,
@@ -24,7 +26,10 @@ SELECT 'E520' REG,
                        FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
                        JOIN OBRIX_NFE.ITEM_NOTA J ON J.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                       WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                        AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                        AND N.ID_NOTA_FISCAL IN (SELECT K.ID_NOTA_FISCAL
+                                                   FROM OBRIX_FIS.TEMP_EFD_NOTA O
+                                                   JOIN OBRIX_NFE.ITEM_NOTA K ON K.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+                                                  WHERE TRIM(K.CST_IPI) IS NOT NULL)
                         AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
                         AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1
                         AND N.COD_SIT_NOTA NOT IN ('02', '04')
