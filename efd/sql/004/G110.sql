@@ -5,9 +5,11 @@
    ratio divides the taxed and exported exits by all exits of the period's notes of C100 (not
    cancelled or denied): the base of the items that bear ICMS plus the items of export (CFOP
    7xxx), over the document totals, each document counted once; a period without exits has the
-   ratio 0 and appropriates nothing. The exits are read among the run's documents
+   ratio 0 and appropriates nothing. The exits are read among the run's exits
    (OBRIX_FIS.TEMP_EFD_NOTA: an exit dated in the period was issued in it), not among every note of
-   the companies. */
+   the companies, each with its category from its exit note row (one at most), as the notes'
+   category view gives them: in the fiscal books, taking C100, neither cancelled ("C") nor denied
+   ("G" of the company's own issue). */
 SELECT 'G110' REG,
        :data_inicial DT_INI,
        :data_final DT_FIN,
@@ -34,13 +36,15 @@ SELECT 'G110' REG,
                        SUM(CASE WHEN SUBSTR(TO_CHAR(I.CFOP), 1, 1) = '7' THEN TRUNC(NVL(I.VALOR_CONTABIL, 0), 2)
                                 WHEN NVL(I.VALOR_ICMS, 0) > 0 THEN TRUNC(NVL(I.BASE_CALCULO_ICMS, 0), 2)
                                 ELSE 0 END) TRIB_EXP
-                  FROM OBRIX_FIS.V_EFD_NOTA_CATEGORIA N
+                  FROM OBRIX_NFE.NOTA_FISCAL N
+                  JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+                  JOIN OBRIX_VEN.CATEGORIA_PEDIDO C ON C.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO
                   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
-                 WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O)
+                 WHERE N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.TIPO_DOCUMENTO = 1)
+                   AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.TIPO_DOCUMENTO = 1
-                   AND N.DATA_EFD >= :data_inicial AND N.DATA_EFD < TRUNC(:data_final) + 1
-                   AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTROC100 = 1
-                   AND N.COD_SIT_NOTA NOT IN ('02', '04')
+                   AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
+                   AND C.LIVRO_FISCAL = 1 AND C.EFD_REGISTROC100 = 1
+                   AND NVL(N.SITUACAO_NFE, ' ') <> 'C' AND NOT (NVL(N.SITUACAO_NFE, ' ') = 'G' AND NVL(N.EMITENTE, 1) = 0)
                    AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
                  GROUP BY N.ID_NOTA_FISCAL) D) V
