@@ -232,7 +232,8 @@ SELECT X.ID_APURACAO_ICMS, NULL, X.UF || '0' || X.NATUREZA || '9999', X.DESCRICA
 -- state for industrialization (CFOP 2101, CST 000) on an entry of the entry
 -- form (origin "FE") at a company whose livestock parameters keep the
 -- producers' tax out of the books (IMPRIME_IMPOSTO_LIVROS 0), with the ICMS
--- of the note that the analytic lines leave out.
+-- of the note that the analytic lines leave out. Only the run's entries are
+-- looked up in the notes' categories.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA AS
 SELECT I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, NVL(I.VALOR_ICMS, 0) VALOR_ICMS
   FROM OBRIX_FIS.TEMP_EFD_NOTA O
@@ -240,7 +241,7 @@ SELECT I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, NVL(I.VALOR_ICMS, 0) VALOR_ICMS
   JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
   JOIN OBRIX_MAT.NOTA_ENTRADA E ON E.ID_NOTA_FISCAL = V.ID_NOTA_FISCAL
   JOIN OBRIX_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = V.CODIGO_EMPRESA
- WHERE V.TIPO_DOCUMENTO = 0
+ WHERE O.TIPO_DOCUMENTO = 0 AND V.TIPO_DOCUMENTO = 0
    AND V.LIVRO_FISCAL = 1 AND V.EFD_REGISTROC100 = 1 AND V.EFD_REGISTROC190 = 1
    AND V.COD_SIT_NOTA NOT IN ('02', '04')
    AND TRIM(V.MODELO) IN ('01', '1B', '04', '55')
@@ -253,14 +254,16 @@ SELECT I.ID_NOTA_FISCAL, I.ID_ITEM_NOTA, NVL(I.VALOR_ICMS, 0) VALOR_ICMS
 -- documents and the credit brought forward as the assessment stored them, the
 -- adjustments as the E111 lines above by their code's fourth character, and
 -- the balances by the guide's formulas (a deduction never raises the credit
--- carried forward).
+-- carried forward). The inner select is DISTINCT (one row per assessment
+-- either way) so that the database sums each adjustment figure once, not
+-- again in every balance that uses it.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_APURACAO_PRIMEIRA AS
 SELECT X.ID_APURACAO_ICMS, X.DEB, X.AJ_DEB, X.EST_CRED, X.CRED, X.AJ_CRED, X.EST_DEB, X.SLD_ANT, X.DED, X.DEB_ESP,
        ROUND(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0), 2) SLD_APURADO,
        ROUND(GREATEST(GREATEST(X.DEB + X.AJ_DEB + X.EST_CRED - X.CRED - X.AJ_CRED - X.EST_DEB - X.SLD_ANT, 0)
                       - X.DED, 0), 2) RECOLHER,
        ROUND(GREATEST(X.CRED + X.AJ_CRED + X.EST_DEB + X.SLD_ANT - X.DEB - X.AJ_DEB - X.EST_CRED, 0), 2) SLD_CREDOR
-  FROM (SELECT A.ID_APURACAO_ICMS,
+  FROM (SELECT DISTINCT A.ID_APURACAO_ICMS,
                TRUNC(NVL(A.VALOR_SAIDA, 0), 2) DEB,
                TRUNC(NVL(A.VALOR_ENTRADA, 0), 2) CRED,
                TRUNC(NVL(A.SALDO_CREDOR_PERIODO_ANTERIOR, 0), 2) SLD_ANT,
