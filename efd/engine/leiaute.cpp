@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/core/datetime.h"
@@ -170,21 +169,6 @@ std::string NumeroNaForma(double valor, int decimais) {
     return FormatoNumerico(decimais).format(valor);
 }
 
-// The text of a date in a form's mask, the mask read once while the forms and the workstation's
-// date settings stay the same (the layouts have one date mask).
-std::string DataNaForma(platform::DateTime data, const std::string& mascara) {
-    struct TLida {
-        std::string Mascara, Formato, Idioma;
-        platform::DateFormat Forma;
-    };
-    thread_local std::optional<TLida> lida;
-    const platform::NlsSettings& nls = platform::defaultNls();
-    if (!lida || lida->Mascara != mascara || lida->Formato != nls.dateFormat ||
-        lida->Idioma != nls.dateLanguage)
-        lida.emplace(TLida{mascara, nls.dateFormat, nls.dateLanguage, platform::DateFormat(mascara, nls)});
-    return lida->Forma.format(data);
-}
-
 } // namespace
 
 std::string TextoNaForma(const TFormaCampo& forma, const platform::Variant& valor) {
@@ -199,7 +183,7 @@ std::string TextoNaForma(const TFormaCampo& forma, const platform::Variant& valo
     }
     case TFormaCampo::TTipo::Data:
         if (!valor.isDate()) throw platform::Error("Valor " + valor.asString() + " num campo de data do EFD");
-        return DataNaForma(valor.asDateTime(), forma.Mascara);
+        return platform::dateFormatOf(forma.Mascara).format(valor.asDateTime());
     case TFormaCampo::TTipo::Texto:
         break;
     }

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/recent.h"
 #include "platform/core/text.h"
 
 namespace platform {
@@ -465,6 +468,13 @@ DateFormat::DateFormat(std::string_view mask, const NlsSettings& nls)
 
 std::string DateFormat::format(DateTime d) const {
     return formatTokens(model_->tokens, model_->maskSize, d, model_->nls);
+}
+
+const DateFormat& dateFormatOf(std::string_view mask, const NlsSettings& nls) {
+    using Key = std::tuple<std::string, std::string, std::string>; // the mask, date format and language
+    thread_local detail::Recent<Key, DateFormat, kDateFormatsKept> read;
+    return read.get(Key{std::string(mask), nls.dateFormat, nls.dateLanguage},
+                    [&] { return DateFormat(mask, nls); });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Dates and times as Julian day numbers (the form dates take in the database),
 // calendar conversion, month arithmetic and the Oracle date format models.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -72,6 +73,12 @@ private:
     struct Model;
     std::shared_ptr<const Model> model_;
 };
+
+// The date format of a mask read once for the thread's last masks (kDateFormatsKept of them) and
+// the settings' date format and language: a statement's TO_CHAR of every row, a file's date
+// fields. The reference holds until the thread asks for that many other masks.
+constexpr std::size_t kDateFormatsKept = 8;
+const DateFormat& dateFormatOf(std::string_view mask, const NlsSettings& nls = defaultNls());
 
 // TO_DATE(text, mask): nullopt when the text does not fit the mask or is no valid date.
 std::optional<DateTime> parseDate(std::string_view text, std::string_view mask,

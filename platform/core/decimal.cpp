@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/recent.h"
 #include "platform/core/text.h"
 
 namespace platform {
@@ -303,7 +305,8 @@ bool shortDecimal(double value, int maxScale, std::int64_t& mantissa, int& scale
     for (int s = 0; s <= maxScale && s <= kMaxScale; ++s) {
         const double x = value * kPowersD[static_cast<std::size_t>(s)];
         if (!(std::fabs(x) < kTwo50)) return false;
-        const long long m = std::llround(x);
+        // The nearest integer, half away from zero (llround's, exact below 2^50).
+        const auto m = static_cast<long long>(x < 0 ? x - 0.5 : x + 0.5);
         if (static_cast<double>(m) / kPowersD[static_cast<std::size_t>(s)] == value) {
             mantissa = m;
             scale = s;
@@ -456,6 +459,13 @@ std::string NumberFormat::format(double value) const {
 
 std::string formatNumber(double value, std::string_view mask, const NlsSettings& nls) {
     return NumberFormat(mask, nls).format(value);
+}
+
+const NumberFormat& numberFormatOf(std::string_view mask, const NlsSettings& nls) {
+    using Key = std::tuple<std::string, char, char>; // the mask, the decimal and group characters
+    thread_local detail::Recent<Key, NumberFormat, kFormatsKept> read;
+    return read.get(Key{std::string(mask), nls.decimalSep, nls.groupSep},
+                    [&] { return NumberFormat(mask, nls); });
 }
 
 namespace {

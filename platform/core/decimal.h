@@ -1,5 +1,6 @@
 #pragma once
 // Decimal rounding and the number text forms of the database and of the desktop toolkit.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +68,11 @@ private:
 
 // TO_CHAR(number, mask): NumberFormat(mask, nls).format(value).
 std::string formatNumber(double value, std::string_view mask, const NlsSettings& nls = defaultNls());
+// The number format of a mask read once for the thread's last masks (kFormatsKept of them) and
+// the settings' decimal and group characters: a statement's TO_CHAR of every row. The reference
+// holds until the thread asks for that many other masks.
+constexpr std::size_t kFormatsKept = 8;
+const NumberFormat& numberFormatOf(std::string_view mask, const NlsSettings& nls = defaultNls());
 
 // TO_NUMBER(text[, mask]): nullopt when the text is not a number.
 std::optional<double> parseNumber(std::string_view text, std::string_view mask = {},

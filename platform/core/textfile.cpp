@@ -178,6 +178,11 @@ bool mayCompose(std::string_view in) {
 // Converts UTF-8 to the code page into a sink with append(p, n) and push(c).
 // With `controls`, every control character (C0, DEL, C1) becomes a blank.
 template <class Sink> void convertUtf8(std::string_view original, Sink& out, CodePage page, bool controls) {
+    // Plain ASCII (most fields) is written as it is.
+    if (text::asciiRun(original, controls) == original.size()) {
+        if (!original.empty()) out.append(original.data(), original.size());
+        return;
+    }
     // Composed first, without what takes no place (text::normalizedForFile, as the padding of a
     // field counts it): every character left is one byte of the file.
     std::string composed;

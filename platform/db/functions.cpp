@@ -452,7 +452,7 @@ void fToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     bool asDate = kind == "D" || (!mask.empty() && !maskIsNumber(mask) && isNum(v) && kind != "N");
     if (asDate) {
         double jd = dateOf(ctx, v);
-        resultText(ctx, platform::formatDate(DateTime::fromJulian(jd), mask, nls));
+        resultText(ctx, platform::dateFormatOf(mask, nls).format(DateTime::fromJulian(jd)));
         return;
     }
     if (!isNum(v) && mask.empty()) {
@@ -464,7 +464,7 @@ void fToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         resultText(ctx, std::to_string(sqlite3_value_int64(v)));
         return;
     }
-    resultText(ctx, platform::formatNumber(d, mask, nls));
+    resultText(ctx, platform::numberFormatOf(mask, nls).format(d));
 }
 
 void fToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -169,6 +169,9 @@ TEST(DateTime, FormatDate) {
         EXPECT_EQ(once.format(ymd(1999, 12, 31, 23, 59, 58)),
                   formatDate(ymd(1999, 12, 31, 23, 59, 58), c.mask))
             << c.mask;
+        // Among the thread's last masks read (more masks than are kept, so some read anew).
+        EXPECT_EQ(dateFormatOf(c.mask).format(d), c.expected) << c.mask;
+        EXPECT_EQ(dateFormatOf(cases[0].mask).format(d), cases[0].expected);
     }
 
     EXPECT_EQ(formatDate(ymd(2024, 9, 1), "MONTH"), "SETEMBRO ");
@@ -179,6 +182,9 @@ TEST(DateTime, FormatDate) {
     en.dateLanguage = "en";
     EXPECT_EQ(formatDate(d, "DD-MON-YYYY DAY", en), "05-MAR-2024 TUESDAY  ");
     EXPECT_EQ(DateFormat("DD-MON-YYYY DAY", en).format(d), "05-MAR-2024 TUESDAY  ");
+    EXPECT_EQ(dateFormatOf("DD-MON-YYYY DAY", en).format(d), "05-MAR-2024 TUESDAY  ");
+    EXPECT_EQ(dateFormatOf("DD-MON-YYYY DAY").format(d), "05-MAR-2024 TERÇA-FEIRA  ");
+    EXPECT_EQ(dateFormatOf("", en).format(d), "05/03/2024");
     EXPECT_THROW(formatDate(d, "DD/XX"), Error);
     EXPECT_THROW(DateFormat("DD/XX"), Error);
     EXPECT_THROW(formatDate(d, "\"open"), Error);

@@ -246,8 +246,12 @@ TEST(Decimal, FormatNumberWithOracleModels) {
         {1e20, "", "100000000000000000000"},
         {0, "", "0"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatNumber(c.value, c.mask), c.expected) << c.value << " '" << c.mask << "'";
+    // Twice through the masks read once: more masks than are kept, each found again or read anew.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) {
+            EXPECT_EQ(formatNumber(c.value, c.mask), c.expected) << c.value << " '" << c.mask << "'";
+            EXPECT_EQ(numberFormatOf(c.mask).format(c.value), c.expected) << c.value << " '" << c.mask << "'";
+        }
 }
 
 TEST(Decimal, FormatNumberUsesTheSessionCharacters) {
@@ -258,11 +262,17 @@ TEST(Decimal, FormatNumberUsesTheSessionCharacters) {
     EXPECT_EQ(formatNumber(0.5, "", us), ".5");
     // The mask's own "." and "," do not follow the session.
     EXPECT_EQ(formatNumber(1234.5, "FM9,999.00", us), "1,234.50");
+    // A mask read once is read again for other characters.
+    EXPECT_EQ(numberFormatOf("9G999D99", us).format(1234.5), " 1,234.50");
+    EXPECT_EQ(numberFormatOf("9G999D99").format(1234.5), " 1.234,50");
+    EXPECT_EQ(numberFormatOf("9G999D99", us).format(1234.5), " 1,234.50");
 }
 
 TEST(Decimal, FormatNumberRejectsInvalidModels) {
-    for (const char* mask : {"99X", "9.9.9", "9.9,9", ",99", "FM", "99G", "S99S"})
+    for (const char* mask : {"99X", "9.9.9", "9.9,9", ",99", "FM", "99G", "S99S"}) {
         EXPECT_THROW(formatNumber(1, mask), Error) << mask;
+        EXPECT_THROW(numberFormatOf(mask), Error) << mask;
+    }
 }
 
 struct ParseCase {
