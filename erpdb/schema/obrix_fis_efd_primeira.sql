@@ -117,6 +117,17 @@ SELECT N.CODIGO_EMPRESA, N.DATA_EFD, N.ID_NOTA_FISCAL, 'SERVICO TRANSPORTE', NUL
    AND NVL(N.SITUACAO_NFE, 'A') <> 'C'
    AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTRO1400 = 1;
 
+-- The run's exits (OBRIX_FIS.TEMP_EFD_NOTA) with the switches of the order
+-- category their exit note names, for the records only some categories take
+-- (C176, the check of fiscal-printer sales without equipment): they pick their
+-- exits here before reading a note or its items.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_SAIDA_CATEGORIA_PRIMEIRA AS
+SELECT O.ID_NOTA_FISCAL, CC.EFD_REGISTROC176, CC.EFD_REGISTROC400
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_MAT.NOTA_SAIDA SC ON SC.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+  JOIN OBRIX_VEN.CATEGORIA_PEDIDO CC ON CC.SEQUENCIAL_CATEGORIA_PEDIDO = SC.SEQUENCIAL_CATEGORIA_PEDIDO
+ WHERE O.TIPO_DOCUMENTO = 1;
+
 -- ----------------------------------------------------------------------------
 -- The ICMS-ST assessment per state as the first generation writes it (E210,
 -- E220 and E250): each adjustment line of a state's ST assessment with its

@@ -4,8 +4,8 @@
    an ST base, with its model (01, else 55), number, series, entry date and supplier (as 0150 lists
    it), and that item's quantity, unit value and ST base per unit. None when the goods never entered
    with ST. The exits are the run's outgoing notes (OBRIX_FIS.TEMP_EFD_NOTA: the notes of the
-   companies issued or entered in the period) whose exit note names a category that takes C176,
-   found before any of their items is read; the items in the order of C170 (the note's order
+   companies issued or entered in the period) whose exit note names a category that takes C176
+   (OBRIX_FIS.V_EFD_SAIDA_CATEGORIA_PRIMEIRA), found before any of their items is read; the items in the order of C170 (the note's order
    NOTA_TIPO to NOTA_DOCUMENTO, ID_NOTA_FISCAL, then NUMERO_ITEM, ID_ITEM_NOTA), which the run
    follows in step; the line of an item C170 does not write is passed over. Each company's
    exit items and its entries with ST of the exits' materials are read once and sorted together
@@ -18,13 +18,8 @@ WITH S AS (SELECT NS.CODIGO_EMPRESA, NS.DATA_EMISSAO, NS.TIPO_DOCUMENTO NOTA_TIP
                   NS.DOCUMENTO NOTA_DOCUMENTO, NS.ID_NOTA_FISCAL, S.NUMERO_ITEM, S.ID_ITEM_NOTA, S.CODIGO_MATERIAL
              FROM OBRIX_NFE.NOTA_FISCAL NS
              JOIN OBRIX_NFE.ITEM_NOTA S ON S.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
-            WHERE NS.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL
-                                          FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                                          JOIN OBRIX_MAT.NOTA_SAIDA SC ON SC.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-                                          JOIN OBRIX_VEN.CATEGORIA_PEDIDO CC
-                                            ON CC.SEQUENCIAL_CATEGORIA_PEDIDO = SC.SEQUENCIAL_CATEGORIA_PEDIDO
-                                         WHERE O.TIPO_DOCUMENTO = 1
-                                           AND CC.EFD_REGISTROC176 = 1)
+            WHERE NS.ID_NOTA_FISCAL IN (SELECT C.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_SAIDA_CATEGORIA_PRIMEIRA C
+                                         WHERE C.EFD_REGISTROC176 = 1)
               AND NS.DATA_EMISSAO IS NOT NULL
               AND S.CODIGO_MATERIAL IS NOT NULL),
      W AS (SELECT U.*,

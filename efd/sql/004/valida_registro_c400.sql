@@ -9,17 +9,12 @@
    of such a note is listed when one of them names a category in the fiscal books and one (the
    same or another) a category that takes C400 with a terminal and series no equipment has. The
    run's exits whose exit notes name no category that takes C400 are passed over first, before
-   the note itself is read. */
+   the note itself is read (OBRIX_FIS.V_EFD_SAIDA_CATEGORIA_PRIMEIRA). */
 SELECT DISTINCT S.SEQUENCIAL_NOTA_SAIDA
   FROM OBRIX_NFE.NOTA_FISCAL N
   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
- WHERE N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL
-                              FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                              JOIN OBRIX_MAT.NOTA_SAIDA SO ON SO.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-                              JOIN OBRIX_VEN.CATEGORIA_PEDIDO CO
-                                ON CO.SEQUENCIAL_CATEGORIA_PEDIDO = SO.SEQUENCIAL_CATEGORIA_PEDIDO
-                             WHERE O.TIPO_DOCUMENTO = 1
-                               AND CO.EFD_REGISTROC400 = 1)
+ WHERE N.ID_NOTA_FISCAL IN (SELECT C.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_SAIDA_CATEGORIA_PRIMEIRA C
+                             WHERE C.EFD_REGISTROC400 = 1)
    AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND N.TIPO_DOCUMENTO = 1
    AND N.DATA_EMISSAO >= :data_inicial AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
