@@ -117,6 +117,15 @@ SELECT N.CODIGO_EMPRESA, N.DATA_EFD, N.ID_NOTA_FISCAL, 'SERVICO TRANSPORTE', NUL
    AND NVL(N.SITUACAO_NFE, 'A') <> 'C'
    AND N.LIVRO_FISCAL = 1 AND N.EFD_REGISTRO1400 = 1;
 
+-- The run's documents (OBRIX_FIS.TEMP_EFD_NOTA) with their model, trimmed, and
+-- observations, read by NOTA_FISCAL's key: the records of a few models (C300
+-- to D500, 0450, the collection passes) pick their notes here before they read
+-- the category views or the items.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA AS
+SELECT O.ID_NOTA_FISCAL, O.TIPO_DOCUMENTO, TRIM(F.MODELO) MODELO, F.OBSERVACOES
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL;
+
 -- The run's exits (OBRIX_FIS.TEMP_EFD_NOTA) with the switches of the order
 -- category their exit note names, for the records only some categories take
 -- (C176, the check of fiscal-printer sales without equipment): they pick their

@@ -14,11 +14,9 @@
    (OBRIX_FIS.TEMP_EFD_NOTA) with its own records' switches. The run's notes of those models that
    have observations (D) are picked once by NOTA_FISCAL's key, so that the text and category views
    are read only for them (a note without observations has no text). */
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
             WHERE F.OBSERVACOES IS NOT NULL
-              AND TRIM(F.MODELO) IN ('01', '1B', '04', '55', '21', '22'))
+              AND F.MODELO IN ('01', '1B', '04', '55', '21', '22'))
 SELECT X.REG, X.COD_INF, X.TXT, X.ID_NOTA_FISCAL
   FROM (SELECT '0450' REG, T.CODIGO COD_INF, T.TXT, T.ID_NOTA_FISCAL
           FROM OBRIX_FIS.V_EFD_TEXTO_NOTA_PRIMEIRA T

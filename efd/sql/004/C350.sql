@@ -5,10 +5,8 @@
    notes of model 02 (D: OBRIX_FIS.TEMP_EFD_NOTA, a note dated in the period was issued or entered
    in it) are picked once by NOTA_FISCAL's key, so that the category views and the items are read
    only for them. */
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-            WHERE TRIM(F.MODELO) IN ('02'))
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+            WHERE F.MODELO IN ('02'))
 SELECT 'C350' REG,
        NVL(SUBSTR(TRIM(N.SERIE), 1, 3), ' ') SER,
        NVL(TRIM(N.SUBSERIE), ' ') SUB_SER,

@@ -15,10 +15,8 @@
    DT_E_S is never before DT_DOC nor after DT_FIN (Guia Prático 2.0.0 to 2.0.7, C500 field 12, as
    C100 field 11): the later of the entry or exit date and the issue date, an exit's left empty
    when it falls after the period. */
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-            WHERE TRIM(F.MODELO) IN ('06', '28', '29'))
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+            WHERE F.MODELO IN ('06', '28', '29'))
 SELECT 'C500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,

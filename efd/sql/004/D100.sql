@@ -20,10 +20,8 @@
    items are read only for them. The columns after COD_CTA are read by the run, not
    written; NOTA_TIPO to NOTA_DOCUMENTO with ID_NOTA_FISCAL are the order of the lines, which the
    document's records, read once for the month, follow in step. */
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-            WHERE TRIM(F.MODELO) IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57'))
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+            WHERE F.MODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57'))
 SELECT 'D100' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,

@@ -13,10 +13,8 @@
    falls after the period. The run's documents of these models (D: OBRIX_FIS.TEMP_EFD_NOTA, a
    document dated in the period was issued or entered in it) are picked once by NOTA_FISCAL's key,
    so that the category views and the items are read only for them. */
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-            WHERE TRIM(F.MODELO) IN ('21', '22'))
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+            WHERE F.MODELO IN ('21', '22'))
 SELECT 'D500' REG,
        TO_CHAR(N.TIPO_DOCUMENTO) IND_OPER,
        TO_CHAR(N.EMITENTE) IND_EMIT,

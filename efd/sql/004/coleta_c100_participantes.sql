@@ -4,10 +4,8 @@
    the models that take C160 (NC) and those that return a note (ND) are picked once, so that the
    category views are read only for them, not for every note of the month. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
-WITH NC AS (SELECT O.ID_NOTA_FISCAL
-              FROM OBRIX_FIS.TEMP_EFD_NOTA O
-              JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-             WHERE TRIM(F.MODELO) IN ('01', '04')),
+WITH NC AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+             WHERE F.MODELO IN ('01', '04')),
      ND AS (SELECT O.ID_NOTA_FISCAL
               FROM OBRIX_FIS.TEMP_EFD_NOTA O
              WHERE EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO D

@@ -4,11 +4,9 @@
    material and an ST base. The run's outgoing notes of those models (D) are picked once, so that
    the category views are read only for them, not for every note of the month. */
 INSERT INTO OBRIX.CLAUSULA_IN (CHAVE, NUMERO)
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-            WHERE O.TIPO_DOCUMENTO = 1
-              AND TRIM(F.MODELO) IN ('01', '1B', '04'))
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+            WHERE F.TIPO_DOCUMENTO = 1
+              AND F.MODELO IN ('01', '1B', '04'))
 SELECT DISTINCT :chave_participantes, X.ID_ENTIDADE
   FROM (SELECT E.ID_ENTIDADE,
                ROW_NUMBER() OVER (PARTITION BY S.ID_ITEM_NOTA

@@ -6,10 +6,8 @@
    dated in the period was issued or entered in it), not among every note of the companies. The
    run's notes of these records' models (D) are picked once by NOTA_FISCAL's key, so that the
    category views are read only for them, not for every note of the month. */
-WITH D AS (SELECT O.ID_NOTA_FISCAL
-             FROM OBRIX_FIS.TEMP_EFD_NOTA O
-             JOIN OBRIX_NFE.NOTA_FISCAL F ON F.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
-            WHERE TRIM(F.MODELO) IN ('02', '06', '07', '21', '22', '28', '29'))
+WITH D AS (SELECT F.ID_NOTA_FISCAL FROM OBRIX_FIS.V_EFD_NOTA_MODELO_PRIMEIRA F
+            WHERE F.MODELO IN ('02', '06', '07', '21', '22', '28', '29'))
 SELECT DISTINCT X.PARTICIPANTE, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.UNIDADE
   FROM (SELECT NULL PARTICIPANTE, I.CODIGO_PRODUTO,
                CASE WHEN I.CODIGO_PRODUTO IS NULL THEN I.CODIGO_MATERIAL END CODIGO_MATERIAL,
