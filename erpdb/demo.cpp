@@ -329,6 +329,8 @@ DemoSummary geraDemo(Connection& conn, const DemoOptions& o, bool journalEmMemor
         demo::insereReferencias(b);
         demo::insereItens(b);
         demo::insereEmpresas(b);
+        b.planta = o.documents > demo::kDocumentosDemoPadrao;
+        demo::insereItensDaPlanta(b);
         demo::insereParticipantes(b);
         demo::insereApuracoes(b);
         demo::insereDocumentos(b);

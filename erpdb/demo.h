@@ -80,6 +80,11 @@ void demoEfdPrimeiraNotasC100(platform::db::Connection& connection, int year, in
 // 1710) and the sender of the goods of 2010's road bills of lading (D160, D162).
 void demoEfdPrimeiraContingencia(platform::db::Connection& connection, int year, int month);
 
+// Calculates and closes the principal assessment of the company's month (of every company of its
+// CNPJ) through the database packages, as the demo does for its older months: for a benchmark that
+// writes the month's files from a calculated assessment. Nothing when the month has none.
+void calculaEFechaMesDemo(platform::db::Connection& connection, int empresa, int year, int month);
+
 // A folder that holds (or is to hold) the demo database. Its file "erpdb-demo.status" says how
 // far the generation came: "incomplete" from before the schema is made until the data is
 // committed, "complete" after. A database without that file is no demo of this tool.

@@ -279,6 +279,7 @@ void insereParticipantes(DemoBase& b) {
                                          c.uf);
     // The accounting office answers for the accountant's e-mail of register 0100.
     b.officeId = addService("Escritório Contábil Exatidão Ltda", "SP", "fiscal@exatidaocontabil.com.br");
+    insereParticipantesDaPlanta(b);
     b.exec(erpdbSql().text("demo/insere_fornecedores"));
     b.sum.participants = static_cast<int>(parts.size() + 2 + utilities.size());
 }

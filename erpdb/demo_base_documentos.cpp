@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -223,10 +224,31 @@ void insereDocumentos(DemoBase& b) {
             if (p.tipo == tipo && ((p.uf == uf) == same) && p.uf != "EX") v.push_back(p.id);
         return v;
     };
+    std::map<std::int64_t, std::string> ufDoParceiro;
+    for (const auto& p : parts)
+        ufDoParceiro.emplace(p.id, p.uf);
     auto ufOf = [&](std::int64_t id) {
-        for (const auto& p : parts)
-            if (p.id == id) return p.uf;
-        return std::string("SP");
+        const auto it = ufDoParceiro.find(id);
+        return it == ufDoParceiro.end() ? std::string("SP") : it->second;
+    };
+    // A plant's month sells goods bought for resale beside its own production: each under the CFOP
+    // of the sale of goods bought from others.
+    auto cfopDoItem = [&](const ItemInfo& info, int cfop) {
+        if (!b.planta || info.tipoEfd != "00") return cfop;
+        switch (cfop) {
+        case 5101:
+            return 5102;
+        case 6101:
+            return 6102;
+        case 6107:
+            return 6108;
+        case 7101:
+            return 7102;
+        case 5401:
+            return 5403;
+        default:
+            return cfop;
+        }
     };
 
     for (std::size_t ci = 0; ci < companies.size(); ++ci) {
@@ -243,15 +265,15 @@ void insereDocumentos(DemoBase& b) {
         auto dayDate = [&](int day) { return first + static_cast<double>(day - 1); };
         auto saleItems = [&](bool interstate, const std::string& destUf, bool consumer, bool st, int cfop) {
             std::vector<DocumentItemSpec> its;
-            int n = 1 + static_cast<int>(rng.raw() % 4);
+            int n = 1 + static_cast<int>(rng.raw() % (b.planta ? 7 : 4));
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.products[rng.raw() % c.products.size()]);
                 // Before EC 87/2015 a sale to a consumer of another state was taxed at the internal rate
                 // of the state of origin; from 2016 at the interstate rate, with the DIFAL.
-                DocumentItemSpec it = itemTraded(rng, info, info.preco > 1000 ? 2 : 120, cfop,
-                                                 interstate && !(consumer && !difalEra)
-                                                     ? interstateRate(c.uf, destUf, info.origem)
-                                                     : rate);
+                DocumentItemSpec it = itemTraded(
+                    rng, info, info.preco > 1000 ? 2 : 120, cfopDoItem(info, cfop),
+                    interstate && !(consumer && !difalEra) ? interstateRate(c.uf, destUf, info.origem)
+                                                           : rate);
                 if (c.uf == "MS" && !interstate) { // basic-basket reduction of the base
                     it.cstIcms = std::to_string(info.origem) + "20";
                     it.reducaoBase = 41.18;
@@ -294,7 +316,7 @@ void insereDocumentos(DemoBase& b) {
         // 23): the company books it under CST x90 at that rate.
         auto purchaseItems = [&](bool interstate, const std::string& fromUf, int cfopBase, bool simples) {
             std::vector<DocumentItemSpec> its;
-            int n = 1 + static_cast<int>(rng.raw() % 3);
+            int n = 1 + static_cast<int>(rng.raw() % (b.planta ? 5 : 3));
             for (int k = 0; k < n; ++k) {
                 const ItemInfo& info = itemOf(c.materials[rng.raw() % c.materials.size()]);
                 const bool revenda = info.tipoEfd == "00";

@@ -146,14 +146,30 @@ struct DemoBase {
     // Some outgoing NF-e issued in contingency (FS-DA) at random: the base month's only, so that
     // the launch asks about them there and nowhere else.
     bool contingencia = true;
+    // A plant's month (a demo larger than the default one): a catalogue that grows with the month
+    // (demo_planta.cpp), documents of a few items each that mix the company's own production with
+    // goods bought for resale, each item under the CFOP of its kind. The older months take the
+    // base month's choice.
+    bool planta = false;
 
     void exec(const std::string& sql, platform::db::Params p = {}) { conn.execute(sql, p); }
     const ItemInfo& itemOf(std::int64_t code) const {
-        for (const auto& i : items)
-            if (i.codigo == code) return i;
-        return items.front();
+        if (itemIndex_.size() != items.size()) {
+            itemIndex_.clear();
+            for (std::size_t k = 0; k < items.size(); ++k)
+                itemIndex_.emplace(items[k].codigo, k);
+        }
+        const auto it = itemIndex_.find(code);
+        return it == itemIndex_.end() ? items.front() : items[it->second];
     }
+
+private:
+    // The position of each item by its code, made again whenever items were added.
+    mutable std::map<std::int64_t, std::size_t> itemIndex_;
 };
+
+// The documents of the default demo's month: a larger demo is a plant's month (DemoBase::planta).
+inline constexpr int kDocumentosDemoPadrao = 3500;
 
 // The pieces, in the order generateDemo calls them.
 void insereReferencias(DemoBase& b); // demo_base_referencias.cpp
@@ -164,6 +180,13 @@ void insereApuracoes(DemoBase& b); // demo_base_documentos.cpp
 void insereDocumentos(DemoBase& b);
 void insereUltimoDia(DemoBase& b); // demo_ultimo_dia.cpp: the month's last day, after midnight
 void insereEstoque(DemoBase& b);
+// A plant's month (demo_planta.cpp): per 30,000 documents about 1,500 partners more (legal
+// entities of the companies' and other states, and persons), called before the partners become
+// suppliers; and about 1,000 materials and products more, each a variant of a base item bought or
+// sold by the same companies, with goods for resale of the São Paulo establishment, after the
+// companies.
+void insereParticipantesDaPlanta(DemoBase& b);
+void insereItensDaPlanta(DemoBase& b);
 
 // The older months of the São Paulo group (demo_meses_anteriores.cpp), after every area's rows of
 // the base month: each month's documents, calculated and closed.

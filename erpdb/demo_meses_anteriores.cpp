@@ -74,8 +74,6 @@ constexpr MesAnteriorDemo kMesesAnteriores[] = {
     {.ano = 2023, .mes = 12, .documentos = 800, .leiaute = "017", .mesmoCnpj = true},
 };
 
-constexpr int kDocumentosDemoPadrao = 3500;
-
 } // namespace
 
 std::vector<MesAnteriorDemo> mesesAnterioresDemo() {
@@ -83,7 +81,7 @@ std::vector<MesAnteriorDemo> mesesAnterioresDemo() {
 }
 
 int documentosMesAnterior(const MesAnteriorDemo& mes, const DemoOptions& o) {
-    const double escala = static_cast<double>(o.documents) / kDocumentosDemoPadrao;
+    const double escala = static_cast<double>(o.documents) / demo::kDocumentosDemoPadrao;
     return std::max(40, static_cast<int>(std::lround(mes.documentos * escala)));
 }
 
@@ -238,6 +236,7 @@ void cadastrosDaBase(DemoBase& b, const DemoBase& base) {
     b.utilities = base.utilities;
     b.ativoImobilizado = false;
     b.contingencia = false;
+    b.planta = base.planta;
 }
 
 } // namespace
@@ -296,5 +295,12 @@ void segundaEmpresaAoFim(const DemoBase& base) {
 }
 
 } // namespace demo
+
+void calculaEFechaMesDemo(platform::db::Connection& conn, int empresa, int year, int month) {
+    platform::db::Params p;
+    p.set("empresa", empresa);
+    const std::string uf = conn.selectValue(erpdbSql().text("demo/uf_da_empresa"), p).asString();
+    demo::calculaEFecha(conn, empresa, uf, platform::DateTime::fromCivil(year, month, 1), true);
+}
 
 } // namespace erpdb

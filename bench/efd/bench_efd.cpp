@@ -114,6 +114,9 @@ efd::TOpcoesEFD Opcoes(const std::string& leiaute, int apuracao, const fs::path&
     o.DataInicial = platform::DateTime::fromCivil(AnoDoLeiaute(leiaute), MesDoLeiaute(leiaute), 1);
     o.DataFinal = platform::lastDayOfMonth(o.DataInicial);
     o.Caminho = (pasta / ("efd-" + leiaute + ".txt")).string();
+    // The physical inventory of the month's last day from the system's stock (block H).
+    o.GeraBlocoH = true;
+    o.DataBase = o.DataFinal;
     return o;
 }
 
@@ -223,6 +226,8 @@ void ConstroiBancos(const std::vector<MesDemo>& meses) {
             const auto& [ano, mes, documentos] = faltam[i].first;
             auto c = erpdb::openDatabase(provisoria.string());
             erpdb::generateDemo(*c, {.documents = documentos, .year = ano, .month = mes});
+            // The month's assessment calculated and closed, as the file is written from it.
+            erpdb::calculaEFechaMesDemo(*c, 1, ano, mes);
             c.reset();
             std::_Exit(0);
         }

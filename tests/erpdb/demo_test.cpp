@@ -174,14 +174,15 @@ TEST_F(Demo, ViewsReturnTheDocumentsWithTheirHeaders) {
 
 // What a tax user checks in the month's documents before handing in its files: each rule is a plain
 // SQL count of the documents that break it.
-TEST_F(Demo, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
+struct Regra {
+    const char* what;
+    std::string sql;
+};
+std::vector<Regra> RegrasDoUsuario() {
     const std::string itensEntrada =
         "FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL "
         "JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE N.TIPO_DOCUMENTO = 0 AND ";
-    struct Regra {
-        const char* what;
-        std::string sql;
-    } regras[] = {
+    return {
         {"use and consumption or the fixed asset with ICMS or IPI credited",
          "SELECT COUNT(*) " + itensEntrada +
              "M.CODIGO_TIPO_EFD IN ('07', '08') AND (I.VALOR_ICMS > 0 OR I.VLR_IPI_ITEM > 0)"},
@@ -248,7 +249,10 @@ TEST_F(Demo, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
          "SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS A LEFT JOIN OBRIX_VEN.ENTIDADE X ON X.ID_ENTIDADE = "
          "A.ID_ENTIDADE_ESCRITORIO WHERE TRIM(X.E_MAIL) IS NULL"},
     };
-    for (const auto& r : regras)
+}
+
+TEST_F(Demo, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
+    for (const auto& r : RegrasDoUsuario())
         EXPECT_EQ(count(r.sql), 0) << r.what;
     // The rules look at something: the month has each kind they check.
     for (const char* onde : {"CFOP IN (1556, 2556)", "CFOP = 1551", "CST_IPI = '00' AND VLR_IPI_ITEM > 0",
@@ -256,6 +260,77 @@ TEST_F(Demo, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
         EXPECT_GT(count(std::string("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA WHERE ") + onde), 0) << onde;
     EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL_DEVOLUCAO"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM OBRIX_NFE.NOTA_FISCAL WHERE TRIM(MODELO) = '59'"), 0);
+}
+
+// A plant's month (a demo larger than the default one): its catalogue grows with the month, its
+// documents hold a few items each, mixing the company's own production with goods bought for
+// resale (each under the CFOP of its kind) and so several analytic lines, and a tax user accepts it
+// as the default month.
+class DemoPlanta : public ::testing::Test {
+protected:
+    static constexpr int kDocumentos = 3600;
+    static void SetUpTestSuite() {
+        conn_ = testsupport::BancoDemo({.documents = kDocumentos}, &summary_).release();
+    }
+    static void TearDownTestSuite() {
+        delete conn_;
+        conn_ = nullptr;
+    }
+    static std::int64_t count(const std::string& sql) { return conn_->selectValue(sql).asInt64(); }
+    static double value(const std::string& sql) { return conn_->selectValue(sql).asFloat(); }
+    static inline Connection* conn_ = nullptr;
+    static inline erpdb::DemoSummary summary_;
+};
+
+// The São Paulo establishment's documents of the base month.
+constexpr const char* kNotasDoMesSp =
+    "FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA IN (1, 2) AND N.DATA_EMISSAO >= "
+    "TO_DATE('01/11/2024', 'DD/MM/YYYY') AND N.DATA_EMISSAO < TO_DATE('01/12/2024', 'DD/MM/YYYY')";
+
+TEST_F(DemoPlanta, TheCatalogueGrowsWithTheMonthAndTheDocumentsMixTheirGoods) {
+    const std::string notas = kNotasDoMesSp;
+    const std::string itens =
+        "FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL " + notas + ")";
+    // About 1,500 partners and 1,000 items per 30,000 documents; the establishment's month (half of
+    // the documents) names most of them.
+    EXPECT_GE(count("SELECT COUNT(DISTINCT N.ID_ENTIDADE) " + notas), kDocumentos / 30);
+    EXPECT_GE(count("SELECT COUNT(DISTINCT I.CODIGO_MATERIAL) " + itens), kDocumentos / 60);
+    EXPECT_GE(summary_.items, kDocumentos / 30);
+    // A few items a document, and several analytic lines (CST, CFOP and rate) a document.
+    const double documentos = value("SELECT COUNT(*) " + notas);
+    EXPECT_GE(value("SELECT COUNT(*) " + itens) / documentos, 3.0);
+    EXPECT_GE(
+        value("SELECT COUNT(*) FROM (SELECT DISTINCT I.ID_NOTA_FISCAL, I.CST_ICMS, I.CFOP, I.ALIQUOTA_ICMS " +
+              itens + ")") /
+            documentos,
+        1.5);
+    // Goods bought for resale are sold as such, the company's own production as its production (the
+    // plant's own items: the variants of the base items and the goods it buys for resale).
+    const std::string saidas =
+        "SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
+        "I.ID_NOTA_FISCAL JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE "
+        "N.TIPO_DOCUMENTO = 1 AND (M.NOME LIKE '% - ref. %' OR M.NOME IN ('Azeite de oliva 500 ml', "
+        "'Atum sólido em óleo 170 g', 'Café torrado e moído 500 g')) AND ";
+    EXPECT_EQ(count(saidas + "M.CODIGO_TIPO_EFD = '00' AND MOD(I.CFOP, 1000) IN (101, 107, 401)"), 0);
+    EXPECT_EQ(count(saidas + "M.CODIGO_TIPO_EFD = '04' AND MOD(I.CFOP, 1000) IN (102, 108, 403)"), 0);
+    EXPECT_GT(count(saidas + "M.CODIGO_TIPO_EFD = '00' AND MOD(I.CFOP, 1000) = 102 AND N.CODIGO_EMPRESA = 1"),
+              0);
+    EXPECT_GT(count(saidas + "M.CODIGO_TIPO_EFD = '04' AND MOD(I.CFOP, 1000) = 101 AND N.CODIGO_EMPRESA = 1"),
+              0);
+}
+
+TEST_F(DemoPlanta, DocumentsAreWhatATaxUserOfTheMonthAccepts) {
+    for (const auto& r : RegrasDoUsuario())
+        EXPECT_EQ(count(r.sql), 0) << r.what;
+    // The stock the month's exits take out was there.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM OBRIX_MAT.ESTOQUE WHERE QUANTIDADE < 0"), 0);
+}
+
+TEST(DemoGenerator, TheDefaultMonthAndSmallerOnesKeepTheirCatalogue) {
+    erpdb::DemoSummary s;
+    testsupport::BancoDemo({.documents = 100}, &s);
+    EXPECT_EQ(s.items, 24);
+    EXPECT_EQ(s.participants, 47);
 }
 
 TEST_F(Demo, DocumentsCoverTheBlocksAndTheOperations) {
