@@ -6,10 +6,13 @@
 //     statement trace and replayed reading every row, all of it inside ONE transaction, as the
 //     run reads while its outer cursors stay open;
 //   - the floor (`floor_s`): a plain read, in a few ordered statements (sql/piso/), of the rows the
-//     file holds: the month's documents and items of the companies of the code's scope (key 5, as
-//     the run fills it), their analytic totals, and the participants, materials and products they
-//     name, every column; the month over NOTA_FISCAL's issue and entry date indexes, the rest
-//     over the tables' keys, as a plain query reads them.
+//     file holds, with the columns it writes of them: the month's documents and items of the
+//     companies of the code's scope (key 5, as the run fills it), their analytic totals, the
+//     participants, materials and products they name, and the companion rows the run reads per
+//     document (each one's entry or exit note and item, its adjustments, the documents a return
+//     returns), and the stock at the period's end with its average cost (H010, K200); the month over
+//     NOTA_FISCAL's issue and entry date indexes, the rest over the tables' keys and the indexes the run's
+//     statements use, as a plain query reads them.
 // The three read on one connection. Each repetition runs the three one after the other for
 // every size of the code (10,000 first), so every ratio compares runs of the same moment: the
 // counters are the medians of the repetitions (`repetitions`), `file_over_raw` and
@@ -277,15 +280,16 @@ struct Leitura {
 
 // Reads every column of every row of the floor's statements, forward-only, as the replay reads.
 Leitura LePiso(platform::db::Connection& c, const efd::TOpcoesEFD& o) {
-    static const char* const kPiso[] = {"piso/notas", "piso/itens", "piso/analiticos", "piso/participantes",
-                                        "piso/itens_nomeados"};
+    static const char* const kPiso[] = {"piso/notas",         "piso/itens",          "piso/analiticos",
+                                        "piso/participantes", "piso/itens_nomeados", "piso/ajustes",
+                                        "piso/devolucoes",    "piso/estoque"};
     Leitura r;
     for (const char* nome : kPiso) {
         platform::db::Query q(c);
         q.sql().setText(bench_efdSql().text(nome));
         q.setUniDirectional(true);
         q.paramByName("chave_empresas").setAsInteger(efd::kChaveEmpresas);
-        q.paramByName("data_inicial").setAsDateTime(o.DataInicial);
+        if (auto* inicio = q.params().findParam("data_inicial")) inicio->setAsDateTime(o.DataInicial);
         q.paramByName("data_final").setAsDateTime(o.DataFinal);
         q.open();
         const int n = q.fieldCount();

@@ -1,9 +1,11 @@
-/* Floor 5: every column of the materials and products the items of the month's documents
-   (floor 1's two ranges) name, once each pair, over their keys, in material and product order. */
+/* Floor 5: the materials and products the items of the month's documents (floor 1's two ranges)
+   name, once each pair, with the columns 0200 writes of them, over their keys, in material and
+   product order. */
 SELECT X.CODIGO_MATERIAL ITEM_MATERIAL,
        X.CODIGO_PRODUTO ITEM_PRODUTO,
-       M.*,
-       P.*
+       M.NOME, M.UNIDADE_MEDIDA, M.CODIGO_TIPO_EFD, M.NCM, M.EX_IPI, M.CODIGO_CEST, M.ID_GENERO_ITEM,
+       M.COD_LST, M.ALIQUOTA_ICMS_INTERNA, M.CODIGO_BARRA,
+       P.CODIGO_PRODUTO, P.DESCRICAO, P.UNIDADE_MEDIDA UNIDADE_PRODUTO, P.CODIGO_BARRA BARRA_PRODUTO
   FROM (SELECT DISTINCT I.CODIGO_MATERIAL, I.CODIGO_PRODUTO
           FROM (SELECT N.ID_NOTA_FISCAL
                   FROM OBRIX_NFE.NOTA_FISCAL N

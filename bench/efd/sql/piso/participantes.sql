@@ -1,6 +1,7 @@
-/* Floor 4: every column of the participants the month's documents (floor 1's two ranges) name,
-   each once, over ENTIDADE's key, in their order. */
-SELECT E.*
+/* Floor 4: the participants the month's documents (floor 1's two ranges) name, each once, with the
+   columns 0150 writes of them, over ENTIDADE's key, in their order. */
+SELECT E.ID_ENTIDADE, E.NOME, E.TIPO, E.CODIGO_PAIS, E.CPF_CNPJ, E.INSCRICAO_ESTADUAL, E.UF, E.ID_CIDADE,
+       E.SUFRAMA, E.LOGRADOURO, E.NUMERO, E.COMPLEMENTO, E.BAIRRO
   FROM OBRIX_VEN.ENTIDADE E
  WHERE E.ID_ENTIDADE IN (SELECT N.ID_ENTIDADE
                            FROM OBRIX_NFE.NOTA_FISCAL N
