@@ -6,12 +6,14 @@
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_apuracao_arquivos.h"
 #include "assessment/f_apuracao_detalhe.h"
+#include "framework/datamodule_library.h"
 #include "framework/rotinas.h"
 #include "framework/tf_relatorio_default5.h"
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/db/snapshot.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/report/devices.h"
 #include "platform/report/format.h"
@@ -613,6 +615,8 @@ int configuracaoLivro(const char* coluna) {
 } // namespace
 
 void TF_Apuracao_icms_ipi::Percorre(const std::function<void(platform::report::Report&)>& usa) {
+    // Every register of the run, and the book's numbering, read from the database of one moment.
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     auto registros = MontaRegistros();
     assessment::NumeracaoLivro num;
     num.folhaInicioRel = static_cast<int>(NumFolha->Value());

@@ -14,6 +14,12 @@ OBX_SQL_CATALOG(framework);
 
 TDataModule_Library* DataModule_Library = nullptr;
 
+platform::db::Connection& ConexaoDataBase() {
+    platform::db::Query q;
+    q.setDatabaseName(kDataBase);
+    return q.connection();
+}
+
 namespace {
 
 // The role's password is spliced into the statement that enables the role (the database

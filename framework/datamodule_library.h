@@ -14,6 +14,8 @@
 
 // The name of the data module's database, which every query of the library names.
 inline constexpr const char* kDataBase = "Data_Base";
+// The session of "Data_Base" (what the library's queries run on); raises when it is not connected.
+platform::db::Connection& ConexaoDataBase();
 
 class TDataModule_Library : public QObject {
     Q_OBJECT

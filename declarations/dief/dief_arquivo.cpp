@@ -1,4 +1,5 @@
 #include "declarations/dief/dief_arquivo.h"
+#include "platform/db/snapshot.h"
 
 #include <set>
 
@@ -86,6 +87,9 @@ std::vector<std::string> CfopsSemOperacaoSt(const Periodo& p) {
 }
 
 std::string GeraArquivo(const Periodo& p, const Configuracao& c, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     CarregaFiliaisDIEF(p.codigoEmpresa);
     EscritorRegistros out(arquivo, EscritorRegistros::Copia::Guarda);
     const DateTime inicio = p.dataInicial;

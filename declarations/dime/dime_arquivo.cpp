@@ -1,4 +1,5 @@
 #include "declarations/dime/dime_arquivo.h"
+#include "platform/db/snapshot.h"
 
 #include <cmath>
 
@@ -180,6 +181,9 @@ void ValidaQuadros(const Declaracao& d) {
 
 int GeraArquivo(const Declaracao& d, platform::TextFileWriter& arquivo,
                 const std::function<void(int, int)>& progresso) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     ValidaQuadros(d);
     LimpaClausulaIn(kChaveEmpresaDime);
     InsereClausulaIn(kChaveEmpresaDime, Variant(d.codigoEmpresa));

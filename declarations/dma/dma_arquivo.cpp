@@ -1,4 +1,5 @@
 #include "declarations/dma/dma_arquivo.h"
+#include "platform/db/snapshot.h"
 
 #include <array>
 #include <map>
@@ -204,6 +205,9 @@ std::string TipoDetalhamentoSaida(int cfop) {
 }
 
 int GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     EscritorRegistros out(arquivo);
 
     // The declarant companies: each needs a registered city, its activity, tax office and

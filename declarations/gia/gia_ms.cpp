@@ -3,6 +3,8 @@
 // operations per CFOP, rate and state (01), the ICMS assessment (02), the ICMS by tax
 // substitution (03), the rate differential on purchases from other states (04) and the
 // other credits (51).
+#include "framework/datamodule_library.h"
+#include "platform/db/snapshot.h"
 #include <map>
 #include <string>
 
@@ -38,6 +40,9 @@ char FormaEntrega(const TDadosGIA& d) {
 } // namespace
 
 void GravaGiaMS(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     gia::PreencheEmpresas(dados);
     Query cab;
     gia::Abre(cab, "ms/cabecalho", dados);

@@ -4,6 +4,8 @@
 // I (freight by municipality), III (interstate entries and exits by state) and VI (other
 // credits). Every value is escaped; the file is written in ISO 8859-1, so the writer puts the
 // characters the encoding lacks in their plain form.
+#include "framework/datamodule_library.h"
+#include "platform/db/snapshot.h"
 #include <array>
 #include <cmath>
 #include <map>
@@ -101,6 +103,9 @@ struct Estoque {
 } // namespace
 
 void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     gia::PreencheEmpresas(dados);
 
     // The general row; what the declaration cannot do without refuses the run.

@@ -2,6 +2,8 @@
 // kind in the first two characters; records 01 (master), 05 (header with its counters), 10
 // (per CFOP) with their 14 (interstate) and 18 (free-trade zone), 20 (adjustment items) with
 // their 25 to 28 (reimbursements), 30 (DIPAM-B) and 31 (export registrations).
+#include "framework/datamodule_library.h"
+#include "platform/db/snapshot.h"
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -183,6 +185,9 @@ void RecusaEstadosSemCodigo(const TDadosGIA& dados) {
 } // namespace
 
 void GravaGiaSP(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     gia::PreencheEmpresas(dados);
     RecusaEstadosSemCodigo(dados);
 

@@ -1,4 +1,5 @@
 #include "declarations/pgvat/pgvat_arquivo.h"
+#include "platform/db/snapshot.h"
 
 #include <fmt/format.h>
 
@@ -73,6 +74,9 @@ void AbreInconsistencias(Query& q, const Periodo& p) {
 }
 
 Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     EscritorRegistros out(arquivo);
     for (int chave : {kChaveContagensPgvat, kChaveInscricoesInvalidasPgvat, kChaveMateriaisSemNcmPgvat,
                       kChaveDescricoesSemNcmPgvat, kChaveSeriesEcfPgvat})

@@ -1,4 +1,5 @@
 #include "declarations/sintegra/sintegra_arquivo.h"
+#include "platform/db/snapshot.h"
 
 #include <cctype>
 #include <functional>
@@ -983,6 +984,9 @@ private:
 } // namespace
 
 TResultadoSintegra GravaSintegra(const TOpcoesSintegra& opcoes, platform::TextFileWriter& arquivo) {
+    // The whole file reads the database of one moment (another user's commit lands before it or
+    // after it, never between two of its statements, and never waits for it).
+    platform::db::ReadSnapshot instante(ConexaoDataBase());
     Gravador g(opcoes, arquivo);
     g.Gera();
     return g.res;

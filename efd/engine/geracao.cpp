@@ -1,6 +1,7 @@
 #include "efd/engine/geracao.h"
 
 #include "platform/core/text.h"
+#include "platform/db/snapshot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -568,6 +569,9 @@ void TGeracaoEFD::MarcaInscricaoInvalida(const platform::Variant& idEntidade) {
 
 void TGeracaoEFD::Executa() {
     if (!perfil_.Sql) throw platform::Error("Perfil do leiaute " + perfil_.Leiaute + " sem instruções SQL");
+    // The whole run reads the database of one moment: another user's commit lands before the file
+    // or after it, never between two of its statements (and never waits for it).
+    platform::db::ReadSnapshot instante(conexao_);
     escritor_ = std::make_unique<TEscritorEFD>(leiaute_, opcoes_.Caminho, listas_);
     plano_ = std::make_unique<TExecutorPlano>(catalogo_, conexao_, *escritor_, parametros_,
                                               Declaradas(perfil_), perfil_.Omitidos);

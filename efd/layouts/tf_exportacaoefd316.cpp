@@ -21,9 +21,7 @@ const QColor kCorMenu(240, 240, 240);
 } // namespace
 
 platform::db::Connection& ConexaoEFD() {
-    platform::db::Query q;
-    q.setDatabaseName(kDataBase);
-    return q.connection();
+    return ConexaoDataBase();
 }
 
 void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes) {

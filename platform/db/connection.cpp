@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/db/internal.h"
@@ -300,7 +301,9 @@ StatementTrace* Connection::trace() const {
 void Connection::startTransaction() {
     if (inTransaction()) throw platform::Error("A transaction is already active");
     if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Start);
-    impl_->execRaw("BEGIN IMMEDIATE");
+    // Inside a read snapshot the shared file takes no write (ReadSnapshot): the transaction groups
+    // session-private writes and never takes the shared file's lock.
+    impl_->execRaw(impl_->snapshotDepth > 0 ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 void Connection::commit() {
     if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Commit);
@@ -920,6 +923,12 @@ DatabaseError mapSqliteError(Connection& c, int rc, const std::string& message, 
             return e;
         }
         return DatabaseError(2290, "check constraint (" + upper(name) + ") violated", statement, message);
+    }
+    if (prim == SQLITE_AUTH && !impl.snapshotRefused.empty()) {
+        const std::string table = std::exchange(impl.snapshotRefused, std::string());
+        return DatabaseError(ora::ReadOnlyTransaction,
+                             "may not perform insert/delete/update operation inside a READ ONLY transaction",
+                             statement, "a write of " + table + " while the session reads one snapshot");
     }
     if (prim == SQLITE_BUSY || prim == SQLITE_LOCKED) {
         impl.engineBusy = true;

@@ -8,6 +8,7 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/registry.h"
+#include "platform/db/snapshot.h"
 #include "platform/db/trace.h"
 #include "platform/db/transaction.h"
 #include "platform/db/types.h"

@@ -93,27 +93,28 @@ private:
 
 // Codes used by the layer (Oracle's numbers).
 namespace ora {
-inline constexpr int UniqueViolated = 1;        // ORA-00001
-inline constexpr int ResourceBusy = 54;         // ORA-00054 lock wait timed out
-inline constexpr int InvalidSql = 900;          // ORA-00900
-inline constexpr int MissingExpression = 936;   // ORA-00936 / general syntax
-inline constexpr int InvalidIdentifier = 904;   // ORA-00904
-inline constexpr int TableNotFound = 942;       // ORA-00942
-inline constexpr int NameInUse = 955;           // ORA-00955
-inline constexpr int CannotInsertNull = 1400;   // ORA-01400
-inline constexpr int CannotUpdateToNull = 1407; // ORA-01407
-inline constexpr int PrecisionExceeded = 1438;  // ORA-01438
-inline constexpr int DivisorIsZero = 1476;      // ORA-01476
-inline constexpr int InvalidNumber = 1722;      // ORA-01722
-inline constexpr int NotAValidMonth = 1843;     // ORA-01843
-inline constexpr int LiteralMismatch = 1861;    // ORA-01861
-inline constexpr int SequenceNotFound = 2289;   // ORA-02289
-inline constexpr int ParentKeyNotFound = 2291;  // ORA-02291
-inline constexpr int ChildRecordFound = 2292;   // ORA-02292
-inline constexpr int PlsqlError = 6550;         // ORA-06550 (unknown procedure, wrong arguments)
-inline constexpr int CurrvalNotDefined = 8002;  // ORA-08002
-inline constexpr int ValueTooLarge = 12899;     // ORA-12899
-inline constexpr int NotConnected = 3114;       // ORA-03114
+inline constexpr int UniqueViolated = 1;         // ORA-00001
+inline constexpr int ResourceBusy = 54;          // ORA-00054 lock wait timed out
+inline constexpr int InvalidSql = 900;           // ORA-00900
+inline constexpr int MissingExpression = 936;    // ORA-00936 / general syntax
+inline constexpr int InvalidIdentifier = 904;    // ORA-00904
+inline constexpr int TableNotFound = 942;        // ORA-00942
+inline constexpr int NameInUse = 955;            // ORA-00955
+inline constexpr int CannotInsertNull = 1400;    // ORA-01400
+inline constexpr int CannotUpdateToNull = 1407;  // ORA-01407
+inline constexpr int PrecisionExceeded = 1438;   // ORA-01438
+inline constexpr int ReadOnlyTransaction = 1456; // ORA-01456 a write inside a read snapshot
+inline constexpr int DivisorIsZero = 1476;       // ORA-01476
+inline constexpr int InvalidNumber = 1722;       // ORA-01722
+inline constexpr int NotAValidMonth = 1843;      // ORA-01843
+inline constexpr int LiteralMismatch = 1861;     // ORA-01861
+inline constexpr int SequenceNotFound = 2289;    // ORA-02289
+inline constexpr int ParentKeyNotFound = 2291;   // ORA-02291
+inline constexpr int ChildRecordFound = 2292;    // ORA-02292
+inline constexpr int PlsqlError = 6550;          // ORA-06550 (unknown procedure, wrong arguments)
+inline constexpr int CurrvalNotDefined = 8002;   // ORA-08002
+inline constexpr int ValueTooLarge = 12899;      // ORA-12899
+inline constexpr int NotConnected = 3114;        // ORA-03114
 } // namespace ora
 
 // Raises an application error from a registered callable (code 20000..20999).

@@ -230,6 +230,11 @@ struct Connection::Impl {
     std::set<Query*> openQueries;                // lazy cursors to materialise before a rollback
     std::set<Query*> preparedQueries;            // queries keeping a statement on this session
     int blockDepth = 0;
+    // ReadSnapshot: the guards held, the statement whose open read keeps the moment, and the
+    // shared table whose write the snapshot refused (named in the error).
+    int snapshotDepth = 0;
+    detail::Statement snapshotPin;
+    std::string snapshotRefused;
     bool engineBusy = false;         // the engine refused a lock (set by the error mapping)
     int callDepth = 0;               // package callables running (their SQL is not traced)
     StatementTrace* trace = nullptr; // Connection::setTrace

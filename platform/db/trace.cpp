@@ -27,6 +27,7 @@ void StatementTrace::record(TracedStatement::Kind kind, std::string_view sql, co
     }
     if (params) s.params = *params;
     statements_.push_back(std::move(s));
+    if (onRecord) onRecord(statements_.back());
 }
 
 namespace {

@@ -17,6 +17,7 @@
 // The replay is the database's share of the run: what reading the same rows with the same
 // values costs, without what the caller did with them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ public:
     void clear();
     // Adds one statement (the connection calls it; a test may build a trace by hand).
     void record(TracedStatement::Kind kind, std::string_view sql = {}, const Params* params = nullptr);
+    // Called with each statement as it is recorded, before the statement runs: a test's moment
+    // between two statements of a run (another session's commit there). It runs nothing on the
+    // traced connection.
+    std::function<void(const TracedStatement&)> onRecord;
 
 private:
     std::vector<TracedStatement> statements_;

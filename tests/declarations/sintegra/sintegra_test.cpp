@@ -3,6 +3,8 @@
 // window's interlocks, the listings, the state filter and the Mato Grosso do Sul set.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1500,6 +1502,87 @@ TEST(SintegraDemo, DemoMonthWritesEveryRecordType) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+} // namespace
+
+namespace {
+
+// The Sintegra file of one moment: another user moves the group's notes of one participant to
+// another participant (one UPDATE of the notes, committed by a second session) between two
+// statements of the run, after records 50 and before records 54 are read. The run reads the
+// database as it was when it began: the file is that of a run without the commit, each record 54
+// under the CNPJ of its record 50; the other session's commit lands at once, without waiting; a run
+// after it writes the notes under their new participant.
+TEST(SintegraUmInstante, AnotherUsersCommitBetweenTwoStatementsOfTheRunLandsAfterTheFile) {
+    const fs::path dir = fs::temp_directory_path() / ("sintegra_instante_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto conn = erpdb::openDatabase((dir / "db").string());
+    testsupport::GeraDemo(*conn, {.documents = 300});
+    auto outra = erpdb::openDatabase((dir / "db").string());
+    sqlite3_busy_timeout(outra->sqliteHandle(), 0); // where the other session would wait, it fails
+    platform::db::Database db("Data_Base");
+    db.attach(conn.get());
+
+    TOpcoesSintegra o;
+    o.Empresa = 1;
+    o.DataInicial = DateTime::fromCivil(2024, 11, 1);
+    o.DataFinal = DateTime::fromCivil(2024, 11, 30);
+    o.UfEmpresa = "SP";
+    o.Registros5475 = true;
+    auto gera = [&](const std::string& nome) {
+        platform::TextFileWriter arquivo((dir / nome).string());
+        GravaSintegra(o, arquivo);
+        arquivo.commit();
+        return Linhas(dir / nome);
+    };
+    // Each record 54's document (CNPJ, model, series, number) has its record 50.
+    auto cada54TemSeu50 = [](const std::vector<std::string>& linhas) {
+        std::set<std::string> de50;
+        for (const auto& l : linhas)
+            if (l.substr(0, 2) == "50") de50.insert(l.substr(2, 14) + l.substr(40, 11));
+        int n54 = 0;
+        for (const auto& l : linhas)
+            if (l.substr(0, 2) == "54" && ++n54 && !de50.count(l.substr(2, 14) + l.substr(16, 11)))
+                return false;
+        return n54 > 0;
+    };
+
+    const auto antes = gera("antes.txt");
+    ASSERT_TRUE(cada54TemSeu50(antes));
+    platform::db::Params mudanca;
+    mudanca.set("de",
+                conn->selectValue("SELECT MIN(ID_ENTIDADE) FROM OBRIX_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA "
+                                  "= 1 AND ID_ENTIDADE IS NOT NULL AND DATA_EMISSAO >= TO_DATE('01/11/2024', "
+                                  "'DD/MM/YYYY') AND DATA_EMISSAO < TO_DATE('01/12/2024', 'DD/MM/YYYY')"));
+    mudanca.set("para",
+                conn->selectValue("SELECT MAX(E.ID_ENTIDADE) FROM OBRIX_VEN.ENTIDADE E WHERE E.CPF_CNPJ "
+                                  "IS NOT NULL AND NOT EXISTS (SELECT 1 FROM OBRIX_NFE.NOTA_FISCAL N "
+                                  "WHERE N.ID_ENTIDADE = E.ID_ENTIDADE)"));
+
+    // The hook: the moment the run opens its statement of records 54.
+    platform::db::StatementTrace trace;
+    std::int64_t movidas = -1;
+    trace.onRecord = [&](const platform::db::TracedStatement& s) {
+        if (movidas >= 0 || !s.sql || *s.sql != sintegraSql().text("r54")) return;
+        EXPECT_NO_THROW(
+            movidas = outra->execute(
+                "UPDATE OBRIX_NFE.NOTA_FISCAL SET ID_ENTIDADE = :para WHERE ID_ENTIDADE = :de", mudanca))
+            << "the other user's save waited for the run";
+    };
+    conn->setTrace(&trace);
+    const auto durante = gera("durante.txt");
+    conn->setTrace(nullptr);
+    ASSERT_GT(movidas, 0) << "the hook ran and moved the notes";
+    EXPECT_EQ(durante, antes);
+    EXPECT_TRUE(cada54TemSeu50(durante));
+
+    const auto depois = gera("depois.txt");
+    EXPECT_NE(depois, antes);
+    EXPECT_TRUE(cada54TemSeu50(depois));
+    db.detach();
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -147,6 +147,133 @@ TEST_F(LeitoresEEscritores, ABlockWhoseReadWasOvertakenRunsAgainOnTheCommittedRo
     Registry::global().unregister("OBRIX.PKG_TESTE_INICIO.LE");
 }
 
+// --- A run read in one snapshot ------------------------------------------------------------------
+
+// A run holds one snapshot from its first statement to its last: another session commits over both
+// schemas between two of its statements (at once: it never waits), and every later statement of
+// the run, a buffered query, a join over both schemas and a sum, reads the moment the run began on.
+// Its session-private rows are written as usual, also inside a transaction of its own, which takes
+// no lock of the shared file either. Once the run lets go, it sees the commit.
+TEST_F(LeitoresEEscritores, ARunInOneSnapshotReadsItsMomentWhileOthersCommit) {
+    auto run = sessao();
+    auto outra = sessao();
+    run->executeScript("CREATE GLOBAL TEMPORARY TABLE OBRIX.TESTE_TRABALHO (VALOR NUMBER(10)) "
+                       "ON COMMIT PRESERVE ROWS;\n");
+    const std::string soma = "SELECT SUM(L.VALOR) + SUM(T.VALOR) FROM OBRIX_FIS.LINHA L "
+                             "JOIN OBRIX.TOTAL T ON T.ID = L.ID";
+    {
+        ReadSnapshot instante(*run);
+        EXPECT_TRUE(ReadSnapshot::held(*run));
+        EXPECT_EQ(rows(*run, soma), std::to_string(2 * kLinhas));
+        EXPECT_FALSE(run->inTransaction()) << "the snapshot is no transaction of the caller's";
+
+        // Between two statements of the run: the other session's saves commit at once.
+        for (int vez = 2; vez <= 3; ++vez) {
+            outra->startTransaction();
+            outra->execute("UPDATE OBRIX_FIS.LINHA SET VALOR = " + std::to_string(vez));
+            outra->execute("UPDATE OBRIX.TOTAL SET VALOR = " + std::to_string(vez));
+            EXPECT_NO_THROW(outra->commit()) << vez;
+        }
+        EXPECT_NO_THROW(outra->execute("DELETE FROM OBRIX.TOTAL WHERE ID = 1"));
+
+        EXPECT_EQ(rows(*run, soma), std::to_string(2 * kLinhas));
+        EXPECT_EQ(rows(*run, "SELECT COUNT(*) FROM OBRIX.TOTAL WHERE VALOR = 1"), std::to_string(kLinhas));
+        run->execute(
+            "INSERT INTO OBRIX.TESTE_TRABALHO (VALOR) SELECT VALOR FROM OBRIX_FIS.LINHA WHERE ID <= 3");
+        {
+            Transaction tx(*run);
+            run->execute(
+                "INSERT INTO OBRIX.TESTE_TRABALHO (VALOR) SELECT VALOR FROM OBRIX.TOTAL WHERE ID = 1");
+            EXPECT_NO_THROW(outra->execute("UPDATE OBRIX_FIS.LINHA SET VALOR = 4 WHERE ID = 1"))
+                << "the run's own transaction holds no lock of the shared file";
+            tx.commit();
+        }
+        EXPECT_EQ(rows(*run, "SELECT SUM(VALOR) FROM OBRIX.TESTE_TRABALHO"), "4");
+        EXPECT_EQ(rows(*run, soma), std::to_string(2 * kLinhas))
+            << "a commit of the run's own ends no moment";
+    }
+    EXPECT_FALSE(ReadSnapshot::held(*run));
+    EXPECT_EQ(sqlite3_txn_state(run->sqliteHandle(), "OBRIX"), SQLITE_TXN_NONE);
+    EXPECT_EQ(rows(*run, "SELECT SUM(VALOR) FROM OBRIX.TOTAL"), std::to_string(3 * (kLinhas - 1)));
+    EXPECT_EQ(rows(*run, "SELECT SUM(VALOR) FROM OBRIX_FIS.LINHA"), std::to_string(3 * kLinhas + 1));
+}
+
+// Inside a snapshot nothing writes the shared file, whether another session committed or not: a
+// row, a block, the catalog, a sequence and a statement compiled before the snapshot began are all
+// refused at once (ORA-01456), nothing of them is kept, and the run's session stays out of any
+// transaction. Once the snapshot ends the same statements write.
+TEST_F(LeitoresEEscritores, ASnapshotRefusesEveryWriteOfTheSharedFile) {
+    auto run = sessao();
+    auto outra = sessao();
+    run->executeScript("CREATE SEQUENCE OBRIX_FIS.SQ_TESTE START WITH 1;\n");
+    run->setStatementReuse(true);
+    const std::string compilada = "UPDATE OBRIX.TOTAL SET VALOR = VALOR + 1 WHERE ID = 2";
+    run->execute(compilada);
+    const std::string antes = rows(*outra, "SELECT SUM(VALOR) FROM OBRIX.TOTAL") + "/" +
+                              rows(*outra, "SELECT SUM(VALOR) FROM OBRIX_FIS.LINHA");
+    const char* const escritas[] = {
+        "UPDATE OBRIX_FIS.LINHA SET VALOR = 9",
+        "INSERT INTO OBRIX.TOTAL (ID, VALOR) VALUES (9999, 1)",
+        "BEGIN DELETE FROM OBRIX.TOTAL WHERE ID = 1; END;",
+        "CREATE TABLE OBRIX_FIS.NOVA (ID NUMBER(10))",
+        "SELECT OBRIX_FIS.SQ_TESTE.NEXTVAL FROM DUAL",
+        "UPDATE OBRIX.TOTAL SET VALOR = VALOR + 1 WHERE ID = 2",
+    };
+    for (bool outraComitou : {false, true}) {
+        ReadSnapshot instante(*run);
+        if (outraComitou) outra->execute("UPDATE OBRIX_FIS.LINHA SET VALOR = VALOR WHERE ID = 1");
+        for (const char* sql : escritas) {
+            SCOPED_TRACE(std::string(sql) + (outraComitou ? " (after a commit)" : ""));
+            try {
+                run->execute(sql);
+                ADD_FAILURE() << "written inside the snapshot";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.code(), ora::ReadOnlyTransaction) << e.what();
+            }
+            EXPECT_FALSE(run->inTransaction());
+        }
+    }
+    EXPECT_EQ(rows(*outra, "SELECT SUM(VALOR) FROM OBRIX.TOTAL") + "/" +
+                  rows(*outra, "SELECT SUM(VALOR) FROM OBRIX_FIS.LINHA"),
+              antes);
+    EXPECT_EQ(rows(*run, "SELECT OBRIX_FIS.SQ_TESTE.NEXTVAL FROM DUAL"), "1");
+    EXPECT_NO_THROW(run->execute(compilada));
+    EXPECT_NO_THROW(run->execute("CREATE TABLE OBRIX_FIS.NOVA (ID NUMBER(10))"));
+}
+
+// A snapshot taken inside one already held is that one: the inner run reads the outer's moment and
+// ends nothing. Taken inside the caller's open transaction, the run reads what that transaction
+// sees (its own row not yet committed), writes nothing of the shared file and leaves the
+// transaction to its caller.
+TEST_F(LeitoresEEscritores, ASnapshotNestsAndInsideATransactionLeavesItToItsCaller) {
+    auto run = sessao();
+    auto outra = sessao();
+    {
+        ReadSnapshot fora(*run);
+        outra->execute("UPDATE OBRIX.TOTAL SET VALOR = 2 WHERE ID = 1");
+        {
+            ReadSnapshot dentro(*run);
+            EXPECT_EQ(rows(*run, "SELECT VALOR FROM OBRIX.TOTAL WHERE ID = 1"), "1");
+        }
+        EXPECT_TRUE(ReadSnapshot::held(*run));
+        EXPECT_EQ(rows(*run, "SELECT VALOR FROM OBRIX.TOTAL WHERE ID = 1"), "1");
+        fora.release();
+        EXPECT_FALSE(fora.active());
+        EXPECT_EQ(rows(*run, "SELECT VALOR FROM OBRIX.TOTAL WHERE ID = 1"), "2");
+    }
+    run->startTransaction();
+    run->execute("UPDATE OBRIX.TOTAL SET VALOR = 3 WHERE ID = 1");
+    {
+        ReadSnapshot instante(*run);
+        EXPECT_EQ(rows(*run, "SELECT VALOR FROM OBRIX.TOTAL WHERE ID = 1"), "3");
+        EXPECT_THROW(run->execute("UPDATE OBRIX.TOTAL SET VALOR = 4 WHERE ID = 1"), DatabaseError);
+    }
+    EXPECT_TRUE(run->inTransaction());
+    run->rollback();
+    EXPECT_EQ(rows(*outra, "SELECT VALOR FROM OBRIX.TOTAL WHERE ID = 1"), "2");
+    EXPECT_EQ(sqlite3_txn_state(run->sqliteHandle(), "OBRIX"), SQLITE_TXN_NONE);
+}
+
 // --- A commit over two schemas in a process killed on the way --------------------------------
 
 // The file system as the engine sees it, passed through, except that the process is killed at the
