@@ -8,11 +8,12 @@
 //   - the floor (`floor_s`): a plain read, in a few ordered statements (sql/piso/), of the rows the
 //     file holds, with the columns it writes of them: the month's documents and items of the
 //     companies of the code's scope (key 5, as the run fills it), their analytic totals, the
-//     participants, materials and products they name, and the companion rows the run reads per
+//     participants, materials and products they name, the companion rows the run reads per
 //     document (each one's entry or exit note and item, its adjustments, the documents a return
-//     returns), and the stock at the period's end with its average cost (H010, K200); the month over
-//     NOTA_FISCAL's issue and entry date indexes, the rest over the tables' keys and the indexes the run's
-//     statements use, as a plain query reads them.
+//     returns), and the stock at the period's end with its average cost (H010, K200); the month
+//     over NOTA_FISCAL's issue and entry date indexes, the rest over the tables' keys and the
+//     indexes the run's statements use, as a plain query reads them, all in one read snapshot of
+//     the database, as the run reads.
 // The three read on one connection. Each repetition runs the three one after the other for
 // every size of the code (10,000 first), so every ratio compares runs of the same moment: the
 // counters are the medians of the repetitions (`repetitions`), `file_over_raw` and
@@ -74,6 +75,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/snapshot.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/db/trace.h"
 
@@ -284,6 +286,8 @@ Leitura LePiso(platform::db::Connection& c, const efd::TOpcoesEFD& o) {
                                         "piso/participantes", "piso/itens_nomeados", "piso/ajustes",
                                         "piso/devolucoes",    "piso/estoque"};
     Leitura r;
+    // The floor reads one moment of the database, as the run does.
+    const platform::db::ReadSnapshot instante(c);
     for (const char* nome : kPiso) {
         platform::db::Query q(c);
         q.sql().setText(bench_efdSql().text(nome));
