@@ -13,6 +13,8 @@
 #include "framework/f_preview.h"
 #include "platform/core/displayformat.h"
 #include "platform/db/params.h"
+#include "platform/db/snapshot.h"
+#include "platform/db/trace.h"
 #include "platform/report/devices.h"
 #include "platform/report/qtsupport.h"
 
@@ -286,6 +288,35 @@ TEST_F(Relatorio, StAndDifalRegistersRepeatPerState) {
     EXPECT_NE(linhaDe(rj, "CNPJ:").find(fmt::format("Folha: {:03d}", 10 + docs[0].pageCount())),
               std::string::npos);
     w->free();
+}
+
+// Every statement of the printed registers (each of the four chosen, and the book's numbering) is
+// read in one snapshot of the database, which ends with the run: another user's commit lands
+// before the registers or after them, never between two of their statements.
+TEST_F(Relatorio, EveryStatementOfTheRegistersReadsOneMoment) {
+    auto* w = janela();
+    w->NumLivro->setText("1");
+    w->NumFolha->setText("2");
+    for (CheckBox* k : {w->chkICMS, w->chkIPI, w->chkST, w->chkDifal})
+        k->setChecked(true);
+    auto& c = f.connection();
+    platform::db::StatementTrace trace;
+    int dentro = 0;
+    std::vector<std::string> fora;
+    trace.onRecord = [&](const platform::db::TracedStatement& s) {
+        if (!s.sql) return;
+        if (platform::db::ReadSnapshot::held(c))
+            ++dentro;
+        else
+            fora.push_back(*s.sql);
+    };
+    c.setTrace(&trace);
+    const auto docs = w->Documentos();
+    c.setTrace(nullptr);
+    EXPECT_GE(docs.size(), 2u);
+    EXPECT_GT(dentro, 3);
+    EXPECT_EQ(fora, std::vector<std::string>{});
+    EXPECT_FALSE(platform::db::ReadSnapshot::held(c));
 }
 
 // "Visualiza" shows the chosen registers in one preview, one after the other, each state's ST and

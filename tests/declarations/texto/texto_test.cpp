@@ -3,7 +3,8 @@
 // keep Windows-1252, the Mato Grosso GIA is ISO 8859-1 as its XML declaration says, and no line
 // holds a control character. A company name with curly quotes, the euro sign, a tab, an escape and
 // an emoji reaches the file as the code page holds it, one byte per character, so a fixed-width
-// record keeps its width.
+// record keeps its width. Every statement each family's file is written from reads one snapshot of
+// the database.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +20,14 @@
 #include "declarations/dime/u_exportacaodime.h"
 #include "declarations/dma/dma_arquivo.h"
 #include "declarations/dma/u_exportacaodma.h"
+#include "declarations/gia/gia_arquivos.h"
 #include "declarations/gia/u_exportacaonovagia.h"
 #include "declarations/pgvat/pgvat_arquivo.h"
 #include "declarations/pgvat/u_exportacaopgvat.h"
 #include "declarations/sintegra/sintegra_arquivo.h"
 #include "declarations/sintegra/u_exportacaosintegra.h"
+#include "platform/db/snapshot.h"
+#include "platform/db/trace.h"
 #include "tests/declarations/dime/declaracao_fixture.h"
 #include "tests/declarations/empresas_dos_estados.h"
 #include "tests/support/disco_cheio.h"
@@ -474,6 +478,61 @@ TEST_P(DiscoCheio, LeavesTheEarlierFileOfTheFamily) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Familias, DiscoCheio,
+                         ::testing::Values("PGVAT", "DMA", "Sintegra", "DIEF", "DIME", "GiaSP", "GiaMS",
+                                           "GiaMT"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+// Every statement a family's file is written from (its writer run alone, as the window runs it) is
+// read in one snapshot of the database: another user's commit lands before the file or after it,
+// never between two of its statements. One family a case.
+class UmInstante : public TextoDeclaracoes, public ::testing::WithParamInterface<std::string> {
+protected:
+    Gerador gerador(const std::string& familia) {
+        if (familia == "PGVAT") return pgvat();
+        if (familia == "DMA") return dma();
+        if (familia == "Sintegra") return sintegra();
+        if (familia == "DIEF") return dief(contadorDief());
+        if (familia == "DIME") return dime();
+        // The GIA's inputs as its window holds them on the month of the state's company.
+        if (familia == "GiaSP")
+            mesSaoPaulo();
+        else if (familia == "GiaMS")
+            mesMatoGrossoDoSul();
+        else
+            mesMatoGrosso();
+        auto* w = janelaDoMes<TF_ExportacaoNovaGIA>(arquivo(familia + ".txt"));
+        abertas.emplace_back(w);
+        w->FormShow();
+        const TDadosGIA dados = w->DadosGIA();
+        if (familia == "GiaSP") return [dados](platform::TextFileWriter& a) { GravaGiaSP(dados, a); };
+        if (familia == "GiaMS") return [dados](platform::TextFileWriter& a) { GravaGiaMS(dados, a); };
+        return [dados](platform::TextFileWriter& a) { GravaGiaMT(dados, a); };
+    }
+};
+
+TEST_P(UmInstante, EveryStatementOfTheFileReadsOneMoment) {
+    const Gerador g = gerador(GetParam());
+    platform::db::Connection& c = f.connection();
+    platform::db::StatementTrace trace;
+    int dentro = 0;
+    std::vector<std::string> fora;
+    trace.onRecord = [&](const platform::db::TracedStatement& s) {
+        if (!s.sql) return;
+        if (platform::db::ReadSnapshot::held(c))
+            ++dentro;
+        else
+            fora.push_back(*s.sql);
+    };
+    c.setTrace(&trace);
+    const std::string bytes = gera(g, GetParam() + ".txt");
+    c.setTrace(nullptr);
+    EXPECT_GT(bytes.size(), 64u);
+    EXPECT_GT(dentro, 3);
+    EXPECT_EQ(fora, std::vector<std::string>{});
+    EXPECT_FALSE(platform::db::ReadSnapshot::held(c)) << "the snapshot ends with the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, UmInstante,
                          ::testing::Values("PGVAT", "DMA", "Sintegra", "DIEF", "DIME", "GiaSP", "GiaMS",
                                            "GiaMT"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
