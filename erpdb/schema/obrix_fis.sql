@@ -10,8 +10,8 @@
 -- Companies
 -- ----------------------------------------------------------------------------
 
--- One row per company code. Two codes with the same trimmed CGC and
--- INSCRICAO_ESTADUAL form one establishment group. CGC and CNPJ_EMPRESA hold
+-- One row per company code. Two codes whose CGC and INSCRICAO_ESTADUAL have
+-- the same digits form one establishment (V_EMPRESA_ESTABELECIMENTO). CGC and CNPJ_EMPRESA hold
 -- the formatted CNPJ ("99.999.999/9999-99") or CPF; TIPO_PESSOA "J"/"F".
 -- PERFIL_EFD: "A", "B" or "C". Switches are 0/1 numbers.
 CREATE TABLE OBRIX_FIS.EMPRESA (
@@ -60,6 +60,24 @@ CREATE TABLE OBRIX_FIS.EMPRESA (
   SITUACAO                        VARCHAR2(1) DEFAULT 'A',
   CONSTRAINT PK_EMPRESA PRIMARY KEY (CODIGO_EMPRESA)
 );
+
+-- The companies of one CNPJ, a row per pair: CODIGO_EMPRESA_BASE the company
+-- asked for, CODIGO_EMPRESA each company whose CGC has the same digits (the
+-- company itself always). MESMO_ESTABELECIMENTO is 1 where the two are one
+-- establishment: their state registrations have the same digits, or neither
+-- holds one (a blank registration never matches a filled one). The one
+-- definition of the establishment every statement reads: punctuation, spaces
+-- and case never split it.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO AS
+SELECT B.CODIGO_EMPRESA CODIGO_EMPRESA_BASE,
+       E.CODIGO_EMPRESA,
+       CASE WHEN E.CODIGO_EMPRESA = B.CODIGO_EMPRESA
+              OR NVL(OBRIX.SO_NUMERO(E.INSCRICAO_ESTADUAL), ' ') = NVL(OBRIX.SO_NUMERO(B.INSCRICAO_ESTADUAL), ' ')
+            THEN 1 ELSE 0 END MESMO_ESTABELECIMENTO
+  FROM OBRIX_FIS.EMPRESA B,
+       OBRIX_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = B.CODIGO_EMPRESA
+    OR OBRIX.SO_NUMERO(E.CGC) = OBRIX.SO_NUMERO(B.CGC);
 
 -- Branches of a company (the DIEF and the accounting branch numbers).
 CREATE TABLE OBRIX_FIS.FILIAL (

@@ -635,6 +635,68 @@ TEST_F(Apuracao, DocumentTotalsByStateAndCfop) {
     EXPECT_EQ(totais(assessment::kSqlCfopEntrada), (V{{"1102", 54}}));
 }
 
+// One establishment registered as two ERP companies, the second one's CNPJ and registration typed
+// without punctuation ("470538379691" beside "470.538.379.691"): the company list shows it once and
+// every figure of the assessment holds both companies' documents, as plain SQL over the documents
+// of the same digits sums them. A third company of the CNPJ without a registration is another
+// establishment (a blank registration never matches a filled one).
+TEST_F(Apuracao, TheEstablishmentsCompaniesAreFoundByTheirDigits) {
+    int a = f.company(
+        {.razaoSocial = "Alfa Matriz", .cnpj = "11222333000181", .inscricaoEstadual = "470.538.379.691"});
+    int b = f.company(
+        {.razaoSocial = "Alfa Depósito", .cnpj = "11222333000181", .inscricaoEstadual = "470538379691"});
+    int semIe = f.company({.razaoSocial = "Alfa Loja", .cnpj = "11222333000181"});
+    c().execute("UPDATE OBRIX_FIS.EMPRESA SET CGC = '11222333000181' WHERE CODIGO_EMPRESA = " +
+                std::to_string(b));
+    c().execute("UPDATE OBRIX_FIS.EMPRESA SET INSCRICAO_ESTADUAL = NULL WHERE CODIGO_EMPRESA = " +
+                std::to_string(semIe));
+    documento(a, true, 100, 5102, "SP");
+    documento(b, true, 200, 6102, "RJ");
+    documento(semIe, true, 800, 5102, "SP");
+    documento(b, false, 300, 1102, "SP");
+
+    Query emp(c());
+    emp.setSql(assessment::kSqlQryEmpresa);
+    std::vector<std::pair<std::int64_t, std::int64_t>> linhas; // (company, companies it holds)
+    for (emp.open(); !emp.eof(); emp.next())
+        linhas.emplace_back(emp.fieldByName("CODIGO_EMPRESA").asInt64(),
+                            emp.fieldByName("QTDE_CGC").asInt64());
+    EXPECT_EQ(linhas, (std::vector<std::pair<std::int64_t, std::int64_t>>{{a, 2}, {semIe, 1}}));
+
+    // The ICMS of the establishment's exits and entries by plain SQL: the documents of the
+    // companies whose CNPJ and registration have the run company's digits.
+    const auto porSql = [&](const char* visao) {
+        platform::db::Params p;
+        p.set("e", a);
+        return c()
+            .selectValue(
+                std::string("SELECT SUM(V.VALOR_ICMS) FROM ") + visao +
+                    " V JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA"
+                    " JOIN OBRIX_FIS.EMPRESA R ON R.CODIGO_EMPRESA = :e"
+                    " WHERE OBRIX.SO_NUMERO(E.CGC) = OBRIX.SO_NUMERO(R.CGC)"
+                    " AND OBRIX.SO_NUMERO(E.INSCRICAO_ESTADUAL) = OBRIX.SO_NUMERO(R.INSCRICAO_ESTADUAL)",
+                p)
+            .asFloat();
+    };
+    const double saidas = porSql("OBRIX_FIS.V_NOTA_SAIDA_ICMS");
+    const double entradas = porSql("OBRIX_FIS.V_NOTA_ENTRADA_ICMS");
+    EXPECT_DOUBLE_EQ(saidas, 54);
+    EXPECT_DOUBLE_EQ(entradas, 54);
+    Query q(c());
+    abreResumo(q, a, 0);
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_IMPOSTO_ICMS_DEBITO").asFloat(), saidas);
+    EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_IMPOSTO_ICMS_CREDITO").asFloat(), entradas);
+    Query uf(c());
+    uf.setSql(assessment::kSqlUfSaida);
+    uf.paramByName("CODIGO_EMPRESA").setAsInteger(a);
+    uf.paramByName("DATA_INICIAL").setAsDateTime(dia(2024, 11, 1));
+    uf.paramByName("DATA_FINAL").setAsDateTime(dia(2024, 11, 30));
+    double soma = 0;
+    for (uf.open(); !uf.eof(); uf.next())
+        soma += uf.fieldByName("VALOR_ICMS").asFloat();
+    EXPECT_DOUBLE_EQ(soma, saidas);
+}
+
 TEST_F(Apuracao, DeletingAPeriodRemovesEverythingThatBelongsToIt) {
     int a = f.company();
     historico(1, "D", 0);

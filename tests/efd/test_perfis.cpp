@@ -484,11 +484,12 @@ double Numero(const std::string& campo) {
 
 // The companies each code's file covers, over one small month: an exit of the run company, one of a
 // second company of the same CNPJ and state registration (the same establishment, a second ERP
-// company) and one of a third company of the CNPJ with another registration. From "005" the file
-// of an establishment holds all its documents (Guia Prático 2.0.9 on, Capítulo I: one file per
-// establishment, "devendo esta conter todas as informações"); "016" reads the whole CNPJ. The
-// assessment is calculated as its window does it, for the establishment, so E110's debits are the
-// establishment's exits by plain SQL and the sum of the file's own C190 of exits.
+// company, its CNPJ and registration typed in the other form: digits against punctuation) and one of a third
+// company of the CNPJ with another registration. From "005" the file of an establishment holds all its
+// documents (Guia Prático 2.0.9 on, Capítulo I: one file per establishment, "devendo esta conter todas as
+// informações"); "016" reads the whole CNPJ. The assessment is calculated as its window does it, for the
+// establishment, so E110's debits are the establishment's exits by plain SQL and the sum of the file's own
+// C190 of exits.
 TEST(EfdPerfis, CompanyScopePerLayoutCode) {
     struct Caso {
         std::string leiaute;
@@ -522,6 +523,27 @@ TEST(EfdPerfis, CompanyScopePerLayoutCode) {
                 .asString();
         const int b =
             f.company({.razaoSocial = "Alfa Ltda - Depósito", .cnpj = cnpj, .inscricaoEstadual = inscricao});
+        // The second company's CNPJ and registration typed in the other form (digits against
+        // punctuation): the same establishment.
+        {
+            std::string digitos;
+            for (char ch : inscricao)
+                if (ch >= '0' && ch <= '9') digitos += ch;
+            std::string pontuada;
+            for (std::size_t i = 0; i < digitos.size(); ++i)
+                pontuada += (i > 0 && i % 3 == 0 ? "." : "") + std::string(1, digitos[i]);
+            platform::db::Params p;
+            p.set("b", b);
+            p.set("ie", digitos == inscricao ? pontuada : digitos);
+            con.execute("UPDATE OBRIX_FIS.EMPRESA SET CGC = OBRIX.SO_NUMERO(CGC), INSCRICAO_ESTADUAL = :ie"
+                        " WHERE CODIGO_EMPRESA = :b",
+                        p);
+            ASSERT_NE(
+                con.selectValue("SELECT INSCRICAO_ESTADUAL FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " +
+                                std::to_string(b))
+                    .asString(),
+                inscricao);
+        }
         const int outra =
             f.company({.razaoSocial = "Alfa Ltda - Loja", .cnpj = cnpj, .inscricaoEstadual = "110042490114"});
         const auto apuracao = f.assessment({.empresa = a, .ano = c.ano, .mes = c.mes});
@@ -562,8 +584,9 @@ TEST(EfdPerfis, CompanyScopePerLayoutCode) {
         const std::string empresas =
             " FROM OBRIX_NFE.NOTA_FISCAL N JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA"
             " JOIN OBRIX_FIS.EMPRESA R ON R.CODIGO_EMPRESA = :e"
-            " WHERE TRIM(E.CGC) = TRIM(R.CGC)"
-            " AND (:cnpj = 1 OR TRIM(E.INSCRICAO_ESTADUAL) = TRIM(R.INSCRICAO_ESTADUAL))"
+            " WHERE OBRIX.SO_NUMERO(E.CGC) = OBRIX.SO_NUMERO(R.CGC)"
+            " AND (:cnpj = 1 OR OBRIX.SO_NUMERO(E.INSCRICAO_ESTADUAL) = "
+            "OBRIX.SO_NUMERO(R.INSCRICAO_ESTADUAL))"
             " AND N.TIPO_DOCUMENTO = 1 AND N.DATA_EMISSAO >= :i AND N.DATA_EMISSAO < :f + 1";
         const auto documentos = con.selectValue("SELECT COUNT(*)" + empresas, ps).asInt64();
         EXPECT_EQ(documentos, c.todoCnpj ? 3 : 2);

@@ -101,16 +101,14 @@ SELECT B.*,
                   FROM (SELECT NVL(SUM(S.VALOR_ICMS), 0) ICMS, NVL(SUM(S.VLR_IPI_ITEM), 0) IPI
                           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
                          WHERE S.DATA_EMISSAO >= TRUNC(:DATA_INICIAL) AND S.DATA_EMISSAO < TRUNC(:DATA_FINAL) + 1
-                           AND S.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                               WHERE G1.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                 AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
+                           AND S.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                     WHERE EST.CODIGO_EMPRESA_BASE = :CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1)
                            AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) SA,
                        (SELECT NVL(SUM(N.VALOR_ICMS), 0) ICMS, NVL(SUM(N.VLR_IPI_ITEM), 0) IPI
                           FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
                          WHERE N.DATA_SAIDA_ENTRADA >= TRUNC(:DATA_INICIAL) AND N.DATA_SAIDA_ENTRADA < TRUNC(:DATA_FINAL) + 1
-                           AND N.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                               WHERE G1.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                 AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL))
+                           AND N.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                     WHERE EST.CODIGO_EMPRESA_BASE = :CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1)
                            AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) EN,
                        (SELECT NVL(SUM(CASE WHEN J.CLASSE = 'D' AND G.GRUPO = 1 THEN J.VL_ICMS ELSE 0 END), 0) DEBITOS,
                                NVL(SUM(CASE WHEN J.CLASSE = 'C' AND G.GRUPO = 1 THEN J.VL_ICMS ELSE 0 END), 0) CREDITOS,
@@ -121,18 +119,15 @@ SELECT B.*,
                              registration), ARQUIVO the companies the period's EFD file counts
                              (:ESCOPO_EMPRESAS, the layout's scope; without one, the group), whose
                              special debits E110 DEB_ESP and E116 carry. */
-                          JOIN (SELECT G2.CODIGO_EMPRESA,
-                                       CASE WHEN TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL) THEN 1 ELSE 0 END GRUPO,
+                          JOIN (SELECT EST.CODIGO_EMPRESA,
+                                       EST.MESMO_ESTABELECIMENTO GRUPO,
                                        CASE NVL(:ESCOPO_EMPRESAS, 'GRUPO')
-                                            WHEN 'EMPRESA' THEN CASE WHEN G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA THEN 1 ELSE 0 END
+                                            WHEN 'EMPRESA' THEN CASE WHEN EST.CODIGO_EMPRESA = EST.CODIGO_EMPRESA_BASE THEN 1 ELSE 0 END
                                             WHEN 'CNPJ' THEN 1
-                                            WHEN 'CNPJ_INSCRICAO' THEN
-                                                 CASE WHEN NVL(TRIM(G2.INSCRICAO_ESTADUAL), ' ') = NVL(TRIM(G1.INSCRICAO_ESTADUAL), ' ')
-                                                      THEN 1 ELSE 0 END
-                                            ELSE CASE WHEN TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL) THEN 1 ELSE 0 END
+                                            ELSE EST.MESMO_ESTABELECIMENTO
                                        END ARQUIVO
-                                  FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                 WHERE G1.CODIGO_EMPRESA = :CODIGO_EMPRESA AND TRIM(G2.CGC) = TRIM(G1.CGC)) G
+                                  FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                 WHERE EST.CODIGO_EMPRESA_BASE = :CODIGO_EMPRESA) G
                             ON G.CODIGO_EMPRESA = J.CODIGO_EMPRESA
                          WHERE J.DATA_EFD >= TRUNC(:DATA_INICIAL) AND J.DATA_EFD < TRUNC(:DATA_FINAL) + 1
                            AND (J.ORIGEM <> 'CP' OR EXISTS (SELECT 1 FROM OBRIX_FIS.APURACAO_ICMS R

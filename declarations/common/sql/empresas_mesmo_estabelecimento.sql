@@ -1,10 +1,7 @@
-/* The establishment of a company: the companies of the same CNPJ and state registration,
-   the company itself always included (a company without a CNPJ or a registration is an
-   establishment of its own). */
-SELECT E.CODIGO_EMPRESA
-  FROM OBRIX_FIS.EMPRESA E,
-       OBRIX_FIS.EMPRESA B
- WHERE B.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND (E.CODIGO_EMPRESA = B.CODIGO_EMPRESA
-        OR (TRIM(E.CGC) = TRIM(B.CGC) AND TRIM(E.INSCRICAO_ESTADUAL) = TRIM(B.INSCRICAO_ESTADUAL)))
- ORDER BY E.CODIGO_EMPRESA
+/* The establishment of a company: the companies whose CNPJ and state registration have the same
+   digits (V_EMPRESA_ESTABELECIMENTO), the company itself always included. */
+SELECT V.CODIGO_EMPRESA
+  FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO V
+ WHERE V.CODIGO_EMPRESA_BASE = :CODIGO_EMPRESA
+   AND V.MESMO_ESTABELECIMENTO = 1
+ ORDER BY V.CODIGO_EMPRESA

@@ -1,8 +1,6 @@
-/* The companies of the run company's trimmed CNPJ, whatever their state registration. The run
-   puts them once into :chave_empresas; every statement reads that list. */
-SELECT E.CODIGO_EMPRESA
-  FROM OBRIX_FIS.EMPRESA E,
-       OBRIX_FIS.EMPRESA B
- WHERE B.CODIGO_EMPRESA = :codigo_empresa
-   AND TRIM(E.CGC) = TRIM(B.CGC)
- ORDER BY E.CODIGO_EMPRESA
+/* The companies of the run company's CNPJ (its digits), whatever their state registration. The
+   run puts them once into :chave_empresas; every statement reads that list. */
+SELECT V.CODIGO_EMPRESA
+  FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO V
+ WHERE V.CODIGO_EMPRESA_BASE = :codigo_empresa
+ ORDER BY V.CODIGO_EMPRESA

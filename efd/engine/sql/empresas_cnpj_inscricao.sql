@@ -1,9 +1,8 @@
-/* The establishment group of the run's company: the companies of the same trimmed CNPJ and
-   state registration. The run puts them once into :chave_empresas; every statement reads that list. */
-SELECT E.CODIGO_EMPRESA
-  FROM OBRIX_FIS.EMPRESA E,
-       OBRIX_FIS.EMPRESA B
- WHERE B.CODIGO_EMPRESA = :codigo_empresa
-   AND TRIM(E.CGC) = TRIM(B.CGC)
-   AND NVL(TRIM(E.INSCRICAO_ESTADUAL), ' ') = NVL(TRIM(B.INSCRICAO_ESTADUAL), ' ')
- ORDER BY E.CODIGO_EMPRESA
+/* The establishment of the run's company: the companies whose CNPJ and state registration have
+   the same digits (V_EMPRESA_ESTABELECIMENTO). The run puts them once into :chave_empresas; every
+   statement reads that list. */
+SELECT V.CODIGO_EMPRESA
+  FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO V
+ WHERE V.CODIGO_EMPRESA_BASE = :codigo_empresa
+   AND V.MESMO_ESTABELECIMENTO = 1
+ ORDER BY V.CODIGO_EMPRESA

@@ -2,8 +2,6 @@
 DELETE FROM OBRIX_NFE.NOTA_FISCAL_AJUSTE
  WHERE ID_APURACAO_ICMS = :id
    AND ID_NOTA_FISCAL IN (SELECT V.ID_NOTA_FISCAL FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
-                           WHERE V.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                            WHERE G1.CODIGO_EMPRESA = :empresa
-                              AND ((:consolidar = 0 AND G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA)
-                                OR (:consolidar <> 0 AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                    AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)))))
+                           WHERE V.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                       WHERE EST.CODIGO_EMPRESA_BASE = :empresa AND EST.MESMO_ESTABELECIMENTO = 1
+                                                       AND (:consolidar <> 0 OR EST.CODIGO_EMPRESA = EST.CODIGO_EMPRESA_BASE)))

@@ -8,6 +8,5 @@ UPDATE OBRIX_MAT.NOTA_SAIDA
                             JOIN OBRIX_NFE.ITEM_NOTA I ON I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
                            WHERE N.TIPO_DOCUMENTO = 1 AND N.DATA_EMISSAO BETWEEN :ini AND :fim
                              AND TRUNC(I.CFOP) IN (5201, 5202, 6201, 6202)
-                             AND N.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                    WHERE G1.CODIGO_EMPRESA = :empresa AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                      AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)))
+                             AND N.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                       WHERE EST.CODIGO_EMPRESA_BASE = :empresa AND EST.MESMO_ESTABELECIMENTO = 1))

@@ -53,12 +53,9 @@ UPDATE OBRIX_FIS.APURACAO_ICMS
                          WHERE R.ID_APURACAO_ICMS = :id
                            AND J.ID_NOTA_FISCAL BETWEEN :nota_de AND :nota_ate
                            AND J.DATA_EFD >= TRUNC(R.DATA_INICIAL) AND J.DATA_EFD < TRUNC(R.DATA_FINAL) + 1
-                           AND J.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA
-                                                      FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                                     WHERE G1.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-                                                       AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                       AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
-                                                       AND (:consolidar = 1 OR G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA))
+                           AND J.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                     WHERE EST.CODIGO_EMPRESA_BASE = R.CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1
+                                                     AND (:consolidar = 1 OR EST.CODIGO_EMPRESA = EST.CODIGO_EMPRESA_BASE))
                            AND (J.ORIGEM <> 'CP' OR NVL(R.GERA_REGISTRO_C197, 0) = 1)) AJ,
                        (SELECT MAX(NVL(P.SALDO_CREDOR_TRANSPORTAR, 0)) SALDO
                           FROM OBRIX_FIS.APURACAO_ICMS P, OBRIX_FIS.APURACAO_ICMS R

@@ -21,23 +21,17 @@ UPDATE OBRIX_FIS.APURACAO_IPI
                                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
                                  WHERE S.DATA_EMISSAO >= TRUNC(R.DATA_INICIAL)
                                    AND S.DATA_EMISSAO < TRUNC(R.DATA_FINAL) + 1
-                                   AND S.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA
-                                                              FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                                             WHERE G1.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-                                                               AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
-                                                               AND (:consolidar = 1 OR G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA))
+                                   AND S.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                             WHERE EST.CODIGO_EMPRESA_BASE = R.CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1
+                                                             AND (:consolidar = 1 OR EST.CODIGO_EMPRESA = EST.CODIGO_EMPRESA_BASE))
                                    AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) SAIDAS,
                                (SELECT NVL(SUM(N.VLR_IPI_ITEM), 0)
                                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
                                  WHERE N.DATA_SAIDA_ENTRADA >= TRUNC(R.DATA_INICIAL)
                                    AND N.DATA_SAIDA_ENTRADA < TRUNC(R.DATA_FINAL) + 1
-                                   AND N.CODIGO_EMPRESA IN (SELECT G2.CODIGO_EMPRESA
-                                                              FROM OBRIX_FIS.EMPRESA G1, OBRIX_FIS.EMPRESA G2
-                                                             WHERE G1.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-                                                               AND TRIM(G2.CGC) = TRIM(G1.CGC)
-                                                               AND TRIM(G2.INSCRICAO_ESTADUAL) = TRIM(G1.INSCRICAO_ESTADUAL)
-                                                               AND (:consolidar = 1 OR G2.CODIGO_EMPRESA = G1.CODIGO_EMPRESA))
+                                   AND N.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
+                                                             WHERE EST.CODIGO_EMPRESA_BASE = R.CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1
+                                                             AND (:consolidar = 1 OR EST.CODIGO_EMPRESA = EST.CODIGO_EMPRESA_BASE))
                                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) ENTRADAS
                           FROM OBRIX_FIS.APURACAO_ICMS R
                          WHERE R.ID_APURACAO_ICMS = :id) D,

@@ -255,6 +255,57 @@ TEST_F(Dma, AnAffiliatedCompanyHasNoAccountantRecords) {
     EXPECT_TRUE(decltest::comPrefixo(l, "22").empty());
 }
 
+// The establishment registered as a second ERP company whose CNPJ and registration are typed
+// without punctuation ("12345678" beside "12.345.678"): its exit to São Paulo reaches record 09
+// with the run company's, as plain SQL over the exits of the companies of the same digits sums them;
+// the accountant is the run company's, not the one of the other company's later configuration.
+TEST_F(Dma, TheSecondCompanyOfTheEstablishmentTypedInAnotherFormReachesTheFile) {
+    documentos();
+    auto deposito = decltest::EmpresaBahia("Baiana Depósito");
+    deposito.inscricaoEstadual = "12345678";
+    const int segunda = f.company(deposito);
+    // Its registers as the DMA reads them of every declarant, and a configuration of its own with a
+    // placeholder accountant under a later id: record 00 names the run company's accountant.
+    sql("UPDATE OBRIX_FIS.EMPRESA SET CNAE_FISCAL = '4711302', CODIGO_INSPETORIA = '13' WHERE CODIGO_EMPRESA "
+        "= " +
+        std::to_string(segunda));
+    sql("INSERT INTO OBRIX_FIS.CONFIGURACAO_EXERCICIO (ID_CONFIGURACAO_EXERCICIO, CODIGO_EMPRESA, "
+        "DATA_INICIO,"
+        " DATA_FINAL, CONTADOR_NOME, CONTADOR_CPF) VALUES (2, " +
+        std::to_string(segunda) +
+        ", DATE '2024-01-01', DATE '2024-12-31', 'Contador da Empresa', '12345678909')");
+    sql("UPDATE OBRIX_FIS.EMPRESA SET CGC = OBRIX.SO_NUMERO(CGC) WHERE CODIGO_EMPRESA = " +
+        std::to_string(segunda));
+    auto sp = f.participant(
+        {.nome = "Outro Paulista", .tipo = "J", .inscricaoEstadual = "114863441110", .uf = "SP"});
+    f.document({.empresa = segunda,
+                .saida = true,
+                .participante = sp,
+                .emissao = DateTime::fromCivil(2024, 11, 7),
+                .itens = {{.quantidade = 1, .valorUnitario = 500, .cfop = 6102, .aliquotaIcms = 12}}});
+    platform::db::Params p;
+    p.set("e", emp);
+    const double porSql =
+        f.connection()
+            .selectValue("SELECT SUM(V.VALOR_CONTABIL) FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V"
+                         " JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = V.CODIGO_EMPRESA"
+                         " JOIN OBRIX_FIS.EMPRESA R ON R.CODIGO_EMPRESA = :e"
+                         " WHERE OBRIX.SO_NUMERO(E.CGC) = OBRIX.SO_NUMERO(R.CGC)"
+                         " AND OBRIX.SO_NUMERO(E.INSCRICAO_ESTADUAL) = OBRIX.SO_NUMERO(R.INSCRICAO_ESTADUAL)"
+                         " AND V.UF = 'SP' AND V.CFOP = 6102",
+                         p)
+            .asFloat();
+    EXPECT_DOUBLE_EQ(porSql, 800);
+    const auto l = gera();
+    std::vector<std::string> sp09;
+    for (const auto& s : decltest::comPrefixo(l, "09"))
+        if (s.substr(16, 2) == "SP") sp09.push_back(s);
+    ASSERT_EQ(sp09.size(), 1u);
+    EXPECT_EQ(sp09[0].substr(30, 12), "000000080000");
+    EXPECT_EQ(sp09[0].substr(54, 12), "000000080000");
+    EXPECT_EQ(l[0], "00DMA  O12345678909Carlos Contador" + std::string(20, ' ') + "2000");
+}
+
 TEST_F(Dma, TheLaunchRunsItUnshownAndAFailureKeepsTheEarlierFile) {
     documentos();
     LimpaGeradores();
