@@ -35,6 +35,7 @@ const platform::db::Params& ValoresDasListas() {
                  {kChaveExportacoesIncompletas, "chave_exportacoes_incompletas"},
                  {kChaveContingenciaSemAutorizacao, "chave_contingencia_sem_autorizacao"},
                  {kChaveSaldosNegativos, "chave_saldos_negativos"},
+                 {kChaveInventarioNaoEscrito, "chave_inventario_nao_escrito"},
                  {kChaveProducaoConjunta, "chave_producao_conjunta"},
              })
             v.set(nome, static_cast<std::int64_t>(chave));

@@ -39,7 +39,9 @@ enum TChave : int {
     kChaveExportacoesIncompletas = 23,     // (what it lacks, invoice) the exports 1100 cannot write (listed)
     kChaveContingenciaSemAutorizacao = 24, // (the run, first number) 1700 runs without authorization (listed)
     kChaveSaldosNegativos = 25,            // (balance and unit, material) K200's negative balances (listed)
-    kChaveProducaoConjunta = 92,           // the products of joint production (K292)
+    kChaveInventarioNaoEscrito =
+        30,                      // (why and what, material) the inventory lines H010 cannot carry (listed)
+    kChaveProducaoConjunta = 92, // the products of joint production (K292)
 };
 
 // The run values that name the key lists in the statements, one per key above ("chave_empresas" 5,

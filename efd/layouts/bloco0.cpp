@@ -198,15 +198,14 @@ TBlocoPlano Bloco0(TRegistroPlano plano0200, TGanchosBloco0 ganchos) {
     if (ganchos.ItemSemNcm) r0200.PorLinha = ganchos.ItemSemNcm;
     TRegistroPlano r0300 = Contado(Plano0300());
     if (pelosBens) r0300.Quando = [](TGeracaoEFD& g, const TBlocoAberto& b) { return TemBens(g, b, true); };
-    // 0500 lists every account a record of the file names: the acquisition accounts of the 0300
-    // assets and, in the view-based codes, the account H010 names (the window's inventory account,
-    // when block H writes lines).
+    // 0500 lists every account a record of the file names (Guia Prático 2.0.0, 0500: the accounts
+    // of 0300 ... H010): the acquisition accounts of the 0300 assets and, in every code, the account
+    // H010 names (the window's inventory account, when block H writes lines).
     TRegistroPlano r0500 = Contado(Simples("0500"));
-    r0500.Antes = {"Bloco0_ContaInventario", [pelosBens](TGeracaoEFD& g) {
+    r0500.Antes = {"Bloco0_ContaInventario", [](TGeracaoEFD& g) {
                        const platform::db::Param* total = g.Parametros().findParam("TOTAL_INVENTARIO");
-                       const bool conta = pelosBens && g.Opcoes().GeraBlocoH &&
-                                          !g.Opcoes().ContaContabil.isNull() && total && !total->isNull() &&
-                                          total->value().asFloat() > 0;
+                       const bool conta = g.Opcoes().GeraBlocoH && !g.Opcoes().ContaContabil.isNull() &&
+                                          total && !total->isNull() && total->value().asFloat() > 0;
                        g.DefineValor(kContaInventario, conta ? g.Opcoes().ContaContabil : Variant());
                    }};
     r0500.Quando = [pelosBens](TGeracaoEFD& g, const TBlocoAberto& b) {

@@ -1,6 +1,8 @@
 // Block H of every layout code ("002" to "018"): the physical inventory at the base date. The
 // collection pass reads the inventory once before block 0 lists its participants and items and sums
 // its value; block H writes H005 with that total and one H010 per item, ownership and participant.
+// A line the file cannot carry (a balance below zero, a material of the fixed assets) is listed with
+// the run's inconsistencies instead (key 26), never left out in silence.
 #include "efd/layouts/blocos.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal.h"
@@ -18,9 +20,27 @@ namespace {
 
 constexpr const char* kTotalInventario = "TOTAL_INVENTARIO";
 
+// The file's H010 lines: those it can carry (nao_escritos "N").
 const TRegistroPlano& PlanoH010() {
-    static const TRegistroPlano plano{.Reg = "H010"};
+    static const TRegistroPlano plano{.Reg = "H010", .Fixos = {{"nao_escritos", "N"}}};
     return plano;
+}
+
+// What the listing says of a line H010 cannot carry: why, the quantity and unit, and the value,
+// as H010 would write them.
+std::string InventarioNaoEscrito(TGeracaoEFD& g, Query& q) {
+    const TRegistroLeiaute& h010 = *g.Leiaute().Registro("H010");
+    const auto campo = [&](const char* nome) {
+        const platform::db::Field& f = q.fieldByName(nome);
+        return TextoDoCampo(h010, static_cast<std::size_t>(f.index()), f);
+    };
+    std::string texto =
+        q.fieldByName("NAO_ESCRITO").asString() == "N" ? "Saldo negativo " : "Ativo imobilizado ";
+    texto += campo("QTD") + " " + q.fieldByName("UNID").asString() + ", valor " + campo("VL_ITEM");
+    if (q.fieldByName("IND_PROP").asString() != "0")
+        texto += " (IND_PROP " + q.fieldByName("IND_PROP").asString() + ", participante " +
+                 q.fieldByName("COD_PART").asString() + ")";
+    return texto;
 }
 
 // The inventory's parameters from the window's options: the stored lines when the window's
@@ -49,28 +69,36 @@ void ParametrosInventario(TGeracaoEFD& g) {
 void BlocoH_Coleta(TGeracaoEFD& g) {
     g.DefineValor(kTotalInventario, 0.0);
     g.Listas().Limpa(kChaveInventarioSemConta);
+    g.Listas().Limpa(kChaveInventarioNaoEscrito);
     if (!g.Opcoes().GeraBlocoH) return;
     ParametrosInventario(g);
     TListasChave& listas = g.Listas();
     double total = 0;
-    Query& q = g.Plano().Abre(PlanoH010());
-    if (!q.eof() && q.fieldByName("VALOR_TOTAL").asFloat() > 0) {
-        for (; !q.eof(); q.next()) {
-            total += q.fieldByName("VALOR_ITEM").asFloat();
-            if (!q.fieldByName("PARTICIPANTE").isNull())
-                listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName("PARTICIPANTE").value());
-            if (!q.fieldByName("CODIGO_PRODUTO").isNull())
-                listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
-            else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
-                listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
-            else
-                // A stored line whose code names no product or material: no 0200 can list it.
-                throw TGeracaoRecusada("O item " + q.fieldByName("COD_ITEM").asString() +
-                                       " do inventário (registro H010) não está cadastrado como produto ou "
-                                       "material! Corrija o item nos Itens do Inventário - Registro H010. ");
-            if (!q.fieldByName("UNID").isNull())
-                listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
+    platform::db::Params v;
+    v.set("nao_escritos", std::string("S"));
+    Query& q = g.Plano().AbreSql(PlanoH010().Instrucao(), v);
+    for (; !q.eof(); q.next()) {
+        if (!q.fieldByName("NAO_ESCRITO").isNull()) {
+            listas.Inclui(kChaveInventarioNaoEscrito, Variant(InventarioNaoEscrito(g, q)),
+                          q.fieldByName("CODIGO_MATERIAL").value());
+            continue;
         }
+        // An inventory worth nothing writes no H010: nothing of it reaches block 0.
+        if (q.fieldByName("VALOR_TOTAL").asFloat() <= 0) continue;
+        total += q.fieldByName("VALOR_ITEM").asFloat();
+        if (!q.fieldByName("PARTICIPANTE").isNull())
+            listas.Inclui(kChaveParticipantes, Variant(), q.fieldByName("PARTICIPANTE").value());
+        if (!q.fieldByName("CODIGO_PRODUTO").isNull())
+            listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+        else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+            listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+        else
+            // A stored line whose code names no product or material: no 0200 can list it.
+            throw TGeracaoRecusada("O item " + q.fieldByName("COD_ITEM").asString() +
+                                   " do inventário (registro H010) não está cadastrado como produto ou "
+                                   "material! Corrija o item nos Itens do Inventário - Registro H010. ");
+        if (!q.fieldByName("UNID").isNull())
+            listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
     }
     q.close();
     g.DefineValor(kTotalInventario, platform::roundHalfAway(total, 2));

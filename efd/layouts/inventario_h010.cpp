@@ -601,6 +601,8 @@ void TEditorInventarioH010::MontaLinhas(const std::string& empresa, bool vazio) 
         fonte.paramByName("codigo_conta_contabil").setValue(j.vconta_contabil);
         fonte.paramByName("situacao").setValue(std::string(j.chkItensInativos->checked() ? "B" : "T"));
         fonte.paramByName("ultimo_processamento").setValue(std::string("N"));
+        // Only the lines the file can carry (the run lists the others).
+        fonte.paramByName("nao_escritos").setValue(std::string("N"));
         fonte.paramByName("selecao").setValue(0);
         fonte.paramByName("empresa").setValue(empresa);
         fonte.paramByName("data_inicial").setValue(j.v_DataInicial);

@@ -68,10 +68,11 @@ const TPassoPlano& ColetaE() {
     return p;
 }
 const TPassoPlano& ColetaH() {
-    // The inventory's options as its statement reads them, and its total.
+    // The inventory's options as its statement reads them, and its total; the pass reads also the
+    // lines H010 cannot carry (nao_escritos "S"), to list them.
     static const TPassoPlano p{"BlocoH_Coleta",
                                BlocoH_Coleta,
-                               {},
+                               {{"H010", {"nao_escritos"}}},
                                {},
                                {"data_base", "custo", "sequencial_tabela_preco", "codigo_conta_contabil",
                                 "situacao", "ultimo_processamento", "empresa", "selecao",

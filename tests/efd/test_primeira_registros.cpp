@@ -351,4 +351,46 @@ TEST(EfdPrimeiraRegistros, NaturesAndObservationsListedAreThoseRecordsName) {
     }
 }
 
+// 0100 names the accountant of the run company's exercise configuration, not the one of a later
+// configuration of another company of the establishment (a second ERP company whose configuration
+// holds the placeholder accountant).
+TEST(EfdPrimeiraRegistros, TheAccountantIsTheRunCompanysNotTheGroupsLatest) {
+    for (const Leiaute& l : Leiautes()) {
+        SCOPED_TRACE(l.Codigo);
+        erpdb::Fixture f;
+        const int empresa = f.company(
+            {.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "110.042.490.114"});
+        const int deposito = f.company(
+            {.razaoSocial = "Alfa Depósito", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+        f.document({.empresa = empresa,
+                    .participante = f.participant({}),
+                    .emissao = DateTime::fromCivil(l.Ano, 11, 5),
+                    .itens = {{.material = f.item({})}}});
+        const auto apuracao = f.assessment(
+            {.empresa = empresa, .ano = l.Ano, .mes = 11, .fechada = true, .nomeContador = "Contador Certo"});
+        erpdb::demoEfdPrimeiraGeracao(f.connection(), l.Ano, 11);
+        // The second company's configuration came later (the higher id), with the placeholder.
+        platform::db::Params p;
+        p.set("e", empresa);
+        p.set("d", deposito);
+        ASSERT_LT(
+            f.connection()
+                .selectValue("SELECT MAX(ID_CONFIGURACAO_EXERCICIO) FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO"
+                             " WHERE CODIGO_EMPRESA = :e",
+                             p)
+                .asInt64(),
+            f.connection()
+                .selectValue("SELECT MAX(ID_CONFIGURACAO_EXERCICIO) FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO"
+                             " WHERE CODIGO_EMPRESA = :d AND CONTADOR_NOME = 'Contador da Empresa'",
+                             p)
+                .asInt64());
+        TempDir dir;
+        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string(), l.Ano, 11);
+        o.Empresas = {empresa};
+        Gera(f.connection(), o, efd::PerfilEFD(l.Codigo));
+        const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", l.Codigo);
+        EXPECT_EQ(a.Valores("0100", "NOME"), std::vector<std::string>{"Contador Certo"});
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
-/* Q_Registro0100 of the first generation: the accountant of the exercise configuration of the
-   run's companies that covers the period (the latest one); no row without a configuration (the
-   run refuses). CNPJ is the accounting office's, its digits (Guia Prático 2.0.0 to 2.0.7, 0100
+/* Q_Registro0100 of the first generation: the accountant of the exercise configuration that covers
+   the period, the run company's (the latest one), else the latest of another company of the run;
+   no row without a configuration (the run refuses). CNPJ is the accounting office's, its digits (Guia Prático 2.0.0 to 2.0.7, 0100
    field 05: "Número de inscrição do escritório de contabilidade no CNPJ, se houver"), empty when the
    configuration names none. COD_MUN by the office's postal code. */
 SELECT '0100' REG,
@@ -21,9 +21,15 @@ SELECT '0100' REG,
   LEFT JOIN OBRIX_FIN.CEP P ON P.CEP = X.CEP_ESCRITORIO_CONTABIL
   LEFT JOIN OBRIX_FIN.CIDADE C ON C.ID_CIDADE = P.ID_CIDADE
  WHERE X.ID_CONFIGURACAO_EXERCICIO =
-       (SELECT MAX(Y.ID_CONFIGURACAO_EXERCICIO)
-          FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO Y
-         WHERE Y.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND Y.DATA_INICIO <= :data_inicial
-           AND Y.DATA_FINAL >= :data_final
-           AND TRIM(Y.CONTADOR_NOME) IS NOT NULL)
+       NVL((SELECT MAX(Y.ID_CONFIGURACAO_EXERCICIO)
+              FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO Y
+             WHERE Y.CODIGO_EMPRESA = :codigo_empresa
+               AND Y.DATA_INICIO <= :data_inicial
+               AND Y.DATA_FINAL >= :data_final
+               AND TRIM(Y.CONTADOR_NOME) IS NOT NULL),
+           (SELECT MAX(Y.ID_CONFIGURACAO_EXERCICIO)
+              FROM OBRIX_FIS.CONFIGURACAO_EXERCICIO Y
+             WHERE Y.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+               AND Y.DATA_INICIO <= :data_inicial
+               AND Y.DATA_FINAL >= :data_final
+               AND TRIM(Y.CONTADOR_NOME) IS NOT NULL))

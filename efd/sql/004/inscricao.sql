@@ -8,7 +8,8 @@
    can carry, without a code of their own and with a history that gives none
    (:chave_ajustes_sem_codigo), and the units of the period's items 0220 has no conversion factor
    for (:chave_unidades_sem_conversao), and the NF-e runs issued on contingency without an
-   authorization that 1700 leaves out (:chave_contingencia_sem_autorizacao). Only the keys these
+   authorization that 1700 leaves out (:chave_contingencia_sem_autorizacao), and the inventory lines H010
+   cannot carry (:chave_inventario_nao_escrito). Only the keys these
    layouts' runs empty are read. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
@@ -63,6 +64,14 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
         SELECT 'NF-e em Contingência sem Número de Autorização (registro 1700, não escrito)', 'Nota Inicial',
                'Documentos', ' ', ' ', TO_CHAR(L.NUMERO), L.CARACTER, ' ', ' '
           FROM OBRIX.CLAUSULA_IN L
-         WHERE L.CHAVE = :chave_contingencia_sem_autorizacao)
+         WHERE L.CHAVE = :chave_contingencia_sem_autorizacao
+        UNION ALL
+        /* The inventory lines H010 cannot carry (:chave_inventario_nao_escrito, with why and what): a
+           balance below zero at the base date, a material of the fixed assets. */
+        SELECT 'Itens do Inventário não Escritos (registro H010)', 'Código', 'Nome', 'Motivo', ' ',
+               TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
+         WHERE L.CHAVE = :chave_inventario_nao_escrito)
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -4,8 +4,14 @@
    only items whose situation is stated and is not :situacao, "B" leaving the inactive ones out) or
    from the lines stored by the inventory editor for the company text :empresa, the period and
    the base date ("S"; a stored line without its value is worth its quantity times its unit value
-   rounded to cents, as the editor's grid shows it). Lines with a quantity above zero; VALOR_ITEM, VALOR_TOTAL (the sum over
-   every line), DT_INV and the item keys are read by the run, not written; the inventory editor
+   rounded to cents, as the editor's grid shows it). A line gathers the warehouses of the group that hold
+   the item (each company's warehouse at that company's cost): its value is the sum of their values, each
+   its quantity times its own unit value (truncated to cents once, at the line), and its unit value that
+   sum over the quantity (the unit value itself where every warehouse holds the item at one). Lines with a quantity above zero; with
+   :nao_escritos "S" also those the file cannot carry, NAO_ESCRITO saying why: "N" a balance below zero
+   (H010 QTD counts what is in stock), "I" a material of the fixed assets (item type "08": the inventory
+   lists the items in stock, the assets go through CIAP). VALOR_ITEM, VALOR_TOTAL (the sum over every
+   line written), DT_INV and the item keys are read by the run, not written; the inventory editor
    stores the system's lines from the same statement (DESCRICAO, the numbers and the warehouse of
    a line held by or for a third party). With :selecao 1 only the items of :chave_itens_selecionados (the
    codes the user ticked in a selection list of the inventory). COD_CTA is the classification of the account
@@ -26,18 +32,18 @@ SELECT 'H010' REG,
        Y.VL_ITEM VL_ITEM_IR,
        :data_base DT_INV,
        Y.VL_ITEM VALOR_ITEM,
-       SUM(Y.VL_ITEM) OVER () VALOR_TOTAL,
+       SUM(CASE WHEN Y.NAO_ESCRITO IS NULL THEN Y.VL_ITEM ELSE 0 END) OVER () VALOR_TOTAL,
        Y.CODIGO_PRODUTO,
        Y.CODIGO_MATERIAL,
        Y.PARTICIPANTE,
        SUBSTR(Y.DESCRICAO, 1, 200) DESCRICAO,
        Y.QTD QTD_NUMERO,
        Y.VL_UNIT VL_UNIT_NUMERO,
-       Y.ALMOXARIFADO CODIGO_ALMOXARIFADO
+       Y.ALMOXARIFADO CODIGO_ALMOXARIFADO,
+       Y.NAO_ESCRITO
   FROM (SELECT X.COD_ITEM, X.DESCRICAO, X.UNID, X.CODIGO_PRODUTO, X.CODIGO_MATERIAL, X.IND_PROP, X.COD_PART,
-               X.PARTICIPANTE, X.QTD, X.VL_UNIT, X.ALMOXARIFADO,
-               CASE WHEN :ultimo_processamento = 'S' AND X.VL_ITEM_GRAVADO IS NOT NULL THEN TRUNC(X.VL_ITEM_GRAVADO, 2)
-                    ELSE TRUNC(X.QTD * X.VL_UNIT, 2) END VL_ITEM
+               X.PARTICIPANTE, X.QTD, X.VL_UNIT, X.ALMOXARIFADO, X.VL_ITEM,
+               CASE WHEN X.QTD < 0 THEN 'N' WHEN X.IMOBILIZADO = 1 THEN 'I' END NAO_ESCRITO
           FROM (SELECT I.COD_ITEM, MAX(I.DESCRICAO) DESCRICAO, TRIM(I.UNID) UNID,
                        MAX(I.CODIGO_PRODUTO) CODIGO_PRODUTO, MAX(I.CODIGO_MATERIAL) CODIGO_MATERIAL,
                        NVL(I.IND_PROP, 0) IND_PROP,
@@ -45,9 +51,16 @@ SELECT 'H010' REG,
                             ELSE TO_CHAR(I.PARTICIPANTE) END COD_PART,
                        CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END PARTICIPANTE,
                        TRUNC(SUM(I.QTD), 3) QTD,
-                       TRUNC(MAX(NVL(I.VL_UNIT, 0)), 6) VL_UNIT,
-                       SUM(I.VL_ITEM) VL_ITEM_GRAVADO,
+                       CASE WHEN MIN(NVL(I.VL_UNIT, 0)) = MAX(NVL(I.VL_UNIT, 0)) OR SUM(I.QTD) = 0
+                            THEN TRUNC(MAX(NVL(I.VL_UNIT, 0)), 6)
+                            WHEN :ultimo_processamento = 'S' THEN TRUNC(SUM(I.VL_ITEM) / SUM(I.QTD), 6)
+                            ELSE TRUNC(SUM(I.QTD * NVL(I.VL_UNIT, 0)) / SUM(I.QTD), 6) END VL_UNIT,
+                       CASE WHEN :ultimo_processamento = 'S' THEN ROUND(SUM(I.VL_ITEM), 2)
+                            ELSE TRUNC(SUM(I.QTD * NVL(I.VL_UNIT, 0)), 2) END VL_ITEM,
+                       MAX(I.IMOBILIZADO) IMOBILIZADO,
                        MIN(I.ALMOXARIFADO) ALMOXARIFADO
+                  /* A line per warehouse (its quantity at its own unit value; the line's value the sum
+                     of these, truncated to cents) or per stored line (its stored value). */
                   FROM (SELECT P.CODIGO_PRODUTO COD_ITEM, P.DESCRICAO, M.UNIDADE_MEDIDA UNID,
                                P.CODIGO_PRODUTO, M.CODIGO_MATERIAL,
                                OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(M.CODIGO_MATERIAL, AL.CODIGO_ALMOXARIFADO, :data_base) QTD,
@@ -63,7 +76,8 @@ SELECT 'H010' REG,
                                NVL(AL.TERCEIROS, 0) IND_PROP,
                                AL.ID_ENTIDADE_RELACIONADA PARTICIPANTE,
                                CASE WHEN AL.ID_ENTIDADE_RELACIONADA IS NOT NULL
-                                    THEN TO_CHAR(AL.CODIGO_ALMOXARIFADO) END ALMOXARIFADO
+                                    THEN TO_CHAR(AL.CODIGO_ALMOXARIFADO) END ALMOXARIFADO,
+                               CASE WHEN M.CODIGO_TIPO_EFD = '08' THEN 1 ELSE 0 END IMOBILIZADO
                           FROM OBRIX_MAT.ESTOQUE E
                           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
                           JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
@@ -86,7 +100,8 @@ SELECT 'H010' REG,
                                NVL(AL.TERCEIROS, 0),
                                AL.ID_ENTIDADE_RELACIONADA,
                                CASE WHEN AL.ID_ENTIDADE_RELACIONADA IS NOT NULL
-                                    THEN TO_CHAR(AL.CODIGO_ALMOXARIFADO) END
+                                    THEN TO_CHAR(AL.CODIGO_ALMOXARIFADO) END,
+                               CASE WHEN M.CODIGO_TIPO_EFD = '08' THEN 1 ELSE 0 END
                           FROM OBRIX_MAT.ESTOQUE E
                           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL
                           JOIN OBRIX_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA
@@ -106,7 +121,8 @@ SELECT 'H010' REG,
                                    AND NOT EXISTS (SELECT 1 FROM OBRIX_VEN.PRODUTO P WHERE P.CODIGO_PRODUTO = V.COD_ITEM)),
                                V.QTD, V.VL_UNIT, NVL(V.VL_ITEM, ROUND(V.QTD * V.VL_UNIT, 2)), NVL(V.IND_PROP, 0),
                                TO_NUMBER(V.COD_PART),
-                               V.CODIGO_ALMOXARIFADO
+                               V.CODIGO_ALMOXARIFADO,
+                               0
                           FROM OBRIX_FIS.INVENTARIO_EFD V
                          WHERE :ultimo_processamento = 'S'
                            AND V.EMPRESA = :empresa
@@ -117,6 +133,7 @@ SELECT 'H010' REG,
                           CASE WHEN NVL(I.IND_PROP, 0) = 0 OR I.PARTICIPANTE IS NULL THEN ' '
                                ELSE TO_CHAR(I.PARTICIPANTE) END,
                           CASE WHEN NVL(I.IND_PROP, 0) = 0 THEN NULL ELSE I.PARTICIPANTE END
-                HAVING SUM(I.QTD) > 0) X) Y
+                HAVING (SUM(I.QTD) > 0 AND MAX(I.IMOBILIZADO) = 0)
+                    OR (:nao_escritos = 'S' AND SUM(I.QTD) <> 0)) X) Y
  WHERE :selecao = 0 OR Y.COD_ITEM IN (SELECT K.CARACTER FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :chave_itens_selecionados)
  ORDER BY Y.COD_ITEM, Y.IND_PROP, Y.COD_PART

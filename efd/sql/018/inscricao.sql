@@ -3,7 +3,7 @@
    :chave_itens_sem_ncm, :chave_series_ecf, :chave_notas_difal, :chave_documentos_sem_registro,
    :chave_contador_sem_email, :chave_inventario_sem_conta,
    :chave_unidades_sem_conversao, :chave_exportacoes_incompletas, :chave_contingencia_sem_autorizacao,
-   :chave_saldos_negativos) of this session and the period
+   :chave_saldos_negativos, :chave_inventario_nao_escrito) of this session and the period
    (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
@@ -123,6 +123,14 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                'Saldo', ' ', TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
           FROM OBRIX.CLAUSULA_IN L
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
-         WHERE L.CHAVE = :chave_saldos_negativos)
+         WHERE L.CHAVE = :chave_saldos_negativos
+        UNION ALL
+        /* The inventory lines H010 cannot carry (:chave_inventario_nao_escrito, with why and what): a
+           balance below zero at the base date, a material of the fixed assets. */
+        SELECT 'Itens do Inventário não Escritos (registro H010)', 'Código', 'Nome', 'Motivo', ' ',
+               TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
+         WHERE L.CHAVE = :chave_inventario_nao_escrito)
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -1,11 +1,14 @@
 // Block H of layout "018": the inventory at the base date from the system's stock (own stock, own
 // stock held by a third party, a product and a bought material), from the lines stored by the
-// inventory editor, and the cases that write no inventory.
+// inventory editor, and the cases that write no inventory; the warehouses of the establishment's
+// companies, each at its own company's cost; the lines the file cannot carry, listed.
 #include <gtest/gtest.h>
 
 #include "efd_fixture.h"
+#include "erpdb/demo.h"
 #include "support/anteriores.h"
 #include "support/estoque.h"
+#include "support/listagem.h"
 
 namespace {
 
@@ -122,6 +125,123 @@ TEST(EfdBlocoH_018, StoredLinesAndNoInventory) {
                       (std::vector<std::string>{"H010", "M" + std::to_string(inv.material), "KG", "1,235",
                                                 "10,000000", "12,35", "0", "", "", "", "12,35"}));
         }
+    }
+}
+
+// The establishment's two companies each hold a material in a warehouse of their own, each at its
+// own company's average cost: the line's value is the sum of the warehouses' values (plain SQL over
+// the balance times the company's cost, warehouse by warehouse), its unit value that sum over the
+// quantity, and H005 the sum of the lines. A material both hold at one cost keeps that unit value.
+TEST(EfdBlocoH_018, ALineIsTheSumOfItsWarehousesEachAtItsOwnCompanysCost) {
+    erpdb::Fixture f;
+    const int a = f.company(
+        {.razaoSocial = "Alfa Ltda", .cnpj = "11222333000181", .inscricaoEstadual = "110042490114"});
+    const int b = f.company({.razaoSocial = "Alfa Ltda - Depósito",
+                             .cnpj = "11222333000181",
+                             .inscricaoEstadual = "110042490114"});
+    const auto apuracao = f.assessment({.empresa = a});
+    const auto dois = f.item({.nome = "Parafuso", .unidade = "KG"});
+    const auto um = f.item({.nome = "Arruela", .unidade = "KG"});
+    Estoque e(f.connection());
+    e.familia(dois);
+    e.familia(um);
+    const int wa = e.almoxarifado(a), wb = e.almoxarifado(b);
+    e.entrada(a, wa, dois, 10, 20); // 2.00 each at company a
+    e.entrada(b, wb, dois, 5, 15);  // 3.00 each at company b
+    e.entrada(a, wa, um, 4, 10);    // 2.50 each at both
+    e.entrada(b, wb, um, 2, 5);
+    TempDir dir;
+    efd::TOpcoesEFD o = Opcoes(a, apuracao, (dir / "efd.txt").string());
+    o.GeraBlocoH = true;
+    o.DataBase = platform::DateTime::fromCivil(2024, 11, 30);
+    o.ValorUnitario = 1; // "Custo Médio Ponderado"
+    Gera(f.connection(), o);
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+
+    const auto porSql = [&](std::int64_t material) {
+        platform::db::Params p;
+        p.set("m", material);
+        p.set("d", *o.DataBase);
+        return f.connection()
+            .selectValue("SELECT SUM(TRUNC(OBRIX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(E.CODIGO_MATERIAL,"
+                         " E.CODIGO_ALMOXARIFADO, :d) * OBRIX_MAT.CUSTO_MEDIO(E.CODIGO_MATERIAL, :d,"
+                         " AL.CODIGO_EMPRESA), 2))"
+                         " FROM OBRIX_MAT.ESTOQUE E"
+                         " JOIN OBRIX_MAT.ALMOXARIFADO AL ON AL.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"
+                         " WHERE E.CODIGO_MATERIAL = :m",
+                         p)
+            .asFloat();
+    };
+    EXPECT_DOUBLE_EQ(porSql(dois), 35);
+    EXPECT_DOUBLE_EQ(porSql(um), 15);
+    std::vector<std::vector<std::string>> h010;
+    for (const auto& l : arq.Registros("H010"))
+        h010.push_back(l.Campos);
+    const std::string md = "M" + std::to_string(dois), mu = "M" + std::to_string(um);
+    EXPECT_EQ(h010, (std::vector<std::vector<std::string>>{
+                        {"H010", md, "KG", "15,000", "2,333333", "35,00", "0", "", "", "", "35,00"},
+                        {"H010", mu, "KG", "6,000", "2,500000", "15,00", "0", "", "", "", "15,00"},
+                    }));
+    EXPECT_EQ(arq.Registros("H005").at(0).Campos,
+              (std::vector<std::string>{"H005", "30112024", "50,00", "01"}));
+}
+
+// What H010 cannot carry, in the first generation, the view-based codes before block K and the
+// last: a balance below zero at the base date (H010 QTD counts what is in stock) and a material of
+// the fixed assets (item type "08": the inventory lists the items in stock; the asset goes through
+// CIAP). Neither reaches H010 nor H005; each is listed with the run's inconsistencies, with its
+// quantity and value, instead of vanishing. The account H010 names is in 0500 in every code.
+TEST(EfdBlocoH, WhatTheInventoryCannotCarryIsListedNotDropped) {
+    struct Caso {
+        std::string codigo;
+        int ano;
+    };
+    for (const Caso& k : {Caso{"004", 2011}, Caso{"009", 2015}, Caso{"018", 2024}}) {
+        SCOPED_TRACE(k.codigo);
+        erpdb::Fixture f;
+        const int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110.042.490.114"});
+        const auto bom = f.item({.nome = "Parafuso", .unidade = "KG"});
+        const auto negativo = f.item({.nome = "Porca", .unidade = "KG"});
+        const auto ativo = f.item({.nome = "Empilhadeira", .tipoEfd = "08"});
+        f.document({.empresa = empresa,
+                    .participante = f.participant({}),
+                    .emissao = platform::DateTime::fromCivil(k.ano, 11, 5),
+                    .itens = {{.material = bom}}});
+        const auto apuracao = f.assessment({.empresa = empresa, .ano = k.ano, .mes = 11, .fechada = true});
+        if (k.codigo <= "004") erpdb::demoEfdPrimeiraGeracao(f.connection(), k.ano, 11);
+        Estoque e(f.connection());
+        const int w = e.almoxarifado(empresa);
+        const auto dia = [&](int d) { return platform::DateTime::fromCivil(k.ano, 11, d); };
+        for (auto m : {bom, negativo, ativo})
+            e.familia(m);
+        e.entrada(empresa, w, bom, 10, 20, dia(3));
+        e.entrada(empresa, w, negativo, 2, 4, dia(3));
+        e.saida(empresa, w, negativo, 5, dia(20));
+        e.entrada(empresa, w, ativo, 1, 128000, dia(3));
+        TempDir dir;
+        efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string(), k.ano, 11);
+        o.Empresas = {empresa};
+        o.GeraBlocoH = true;
+        o.DataBase = dia(30);
+        o.ValorUnitario = 1;
+        f.connection().execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, "
+                               "DESCRICAO, GRUPO_CONTAS) VALUES (9001, '1.1.4.01', 'Estoques', '01')");
+        o.ContaContabil = 9001;
+        Gera(f.connection(), o, efd::PerfilEFD(k.codigo));
+        const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt", k.codigo);
+        EXPECT_EQ(VerificaArquivoEFD(arq, k.codigo), std::vector<std::string>{});
+        EXPECT_EQ(arq.Valores("H010", 1), std::vector<std::string>{"M" + std::to_string(bom)});
+        EXPECT_EQ(arq.Registros("H005").at(0).Campo(2), "20,00");
+        // The account H010 names is in 0500, as every account a record names (Guia Prático 2.0.0,
+        // 0500: the accounts of 0300 ... H010), in the first generation too.
+        EXPECT_EQ(arq.Valores("H010", "COD_CTA"), std::vector<std::string>{"1.1.4.01"});
+        EXPECT_EQ(arq.Valores("0500", "COD_CTA"), std::vector<std::string>{"1.1.4.01"});
+        EXPECT_EQ(
+            LinhasDaSecao(f.connection(), efd::PerfilEFD(k.codigo), dia(1), dia(30),
+                          "Itens do Inventário não Escritos (registro H010)", "RG_INSCRICAO"),
+            (std::vector<std::string>{std::to_string(ativo) + ": Ativo imobilizado 1,000 UN, valor 128000,00",
+                                      std::to_string(negativo) + ": Saldo negativo -3,000 KG, valor -6,00"}));
     }
 }
 

@@ -56,6 +56,21 @@ public:
                    p);
     }
 
+    // An exit of `quantidade` out of the warehouse on `data` (the stock row stays as it is).
+    void saida(int empresa, int almoxarifado, std::int64_t material, double quantidade,
+               platform::DateTime data = platform::DateTime::fromCivil(2024, 11, 20)) {
+        platform::db::Params p = Valores({{"id", ++movimento_},
+                                          {"e", empresa},
+                                          {"a", almoxarifado},
+                                          {"m", material},
+                                          {"q", quantidade},
+                                          {"d", data}});
+        c_.execute("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, CODIGO_EMPRESA,"
+                   " CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR)"
+                   " VALUES (:id, :e, :a, :m, :d, 'S', :q, 0)",
+                   p);
+    }
+
     // An own warehouse with 10 of `produto` worth 25.00, 3.5 of `material` worth 7.00 and 2 of
     // `fora` (an item outside the inventory) worth 2.00, and 4 more of `produto` worth 10.00 in the
     // warehouse of `deposito` (own stock held by that third party); answers the own warehouse.
