@@ -90,8 +90,7 @@ TEST(Estabelecimento, NoStatementComparesTheCompaniesRegistrationsAsText) {
         R"((TRIM\()?\b\w+\.(CGC|INSCRICAO_ESTADUAL)\)?\s*=\s*(TRIM\()?\w+\.(CGC|INSCRICAO_ESTADUAL)\b)",
         std::regex::icase);
     std::vector<std::string> achados;
-    for (const char* pasta : {"assessment", "declarations", "efd", "erpdb/sql/calculo",
-                              "erpdb/sql/meses_anteriores", "taxbooks"}) {
+    for (const char* pasta : {"assessment", "declarations", "efd", "erpdb/sql", "taxbooks"}) {
         const fs::path raiz = fs::path(OBX_SOURCE_DIR) / pasta;
         if (!fs::exists(raiz)) continue;
         for (const auto& e : fs::recursive_directory_iterator(raiz)) {
