@@ -122,25 +122,15 @@ platform::Variant NvlVariant(const platform::Variant& valor, const platform::Var
 namespace {
 
 // Writes one field value: a separator inside it would break the record (the official layouts
-// forbid it inside a field), so it becomes a blank; the writer turns every control character
-// (CR, LF, tab, ...) into a blank as well.
+// forbid it inside a field), so it becomes a blank (platform::text::delimitedField); the writer
+// turns every control character (CR, LF, tab, ...) into a blank as well.
 void gravaValor(platform::TextFileWriter& arquivo, std::string_view valor, std::string_view separador,
                 bool aparar) {
     if (separador.empty() || valor.find(separador) == std::string_view::npos) {
         arquivo.write(aparar ? platform::text::trim(valor) : valor);
         return;
     }
-    std::string limpo;
-    limpo.reserve(valor.size());
-    for (std::size_t i = 0; i < valor.size();) {
-        if (valor.compare(i, separador.size(), separador) == 0) {
-            limpo += ' ';
-            i += separador.size();
-        } else {
-            limpo += valor[i];
-            ++i;
-        }
-    }
+    const std::string limpo = platform::text::delimitedField(valor, separador);
     arquivo.write(aparar ? platform::text::trim(limpo) : std::string_view(limpo));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/rotinas.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 EscritorRegistros::EscritorRegistros(platform::TextFileWriter& arquivo, Copia copia)
     : arquivo_(arquivo), inicio_(arquivo.linesWritten()), guarda_(copia == Copia::Guarda) {}
@@ -34,7 +35,7 @@ void EscritorRegistros::campos(const std::string& tipo, const std::vector<std::s
     std::string s;
     for (std::size_t i = 0; i < campos.size(); ++i) {
         if (i) s += '|';
-        s += campos[i];
+        s += platform::text::delimitedField(campos[i], "|");
     }
     linha(tipo, s);
 }

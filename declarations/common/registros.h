@@ -25,7 +25,8 @@ public:
     // The current row of `q` (its first `campos` fields, "|" between them) as one line of `tipo`;
     // refused by a writer that keeps a copy.
     void registro(const std::string& tipo, platform::db::Query& q, int campos);
-    // The record type and its fields, "|" between them, as one line of `tipo`.
+    // The record type and its fields, "|" between them, as one line of `tipo`; a "|" inside a
+    // field becomes a blank, as in the lines written from a query.
     void campos(const std::string& tipo, const std::vector<std::string>& campos);
 
     // Starts counting the lines of a new block.

@@ -5,6 +5,7 @@
 #include "framework/rotinas.h"
 #include "platform/core/block9.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/db/sqlfiles.h"
 
 OBX_SQL_CATALOG(efdmotor);
@@ -84,7 +85,7 @@ void TEscritorEFD::EscreveCampos(std::string_view reg, const std::vector<std::st
     linha += reg;
     linha += '|';
     for (const auto& c : campos) {
-        linha += c;
+        linha += platform::text::delimitedField(c, "|");
         linha += '|';
     }
     arquivo_.writeLine(linha);

@@ -183,6 +183,21 @@ std::string digitsOnly(std::string_view s) {
     return d;
 }
 
+std::string delimitedField(std::string_view value, std::string_view separator) {
+    if (separator.empty() || value.find(separator) == std::string_view::npos) return std::string(value);
+    std::string limpo;
+    limpo.reserve(value.size());
+    for (std::size_t i = 0; i < value.size();) {
+        if (value.compare(i, separator.size(), separator) == 0) {
+            limpo += ' ';
+            i += separator.size();
+        } else {
+            limpo += value[i++];
+        }
+    }
+    return limpo;
+}
+
 std::size_t length(std::string_view s) {
     std::size_t n = 0;
     for (const char c : s)

@@ -38,6 +38,11 @@ char32_t lowerOf(char32_t cp);
 // punctuation).
 std::string digitsOnly(std::string_view s);
 
+// The text of one field of a delimited record: every occurrence of the record's separator
+// becomes a blank (a separator inside a field would split it in two); the file writer turns
+// control characters into blanks as well. Without a separator the text is kept as it is.
+std::string delimitedField(std::string_view value, std::string_view separator);
+
 // Number of characters of a UTF-8 text (continuation bytes are not counted).
 std::size_t length(std::string_view s);
 

@@ -146,6 +146,28 @@ TEST_F(Pgvat, APeriodGivesEachRecordFieldByFieldAndTheClosingCounts) {
     EXPECT_EQ(l.back(), fmt::format("9999|{}", l.size()));
 }
 
+// A "|" typed in a material's or a partner's name is a blank in the file: every record keeps
+// its number of fields, the lines composed by the run (0300) as those read from a query (0150).
+TEST_F(Pgvat, ASeparatorInsideANameNeverSplitsARecord) {
+    documentos();
+    sql(fmt::format("UPDATE OBRIX_MAT.MATERIAL SET NOME = 'Boi | Gordo' WHERE CODIGO_MATERIAL = {}", mat));
+    sql(fmt::format("UPDATE OBRIX_VEN.ENTIDADE SET NOME = 'Frigorífico|Sul' WHERE ID_ENTIDADE = {}", cli));
+    const auto l = gera();
+    const struct {
+        const char* reg;
+        std::size_t campos;
+        std::size_t campo;
+        const char* texto;
+    } casos[] = {{"0300|", 5, 3, "Boi   Gordo"}, {"0150|", 14, 2, "Frigorífico Sul"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.reg);
+        const auto linhas = decltest::comPrefixo(l, c.reg);
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(campos(linhas[0]).size(), c.campos) << linhas[0];
+        EXPECT_EQ(campos(linhas[0])[c.campo], c.texto);
+    }
+}
+
 TEST_F(Pgvat, AnEmptyPeriodMarksItsBlockWithoutMovement) {
     const auto l = gera();
     EXPECT_EQ(decltest::comPrefixo(l, "0990|"), std::vector<std::string>{"0990|3"});

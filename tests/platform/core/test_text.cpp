@@ -26,6 +26,22 @@ TEST(Text, TrimDropsBlanksAndControlCharactersAtTheEnds) {
     }
 }
 
+TEST(Text, ADelimitedFieldHoldsNoSeparator) {
+    struct Case {
+        std::string_view value, separator, field;
+    } cases[] = {
+        {"Ração | Premium", "|", "Ração   Premium"},
+        {"|a||b|", "|", " a  b "},
+        {"sem separador", "|", "sem separador"},
+        {"a;b|c", ";", "a b|c"},
+        {"a<>b<c", "<>", "a b<c"}, // a separator of two characters, whole
+        {"a|b", "", "a|b"},
+        {"", "|", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(delimitedField(c.value, c.separator), c.field) << c.value;
+}
+
 TEST(Text, CaseCoversAccentedLetters) {
     struct Case {
         std::string_view lowerText, upperText;
