@@ -7,6 +7,7 @@
 
 #include "framework/u_obrix.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/core/textfile.h"
 #include "platform/inscricao/entry.h"
 
@@ -50,4 +51,19 @@ int ValidaInscricaoEstadual(const std::string& inscricao, const std::string& uf)
     const int resultado = consiste(registroAnsi.c_str(), ufAnsi.c_str());
     dlclose(biblioteca);
     return resultado;
+}
+
+std::string DecideInscricao(const std::string& inscricao, const std::string& uf, bool verificar,
+                            const std::function<std::optional<TInscricaoEntidade>()>& daEntidade,
+                            bool& invalida) {
+    invalida = false;
+    // An exempt partner (no registration) has nothing to check.
+    if (!verificar || platform::text::trim(inscricao).empty()) return inscricao;
+    const bool valida = ValidaInscricaoEstadual(inscricao, uf) != 1;
+    if (valida && uf != "PE") return inscricao;
+    const TInscricaoEntidade atual = daEntidade().value_or(TInscricaoEntidade{inscricao, uf});
+    if (valida && atual.Inscricao == inscricao) return inscricao; // "PE": the same registration
+    invalida = !platform::text::trim(atual.Inscricao).empty() &&
+               ValidaInscricaoEstadual(atual.Inscricao, atual.Uf) == 1;
+    return atual.Inscricao;
 }

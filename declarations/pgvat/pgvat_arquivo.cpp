@@ -108,11 +108,25 @@ Resultado GeraArquivo(const Periodo& p, platform::TextFileWriter& arquivo) {
         inclui.setDatabaseName(kDataBase);
         inclui.sql().setText(pgvatSql().text("inclui0150"));
         TClausulaIn invalidas;
+        Query entidade;
+        entidade.setDatabaseName(kDataBase);
+        entidade.sql().setText(pgvatSql().text("inscricao_entidade"));
         for (; !q.eof(); q.next()) {
-            std::string ie = q.fieldByName("IE").asString();
-            const std::string uf = q.fieldByName("UF").asString();
-            if (q.fieldByName("TIPO").asString() == "J" && q.fieldByName("ORIGEM").asString() != "FE" &&
-                valida && !ie.empty() && ValidaInscricaoEstadual(ie, uf) == 1)
+            bool invalida = false;
+            const std::string ie = DecideInscricao(
+                q.fieldByName("IE").asString(), q.fieldByName("UF").asString(),
+                valida && q.fieldByName("TIPO").asString() == "J" &&
+                    q.fieldByName("ORIGEM").asString() != "FE",
+                [&]() -> std::optional<TInscricaoEntidade> {
+                    entidade.close();
+                    entidade.paramByName("ID_ENTIDADE").setValue(q.fieldByName("ID_ENTIDADE").value());
+                    entidade.open();
+                    if (entidade.eof()) return std::nullopt;
+                    return TInscricaoEntidade{entidade.fieldByName("IE").asString(),
+                                              entidade.fieldByName("UF").asString()};
+                },
+                invalida);
+            if (invalida)
                 invalidas.Inclui(kChaveInscricoesInvalidasPgvat, Variant("I"),
                                  Variant(q.fieldByName("ID_ENTIDADE").asFloat()));
             for (const char* c : {"COD_PART", "TIPO", "NOME", "COD_PAIS", "CNPJ", "CPF", "COD_MUN",

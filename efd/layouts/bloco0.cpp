@@ -104,24 +104,21 @@ void Bloco0_Registro0150(TGeracaoEFD& g, bool validar) {
 }
 
 std::string Bloco0_DecideInscricao(TGeracaoEFD& g, const TCandidatoInscricao& c, bool validar) {
-    if (c.Tipo != "J" || c.Origem == "FE" || !validar) return c.Inscricao;
-    // An exempt participant (no registration) has nothing to check.
-    if (Vazio(c.Inscricao)) return c.Inscricao;
-    const bool candidataValida = ValidaInscricaoEstadual(c.Inscricao, c.Uf) != 1;
-    if (candidataValida && c.Uf != "PE") return c.Inscricao;
-    Params v;
-    v.set("id_entidade", c.IdEntidade);
-    Query& q = g.Plano().AbreSql("entidade", v);
-    std::string daEntidade = c.Inscricao, ufEntidade = c.Uf;
-    if (!q.eof()) {
-        daEntidade = Texto(q, "IE");
-        ufEntidade = Texto(q, "UF");
-    }
-    q.close();
-    if (candidataValida && daEntidade == c.Inscricao) return c.Inscricao; // "PE": the same registration
-    if (!Vazio(daEntidade) && ValidaInscricaoEstadual(daEntidade, ufEntidade) == 1)
-        g.MarcaInscricaoInvalida(c.IdEntidade);
-    return daEntidade;
+    bool invalida = false;
+    const std::string ie = DecideInscricao(
+        c.Inscricao, c.Uf, validar && c.Tipo == "J" && c.Origem != "FE",
+        [&]() -> std::optional<TInscricaoEntidade> {
+            Params v;
+            v.set("id_entidade", c.IdEntidade);
+            Query& q = g.Plano().AbreSql("entidade", v);
+            std::optional<TInscricaoEntidade> atual;
+            if (!q.eof()) atual = TInscricaoEntidade{Texto(q, "IE"), Texto(q, "UF")};
+            q.close();
+            return atual;
+        },
+        invalida);
+    if (invalida) g.MarcaInscricaoInvalida(c.IdEntidade);
+    return ie;
 }
 
 namespace {

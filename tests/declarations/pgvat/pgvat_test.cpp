@@ -3,6 +3,7 @@
 // clears the inconsistency keys it reads; the window's end.
 #include <gtest/gtest.h>
 
+#include "declarations/common/chaves.h"
 #include "declarations/pgvat/u_exportacaopgvat.h"
 #include "framework/f_preview.h"
 #include "framework/geradores.h"
@@ -333,6 +334,52 @@ TEST_F(Pgvat, TheInconsistenciesOfTheRunAreOfferedInAPrintedList) {
     w->B_Imprime->click();
     EXPECT_EQ(F_Preview, nullptr);
     w->free();
+}
+
+// With the check of registrations on, each legal person's registration is checked: an invalid one,
+// and one of "PE" that is not the partner's current one, give way to the partner's current
+// registration, and the partner is listed when that one fails the check too.
+TEST_F(Pgvat, ParticipantsRegistrationsAreCheckedAndTheInvalidOnesListed) {
+    documentos();
+    sql("INSERT INTO OBRIX.CONFIG_OBRIX (ID_CONFIG, VALIDAR_INSCRICAO_ESTADUAL) VALUES (1, 1)");
+    const struct {
+        const char* nome;
+        const char* uf;
+        const char* inscricao;
+        const char* escrita;
+        bool listada;
+    } casos[] = {
+        {"Paulista Invalida", "SP", "110.042.490.115", "110042490115", true},
+        {"Paulista Valida", "SP", "110.042.490.114", "110042490114", false},
+        {"Recife Valida", "PE", "0321418-40", "032141840", false},
+        {"Recife Invalida", "PE", "0321418-41", "032141841", true},
+    };
+    std::map<std::string, std::int64_t> ids;
+    int n = 0;
+    for (const auto& c : casos) {
+        ids[c.nome] =
+            f.participant({.nome = c.nome, .tipo = "J", .inscricaoEstadual = c.inscricao, .uf = c.uf});
+        f.document({.empresa = emp,
+                    .saida = true,
+                    .participante = ids[c.nome],
+                    .documento = std::to_string(800 + ++n),
+                    .emissao = DateTime::fromCivil(2024, 11, 9),
+                    .itens = {{.material = mat, .cfop = 6101, .aliquotaIcms = 12}}});
+    }
+    const auto l = gera();
+    std::map<std::string, std::string> escrita;
+    for (const auto& x : decltest::comPrefixo(l, "0150|"))
+        escrita[campos(x)[2]] = campos(x)[5];
+    std::set<std::int64_t> listadas;
+    auto k = f.connection().openCursor(
+        fmt::format("SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = {}", kChaveInscricoesInvalidasPgvat));
+    while (k.next())
+        listadas.insert(k.value(0).asInt64());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(escrita[c.nome], c.escrita);
+        EXPECT_EQ(listadas.count(ids[c.nome]) == 1, c.listada);
+    }
 }
 
 TEST_F(Pgvat, TheWindowEndsWithItsMessageAndTheLaunchEntryAnswers) {
