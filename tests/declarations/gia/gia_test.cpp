@@ -735,6 +735,69 @@ TEST_F(GIA, DipamCountsTheCtrDocumentsOfFreightRowsWithoutAFreightNote) {
     }
 }
 
+// DIPAM 11 holds every purchase from a rural producer (a partner with a rural property): a
+// producer's note that names no property is declared at its partner's city in both layouts; in
+// 0210 a note of a property is declared at the property's city. A supplier's purchase of the
+// same city is no rural purchase.
+TEST_F(GIA, DipamCountsARuralPurchaseWithOrWithoutItsProperty) {
+    MesSaoPaulo();
+    const auto produtor = f.participant({.nome = "Sitio Sao Jose", .tipo = "F", .cidade = "São Paulo"});
+    const auto dia = DateTime::fromCivil(2024, 11, 12);
+    const auto semPropriedade =
+        f.document({.empresa = sp,
+                    .saida = false,
+                    .participante = produtor,
+                    .documento = "4101",
+                    .emissao = dia,
+                    .itens = {{.quantidade = 10, .valorUnitario = 114, .cfop = 1101}}});
+    const auto comPropriedade = f.document({.empresa = sp,
+                                            .saida = false,
+                                            .participante = produtor,
+                                            .documento = "4102",
+                                            .emissao = dia,
+                                            .itens = {{.quantidade = 1, .valorUnitario = 60, .cfop = 1101}}});
+    f.document({.empresa = sp,
+                .saida = false,
+                .participante = local,
+                .documento = "4103",
+                .emissao = dia,
+                .itens = {{.quantidade = 1, .valorUnitario = 999, .cfop = 1102}}});
+    exec("INSERT INTO OBRIX_FIN.CIDADE (ID_CIDADE, NOME, UF, CODIGO_GIA) VALUES (9901, 'Campinas', 'SP', "
+         "'20000')");
+    exec("INSERT INTO OBRIX_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ID_ENTIDADE, NOME, UF, ID_CIDADE) "
+         "VALUES (77, " +
+         std::to_string(produtor) + ", 'Fazenda Campinas', 'SP', 9901)");
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ORIGEM = 'FE' WHERE ID_NOTA_FISCAL IN (" +
+         std::to_string(semPropriedade) + ", " + std::to_string(comPropriedade) + ")");
+    exec("UPDATE OBRIX_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = 77 WHERE ID_NOTA_FISCAL = " +
+         std::to_string(comPropriedade));
+    const auto total = [&](std::int64_t nf) {
+        return f.connection()
+            .selectValue("SELECT VALOR_TOTAL FROM OBRIX_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                         std::to_string(nf))
+            .asFloat();
+    };
+    EXPECT_DOUBLE_EQ(total(semPropriedade), 1140.0);
+    const struct {
+        bool v0210;
+        std::map<std::string, double> porMunicipio;
+    } casos[] = {
+        {false, {{"10000", total(semPropriedade) + total(comPropriedade)}}},
+        {true, {{"10000", total(semPropriedade)}, {"20000", total(comPropriedade)}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.v0210 ? "0210" : "0200");
+        std::map<std::string, std::string> l11;
+        for (const auto& x : linhasDoLayout(caso.v0210))
+            if (x.substr(0, 4) == "3011") l11[Campo_(kLayoutSP, x, "30", "MUNICIPIO")] = x;
+        ASSERT_EQ(l11.size(), caso.porMunicipio.size());
+        for (const auto& [municipio, valor] : caso.porMunicipio) {
+            ASSERT_TRUE(l11.count(municipio)) << municipio;
+            EXPECT_EQ(Campo_(kLayoutSP, l11[municipio], "30", "VALOR"), Valor15(valor)) << municipio;
+        }
+    }
+}
+
 // Text typed on a system that decomposes accents ("e" and the combining acute accent), pasted with
 // a zero-width space and a byte order mark, in the adjustments' descriptions and legal grounds: the
 // file is the one of the composed text, every record at its width.

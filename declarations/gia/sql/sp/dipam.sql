@@ -1,7 +1,9 @@
 /* GIA SP, record 30 (DIPAM-B): per DIPAM code and GIA municipality of São Paulo, the
    total of the fiscal notes of each set; a note counts once per code.
-   11 purchases from rural producers (0210: the rural property's city when it has one;
-   producers of person type "A" or "C" left out), 23 transport services (freight with
+   11 purchases from rural producers (a third party's note that names a rural property, or
+   whose partner has one in the register of rural properties), at the city of the document's
+   partner (0210: the rural property's city when the note names a property that has one; a
+   note without it keeps the partner's city; producers of person type "A" or "C" left out), 23 transport services (freight with
    a freight note: the collection city; a transport document of species "CTR" named by
    a freight row without a freight note: that row's collection city (a note reached both
    ways counts once); CT-e: the city where the service began, else
@@ -13,8 +15,8 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                        NVL(CP.UF, D.UF) UF, NVL(CP.NOME, D.NOME_MUNICIPIO) NOME_MUNICIPIO,
                        NVL(CP.CODIGO_GIA, D.CODIGO_GIA) CODIGO_GIA, D.VALOR_TOTAL
                   FROM OBRIX_FIS.V_DOCUMENTO_DECLARACAO D
-                  JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA
-                  JOIN OBRIX_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL
+                  LEFT JOIN OBRIX_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA
+                  LEFT JOIN OBRIX_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL
                   LEFT JOIN OBRIX_FIN.CIDADE CP ON CP.ID_CIDADE = PR.ID_CIDADE AND :VERSAO_0210 = 1
                   LEFT JOIN OBRIX_VEN.ENTIDADE PE ON PE.ID_ENTIDADE = D.ID_ENTIDADE
                  WHERE D.CODIGO_EMPRESA IN (SELECT K.NUMERO FROM OBRIX.CLAUSULA_IN K WHERE K.CHAVE = :CHAVE_EMPRESAS)
@@ -22,6 +24,8 @@ SELECT X.COD_DIP, X.CODIGO_GIA, MAX(X.NOME_MUNICIPIO) NOME_MUNICIPIO, SUM(NVL(X.
                    AND D.DATA_DOCUMENTO >= :DATA_INICIAL AND D.DATA_DOCUMENTO < :DATA_FINAL + 1
                    AND NVL(D.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND D.ORIGEM = 'FE'
+                   AND (NE.ID_PROPRIEDADE_RURAL IS NOT NULL
+                        OR EXISTS (SELECT 1 FROM OBRIX_PEC.PROPRIEDADE_RURAL R WHERE R.ID_ENTIDADE = D.ID_ENTIDADE))
                    AND (:VERSAO_0210 = 0 OR NVL(PE.TIPO, 'J') NOT IN ('A', 'C'))
                 UNION ALL
                 SELECT '23', D.ID_NOTA_FISCAL, C.UF, C.NOME, C.CODIGO_GIA, D.VALOR_TOTAL
