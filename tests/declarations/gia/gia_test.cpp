@@ -798,6 +798,54 @@ TEST_F(GIA, DipamCountsARuralPurchaseWithOrWithoutItsProperty) {
     }
 }
 
+// Record 31 takes an export's registration from the container product that carries the note's
+// order, else from the container, else from the invoice.
+TEST_F(GIA, ExportRegistrationComesFromTheContainerProductThenTheContainerThenTheInvoice) {
+    MesSaoPaulo();
+    const auto registros31 = [&] {
+        std::vector<std::string> re;
+        for (const auto& x : linhasDoLayout(false))
+            if (x.substr(0, 2) == "31") re.push_back(Campo_(kLayoutSP, x, "31", "RE"));
+        return re;
+    };
+    const struct {
+        const char* caso;
+        const char* sql;
+        std::vector<std::string> re;
+    } casos[] = {
+        {"the invoice's", "", {"000241234567001"}},
+        {"the container's",
+         "UPDATE OBRIX_VEN.CONTAINER SET NUMERO_RE = '24/2222222-002' WHERE ID_CONTAINER = 1",
+         {"000242222222002"}},
+        {"a product loaded without an order of its own",
+         "INSERT INTO OBRIX_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, NUMERO_RE) "
+         "VALUES (1, 1, '24/3333333-003')",
+         {"000243333333003"}},
+        // The note's order loaded in a container of another invoice: that product's number, and
+        // no longer the first container's (its only product now belongs to another order).
+        {"the product of the note's order",
+         "INSERT INTO OBRIX_VEN.INVOICE (ID_INVOICE, CODIGO_EMPRESA, NUMERO_RE) VALUES (2, 1, "
+         "'24/9999999-009');"
+         "INSERT INTO OBRIX_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_RE) VALUES (2, 2, "
+         "'24/8888888-008');"
+         "UPDATE OBRIX_VEN.CONTAINER_PRODUTO SET SEQUENCIAL_PEDIDO = 901 WHERE ID_CONTAINER_PRODUTO = 1;"
+         "INSERT INTO OBRIX_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PEDIDO, "
+         "NUMERO_RE) VALUES (2, 2, 900, '24/4444444-004')",
+         {"000244444444004"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::string sql = c.sql;
+        for (std::size_t i = 0; !sql.empty();) {
+            const auto j = sql.find(';', i);
+            exec(sql.substr(i, j == std::string::npos ? std::string::npos : j - i));
+            if (j == std::string::npos) break;
+            i = j + 1;
+        }
+        EXPECT_EQ(registros31(), c.re);
+    }
+}
+
 // Text typed on a system that decomposes accents ("e" and the combining acute accent), pasted with
 // a zero-width space and a byte order mark, in the adjustments' descriptions and legal grounds: the
 // file is the one of the composed text, every record at its width.
