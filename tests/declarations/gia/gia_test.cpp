@@ -1002,6 +1002,7 @@ TEST_F(GIA, MatoGrossoDoSulLinesFollowTheWindowsAnswers) {
 TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
     const int mt = f.company(decltest::EmpresaMatoGrosso("Cerrado & Filhos <Grãos>"));
     decltest::CadastroGiaMatoGrosso(f, mt);
+    f.writer().setWriteStock(true); // the notes move the stock the stock group declares
     exec("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (1, 'Grãos')");
     exec("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, CODIGO_FAMILIA, "
          "CODIGO_EMPRESA, TIPO) "
@@ -1094,7 +1095,8 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
     EXPECT_EQ(valores["GERAL/caixaInicio"], "0.00");
     EXPECT_EQ(valores["GERAL/caixaFinal"], "1234.50");
     EXPECT_EQ(valores["GERAL/crcContabilista"], "MT012345O9");
-    // The company's own class ("ME") wins over the generic one; 1000 bought in October, 200 sold.
+    // The company's own class ("ME") wins over the generic one; 10 bought in October at 100, 2
+    // sold: 8 in stock at the period's end.
     EXPECT_EQ(valores["ESTOQUE/valrMercadoriaTributada"], "800.00");
     EXPECT_EQ(valores["ESTOQUE/valrMateriaPrimaTributada"], "0.00");
     EXPECT_EQ(valores["APURACAO/valrDebitoImpostoSaidas"], "24.00");
@@ -1128,6 +1130,133 @@ TEST_F(GIA, MatoGrossoDocumentIsWellFormedXmlInTheDtdsOrder) {
         std::ifstream in3(arq, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in3)), {}), bytes) << titulo;
     }
+}
+
+// The Mato Grosso stock group is the inventoried stock: a maker's finished goods, which enter
+// by production and never by a document, are declared at what each company of the establishment
+// holds at its own average cost on the day before the period and on its last day; a stock gone
+// below zero declares nothing; an inventory stored for the base date stands for the stock.
+TEST_F(GIA, MatoGrossoStockIsTheInventoryOfEachCompanyAtItsOwnCost) {
+    const int mt = f.company(decltest::EmpresaMatoGrosso("Fábrica de Rações"));
+    decltest::CadastroGiaMatoGrosso(f, mt);
+    const std::string cnpj =
+        f.connection()
+            .selectValue("SELECT CGC FROM OBRIX_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(mt))
+            .asString();
+    const int mt2 = f.company({.razaoSocial = "Fábrica de Rações Filial",
+                               .cnpj = cnpj,
+                               .inscricaoEstadual = "13.123.456-7",
+                               .uf = "MT",
+                               .cep = "78005-000",
+                               .cidade = "Cuiabá",
+                               .codigoMunicipioIbge = "5103403"});
+    const struct {
+        int familia;
+        const char* tipo;
+    } classes[] = {{1, "PA"}, {2, "PR"}, {3, "MC"}};
+    for (const auto& c : classes) {
+        exec(fmt::format("INSERT INTO OBRIX_MAT.FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES ({0}, 'F{0}')",
+                         c.familia));
+        exec(fmt::format("INSERT INTO OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (ID_CLASSIFICACAO_MATERIAL_GIA, "
+                         "CODIGO_FAMILIA, TIPO) VALUES ({0}, {0}, '{1}')",
+                         c.familia, c.tipo));
+    }
+    const auto racao = f.item({.nome = "Ração"});
+    const auto milho = f.item({.nome = "Milho"});
+    const auto graxa = f.item({.nome = "Graxa"});
+    for (auto [m, fam] : {std::pair{racao, 1}, {milho, 2}, {graxa, 3}})
+        exec(fmt::format("UPDATE OBRIX_MAT.MATERIAL SET CODIGO_FAMILIA = {} WHERE CODIGO_MATERIAL = {}", fam,
+                         m));
+    int movimento = 9000;
+    const auto razao = [&](int empresa, std::int64_t material, const char* data, const char* op, double qtd,
+                           double valor) {
+        exec(fmt::format("INSERT INTO OBRIX_MAT.CONTA_CORRENTE_ESTOQUE (ID_CONTA_CORRENTE_ESTOQUE, "
+                         "CODIGO_EMPRESA, CODIGO_MATERIAL, DATA_SALDO, OPERACAO, QUANTIDADE, VALOR) VALUES "
+                         "({}, {}, {}, TO_DATE('{}', 'DD/MM/YYYY HH24:MI'), '{}', {}, {})",
+                         ++movimento, empresa, material, data, op, qtd, valor));
+    };
+    razao(mt, racao, "01/10/2024 08:00", "E", 100, 5000); // produced: 50 a unit
+    razao(mt, racao, "10/11/2024 09:00", "S", 30, 0);     // the sale below
+    razao(mt2, racao, "30/11/2024 16:00", "E", 10, 700);  // the other company's, at 70, on the last day
+    razao(mt, milho, "20/10/2024 08:00", "S", 5, 0);      // gone below zero
+    razao(mt, graxa, "31/10/2024 17:00", "E", 2, 30);     // on the day before the period
+    f.document(
+        {.empresa = mt,
+         .participante = f.participant({.nome = "Granja Cuiabana", .uf = "MT", .cidade = "Cuiabá"}),
+         .documento = "700",
+         .emissao = DateTime::fromCivil(2024, 11, 10),
+         .itens = {
+             {.material = racao, .quantidade = 30, .valorUnitario = 80, .cfop = 5101, .aliquotaIcms = 12}}});
+    // The stock at the end of a day, each company at its own average cost, in plain SQL.
+    const auto estoqueSql = [&](std::int64_t material, const char* data) {
+        return f.connection()
+            .selectValue(fmt::format("SELECT NVL(SUM(Q.QTD * Q.CUSTO), 0) FROM (SELECT C.CODIGO_EMPRESA, "
+                                     "SUM(DECODE(C.OPERACAO, 'E', C.QUANTIDADE, -C.QUANTIDADE)) QTD, "
+                                     "SUM(CASE WHEN C.OPERACAO = 'E' THEN C.VALOR END) / "
+                                     "SUM(CASE WHEN C.OPERACAO = 'E' THEN C.QUANTIDADE END) CUSTO "
+                                     "FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C WHERE C.CODIGO_MATERIAL = {} "
+                                     "AND C.DATA_SALDO < TO_DATE('{}', 'DD/MM/YYYY') + 1 GROUP BY "
+                                     "C.CODIGO_EMPRESA) Q WHERE Q.QTD > 0",
+                                     material, data))
+            .asFloat();
+    };
+    EXPECT_DOUBLE_EQ(estoqueSql(racao, "31/10/2024"), 5000.0);
+    EXPECT_DOUBLE_EQ(estoqueSql(racao, "30/11/2024"), 70 * 50.0 + 10 * 70.0);
+
+    const fs::path arq = dir / "gia-mt.xml";
+    const auto estoque = [&] {
+        janela<TF_ExportacaoNovaGIA>(mt, arq)->B_VisualizaClick();
+        std::ifstream in(arq, std::ios::binary);
+        const std::string xml((std::istreambuf_iterator<char>(in)), {});
+        std::map<std::string, std::string> v;
+        for (const char* momento : {"INICIAL", "FINAL"}) {
+            const auto a = xml.find(std::string("<") + momento + ">");
+            const auto b = xml.find(std::string("</") + momento + ">");
+            if (a == std::string::npos || b == std::string::npos) {
+                ADD_FAILURE() << "sem o grupo " << momento;
+                continue;
+            }
+            const std::string grupo = xml.substr(a, b - a);
+            for (std::size_t i = grupo.find("<valr"); i != std::string::npos;
+                 i = grupo.find("<valr", i + 1)) {
+                const auto fim = grupo.find('>', i);
+                const std::string tag = grupo.substr(i + 1, fim - i - 1);
+                const auto fecha = grupo.find("</" + tag + ">", fim);
+                v[std::string(momento) + "/" + tag] = grupo.substr(fim + 1, fecha - fim - 1);
+            }
+        }
+        return v;
+    };
+    auto v = estoque();
+    EXPECT_EQ(v["INICIAL/valrProdutosAcabadosTributada"], "5000.00");
+    EXPECT_EQ(v["FINAL/valrProdutosAcabadosTributada"], "4200.00");
+    for (const char* momento : {"INICIAL", "FINAL"}) {
+        SCOPED_TRACE(momento);
+        const std::string m = std::string(momento) + "/";
+        EXPECT_EQ(v[m + "valrMateriaPrimaTributada"], "0.00");
+        EXPECT_EQ(v[m + "valrMaterialConsumoOutras"], "30.00");
+        for (const auto& [campo, valor] : v)
+            EXPECT_NE(valor.substr(0, 1), "-") << campo;
+    }
+
+    // An inventory stored for the last day stands for the stock (its own goods only); the day
+    // before the period keeps the stock.
+    exec(fmt::format(
+        "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL, "
+        "DATA_BASE, COD_ITEM, QTD, VL_UNIT, IND_PROP) VALUES (1, '{0}', "
+        "TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'), "
+        "TO_DATE('30/11/2024', 'DD/MM/YYYY'), 'M{1}', 5, 10, 0)",
+        mt, racao));
+    exec(fmt::format(
+        "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL, "
+        "DATA_BASE, COD_ITEM, QTD, VL_UNIT, VL_ITEM, IND_PROP) VALUES (2, '{0}', "
+        "TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'), "
+        "TO_DATE('30/11/2024', 'DD/MM/YYYY'), 'M{1}', 100, 10, 1000, 2)",
+        mt, racao));
+    v = estoque();
+    EXPECT_EQ(v["INICIAL/valrProdutosAcabadosTributada"], "5000.00");
+    EXPECT_EQ(v["FINAL/valrProdutosAcabadosTributada"], "50.00");
+    EXPECT_EQ(v["FINAL/valrMaterialConsumoOutras"], "0.00");
 }
 
 TEST_F(GIA, WindowControlsForTheStatesAndTheirFields) {
