@@ -153,7 +153,8 @@ TEST_F(LeitoresEEscritores, ABlockWhoseReadWasOvertakenRunsAgainOnTheCommittedRo
 // schemas between two of its statements (at once: it never waits), and every later statement of
 // the run, a buffered query, a join over both schemas and a sum, reads the moment the run began on.
 // Its session-private rows are written as usual, also inside a transaction of its own, which takes
-// no lock of the shared file either. Once the run lets go, it sees the commit.
+// no lock of the shared file either and whose commit or rollback ends no moment. Once the run lets
+// go, it sees the commit.
 TEST_F(LeitoresEEscritores, ARunInOneSnapshotReadsItsMomentWhileOthersCommit) {
     auto run = sessao();
     auto outra = sessao();
@@ -187,6 +188,10 @@ TEST_F(LeitoresEEscritores, ARunInOneSnapshotReadsItsMomentWhileOthersCommit) {
             EXPECT_NO_THROW(outra->execute("UPDATE OBRIX_FIS.LINHA SET VALOR = 4 WHERE ID = 1"))
                 << "the run's own transaction holds no lock of the shared file";
             tx.commit();
+        }
+        {
+            Transaction desfeita(*run); // left without commit: rolled back, the moment kept
+            run->execute("INSERT INTO OBRIX.TESTE_TRABALHO (VALOR) VALUES (100)");
         }
         EXPECT_EQ(rows(*run, "SELECT SUM(VALOR) FROM OBRIX.TESTE_TRABALHO"), "4");
         EXPECT_EQ(rows(*run, soma), std::to_string(2 * kLinhas))
