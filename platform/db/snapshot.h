@@ -10,9 +10,10 @@
 //
 // - Session-private tables (the key lists, the work tables, the hand-over) are written as usual:
 //   they take no lock of the shared file. A write to the shared file inside the snapshot is
-//   refused at its statement with ORA-01456 and changes nothing: it would take the write lock on
-//   a past moment (refused as soon as another session has committed) and hold the other users'
-//   saves back. What a run records in the shared file it records after the snapshot ends.
+//   refused at its statement with ORA-01456 and changes nothing, whatever the other sessions did:
+//   on a past moment the engine refuses a write once another session has committed, so a run
+//   would fail or not by the other users' timing. What a run records in the shared file it
+//   records after the snapshot ends.
 // - A transaction started inside the snapshot (Transaction, startTransaction) takes no lock of
 //   the shared file either: it groups session-private writes. A COMMIT or ROLLBACK inside the
 //   snapshot ends that transaction, never the snapshot.
