@@ -101,6 +101,19 @@ void BlocoH_Coleta(TGeracaoEFD& g) {
             listas.Inclui(kChaveUnidades, q.fieldByName("UNID").value(), Variant());
     }
     q.close();
+    // The stored lines hold only what H010 can carry (the editor builds them from the same
+    // statement): what the system's stock holds beyond them is listed all the same.
+    if (g.Opcoes().LinhasGravadas) {
+        platform::db::Params s;
+        s.set("nao_escritos", std::string("S"));
+        s.set("ultimo_processamento", std::string("N"));
+        Query& e = g.Plano().AbreSql(PlanoH010().Instrucao(), s);
+        for (; !e.eof(); e.next())
+            if (!e.fieldByName("NAO_ESCRITO").isNull())
+                listas.Inclui(kChaveInventarioNaoEscrito, Variant(InventarioNaoEscrito(g, e)),
+                              e.fieldByName("CODIGO_MATERIAL").value());
+        e.close();
+    }
     g.DefineValor(kTotalInventario, platform::roundHalfAway(total, 2));
     // H010 lines without the account COD_CTA names (no account chosen in the window): the guides
     // require the field of the profiles A and B, so the run lists the company (key 20), and the

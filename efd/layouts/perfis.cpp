@@ -69,10 +69,11 @@ const TPassoPlano& ColetaE() {
 }
 const TPassoPlano& ColetaH() {
     // The inventory's options as its statement reads them, and its total; the pass reads also the
-    // lines H010 cannot carry (nao_escritos "S"), to list them.
+    // lines H010 cannot carry (nao_escritos "S"), to list them, from the system's stock too when the
+    // file takes the stored lines (ultimo_processamento "N").
     static const TPassoPlano p{"BlocoH_Coleta",
                                BlocoH_Coleta,
-                               {{"H010", {"nao_escritos"}}},
+                               {{"H010", {"nao_escritos", "ultimo_processamento"}}},
                                {},
                                {"data_base", "custo", "sequencial_tabela_preco", "codigo_conta_contabil",
                                 "situacao", "ultimo_processamento", "empresa", "selecao",

@@ -191,14 +191,17 @@ TEST(EfdBlocoH_018, ALineIsTheSumOfItsWarehousesEachAtItsOwnCompanysCost) {
 // last: a balance below zero at the base date (H010 QTD counts what is in stock) and a material of
 // the fixed assets (item type "08": the inventory lists the items in stock; the asset goes through
 // CIAP). Neither reaches H010 nor H005; each is listed with the run's inconsistencies, with its
-// quantity and value, instead of vanishing. The account H010 names is in 0500 in every code.
+// quantity and value, instead of vanishing, also when the file takes the lines the inventory editor
+// stored (which hold neither). The account H010 names is in 0500 in every code.
 TEST(EfdBlocoH, WhatTheInventoryCannotCarryIsListedNotDropped) {
     struct Caso {
         std::string codigo;
         int ano;
+        bool gravadas = false; // the file takes the lines the editor stored (without those two)
     };
-    for (const Caso& k : {Caso{"004", 2011}, Caso{"009", 2015}, Caso{"018", 2024}}) {
-        SCOPED_TRACE(k.codigo);
+    for (const Caso& k : {Caso{"004", 2011}, Caso{"009", 2015}, Caso{"018", 2024}, Caso{"004", 2011, true},
+                          Caso{"018", 2024, true}}) {
+        SCOPED_TRACE(k.codigo + (k.gravadas ? " (stored lines)" : ""));
         erpdb::Fixture f;
         const int empresa = f.company({.razaoSocial = "Alfa Ltda", .inscricaoEstadual = "110.042.490.114"});
         const auto bom = f.item({.nome = "Parafuso", .unidade = "KG"});
@@ -228,6 +231,19 @@ TEST(EfdBlocoH, WhatTheInventoryCannotCarryIsListedNotDropped) {
         f.connection().execute("INSERT INTO OBRIX_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CLASSIFICACAO, "
                                "DESCRICAO, GRUPO_CONTAS) VALUES (9001, '1.1.4.01', 'Estoques', '01')");
         o.ContaContabil = 9001;
+        if (k.gravadas) {
+            platform::db::Params p;
+            p.set("e", std::to_string(empresa));
+            p.set("i", dia(1));
+            p.set("f", dia(30));
+            p.set("c", "M" + std::to_string(bom));
+            f.connection().execute(
+                "INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL,"
+                " DATA_FINAL, DATA_BASE, COD_ITEM, DESCRICAO, UNID, QTD, VL_UNIT, VL_ITEM)"
+                " VALUES (1, :e, :i, :f, :f, :c, 'Parafuso', 'KG', 10, 2, 20)",
+                p);
+            o.LinhasGravadas = true;
+        }
         Gera(f.connection(), o, efd::PerfilEFD(k.codigo));
         const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt", k.codigo);
         EXPECT_EQ(VerificaArquivoEFD(arq, k.codigo), std::vector<std::string>{});
