@@ -157,6 +157,20 @@ void RecarregaPeriodo(Query& r) {
     if (!r.isEmpty() && !r.editing()) r.edit();
 }
 
+void RestauraLinhaGravada(Query& r) noexcept {
+    try {
+        if (r.editing()) r.cancel();
+        if (r.cachedUpdates()) r.cancelUpdates();
+        RecarregaLinhaGravada(r);
+        if (r.cachedUpdates() && r.updatesPending()) {
+            r.post();
+            r.commitUpdates(); // the values are the stored ones: nothing left to write
+            r.edit();
+        }
+    } catch (...) {
+    }
+}
+
 void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const std::string& sql,
                           Params params) {
     if (r.editing()) grava();
@@ -175,17 +189,7 @@ void ExecutaPassoApuracao(Query& r, const std::function<void()>& grava, const st
         tx.commit();
     } catch (...) {
         // The row as the database holds it (earlier steps committed), in edit state.
-        try {
-            if (r.editing()) r.cancel();
-            if (r.cachedUpdates()) r.cancelUpdates();
-            RecarregaLinhaGravada(r);
-            if (r.cachedUpdates() && r.updatesPending()) {
-                r.post();
-                r.commitUpdates(); // the values are the stored ones: nothing left to write
-                r.edit();
-            }
-        } catch (...) {
-        }
+        RestauraLinhaGravada(r);
         throw;
     }
     if (r.cachedUpdates()) r.commitUpdates();

@@ -16,6 +16,10 @@ namespace assessment {
 // Puts `row` (an OBRIX_FIS.APURACAO_ICMS row) into edit state with the values the database
 // holds for it.
 void RecarregaLinhaGravada(platform::db::Query& row);
+// After an action on the row that committed nothing: the row's edits and cached updates dropped
+// and the row as the database holds it, in edit state, so the window shows nothing the database
+// did not take. Never raises.
+void RestauraLinhaGravada(platform::db::Query& row) noexcept;
 
 // Another session changed a period row after the window read it: closed, reopened or calculated
 // it. Its text names the period and the closing state the database now holds; nothing was written.

@@ -2,8 +2,6 @@
 #include "assessment/f_apuracao_arquivos.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -47,15 +45,16 @@ std::string MensagemGeradorIndisponivel(const std::string& declaracao) {
     return "A geração do arquivo " + declaracao + " não está disponível nesta versão.";
 }
 
-std::string NomeArquivoPadrao(const std::string& tipo, DateTime dataInicial) {
-    const std::string mes = fmt::format("{:02d}", dataInicial.month());
-    if (tipo == "EFD") return "EFD-" + mes + ".txt";
-    if (tipo == "SINTEGRA") return "Sintegra-" + mes + ".txt";
-    if (tipo == "GIA") return "NOVAGIA-" + mes + ".txt";
-    if (tipo == "PGVAT") return "PGVAT-" + mes + ".txt";
-    if (tipo == "DMA") return "ADMA.txt";
-    if (tipo == "DIME") return "DIME.txt";
-    return "DIEF.txt";
+std::string NomeArquivoPadrao(const std::string& tipo, DateTime dataInicial, int codigoEmpresa) {
+    const std::string mes = fmt::format("{:02d}-", dataInicial.month());
+    const std::string empresa = fmt::format("Empresa{}.txt", codigoEmpresa);
+    if (tipo == "EFD") return "EFD-" + mes + empresa;
+    if (tipo == "SINTEGRA") return "Sintegra-" + mes + empresa;
+    if (tipo == "GIA") return "NOVAGIA-" + mes + empresa;
+    if (tipo == "PGVAT") return "PGVAT-" + mes + empresa;
+    if (tipo == "DMA") return "ADMA-" + empresa;
+    if (tipo == "DIME") return "DIME-" + empresa;
+    return "DIEF-" + empresa;
 }
 
 namespace {
@@ -74,16 +73,12 @@ std::string maiusculas(std::string s) {
 
 } // namespace
 
-bool GravaArquivoApuracao(platform::db::Connection& c, std::int64_t id, const std::string& caminho,
+bool GravaArquivoApuracao(platform::db::Connection& c, std::int64_t id, const std::string& texto,
                           const std::string& tipo) {
     const std::string k = maiusculas(tipo);
     if (k != "EFD" && k != "GIA" && k != "SINTEGRA" && k != "PGVAT" && k != "DIEF") return false;
-    std::ifstream in(caminho, std::ios::binary);
-    if (!in) throw platform::Error("O arquivo gerado não foi encontrado: " + caminho);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw platform::Error("Não foi possível ler o arquivo gerado: " + caminho);
     platform::db::Params p;
-    p.set("ARQUIVO", Variant(platform::cp1252ToUtf8(bytes)));
+    p.set("ARQUIVO", Variant(texto));
     p.set("ID_APURACAO_ICMS", Variant(id));
     c.execute(fechamentoSql().text("arquivos/arquivo_" + minusculas(k)), p);
     return true;
@@ -256,7 +251,8 @@ void TF_ApuracaoIcmsIPIDetalhe::DiretorioClick(Edit* caminho, const std::string&
     pedido.filter = "Arquivo Texto (*.txt)|*.TXT|Todos (*.*)|*.*";
     pedido.defaultExt = "txt";
     pedido.fileName =
-        assessment::NomeArquivoPadrao(tipo, MainTable->fieldByName("DATA_INICIAL").asDateTime());
+        assessment::NomeArquivoPadrao(tipo, MainTable->fieldByName("DATA_INICIAL").asDateTime(),
+                                      static_cast<int>(MainTable->fieldByName("CODIGO_EMPRESA").asInt64()));
     if (auto escolhido = dialogs().saveFile(pedido)) caminho->setText(*escolhido);
 }
 
@@ -265,8 +261,13 @@ void TF_ApuracaoIcmsIPIDetalhe::DiretorioClick(Edit* caminho, const std::string&
 
 namespace {
 
-// What a generate button needs of the edited row and of the list's company row.
-TParametrosGeracao parametros(TF_ApuracaoIcmsIPIDetalhe& d, Edit* caminho) {
+void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, const std::string& texto,
+                     const std::function<void()>& daJanela);
+void guardaFechada(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo);
+
+// What a generate button needs of the edited row and of the list's company row, and the check and
+// record of each run of the kind's window (`tipo`, the kind of the stamps: "EFD", "SINTEGRA", ...).
+TParametrosGeracao parametros(TF_ApuracaoIcmsIPIDetalhe& d, Edit* caminho, const std::string& tipo) {
     Query& r = *d.MainTable;
     TParametrosGeracao p;
     p.Owner = &d;
@@ -281,6 +282,13 @@ TParametrosGeracao parametros(TF_ApuracaoIcmsIPIDetalhe& d, Edit* caminho) {
     p.CaminhoArquivo = caminho ? RetiraBrancos(caminho->text()) : "";
     Query& emp = d.Lista->QryEmpresa;
     if (emp.active() && !emp.isEmpty()) p.UfEmpresa = RetiraBrancos(emp.fieldByName("UF").asString());
+    // A period another session changed since the window read it: the user is told its stored state
+    // and the window reads it again, before the run writes anything or, when that happens while the
+    // file is written, instead of recording it.
+    p.Registro.Confere = [&d, tipo] { d.ConferindoPeriodo([&] { guardaFechada(d, tipo); }); };
+    p.Registro.Registra = [&d, tipo](const std::string& texto, const std::function<void()>& daJanela) {
+        d.ConferindoPeriodo([&] { registraGeracao(d, tipo, texto, daJanela); });
+    };
     return p;
 }
 
@@ -310,47 +318,53 @@ bool executa(const std::string& tipo, const std::string& declaracao, const TPara
     return (*gerador)(p) == TResultadoGeracao::Gerado;
 }
 
-// Records a generation that wrote its file: the kind's stamps and the stored copy of the file,
-// with the row's pending edits, in one transaction. What the generator itself wrote into the
-// row (the EFD's inventory account, the DIEF's stamps) is read back so that the next save
-// keeps it.
-void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, const std::string& caminho) {
+// Records a run of a generator that wrote its file (its text, not yet under its name): the kind's
+// stamps and the stored copy of the text written, with what the window records itself
+// (`daJanela`: the DIEF's settings, stamps and copy) and the row keyed as the window read it, in
+// one transaction committed before the file replaces the earlier one. What the generator itself
+// wrote into the row (the EFD's inventory account, the DIEF's stamps) is read back so that the
+// next save keeps it. Nothing committed (another session changed the period, the database
+// refused the commit): the row shows what the database holds and the error goes on.
+void registraGeracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, const std::string& texto,
+                     const std::function<void()>& daJanela) {
     Query& r = *d.MainTable;
     auto& c = r.connection();
     const std::int64_t id = r.fieldByName("ID_APURACAO_ICMS").asInt64();
-    Variant conta, usuarioDief, dataDief;
-    {
-        platform::db::Params p;
-        p.set("ID_APURACAO_ICMS", Variant(id));
-        auto lida = c.openCursor(fechamentoSql().text("arquivos/geracao_lida"), p);
-        if (lida.next()) {
-            conta = lida.value("CODIGO_CONTA_CONTABIL");
-            usuarioDief = lida.value("USUARIO_GERACAO_DIEF");
-            dataDief = lida.value("DATA_GERACAO_DIEF");
-        }
-    }
-
-    if (!r.editing()) r.edit();
-    if (tipo == "DIEF") {
-        // The DIEF window stamps and stores its own file.
-        r.fieldByName("USUARIO_GERACAO_DIEF").setValue(usuarioDief);
-        r.fieldByName("DATA_GERACAO_DIEF").setValue(dataDief);
-        gravaPendencias(d);
-        return;
-    }
     const std::string usuario = UsuarioAtual();
     const DateTime agora = DataServidor();
-    // The stamps and the row are committed together; inside a caller's transaction the
-    // commit stays the caller's (the editor's save does not commit a transaction it did not open).
-    {
+    try {
+        // The commit stays the caller's inside a caller's transaction (the editor's save does not
+        // commit a transaction it did not open).
         platform::db::TransactionScope tx(c);
-        assessment::GravaCarimboGeracao(c, id, tipo, usuario, agora);
-        assessment::GravaArquivoApuracao(c, id, caminho, tipo);
-        r.fieldByName("USUARIO_GERACAO_" + tipo).setValue(Variant(usuario));
-        r.fieldByName("DATA_GERACAO_" + tipo).setValue(Variant(agora));
-        if (tipo == "EFD") r.fieldByName("CODIGO_CONTA_CONTABIL").setValue(conta);
-        d.Grava(); // commits the stamps with the row
+        if (daJanela) daJanela();
+        Variant conta, usuarioDief, dataDief;
+        {
+            platform::db::Params p;
+            p.set("ID_APURACAO_ICMS", Variant(id));
+            auto lida = c.openCursor(fechamentoSql().text("arquivos/geracao_lida"), p);
+            if (lida.next()) {
+                conta = lida.value("CODIGO_CONTA_CONTABIL");
+                usuarioDief = lida.value("USUARIO_GERACAO_DIEF");
+                dataDief = lida.value("DATA_GERACAO_DIEF");
+            }
+        }
+        if (!r.editing()) r.edit();
+        if (tipo == "DIEF") {
+            // The DIEF window stamps and stores its own file.
+            r.fieldByName("USUARIO_GERACAO_DIEF").setValue(usuarioDief);
+            r.fieldByName("DATA_GERACAO_DIEF").setValue(dataDief);
+        } else {
+            assessment::GravaCarimboGeracao(c, id, tipo, usuario, agora);
+            assessment::GravaArquivoApuracao(c, id, texto, tipo);
+            r.fieldByName("USUARIO_GERACAO_" + tipo).setValue(Variant(usuario));
+            r.fieldByName("DATA_GERACAO_" + tipo).setValue(Variant(agora));
+            if (tipo == "EFD") r.fieldByName("CODIGO_CONTA_CONTABIL").setValue(conta);
+        }
+        d.Grava(); // the row keyed as read, with the stamps
         tx.commit();
+    } catch (...) {
+        assessment::RestauraLinhaGravada(r);
+        throw;
     }
     if (r.state() == DataSetState::Browse && !r.isEmpty()) r.edit();
 }
@@ -399,25 +413,26 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click() {
                    "cadastro de entidade do contador informado nos Parâmetros! ");
     }
     gravaPendencias(*this);
-    const TParametrosGeracao p = parametros(*this, EdtSalvarEmEFD);
-    if (GerenciarExportacaoEFD(p.IdApuracaoIcms, p.CodigoEmpresa, p.GeraBloco1010, p.DataInicial, p.DataFinal,
-                               versao, EdtSalvarEmEFD->text()))
-        registraGeracao(*this, "EFD", p.CaminhoArquivo);
+    const TParametrosGeracao p = parametros(*this, EdtSalvarEmEFD, "EFD");
+    // Each run of the window records itself (the stamps, the copy of its bytes) before its file
+    // replaces the earlier one.
+    GerenciarExportacaoEFD(p.IdApuracaoIcms, p.CodigoEmpresa, p.GeraBloco1010, p.DataInicial, p.DataFinal,
+                           versao, EdtSalvarEmEFD->text());
 }
 
 namespace {
 
 // The managing routines of the EFD and the PGVAT: the company and the path checked, then the
 // layout's generator. nullopt when a check refused (its message shown).
-std::optional<TParametrosGeracao> gerencia(TF_ApuracaoIcmsIPIDetalhe& d, int idApuracaoIcms,
-                                           int codigoEmpresa, DateTime dataInicial, DateTime dataFinal,
-                                           const std::string& versao, const std::string& caminhoArquivo,
-                                           Edit* caminho) {
+std::optional<TParametrosGeracao> gerencia(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo,
+                                           int idApuracaoIcms, int codigoEmpresa, DateTime dataInicial,
+                                           DateTime dataFinal, const std::string& versao,
+                                           const std::string& caminhoArquivo, Edit* caminho) {
     if (codigoEmpresa <= 0) {
         messageDlg("É necessário informar a empresa!", MsgKind::Warning, Buttons::Ok);
         return std::nullopt;
     }
-    TParametrosGeracao p = parametros(d, nullptr);
+    TParametrosGeracao p = parametros(d, nullptr, tipo);
     p.CaminhoArquivo = RetiraBrancos(caminhoArquivo);
     if (p.CaminhoArquivo.empty()) {
         messageDlg("Por favor especifique o arquivo antes de continuar.", MsgKind::Information, Buttons::Ok);
@@ -438,8 +453,8 @@ bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int c
                                                        int geraBloco1010, DateTime dataInicial,
                                                        DateTime dataFinal, const std::string& versaoEFD,
                                                        const std::string& caminhoArquivo) {
-    auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoEFD, caminhoArquivo,
-                      EdtSalvarEmEFD);
+    auto p = gerencia(*this, "EFD", idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoEFD,
+                      caminhoArquivo, EdtSalvarEmEFD);
     if (!p) return false;
     p->GeraBloco1010 = geraBloco1010;
     return executa(assessment::TipoGeradorEFD(p->Versao), "EFD (leiaute " + p->Versao + ")", *p);
@@ -451,8 +466,7 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton12Click() {
         recusa("Por favor especifique o caminho do arquivo antes de continuar.", MsgKind::Information,
                EdtSalvarEmSintegra);
     gravaPendencias(*this);
-    const TParametrosGeracao p = parametros(*this, EdtSalvarEmSintegra);
-    if (executa("SINTEGRA", "Sintegra", p)) registraGeracao(*this, "SINTEGRA", p.CaminhoArquivo);
+    executa("SINTEGRA", "Sintegra", parametros(*this, EdtSalvarEmSintegra, "SINTEGRA"));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick() {
@@ -461,12 +475,10 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick() {
         recusa("Por favor especifique o caminho do arquivo antes de continuar.", MsgKind::Information,
                EdtSalvarEmGIA);
     gravaPendencias(*this);
-    const TParametrosGeracao p = parametros(*this, EdtSalvarEmGIA);
     Query& emp = Lista->QryEmpresa;
     const std::string pref =
         emp.active() && !emp.isEmpty() ? RetiraBrancos(emp.fieldByName("VERSAO_PREF").asString()) : "";
-    if (executa(pref == "0210" ? "GIA0210" : "GIA", "GIA", p))
-        registraGeracao(*this, "GIA", p.CaminhoArquivo);
+    executa(pref == "0210" ? "GIA0210" : "GIA", "GIA", parametros(*this, EdtSalvarEmGIA, "GIA"));
 }
 
 namespace {
@@ -483,38 +495,35 @@ void guardasDeclaracao(TF_ApuracaoIcmsIPIDetalhe& d, const std::string& tipo, Ed
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMAClick() {
     guardasDeclaracao(*this, "DMA", EdtSalvarEmDma);
-    const TParametrosGeracao p = parametros(*this, EdtSalvarEmDma);
-    if (executa("DMA", "DMA", p)) registraGeracao(*this, "DMA", p.CaminhoArquivo);
+    executa("DMA", "DMA", parametros(*this, EdtSalvarEmDma, "DMA"));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIMEClick() {
     guardasDeclaracao(*this, "DIME", EdtSalvarEmDIME);
-    const TParametrosGeracao p = parametros(*this, EdtSalvarEmDIME);
-    if (executa("DIME", "DIME", p)) registraGeracao(*this, "DIME", p.CaminhoArquivo);
+    executa("DIME", "DIME", parametros(*this, EdtSalvarEmDIME, "DIME"));
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDIEFClick() {
     guardasDeclaracao(*this, "DIEF", edtSalvarEmDIEF);
-    TParametrosGeracao p = parametros(*this, edtSalvarEmDIEF);
+    TParametrosGeracao p = parametros(*this, edtSalvarEmDIEF, "DIEF");
     p.Versao = RetiraBrancos(MainTable->fieldByName("VERSAO_DIEF").asString()); // the header's "Versão"
-    if (executa("DIEF", "DIEF", p)) registraGeracao(*this, "DIEF", p.CaminhoArquivo);
+    executa("DIEF", "DIEF", p);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick() {
     guardaFechada(*this, "PGVAT");
     gravaPendencias(*this);
     Query& r = *MainTable;
-    const TParametrosGeracao p = parametros(*this, EdtSalvarEmPGVAT);
-    if (GerenciarExportacaoPGVAT(p.IdApuracaoIcms, p.CodigoEmpresa, p.DataInicial, p.DataFinal,
-                                 r.fieldByName("VERSAO_PGVAT").asString(), EdtSalvarEmPGVAT->text()))
-        registraGeracao(*this, "PGVAT", p.CaminhoArquivo);
+    const TParametrosGeracao p = parametros(*this, EdtSalvarEmPGVAT, "PGVAT");
+    GerenciarExportacaoPGVAT(p.IdApuracaoIcms, p.CodigoEmpresa, p.DataInicial, p.DataFinal,
+                             r.fieldByName("VERSAO_PGVAT").asString(), EdtSalvarEmPGVAT->text());
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa,
                                                          DateTime dataInicial, DateTime dataFinal,
                                                          const std::string& versaoPGVAT,
                                                          const std::string& caminhoArquivo) {
-    auto p = gerencia(*this, idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoPGVAT,
+    auto p = gerencia(*this, "PGVAT", idApuracaoIcms, codigoEmpresa, dataInicial, dataFinal, versaoPGVAT,
                       caminhoArquivo, EdtSalvarEmPGVAT);
     if (!p) return false;
     return executa(assessment::TipoGeradorPGVAT(p->Versao), "PGVAT (leiaute " + p->Versao + ")", *p);

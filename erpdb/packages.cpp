@@ -116,6 +116,10 @@ void clearPackageFailures() {
     s.failures.clear();
 }
 
+void failCommit(platform::db::Connection& connection, int oraCode, std::string text, int times) {
+    connection.failCommits(oraCode, std::move(text), times);
+}
+
 namespace detail {
 
 void enterCall(std::string_view name, const std::vector<Variant>& args) {

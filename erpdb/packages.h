@@ -84,5 +84,9 @@ void clear();
 // (an application error for codes 20000..20999); times < 0 means every call until cleared.
 void failPackage(std::string_view name, int oraCode, std::string text, int times = -1);
 void clearPackageFailures();
+// Makes the next `times` commits of a transaction on `connection` fail with ORA-<code>: text,
+// nothing of the transaction committed (platform::db::Connection::failCommits): a database whose
+// disk is full ("ORA-01115: IO error ...") when a save commits. times 0 clears it.
+void failCommit(platform::db::Connection& connection, int oraCode, std::string text, int times = 1);
 
 } // namespace erpdb

@@ -10,9 +10,15 @@
 //
 // An entry creates its window for one run, runs it the way the launch runs that kind (shown
 // modally, or its generation handler called directly), releases it and answers whether the
-// file was written in this run. The launch stamps the generation only on Gerado: a window
-// the user closed without generating, a run refused by a check or a failed run answer
-// NaoGerado, and nothing is stamped.
+// file was written in this run (a window the user closed without generating, a run refused by
+// a check or a failed run answer NaoGerado).
+//
+// Each run of the window records itself, through the launch's TRegistroGeracao it was given:
+// ConfereGeracao before it writes anything (the period's stored closing), ConcluiGeracao once
+// every line is written (the stamps and the copy of the very bytes written, committed, and only
+// then the file under its name over the earlier one). So a period never holds a copy of a file
+// another run or another user wrote at the same path, and a database that refuses the record
+// leaves the earlier file where it was.
 #include <functional>
 #include <string>
 
@@ -20,6 +26,22 @@
 #include "platform/core/variant.h"
 
 class QWidget;
+namespace platform {
+class TextFileWriter;
+}
+
+// What the launch does around each run of a generator window. Empty when the window runs on its
+// own (a test, a tool): the run then only names its file.
+struct TRegistroGeracao {
+    // Before the run writes anything: the period's stored state read again. Returns when the
+    // period may take the file; otherwise tells the user why and raises platform::Abort.
+    std::function<void()> Confere;
+    // Between the finished file and its name: the generation's stamps, the copy of the text
+    // written (UTF-8) and `daJanela` (what the window itself records with them), in one
+    // transaction, committed. Raises when nothing was recorded (platform::Abort once the user
+    // has been told why).
+    std::function<void(const std::string& texto, const std::function<void()>& daJanela)> Registra;
+};
 
 struct TParametrosGeracao {
     QWidget* Owner = nullptr; // the detail window
@@ -32,7 +54,22 @@ struct TParametrosGeracao {
     std::string CaminhoArquivo;      // the tab's path, trimmed
     platform::Variant ContaContabil; // codigo_conta_contabil, Null when empty
     std::string UfEmpresa;           // the company's state
+    TRegistroGeracao Registro;       // the launch's check and record of each run
 };
+
+// The start of a run that writes a period's file, before anything is written: the launch's
+// check (nothing when the window runs on its own). Raises platform::Abort after its message.
+void ConfereGeracao(const TRegistroGeracao& registro);
+// The end of that run, once every line is written: the file finished on the disk (a disk that
+// refuses it raises platform::IoError and records nothing), the generation recorded with what
+// the window records itself (`daJanela`, given the text written; on its own when the window runs
+// without the launch), and only then the file renamed over the earlier one. A record the
+// database refuses drops the new file, keeps the earlier one, tells the user in plain words that
+// nothing was recorded and raises platform::Abort.
+void ConcluiGeracao(const TRegistroGeracao& registro, platform::TextFileWriter& arquivo,
+                    const std::function<void(const std::string& texto)>& daJanela = {});
+// The message of a record the database refused (`causa`: the database's own text).
+std::string MensagemRegistroRecusado(const std::string& caminho, const std::string& causa);
 
 enum class TResultadoGeracao { NaoGerado, Gerado };
 

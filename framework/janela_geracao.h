@@ -10,7 +10,8 @@
 //
 // Given the launch's parameters, the window is created with the launch's owner (the detail
 // window) as its own: it and every window it opens answer for the routine the user opened
-// (basewindows::RotinaDe), so the rights rows of that routine decide what they may change.
+// (basewindows::RotinaDe), so the rights rows of that routine decide what they may change. It
+// takes the launch's check and record of its runs (TRegistroGeracao).
 #include <type_traits>
 #include <utility>
 
@@ -29,7 +30,9 @@ public:
     // The launch's run: the window owned by the launch's owner (p.Owner), then `args`.
     template <class... A>
     JanelaGeracao(T*& global, const TParametrosGeracao& p, A&&... args)
-        : JanelaGeracao(global, p.Owner, std::forward<A>(args)...) {}
+        : JanelaGeracao(global, p.Owner, std::forward<A>(args)...) {
+        janela_->RegistroGeracao = p.Registro;
+    }
     // Clears the global (when it still names this window) and releases the window.
     ~JanelaGeracao() {
         if (global_ == janela_) global_ = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/basewindows_common.h"
+#include "framework/geradores.h"
 #include "framework/tf_consult_form5.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -42,9 +43,12 @@ public:
 
     // True while a guarded button handler runs.
     bool BotaoClicado = false;
-    // Set by a generator window once its file has been written and given its name in this
-    // run; the launch reads it (framework/geradores.h) and stamps the generation only then.
+    // Set by a generator window once its file has been written, recorded and given its name in
+    // this run (framework/geradores.h, ConcluiGeracao).
     bool ArquivoGerado = false;
+    // The launch's check and record of each run of a generator window (JanelaGeracao sets it);
+    // empty when the window was opened on its own.
+    TRegistroGeracao RegistroGeracao;
     // The handlers bound to B_Visualiza and B_Imprime when the window was created.
     platform::ui::Event EventoVisualizaFilho;
     platform::ui::Event EventoImprimeFilho;

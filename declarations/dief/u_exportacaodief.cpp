@@ -435,34 +435,36 @@ void TF_ExportacaoDIEF::B_VisualizaClick() {
                    MsgKind::Error, Buttons::Ok);
         platform::abortSilently();
     }
+    ConfereGeracao(RegistroGeracao);
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
-        const std::string texto = dief::GeraArquivo(Periodo(), c, arquivo);
-        // The whole file written and on the disk first: a disk that refuses it records nothing.
-        arquivo.finish();
-        // The settings, the copy of the file and the stamps, once the file is complete.
-        Query grava;
-        grava.setDatabaseName(kDataBase);
-        grava.sql().setText(diefSql().text("grava"));
-        platform::db::Transaction t(grava.connection());
-        grava.paramByName("TIPO_DECLARACAO_DIEF").setAsInteger(c.tipoDeclaracao);
-        grava.paramByName("TIPO_TRIBUTACAO_IMPOSTO_DIEF").setAsInteger(c.tipoTributacaoImposto);
-        grava.paramByName("TIPO_CONTRIBUINTE_DIEF").setAsInteger(c.tipoContribuinte);
-        grava.paramByName("FORMA_TRIBUTACAO_IMPOSTO_DIEF").setAsInteger(c.formaTributacaoImposto);
-        grava.paramByName("TROCA_MUNICIPIO_DIEF").setAsInteger(c.trocaMunicipio.value_or(0));
-        grava.paramByName("NOME_CONTADOR_DIEF").setAsString(c.nomeContador);
-        grava.paramByName("CPF_CONTADOR_DIEF").setAsString(platform::text::digitsOnly(c.cpfContador));
-        grava.paramByName("CRC_CONTADOR_DIEF").setAsString(c.crcContador);
-        grava.paramByName("EMAIL_CONTADOR_DIEF").setAsString(c.emailContador);
-        grava.paramByName("TELEFONE_CONTADOR_DIEF").setAsString(c.telefoneContador);
-        grava.paramByName("UF_CONTADOR_DIEF").setAsString(c.ufContador);
-        grava.paramByName("GERA_DADOS_ANO_ANTERIOR").setAsInteger(c.geraDadosAnoAnterior ? 1 : 0);
-        grava.paramByName("ARQUIVO").setAsString(platform::asWritten(texto, arquivo.codePage()));
-        grava.paramByName("ID_APURACAO_ICMS").setAsInteger(v_idApuracaoIcms);
-        grava.execSql();
-        // The file takes its name only once its rows are committed.
-        t.commit();
-        arquivo.commit();
+        dief::GeraArquivo(Periodo(), c, arquivo);
+        // The settings, the copy of the file and the stamps, once the file is complete and on the
+        // disk, with the launch's record of the generation; the file takes its name only once they
+        // are committed.
+        ConcluiGeracao(RegistroGeracao, arquivo, [&](const std::string& texto) {
+            Query grava;
+            grava.setDatabaseName(kDataBase);
+            grava.sql().setText(diefSql().text("grava"));
+            // Inside the launch's transaction the launch commits.
+            platform::db::TransactionScope t(grava.connection());
+            grava.paramByName("TIPO_DECLARACAO_DIEF").setAsInteger(c.tipoDeclaracao);
+            grava.paramByName("TIPO_TRIBUTACAO_IMPOSTO_DIEF").setAsInteger(c.tipoTributacaoImposto);
+            grava.paramByName("TIPO_CONTRIBUINTE_DIEF").setAsInteger(c.tipoContribuinte);
+            grava.paramByName("FORMA_TRIBUTACAO_IMPOSTO_DIEF").setAsInteger(c.formaTributacaoImposto);
+            grava.paramByName("TROCA_MUNICIPIO_DIEF").setAsInteger(c.trocaMunicipio.value_or(0));
+            grava.paramByName("NOME_CONTADOR_DIEF").setAsString(c.nomeContador);
+            grava.paramByName("CPF_CONTADOR_DIEF").setAsString(platform::text::digitsOnly(c.cpfContador));
+            grava.paramByName("CRC_CONTADOR_DIEF").setAsString(c.crcContador);
+            grava.paramByName("EMAIL_CONTADOR_DIEF").setAsString(c.emailContador);
+            grava.paramByName("TELEFONE_CONTADOR_DIEF").setAsString(c.telefoneContador);
+            grava.paramByName("UF_CONTADOR_DIEF").setAsString(c.ufContador);
+            grava.paramByName("GERA_DADOS_ANO_ANTERIOR").setAsInteger(c.geraDadosAnoAnterior ? 1 : 0);
+            grava.paramByName("ARQUIVO").setAsString(texto);
+            grava.paramByName("ID_APURACAO_ICMS").setAsInteger(v_idApuracaoIcms);
+            grava.execSql();
+            t.commit();
+        });
     } catch (const platform::Abort&) {
         throw;
     } catch (const std::exception& e) {

@@ -520,14 +520,18 @@ void TF_ExportacaoDIME::B_VisualizaClick() {
         messageDlg(e.what(), vencimento ? MsgKind::Error : MsgKind::Warning, Buttons::Ok);
         platform::abortSilently();
     }
+    ConfereGeracao(RegistroGeracao);
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
         dime::GeraArquivo(d, arquivo, [this](int pos, int max) {
             ProgressBar1->setMaximum(max);
             ProgressBar1->setValue(pos);
         });
-        arquivo.commit();
+        ConcluiGeracao(RegistroGeracao, arquivo);
         ArquivoGerado = true;
+    } catch (const platform::Abort&) {
+        ProgressBar1->setValue(0);
+        throw; // told already
     } catch (const std::exception& e) {
         ProgressBar1->setValue(0);
         messageDlg(std::string("Erro no  Processo !\n\n") + e.what(), MsgKind::Error, Buttons::Ok);

@@ -27,10 +27,13 @@ TF_ExportacaoDMA::TF_ExportacaoDMA(QWidget* AOwner, int CodigoEmpresa, int IdApu
 
 void TF_ExportacaoDMA::GerarArquivo() {
     ArquivoGerado = false;
+    ConfereGeracao(RegistroGeracao);
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
         dma::GeraArquivo({v_CodigoEmpresa, v_idApuracaoIcms, v_Mes, v_Ano}, arquivo);
-        arquivo.commit();
+        ConcluiGeracao(RegistroGeracao, arquivo);
+    } catch (const platform::Abort&) {
+        throw; // told already
     } catch (const std::exception& e) {
         throw platform::Error(std::string("Erro na geração do arquivo DMA!\n\n") + e.what());
     }

@@ -345,6 +345,7 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
             }
         }
     }
+    ConfereGeracao(RegistroGeracao);
     const TDadosGIA dados = DadosGIA();
     {
         CursorGuard espera(Cursor::HourGlass);
@@ -354,20 +355,20 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick() {
                                                                : platform::CodePage::Windows1252);
         if (uf == "MT") {
             GravaGiaMT(dados, arquivo);
-            arquivo.commit();
         } else {
             try {
                 if (uf == "MS")
                     GravaGiaMS(dados, arquivo);
                 else
                     GravaGiaSP(dados, arquivo);
-                arquivo.commit();
+                arquivo.finish();
             } catch (const platform::Abort&) {
                 throw;
             } catch (const std::exception& e) {
                 throw platform::Error(std::string("Erro na geração do arquivo!!!\r\r") + e.what());
             }
         }
+        ConcluiGeracao(RegistroGeracao, arquivo);
     }
     ArquivoGerado = true;
     messageDlg("Processamento Concluído!", MsgKind::Information, Buttons::Ok);

@@ -54,10 +54,13 @@ void TF_ExportacaoPGVAT::B_ImprimeClick() {
     ArquivoGerado = false;
     const pgvat::Periodo periodo{v_CodigoEmpresa, v_idApuracaoIcms, v_DataInicial, v_DataFinal,
                                  RG_Finalidade->itemIndex() + 1};
+    ConfereGeracao(RegistroGeracao);
     try {
         platform::TextFileWriter arquivo(v_caminhoArquivo);
         pgvat::GeraArquivo(periodo, arquivo);
-        arquivo.commit();
+        ConcluiGeracao(RegistroGeracao, arquivo);
+    } catch (const platform::Abort&) {
+        throw; // told already
     } catch (const std::exception& e) {
         messageDlg(std::string("Erro ao tentar gerar o arquivo!\n\n") + e.what(), MsgKind::Error,
                    Buttons::Ok);

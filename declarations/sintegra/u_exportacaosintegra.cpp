@@ -166,6 +166,7 @@ void TF_ExportacaoSintegra::B_VisualizaClick() {
         if (Edit_Data_Base->isVisible()) Edit_Data_Base->setFocus();
         throw platform::Abort();
     }
+    ConfereGeracao(RegistroGeracao);
     // An old listing is never shown as the current one.
     const fs::path pasta = fs::path(v_arquivo).parent_path();
     std::error_code ec;
@@ -176,7 +177,7 @@ void TF_ExportacaoSintegra::B_VisualizaClick() {
         CursorGuard espera(Cursor::HourGlass);
         platform::TextFileWriter arquivo(v_arquivo);
         r = GravaSintegra(o, arquivo);
-        arquivo.commit();
+        ConcluiGeracao(RegistroGeracao, arquivo);
     }
     ArquivoGerado = true;
     GravaListagem(pasta / kListagem54, r.inconsistencias54);

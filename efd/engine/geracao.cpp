@@ -568,6 +568,11 @@ void TGeracaoEFD::MarcaInscricaoInvalida(const platform::Variant& idEntidade) {
 }
 
 void TGeracaoEFD::Executa() {
+    Escreve();
+    escritor_->Confirma();
+}
+
+void TGeracaoEFD::Escreve() {
     if (!perfil_.Sql) throw platform::Error("Perfil do leiaute " + perfil_.Leiaute + " sem instruções SQL");
     // The whole run reads the database of one moment: another user's commit lands before the file
     // or after it, never between two of its statements (and never waits for it).
@@ -608,7 +613,7 @@ void TGeracaoEFD::Executa() {
             BlocoVazio(letra);
     }
     escritor_->Bloco9();
-    escritor_->Confirma();
+    escritor_->Arquivo().finish();
 }
 
 } // namespace efd

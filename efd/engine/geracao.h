@@ -414,6 +414,10 @@ public:
     // Writes the whole file and gives it its name. Raises on any failure (the temporary file is
     // discarded, an earlier file at the path stays as it was).
     void Executa();
+    // The run's reading and writing: the whole file written and finished on the disk, not yet
+    // under its name (Escritor().Arquivo().commit() gives it; the launch records the generation
+    // in between). Destroyed before that, the file is dropped and an earlier one stays.
+    void Escreve();
 
     platform::db::Connection& Conexao() { return conexao_; }
     const TOpcoesEFD& Opcoes() const { return opcoes_; }

@@ -384,13 +384,16 @@ void TF_ExportacaoEFD203::B_ImprimeClick() {
             }
         }
     } fecha{*this};
-    GeraArquivoEFD(Perfil(), [this, &marcados] {
-        efd::TOpcoesEFD o = Opcoes();
-        o.ItensSelecionados = marcados;
-        EditorInventario->VerificaLinhasDaGrade(o);
-        return o;
-    });
-    // The file is in place under its name: the launch may stamp the generation.
+    GeraArquivoEFD(
+        Perfil(),
+        [this, &marcados] {
+            efd::TOpcoesEFD o = Opcoes();
+            o.ItensSelecionados = marcados;
+            EditorInventario->VerificaLinhasDaGrade(o);
+            return o;
+        },
+        RegistroGeracao);
+    // The file is recorded with the period and in place under its name.
     ArquivoGerado = true;
     if (const std::string& pergunta = Perfil().Tela.PerguntaInconsistencias; !pergunta.empty()) {
         const efd::TOpcoesEFD o = Opcoes();

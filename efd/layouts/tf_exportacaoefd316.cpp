@@ -24,10 +24,17 @@ platform::db::Connection& ConexaoEFD() {
     return ConexaoDataBase();
 }
 
-void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes) {
+void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes,
+                    const TRegistroGeracao& registro) {
+    // A period another session reopened since the window read it is refused before anything is
+    // read or written.
+    ConfereGeracao(registro);
     try {
         efd::TGeracaoEFD geracao(ConexaoEFD(), perfil, opcoes());
-        geracao.Executa();
+        geracao.Escreve();
+        ConcluiGeracao(registro, geracao.Escritor().Arquivo());
+    } catch (const platform::Abort&) {
+        throw; // told already
     } catch (const efd::TGeracaoRecusada& e) {
         messageDlg(e.what(), MsgKind::Error, Buttons::Ok);
         messageDlg("Erro ao tentar gerar o arquivo!", MsgKind::Information, Buttons::Ok);
@@ -243,12 +250,15 @@ void TF_ExportacaoEFD316::B_ImprimeClick() {
         if (chkRegistroH010->checked()) EditorInventario->GravaPendente();
     }
     platform::db::Connection& conexao = ConexaoEFD();
-    GeraArquivoEFD(Perfil(), [this] {
-        const efd::TOpcoesEFD o = Opcoes();
-        EditorInventario->VerificaLinhasDaGrade(o);
-        return o;
-    });
-    // The file is in place under its name: the launch may stamp the generation.
+    GeraArquivoEFD(
+        Perfil(),
+        [this] {
+            const efd::TOpcoesEFD o = Opcoes();
+            EditorInventario->VerificaLinhasDaGrade(o);
+            return o;
+        },
+        RegistroGeracao);
+    // The file is recorded with the period and in place under its name.
     ArquivoGerado = true;
     efd::TListagemInconsistencias listagem(conexao, Perfil(), v_DataInicial, v_DataFinal);
     if (!listagem.Vazia() && !Perfil().Tela.PerguntaInconsistencias.empty() &&

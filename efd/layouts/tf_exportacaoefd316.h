@@ -102,8 +102,12 @@ platform::db::Connection& ConexaoEFD();
 // inside the run, so that their refusal takes the same path) and the run on the library's
 // connection. A refused run shows its message as an error and "Erro ao tentar gerar o arquivo!"
 // and stops silently (platform::Abort); any other failure shows "Erro ao tentar gerar o arquivo!"
-// and raises again. Returns only once the file is in place under its name.
-void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes);
+// and raises again. The launch's check of the period comes before anything is read, its record of
+// the generation between the finished file and its name (ConcluiGeracao: a refused record keeps
+// the earlier file, tells the user and stops silently). Returns only once the file is recorded and
+// in place under its name.
+void GeraArquivoEFD(const efd::TPerfilEFD& perfil, const std::function<efd::TOpcoesEFD()>& opcoes,
+                    const TRegistroGeracao& registro);
 
 // The launch's run of an EFD window: created with the launch's parameters (owned by the launch's
 // owner) under its global instance, shown modal, released; "generated" only when its file was

@@ -529,6 +529,36 @@ void TextFileWriter::closeAndRemove() noexcept {
     if (!direct_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
 }
 
+std::string TextFileWriter::finishedBytes() const {
+    if (!finished_) throw IoError(path_, "the file is not finished");
+    const std::string& origem = direct_ ? path_ : tempPath_;
+    // A device or a pipe is never opened to be read: that could wait for a writer forever.
+    struct stat st {};
+    if (::stat(origem.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw IoError(path_, "cannot read the file back: not a regular file");
+    const int fd = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw IoError(path_, "cannot read the file back: " + systemReason(errno));
+    std::string bytes;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IoError(path_, "cannot read the file back: not a regular file");
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t lidos = 0;
+    while (lidos < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            throw IoError(path_, "cannot read the file back: " + systemReason(err));
+        }
+        lidos += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 void TextFileWriter::discard() noexcept {
     closeAndRemove();
 }

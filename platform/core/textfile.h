@@ -74,6 +74,11 @@ public:
     void commit();
     // Drops the temporary file; the target stays as it was. Never raises.
     void discard() noexcept;
+    // The bytes of the finished file as this writer wrote them, read back from its own temporary
+    // file before commit() (what records the file stores them, never what another run may have
+    // put at the target since). Raises IoError when the file is not finished, or was written
+    // directly into something that is no regular file.
+    std::string finishedBytes() const;
 
     const std::string& path() const { return path_; }
     const std::string& tempPath() const { return tempPath_; } // empty when writing directly

@@ -307,7 +307,16 @@ void Connection::startTransaction() {
 }
 void Connection::commit() {
     if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Commit);
-    if (inTransaction()) impl_->execRaw("COMMIT");
+    if (!inTransaction()) return;
+    if (impl_->commitFailures != 0 && impl_->commitFailure) {
+        if (impl_->commitFailures > 0) --impl_->commitFailures;
+        throw DatabaseError(*impl_->commitFailure);
+    }
+    impl_->execRaw("COMMIT");
+}
+void Connection::failCommits(int oraCode, std::string text, int times) {
+    impl_->commitFailures = times;
+    impl_->commitFailure = times == 0 ? nullptr : std::make_unique<DatabaseError>(oraCode, std::move(text));
 }
 void Connection::rollback() {
     if (impl_->tracing()) impl_->trace->record(TracedStatement::Kind::Rollback);

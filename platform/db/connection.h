@@ -101,6 +101,11 @@ public:
     void startTransaction();                  // raises when one is already open
     void commit();                            // no-op outside a transaction
     void rollback();                          // no-op outside a transaction
+    // Failures on demand (tests): the next `times` commits of a transaction fail with
+    // ORA-<oraCode>: text before anything is committed, as a database that cannot write its file
+    // refuses them (ORA-01115, a full disk); the transaction stays open for its owner to roll
+    // back. times < 0: every commit until called again with times 0.
+    void failCommits(int oraCode, std::string text, int times = 1);
 
     // Change counter: grows each time DDL changes the catalog (views, temporary tables,
     // sequences, tables). Used to invalidate cached translations.

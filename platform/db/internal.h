@@ -226,9 +226,11 @@ struct Connection::Impl {
     // a view's expression columns, so table() gives them these.
     std::map<std::string, std::vector<FieldType>> viewHints;
     std::uint64_t tableInfoVersion = 0;
-    std::unique_ptr<DatabaseError> pendingError; // raised inside a user function
-    std::set<Query*> openQueries;                // lazy cursors to materialise before a rollback
-    std::set<Query*> preparedQueries;            // queries keeping a statement on this session
+    std::unique_ptr<DatabaseError> pendingError;  // raised inside a user function
+    std::unique_ptr<DatabaseError> commitFailure; // Connection::failCommits
+    int commitFailures = 0;                       // commits still to fail (< 0: all)
+    std::set<Query*> openQueries;                 // lazy cursors to materialise before a rollback
+    std::set<Query*> preparedQueries;             // queries keeping a statement on this session
     int blockDepth = 0;
     // ReadSnapshot: the guards held, the statement whose open read keeps the moment, and the
     // shared table whose write the snapshot refused (named in the error).

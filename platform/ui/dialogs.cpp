@@ -336,34 +336,48 @@ ModalResult ScriptedDialogService::message(const MessageRequest& request) {
 
 std::optional<std::string> ScriptedDialogService::openFile(const FileDialogRequest& request) {
     auto a = take(DialogType::OpenFile, request.title);
-    Shown s{
-        DialogType::OpenFile, MsgKind::Custom, request.title, request.title, Buttons::OkCancel, mrCancel, {}};
+    Shown s{DialogType::OpenFile,
+            MsgKind::Custom,
+            request.title,
+            request.title,
+            Buttons::OkCancel,
+            mrCancel,
+            {},
+            {}};
     std::optional<std::string> path = a ? a->path : std::nullopt;
     if (path) {
         s.answer = mrOk;
         s.fileAnswer = *path;
     }
+    s.fileName = request.fileName;
     shown_.push_back(s);
     return path;
 }
 
 std::optional<std::string> ScriptedDialogService::saveFile(const FileDialogRequest& request) {
     auto a = take(DialogType::SaveFile, request.title);
-    Shown s{
-        DialogType::SaveFile, MsgKind::Custom, request.title, request.title, Buttons::OkCancel, mrCancel, {}};
+    Shown s{DialogType::SaveFile,
+            MsgKind::Custom,
+            request.title,
+            request.title,
+            Buttons::OkCancel,
+            mrCancel,
+            {},
+            {}};
     std::optional<std::string> path;
     if (a && a->path) path = withDefaultExt(qs(*a->path), request.defaultExt);
     if (path) {
         s.answer = mrOk;
         s.fileAnswer = *path;
     }
+    s.fileName = request.fileName;
     shown_.push_back(s);
     return path;
 }
 
 std::optional<std::string> ScriptedDialogService::selectFolder(const std::string& title, const std::string&) {
     auto a = take(DialogType::Folder, title);
-    Shown s{DialogType::Folder, MsgKind::Custom, title, title, Buttons::OkCancel, mrCancel, {}};
+    Shown s{DialogType::Folder, MsgKind::Custom, title, title, Buttons::OkCancel, mrCancel, {}, {}};
     std::optional<std::string> path = a ? a->path : std::nullopt;
     if (path) {
         s.answer = mrOk;
@@ -375,7 +389,7 @@ std::optional<std::string> ScriptedDialogService::selectFolder(const std::string
 
 bool ScriptedDialogService::print(PrintRequest& request) {
     auto a = take(DialogType::Print, "");
-    Shown s{DialogType::Print, MsgKind::Custom, "", "", Buttons::OkCancel, mrCancel, {}};
+    Shown s{DialogType::Print, MsgKind::Custom, "", "", Buttons::OkCancel, mrCancel, {}, {}};
     const bool ok = a && a->result == mrOk;
     if (ok) {
         s.answer = mrOk;

@@ -91,6 +91,7 @@ public:
         Buttons buttons = Buttons::Ok;
         ModalResult answer = mrNone;
         std::string fileAnswer;
+        std::string fileName; // the name a file dialog proposed
     };
 
     // Queue answers.

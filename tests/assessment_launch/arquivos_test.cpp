@@ -19,16 +19,18 @@ namespace fs = std::filesystem;
 class Arquivos : public obxtest::JanelaDetalhe {
 protected:
     // A fake generator of a kind: records its parameters and answers `resultado`; on Gerado it
-    // writes its file at the path first (Windows-1252 bytes).
+    // writes its file at the path first (Windows-1252 bytes) as a generator window does, `extra`
+    // being what the window records itself with the generation.
     void registra(const std::string& tipo, TResultadoGeracao resultado = TResultadoGeracao::Gerado,
                   std::function<void(const TParametrosGeracao&)> extra = {}) {
         RegistraGerador(tipo, [this, tipo, resultado, extra](const TParametrosGeracao& p) {
             chamadas.push_back({tipo, p});
-            if (extra) extra(p);
-            if (resultado == TResultadoGeracao::Gerado) {
-                std::ofstream out(p.CaminhoArquivo, std::ios::binary);
-                out << "|0000|" << tipo << "|Opera\xE7\xE3o|\r\n";
-            }
+            if (resultado == TResultadoGeracao::Gerado)
+                obxtest::GeraComoJanela(p, "|0000|" + tipo + "|Opera\xE7\xE3o|\r\n", [&](const std::string&) {
+                    if (extra) extra(p);
+                });
+            else if (extra)
+                extra(p);
             return resultado;
         });
     }
@@ -71,31 +73,43 @@ TEST_F(Arquivos, TheGroupShowsOneTabPerFileAndFollowsTheCompanysState) {
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
+// The save dialog proposes a name that carries the month and the company: two companies that
+// take the proposed names in one folder never write over each other's files.
 TEST_F(Arquivos, TheFolderButtonProposesTheFilesDefaultName) {
     const int emp = f.company({});
-    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 3, .fechada = true});
-    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
-        struct Caso {
-            SpeedButton* botao;
-            Edit* edit;
-            const char* nome;
-        } casos[] = {{d.b_diretorioEFD, d.EdtSalvarEmEFD, "EFD-03.txt"},
-                     {d.b_diretorioSintegra, d.EdtSalvarEmSintegra, "Sintegra-03.txt"},
-                     {d.b_diretorioGIA, d.EdtSalvarEmGIA, "NOVAGIA-03.txt"},
-                     {d.b_diretorioDMA, d.EdtSalvarEmDma, "ADMA.txt"},
-                     {d.b_diretorioDIME, d.EdtSalvarEmDIME, "DIME.txt"},
-                     {d.b_diretorioPGVAT, d.EdtSalvarEmPGVAT, "PGVAT-03.txt"},
-                     {d.b_DiretorioDIEF, d.edtSalvarEmDIEF, "DIEF.txt"}};
-        for (const auto& k : casos) {
-            dialogs_->answerFile("/dados/" + std::string(k.nome));
-            clica(k.botao);
-            EXPECT_EQ(k.edit->text(), "/dados/" + std::string(k.nome));
-            EXPECT_EQ(dialogs_->last()->text, ""); // title: none
-            dialogs_->answerFile(std::nullopt);    // cancelled: the path stays
-            clica(k.botao);
-            EXPECT_EQ(k.edit->text(), "/dados/" + std::string(k.nome));
-        }
-    });
+    const int outra = f.company({.razaoSocial = "Outra Ltda"});
+    std::map<int, std::vector<std::string>> propostos;
+    for (const int empresa : {emp, outra}) {
+        const std::string e = std::to_string(empresa);
+        const auto id = periodo({.empresa = empresa, .ano = 2024, .mes = 3, .fechada = true});
+        naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+            struct Caso {
+                SpeedButton* botao;
+                Edit* edit;
+                std::string nome;
+            } casos[] = {{d.b_diretorioEFD, d.EdtSalvarEmEFD, "EFD-03-Empresa" + e + ".txt"},
+                         {d.b_diretorioSintegra, d.EdtSalvarEmSintegra, "Sintegra-03-Empresa" + e + ".txt"},
+                         {d.b_diretorioGIA, d.EdtSalvarEmGIA, "NOVAGIA-03-Empresa" + e + ".txt"},
+                         {d.b_diretorioDMA, d.EdtSalvarEmDma, "ADMA-Empresa" + e + ".txt"},
+                         {d.b_diretorioDIME, d.EdtSalvarEmDIME, "DIME-Empresa" + e + ".txt"},
+                         {d.b_diretorioPGVAT, d.EdtSalvarEmPGVAT, "PGVAT-03-Empresa" + e + ".txt"},
+                         {d.b_DiretorioDIEF, d.edtSalvarEmDIEF, "DIEF-Empresa" + e + ".txt"}};
+            for (const auto& k : casos) {
+                dialogs_->answerFile("/dados/" + k.nome);
+                clica(k.botao);
+                EXPECT_EQ(dialogs_->last()->fileName, k.nome);
+                propostos[empresa].push_back(dialogs_->last()->fileName);
+                EXPECT_EQ(k.edit->text(), "/dados/" + k.nome);
+                EXPECT_EQ(dialogs_->last()->text, ""); // title: none
+                dialogs_->answerFile(std::nullopt);    // cancelled: the path stays
+                clica(k.botao);
+                EXPECT_EQ(k.edit->text(), "/dados/" + k.nome);
+            }
+        });
+    }
+    ASSERT_EQ(propostos[emp].size(), 7u);
+    for (std::size_t i = 0; i < propostos[emp].size(); ++i)
+        EXPECT_NE(propostos[emp][i], propostos[outra][i]);
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 

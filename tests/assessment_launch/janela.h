@@ -17,6 +17,7 @@
 #include "erpdb/fixture.h"
 #include "framework/geradores.h"
 #include "platform/core/errors.h"
+#include "platform/core/textfile.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
 #include "tests/support/janela_teste.h"
@@ -34,6 +35,17 @@ inline void clica(platform::ui::SpeedButton* b) {
 }
 inline void clica(platform::ui::Button* b) {
     clica(b, b->onClick);
+}
+
+// A stand-in generator's run as every generator window runs it: the launch's check before
+// anything is written, then `bytes` at the path through the checked writer, recorded with the
+// period (`daJanela`: what the window records itself) before the file takes its name.
+inline void GeraComoJanela(const TParametrosGeracao& p, std::string_view bytes,
+                           const std::function<void(const std::string&)>& daJanela = {}) {
+    ConfereGeracao(p.Registro);
+    platform::TextFileWriter arquivo(p.CaminhoArquivo);
+    arquivo.writeRaw(bytes);
+    ConcluiGeracao(p.Registro, arquivo, daJanela);
 }
 
 class JanelaDetalhe : public testsupport::JanelaTeste {

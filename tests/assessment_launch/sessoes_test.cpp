@@ -163,7 +163,7 @@ TEST_F(DuasSessoes, AStaleWindowNeverUndoesAnotherSessionsClosingOrReopening) {
         int geracoes = 0;
         RegistraGerador("EFD:017", [&](const TParametrosGeracao& p) {
             ++geracoes;
-            std::ofstream(p.CaminhoArquivo) << "|0000|\r\n";
+            obxtest::GeraComoJanela(p, "|0000|\r\n");
             return TResultadoGeracao::Gerado;
         });
         const std::string apuradaAntes =
@@ -251,7 +251,7 @@ TEST_F(DuasSessoes, TheFileIsGeneratedFromTheStoredClosing) {
     int geracoes = 0;
     RegistraGerador("EFD:017", [&](const TParametrosGeracao& p) {
         ++geracoes;
-        std::ofstream(p.CaminhoArquivo) << "|0000|\r\n";
+        obxtest::GeraComoJanela(p, "|0000|\r\n");
         return TResultadoGeracao::Gerado;
     });
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {

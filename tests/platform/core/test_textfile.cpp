@@ -164,6 +164,25 @@ TEST_F(TextFileWriterTest, WithoutCommitTheEarlierFileStays) {
     }
 }
 
+// What records a file (its stored copy) reads the bytes this writer wrote, between finish() and
+// commit(), while the target still holds the earlier file or whatever another run put there.
+TEST_F(TextFileWriterTest, FinishedBytesAreThisRunsWhateverTheTargetHolds) {
+    const fs::path target = dir_ / "SINTEGRA.txt";
+    writeFile(target, "earlier\r\n");
+    TextFileWriter w(target.string());
+    w.writeLine("|10|São Paulo|");
+    w.writeLine(std::string(100000, 'x')); // past the buffer
+    EXPECT_THROW((void)w.finishedBytes(), IoError); // not finished yet
+    w.finish();
+    writeFile(target, "another run's file\r\n");
+    const std::string esperado = "|10|S\xE3o Paulo|\r\n" + std::string(100000, 'x') + "\r\n";
+    EXPECT_EQ(w.finishedBytes(), esperado);
+    EXPECT_EQ(read(target), "another run's file\r\n");
+    w.commit();
+    EXPECT_EQ(read(target), esperado);
+    EXPECT_EQ(filesInDir(), 1u);
+}
+
 // A run killed while writing (no destructor ran) leaves its temporary file; the next run of
 // the same target removes it, and only it: a live process's temporary file, another target's
 // and a file of another form stay.

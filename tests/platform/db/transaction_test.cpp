@@ -45,6 +45,29 @@ TEST(Transaction, CommitKeepsAndLeavingTheScopeRollsBack) {
     EXPECT_EQ(countOf(*c), "1");
 }
 
+// A commit refused on demand (a database that cannot write its file): the guard raises the
+// error, nothing of the transaction stays, and the commits after the refused ones go through.
+TEST(Transaction, ACommitRefusedOnDemandCommitsNothing) {
+    auto c = withTable();
+    c->failCommits(1115, "IO error reading or writing the database file (database or disk is full)", 1);
+    c->commit(); // outside a transaction: nothing to refuse
+    try {
+        Transaction tx(*c);
+        c->execute("INSERT INTO OBRIX.T (ID) VALUES (1)");
+        tx.commit();
+        FAIL() << "the commit should have been refused";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.oraCode(), "ORA-01115");
+        EXPECT_NE(std::string(e.what()).find("disk is full"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(countOf(*c), "0");
+    Transaction tx(*c);
+    c->execute("INSERT INTO OBRIX.T (ID) VALUES (2)");
+    tx.commit();
+    EXPECT_EQ(countOf(*c), "1");
+}
+
 TEST(Transaction, RefusesToStartInsideAnOpenTransactionAndLeavesItOpen) {
     auto c = withTable();
     c->startTransaction();
