@@ -18,10 +18,20 @@
 // on a period just calculated in the same window; the period is reopened afterwards (untimed), so
 // every run closes the same month.
 //
+// A month whose files are stored (the second argument 1): the period's row holds a copy of each
+// file the launch stores (EFD, Sintegra, GIA, PGVAT), of the size the demo's files have per
+// document (EFD 500 bytes, Sintegra 550, PGVAT 50, GIA 18 KB), set untimed before the runs; with
+// 0 the copies are cleared. While the timed "Apurar" and the timed "Fechar" run, another user saves
+// another period's row of the table every 10 ms on a session of its own (opened before):
+// `outra_gravacao_apurar_max_s` and `outra_gravacao_fechar_max_s` are the longest such save (its
+// wait for the write lock and its commit; a save refused after the lock's 5 s counts with its wait)
+// over every run of the case.
+//
 // The databases: 10,000 and 100,000 documents. BENCH_ASSESSMENT_DB=<folder> keeps them in that
 // folder (demo_<documents>) and uses a finished one again, since the 100,000 one takes minutes to
 // make; without it they go to a temporary folder removed at the end. They are made in a child
-// process. One size alone: --benchmark_filter='/10000/' (or '/100000/'); the repetitions:
+// process. One size alone: --benchmark_filter='documentos:10000/' (or 'documentos:100000/'); the
+// month with its files alone: --benchmark_filter='arquivos:1'; the repetitions:
 // --repeticoes=N (3 unless told).
 //
 // Where the time goes: BENCH_ASSESSMENT_TRACE=1 records the statements of one more run of
@@ -36,6 +46,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assessment/f_apuracao_detalhe.h"
@@ -55,9 +67,11 @@
 #include "erpdb/schema.h"
 #include "platform/core/datetime.h"
 #include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/params.h"
 #include "platform/db/sqlfiles.h"
 #include "platform/db/trace.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
@@ -127,6 +141,78 @@ void PreparaFechamento(platform::db::Connection& c, std::int64_t id) {
                       " CODIGO_RECEITA_EFD = '100030', DATA_VENCIMENTO_RECOLHER = TO_DATE('09/12/2024', "
                       "'DD/MM/YYYY') WHERE ID_APURACAO_ICMS = :id AND ID_TABELA_OBRIGACAO_ICMS IS NULL",
                   p);
+}
+
+// The copies of the month's files in its row (`comArquivos`), or none: sized per document as the
+// demo's files are.
+void PreparaArquivos(platform::db::Connection& c, std::int64_t id, int documentos, bool comArquivos) {
+    auto texto = [](std::size_t bytes) {
+        const std::string linha = "|C100|0|1|P1|55|00|1|123456|35241100000000000000550010001234561000000000|"
+                                  "01112024|01112024|1000,00|0|0,00|0,00|1000,00|9|0,00|0,00|0,00|\r\n";
+        std::string t;
+        t.reserve(bytes + linha.size());
+        while (t.size() < bytes)
+            t += linha;
+        return t;
+    };
+    const auto n = static_cast<std::size_t>(documentos);
+    Params p;
+    p.set("id", Variant(id));
+    p.set("efd", comArquivos ? Variant(texto(500 * n)) : Variant());
+    p.set("sintegra", comArquivos ? Variant(texto(550 * n)) : Variant());
+    p.set("pgvat", comArquivos ? Variant(texto(50 * n)) : Variant());
+    p.set("gia", comArquivos ? Variant(texto(18000)) : Variant());
+    c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET ARQUIVO_EFD_FISCAL = :efd, ARQUIVO_SINTEGRA = :sintegra,"
+              " ARQUIVO_PGVAT = :pgvat, ARQUIVO_GIA = :gia WHERE ID_APURACAO_ICMS = :id",
+              p);
+}
+
+// Another user's saves while `acao` runs: a row of another period of the table saved every 10 ms on
+// a session of its own, opened before `acao` starts; the longest save's seconds.
+double GravacoesDeOutro(const std::string& dir, std::int64_t id, const std::function<void()>& acao) {
+    std::atomic<bool> fim{false}, pronto{false};
+    double maior = 0;
+    std::thread outro([&] {
+        auto sessao = erpdb::openDatabase(dir);
+        sessao->setUser("OUTRO");
+        Params p;
+        p.set("id", Variant(id));
+        const std::int64_t outroPeriodo =
+            sessao
+                ->selectValue(
+                    "SELECT MIN(ID_APURACAO_ICMS) FROM OBRIX_FIS.APURACAO_ICMS WHERE ID_APURACAO_ICMS <> :id",
+                    p)
+                .asInt64();
+        Params q;
+        q.set("outro", Variant(outroPeriodo));
+        pronto = true;
+        while (!fim) {
+            const auto inicio = Clock::now();
+            // A save that waited past the lock's timeout (ORA-00054) counts with its wait.
+            try {
+                platform::db::Transaction tx(*sessao);
+                sessao->execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET NOME_CONTADOR = NOME_CONTADOR WHERE "
+                                "ID_APURACAO_ICMS = :outro",
+                                q);
+                tx.commit();
+            } catch (const platform::db::DatabaseError&) {
+            }
+            maior = std::max(maior, std::chrono::duration<double>(Clock::now() - inicio).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    while (!pronto)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    try {
+        acao();
+    } catch (...) {
+        fim = true;
+        outro.join();
+        throw;
+    }
+    fim = true;
+    outro.join();
+    return maior;
 }
 
 std::map<int, Banco>& Bancos() {
@@ -297,15 +383,22 @@ int& Repeticoes() {
     return vezes;
 }
 
-double Apurar(Banco& b) {
-    return NaJanela(b,
-                    [](TF_ApuracaoIcmsIPIDetalhe& d) { return Cronometra([&] { d.btnApurar->click(); }); });
+// The timed click, with another user's saves meanwhile (their longest into `espera`).
+double Apurar(Banco& b, double& espera) {
+    return NaJanela(b, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        double apurar = 0;
+        espera = GravacoesDeOutro(b.dir.string(), b.id,
+                                  [&] { apurar = Cronometra([&] { d.btnApurar->click(); }); });
+        return apurar;
+    });
 }
 
-double Fechar(Banco& b) {
-    return NaJanela(b, [](TF_ApuracaoIcmsIPIDetalhe& d) {
+double Fechar(Banco& b, double& espera) {
+    return NaJanela(b, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         d.btnApurar->click();
-        const double fechar = Cronometra([&] { d.btnReabrir->click(); });
+        double fechar = 0;
+        espera = GravacoesDeOutro(b.dir.string(), b.id,
+                                  [&] { fechar = Cronometra([&] { d.btnReabrir->click(); }); });
         if (d.btnReabrir->caption() == "Reabrir") d.btnReabrir->click(); // the month open again
         return fechar;
     });
@@ -313,7 +406,7 @@ double Fechar(Banco& b) {
 
 // One repetition: the seconds of each, in the order they ran.
 struct Rodada {
-    double agregado = 0, icmsSt = 0, calculo = 0, apurar = 0, fechar = 0;
+    double agregado = 0, icmsSt = 0, calculo = 0, apurar = 0, fechar = 0, esperaApurar = 0, esperaFechar = 0;
 };
 
 void RastreiaApurarEFechar(Banco& b) {
@@ -349,7 +442,12 @@ void RastreiaApurarEFechar(Banco& b) {
 }
 
 void BM_ApuracaoNaJanela(benchmark::State& state) {
-    Banco& b = BancoDemo(static_cast<int>(state.range(0)));
+    const int documentos = static_cast<int>(state.range(0));
+    Banco& b = BancoDemo(documentos);
+    {
+        auto c = erpdb::openDatabase(b.dir.string());
+        PreparaArquivos(*c, b.id, documentos, state.range(1) != 0);
+    }
     std::vector<Rodada> rodadas;
     for (auto _ : state) {
         for (int r = 0; r < Repeticoes(); ++r) {
@@ -357,8 +455,8 @@ void BM_ApuracaoNaJanela(benchmark::State& state) {
             x.agregado = AgregadoDoMesFrio(b);
             x.icmsSt = IcmsStDoMesFrio(b);
             x.calculo = PassosDoCalculoFrios(b);
-            x.apurar = Apurar(b);
-            x.fechar = Fechar(b);
+            x.apurar = Apurar(b, x.esperaApurar);
+            x.fechar = Fechar(b, x.esperaFechar);
             rodadas.push_back(x);
         }
         std::vector<double> apurar;
@@ -384,6 +482,13 @@ void BM_ApuracaoNaJanela(benchmark::State& state) {
     state.counters["calculation_s"] = calculo;
     state.counters["apurar_s"] = apurar;
     state.counters["fechar_s"] = fechar;
+    double esperaApurar = 0, esperaFechar = 0;
+    for (const auto& x : rodadas) {
+        esperaApurar = std::max(esperaApurar, x.esperaApurar);
+        esperaFechar = std::max(esperaFechar, x.esperaFechar);
+    }
+    state.counters["outra_gravacao_apurar_max_s"] = esperaApurar;
+    state.counters["outra_gravacao_fechar_max_s"] = esperaFechar;
     if (calculo > 0) {
         state.counters["apurar_over_calculo"] = apurar / calculo;
         state.counters["fechar_over_calculo"] = fechar / calculo;
@@ -397,8 +502,11 @@ void BM_ApuracaoNaJanela(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ApuracaoNaJanela)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgNames({"documentos", "arquivos"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

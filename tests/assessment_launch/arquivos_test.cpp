@@ -5,6 +5,7 @@
 #include "tests/assessment_launch/janela.h"
 
 #include "assessment/f_apuracao_arquivos.h"
+#include "platform/db/trace.h"
 #include "tests/support/sqlcatalog_check.h"
 
 using namespace platform::ui;
@@ -387,6 +388,47 @@ TEST_F(Arquivos, OpenProductionOrdersAreListedTenAtMost) {
     });
     EXPECT_TRUE(chamadas.empty());
     EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// A month whose files are stored: what the window reads of the period row while the user
+// calculates, saves, closes and reopens it never brings the stored copies (megabytes each), and
+// the copies stay as stored.
+TEST_F(Arquivos, TheWindowsReadsOfThePeriodLeaveTheStoredCopiesOut) {
+    const int emp = f.company({});
+    const auto id = periodo({.empresa = emp, .ano = 2024, .mes = 11});
+    const std::string chave = " WHERE ID_APURACAO_ICMS = " + std::to_string(id);
+    const char* const copias[] = {"ARQUIVO_EFD_FISCAL", "ARQUIVO_GIA", "ARQUIVO_SINTEGRA", "ARQUIVO_PGVAT",
+                                  "ARQUIVO_DIEF"};
+    for (const char* c : copias)
+        f.connection().execute(std::string("UPDATE OBRIX_FIS.APURACAO_ICMS SET ") + c + " = '|0000|" + c +
+                               "|'" + chave);
+    platform::db::StatementTrace rastro;
+    naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
+        f.connection().setTrace(&rastro);
+        clica(d.btnApurar);
+        clica(d.btnReabrir); // "Fechar"
+        EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
+        clica(d.btnReabrir); // "Reabrir"
+        EXPECT_EQ(d.btnReabrir->caption(), "Fechar");
+        d.MainTable->fieldByName("NOME_CONTADOR").setValue(Variant(std::string("Outro Contador")));
+        clica(d.B_Grava);
+        f.connection().setTrace(nullptr);
+    });
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    // Each query the window ran, opened again with its values: none of its columns is a copy.
+    int lidas = 0;
+    for (const auto& st : rastro.statements()) {
+        if (st.kind != platform::db::TracedStatement::Kind::Query || !st.sql) continue;
+        auto cur = f.connection().openCursor(*st.sql, st.params);
+        ++lidas;
+        for (int i = 0; i < cur.columnCount(); ++i)
+            EXPECT_NE(cur.columnName(i).rfind("ARQUIVO_", 0), 0u) << cur.columnName(i) << " in " << *st.sql;
+    }
+    EXPECT_GT(lidas, 10);
+    for (const char* c : copias)
+        EXPECT_EQ(valor(std::string("SELECT ") + c + " FROM OBRIX_FIS.APURACAO_ICMS" + chave),
+                  std::string("|0000|") + c + "|");
+    EXPECT_EQ(valor("SELECT NOME_CONTADOR FROM OBRIX_FIS.APURACAO_ICMS" + chave), "Outro Contador");
 }
 
 TEST(CatalogoFechamento, EveryStatementTranslates) {

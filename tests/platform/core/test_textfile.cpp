@@ -171,7 +171,7 @@ TEST_F(TextFileWriterTest, FinishedBytesAreThisRunsWhateverTheTargetHolds) {
     writeFile(target, "earlier\r\n");
     TextFileWriter w(target.string());
     w.writeLine("|10|São Paulo|");
-    w.writeLine(std::string(100000, 'x')); // past the buffer
+    w.writeLine(std::string(100000, 'x'));          // past the buffer
     EXPECT_THROW((void)w.finishedBytes(), IoError); // not finished yet
     w.finish();
     writeFile(target, "another run's file\r\n");
