@@ -264,6 +264,14 @@ Variant textArg(const std::vector<Variant>& a, std::size_t i, std::string (*fn)(
     return Variant(std::move(r));
 }
 
+Variant dataEntradaFiscal(const Variant& dataSaidaEntrada, const Variant& dataEmissao) {
+    const auto dia = [](const Variant& v) { return Variant(v.asDateTime().date()); };
+    if (dataEmissao.isNull()) return dataSaidaEntrada.isNull() ? Variant() : dia(dataSaidaEntrada);
+    if (dataSaidaEntrada.isNull()) return dia(dataEmissao);
+    return dataSaidaEntrada.asDateTime().julian() > dataEmissao.asDateTime().julian() ? dia(dataSaidaEntrada)
+                                                                                      : dia(dataEmissao);
+}
+
 } // namespace
 
 void setRoutine(Connection& connection, std::string_view routine) {
@@ -352,6 +360,15 @@ void registerPackages(Registry& r) {
             text::formataLogradouro(a[0].asString(), platform::text::upperAscii(a[1].asString()));
         return formatado.empty() ? Variant() : Variant(formatado);
     });
+
+    // OBRIX_FIS.DATA_ENTRADA_FISCAL(data_saida_entrada, data_emissao): the day an incoming document
+    // enters the books, the one date every statement dates an entry by: its fiscal entry date, the
+    // issue date where that is empty, and never a day before its own issue (an entry is received
+    // when or after it is issued; the EFD's DT_E_S of an entry is required and "maior ou igual" to
+    // DT_DOC). Empty only when both are.
+    r.registerFunction(
+        "OBRIX_FIS.DATA_ENTRADA_FISCAL", 2, 2, platform::db::FieldType::DateTime,
+        [](CallContext&, const std::vector<Variant>& a) { return dataEntradaFiscal(a[0], a[1]); });
 
     // OBRIX_MAT.CNPJ(text): "S" when the digits form a CNPJ with valid check digits, else "N".
     addFunction(r, "OBRIX_MAT.CNPJ", 1, 1, [](CallContext&, const std::vector<Variant>& a) {

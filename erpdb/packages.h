@@ -17,6 +17,9 @@
 //   FORMATA_RG_INSCRICAO(ie[, tipo_pessoa, uf]), OBRIX_FIS.FORMATA_LOGRADOURO(endereco, parte)
 //                                                   text functions (erpdb/text.h)
 //   OBRIX_MAT.CNPJ(texto)                          "S" for a CNPJ with valid check digits, else "N"
+//   OBRIX_FIS.DATA_ENTRADA_FISCAL(data_saida_entrada, data_emissao)
+//                                                   the day an incoming document enters the books, by
+//                                                   which every statement dates an entry
 //   OBRIX.PERMISSAO_EMPRESA(codigo_empresa)         1 when the session user may work with the company
 //                                                   (no row of the user in OBRIX.USUARIO_EMPRESA, or
 //                                                   a row with PERMITIDO = 1), else 0

@@ -20,7 +20,7 @@ void AtribuiParametros(platform::db::Query& q, const ValoresConsulta& valores) {
 ValoresConsulta LimitesDoMes(int ano, int mes) {
     const platform::DateTime inicio = platform::DateTime::fromCivil(ano, mes, 1);
     return {{"INICIO", platform::Variant(inicio)},
-            {"FIM", platform::Variant(platform::addMonths(inicio, 1))}};
+            {"FIM", platform::Variant(platform::lastDayOfMonth(inicio))}};
 }
 
 ConsultaDeclaracao::ConsultaDeclaracao(const std::string& nome, const std::string& sql,

@@ -12,7 +12,8 @@
 using ValoresConsulta = std::map<std::string, platform::Variant>;
 
 // The bounds of a month as the monthly declarations bind them: INICIO, its first day, and FIM,
-// the first day of the next month (documents from INICIO inclusive to FIM exclusive).
+// its last day (a statement takes the documents from INICIO to the end of FIM, "< TRUNC(:FIM) + 1",
+// the one bound every statement gives a period).
 ValoresConsulta LimitesDoMes(int ano, int mes);
 
 // Binds every parameter of the query by its name from the values (values the statement does

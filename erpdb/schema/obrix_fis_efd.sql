@@ -3,7 +3,7 @@
 -- ============================================================================
 
 -- One row per item of a document that the EFD blocks write: incoming notes
--- dated by the later of entry and issue date, outgoing notes by issue date
+-- dated by the day they enter the books (OBRIX_FIS.DATA_ENTRADA_FISCAL), outgoing notes by issue date
 -- (DATA_EFD), model 65 outgoing left out, neither cancelled, denied nor unused
 -- (COD_SIT "02" to "05"). Block 0 lists its participants, units and items from
 -- here, the way the later blocks read their documents. GERA_ITEM is 1 for an
@@ -15,7 +15,7 @@
 -- each arm and reads only those documents' items. QUANTIDADE is the item's quantity.
 CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_DOCUMENTO_ITEM AS
 SELECT 0 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.ID_ENTIDADE, V.REGISTRO_EFD,
-       V.MODELO, V.COD_SIT, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_EFD, V.CODIGO_MATERIAL,
+       V.MODELO, V.COD_SIT, OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_EFD, V.CODIGO_MATERIAL,
        V.CODIGO_PRODUTO, V.DESCRICAO, V.UNIDADE_MEDIDA, V.NCM, V.GTIN, V.CFOP, V.GERAREGISTROITEM,
        V.OBSERVACOES, V.ALIQUOTA_ICMS_ST, V.UF, V.TIPO_ENTIDADE, V.ORIGEM, V.EMITENTE,
        CASE WHEN V.GERAREGISTROITEM = 1 AND V.REGISTRO_EFD = 'C100'

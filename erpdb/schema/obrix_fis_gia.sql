@@ -72,7 +72,8 @@ CREATE TABLE OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (
 -- ----------------------------------------------------------------------------
 
 -- One row per document item of the fiscal views, with DIRECAO "E" (incoming,
--- dated by DATA_SAIDA_ENTRADA) or "S" (outgoing, dated by DATA_EMISSAO) in
+-- dated by the day it enters the books, OBRIX_FIS.DATA_ENTRADA_FISCAL) or "S"
+-- (outgoing, dated by DATA_EMISSAO) in
 -- DATA_DOCUMENTO; CFOP_CHAVE is the CFOP's integer part; EMITENTE 0 own issue, 1 the
 -- partner's. The partner's
 -- CPF/CNPJ, registration, free-trade-zone municipality, its city's name and
@@ -81,7 +82,7 @@ CREATE TABLE OBRIX_FIS.CLASSIFICACAO_MATERIAL_GIA (
 -- category): REGISTRO_51 (1 without a category) and INCIDE_IPI (empty when the
 -- category does not say).
 CREATE OR REPLACE VIEW OBRIX_FIS.V_DOCUMENTO_DECLARACAO AS
-SELECT 'E' DIRECAO, V.DATA_SAIDA_ENTRADA DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQUENCIAL_NOTA, V.EMITENTE,
+SELECT 'E' DIRECAO, OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_DOCUMENTO, V.ID_NOTA_FISCAL, V.SEQUENCIAL_NOTA, V.EMITENTE,
        V.MODALIDADE_FRETE, V.NUMERO_ITEM, V.ID_ITEM_NOTA, V.SEQUENCIAL_CATEGORIA_ENTRADA,
        V.CODIGO_EMPRESA, V.ID_ENTIDADE, V.TIPO_ENTIDADE, V.ESPECIE, V.MODELO, V.SERIE, V.DOCUMENTO,
        V.DATA_EMISSAO, V.DATA_SAIDA_ENTRADA, V.SITUACAO_NFE, V.UF, V.UF_EMPRESA, V.ORIGEM, V.VALOR_TOTAL,

@@ -120,6 +120,7 @@ TEST(AjustesRegras, RefundTableBySubitemAndFreeTextForTheFiles) {
 TEST(AjustesRegras, EveryStatementTranslates) {
     erpdb::Fixture f;
     obxtest::expectCatalogTranslates(ajustesSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(ajustesSql());
 }
 
 class Ajustes : public testsupport::JanelaTeste {

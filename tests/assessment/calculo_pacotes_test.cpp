@@ -554,6 +554,7 @@ namespace {
 TEST(CatalogoApuracao, EveryStatementOfTheModuleTranslatesOnTheRealSchema) {
     erpdb::Fixture f;
     obxtest::expectCatalogTranslates(assessmentSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(assessmentSql());
 }
 
 } // namespace

@@ -175,6 +175,7 @@ protected:
 
 TEST_F(Parcial, StatementsTranslate) {
     obxtest::expectCatalogTranslates(parcialSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(parcialSql());
 }
 
 // A calculated partial's figures in the list, every one of the twelve columns side by side with

@@ -434,6 +434,7 @@ TEST_F(Arquivos, TheWindowsReadsOfThePeriodLeaveTheStoredCopiesOut) {
 TEST(CatalogoFechamento, EveryStatementTranslates) {
     erpdb::Fixture f;
     obxtest::expectCatalogTranslates(fechamentoSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(fechamentoSql());
 }
 
 } // namespace

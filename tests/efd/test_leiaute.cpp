@@ -157,10 +157,46 @@ TEST(EfdLeiaute, TextOfAValueInItsForm) {
     EXPECT_THROW(efd::TextoNaForma(data, platform::Variant(45000.0)), platform::Error);
 }
 
+// The sweep of the statements for a period's end of the other form: a row per form, the one way
+// (the last day until 23:59:59) passing and each form that loses the last day after midnight found.
+TEST(EfdLeiaute, ThePeriodSweepFindsEveryOtherFormOfTheLastDay) {
+    struct Caso {
+        const char* sql;
+        bool outraForma;
+    };
+    const Caso casos[] = {
+        {"SELECT 1 FROM T WHERE T.D >= :data_inicial AND T.D < TRUNC(:data_final) + 1", false},
+        {"SELECT 1 FROM T WHERE T.D >= TRUNC(:DATA_FINAL) + 1", false},
+        {"SELECT 1 FROM T WHERE T.D < TRUNC(:dt_final) + 1 AND T.E < TRUNC(:FIM) + 1", false},
+        {"SELECT 1 FROM T WHERE T.DATA_FINAL = TRUNC(:data_final) AND T.Y >= :data_final", false},
+        {"BEGIN P(p_data_fim => :p_data_fim); END;", false},
+        {"SELECT 1 FROM T WHERE :DATA_FINAL BETWEEN T.INICIO AND T.FIM", false},
+        {"SELECT 1 FROM T WHERE T.N BETWEEN :num_ini AND :num_fin AND T.C BETWEEN 5101 AND 5199", false},
+        {"/* not read: T.D BETWEEN :data_inicial AND :data_final */ SELECT 1 FROM DUAL", false},
+        {"SELECT 1 FROM T -- T.D <= :data_final\n WHERE 1 = 1", false},
+        {"SELECT 1 FROM T WHERE T.D BETWEEN :data_inicial AND :data_final", true},
+        {"SELECT 1 FROM T WHERE TRUNC(T.D) BETWEEN TRUNC(:DATA_INICIAL) AND TRUNC(:DATA_FINAL)", true},
+        {"SELECT 1 FROM T WHERE T.D BETWEEN :dt_inicio AND :dt_final", true},
+        {"SELECT 1 FROM T WHERE T.D <= :data_final", true},
+        {"SELECT 1 FROM T WHERE T.D < :data_final", true},
+        {"SELECT 1 FROM T WHERE T.D > :data_final", true},
+        {"SELECT 1 FROM T WHERE T.D < :DATA_FINAL + 1", true},
+        {"SELECT 1 FROM T WHERE T.D >= :data_final + 1", true},
+        {"SELECT 1 FROM T WHERE T.D < TRUNC(:data_final)", true},
+        {"SELECT 1 FROM T WHERE T.D < :FIM", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(!obxtest::periodBoundsOfTheOtherForm(c.sql).empty(), c.outraForma);
+    }
+}
+
 TEST(EfdLeiaute, EveryStatementTranslatesOnTheRealSchema) {
     auto c = erpdb::openMemoryDatabase();
     obxtest::expectCatalogTranslates(efdleiautesSql(), *c);
+    obxtest::expectPeriodBoundsOneWay(efdleiautesSql());
     obxtest::expectCatalogTranslates(efdmotorSql(), *c);
+    obxtest::expectPeriodBoundsOneWay(efdmotorSql());
 }
 
 } // namespace

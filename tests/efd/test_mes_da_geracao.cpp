@@ -255,33 +255,43 @@ TEST(EfdMesDaGeracao, AnOutgoingDocumentCountsInTheMonthOfItsIssueDayAtAnyHour) 
     }
 }
 
-// A purchase belongs to the month its goods were entered in (the entry record's date) when that is
-// later than the note's own dates: issued on 28/10, at the door on 29/10 and entered on 03/11, its
-// IPI is November's E510 line; the one entered on 29/10 is not (by hand: 10% of 500,00, 50,00).
-TEST(EfdMesDaGeracao, APurchaseEnteredInTheMonthCountsInItsIpiThoughIssuedBefore) {
+// A purchase belongs to the month it enters the books (its fiscal entry date), as C100, C190 and
+// E520 date it, whatever the date of its stock entry note: issued on 28/10 and entered in the books
+// on 29/10, its stock note of 03/11 does not make it November's; entered on 30/11 at 23:59 with a
+// stock note of 02/12, it is November's E510 line (by hand: 10% of 700,00, 70,00), and E520's
+// credit is E510's (guide 3.1.8, E520 field 04: the sum of E510 VL_IPI of CFOP 1 to 3).
+TEST(EfdMesDaGeracao, APurchaseCountsInTheIpiOfTheMonthItEntersTheBooksWhateverItsStockNote) {
     for (const Caso& c : kCasos) {
         if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
         SCOPED_TRACE(c.codigo);
         Industria d(c, "Siderurgica Ltda", "Bobina de aco", "72083990");
-        for (const auto& [entrada, valor] : {std::pair{DateTime::fromCivil(c.ano, 11, 3), 500.0},
-                                             {DateTime::fromCivil(c.ano, 10, 29), 700.0}}) {
+        struct Compra {
+            DateTime emissao, entrada, estoque;
+            double valor;
+        };
+        for (const Compra& k :
+             {Compra{DateTime::fromCivil(c.ano, 10, 28), DateTime::fromCivil(c.ano, 10, 29),
+                     DateTime::fromCivil(c.ano, 11, 3), 500.0},
+              Compra{DateTime::fromCivil(c.ano, 11, 28), DateTime::fromCivil(c.ano, 11, 30, 23, 59),
+                     DateTime::fromCivil(c.ano, 12, 2), 700.0}}) {
             const std::int64_t nota = d.f.document({.empresa = d.empresa,
                                                     .saida = false,
                                                     .participante = d.parceiro,
-                                                    .emissao = DateTime::fromCivil(c.ano, 10, 28),
-                                                    .entradaSaida = DateTime::fromCivil(c.ano, 10, 29),
+                                                    .emissao = k.emissao,
+                                                    .entradaSaida = k.entrada,
                                                     .itens = {{.material = d.item,
-                                                               .valorUnitario = valor,
+                                                               .valorUnitario = k.valor,
                                                                .cfop = 1101,
                                                                .cstIpi = "00",
                                                                .aliquotaIpi = 10}}});
-            platform::db::Params p = Valores({{"d", entrada}, {"n", nota}});
+            platform::db::Params p = Valores({{"d", k.estoque}, {"n", nota}});
             d.f.connection().execute(
                 "UPDATE OBRIX_MAT.NOTA_ENTRADA SET DATA_ENTRADA = :d WHERE ID_NOTA_FISCAL = :n", p);
         }
         const ArquivoEFD a = d.Novembro();
         EXPECT_EQ(a.Valores("E510", 1), Texto{"1101"});
-        EXPECT_EQ(a.Valores("E510", 5), Texto{"50,00"});
+        EXPECT_EQ(a.Valores("E510", 5), Texto{"70,00"});
+        EXPECT_EQ(a.Valores("C190", "VL_IPI"), Texto{"70,00"});
     }
 }
 

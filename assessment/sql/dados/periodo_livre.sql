@@ -6,5 +6,5 @@ SELECT COUNT(*) FROM OBRIX_FIS.APURACAO_ICMS T
                       AND R.ID_APURACAO_ICMS_PRINCIPAL = :excluir)
    AND (:primeiro BETWEEN T.DATA_INICIAL AND T.DATA_FINAL
         OR :ultimo BETWEEN T.DATA_INICIAL AND T.DATA_FINAL
-        OR T.DATA_INICIAL BETWEEN :primeiro AND :ultimo
-        OR T.DATA_FINAL BETWEEN :primeiro AND :ultimo)
+        OR T.DATA_INICIAL >= :primeiro AND T.DATA_INICIAL < TRUNC(:ultimo) + 1
+        OR T.DATA_FINAL >= :primeiro AND T.DATA_FINAL < TRUNC(:ultimo) + 1)

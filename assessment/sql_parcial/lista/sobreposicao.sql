@@ -11,5 +11,5 @@ SELECT COUNT(*)
                 WHERE R.ID_APURACAO_ICMS_PARCIAL = T.ID_APURACAO_ICMS)
    AND (TRUNC(:data_inicial) BETWEEN TRUNC(T.DATA_INICIAL) AND TRUNC(T.DATA_FINAL)
         OR TRUNC(:data_final) BETWEEN TRUNC(T.DATA_INICIAL) AND TRUNC(T.DATA_FINAL)
-        OR TRUNC(T.DATA_INICIAL) BETWEEN TRUNC(:data_inicial) AND TRUNC(:data_final)
-        OR TRUNC(T.DATA_FINAL) BETWEEN TRUNC(:data_inicial) AND TRUNC(:data_final))
+        OR T.DATA_INICIAL >= TRUNC(:data_inicial) AND T.DATA_INICIAL < TRUNC(:data_final) + 1
+        OR T.DATA_FINAL >= TRUNC(:data_inicial) AND T.DATA_FINAL < TRUNC(:data_final) + 1)

@@ -1,5 +1,5 @@
 /* DIME record 22: incoming documents of the establishment by CFOP and company, booked in the
-   month (the later of entry and issue date). Producers' notes (origin "FE") carry their tax
+   month (the day it enters the books, OBRIX_FIS.DATA_ENTRADA_FISCAL). Producers' notes (origin "FE") carry their tax
    only when the company's livestock parameter prints it or the note is a return. */
 SELECT V.CODIGO_EMPRESA, V.CFOP,
        SUM(NVL(V.VALOR_CONTABIL, 0)) VALOR_CONTABIL,
@@ -20,7 +20,7 @@ SELECT V.CODIGO_EMPRESA, V.CFOP,
    AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
    AND NVL(V.ISENTA_VALOR_CONTABIL, 0) <> 1
    AND V.CFOP IS NOT NULL
-   AND GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) >= :INICIO
-   AND GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) < :FIM
+   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= :INICIO
+   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < TRUNC(:FIM) + 1
  GROUP BY V.CODIGO_EMPRESA, V.CFOP
  ORDER BY V.CFOP, V.CODIGO_EMPRESA

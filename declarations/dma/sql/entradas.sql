@@ -1,5 +1,6 @@
 /* DMA records 08, 10, 13 and 16: the month's valid entries of the establishment (booked by the
-   later of entry and issue date) by registration of the company, participant state and CFOP.
+   day it enters the books, OBRIX_FIS.DATA_ENTRADA_FISCAL) by registration of the company,
+   participant state and CFOP.
    Producers' notes (origin "FE") carry their tax only when the livestock parameter prints it
    or the note is a return. OUTRO_ESTADO: a state of the state table other than the company's
    own and other than abroad. */
@@ -31,8 +32,8 @@ SELECT EM.INSCRICAO_ESTADUAL INSCRICAO_EMPRESA, EM.UF UF_EMPRESA, UPPER(V.UF) UF
  WHERE V.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
                              WHERE EST.CODIGO_EMPRESA_BASE = :CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1)
    AND NVL(V.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-   AND GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) >= :INICIO
-   AND GREATEST(NVL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) < :FIM
+   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= :INICIO
+   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < TRUNC(:FIM) + 1
  GROUP BY EM.INSCRICAO_ESTADUAL, EM.UF, UPPER(V.UF), TRUNC(V.CFOP),
           CASE WHEN ES.UF IS NOT NULL AND UPPER(V.UF) <> EM.UF AND UPPER(V.UF) <> 'EX' THEN 1 ELSE 0 END
  ORDER BY 1, 3, 4

@@ -22,7 +22,8 @@
    :gado_sem_icms 1 VL_BC_ICMS and VL_ICMS leave out the cattle case C190 writes at 0,00,
    OBRIX_FIS.V_EFD_GADO_SEM_ICMS_PRIMEIRA). DT_E_S
    is never before DT_DOC nor after DT_FIN (Guia Prático 2.0.0, 2.0.3 and 2.0.7, C100 field 11): an
-   entry's is the later of its entry and issue dates (the day that puts it in the period); an
+   entry's is the day it enters the books (OBRIX_FIS.DATA_ENTRADA_FISCAL: its entry date, else its
+   issue date, never before the issue; the day that puts it in the period); an
    exit's the later of its exit and issue dates, and empty when the goods leave after the period
    (the note counts by its issue date: "se a data de saída for maior que a data final do período
    de apuração, este campo não pode ser preenchido"). The columns after VL_COFINS_ST are read by the run, not written; NOTA_TIPO to
@@ -41,9 +42,9 @@ SELECT 'C100' REG,
              AND (N.EMITENTE = 0 OR :sem_chave_nfe_terceiros = 0)
             THEN NVL(TRIM(N.CHAVE_ACESSO), ' ') ELSE ' ' END CHV_NFE,
        CASE WHEN N.CANCELADA = 0 THEN N.DATA_EMISSAO END DT_DOC,
-       CASE WHEN N.CANCELADA = 1 OR N.DATA_SAIDA_ENTRADA IS NULL THEN NULL
+       CASE WHEN N.CANCELADA = 1 OR (N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA IS NULL) THEN NULL
             WHEN N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA >= TRUNC(:data_final) + 1 THEN NULL
-            ELSE GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END DT_E_S,
+            ELSE OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END DT_E_S,
        CASE WHEN N.CANCELADA = 0 THEN NVL(N.VALOR_TOTAL, 0) END VL_DOC,
        CASE WHEN N.CANCELADA = 1 THEN ' ' WHEN N.FORMA_PAGAMENTO IN (0, 1) THEN TO_CHAR(N.FORMA_PAGAMENTO) ELSE '9' END IND_PGTO,
        CASE WHEN N.CANCELADA = 0 THEN NVL(T.DESCONTO, 0) END VL_DESC,

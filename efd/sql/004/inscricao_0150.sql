@@ -49,9 +49,9 @@ SELECT E.ID_ENTIDADE COD_PART,
                            AND NVL(N.SITUACAO_NFE, 'A') <> 'C'
                            AND NOT (NVL(N.SITUACAO_NFE, 'A') = 'G' AND N.EMITENTE = 0)
                            AND CASE WHEN N.TIPO_DOCUMENTO = 1 THEN N.DATA_EMISSAO
-                                    ELSE GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END >= :data_inicial
+                                    ELSE OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END >= :data_inicial
                            AND CASE WHEN N.TIPO_DOCUMENTO = 1 THEN N.DATA_EMISSAO
-                                    ELSE GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END
+                                    ELSE OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) END
                                < TRUNC(:data_final) + 1) G
                   LEFT JOIN OBRIX_VEN.CATEGORIA_PEDIDO CP
                     ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = G.SEQUENCIAL_CATEGORIA_PEDIDO

@@ -29,4 +29,4 @@ SELECT '0205' REG,
                  AND (L3.CHAVE = :cod_item OR L3.CHAVE = TO_CHAR(:codigo_material)))
              OR (L3.TABELA = 'OBRIX_MAT.MATERIAL' AND L3.CAMPO = 'NOME' AND 'M' || L3.CHAVE = :cod_item))
            AND L3.DATA >= :data_inicial
-           AND L3.DATA < :data_final + 1)
+           AND L3.DATA < TRUNC(:data_final) + 1)

@@ -65,9 +65,9 @@ SELECT '1100' REG,
           LEFT JOIN OBRIX_VEN.ORDEM_VENDA O ON O.SEQUENCIAL_ORDEM_VENDA = I.SEQUENCIAL_ORDEM_VENDA
           LEFT JOIN OBRIX_FIS.PAIS P ON P.ID_PAIS = O.ID_PAIS
           JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms
-         WHERE ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL BETWEEN :data_inicial AND :data_final)
+         WHERE ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL >= :data_inicial AND I.DATA_BL < TRUNC(:data_final) + 1)
                 OR (NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1
-                    AND I.DATA_AVERBACAO_SD BETWEEN :data_inicial AND :data_final))
+                    AND I.DATA_AVERBACAO_SD >= :data_inicial AND I.DATA_AVERBACAO_SD < TRUNC(:data_final) + 1))
            AND (:exportacao_do_periodo = 0 OR P.ID_PAIS IS NOT NULL)
            AND EXISTS (SELECT 1
                          FROM OBRIX_VEN.CONTAINER C

@@ -29,9 +29,9 @@ SELECT '1105' REG,
            AND NVL(TRIM(I.TIPO_DECLARACAO_EXP), CASE WHEN TRIM(I.NUMERO_RE) IS NOT NULL THEN '0' END) = :ind_doc
            AND CASE WHEN NVL(TRIM(I.TIPO_DECLARACAO_EXP), '0') = '0'
                     THEN SUBSTR(OBRIX.SO_NUMERO(I.NUMERO_RE), 1, 12) ELSE ' ' END = :nro_re
-           AND ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL BETWEEN :data_inicial AND :data_final)
+           AND ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL >= :data_inicial AND I.DATA_BL < TRUNC(:data_final) + 1)
                 OR (NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1
-                    AND I.DATA_AVERBACAO_SD BETWEEN :data_inicial AND :data_final)))
+                    AND I.DATA_AVERBACAO_SD >= :data_inicial AND I.DATA_AVERBACAO_SD < TRUNC(:data_final) + 1)))
    AND S.ID_NOTA_FISCAL IN (SELECT N.ID_NOTA_FISCAL
                               FROM OBRIX_VEN.CONTAINER C
                               JOIN OBRIX_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA)

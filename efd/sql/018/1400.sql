@@ -6,7 +6,8 @@
    :transporte_sem_dipam 0 (the row's TransporteSemDipam false: "018") and are taken with or
    without it with 1 (the older codes):
    - purchases from producers (origin "FE") and supply notes (origin "ES"), neither cancelled nor
-     denied, by entry date, from a partner that is not of person type "A" or "C", of a municipality
+     denied, by the day they enter the books (OBRIX_FIS.DATA_ENTRADA_FISCAL), from a partner that
+     is not of person type "A" or "C", of a municipality
      of the company's state whose city (the producer's rural property's, else the note's
      municipality's) has a GIA code: the items' totals;
    - outgoing transport documents (D100) with their CT-e, neither cancelled nor denied, whose
@@ -44,13 +45,11 @@ SELECT '1400' REG,
           LEFT JOIN OBRIX_FIN.CIDADE CR ON CR.ID_CIDADE = CP.ID_CIDADE
          WHERE :gera_bloco_1400 = 1
            AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.TIPO_DOCUMENTO = 0
-                                     UNION ALL
-                                     SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
-                                      WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
+           AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.TIPO_DOCUMENTO = 0)
            AND N.ORIGEM IN ('FE', 'ES')
            AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
-           AND TRUNC(NVL(N.DATA_ENTRADA, N.DATA_SAIDA_ENTRADA)) BETWEEN :data_inicial AND :data_final
+           AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial
+           AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < TRUNC(:data_final) + 1
            AND NVL(N.TIPO_ENTIDADE, ' ') NOT IN ('A', 'C')
            AND EXISTS (SELECT 1 FROM OBRIX_FIN.CIDADE CM
                         WHERE CM.CODIGO_MUNICIPIO_IBGE = N.CODIGO_MUNICIPIO AND CM.UF = N.UF_EMPRESA)

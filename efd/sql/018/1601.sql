@@ -36,7 +36,7 @@ SELECT '1601' REG,
            AND NVL(E.GERAR_REGISTRO_1601, 0) = 1
            AND R.CARTAO_TARIFA IS NOT NULL
            AND R.CARTAO_OPERADORA IS NOT NULL
-           AND C.DATA >= :data_inicial AND C.DATA < :data_final + 1
+           AND C.DATA >= :data_inicial AND C.DATA < TRUNC(:data_final) + 1
            AND (C.SITUACAO = 'A' OR (C.SITUACAO = 'D' AND NVL(C.TIPO_EMISSAO_NFCE, 1) <> 1))
         UNION ALL
         SELECT NULL, NULL,
@@ -52,7 +52,7 @@ SELECT '1601' REG,
           JOIN OBRIX_FIS.EMPRESA E ON E.CODIGO_EMPRESA = M.CODIGO_EMPRESA
          WHERE M.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
            AND NVL(E.GERAR_REGISTRO_1601, 0) = 1
-           AND M.DATA >= :data_inicial AND M.DATA < :data_final + 1
+           AND M.DATA >= :data_inicial AND M.DATA < TRUNC(:data_final) + 1
            AND EM.TIPO = 'C'
            AND TRIM(OBRIX.SO_NUMERO(A.CNPJ)) IS NOT NULL
            AND EXISTS (SELECT 1 FROM OBRIX_FIS.EMPRESA_HISTORICO_BANCARIO_EFD H

@@ -2,8 +2,8 @@
    line per device, series and run of numbers: the run ends where the contingency sequence that
    starts at its lowest document ends (OBRIX_NFE.SEQUENCIA_CONTINGENCIA, read for the whole
    period at once through OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA: over the note's contingency
-   parameter when it has one, else over its series). Incoming notes count by the later of entry
-   and issue date. NUM_AUT (numeric) is the digits of the authorization stored on the note's
+   parameter when it has one, else over its series). Incoming notes count by the day they enter
+   the books (OBRIX_FIS.DATA_ENTRADA_FISCAL). NUM_AUT (numeric) is the digits of the authorization stored on the note's
    contingency parameter, else, for a note that names none, on the company's parameter of its series
    and device; a run without one can be written by no line: with :sem_autorizacao 'S' (the
    collection pass, which lists them) the statement yields those runs instead of the others, the
@@ -40,8 +40,8 @@ SELECT '1700' REG,
                    AND V.REGISTRO_EFD = 'C100'
                    AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
                    AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
-                   AND GREATEST(NVL(V.DATA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) >= TRUNC(:data_inicial)
-                   AND GREATEST(NVL(V.DATA_ENTRADA, V.DATA_EMISSAO), V.DATA_EMISSAO) < TRUNC(:data_final) + 1
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= TRUNC(:data_inicial)
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < TRUNC(:data_final) + 1
                 UNION
                 SELECT DISTINCT V.CODIGO_EMPRESA, V.SERIE, V.DOCUMENTO, V.CODIGO_FORMA_EMISSAO,
                                 V.ID_PARAMETROS_NFE_CONTINGENCIA

@@ -18,8 +18,8 @@ SELECT '1710' REG,
                            AND N.CODIGO_FORMA_EMISSAO IN (2, 5)
                            AND N.SITUACAO_NFE IN ('C', 'G')
                            AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
-                           AND GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO) >= TRUNC(:data_inicial)
-                           AND GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO) < TRUNC(:data_final) + 1
+                           AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= TRUNC(:data_inicial)
+                           AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < TRUNC(:data_final) + 1
                         UNION
                         SELECT DISTINCT N.CODIGO_EMPRESA, N.SERIE, TO_NUMBER(N.DOCUMENTO) NUMERO
                           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS N

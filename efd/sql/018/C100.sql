@@ -1,5 +1,6 @@
 /* Q_RegistroC100: one line per document of register C100 of the establishment group in the period
-   (incoming by the day of the later of entry and issue date, so DT_E_S is neither after DT_FIN nor
+   (incoming by the day it enters the books, OBRIX_FIS.DATA_ENTRADA_FISCAL: its entry date, else its
+   issue date, never before the issue, so DT_E_S is neither after DT_FIN nor
    before DT_DOC; outgoing by the issue day; a day of the period at any hour, as the assessment
    counts it), cancelled and denied ones included with only the fields the published layout allows
    for them, and one line per NF-e and NFC-e number the establishment voided in the period
@@ -7,8 +8,8 @@
    document, so no child line). Denied documents (situation "04") and voided numbers are written
    only for a period that still admits those situations (:admite_cod_sit_04_05, the layout profile's
    rule by period). The documents are read among the run's (OBRIX_FIS.TEMP_EFD_NOTA: the
-   companies' documents issued or entered in the period; an incoming one is taken when the later of
-   its dates falls in the period, an outgoing one when its issue date does), over NOTA_FISCAL's key:
+   companies' documents issued or entered in the period; an incoming one is taken when the day it
+   enters the books falls in the period, an outgoing one when its issue date does), over NOTA_FISCAL's key:
    each document's items are summed once, over ITEM_NOTA's key in the order of the documents' keys
    (so with no sort of the items), and its header, participant's state and entry origin are read
    once per document, as the fiscal views give them (a document without items is not one of
@@ -71,7 +72,7 @@ SELECT 'C100' REG,
                        CASE WHEN TRIM(N.MODELO) IN ('01', '1B', '04', '55', '65') THEN TRIM(N.MODELO) ELSE '55' END COD_MOD,
                        N.COD_SIT, N.SERIE, N.DOCUMENTO, N.CHAVE_ACESSO, N.DATA_EMISSAO,
                        CASE WHEN N.COD_SIT IN ('02', '03', '04', '05') THEN 1 ELSE 0 END ANULADO,
-                       CASE WHEN N.TIPO_DOCUMENTO = 0 THEN GREATEST(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)
+                       CASE WHEN N.TIPO_DOCUMENTO = 0 THEN OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO)
                             ELSE N.DATA_EMISSAO END DATA_ES,
                        N.FORMA_PAGAMENTO, N.MODALIDADE_FRETE, NE.ORIGEM, N.TOTAL_PRODUTOS, EN.UF,
                        CASE WHEN T.DESONERADO = 0 THEN N.VALOR_TOTAL
@@ -98,7 +99,8 @@ SELECT 'C100' REG,
                            AND F.COD_SIT <> '05'
                            AND (F.COD_SIT <> '04' OR :admite_cod_sit_04_05 = 1)
                            AND ((F.TIPO_DOCUMENTO = 0
-                                 AND TRUNC(GREATEST(F.DATA_SAIDA_ENTRADA, F.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final)
+                                 AND OBRIX_FIS.DATA_ENTRADA_FISCAL(F.DATA_SAIDA_ENTRADA, F.DATA_EMISSAO) >= :data_inicial
+                                 AND OBRIX_FIS.DATA_ENTRADA_FISCAL(F.DATA_SAIDA_ENTRADA, F.DATA_EMISSAO) < TRUNC(:data_final) + 1)
                                 OR (F.TIPO_DOCUMENTO = 1
                                     AND F.DATA_EMISSAO >= :data_inicial AND F.DATA_EMISSAO < TRUNC(:data_final) + 1))
                          GROUP BY F.ID_NOTA_FISCAL) T

@@ -1,5 +1,5 @@
 /* Q_RegistroC500: one line per utility bill (electricity, water, gas; register C500) of the
-   establishment group in the period with a value (incoming by the later of entry and issue date,
+   establishment group in the period with a value (incoming by the day it enters the books, OBRIX_FIS.DATA_ENTRADA_FISCAL,
    outgoing by issue date; outgoing bills of models 06, 28 and 29 only for profile A); a cancelled
    or denied bill keeps only the fields the published layout allows. The voltage group: with
    :grupo_tensao_com_ligacao 1 (the row's GrupoTensaoComLigacao, "018") only for a bill with a
@@ -52,7 +52,7 @@ SELECT 'C500' REG,
        D.ID_NOTA_FISCAL
   FROM (SELECT X.*, CASE WHEN X.COD_SIT IN ('02', '03') THEN 1 ELSE 0 END ANULADO
           FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, V.MODELO, V.COD_SIT, V.SERIE,
-                       V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_ES,
+                       V.DOCUMENTO, V.CHAVE_ACESSO, V.DATA_EMISSAO, OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_ES,
                        MAX(V.VALOR_TOTAL) VL_DOC, SUM(NVL(V.VALOR_DESCONTO, 0)) DESCONTO,
                        SUM(NVL(V.VALOR_OUTRAS_DESPESAS, 0)) OUTRAS, SUM(NVL(V.BASE_CALCULO_ICMS, 0)) BC,
                        SUM(NVL(V.VALOR_ICMS, 0)) ICMS, SUM(NVL(V.VALOR_PIS, 0)) PIS, SUM(NVL(V.VALOR_COFINS, 0)) COFINS,
@@ -61,7 +61,8 @@ SELECT 'C500' REG,
                        MAX(V.CODIGO_TIPO_LIGACAO) LIGACAO, MAX(V.CODIGO_GRUPO_TENSAO) TENSAO, MAX(V.CODIGO_MUNICIPIO) CODIGO_MUNICIPIO
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= :data_inicial
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'C500'
                    AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.REGISTRO_EFD = 'C500')
                    AND V.VALOR_TOTAL > 0

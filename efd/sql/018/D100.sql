@@ -1,6 +1,6 @@
 /* Q_RegistroD100: one line per transport document of register D100 of the establishment group
-   in the period (outgoing by issue date, with its CT-e; incoming by the later of entry and issue
-   date); a cancelled or denied document keeps only the fields the published layout allows; each
+   in the period (outgoing by issue date, with its CT-e; incoming by the day it enters the books,
+   OBRIX_FIS.DATA_ENTRADA_FISCAL: the entry date, else the issue date); a cancelled or denied document keeps only the fields the published layout allows; each
    CT-e number the establishment voided in the period is a line of situation "05" with operation,
    issuer, model, situation, series and number only. Denied documents (situation "04") and voided
    numbers are written only for a period that still admits those situations
@@ -91,7 +91,7 @@ SELECT 'D100' REG,
                        V.SERIE, V.DOCUMENTO,
                        CASE WHEN TRIM(V.MODELO) IN ('57', '67') AND V.SITUACAO_NFE NOT IN ('C', 'G') THEN V.CHAVE_ACESSO
                             ELSE NULL END,
-                       V.DATA_EMISSAO, GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), MAX(V.VALOR_TOTAL),
+                       V.DATA_EMISSAO, OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO), MAX(V.VALOR_TOTAL),
                        SUM(NVL(V.VALOR_DESCONTO, 0)), V.MODALIDADE_FRETE,
                        SUM(NVL(V.BASE_CALCULO_ICMS, 0)), SUM(NVL(V.VALOR_ICMS, 0)), 0,
                        CASE WHEN MAX(TRIM(V.OBSERVACOES)) IS NOT NULL
@@ -99,7 +99,8 @@ SELECT 'D100' REG,
                        MAX(V.CODIGO_CONTA_CONTABIL), MAX(V.MUNICIPIO_ORIGEM_FRETE), MAX(V.MUNICIPIO_DESTINO_FRETE)
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= :data_inicial
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'D100'
                    AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.REGISTRO_EFD = 'D100')
                    AND V.COD_SIT <> '05'

@@ -1,5 +1,5 @@
 /* Q_RegistroD500: one line per communication or telecommunication document of register D500 of
-   the establishment group in the period (incoming by the later of entry and issue date, outgoing
+   the establishment group in the period (incoming by the day it enters the books, OBRIX_FIS.DATA_ENTRADA_FISCAL, outgoing
    by issue date, not of an establishment of profile B); a cancelled or denied document keeps only
    its identification and issue date. COD_INF is the note's 0450 code when it carries
    observations; COD_CTA the highest account of its items. ID_NOTA_FISCAL is read by the run. */
@@ -31,7 +31,7 @@ SELECT 'D500' REG,
   FROM (SELECT X.*, CASE WHEN X.COD_SIT IN ('02', '03') THEN 1 ELSE 0 END ANULADO
           FROM (SELECT V.ID_NOTA_FISCAL, V.TIPO_DOCUMENTO, V.EMITENTE, V.ID_ENTIDADE, TRIM(V.MODELO) COD_MOD, V.COD_SIT,
                        V.SERIE, V.DOCUMENTO, V.SITUACAO_NFE, V.DATA_EMISSAO,
-                       GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_AP, MAX(V.VALOR_TOTAL) VL_DOC,
+                       OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) DATA_AP, MAX(V.VALOR_TOTAL) VL_DOC,
                        SUM(TRUNC(NVL(V.VALOR_DESCONTO, 0), 2)) DESCONTO,
                        SUM(TRUNC(NVL(V.BASE_CALCULO_ICMS, 0), 2)) BC, SUM(TRUNC(NVL(V.VALOR_ICMS, 0), 2)) ICMS,
                        SUM(TRUNC(NVL(V.VALOR_PIS, 0), 2)) PIS, SUM(TRUNC(NVL(V.VALOR_COFINS, 0), 2)) COFINS,
@@ -40,7 +40,8 @@ SELECT 'D500' REG,
                        MAX(TRIM(V.CODIGO_CONTA_CONTABIL)) CONTA
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-                   AND TRUNC(GREATEST(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO)) BETWEEN :data_inicial AND :data_final
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= :data_inicial
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) < TRUNC(:data_final) + 1
                    AND V.REGISTRO_EFD = 'D500'
                    AND V.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O WHERE O.REGISTRO_EFD = 'D500')
                    AND V.COD_SIT NOT IN ('04', '05')

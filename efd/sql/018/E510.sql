@@ -1,13 +1,13 @@
 /* Q_RegistroE510: every item of the establishment group's C100 documents of the period per CFOP and
-   IPI CST, whether or not it bears IPI (incoming by the later of entry and issue date, outgoing by
-   issue date; an item without an IPI CST is "49" in, "99" out): VL_CONT_IPI is the accounting
+   IPI CST, whether or not it bears IPI (incoming by the day it enters the books,
+   OBRIX_FIS.DATA_ENTRADA_FISCAL, as C100, C190 and E520 date it, so that E520's credit is the sum of
+   E510's entries; outgoing by issue date; an item without an IPI CST is "49" in, "99" out): VL_CONT_IPI is the accounting
    value of the CFOP's items (the part of the documents' value under that CFOP and CST, as C190
    VL_OPR sums it), VL_BC_IPI and VL_IPI their IPI (Guia Prático, E510: "consolidação dos valores
    do IPI por CFOP e Código de Tributação do IPI", field 04 "Parcela correspondente ao Valor
    Contábil referente ao CFOP e ao Código de Tributação do IPI"). The documents are read among the
    run's (OBRIX_FIS.TEMP_EFD_NOTA: the companies' documents issued or entered in the period, each
-   with its direction), and the incoming ones also among those whose goods were entered in the
-   period (NOTA_ENTRADA's entry date): the later of the two dates falls in the period only so.
+   with its direction).
    The items are summed per CFOP and stored CST first, and the sums of the same padded codes then
    added up, so that the codes are formed once per sum, not once per item; a sum of no value
    (every item's value null) is 0. */
@@ -23,14 +23,11 @@ SELECT 'E510' REG,
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
                  WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND N.ID_NOTA_FISCAL IN (SELECT O.ID_NOTA_FISCAL FROM OBRIX_FIS.TEMP_EFD_NOTA O
-                                             WHERE O.TIPO_DOCUMENTO = 0
-                                             UNION ALL
-                                             SELECT E.ID_NOTA_FISCAL FROM OBRIX_MAT.NOTA_ENTRADA E
-                                              WHERE E.DATA_ENTRADA >= :data_inicial AND E.DATA_ENTRADA < TRUNC(:data_final) + 1)
+                                             WHERE O.TIPO_DOCUMENTO = 0)
                    AND NVL(N.SITUACAO_NFE, 'A') NOT IN ('C', 'G')
                    AND N.REGISTRO_EFD = 'C100'
-                   AND TRUNC(GREATEST(NVL(N.DATA_ENTRADA, N.DATA_EMISSAO), N.DATA_EMISSAO))
-                       BETWEEN :data_inicial AND :data_final
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= :data_inicial
+                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < TRUNC(:data_final) + 1
                 UNION ALL
                 SELECT S.CFOP, NVL(S.CST_IPI, '99'), S.VALOR_CONTABIL, S.BASE_CALCULO_IPI, S.VLR_IPI_ITEM
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S

@@ -13,10 +13,10 @@ SELECT 'G110' REG,
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
          WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
-           AND NOT (B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO BETWEEN :data_inicial AND :data_final)
+           AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < TRUNC(:data_final) + 1
+           AND NOT (B.DATA_AQUISICAO IS NOT NULL AND B.DATA_AQUISICAO >= :data_inicial AND B.DATA_AQUISICAO < TRUNC(:data_final) + 1)
            AND ((NVL(C.ATIVO, 0) = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial))
-                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final))) AS NUMBER)
+                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA >= :data_inicial AND B.DATA_BAIXA < TRUNC(:data_final) + 1))) AS NUMBER)
          SALDO_IN_ICMS,
        P.SOM_PARC,
        V.TRIB_EXP VL_TRIB_EXP,
@@ -28,7 +28,7 @@ SELECT 'G110' REG,
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
          WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
+           AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < TRUNC(:data_final) + 1
            AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial)
         HAVING COUNT(*) > 0) P,
        (SELECT NVL(SUM(CASE WHEN X.EXPORTACAO = 1 THEN X.VALOR_TOTAL ELSE X.TRIBUTADO END), 0) TRIB_EXP,

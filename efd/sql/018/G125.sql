@@ -21,9 +21,9 @@ SELECT 'G125' REG, X.COD_IND_BEM, X.DT_MOV, X.TIPO_MOV,
        X.ID_BEM,
        REPLACE(TO_CHAR(X.VL_OP, 'FM9999999999999990.00'), '.', ',') VL_OP_TEXTO
   FROM (SELECT SUBSTR(B.CODIGO_BEM, 1, 60) COD_IND_BEM,
-               TO_CHAR(CASE WHEN B.DATA_AQUISICAO BETWEEN :data_inicial AND :data_final THEN B.DATA_AQUISICAO
+               TO_CHAR(CASE WHEN B.DATA_AQUISICAO >= :data_inicial AND B.DATA_AQUISICAO < TRUNC(:data_final) + 1 THEN B.DATA_AQUISICAO
                             ELSE :data_inicial END, 'DDMMYYYY') DT_MOV,
-               CASE WHEN B.DATA_AQUISICAO BETWEEN :data_inicial AND :data_final THEN 'IM' ELSE 'SI' END TIPO_MOV,
+               CASE WHEN B.DATA_AQUISICAO >= :data_inicial AND B.DATA_AQUISICAO < TRUNC(:data_final) + 1 THEN 'IM' ELSE 'SI' END TIPO_MOV,
                TRUNC(SUM(NVL(C.VALOR_ORIGINAL_CIAP, 0)), 2) VL_OP,
                NVL(C.NUMERO_PARCELA, 0) NUM_PARC,
                TRUNC(NVL(C.VALOR, 0), 2) VL_PARC,
@@ -31,18 +31,18 @@ SELECT 'G125' REG, X.COD_IND_BEM, X.DT_MOV, X.TIPO_MOV,
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
          WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
+           AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < TRUNC(:data_final) + 1
            AND ((NVL(C.ATIVO, 0) = 1 AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= :data_inicial))
-                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final))
+                OR (NVL(C.ATIVO, 0) = 0 AND B.DATA_BAIXA >= :data_inicial AND B.DATA_BAIXA < TRUNC(:data_final) + 1))
          GROUP BY B.ID_BEM, B.CODIGO_BEM, B.DATA_AQUISICAO, C.NUMERO_PARCELA, TRUNC(NVL(C.VALOR, 0), 2)
         UNION ALL
         SELECT SUBSTR(B.CODIGO_BEM, 1, 60), TO_CHAR(MIN(C.DATA_REFERENCIA), 'DDMMYYYY'), 'BA', 0, 0, 0, B.ID_BEM, 2
           FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
           JOIN OBRIX_FIS.BEM B ON B.ID_BEM = C.ID_BEM
          WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final
+           AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < TRUNC(:data_final) + 1
            AND NVL(C.ATIVO, 0) = 1
-           AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA > :data_final)
+           AND (B.DATA_BAIXA IS NULL OR B.DATA_BAIXA >= TRUNC(:data_final) + 1)
            AND C.NUMERO_PARCELA >= 48
            AND C.NUMERO_PARCELA = (SELECT MAX(U.NUMERO_PARCELA) FROM OBRIX_FIS.CONTA_CORRENTE_CIAP U
                                     WHERE U.ID_BEM = B.ID_BEM)
@@ -59,8 +59,8 @@ SELECT 'G125' REG, X.COD_IND_BEM, X.DT_MOV, X.TIPO_MOV,
                0, 0, 0, B.ID_BEM, 3
           FROM OBRIX_FIS.BEM B
          WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
-           AND B.DATA_BAIXA BETWEEN :data_inicial AND :data_final
+           AND B.DATA_BAIXA >= :data_inicial AND B.DATA_BAIXA < TRUNC(:data_final) + 1
            AND EXISTS (SELECT 1 FROM OBRIX_FIS.CONTA_CORRENTE_CIAP C
                         WHERE C.ID_BEM = B.ID_BEM
-                          AND C.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final)) X
+                          AND C.DATA_REFERENCIA >= :data_inicial AND C.DATA_REFERENCIA < TRUNC(:data_final) + 1)) X
  ORDER BY X.COD_IND_BEM, X.ORDEM, X.NUM_PARC

@@ -39,7 +39,7 @@ SELECT 'K220' REG,
                   FROM OBRIX_MAT.ITEM_ENTRADA_COMPOSTO IC
                   JOIN OBRIX_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_ITEM_ENTRADA = IC.SEQUENCIAL_ITEM_ENTRADA
                   JOIN OBRIX_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = IE.SEQUENCIAL_NOTA_ENTRADA
-                 WHERE TRUNC(N.DATA_ENTRADA) BETWEEN :data_inicial AND :data_final
+                 WHERE N.DATA_ENTRADA >= :data_inicial AND N.DATA_ENTRADA < TRUNC(:data_final) + 1
                    AND N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                 UNION ALL
                 /* stock adjustments of a slaughter price lot: the material taken out into the one put in */
@@ -51,7 +51,7 @@ SELECT 'K220' REG,
                           FROM OBRIX_MAT.CONTA_CORRENTE_ESTOQUE C
                          WHERE C.ID_ACERTO IS NOT NULL
                            AND C.ID_LOTE_ABATE_PRECO IS NOT NULL
-                           AND TRUNC(C.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                           AND C.DATA_SALDO >= :data_inicial AND C.DATA_SALDO < TRUNC(:data_final) + 1
                            AND C.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                          GROUP BY C.ID_LOTE_ABATE_PRECO, TRUNC(C.DATA_SALDO)) A
                  WHERE A.MATERIAL_ORI IS NOT NULL
@@ -62,7 +62,7 @@ SELECT 'K220' REG,
                   FROM OBRIX_VEN.ITEM_PEDIDO I
                   JOIN OBRIX_VEN.CONTA_CORRENTE_PRODUTO K ON K.ID_CONTA_CORRENTE_PRODUTO = I.SEQ_CONTA_CORRENTE_ENTRADA
                   JOIN OBRIX_VEN.ITEM_PEDIDO_LOTE L ON L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO
-                 WHERE TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                 WHERE K.DATA_SALDO >= :data_inicial AND K.DATA_SALDO < TRUNC(:data_final) + 1
                    AND K.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                 UNION ALL
                 /* reclassification orders: the order's product into the lots of its items' products */
@@ -74,7 +74,7 @@ SELECT 'K220' REG,
                   FROM OBRIX_PCP.TABELA_PCP T
                   JOIN OBRIX_PCP.LOTE_ENTRADA E ON E.ID_TABELA_PCP = T.ID_TABELA_PCP
                  WHERE T.OPERACAO = 'C'
-                   AND TRUNC(T.DATA_PROGRAMACAO) BETWEEN :data_inicial AND :data_final
+                   AND T.DATA_PROGRAMACAO >= :data_inicial AND T.DATA_PROGRAMACAO < TRUNC(:data_final) + 1
                    AND T.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND E.DATA_CANCELAMENTO IS NULL
                    AND EXISTS (SELECT 1 FROM OBRIX_PCP.ITEM_TABELA_PCP I
@@ -86,7 +86,7 @@ SELECT 'K220' REG,
                        XI.PESO
                   FROM OBRIX_PCP.TRANSFORMACAO_PRODUTO X
                   JOIN OBRIX_PCP.TRANSFORMACAO_PRODUTO_ITEM XI ON XI.ID_TRANSFORMACAO_PRODUTO = X.ID_TRANSFORMACAO_PRODUTO
-                 WHERE TRUNC(X.DATA_ENCERRAMENTO) BETWEEN :data_inicial AND :data_final
+                 WHERE X.DATA_ENCERRAMENTO >= :data_inicial AND X.DATA_ENCERRAMENTO < TRUNC(:data_final) + 1
                    AND X.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)) S
           LEFT JOIN OBRIX_VEN.PRODUTO PO ON PO.SEQUENCIAL_PRODUTO = S.PRODUTO_ORI
           JOIN OBRIX_MAT.MATERIAL MO ON MO.CODIGO_MATERIAL = NVL(PO.CODIGO_MATERIAL, S.MATERIAL_ORI)

@@ -41,24 +41,24 @@ SELECT 'K230' REG,
                             WHEN 1 THEN TO_CHAR(O.PROGRAMACAO, 'YYYYMMDD')
                             ELSE TO_CHAR(O.ID_TABELA_PCP) END AGRUPAMENTO,
                        CASE WHEN O.PROGRAMACAO < :data_inicial THEN :data_inicial
-                            WHEN O.PROGRAMACAO > :data_final THEN :data_final
+                            WHEN O.PROGRAMACAO >= TRUNC(:data_final) + 1 THEN :data_final
                             ELSE O.PROGRAMACAO END INICIO,
-                       CASE WHEN O.PROGRAMACAO > :data_final THEN :data_final ELSE O.PROGRAMACAO END INICIO_OP,
-                       CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO > :data_final THEN NULL
+                       CASE WHEN O.PROGRAMACAO >= TRUNC(:data_final) + 1 THEN :data_final ELSE O.PROGRAMACAO END INICIO_OP,
+                       CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO >= TRUNC(:data_final) + 1 THEN NULL
                             WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
                             ELSE O.ENCERRAMENTO END FIM
                   FROM OBRIX_FIS.V_EFD_K_PRODUCAO O
                  WHERE O.PRODUCAO = 1
                    AND (O.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
                    AND ((O.FONTE <> 'MANUAL'
-                         AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
+                         AND O.DATA_MOVIMENTO >= :data_inicial AND O.DATA_MOVIMENTO < TRUNC(:data_final) + 1
                          AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas))
                         OR (O.FONTE = 'MANUAL'
                             AND EXISTS (SELECT 1
                                           FROM OBRIX_VEN.CONTA_CORRENTE_PRODUTO K
                                           JOIN OBRIX_MAT.ALMOXARIFADO W ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
                                          WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
-                                           AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                                           AND K.DATA_SALDO >= :data_inicial AND K.DATA_SALDO < TRUNC(:data_final) + 1
                                            AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas))))) C
          GROUP BY C.COD_ITEM, C.SEQUENCIAL_PRODUTO, C.TIPO_PROCESSO, C.ORDEM_CUSTO, C.AGRUPAMENTO,
                   CASE WHEN :tipo_agrupamento = 0 THEN NULL ELSE C.INICIO END,

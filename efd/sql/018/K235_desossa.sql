@@ -30,7 +30,7 @@ SELECT 'K235' REG,
           LEFT JOIN OBRIX_FIS.V_EFD_K_INSUMO_SUBSTITUIDO S
            ON :insumo_substituido = 1 AND S.SEQUENCIAL_PRODUTO = :sequencial_produto
           AND S.CODIGO_MATERIAL_SUBSTITUTO = P.CODIGO_MATERIAL
-         WHERE W.DATA_MOVIMENTO BETWEEN :dt_inicio AND :dt_final
+         WHERE W.DATA_MOVIMENTO >= :dt_inicio AND W.DATA_MOVIMENTO < TRUNC(:dt_final) + 1
            AND W.CODIGO_FAMILIA IS NOT NULL
            AND (W.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
            AND W.SOBRA = 0

@@ -21,7 +21,7 @@ SELECT 'K235' REG,
    ON :insumo_substituido = 1 AND S.SEQUENCIAL_PRODUTO = :sequencial_produto
   AND S.CODIGO_MATERIAL_SUBSTITUTO = P.CODIGO_MATERIAL
  WHERE Q.SEQUENCIAL_PRODUTO = :sequencial_produto
-   AND Q.DATA_PRODUCAO BETWEEN :dt_inicio AND :dt_final
+   AND Q.DATA_PRODUCAO >= :dt_inicio AND Q.DATA_PRODUCAO < TRUNC(:dt_final) + 1
    AND (Q.PRODUCAO_CONJUNTA = 0 OR :conjunta_como_producao = 1)
    AND Q.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
    AND Q.ORDEM_CUSTO = :ordem_custo

@@ -23,7 +23,7 @@ SELECT D.COD_DOC_OP ||
                     WHEN 1 THEN TO_CHAR(O.PROGRAMACAO, 'YYYYMMDD')
                     ELSE TO_CHAR(O.ID_TABELA_PCP) END COD_DOC_OP,
                O.PROGRAMACAO INICIO,
-               CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO > :data_final THEN NULL
+               CASE WHEN O.ENCERRAMENTO IS NULL OR O.ENCERRAMENTO >= TRUNC(:data_final) + 1 THEN NULL
                     WHEN O.ENCERRAMENTO < :data_inicial THEN :data_inicial
                     ELSE O.ENCERRAMENTO END FIM,
                SUM(CASE WHEN O.FONTE = 'SOBRA' THEN 0 ELSE O.QUANTIDADE END) QUANTIDADE,
@@ -32,7 +32,7 @@ SELECT D.COD_DOC_OP ||
          WHERE O.PRODUCAO = 1
            AND O.PRODUCAO_CONJUNTA = 1
            AND ((O.FONTE <> 'MANUAL'
-                 AND O.DATA_MOVIMENTO BETWEEN :data_inicial AND :data_final
+                 AND O.DATA_MOVIMENTO >= :data_inicial AND O.DATA_MOVIMENTO < TRUNC(:data_final) + 1
                  AND O.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas))
                 OR (O.FONTE = 'MANUAL'
                     AND EXISTS (SELECT 1
@@ -40,7 +40,7 @@ SELECT D.COD_DOC_OP ||
                                   JOIN OBRIX_MAT.ALMOXARIFADO W
                                     ON W.CODIGO_ALMOXARIFADO = K.CODIGO_ALMOXARIFADO
                                  WHERE K.ID_ITEM_TABELA_PCP = O.ID_ITEM_TABELA_PCP
-                                   AND TRUNC(K.DATA_SALDO) BETWEEN :data_inicial AND :data_final
+                                   AND K.DATA_SALDO >= :data_inicial AND K.DATA_SALDO < TRUNC(:data_final) + 1
                                    AND W.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN
                                                              WHERE CHAVE = :chave_empresas))))
          GROUP BY O.ID_TABELA_PCP, O.SEQUENCIAL_PRODUTO, O.COD_ITEM, O.ORDEM_CUSTO, O.PROGRAMACAO,

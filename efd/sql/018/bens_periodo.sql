@@ -7,7 +7,7 @@ SELECT A.ID_BEM
    AND (A.DATA_BAIXA IS NULL OR A.DATA_BAIXA >= :data_inicial)
    AND EXISTS (SELECT 1 FROM OBRIX_FIS.CONTA_CORRENTE_CIAP X
                 WHERE X.ID_BEM = A.ID_BEM
-                  AND X.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final)
+                  AND X.DATA_REFERENCIA >= :data_inicial AND X.DATA_REFERENCIA < TRUNC(:data_final) + 1)
 UNION
 SELECT A.ID_BEM_PRINCIPAL
   FROM OBRIX_FIS.BEM A
@@ -16,4 +16,4 @@ SELECT A.ID_BEM_PRINCIPAL
    AND (A.DATA_BAIXA IS NULL OR A.DATA_BAIXA >= :data_inicial)
    AND EXISTS (SELECT 1 FROM OBRIX_FIS.CONTA_CORRENTE_CIAP X
                 WHERE X.ID_BEM = A.ID_BEM
-                  AND X.DATA_REFERENCIA BETWEEN :data_inicial AND :data_final)
+                  AND X.DATA_REFERENCIA >= :data_inicial AND X.DATA_REFERENCIA < TRUNC(:data_final) + 1)

@@ -27,8 +27,8 @@ UPDATE OBRIX_FIS.APURACAO_IPI
                                    AND NVL(S.SITUACAO_NFE, 'A') NOT IN ('C', 'G')) SAIDAS,
                                (SELECT NVL(SUM(N.VLR_IPI_ITEM), 0)
                                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
-                                 WHERE N.DATA_SAIDA_ENTRADA >= TRUNC(R.DATA_INICIAL)
-                                   AND N.DATA_SAIDA_ENTRADA < TRUNC(R.DATA_FINAL) + 1
+                                 WHERE OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) >= TRUNC(R.DATA_INICIAL)
+                                   AND OBRIX_FIS.DATA_ENTRADA_FISCAL(N.DATA_SAIDA_ENTRADA, N.DATA_EMISSAO) < TRUNC(R.DATA_FINAL) + 1
                                    AND N.CODIGO_EMPRESA IN (SELECT EST.CODIGO_EMPRESA FROM OBRIX_FIS.V_EMPRESA_ESTABELECIMENTO EST
                                                              WHERE EST.CODIGO_EMPRESA_BASE = R.CODIGO_EMPRESA AND EST.MESMO_ESTABELECIMENTO = 1
                                                              AND (:consolidar = 1 OR EST.CODIGO_EMPRESA = EST.CODIGO_EMPRESA_BASE))

@@ -127,6 +127,7 @@ protected:
 
 TEST_F(Dief, EveryStatementTranslatesOnTheSchema) {
     obxtest::expectCatalogTranslates(diefSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(diefSql());
 }
 
 TEST_F(Dief, APeriodGivesEachSubtypeAtItsWidthWithDigitsZeroFilledOnTheLeft) {

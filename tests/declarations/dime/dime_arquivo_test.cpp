@@ -135,6 +135,7 @@ protected:
 
 TEST_F(DimeArquivo, EveryStatementTranslatesOnTheSchema) {
     obxtest::expectCatalogTranslates(dimeSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(dimeSql());
 }
 
 TEST_F(DimeArquivo, AMonthGivesEachRecordAtItsWidthAndTheClosingCounts) {

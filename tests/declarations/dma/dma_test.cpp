@@ -75,6 +75,7 @@ protected:
 
 TEST_F(Dma, EveryStatementTranslatesOnTheSchema) {
     obxtest::expectCatalogTranslates(dmaSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(dmaSql());
 }
 
 TEST_F(Dma, AMonthGivesEachRecordAtItsWidthWithTheCompanysOwnCodes) {

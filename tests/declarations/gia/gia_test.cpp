@@ -427,6 +427,7 @@ protected:
 
 TEST_F(GIA, EveryStatementTranslates) {
     obxtest::expectCatalogTranslates(giaSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(giaSql());
 }
 
 TEST_F(GIA, SaoPauloFileHoldsEveryRecordAtItsPositions) {

@@ -93,6 +93,7 @@ protected:
 
 TEST_F(Pgvat, EveryStatementTranslatesOnTheSchema) {
     obxtest::expectCatalogTranslates(pgvatSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(pgvatSql());
 }
 
 TEST_F(Pgvat, APeriodGivesEachRecordFieldByFieldAndTheClosingCounts) {

@@ -308,6 +308,7 @@ protected:
 
 TEST_F(Sintegra, EveryStatementTranslates) {
     obxtest::expectCatalogTranslates(sintegraSql(), f.connection());
+    obxtest::expectPeriodBoundsOneWay(sintegraSql());
 }
 
 // Record 51 holds the notes of a category that belongs in it and bears IPI, an exempt one too; a
