@@ -143,6 +143,23 @@ TEST_P(EfdMesDeBorda, EveryDocumentAndRowOfTheMonthReachesTheFileAsPlainSqlCount
         EXPECT_TRUE(movimentos["BEM-BX"].count("OT"));
         EXPECT_EQ(a.Registros("G110").front().Campo("SALDO_IN_ICMS"), "864,00");
     }
+
+    // Block K (from "010"): the steel entered in the last minute is the period's closing stock, the
+    // order programmed then is the month's production, open at the period's end, with the steel
+    // its requisition took then.
+    if (codigo >= "010") {
+        const auto k200 = a.Registros("K200");
+        ASSERT_EQ(k200.size(), 1u) << "K200 of the stock entered in the last minute";
+        EXPECT_EQ(k200.front().Campo("QTD"), "100,000");
+        const auto k230 = a.Registros("K230");
+        ASSERT_EQ(k230.size(), 1u) << "K230 of the order programmed in the last minute";
+        EXPECT_EQ(k230.front().Campo("DT_INI_OP"), Ddmmaaaa(m.UltimoDia()));
+        EXPECT_EQ(k230.front().Campo("DT_FIN_OP"), "");
+        EXPECT_EQ(k230.front().Campo("QTD_ENC"), "40,000");
+        const auto k235 = a.Registros("K235");
+        ASSERT_EQ(k235.size(), 1u) << "K235 of the steel requisitioned in the last minute";
+        EXPECT_EQ(k235.front().Campo("QTD"), "25,000");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, EfdMesDeBorda,

@@ -18,7 +18,10 @@
 // - 9005 export (7101) whose invoice's bill of lading and clearance ("averbação") are of the last
 //   day at 23:59;
 // - the asset "BEM-ULT" bought on the last day at 23:59 (its CIAP installment of the same minute)
-//   and the asset "BEM-BX", bought three years before, written off on the last day at 23:59.
+//   and the asset "BEM-BX", bought three years before, written off on the last day at 23:59;
+// - the steel's stock entry on the last day at 23:59 (100 kg), and the production order 701
+//   programmed then, its lot of 40 profiles produced and 25 kg of steel requisitioned then; the
+//   order closes on the 3rd of the next month (block K, complete, by month).
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -28,6 +31,7 @@
 #include "erpdb/fixture.h"
 #include "platform/core/datetime.h"
 #include "platform/db/params.h"
+#include "support/estoque.h"
 
 namespace efdtest {
 
@@ -37,6 +41,7 @@ struct MesDeBorda {
     int empresa = 0, filial = 0;
     long long apuracao = 0;
     std::int64_t insumo = 0, produto = 0;
+    int almoxarifado = 0;
 
     platform::DateTime Dia(int d, int h = 0, int m = 0) const {
         return platform::DateTime::fromCivil(ano, mes, d, h, m);
@@ -205,8 +210,39 @@ private:
                 p);
         }
 
+        // The stock and the production of the last minute (block K): the steel enters the warehouse,
+        // the order is programmed, its lot of profiles produced and the steel it takes requisitioned
+        // then; the order closes in the next month.
+        Estoque estoque(c);
+        almoxarifado = estoque.almoxarifado(empresa);
+        estoque.entrada(empresa, almoxarifado, insumo, 100, 4000, UltimoDia());
+        p.set("almoxarifado", almoxarifado);
+        p.set("insumo", insumo);
+        p.set("produto", produto);
+        p.set("proximo_fim", platform::addMonths(Dia(3), 1));
+        c.execute("INSERT INTO OBRIX_PCP.FAMILIA (CODIGO_FAMILIA, DESCRICAO, ORDEM_CUSTO) VALUES (77, "
+                  "'Perfis', 1)");
+        c.execute("INSERT INTO OBRIX_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, TIPO_PROCESSO) "
+                  "VALUES (1, :e, 'P')",
+                  p);
+        c.execute("INSERT INTO OBRIX_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, ID_LINHA_PRODUCAO, "
+                  "CODIGO_FAMILIA, DATA_PROGRAMACAO, DATA_ENCERRAMENTO, OPERACAO, PRODUCAO_CONJUNTA) "
+                  "VALUES (701, :e, 1, 77, :ultimo, :proximo_fim, 'P', 0)",
+                  p);
+        c.execute("INSERT INTO OBRIX_PCP.LOTE_ENTRADA (LOTE_ENTRADA, CODIGO_ALMOXARIFADO, ID_TABELA_PCP, "
+                  "SEQUENCIAL_PRODUTO, ESPECIE_MOVIMENTO, DATA_PRODUCAO, PESO, QUANTIDADE) "
+                  "SELECT 1, :almoxarifado, 701, SEQUENCIAL_PRODUTO, 'PRD', :ultimo, 40, 40 "
+                  "FROM OBRIX_VEN.PRODUTO WHERE CODIGO_MATERIAL = :produto",
+                  p);
+        c.execute("INSERT INTO OBRIX_MAT.REQUISICAO (ID_REQUISICAO, CODIGO_EMPRESA, CODIGO_MATERIAL, "
+                  "CODIGO_ALMOXARIFADO, DATA_ATENDIMENTO, QUANTIDADE_RETIRADA, ID_TABELA_PCP) "
+                  "VALUES (1, :e, :insumo, :almoxarifado, :ultimo, 25, 701)",
+                  p);
+
         apuracao = f.assessment({.empresa = empresa, .ano = ano, .mes = mes, .fechada = PrimeiraGeracao()});
         if (PrimeiraGeracao()) erpdb::demoEfdPrimeiraGeracao(c, ano, mes);
+        c.execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET GERA_BLOCO_K = 1, BLOCO_K_COMPLETO = 0, "
+                  "TIPO_DOC_BLOCO_K = 0");
     }
 };
 
