@@ -340,10 +340,11 @@ struct TPerfilEFD {
     // informada"; optional on entries from 2.0.2, so never wrong in 2010 either). The statement
     // reads it as the run value sem_chave_nfe_terceiros (1 or 0).
     bool SemChaveNfeDeTerceiros = false;
-    // The first generation's D100 CHV_CTE (and TP_CT-e) is empty for a CT-e of a third party's
+    // The first generation's D100 CHV_CTE is empty for a CT-e of a third party's
     // issue (Guia Prático 2.0.0 to 2.0.6, D100 field 10: "A chave do CT-e de emissão de terceiros
-    // não pode ser informada"; admitted from 2.0.7). The statement reads it as the run value
-    // sem_chave_cte_terceiros (1 or 0).
+    // não pode ser informada"; admitted from 2.0.7); its TP_CT-e is written all the same (field
+    // 13: "informar o tipo de CT-e quando o modelo do documento for 57"). The statement reads it
+    // as the run value sem_chave_cte_terceiros (1 or 0).
     bool SemChaveCteDeTerceiros = false;
     // The first generation's C190 of the cattle case (an entry of CST 000 and CFOP 2101 of the
     // entry form, at a company whose livestock parameters keep the producers' tax out of the books)

@@ -33,7 +33,7 @@ enum TChave : int {
     kChaveContadorSemEmail = 18,      // the assessment whose accountant has no e-mail (listed)
     kChaveItensSelecionados = 19,     // the inventory items ticked for H010 (the selection list of "002")
     kChaveInventarioSemConta = 20, // the company whose H010 lines have no account (first generation, listed)
-    kChaveAjustesSemCodigo = 21,   // the adjustment lines no E111 can carry (first generation, listed)
+    kChaveAjustesSemCodigo = 21,   // the adjustment lines without code (register, item; listed)
     kChaveUnidadesSemConversao =
         22, // (unit, material) of the period's items without the factor 0220 needs (listed)
     kChaveExportacoesIncompletas = 23,     // (what it lacks, invoice) the exports 1100 cannot write (listed)

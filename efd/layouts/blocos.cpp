@@ -1,5 +1,7 @@
 #include "efd/layouts/blocos.h"
 
+#include "efd/layouts/verificacoes_ajustes.h"
+
 #include <algorithm>
 
 namespace efd {
@@ -11,7 +13,17 @@ std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vec
     };
 }
 
+bool ListaDaGeracao(const TGeracaoEFD& g, TChave chave) {
+    const auto& chaves = g.Perfil().ChavesDaGeracao;
+    return std::find(chaves.begin(), chaves.end(), chave) != chaves.end();
+}
+
 void Verificacoes018(TGeracaoEFD& g) {
+    Verificacoes018_Documentos(g);
+    VerificaCodigosAjuste(g, TAjusteSemCodigo::Lista);
+}
+
+void Verificacoes018_Documentos(TGeracaoEFD& g) {
     TExecutorPlano& plano = g.Plano();
     TListasChave& listas = g.Listas();
     Verificacoes018_Cadastros(g);

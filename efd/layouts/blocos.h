@@ -21,10 +21,16 @@ namespace efd {
 // A child's guard: the parent row's field is one of the values (a model, a direction).
 std::function<bool(platform::db::Query&)> CampoPaiEm(std::string campo, std::vector<std::string> valores);
 
+// Whether the row's run empties the key list (a list the row fills and its report reads).
+bool ListaDaGeracao(const TGeracaoEFD& geracao, TChave chave);
+
 // The checks before the file is written: the fiscal-printer series (key 12), the
-// rate-differential notes without adjustment code (key 16) and the accountant's configuration
-// (refuses the run when missing).
+// rate-differential notes without adjustment code (key 16), the accountant's configuration
+// (refuses the run when missing) and the adjustment lines of block E without code (key 21,
+// listed: VerificaCodigosAjuste).
 void Verificacoes018(TGeracaoEFD& geracao);
+// Those checks but the adjustment lines', which "005" to "009" refuse instead (Verificacoes007).
+void Verificacoes018_Documentos(TGeracaoEFD& geracao);
 // Parts of those checks: the company's state registration (refuses the run without one) and the
 // inventory's base date against the period (refuses what H005 DT_INV cannot hold), both checked
 // by every layout code ("002" to "018"), the accountant's configuration (refuses without one) and

@@ -1,5 +1,7 @@
 #include "efd/layouts/blocos_010_013.h"
 
+#include "efd/layouts/verificacoes_ajustes.h"
+
 #include <algorithm>
 
 namespace efd {
@@ -46,6 +48,7 @@ void Verificacoes010(TGeracaoEFD& g) {
         g.Listas().Inclui(kChaveSeriesEcf, Variant(), q.fields(0).value());
     Verificacoes018_DocumentosSemRegistro(g);
     Verificacoes018_Contador(g);
+    VerificaCodigosAjuste(g, TAjusteSemCodigo::Lista);
 }
 
 } // namespace efd

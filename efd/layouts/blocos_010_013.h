@@ -11,8 +11,9 @@
 namespace efd {
 
 // The checks before the file is written: the company's state registration, the fiscal-printer
-// series (key 12), the documents no register can carry (key 17) and the accountant's
-// configuration (refuses the run when missing).
+// series (key 12), the documents no register can carry (key 17), the accountant's
+// configuration (refuses the run when missing) and the adjustment lines of block E without code
+// (key 21, listed).
 void Verificacoes010(TGeracaoEFD& geracao);
 
 // Block 1 of "010": the "018" plan with the card sales per operator in 1600 in place of 1601.

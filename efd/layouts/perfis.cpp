@@ -168,7 +168,7 @@ std::vector<TChave> Chaves010() {
     return ComOQueNaoSeEscreve({kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas, kChaveProdutos,
                                 kChaveUnidades, kChaveSeriesEcf, kChaveParticipantes,
                                 kChaveDocumentosSemRegistro, kChaveContadorSemEmail, kChaveBens,
-                                kChaveUnidadesSemConversao});
+                                kChaveUnidadesSemConversao, kChaveAjustesSemCodigo});
 }
 std::vector<TChave> Chaves011() {
     std::vector<TChave> chaves = Chaves010();
@@ -176,10 +176,10 @@ std::vector<TChave> Chaves011() {
     return chaves;
 }
 std::vector<TChave> Chaves018() {
-    return ComOQueNaoSeEscreve({kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas,
-                                kChaveItensSemNcm, kChaveProdutos, kChaveUnidades, kChaveSeriesEcf,
-                                kChaveParticipantes, kChaveNotasDifal, kChaveDocumentosSemRegistro,
-                                kChaveContadorSemEmail, kChaveBens, kChaveUnidadesSemConversao});
+    return ComOQueNaoSeEscreve(
+        {kChaveContagens, kChaveMateriais, kChaveInscricoesInvalidas, kChaveItensSemNcm, kChaveProdutos,
+         kChaveUnidades, kChaveSeriesEcf, kChaveParticipantes, kChaveNotasDifal, kChaveDocumentosSemRegistro,
+         kChaveContadorSemEmail, kChaveBens, kChaveUnidadesSemConversao, kChaveAjustesSemCodigo});
 }
 
 // The fields of the first generation's tables whose published names its statements write under

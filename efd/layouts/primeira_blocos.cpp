@@ -33,12 +33,6 @@ void ItemSemNcm004(TGeracaoEFD& g, Query& q) {
         g.Listas().Inclui(kChaveDescricoesSemNcm, q.fieldByName("DESCRICAO_ITEM").value(), Variant());
 }
 
-// Whether the row's run empties the key list (a list the row fills and its report reads).
-bool ListaDaGeracao(const TGeracaoEFD& g, TChave chave) {
-    const auto& chaves = g.Perfil().ChavesDaGeracao;
-    return std::find(chaves.begin(), chaves.end(), chave) != chaves.end();
-}
-
 // The period's bounds against the dates the row's layout code takes.
 void VerificaDatas(const TGeracaoEFD& g) {
     const TPeriodoDoLeiaute& periodo = g.Perfil().Periodo;

@@ -30,6 +30,17 @@ const std::vector<std::string>& NaOrdemDoC170() {
     return ordem;
 }
 
+// A note's adjustments in step with C195's cursor: the note's order, then the observation's place
+// (C197 yields the first's alone).
+const std::vector<std::string>& NaOrdemDoC195() {
+    static const std::vector<std::string> ordem = [] {
+        std::vector<std::string> colunas = OrdemDasNotas_004();
+        colunas.push_back("ORDEM_OBS");
+        return colunas;
+    }();
+    return ordem;
+}
+
 } // namespace
 
 const std::vector<std::string>& OrdemDasNotas_004() {
@@ -62,6 +73,10 @@ std::vector<TRegistroPlano> RegistrosC100_004() {
                     {.Reg = "C176", .Intercala = NaOrdemDoC170(), .QuandoPai = saida}},
          .QuandoPai = CampoPaiEm("GERA_ITENS", {"1"})},
         {.Reg = "C190", .Intercala = OrdemDasNotas_004(), .QuandoPai = CampoPaiEm("GERA_ANALITICO", {"1"})},
+        {.Reg = "C195",
+         .Intercala = OrdemDasNotas_004(),
+         .Filhos = {{.Reg = "C197", .Intercala = NaOrdemDoC195()}},
+         .QuandoPai = Viva},
     };
 }
 

@@ -3,13 +3,16 @@
 // complementary information C110 with the documents it refers to (C113), the fiscal coupons (C114)
 // and the places of collection and delivery (C115); the import C120, the withheld taxes C130, the
 // invoice C140 with its instalments C141, the carriage C160, the items C170 with their ISSQN (C172)
-// and last ST entry (C176) and the analytic lines C190. Each record comes from a statement of its
+// and last ST entry (C176), the analytic lines C190 and the book observations C195 with the
+// note's adjustments under the first (C197: the rate differential of the entries, the special
+// debit E110 DEB_ESP sums). Each record comes from a statement of its
 // own, read once for the month in the order of C100 and written in step with its cursor, by the
 // switch of the note's category (OBRIX_FIS.V_EFD_NOTA_REGISTROS_C); a cancelled or
-// denied note and a voided number have none of them, an NF-e of the company's own issue only C190
-// (C100 "Exceção 2" of every first-generation guide: C110 by the row's NfePropriaSoAnaliticos).
+// denied note and a voided number have none of them, an NF-e of the company's own issue only C190,
+// C195 and C197 (C100 "Exceção 2" of every first-generation guide: C110 by the row's
+// NfePropriaSoAnaliticos).
 //
-// Not written: C111, C112, C116, C165, C171, C173 to C175, C177 to C179 and C195/C197. No table the
+// Not written: C111, C112, C116, C165, C171, C173 to C175 and C177 to C179. No table the
 // first generation reads holds their data, and the Guia Prático 2.0.7 asks for each only on a
 // condition the system does not meet (processes or collection documents named in the text, fuel,
 // medicines, weapons, new vehicles, IPI seals or units, a state's own ST or adjustment tables).

@@ -1,6 +1,5 @@
 #include "efd/layouts/verificacoes_ajustes.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -10,6 +9,7 @@
 
 namespace efd {
 
+using platform::Variant;
 using platform::db::Query;
 
 namespace {
@@ -27,41 +27,52 @@ std::string LinhaDeAjuste(Query& q, const TLeiaute& leiaute, const std::string& 
 
 } // namespace
 
-void Verificacoes007_CodigosAjuste(TGeracaoEFD& g) {
+void VerificaCodigosAjuste(TGeracaoEFD& g, TAjusteSemCodigo seSemCodigo) {
+    const bool recusa = seSemCodigo == TAjusteSemCodigo::Recusa;
+    // A row that lists them empties the key first (its ChavesDaGeracao).
+    if (!recusa && !ListaDaGeracao(g, kChaveAjustesSemCodigo)) return;
     TExecutorPlano& plano = g.Plano();
-    // The same statements block E writes with, so that the check sees exactly its lines.
     const TRegistroPlano e111{.Reg = "E111"};
-    for (Query& q = plano.Abre(e111); !q.eof(); q.next())
-        if (Vazio(q.fieldByName("COD_AJ_APUR").asString())) {
-            const std::string linha = LinhaDeAjuste(q, g.Leiaute(), "E111");
-            q.close();
-            throw TGeracaoRecusada("O ajuste " + linha +
-                                   " da apuração do ICMS (registro E111) não tem código de ajuste! Informe o "
-                                   "código de ajuste da apuração no item antes de gerar o arquivo. ");
+    for (Query& q = plano.Abre(e111); !q.eof(); q.next()) {
+        if (!Vazio(q.fieldByName("COD_AJ_APUR").asString())) continue;
+        if (!recusa) {
+            g.Listas().Inclui(kChaveAjustesSemCodigo, Variant("E111"),
+                              q.fieldByName("ID_APURACAO_ICMS_ITEM").value());
+            continue;
         }
+        const std::string linha = LinhaDeAjuste(q, g.Leiaute(), "E111");
+        q.close();
+        throw TGeracaoRecusada("O ajuste " + linha +
+                               " da apuração do ICMS (registro E111) não tem código de ajuste! Informe o "
+                               "código de ajuste da apuração no item antes de gerar o arquivo. ");
+    }
     const TRegistroPlano e200{.Reg = "E200"};
     const TRegistroPlano e220{.Reg = "E220",
                               .ParametrosPai = {{"id_apuracao_icms_st", "ID_APURACAO_ICMS_ST"}}};
     for (Query& s = plano.Abre(e200); !s.eof(); s.next()) {
         if (s.fieldByName("ID_APURACAO_ICMS_ST").isNull()) continue;
-        for (Query& q = plano.Abre(e220, &s); !q.eof(); q.next())
-            if (Vazio(q.fieldByName("COD_AJ_APUR").asString())) {
-                const std::string linha = LinhaDeAjuste(q, g.Leiaute(), "E220");
-                const std::string uf = s.fieldByName("UF").asString();
-                q.close();
-                s.close();
-                throw TGeracaoRecusada(
-                    "O ajuste " + linha + " da apuração do ICMS-ST da UF " + uf +
-                    " (registro E220) não tem código de ajuste! Informe o código de ajuste "
-                    "da apuração no item antes de gerar o arquivo. ");
+        for (Query& q = plano.Abre(e220, &s); !q.eof(); q.next()) {
+            if (!Vazio(q.fieldByName("COD_AJ_APUR").asString())) continue;
+            if (!recusa) {
+                g.Listas().Inclui(kChaveAjustesSemCodigo, Variant("E220"),
+                                  q.fieldByName("ID_APURACAO_ICMS_ST_ITEM").value());
+                continue;
             }
+            const std::string linha = LinhaDeAjuste(q, g.Leiaute(), "E220");
+            const std::string uf = s.fieldByName("UF").asString();
+            q.close();
+            s.close();
+            throw TGeracaoRecusada("O ajuste " + linha + " da apuração do ICMS-ST da UF " + uf +
+                                   " (registro E220) não tem código de ajuste! Informe o código de ajuste "
+                                   "da apuração no item antes de gerar o arquivo. ");
+        }
     }
     plano.Abre(e200).close();
 }
 
 void Verificacoes007(TGeracaoEFD& g) {
-    Verificacoes018(g);
-    Verificacoes007_CodigosAjuste(g);
+    Verificacoes018_Documentos(g);
+    VerificaCodigosAjuste(g, TAjusteSemCodigo::Recusa);
 }
 
 } // namespace efd

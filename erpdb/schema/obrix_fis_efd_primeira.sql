@@ -351,6 +351,31 @@ SELECT X.*
            AND N.COD_SIT_NOTA NOT IN ('02', '04')) X
  WHERE X.TXT IS NOT NULL;
 
+-- The book observations of the run's notes (OBRIX_FIS.TEMP_EFD_NOTA) that the
+-- first generation's C100 writes live (in the fiscal books, taking C100, models
+-- 01, 1B, 04 and 55, neither cancelled nor denied), which its C195 lines write
+-- and its 0460 lists: the code "L" and the observation id's last five digits
+-- (a namespace of its own beside the note codes of the texts 0460 lists for the
+-- analytic records), the text without line breaks, its first 247 characters,
+-- and the observation's place among the note's (ORDEM_OBS: the first carries
+-- the note's adjustments, C197). ORDEM is the note's place in C100's order; a
+-- reader binds its companies and period on CODIGO_EMPRESA and DATA_EFD. The
+-- run's notes with observations are found first, through the observations'
+-- index, so that the category view is read only for them.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_OBSERVACAO_PRIMEIRA AS
+SELECT O.ORDEM, N.ID_NOTA_FISCAL, N.CODIGO_EMPRESA, N.DATA_EFD, L.ID_OBSERVACAO_LIVRO,
+       'L' || LPAD(TO_CHAR(MOD(L.ID_OBSERVACAO_LIVRO, 100000)), 5, '0') COD_OBS,
+       SUBSTR(TRIM(REPLACE(REPLACE(L.DESCRICAO, CHR(13), ' '), CHR(10), ' ')), 1, 247) TXT,
+       ROW_NUMBER() OVER (PARTITION BY N.ID_NOTA_FISCAL ORDER BY L.ID_OBSERVACAO_LIVRO) ORDEM_OBS
+  FROM OBRIX_FIS.TEMP_EFD_NOTA O
+  JOIN OBRIX_FIS.OBSERVACAO_LIVRO L ON L.ID_NOTA_FISCAL = O.ID_NOTA_FISCAL
+  JOIN OBRIX_FIS.V_EFD_NOTA_CATEGORIA N ON N.ID_NOTA_FISCAL = L.ID_NOTA_FISCAL
+ WHERE N.LIVRO_FISCAL = 1
+   AND N.EFD_REGISTROC100 = 1
+   AND TRIM(N.MODELO) IN ('01', '1B', '04', '55')
+   AND N.COD_SIT_NOTA NOT IN ('02', '04')
+   AND TRIM(L.DESCRICAO) IS NOT NULL;
+
 -- The records under a C100 note in the first generation: one row per fiscal document with the
 -- business side's origin ("FE", "ES", "DS" incoming; "V", "M", "F" outgoing) and its category's
 -- switches of C110 to C176 (the import switch of an entry category in IMPORTACAO).

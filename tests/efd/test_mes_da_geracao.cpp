@@ -296,8 +296,10 @@ TEST(EfdMesDaGeracao, APurchaseCountsInTheIpiOfTheMonthItEntersTheBooksWhateverI
 }
 
 // E510 gives one line per CFOP and IPI code as the file writes them: a code stored without its
-// leading zero is the same code, and an outgoing item without one is "99" (by hand: IPI 10% of
-// 100,00 and 200,00, 30,00 on a base of 300,00; none on the 400,00 item).
+// leading zero is the same code, and an outgoing item without one keeps it empty, as C170 writes
+// such an item (E510 groups the item lines; guide E510 and C170 field CST_IPI: "preenchido somente
+// se o declarante for contribuinte do IPI"), no "99" made up for it (by hand: IPI 10% of 100,00
+// and 200,00, 30,00 on a base of 300,00; none on the 400,00 item).
 TEST(EfdMesDaGeracao, E510SumsTheItemsOfOneWrittenIpiCodeOnOneLine) {
     for (const Caso& c : kCasos) {
         if (c.primeiraGeracao()) continue; // the first generation's E510 has a statement of its own
@@ -315,9 +317,9 @@ TEST(EfdMesDaGeracao, E510SumsTheItemsOfOneWrittenIpiCodeOnOneLine) {
                                      .aliquotaIpi = *cst ? 10.0 : 0.0}}});
         const ArquivoEFD a = d.Novembro();
         EXPECT_EQ(a.Valores("E510", 1), (Texto{"5101", "5101"}));
-        EXPECT_EQ(a.Valores("E510", 2), (Texto{"00", "99"}));
-        EXPECT_EQ(a.Valores("E510", 4), (Texto{"300,00", "0,00"}));
-        EXPECT_EQ(a.Valores("E510", 5), (Texto{"30,00", "0,00"}));
+        EXPECT_EQ(a.Valores("E510", 2), (Texto{"", "00"}));
+        EXPECT_EQ(a.Valores("E510", 4), (Texto{"0,00", "300,00"}));
+        EXPECT_EQ(a.Valores("E510", 5), (Texto{"0,00", "30,00"}));
     }
 }
 

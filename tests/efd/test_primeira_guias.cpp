@@ -13,6 +13,7 @@
 #include "erpdb/demo.h"
 #include "platform/db/params.h"
 #include "support/listagem.h"
+#include "support/regras_demo.h"
 
 namespace {
 
@@ -180,7 +181,9 @@ const Codigo kPrimeira[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}};
 
 // D100 CHV_CTE (field 10) of a carrier's CT-e: "A chave do CT-e de emissão de terceiros não pode ser
 // informada" in guides 2.0.0 and 2.0.3; guide 2.0.7 asks for it "de emissão própria ou de
-// terceiros". TP_CT-e goes with the key. The company's own CT-e has its key in every code.
+// terceiros". TP_CT-e (field 13) of every CT-e in all three: "informar o tipo de CT-e quando o
+// modelo do documento for 57", whether or not its key may be written. The company's own CT-e has
+// its key in every code.
 TEST(EfdPrimeiraGuias, AThirdPartysCteKeyOnlyFromGuide207) {
     const std::map<std::string, bool> comChave = {{"002", false}, {"003", false}, {"004", true}};
     for (const auto& c : kPrimeira) {
@@ -191,7 +194,7 @@ TEST(EfdPrimeiraGuias, AThirdPartysCteKeyOnlyFromGuide207) {
         const LinhaEFD terceiro = Linha(a, "D100", "5001"), proprio = Linha(a, "D100", "61");
         ASSERT_EQ(m.Chave(m.cteTerceiro).size(), 44u);
         EXPECT_EQ(terceiro.Campo("CHV_CTE"), comChave.at(c.codigo) ? m.Chave(m.cteTerceiro) : "");
-        EXPECT_EQ(terceiro.Campo(12), comChave.at(c.codigo) ? "0" : "") << "TP_CT-e";
+        EXPECT_EQ(terceiro.Campo(12), "0") << "TP_CT-e";
         EXPECT_EQ(proprio.Campo("CHV_CTE"), m.Chave(m.ctePrestado));
         EXPECT_EQ(proprio.Campo(12), "0") << "TP_CT-e";
     }
@@ -434,6 +437,78 @@ TEST(EfdPrimeiraGuias, ACancelledContingencyNoteAloneIsItsOwnRange) {
         for (const auto& l : a.Registros("1710"))
             faixas.push_back(l.Campo("NUM_DOC_INI") + "-" + l.Campo("NUM_DOC_FIN"));
         EXPECT_EQ(faixas, (std::vector<std::string>{"1286-1286", "1288-1289"}));
+    }
+}
+
+// The rate differential of a purchase for use and consumption, a special debit collected outside
+// the assessment (adjustment code SP70000001, third and fourth characters "70"), in every code of
+// the first generation as its guide asks (2.0.0, 2.0.3 and 2.0.7: C195 with the book observation,
+// C197 under it, E110 DEB_ESP field 15 b "de ajustes do campo VL_ICMS do registro C197 ... 7", E116
+// field 03 the sum VL_ICMS_RECOLHER + DEB_ESP, 0460 the observation's code): the special debit by
+// hand, 6 % of 2 x 300,00, is 36,00, as plain SQL sums the note's items.
+TEST(EfdPrimeiraGuias, TheEntriesRateDifferentialIsASpecialDebitWithC197AndE116) {
+    for (const auto& c : kPrimeira) {
+        SCOPED_TRACE(c.codigo);
+        Mes m(c.codigo, c.ano);
+        m.Executa("UPDATE OBRIX_FIS.EMPRESA SET GERAR_REGISTRO_C197 = 1, CONS_DIF_ALIQUOTA_C197 = 'I' "
+                  "WHERE CODIGO_EMPRESA = :e");
+        const auto uso = m.f.item({.nome = "Luvas de proteção", .unidade = "PR", .ncm = "39262000"});
+        const auto nota = m.f.document({.empresa = m.empresa,
+                                        .saida = false,
+                                        .participante = m.fornecedor,
+                                        .documento = "8801",
+                                        .emissao = DateTime::fromCivil(c.ano, 11, 5),
+                                        .observacoesLivro = {"Dif. Aliquota no vr de uso e consumo"},
+                                        .itens = {{.material = uso,
+                                                   .quantidade = 2,
+                                                   .valorUnitario = 300,
+                                                   .cfop = 2556,
+                                                   .aliquotaIcms = 12,
+                                                   .diferencialAliquota = 6,
+                                                   .codigoAjusteDifal = "SP70000001"}}});
+        // The note takes the entries' category the month's notes took.
+        m.Executa("UPDATE OBRIX_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = (SELECT "
+                  "MAX(SEQUENCIAL_CATEGORIA_ENTRADA) FROM OBRIX_MAT.CATEGORIA_NOTA_ENTRADA) "
+                  "WHERE SEQUENCIAL_CATEGORIA_ENTRADA IS NULL");
+        TempDir dir;
+        const ArquivoEFD a = m.GeraVerificado(dir);
+        const std::string difal =
+            m.f.connection()
+                .selectValue("SELECT REPLACE(TO_CHAR(SUM(VALOR_ICMS_DIFERENCIAL), 'FM9999990.00'), '.', ',') "
+                             "FROM OBRIX_NFE.ITEM_NOTA WHERE ID_NOTA_FISCAL = :n",
+                             Valores({{"n", nota}}))
+                .asString();
+        ASSERT_EQ(difal, "36,00");
+        // The note's lines from C100 to the next note.
+        std::vector<std::string> linhas;
+        bool dentro = false;
+        for (const auto& l : a.Linhas) {
+            if (l.Reg() == "C100" || l.Reg() == "C990")
+                dentro = l.Reg() == "C100" && l.Campo("NUM_DOC") == "8801";
+            if (!dentro || (l.Reg() != "C195" && l.Reg() != "C197")) continue;
+            std::string t;
+            for (const auto& campo : l.Campos)
+                t += (t.empty() ? "" : "|") + campo;
+            linhas.push_back(t);
+        }
+        ASSERT_EQ(linhas.size(), 2u) << ::testing::PrintToString(linhas);
+        const std::string codigo = linhas[0].substr(5, linhas[0].find('|', 5) - 5);
+        EXPECT_EQ(linhas,
+                  (std::vector<std::string>{"C195|" + codigo + "|Dif. Aliquota no vr de uso e consumo",
+                                            "C197|SP70000001||M" + std::to_string(uso) + "|600,00|6,00|" +
+                                                difal + "|0,00"}));
+        EXPECT_EQ(a.Valores("0460", "COD_OBS"), std::vector<std::string>{codigo});
+        ASSERT_EQ(a.Registros("E110").size(), 1u);
+        const LinhaEFD e110 = a.Registros("E110")[0];
+        EXPECT_EQ(e110.Campo("DEB_ESP"), difal);
+        long long soma = 0;
+        std::vector<std::string> difalE116;
+        for (const auto& l : a.Registros("E116")) {
+            soma += Centavos(l.Campo("VL_OR"));
+            if (l.Campo("TXT_COMPL") == "Diferencial de Aliquota") difalE116.push_back(l.Campo("VL_OR"));
+        }
+        EXPECT_EQ(soma, Centavos(e110.Campo("VL_ICMS_RECOLHER")) + Centavos(e110.Campo("DEB_ESP")));
+        EXPECT_EQ(difalE116, std::vector<std::string>{difal});
     }
 }
 

@@ -6,7 +6,8 @@
    the notes its record names by that record's own rules: C320 the highest note with a text of
    each CST, CFOP and rate of a C300 line's range; C390 a valid consumer-sale note of C350 with a
    text; C590 a valid utility bill of C500 with items and a text; D590 a valid communication
-   document of D500 with items and a text. */
+   document of D500 with items and a text. Then, in every one of these codes, the book
+   observations of the notes C100 writes, which C195 names (OBRIX_FIS.V_EFD_OBSERVACAO_PRIMEIRA). */
 SELECT '0460' REG, T.CODIGO COD_OBS, MIN(T.TXT) TXT
   FROM (SELECT MAX(CASE WHEN TRIM(REPLACE(REPLACE(N.OBSERVACOES, CHR(13), ''), CHR(10), '')) IS NOT NULL THEN N.ID_NOTA_FISCAL END) ID_NOTA_FISCAL
           FROM (SELECT NVL(TRIM(G.SERIE), ' ') SERIE, TRUNC(G.DATA_EMISSAO) DIA,
@@ -90,4 +91,10 @@ SELECT '0460' REG, T.CODIGO COD_OBS, MIN(T.TXT) TXT
            AND EXISTS (SELECT 1 FROM OBRIX_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL)) X
   JOIN OBRIX_FIS.V_EFD_TEXTO_NOTA_PRIMEIRA T ON T.ID_NOTA_FISCAL = X.ID_NOTA_FISCAL
  GROUP BY T.CODIGO
- ORDER BY T.CODIGO
+UNION ALL
+/* The book observations C195 writes, under their own codes ("L" and five digits). */
+SELECT '0460', B.COD_OBS, B.TXT
+  FROM OBRIX_FIS.V_EFD_OBSERVACAO_PRIMEIRA B
+ WHERE B.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
+   AND B.DATA_EFD >= :data_inicial AND B.DATA_EFD < TRUNC(:data_final) + 1
+ ORDER BY 2

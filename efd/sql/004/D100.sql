@@ -9,8 +9,10 @@
    effect, stays in the documents' store and the numbers the establishment voided in theirs (and
    in 1710 within a contingency run). CHV_CTE of a third party's
    CT-e only with :sem_chave_cte_terceiros 0 (guides 2.0.0 to 2.0.6, field 10: "A chave do CT-e de
-   emissão de terceiros não pode ser informada"; guide 2.0.7 admits it, layout "004"); TP_CT-e only
-   for a CT-e with its key written. DT_A_P is never before DT_DOC (field 12): the later of the
+   emissão de terceiros não pode ser informada"; guide 2.0.7 admits it, layout "004"); TP_CT-e of
+   every live CT-e with its key stored, of either issuer, also where the key itself is not written
+   (guides 2.0.0 to 2.0.7, field 13: "informar o tipo de CT-e quando o modelo do documento for
+   57"). DT_A_P is never before DT_DOC (field 12): the later of the
    acquisition or service date and the issue date; an acquisition's is within the period (the day
    that puts it there), a service's is left empty when it falls after the period. IND_FRT by the
    published table of the period (until 2011: 0 third parties, 1 the issuer, 2 the addressee, 9 no
@@ -40,7 +42,6 @@ SELECT 'D100' REG,
             WHEN N.TIPO_DOCUMENTO = 1 AND N.DATA_SAIDA_ENTRADA >= TRUNC(:data_final) + 1 THEN NULL
             ELSE N.DATA_AP END DT_A_P,
        CASE WHEN N.CANCELADA = 0 AND TRIM(N.MODELO) = '57' AND TRIM(N.CHAVE_ACESSO) IS NOT NULL
-             AND (N.EMITENTE = 0 OR :sem_chave_cte_terceiros = 0)
             THEN DECODE(N.COD_SIT_NOTA, '06', '1', '0') ELSE ' ' END TP_CTE,
        ' ' CHV_CTE_REF,
        CASE WHEN N.CANCELADA = 0 THEN NVL(N.VALOR_TOTAL, 0) END VL_DOC,

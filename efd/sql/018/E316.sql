@@ -1,7 +1,10 @@
-/* Q_RegistroE316: the DIFAL/FCP to pay of one state (:id_apuracao_icms, :uf), in the text order of
-   their due dates (day first). */
+/* Q_RegistroE316: the DIFAL/FCP to pay of one state (:id_apuracao_icms, :uf), one line per
+   obligation, due date and revenue code, in the text order of their due dates (day first). The
+   obligation by table 5.4 (guides 2.0.19 to 3.1.8, E316 field 02: [000, 003, 006, 090]): the rate
+   differential (origin "D") "003", the poverty fund's part (origin "F") "006", the ICMS of the
+   additional rate of the fund's items. */
 SELECT 'E316' REG,
-       '003' COD_OR,
+       DECODE(D.ORIGEM, 'F', '006', '003') COD_OR,
        SUM(D.IMPOSTO_RECOLHER) VL_OR,
        D.DATA_VENCIMENTO_RECOLHER DT_VCTO,
        D.CODIGO_RECEITA_EFD COD_REC,
@@ -12,5 +15,5 @@ SELECT 'E316' REG,
  WHERE D.ID_APURACAO_ICMS = :id_apuracao_icms
    AND D.UF = :uf
    AND NVL(D.IMPOSTO_RECOLHER, 0) > 0
- GROUP BY A.DATA_FINAL, D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD
- ORDER BY TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY')
+ GROUP BY A.DATA_FINAL, DECODE(D.ORIGEM, 'F', '006', '003'), D.DATA_VENCIMENTO_RECOLHER, D.CODIGO_RECEITA_EFD
+ ORDER BY TO_CHAR(D.DATA_VENCIMENTO_RECOLHER, 'DDMMYYYY'), 2

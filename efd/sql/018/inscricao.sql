@@ -3,8 +3,8 @@
    :chave_itens_sem_ncm, :chave_series_ecf, :chave_notas_difal, :chave_documentos_sem_registro,
    :chave_contador_sem_email, :chave_inventario_sem_conta,
    :chave_unidades_sem_conversao, :chave_exportacoes_incompletas, :chave_contingencia_sem_autorizacao,
-   :chave_saldos_negativos, :chave_inventario_nao_escrito) of this session and the period
-   (:data_inicial, :data_final) select the rows. */
+   :chave_saldos_negativos, :chave_inventario_nao_escrito, :chave_ajustes_sem_codigo) of this session
+   and the period (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -92,6 +92,22 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
           FROM OBRIX_FIS.EMPRESA EM
          WHERE EM.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_inventario_sem_conta)
            AND (NVL(EM.PERFIL_EFD, 'B') IN ('A', 'B') OR :conta_inventario_todo_perfil = 1)
+        UNION ALL
+        /* The adjustment lines of block E written without the code COD_AJ_APUR requires
+           (:chave_ajustes_sem_codigo: the register, E111 or E220, and the line). */
+        SELECT 'Ajustes da Apuração sem Código de Ajuste (registros E111 e E220, campo COD_AJ_APUR obrigatório)',
+               'Registro', 'Descrição', 'Valor', 'UF', L.CARACTER,
+               NVL(TRIM(CASE WHEN L.CARACTER = 'E111' AND NVL(I.ORIGEM, 'M') = 'F' THEN I.OBSERVACAO
+                             WHEN L.CARACTER = 'E111' THEN H.DESCRICAO ELSE HS.DESCRICAO END), ' '),
+               REPLACE(TO_CHAR(NVL(DECODE(L.CARACTER, 'E111', I.VALOR, S.VALOR), 0), 'FM9999999999999990.00'), '.', ','),
+               NVL(ST.UF, ' ')
+          FROM OBRIX.CLAUSULA_IN L
+          LEFT JOIN OBRIX_FIS.APURACAO_ICMS_ITEM I ON L.CARACTER = 'E111' AND I.ID_APURACAO_ICMS_ITEM = L.NUMERO
+          LEFT JOIN OBRIX_FIS.HISTORICO_ICMS H ON H.ID_HISTORICO_ICMS = I.ID_HISTORICO_ICMS
+          LEFT JOIN OBRIX_FIS.APURACAO_ICMS_ST_ITEM S ON L.CARACTER = 'E220' AND S.ID_APURACAO_ICMS_ST_ITEM = L.NUMERO
+          LEFT JOIN OBRIX_FIS.HISTORICO_ICMS HS ON HS.ID_HISTORICO_ICMS = S.ID_HISTORICO_ICMS
+          LEFT JOIN OBRIX_FIS.APURACAO_ICMS_ST ST ON ST.ID_APURACAO_ICMS_ST = S.ID_APURACAO_ICMS_ST
+         WHERE L.CHAVE = :chave_ajustes_sem_codigo
         UNION ALL
         /* The units of the period's items 0220 has no conversion factor for
            (:chave_unidades_sem_conversao): 0220 writes no line for them. */

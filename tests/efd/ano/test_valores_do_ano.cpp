@@ -7,7 +7,9 @@
 // - C100 IND_FRT of own transport (stored 3, 4): "9" before 2018 (guide 2.0.22, field 17: [0, 1, 2,
 //   9], "transporte próprio ... informar o código 9"), the stored mode from 2018; D100 IND_FRT "9" in
 //   every year (its table has no own transport);
-// - E510 every operation by CFOP and IPI CST, VL_CONT_IPI the CFOP's part (guide E510 field 04);
+// - E510 every operation by CFOP and IPI CST, VL_CONT_IPI the CFOP's part (guide E510 field 04),
+//   an item without CST empty as C170 writes it (CST_IPI "somente se o declarante for contribuinte
+//   do IPI"), and each C170 line's CFOP and CST among E510's;
 // - 0500 lists the account H010 names (H010 COD_CTA "deve existir no registro 0500");
 // - the inventory without account is listed for a company of profile C where the year requires
 //   COD_CTA of every profile (guides 2.0.9 and 2.0.10, H010 field 10), for A and B alone after.
@@ -178,14 +180,13 @@ TEST(EfdValoresDoAno, EachCodeWritesTheValuesOfItsYear) {
         // E510 by plain SQL over the month's C100 documents: every item by CFOP and IPI CST.
         const auto e510 = Consulta(
             c,
-            "SELECT LPAD(TO_CHAR(I.CFOP), 4, '0'), LPAD(NVL(I.CST_IPI, DECODE(N.TIPO_DOCUMENTO, 0, '49', "
-            "'99')), 2, "
-            "'0'), REPLACE(TO_CHAR(SUM(I.VALOR_CONTABIL), 'FM999999990.00'), '.', ','), "
+            "SELECT LPAD(TO_CHAR(I.CFOP), 4, '0'), LPAD(I.CST_IPI, 2, '0'), "
+            "REPLACE(TO_CHAR(SUM(I.VALOR_CONTABIL), 'FM999999990.00'), '.', ','), "
             "REPLACE(TO_CHAR(SUM(NVL(I.BASE_CALCULO_IPI, 0)), 'FM999999990.00'), '.', ','), "
             "REPLACE(TO_CHAR(SUM(NVL(I.VLR_IPI_ITEM, 0)), 'FM999999990.00'), '.', ',') "
             "FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL "
             "WHERE N.CODIGO_EMPRESA = :e AND N.REGISTRO_EFD = 'C100' AND N.SITUACAO_NFE = 'A' "
-            "GROUP BY I.CFOP, NVL(I.CST_IPI, DECODE(N.TIPO_DOCUMENTO, 0, '49', '99')) ORDER BY 1, 2",
+            "GROUP BY I.CFOP, LPAD(I.CST_IPI, 2, '0') ORDER BY 1, 2 NULLS FIRST",
             p);
         ASSERT_EQ(e510.size(), 3u);
         std::vector<std::string> escritas;
@@ -193,6 +194,13 @@ TEST(EfdValoresDoAno, EachCodeWritesTheValuesOfItsYear) {
             escritas.push_back(l.Campo("CFOP") + "|" + l.Campo("CST_IPI") + "|" + l.Campo("VL_CONT_IPI") +
                                "|" + l.Campo("VL_BC_IPI") + "|" + l.Campo("VL_IPI"));
         EXPECT_EQ(escritas, e510);
+        // E510 groups the item lines: every C170's CFOP and CST_IPI, as C170 writes them, is an E510's.
+        for (const auto& l : a.Registros("C170")) {
+            const std::string chave = l.Campo("CFOP") + "|" + l.Campo("CST_IPI") + "|";
+            EXPECT_TRUE(std::any_of(escritas.begin(), escritas.end(), [&](const std::string& e) {
+                return e.rfind(chave, 0) == 0;
+            })) << chave;
+        }
 
         // The account H010 names is a 0500 line.
         const auto h010 = a.Valores("H010", "COD_CTA");
@@ -223,19 +231,21 @@ TEST(EfdValoresDoAno, InventoryWithoutAccountOfProfileC) {
     }
 }
 
-// An E111 line without adjustment code: refused with the line named in "005" to "009" (E111 field
-// 02, required); an E220 line without code: refused in "005" to "007", coded by its history with
-// the state's generic code in "008" and "009" (guides 2.0.15 and 2.0.17, E220 field 02).
+// An adjustment line without its code (E111 and E220 field 02, required in every guide: "conforme a
+// Tabela indicada no item 5.1.1"), by code: "005" to "009" refuse the run naming the line, except
+// an E220 line of "008" and "009", coded by its history with the state's generic code (guides
+// 2.0.15 and 2.0.17); "010" to "018" write the file with the line as stored and list the line among
+// the run's inconsistencies, for the user to give it its code (no code made up for it).
 TEST(EfdValoresDoAno, AdjustmentLinesWithoutCode) {
     for (const Codigo& k : kCodigos) {
-        if (k.leiaute > "009") break;
         SCOPED_TRACE(k.leiaute + " (guia " + k.guia + ")");
         for (const bool e111 : {true, false}) {
+            SCOPED_TRACE(e111 ? "E111" : "E220");
             Mes m(k.ano, k.mes, "A");
             Ajustes aj(m.f.connection());
             const auto credito = aj.historico({.descricao = "Outros creditos", .tipo = "C"});
             if (e111) {
-                aj.ajuste({.apuracao = m.apuracao, .historico = credito, .codigo = "", .valor = 10});
+                aj.ajuste({.apuracao = m.apuracao, .historico = credito, .codigo = "", .valor = 12});
             } else {
                 platform::db::Params p;
                 p.set("a", m.apuracao);
@@ -253,23 +263,75 @@ TEST(EfdValoresDoAno, AdjustmentLinesWithoutCode) {
             TempDir dir;
             efd::TOpcoesEFD o = Opcoes(m.empresa, m.apuracao, (dir / "efd.txt").string(), k.ano, k.mes);
             o.Empresas = {m.empresa};
-            const bool recusa = e111 || k.leiaute < "008";
+            const bool recusa = k.leiaute < "010" && (e111 || k.leiaute < "008");
+            const bool pelaHistoria = !e111 && (k.leiaute == "008" || k.leiaute == "009");
             if (recusa) {
                 try {
                     efdtest::Gera(m.f.connection(), o, efd::PerfilEFD(k.leiaute));
-                    ADD_FAILURE() << (e111 ? "E111" : "E220") << " sem código aceito";
+                    ADD_FAILURE() << "sem código aceito";
                 } catch (const efd::TGeracaoRecusada& erro) {
                     EXPECT_NE(std::string(erro.what()).find(e111 ? "(registro E111)" : "(registro E220)"),
                               std::string::npos)
                         << erro.what();
                 }
                 EXPECT_FALSE(std::filesystem::exists(dir / "efd.txt"));
-            } else {
-                efdtest::Gera(m.f.connection(), o, efd::PerfilEFD(k.leiaute));
-                const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", k.leiaute);
+                continue;
+            }
+            efdtest::Gera(m.f.connection(), o, efd::PerfilEFD(k.leiaute));
+            const ArquivoEFD a = LeArquivoEFD(dir / "efd.txt", k.leiaute);
+            const DateTime inicio = DateTime::fromCivil(k.ano, k.mes, 1);
+            efd::TListagemInconsistencias listagem(m.f.connection(), efd::PerfilEFD(k.leiaute), inicio,
+                                                   platform::lastDayOfMonth(inicio));
+            std::vector<std::string> listadas;
+            for (auto& q = listagem.Q_Inscricao; !q.eof(); q.next())
+                if (q.fieldByName("RELATORIO").asString().rfind("Ajustes da Apuração sem Código", 0) == 0)
+                    listadas.push_back(
+                        q.fieldByName("CODIGO").asString() + "|" + q.fieldByName("NOME").asString() + "|" +
+                        q.fieldByName("RG_INSCRICAO").asString() + "|" + q.fieldByName("UF").asString());
+            if (pelaHistoria) {
                 EXPECT_EQ(a.Valores("E220", "COD_AJ_APUR"), std::vector<std::string>{"RJ129999"});
+                EXPECT_TRUE(listadas.empty()) << ::testing::PrintToString(listadas);
+            } else if (e111) {
+                std::vector<std::string> linhas;
+                for (const auto& l : a.Registros("E111"))
+                    linhas.push_back(l.Campo(1) + "|" + l.Campo(2) + "|" + l.Campo(3));
+                EXPECT_EQ(linhas, std::vector<std::string>{"|Outros creditos|12,00"});
+                EXPECT_EQ(listadas, std::vector<std::string>{"E111|Outros creditos|12,00| "});
+            } else {
+                EXPECT_EQ(a.Valores("E220", "COD_AJ_APUR"), std::vector<std::string>{""});
+                EXPECT_EQ(a.Valores("E220", "VL_AJ_APUR"), std::vector<std::string>{"18,00"});
+                EXPECT_EQ(listadas, std::vector<std::string>{"E220|Outros creditos|18,00|RJ"});
             }
         }
+    }
+}
+
+// The DIFAL and the poverty fund to pay in one state, on the same day under one revenue code: two
+// E316 lines, the DIFAL's under obligation "003", the fund's under "006" (table 5.4; guides 2.0.19
+// to 3.1.8, E316 field 02: [000, 003, 006, 090]), every code that writes E316 ("010" on).
+TEST(EfdValoresDoAno, DifalAndPovertyFundObligationCodes) {
+    for (const Codigo& k : kCodigos) {
+        if (k.leiaute < "010") continue;
+        SCOPED_TRACE(k.leiaute + " (guia " + k.guia + ")");
+        Mes m(k.ano, k.mes, "A");
+        platform::db::Params p;
+        p.set("a", m.apuracao);
+        p.set("v", platform::lastDayOfMonth(DateTime::fromCivil(k.ano, k.mes, 1)));
+        m.f.connection().execute(
+            "INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+            "VALOR_SAIDA_DIFAL, VALOR_SAIDA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER, CODIGO_RECEITA_EFD, "
+            "DATA_VENCIMENTO_RECOLHER) VALUES (9901, :a, 'D', 'BA', 40, 0, 40, 40, '100102', :v)",
+            p);
+        m.f.connection().execute(
+            "INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, "
+            "VALOR_SAIDA_DIFAL, VALOR_SAIDA_FCP, SALDO_DEVEDOR, IMPOSTO_RECOLHER, CODIGO_RECEITA_EFD, "
+            "DATA_VENCIMENTO_RECOLHER) VALUES (9902, :a, 'F', 'BA', 0, 8, 8, 8, '100102', :v)",
+            p);
+        const ArquivoEFD a = m.Gera(k.leiaute, true);
+        std::vector<std::string> e316;
+        for (const auto& l : a.Registros("E316"))
+            e316.push_back(l.Campo(1) + "|" + l.Campo(2) + "|" + l.Campo(4));
+        EXPECT_EQ(e316, (std::vector<std::string>{"003|40,00|100102", "006|8,00|100102"}));
     }
 }
 
