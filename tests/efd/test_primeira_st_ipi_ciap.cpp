@@ -328,7 +328,7 @@ TEST(EfdPrimeiraStIpiCiap, CiapAssetsAndBlockG) {
         m.Soma("SELECT SUM(VALOR_TOTAL) FROM OBRIX_NFE.NOTA_FISCAL WHERE TIPO_DOCUMENTO = 1");
     const long long exportado =
         m.Soma("SELECT SUM(VALOR_CONTABIL) FROM OBRIX_NFE.ITEM_NOTA WHERE CFOP = 7101");
-    const long long tributado = m.Soma("SELECT SUM(I.BASE_CALCULO_ICMS) FROM OBRIX_NFE.ITEM_NOTA I WHERE "
+    const long long tributado = m.Soma("SELECT SUM(I.VALOR_CONTABIL) FROM OBRIX_NFE.ITEM_NOTA I WHERE "
                                        "I.TIPO_DOCUMENTO = 1 AND I.VALOR_ICMS > 0 AND I.CFOP <> 7101");
     EXPECT_EQ(Centavos(g110[0].Campo("VL_TOTAL")), total);
     EXPECT_EQ(Centavos(g110[0].Campo("VL_TRIB_EXP")), tributado + exportado);

@@ -3,9 +3,10 @@
    earlier periods (the "SI" lines of G125), SOM_PARC the installments of the period, of the
    assets G125 moves. The sales
    ratio divides the taxed and exported exits by all exits of the period's notes of C100 (not
-   cancelled or denied): the base of the items that bear ICMS plus the items of export (CFOP
-   7xxx), over the document totals, each document counted once; a period without exits has the
-   ratio 0 and appropriates nothing. The exits are read among the run's exits
+   cancelled or denied), both by the operations' value (guide 2.0.7, G110 fields 06 and 07): the
+   accounting value of the items that bear ICMS and of the items of export (CFOP 7xxx), IPI and ST
+   included as in the note's total, not their ICMS base, over the document totals, each document
+   counted once; a period without exits has the ratio 0 and appropriates nothing. The exits are read among the run's exits
    (OBRIX_FIS.TEMP_EFD_NOTA: an exit dated in the period was issued in it), not among every note of
    the companies, each with its category from its exit note row (one at most), as the notes'
    category view gives them: in the fiscal books, taking C100, neither cancelled ("C") nor denied
@@ -34,7 +35,7 @@ SELECT 'G110' REG,
        (SELECT NVL(SUM(D.TRIB_EXP), 0) TRIB_EXP, NVL(SUM(D.TOTAL), 0) TOTAL
           FROM (SELECT TRUNC(NVL(MAX(N.VALOR_TOTAL), 0), 2) TOTAL,
                        SUM(CASE WHEN SUBSTR(TO_CHAR(I.CFOP), 1, 1) = '7' THEN TRUNC(NVL(I.VALOR_CONTABIL, 0), 2)
-                                WHEN NVL(I.VALOR_ICMS, 0) > 0 THEN TRUNC(NVL(I.BASE_CALCULO_ICMS, 0), 2)
+                                WHEN NVL(I.VALOR_ICMS, 0) > 0 THEN TRUNC(NVL(I.VALOR_CONTABIL, 0), 2)
                                 ELSE 0 END) TRIB_EXP
                   FROM OBRIX_NFE.NOTA_FISCAL N
                   JOIN OBRIX_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL

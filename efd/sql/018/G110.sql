@@ -1,9 +1,14 @@
 /* Q_RegistroG110: the CIAP of the period, one row when the establishment group has installments in
    it (none otherwise). The sales ratio divides the taxed and export outgoing total by the total of
-   the period's outgoing documents, each document counted once; with no sales it is zero. An
-   export is a document whose operation is one of the exterior (CFOP 7xxx), its whole value
-   counted (Guia Prático, G110 field 06: "operações e/ou prestações ... destinadas ao exterior").
-   Each document is summed once, from its items grouped by document: its taxed bases, whether an
+   the period's outgoing documents, each document counted once; with no sales it is zero. Both sum
+   the operations' value (Guia Prático, G110 field 06: "o somatório do valor das operações e/ou
+   prestações tributadas pelo ICMS e do valor das operações e/ou prestações ... destinadas ao
+   exterior", field 07 "o valor total das operações e/ou prestações"): a taxed item (one bearing
+   ICMS) counts its accounting value, IPI and ST included as in the document's total, not its ICMS
+   base. An export is a document whose operation is one of the exterior (CFOP 7xxx), its whole
+   value counted. The outgoing documents are those of every register of exits: notes (C100),
+   fiscal-printer (C400) and CF-e SAT (C800) sales, utility bills (C500) and transport (D100, D500).
+   Each document is summed once, from its items grouped by document: its taxed value, whether an
    item is an export, and its total (the document's own, the same on every item).
    SALDO_IN_ICMS and SOM_PARC sum the movements of G125. */
 SELECT 'G110' REG,
@@ -34,11 +39,11 @@ SELECT 'G110' REG,
        (SELECT NVL(SUM(CASE WHEN X.EXPORTACAO = 1 THEN X.VALOR_TOTAL ELSE X.TRIBUTADO END), 0) TRIB_EXP,
                NVL(SUM(X.VALOR_TOTAL), 0) TOTAL
           FROM (SELECT MAX(CASE WHEN S.CFOP BETWEEN 7000 AND 7999 THEN 1 ELSE 0 END) EXPORTACAO,
-                       SUM(CASE WHEN NVL(S.VALOR_ICMS, 0) > 0 THEN NVL(S.BASE_CALCULO_ICMS, 0) ELSE 0 END) TRIBUTADO,
+                       SUM(CASE WHEN NVL(S.VALOR_ICMS, 0) > 0 THEN NVL(S.VALOR_CONTABIL, 0) ELSE 0 END) TRIBUTADO,
                        MAX(NVL(S.VALOR_TOTAL, 0)) VALOR_TOTAL
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS S
                  WHERE S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND S.DATA_EMISSAO >= :data_inicial AND S.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
-                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'D100', 'D500')
+                   AND S.REGISTRO_EFD IN ('C100', 'C400', 'C500', 'C800', 'D100', 'D500')
                  GROUP BY S.ID_NOTA_FISCAL) X) V

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "efd_fixture.h"
+#include "erpdb/demo.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::string Valor(platform::db::Connection& c, const std::string& sql, const pla
 // - the exit lines leave fields 05 to 10 empty;
 // - G130/G140 under "AT" name the sale of the asset (own issue, the purchaser), nothing under
 //   "BA" and "OT";
-// - VL_TRIB_EXP the taxed base and the export's value, VL_TOTAL every sale, both by plain SQL.
+// - VL_TRIB_EXP the taxed sale's value and the export's, VL_TOTAL every sale, both by plain SQL.
 TEST(EfdCiapDoAno, ExitsDocumentsAndExportsOfEveryCode) {
     for (const Codigo& k : kCodigos) {
         SCOPED_TRACE(k.leiaute + " (guia " + k.guia + ")");
@@ -190,13 +191,13 @@ TEST(EfdCiapDoAno, ExitsDocumentsAndExportsOfEveryCode) {
         EXPECT_NE(std::find(participantes.begin(), participantes.end(), std::to_string(cliente)),
                   participantes.end());
 
-        // The sales ratio by plain SQL over the month's sales: the taxed base of what is not an
+        // The sales ratio by plain SQL over the month's sales: the taxed value of what is not an
         // export, the whole value of the export; every sale's value.
         p.set("ini", DateTime::fromCivil(k.ano, k.mes, 1));
         p.set("fim", platform::lastDayOfMonth(DateTime::fromCivil(k.ano, k.mes, 1)));
         const std::string tributadas =
             Valor(con,
-                  "SELECT REPLACE(TO_CHAR(SUM(I.BASE_CALCULO_ICMS), 'FM999999990.00'), '.', ',') "
+                  "SELECT REPLACE(TO_CHAR(SUM(I.VALOR_CONTABIL), 'FM999999990.00'), '.', ',') "
                   "FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON "
                   "N.ID_NOTA_FISCAL = I.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = :e AND "
                   "N.TIPO_DOCUMENTO = 1 AND I.VALOR_ICMS > 0 AND I.CFOP < 7000",
@@ -223,6 +224,117 @@ TEST(EfdCiapDoAno, ExitsDocumentsAndExportsOfEveryCode) {
         // Four installments of 18,00 appropriated at 1500/4200.
         EXPECT_EQ(a.Valores("G110", "SOM_PARC"), std::vector<std::string>{"72,00"});
         EXPECT_EQ(a.Valores("G110", "ICMS_APROP"), std::vector<std::string>{"25,71"});
+    }
+}
+
+// G110's sales ratio sums the operations' value of every register of exits (guides 2.0.7 to 3.1.8,
+// G110 field 06 "o somatório do valor das operações e/ou prestações tributadas pelo ICMS ...",
+// field 07 "o valor total das operações e/ou prestações"), in the first generation's "004" and in
+// every view-based code. The month's sales: a taxed sale of 1.000,00 with 10 % IPI (an operation
+// of 1.100,00 on an ICMS base of 1.000,00), an exempt sale of 200,00 and, from 2015, a CF-e SAT
+// receipt of 50,00 (C800). By hand: VL_TRIB_EXP 1.100,00 (+ 50,00), VL_TOTAL 1.300,00 (+ 50,00);
+// plain SQL gives the same from the items' accounting value and the documents' totals.
+TEST(EfdCiapDoAno, TheSalesRatioSumsTheOperationsValueOfEveryRegisterOfExits) {
+    struct Caso {
+        std::string leiaute;
+        int ano;
+        bool cupom;
+        const char *tributado, *total, *indice;
+    };
+    std::vector<Caso> casos = {{"004", 2011, false, "1100,00", "1300,00", "0,8462"}};
+    for (const Codigo& k : kCodigos)
+        casos.push_back(k.ano >= 2015 ? Caso{k.leiaute, k.ano, true, "1150,00", "1350,00", "0,8519"}
+                                      : Caso{k.leiaute, k.ano, false, "1100,00", "1300,00", "0,8462"});
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.leiaute);
+        erpdb::Fixture f;
+        auto& con = f.connection();
+        const int empresa =
+            f.company({.razaoSocial = "Alfa Máquinas Ltda", .inscricaoEstadual = "110.042.490.114"});
+        Contador(f);
+        const bool primeira = k.leiaute == "004";
+        const auto apuracao =
+            f.assessment({.empresa = empresa, .ano = k.ano, .mes = 11, .fechada = primeira});
+        const auto dia = [&](int d) { return DateTime::fromCivil(k.ano, 11, d, 10, 0); };
+        const auto cliente =
+            f.participant({.nome = "Comércio Beta Ltda", .inscricaoEstadual = "206.013.570.117"});
+        const auto peca = f.item({.nome = "Peça usinada", .tipoEfd = "04"});
+        f.document({.empresa = empresa,
+                    .participante = cliente,
+                    .emissao = dia(5),
+                    .itens = {{.material = peca,
+                               .quantidade = 10,
+                               .valorUnitario = 100,
+                               .cfop = 5101,
+                               .cstIpi = "50",
+                               .aliquotaIpi = 10}}});
+        f.document({.empresa = empresa,
+                    .participante = cliente,
+                    .emissao = dia(7),
+                    .itens = {{.material = peca,
+                               .quantidade = 2,
+                               .valorUnitario = 100,
+                               .cfop = 5102,
+                               .cstIcms = "040",
+                               .aliquotaIcms = 0}}});
+        platform::db::Params p;
+        p.set("e", empresa);
+        if (k.cupom) {
+            const auto nf = f.document({.empresa = empresa,
+                                        .modelo = "59",
+                                        .documento = "99",
+                                        .emissao = dia(9),
+                                        .itens = {{.material = peca, .valorUnitario = 50, .cfop = 5102}}});
+            p.set("nf", nf);
+            con.execute("INSERT INTO OBRIX_FIN.PDV (SEQUENCIAL_PDV, CODIGO_EMPRESA, CODIGO_PDV, "
+                        "SAT_NUMERO_SERIE_EQUIPAMENTO) VALUES (1, :e, '001', '900001234')",
+                        p);
+            con.execute(
+                "INSERT INTO OBRIX_PDV.CUPOM (ID_CUPOM, CODIGO_EMPRESA, SEQUENCIAL_PDV) VALUES (1, :e, 1)",
+                p);
+            con.execute("UPDATE OBRIX_MAT.NOTA_SAIDA SET ID_CUPOM = 1 WHERE ID_NOTA_FISCAL = :nf", p);
+        }
+        p.set("d", dia(3));
+        p.set("aquisicao", DateTime::fromCivil(k.ano - 2, 12, 10));
+        con.execute(
+            "INSERT INTO OBRIX_FIS.BEM (ID_BEM, CODIGO_EMPRESA, CODIGO_BEM, DESCRICAO, DATA_AQUISICAO, "
+            "VALOR) VALUES (1, :e, 'IMB-20', 'Torno', :aquisicao, 4800)",
+            p);
+        con.execute(
+            "INSERT INTO OBRIX_FIS.CONTA_CORRENTE_CIAP (ID_CONTA_CORRENTE_CIAP, ID_BEM, DATA_REFERENCIA, "
+            "NUMERO_PARCELA, VALOR, VALOR_ORIGINAL_CIAP, ATIVO) VALUES (1, 1, :d, 20, 18, 864, 1)",
+            p);
+        if (primeira) erpdb::demoEfdPrimeiraGeracao(con, k.ano, 11);
+
+        TempDir dir;
+        const auto caminho = dir / "efd.txt";
+        efd::TOpcoesEFD o = Opcoes(empresa, primeira ? 0 : apuracao, caminho.string(), k.ano, 11);
+        o.Empresas = {empresa};
+        Gera(con, o, efd::PerfilEFD(k.leiaute));
+        const ArquivoEFD a = LeArquivoEFD(caminho, k.leiaute);
+        EXPECT_EQ(VerificaArquivoEFD(a, k.leiaute), std::vector<std::string>{});
+        EXPECT_EQ(a.Registros("C800").size(), k.cupom ? 1u : 0u);
+
+        const std::string tributado = Valor(
+            con,
+            "SELECT REPLACE(TO_CHAR(SUM(I.VALOR_CONTABIL), 'FM999999990.00'), '.', ',') "
+            "FROM OBRIX_NFE.ITEM_NOTA I JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = "
+            "I.ID_NOTA_FISCAL WHERE N.CODIGO_EMPRESA = :e AND N.TIPO_DOCUMENTO = 1 AND I.VALOR_ICMS > 0",
+            p);
+        const std::string total =
+            Valor(con,
+                  "SELECT REPLACE(TO_CHAR(SUM(N.VALOR_TOTAL), 'FM999999990.00'), '.', ',') "
+                  "FROM OBRIX_NFE.NOTA_FISCAL N WHERE N.CODIGO_EMPRESA = :e AND "
+                  "N.TIPO_DOCUMENTO = 1",
+                  p);
+        EXPECT_EQ(tributado, k.tributado);
+        EXPECT_EQ(total, k.total);
+        ASSERT_EQ(a.Registros("G110").size(), 1u);
+        const LinhaEFD g110 = a.Registros("G110")[0];
+        EXPECT_EQ(g110.Campo("VL_TRIB_EXP"), k.tributado);
+        EXPECT_EQ(g110.Campo("VL_TOTAL"), k.total);
+        EXPECT_EQ(g110.Campo("IND_PER_SAI"), k.indice);
+        EXPECT_EQ(g110.Campo("SOM_PARC"), "18,00");
     }
 }
 
