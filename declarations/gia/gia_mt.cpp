@@ -183,9 +183,16 @@ void GravaGiaMT(const TDadosGIA& dados, platform::TextFileWriter& arquivo) {
     x.fim(2, "OUTRASINFORMACOES");
     x.fim(1, "GERAL");
 
-    // Stock at the start and the end of the period, per GIA class.
+    // Stock at the start and the end of the period, per GIA class. A stored inventory line the
+    // group cannot class (its code names no product or material) refuses the run.
     std::map<std::string, std::array<Estoque, 2>> estoque;
     Query q;
+    gia::Abre(q, "mt/estoque_item_desconhecido", dados);
+    if (!q.eof())
+        throw platform::Error(fmt::format(
+            "O inventário gravado da empresa {} com data base {} tem o item \"{}\", que não é produto nem "
+            "material cadastrado: o grupo de estoque da GIA não o pode classificar. Corrija o inventário.",
+            dados.Empresa, Data(q.fieldByName("DATA_BASE").asDateTime()), gia::Texto(q, "COD_ITEM")));
     gia::Abre(q, "mt/estoque", dados);
     for (; !q.eof(); q.next()) {
         auto& e = estoque[gia::Texto(q, "TIPO")];

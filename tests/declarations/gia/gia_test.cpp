@@ -1258,6 +1258,21 @@ TEST_F(GIA, MatoGrossoStockIsTheInventoryOfEachCompanyAtItsOwnCost) {
     EXPECT_EQ(v["INICIAL/valrProdutosAcabadosTributada"], "5000.00");
     EXPECT_EQ(v["FINAL/valrProdutosAcabadosTributada"], "50.00");
     EXPECT_EQ(v["FINAL/valrMaterialConsumoOutras"], "0.00");
+
+    // A stored line whose code names no product or material cannot be classed: the run refuses
+    // it, naming the code, and leaves the document as it was.
+    std::ifstream antes(arq, std::ios::binary);
+    const std::string documento((std::istreambuf_iterator<char>(antes)), {});
+    exec("INSERT INTO OBRIX_FIS.INVENTARIO_EFD (ID_INVENTARIO_EFD, EMPRESA, DATA_INICIAL, DATA_FINAL, "
+         "DATA_BASE, "
+         "COD_ITEM, QTD, VL_UNIT, IND_PROP) VALUES (3, '" +
+         std::to_string(mt) +
+         "', TO_DATE('01/11/2024', 'DD/MM/YYYY'), TO_DATE('30/11/2024', 'DD/MM/YYYY'), "
+         "TO_DATE('30/11/2024', 'DD/MM/YYYY'), 'X-SEM-CADASTRO', 1, 10, 0)");
+    const std::string erro = erroDe([&] { janela<TF_ExportacaoNovaGIA>(mt, arq)->B_VisualizaClick(); });
+    EXPECT_NE(erro.find("\"X-SEM-CADASTRO\""), std::string::npos) << erro;
+    std::ifstream depois(arq, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(depois)), {}), documento);
 }
 
 TEST_F(GIA, WindowControlsForTheStatesAndTheirFields) {
