@@ -209,7 +209,7 @@ void registerStockPackages(Registry& r) {
                 });
     // OBRIX_NFE.SEQUENCIA_CONTINGENCIA(period start, period end, document, company, series[,
     // contingency parameter]): the last number of the unbroken run of contingency NF-e
-    // (issue form 2 or 5) of the company and series that starts at the document; the document
+    // (issue form 2 or 5) of the company's own issue and series that starts at the document; the document
     // itself when it is no contingency NF-e of the period.
     addFunction(r, "OBRIX_NFE.SEQUENCIA_CONTINGENCIA", 5, 6,
                 [](CallContext& c, const std::vector<Variant>& a) {

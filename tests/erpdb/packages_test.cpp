@@ -376,8 +376,8 @@ TEST(ContingencySequence, AContingencyParameterKeepsOnlyItsOwnDocuments) {
 
 // The period's runs, read once: every contingency number of the listed companies with the end of
 // its run over the series (no parameter) and over its parameter, as SEQUENCIA_CONTINGENCIA gives
-// it for that number. A number that repeats ends a run it does not start (33 arrives twice: an own note
-// and a supplier's), and a note issued normally breaks the series (36).
+// it for that number. A supplier's note of a number (33) is none of the company's forms and leaves its
+// run whole, and a note issued normally breaks the series (36).
 TEST(ContingencySequence, ThePeriodsRunsAreTheFunctionsForEveryNumber) {
     erpdb::Fixture f;
     int emp = f.company();
@@ -404,7 +404,7 @@ TEST(ContingencySequence, ThePeriodsRunsAreTheFunctionsForEveryNumber) {
                                p);
     }
     // Series, parameter ("-": the whole series), number, end of its run: by hand.
-    const std::string esperado = "1|-|30|33\n1|-|31|33\n1|-|32|33\n1|-|33|34\n1|-|34|34\n1|-|37|37\n"
+    const std::string esperado = "1|-|30|34\n1|-|31|34\n1|-|32|34\n1|-|33|34\n1|-|34|34\n1|-|37|37\n"
                                  "1|1|30|31\n1|1|31|31\n1|1|33|34\n1|1|34|34\n1|2|32|32";
     // The companies come from a key of OBRIX.CLAUSULA_IN: the company, and one without notes.
     for (int empresa : {emp, f.company()}) {

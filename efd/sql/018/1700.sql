@@ -1,5 +1,8 @@
-/* Q_Registro1700: the NF-e of the establishment issued on contingency (issue form 2 or 5), one
-   line per device, series and run of numbers: the run ends where the contingency sequence that
+/* Q_Registro1700: the NF-e of the establishment's own issue (EMITENTE 0) issued on contingency
+   (issue form 2 or 5), one line per device, series and run of numbers (guide 3.1.8, register 1700:
+   "os dispositivos autorizados e utilizados na emissão de documentos fiscais", the informant's own
+   forms; a supplier's note issued on its contingency form is the supplier's, declared by the
+   supplier, and stays out of the lines and of the runs): the run ends where the contingency sequence that
    starts at its lowest document ends (OBRIX_NFE.SEQUENCIA_CONTINGENCIA, read for the whole
    period at once through OBRIX_NFE.PPL_SEQUENCIA_CONTINGENCIA: over the note's contingency
    parameter when it has one, else over its series). Incoming notes count by the day they enter
@@ -38,6 +41,7 @@ SELECT '1700' REG,
                   FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.REGISTRO_EFD = 'C100'
+                   AND V.EMITENTE = 0
                    AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
                    AND V.DATA_EMISSAO < TRUNC(:data_final) + 1
                    AND OBRIX_FIS.DATA_ENTRADA_FISCAL(V.DATA_SAIDA_ENTRADA, V.DATA_EMISSAO) >= TRUNC(:data_inicial)
@@ -48,6 +52,7 @@ SELECT '1700' REG,
                   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
                  WHERE V.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                    AND V.REGISTRO_EFD = 'C100'
+                   AND V.EMITENTE = 0
                    AND V.CODIGO_FORMA_EMISSAO IN (2, 5)
                    AND V.DATA_EMISSAO >= TRUNC(:data_inicial)
                    AND V.DATA_EMISSAO < TRUNC(:data_final) + 1) N

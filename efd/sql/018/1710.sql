@@ -4,7 +4,8 @@
    series, a note whose neighbours are not cancelled a range of its own, its initial number equal
    to its final one (Guia Prático, 1710 field 02, in every version from 2.0.0: "Quando o cancelamento não for
    contínuo, o número inicial deverá ser igual ao número final"; 45 and 50 to 52 cancelled within
-   35 to 55 are the ranges 45-45 and 50-52). Every part reads the establishment group. */
+   35 to 55 are the ranges 45-45 and 50-52). Every part reads the establishment group, and the notes
+   of its own issue only, as 1700 does. */
 SELECT '1710' REG,
        TO_CHAR(MIN(R.NUM_DOC_INI)) NUM_DOC_INI,
        TO_CHAR(R.NUM_DOC_FIM) NUM_DOC_FIN
@@ -15,6 +16,7 @@ SELECT '1710' REG,
                           FROM OBRIX_FIS.V_NOTA_ENTRADA_ICMS N
                          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                            AND N.REGISTRO_EFD = 'C100'
+                           AND N.EMITENTE = 0
                            AND N.CODIGO_FORMA_EMISSAO IN (2, 5)
                            AND N.SITUACAO_NFE IN ('C', 'G')
                            AND N.DATA_EMISSAO < TRUNC(:data_final) + 1
@@ -25,6 +27,7 @@ SELECT '1710' REG,
                           FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS N
                          WHERE N.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                            AND N.REGISTRO_EFD = 'C100'
+                           AND N.EMITENTE = 0
                            AND N.CODIGO_FORMA_EMISSAO IN (2, 5)
                            AND N.SITUACAO_NFE IN ('C', 'G')
                            AND N.DATA_EMISSAO >= TRUNC(:data_inicial)
