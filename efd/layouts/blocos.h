@@ -31,10 +31,11 @@ bool ListaDaGeracao(const TGeracaoEFD& geracao, TChave chave);
 void Verificacoes018(TGeracaoEFD& geracao);
 // Those checks but the adjustment lines', which "005" to "009" refuse instead (Verificacoes007).
 void Verificacoes018_Documentos(TGeracaoEFD& geracao);
-// Parts of those checks: the company's state registration (refuses the run without one) and the
-// inventory's base date against the period (refuses what H005 DT_INV cannot hold), both checked
-// by every layout code ("002" to "018"), the accountant's configuration (refuses without one) and
-// e-mail (key 18, listed) and the documents no register can carry (key 17, listed).
+// Parts of those checks: the company's state registration (refuses the run without one or with
+// one that fails its state's check digits) and the inventory's base date against the period
+// (refuses what H005 DT_INV cannot hold), both checked by every layout code ("002" to "018"), the
+// accountant's configuration (refuses without one) and e-mail (key 18, listed) and the documents
+// no register can carry (key 17, listed).
 void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
 void Verificacoes018_Contador(TGeracaoEFD& geracao);
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);

@@ -10,6 +10,7 @@
 
 #include "efd/layouts/blocos.h"
 #include "efd/layouts/data_inventario.h"
+#include "framework/validainscricao.h"
 #include "platform/core/datetime.h"
 
 namespace efd {
@@ -22,9 +23,11 @@ bool SoZerosOuVazio(const std::string& digitos) {
     return std::all_of(digitos.begin(), digitos.end(), [](char c) { return c == '0' || c == ' '; });
 }
 
-// 0000 IE is required: a company without a state registration (missing, blank, zeros or the word
-// "ISENTO", which holds no digit) would write an empty or zero registration the tax authority
-// refuses.
+// 0000 IE is required and its check digits are the validator's (every guide from 2.0.0, 0000 field
+// IE): a company without a state registration (missing, blank, zeros or the word "ISENTO", which
+// holds no digit) would write an empty or zero registration, and one whose digits fail its state's
+// rule a registration the tax authority refuses; either is refused before the file, naming the
+// company.
 void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
     Query& q = g.Plano().AbreSql("empresa_inscricao");
     if (q.eof()) {
@@ -33,6 +36,8 @@ void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
                                " não está cadastrada!");
     }
     const std::string digitos = q.fieldByName("DIGITOS").asString();
+    const std::string inscricao = q.fieldByName("INSCRICAO_ESTADUAL").asString();
+    const std::string uf = q.fieldByName("UF").asString();
     const std::string empresa =
         q.fieldByName("CODIGO_EMPRESA").asString() + " - " + q.fieldByName("RAZAO_SOCIAL").asString();
     q.close();
@@ -41,6 +46,12 @@ void VerificaInscricaoEmpresa(TGeracaoEFD& g) {
                                " não tem Inscrição Estadual cadastrada! O arquivo EFD exige a Inscrição "
                                "Estadual do estabelecimento (registro 0000). Por favor, verifique o cadastro "
                                "da empresa! ");
+    if (ValidaInscricaoEstadual(inscricao, uf) == 1)
+        throw TGeracaoRecusada("A empresa " + empresa + " tem a Inscrição Estadual " + inscricao +
+                               " inválida para a UF " + uf +
+                               " (dígito verificador)! O arquivo EFD exige a Inscrição Estadual do "
+                               "estabelecimento válida (registro 0000). Por favor, verifique o cadastro da "
+                               "empresa! ");
 }
 
 // A guide version ("2.0.13") as its numbers, for ordering.

@@ -29,7 +29,7 @@ struct MesMatoGrosso {
     erpdb::Fixture f;
     int empresa = f.company({.razaoSocial = "Pantanal Cereais e Bovinos Ltda",
                              .cnpj = "11.222.333/0001-81",
-                             .inscricaoEstadual = "13.123.456-7",
+                             .inscricaoEstadual = "0013.123.456-0",
                              .uf = "MT",
                              .cep = "78005-000",
                              .cidade = "Cuiabá",

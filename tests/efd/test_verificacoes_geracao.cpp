@@ -1,10 +1,12 @@
 // The checks every layout code makes before its file is written, and what a line of the file holds:
-// a company without a state registration is refused alike by "002" to "018"; the inventory's base
-// date is refused where H005 DT_INV of the code's guide cannot hold it; a text outside ISO 8859-1
-// or holding control characters reaches the file in its plain form.
+// a company without a state registration, or with one whose check digits fail, is refused alike by
+// "002" to "018"; the inventory's base date is refused where H005 DT_INV of the code's guide cannot
+// hold it; a text outside ISO 8859-1 or holding control characters reaches the file in its plain
+// form.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "efd/layouts/primeira_blocos.h"
@@ -26,6 +28,23 @@ std::string Recusa(platform::db::Connection& c, const efd::TOpcoesEFD& o, const 
     return {};
 }
 
+// A run of November of `ano` in `codigo` for `empresa` with one note of the month: its refusal ("" when
+// it wrote its file) and the files it left.
+std::pair<std::string, std::vector<std::string>> GeracaoDeNovembro(erpdb::Fixture& f, int empresa,
+                                                                   const std::string& codigo, int ano) {
+    f.document({.empresa = empresa,
+                .participante = f.participant({}),
+                .emissao = DateTime::fromCivil(ano, 11, 5),
+                .itens = {{.material = f.item({})}}});
+    const auto apuracao = f.assessment({.empresa = empresa, .ano = ano, .mes = 11, .fechada = true});
+    if (codigo <= "004") erpdb::demoEfdPrimeiraGeracao(f.connection(), ano, 11);
+    TempDir dir;
+    efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string(), ano, 11);
+    o.Empresas = {empresa};
+    std::string recusa = Recusa(f.connection(), o, codigo);
+    return {recusa, dir.arquivos()};
+}
+
 TEST(EfdVerificacoes, EveryLayoutCodeRefusesACompanyWithoutStateRegistrationAlike) {
     struct Caso {
         std::string codigo;
@@ -40,22 +59,63 @@ TEST(EfdVerificacoes, EveryLayoutCodeRefusesACompanyWithoutStateRegistrationAlik
             erpdb::Fixture f;
             const int empresa =
                 f.company({.razaoSocial = "Sem Inscricao Ltda", .inscricaoEstadual = inscricao});
-            f.document({.empresa = empresa,
-                        .participante = f.participant({}),
-                        .emissao = DateTime::fromCivil(c.ano, 11, 5),
-                        .itens = {{.material = f.item({})}}});
-            const auto apuracao =
-                f.assessment({.empresa = empresa, .ano = c.ano, .mes = 11, .fechada = true});
-            TempDir dir;
-            efd::TOpcoesEFD o = Opcoes(empresa, apuracao, (dir / "efd.txt").string(), c.ano, 11);
-            o.Empresas = {empresa};
-            EXPECT_EQ(
-                Recusa(f.connection(), o, c.codigo),
-                "A empresa " + std::to_string(empresa) +
-                    " - Sem Inscricao Ltda não tem Inscrição Estadual cadastrada! O arquivo EFD exige a "
-                    "Inscrição Estadual do estabelecimento (registro 0000). Por favor, verifique o "
-                    "cadastro da empresa! ");
-            EXPECT_EQ(dir.arquivos(), std::vector<std::string>{});
+            const auto [recusa, arquivos] = GeracaoDeNovembro(f, empresa, c.codigo, c.ano);
+            EXPECT_EQ(recusa,
+                      "A empresa " + std::to_string(empresa) +
+                          " - Sem Inscricao Ltda não tem Inscrição Estadual cadastrada! O arquivo EFD "
+                          "exige a Inscrição Estadual do estabelecimento (registro 0000). Por favor, "
+                          "verifique o cadastro da empresa! ");
+            EXPECT_EQ(arquivos, std::vector<std::string>{});
+        }
+}
+
+// 0000 IE: "será conferido o dígito verificador (DV) da Inscrição Estadual informada,
+// considerando-se a UF do informante" (every guide from 2.0.0): a registration whose check digits
+// fail its company's state is refused as a missing one is, naming the company, by every code; the
+// same digits are valid in the state they were made for.
+TEST(EfdVerificacoes, EveryLayoutCodeRefusesAStateRegistrationWithWrongCheckDigits) {
+    struct Caso {
+        std::string codigo;
+        int ano;
+    };
+    const Caso casos[] = {{"002", 2009}, {"003", 2010}, {"004", 2011}, {"005", 2012}, {"007", 2013},
+                          {"008", 2014}, {"010", 2016}, {"013", 2019}, {"016", 2022}, {"018", 2024}};
+    struct Inscricao {
+        const char* ie;
+        const char* uf;
+        bool valida;
+    };
+    // 110.042.490.114 is São Paulo's form with both check digits right; each other breaks one.
+    const Inscricao inscricoes[] = {{"110.042.490.115", "SP", false},
+                                    {"110042491114", "SP", false},
+                                    {"110.042.490.114", "MG", false},
+                                    {"110.042.490.114", "SP", true}};
+    for (const auto& c : casos)
+        for (const auto& i : inscricoes) {
+            SCOPED_TRACE(c.codigo + " " + i.ie + " " + i.uf);
+            erpdb::Fixture f;
+            const int empresa =
+                f.company({.razaoSocial = "Digito Errado Ltda",
+                           .inscricaoEstadual = i.ie,
+                           .uf = i.uf,
+                           .cep = std::string(i.uf) == "MG" ? "30130-000" : "01310-100",
+                           .cidade = std::string(i.uf) == "MG" ? "Belo Horizonte" : "São Paulo",
+                           .codigoMunicipioIbge = std::string(i.uf) == "MG" ? "3106200" : "3550308"});
+            Contador(f);
+            const auto [recusa, arquivos] = GeracaoDeNovembro(f, empresa, c.codigo, c.ano);
+            if (i.valida) {
+                EXPECT_EQ(recusa, "");
+                continue;
+            }
+            EXPECT_EQ(recusa,
+                      "A empresa " + std::to_string(empresa) +
+                          " - Digito Errado Ltda tem a Inscrição "
+                          "Estadual " +
+                          i.ie + " inválida para a UF " + i.uf +
+                          " (dígito verificador)! O arquivo EFD exige a Inscrição Estadual do "
+                          "estabelecimento válida (registro 0000). Por favor, verifique o cadastro da "
+                          "empresa! ");
+            EXPECT_EQ(arquivos, std::vector<std::string>{});
         }
 }
 
