@@ -20,7 +20,7 @@ namespace erpdb {
 // Version of the schema files of this program. Raise it with every change to the files. (A
 // database of the same version whose files differ, as during development, is brought up to
 // date too: the version row keeps a digest of the files.)
-inline constexpr int kSchemaVersion = 23;
+inline constexpr int kSchemaVersion = 24;
 
 struct SchemaFile {
     const char* name; // "obrix.sql"

@@ -439,6 +439,7 @@ platform::db::Params ValoresIniciais(const TPerfilEFD& perfil, const TOpcoesEFD&
     v.set("documentos_relacionados", perfil.DocumentosRelacionados ? 1 : 0);
     v.set("grupo_tensao_com_ligacao", perfil.GrupoTensaoComLigacao ? 1 : 0);
     v.set("transporte_sem_dipam", perfil.TransporteSemDipam ? 1 : 0);
+    v.set("nfce_nas_entradas", perfil.NfceNasEntradas ? 1 : 0);
     v.set("exportacao_do_periodo", perfil.ExportacaoDoPeriodo ? 1 : 0);
     v.set("e220_codigo_pelo_historico", perfil.AjusteStPeloHistorico ? 1 : 0);
     v.set("so_recebiveis_1601", perfil.SoRecebiveis1601 ? 1 : 0);

@@ -268,6 +268,12 @@ struct TPerfilEFD {
     // 1400 takes the transport documents also when their category has no DIPAM parameter (the
     // product as the item). The statement reads it as the run value transporte_sem_dipam (1 or 0).
     bool TransporteSemDipam = false;
+    // A consumer's NFC-e (model 65) received from a supplier is one of the run's documents, written
+    // as any entry, where the year's guide takes it among the entries ("007": guide 2.0.13 admits
+    // the model in C100 and forbids no entry). Elsewhere it is none of the run's, listed instead
+    // (guide 2.0.15 on: "As NFC-e – código 65 não devem ser escrituradas nas entradas"; no model 65
+    // before 2.0.13). The statements read it as the run value nfce_nas_entradas (1 or 0).
+    bool NfceNasEntradas = false;
     // 1100 takes only the exports whose order names the destination country and whose invoiced
     // note was issued within the period ("008"). The statement reads it as the run value
     // exportacao_do_periodo (1 or 0).

@@ -36,6 +36,8 @@ const platform::db::Params& ValoresDasListas() {
                  {kChaveContingenciaSemAutorizacao, "chave_contingencia_sem_autorizacao"},
                  {kChaveSaldosNegativos, "chave_saldos_negativos"},
                  {kChaveInventarioNaoEscrito, "chave_inventario_nao_escrito"},
+                 {kChaveNfceRecebidas, "chave_nfce_recebidas"},
+                 {kChaveExportacoesSemInvoice, "chave_exportacoes_sem_invoice"},
                  {kChaveProducaoConjunta, "chave_producao_conjunta"},
              })
             v.set(nome, static_cast<std::int64_t>(chave));

@@ -39,6 +39,8 @@ enum TChave : int {
     kChaveExportacoesIncompletas = 23,     // (what it lacks, invoice) the exports 1100 cannot write (listed)
     kChaveContingenciaSemAutorizacao = 24, // (the run, first number) 1700 runs without authorization (listed)
     kChaveSaldosNegativos = 25,            // (balance and unit, material) K200's negative balances (listed)
+    kChaveNfceRecebidas = 26,              // the incoming NFC-e (model 65) no entry may carry (listed)
+    kChaveExportacoesSemInvoice = 27,      // the export notes no invoice carries, so no 1100 (listed)
     kChaveInventarioNaoEscrito =
         30,                      // (why and what, material) the inventory lines H010 cannot carry (listed)
     kChaveProducaoConjunta = 92, // the products of joint production (K292)

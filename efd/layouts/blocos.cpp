@@ -33,6 +33,7 @@ void Verificacoes018_Documentos(TGeracaoEFD& g) {
         for (auto& q = plano.AbreSql(arquivo); !q.eof(); q.next())
             listas.Inclui(kChaveNotasDifal, platform::Variant(), q.fields(0).value());
     Verificacoes018_DocumentosSemRegistro(g);
+    Verificacoes018_NaoEscrituraveis(g);
     Verificacoes018_Contador(g);
 }
 

@@ -39,6 +39,11 @@ void Verificacoes018_Documentos(TGeracaoEFD& geracao);
 void Verificacoes018_Cadastros(TGeracaoEFD& geracao);
 void Verificacoes018_Contador(TGeracaoEFD& geracao);
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& geracao);
+// The documents of the period the year's file must leave out, listed for the user, by every layout
+// code ("002" to "018"): the incoming NFC-e (model 65) no entry may carry (key 26, where the
+// year's guide leaves them out) and the export notes no invoice carries, which no 1100 can
+// declare (key 27).
+void Verificacoes018_NaoEscrituraveis(TGeracaoEFD& geracao);
 // Block 0 of every generation, one walk in order: 0000 (its switches become run values), 0002,
 // 0005, 0015 after the hook Bloco0_Substitutos (the fixed assets of key 4, the substitute
 // registrations), 0100, 0150 after the hook Bloco0_Coletas (the collection passes and the

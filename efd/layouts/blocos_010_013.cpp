@@ -47,6 +47,7 @@ void Verificacoes010(TGeracaoEFD& g) {
     for (auto& q = g.Plano().AbreSql("valida_registro_c400"); !q.eof(); q.next())
         g.Listas().Inclui(kChaveSeriesEcf, Variant(), q.fields(0).value());
     Verificacoes018_DocumentosSemRegistro(g);
+    Verificacoes018_NaoEscrituraveis(g);
     Verificacoes018_Contador(g);
     VerificaCodigosAjuste(g, TAjusteSemCodigo::Lista);
 }

@@ -26,30 +26,32 @@ const TPassoPlano& Verificacoes018Passo() {
     static const TPassoPlano p{"Verificacoes018",
                                Verificacoes018,
                                {"empresa_inscricao", "valida_registro_c400", "valida_registro_c197",
-                                "valida_registro_d197", "documentos_sem_registro", "0100"}};
+                                "valida_registro_d197", "documentos_sem_registro", "nfce_recebidas",
+                                "exportacoes_sem_invoice", "0100"}};
     return p;
 }
 const TPassoPlano& Verificacoes010Passo() {
-    static const TPassoPlano p{
-        "Verificacoes010",
-        Verificacoes010,
-        {"empresa_inscricao", "valida_registro_c400", "documentos_sem_registro", "0100"}};
+    static const TPassoPlano p{"Verificacoes010",
+                               Verificacoes010,
+                               {"empresa_inscricao", "valida_registro_c400", "documentos_sem_registro",
+                                "nfce_recebidas", "exportacoes_sem_invoice", "0100"}};
     return p;
 }
 const TPassoPlano& Verificacoes007Passo() {
     static const TPassoPlano p{"Verificacoes007",
                                Verificacoes007,
                                {"empresa_inscricao", "valida_registro_c400", "valida_registro_c197",
-                                "valida_registro_d197", "documentos_sem_registro", "0100"}};
+                                "valida_registro_d197", "documentos_sem_registro", "nfce_recebidas",
+                                "exportacoes_sem_invoice", "0100"}};
     return p;
 }
 const TPassoPlano& Verificacoes004Passo() {
-    static const TPassoPlano p{
-        "Verificacoes004",
-        Verificacoes004,
-        {"empresa_inscricao", "principal", "valida_registro_c400", "ajustes_sem_codigo"},
-        {},
-        {"escreve_1400", "id_apuracao_principal"}};
+    static const TPassoPlano p{"Verificacoes004",
+                               Verificacoes004,
+                               {"empresa_inscricao", "nfce_recebidas", "exportacoes_sem_invoice", "principal",
+                                "valida_registro_c400", "ajustes_sem_codigo"},
+                               {},
+                               {"escreve_1400", "id_apuracao_principal"}};
     return p;
 }
 
@@ -135,8 +137,7 @@ const TPassoPlano& ColetaC300D500() {
     return p;
 }
 const TPassoPlano& Coleta0004() {
-    static const TPassoPlano p{
-        "Bloco0_Coleta004", Bloco0_Coleta004, {"bens_periodo", "coleta_ciap", "coleta_exportacao"}};
+    static const TPassoPlano p{"Bloco0_Coleta004", Bloco0_Coleta004, {"bens_periodo", "coleta_ciap"}};
     return p;
 }
 
@@ -155,13 +156,17 @@ std::vector<TChave> Chaves004() {
             kChaveInventarioSemConta,
             kChaveAjustesSemCodigo,
             kChaveUnidadesSemConversao,
-            kChaveContingenciaSemAutorizacao};
+            kChaveExportacoesIncompletas,
+            kChaveContingenciaSemAutorizacao,
+            kChaveNfceRecebidas,
+            kChaveExportacoesSemInvoice};
 }
 // The lists of what no line of the view-based plan can carry: the exports 1100 lacks a field of,
-// the contingency runs without authorization, the balances below zero.
+// the contingency runs without authorization, the balances below zero, the incoming NFC-e and the
+// export notes without invoice.
 std::vector<TChave> ComOQueNaoSeEscreve(std::vector<TChave> chaves) {
-    chaves.insert(chaves.end(),
-                  {kChaveExportacoesIncompletas, kChaveContingenciaSemAutorizacao, kChaveSaldosNegativos});
+    chaves.insert(chaves.end(), {kChaveExportacoesIncompletas, kChaveContingenciaSemAutorizacao,
+                                 kChaveSaldosNegativos, kChaveNfceRecebidas, kChaveExportacoesSemInvoice});
     return chaves;
 }
 std::vector<TChave> Chaves010() {
@@ -235,8 +240,13 @@ std::vector<TPerfilEFD> Linhas() {
             .Legenda = "Escrituração Fiscal Digital  - V. 2.0.2",
             .Janela = "TF_ExportacaoEFD202",
             .Gerador = "EFD:002",
+            // Its listing shows the lists it fills (not the fiscal-printer series, the items without
+            // NCM and the adjustment lines without code of "003" and "004").
             .ChavesDaGeracao = {kChaveContagens, kChaveProdutos, kChaveUnidades, kChaveMateriais,
-                                kChaveParticipantes, kChaveBens, kChaveContingenciaSemAutorizacao},
+                                kChaveParticipantes, kChaveBens, kChaveInscricoesInvalidas,
+                                kChaveDescricoesSemNcm, kChaveUnidadesSemConversao,
+                                kChaveExportacoesIncompletas, kChaveContingenciaSemAutorizacao,
+                                kChaveNfceRecebidas, kChaveExportacoesSemInvoice},
             .Preparos = {PreparoNotas(), PreparoMes()},
             .Verificacoes = {Verificacoes004Passo()},
             .Blocos = {Bloco0_004(), BlocoC_004(), BlocoD_004(), BlocoE_004(), BlocoG_004(), BlocoH_018(),
@@ -255,8 +265,7 @@ std::vector<TPerfilEFD> Linhas() {
                      .QuadroItens = {8, 350, 665, 240},
                      .Avaliacao = false,
                      .CaixaH010 = "Selecionar Itens do Inventário - RegistroH010",
-                     .SelecaoDeItens = true,
-                     .PerguntaInconsistencias = ""},
+                     .SelecaoDeItens = true},
             // Guia Prático 2.0.0, C100 "Exceção 4": a note replacing fiscal coupons is situation 08.
             .CupomSubstituidoRegimeEspecial = true,
             // Guia Prático 2.0.0 to 2.0.2, C100 "Exceção 2": an own NF-e has C100 and C190 alone.
@@ -448,6 +457,8 @@ std::vector<TPerfilEFD> Linhas() {
             .FreteSemTransporteProprio = true,
             .DocumentosRelacionados = true,
             .TransporteSemDipam = true,
+            // Guide 2.0.13 admits model 65 in C100 and keeps no NFC-e out of the entries.
+            .NfceNasEntradas = true,
             .CamposRenomeados = {{"1400", "COD_ITEM", "COD_ITEM_IPM"},
                                  {"C120", "NUM_DOC__IM", "NUM_DOC_IMP"}},
             .Tela = Tela211(true),

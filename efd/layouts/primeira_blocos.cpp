@@ -47,6 +47,7 @@ void VerificaDatas(const TGeracaoEFD& g) {
 void Verificacoes004(TGeracaoEFD& g) {
     VerificaDatas(g);
     Verificacoes018_Cadastros(g);
+    Verificacoes018_NaoEscrituraveis(g);
     TExecutorPlano& plano = g.Plano();
     // Without the exercise configuration block 0 has no accountant, and every later line that
     // names a participant or an item would refer to a block 0 written without them.

@@ -25,12 +25,16 @@ void Bloco0_Coleta004(TGeracaoEFD& g) {
                 listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
         }
     }
-    for (Query& q = plano.AbreSql("coleta_exportacao"); !q.eof(); q.next()) {
-        if (!q.fieldByName("CODIGO_PRODUTO").isNull())
-            listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
-        else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
-            listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
-    }
+    // The items of the exported notes, read through the records block 1 writes them with (the
+    // invoices 1100 writes, not those it lists for what they lack).
+    const TRegistroPlano& p1100 = Plano1100_004();
+    for (Query& q1100 = plano.Abre(p1100); !q1100.eof(); q1100.next())
+        for (Query& q = plano.Abre(p1100.Filhos[0], &q1100); !q.eof(); q.next()) {
+            if (!q.fieldByName("CODIGO_PRODUTO").isNull())
+                listas.Inclui(kChaveProdutos, q.fieldByName("CODIGO_PRODUTO").value(), Variant());
+            else if (!q.fieldByName("CODIGO_MATERIAL").isNull())
+                listas.Inclui(kChaveMateriais, Variant(), q.fieldByName("CODIGO_MATERIAL").value());
+        }
 }
 
 TRegistroPlano PlanoE200_004() {
@@ -51,11 +55,32 @@ TBlocoPlano BlocoG_004() {
     return BlocoG_018();
 }
 
+const TRegistroPlano& Plano1100_004() {
+    static const TRegistroPlano plano{
+        .Reg = "1100",
+        .Filhos = {{.Reg = "1105", .ParametrosPai = {{"id_invoice", "ID_INVOICE"}}}},
+        .Fixos = {{"exportacoes_incompletas", "N"}},
+        .ContaSemLinhas = true,
+    };
+    return plano;
+}
+
+namespace {
+
+// The invoices of the period's exports that 1100 cannot write, with what each lacks (key 23).
+void Lista1100Incompletas004(TGeracaoEFD& g) {
+    platform::db::Params v;
+    v.set("exportacoes_incompletas", std::string("S"));
+    for (Query& q = g.Plano().AbreSql(Plano1100_004().Instrucao(), v); !q.eof(); q.next())
+        g.Listas().Inclui(kChaveExportacoesIncompletas, q.fieldByName("FALTA").value(),
+                          q.fieldByName("ID_INVOICE").value());
+}
+
+} // namespace
+
 TBlocoPlano Bloco1_004() {
     return {.Letra = "1",
-            .Registros = {{.Reg = "1100",
-                           .Filhos = {{.Reg = "1105", .ParametrosPai = {{"id_invoice", "ID_INVOICE"}}}},
-                           .ContaSemLinhas = true},
+            .Registros = {Plano1100_004(),
                           // Mato Grosso's municipal values (a row whose layout leaves them out omits it).
                           {.Reg = "1400", .ContaSemLinhas = true},
                           {.Reg = "1700",
@@ -64,10 +89,15 @@ TBlocoPlano Bloco1_004() {
                                                          {"num_doc_fim", "NUMERO_FINAL"}}}},
                            .Fixos = {{"sem_autorizacao", "N"}},
                            .ContaSemLinhas = true}},
-            // The contingency runs 1700 cannot write for want of an authorization are listed once
-            // its lines are written (the hook reads its statement again).
-            .Depois = [](TGeracaoEFD& g, const TBlocoAberto&) { Bloco1_Lista1700SemAutorizacao(g); },
-            .Instrucoes = {{"1700", {"sem_autorizacao"}}}};
+            // The exports 1100 cannot write for what they lack and the contingency runs 1700 cannot
+            // write for want of an authorization are listed once the lines are written (the hook
+            // reads their statements again).
+            .Depois =
+                [](TGeracaoEFD& g, const TBlocoAberto&) {
+                    Lista1100Incompletas004(g);
+                    Bloco1_Lista1700SemAutorizacao(g);
+                },
+            .Instrucoes = {{"1100", {"exportacoes_incompletas"}}, {"1700", {"sem_autorizacao"}}}};
 }
 
 std::vector<TCampoRenomeado> CamposRenomeados004() {

@@ -29,6 +29,10 @@ TRegistroPlano PlanoE200_004();
 TRegistroPlano PlanoE520_004();
 // Block G ("004"): the CIAP of the period.
 TBlocoPlano BlocoG_004();
+// 1100, one line per invoice of the period's exports that holds what the register requires, with
+// the items of its notes (1105); an invoice that lacks a required field is listed (key 23, by
+// Bloco1_004 after its lines), never written with the field empty.
+const TRegistroPlano& Plano1100_004();
 // Block 1: the exports (1100 with 1105), Mato Grosso's municipal values (1400, which the rows of
 // "002" and "003" leave out) and the contingency runs (1700 with 1710).
 TBlocoPlano Bloco1_004();

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "efd/layouts/blocos.h"
 #include "efd/layouts/data_inventario.h"
@@ -139,6 +140,13 @@ void Verificacoes018_Contador(TGeracaoEFD& g) {
 void Verificacoes018_DocumentosSemRegistro(TGeracaoEFD& g) {
     for (Query& q = g.Plano().AbreSql("documentos_sem_registro"); !q.eof(); q.next())
         g.Listas().Inclui(kChaveDocumentosSemRegistro, platform::Variant(), q.fields(0).value());
+}
+
+void Verificacoes018_NaoEscrituraveis(TGeracaoEFD& g) {
+    for (const auto& [arquivo, chave] : {std::pair{"nfce_recebidas", kChaveNfceRecebidas},
+                                         std::pair{"exportacoes_sem_invoice", kChaveExportacoesSemInvoice}})
+        for (Query& q = g.Plano().AbreSql(arquivo); !q.eof(); q.next())
+            g.Listas().Inclui(chave, platform::Variant(), q.fields(0).value());
 }
 
 } // namespace efd

@@ -34,3 +34,25 @@ SELECT 1 TIPO_DOCUMENTO, V.CODIGO_EMPRESA, V.ID_NOTA_FISCAL, V.ID_ITEM_NOTA, V.I
   FROM OBRIX_FIS.V_NOTA_SAIDA_ICMS V
  WHERE V.COD_SIT NOT IN ('02', '03', '04', '05')
    AND V.MODELO <> '65';
+
+-- The destination country of each export invoice by its SISCOMEX code, as register 1100 (PAIS)
+-- declares it: PAIS_PEDIDO the sales order's (its SISCOMEX code, else the SISCOMEX part of its
+-- BACEN one); PAIS that, else the invoice's own (a SISCOMEX code, or the SISCOMEX part of a BACEN
+-- one), else that of the foreign participant of the notes the invoice's containers carry (never
+-- Brazil, 01058). NULL when none names one: the invoice lacks its country.
+CREATE OR REPLACE VIEW OBRIX_FIS.V_EFD_PAIS_INVOICE AS
+SELECT I.ID_INVOICE,
+       COALESCE(P.CODIGO_SISCOMEX, SUBSTR(P.CODIGO_BACEN, 1, 3)) PAIS_PEDIDO,
+       COALESCE(P.CODIGO_SISCOMEX, SUBSTR(P.CODIGO_BACEN, 1, 3),
+                CASE WHEN LENGTH(TRIM(I.CODIGO_PAIS)) <= 3 THEN LPAD(TRIM(I.CODIGO_PAIS), 3, '0')
+                     ELSE SUBSTR(LPAD(TRIM(I.CODIGO_PAIS), 5, '0'), 2, 3) END,
+                (SELECT MIN(SUBSTR(LPAD(TRIM(E.CODIGO_PAIS), 5, '0'), 2, 3))
+                   FROM OBRIX_VEN.CONTAINER K
+                   JOIN OBRIX_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = K.SEQUENCIAL_NOTA_SAIDA
+                   JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
+                   JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
+                  WHERE K.ID_INVOICE = I.ID_INVOICE
+                    AND LPAD(TRIM(E.CODIGO_PAIS), 5, '0') <> '01058')) PAIS
+  FROM OBRIX_VEN.INVOICE I
+  LEFT JOIN OBRIX_VEN.ORDEM_VENDA O ON O.SEQUENCIAL_ORDEM_VENDA = I.SEQUENCIAL_ORDEM_VENDA
+  LEFT JOIN OBRIX_FIS.PAIS P ON P.ID_PAIS = O.ID_PAIS;

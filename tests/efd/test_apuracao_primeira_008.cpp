@@ -300,8 +300,9 @@ TEST(EfdApuracaoSt, AdjustmentCodesOfLinesWithoutOnePerCode) {
 }
 
 // "008" 1100: only the exports whose order names the destination country and whose invoiced note
-// was issued within the period; "009" takes the note of an earlier month too, and lists the invoice
-// without any country (its customer is in Brazil) instead of writing PAIS empty.
+// was issued within the period; "009" takes the note of an earlier month too. Both list the invoice
+// without any country (its customer is in Brazil) instead of writing PAIS empty or leaving it out
+// unsaid.
 TEST(EfdApuracaoSt, ExportsOf008AgainstTheLaterCodes) {
     const Codigo casos[] = {{"008", 2014}, {"009", 2015}};
     for (const auto& [codigo, ano] : casos) {
@@ -365,13 +366,12 @@ TEST(EfdApuracaoSt, ExportsOf008AgainstTheLaterCodes) {
         } else {
             EXPECT_EQ(declaracoes, (std::vector<std::string>{"DE1", "DE3"}));
             EXPECT_EQ(paises, (std::vector<std::string>{"249", "249"}));
-            EXPECT_EQ(
-                c.selectValue("SELECT MIN(CARACTER) || '/' || TO_CHAR(MIN(NUMERO)) FROM OBRIX.CLAUSULA_IN "
-                              "WHERE CHAVE = " +
-                              std::to_string(efd::kChaveExportacoesIncompletas))
-                    .asString(),
-                "país de destino/2");
         }
+        EXPECT_EQ(c.selectValue("SELECT MIN(CARACTER) || '/' || TO_CHAR(MIN(NUMERO)) FROM OBRIX.CLAUSULA_IN "
+                                "WHERE CHAVE = " +
+                                std::to_string(efd::kChaveExportacoesIncompletas))
+                      .asString(),
+                  "país de destino/2");
     }
 }
 

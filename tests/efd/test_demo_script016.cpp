@@ -33,7 +33,8 @@ std::string EmReais(double v) {
 TEST(EfdDemoPiece016, TheOlderMonthsReachTheirLayoutsFilesThroughTheLaunch) {
     const fs::path dir = efdtest::PastaDaPeca("efd_demo_016");
     const std::string db = (dir / "db").string();
-    const auto demo = efdtest::CriaDemo(db, 300);
+    // The demo as `make demo` makes it: its months hold the exports its pieces answer the listing of.
+    const auto demo = efdtest::CriaDemo(db);
     ASSERT_EQ(demo.first, 0) << demo.second;
     struct Peca {
         std::string codigo, script;

@@ -364,6 +364,8 @@ TEST_F(JanelaPrimeiraControles, SelectionListOfLayout002ChoosesTheItemsOfH010) {
         q.edit();
         q.fieldByName("SELECIONA").setValue(1);
         q.post();
+        // No account chosen for the inventory: the run's listing names it (H010 COD_CTA).
+        dialogs().answer(mrNo, "algumas Inconsistências!");
         Gera(w);
         // A set of ticks serves one run.
         EXPECT_FALSE(w.Q_RegistroH005_H010.active());
@@ -388,6 +390,7 @@ TEST_F(JanelaPrimeiraControles, SelectionListOfLayout002ChoosesTheItemsOfH010) {
         q.edit();
         q.fieldByName("SELECIONA").setValue(1);
         q.post();
+        dialogs().answer(mrNo, "algumas Inconsistências!");
         Gera(w);
     });
     const ArquivoEFD a = LeArquivoEFD(Caminho(l), l.versao);

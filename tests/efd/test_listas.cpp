@@ -29,6 +29,8 @@ TEST(EfdListas, EachListHasOneNameAndItsNumber) {
         {"chave_participantes", efd::kChaveParticipantes},
         {"chave_producao_conjunta", efd::kChaveProducaoConjunta},
         {"chave_inventario_nao_escrito", efd::kChaveInventarioNaoEscrito},
+        {"chave_nfce_recebidas", efd::kChaveNfceRecebidas},
+        {"chave_exportacoes_sem_invoice", efd::kChaveExportacoesSemInvoice},
     };
     for (const auto& [nome, chave] : casos) {
         const platform::db::Param* p = v.findParam(nome);
@@ -40,7 +42,7 @@ TEST(EfdListas, EachListHasOneNameAndItsNumber) {
         EXPECT_EQ(v[i].name().rfind("chave_", 0), 0u) << v[i].name();
         EXPECT_TRUE(numeros.insert(v[i].asInteger()).second) << v[i].name();
     }
-    EXPECT_EQ(v.count(), 23);
+    EXPECT_EQ(v.count(), 25);
 }
 
 // No statement reads a key list by its number, and every list a statement names is one the engine

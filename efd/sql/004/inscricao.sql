@@ -8,9 +8,11 @@
    can carry, without a code of their own and with a history that gives none
    (:chave_ajustes_sem_codigo), and the units of the period's items 0220 has no conversion factor
    for (:chave_unidades_sem_conversao), and the NF-e runs issued on contingency without an
-   authorization that 1700 leaves out (:chave_contingencia_sem_autorizacao), and the inventory lines H010
-   cannot carry (:chave_inventario_nao_escrito). Only the keys these
-   layouts' runs empty are read. */
+   authorization that 1700 leaves out (:chave_contingencia_sem_autorizacao), the inventory lines H010
+   cannot carry (:chave_inventario_nao_escrito), the export invoices 1100 cannot write for what
+   they lack (:chave_exportacoes_incompletas), the incoming NFC-e no entry carries
+   (:chave_nfce_recebidas) and the export notes no invoice carries
+   (:chave_exportacoes_sem_invoice). Only the keys these layouts' runs empty are read. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -72,6 +74,32 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
           FROM OBRIX.CLAUSULA_IN L
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
-         WHERE L.CHAVE = :chave_inventario_nao_escrito)
+         WHERE L.CHAVE = :chave_inventario_nao_escrito
+        UNION ALL
+        /* The export invoices of the period without what register 1100 requires
+           (:chave_exportacoes_incompletas, with what each lacks): 1100 writes no line for them. */
+        SELECT 'Exportações sem os Dados do Registro 1100 (não escritas)', 'Invoice', 'Declaração', 'Falta', ' ',
+               NVL(TRIM(I.NUMERO_INVOICE), TO_CHAR(I.ID_INVOICE)), NVL(TRIM(I.NUMERO_DECLARACAO_EXP), ' '),
+               L.CARACTER, ' '
+          FROM OBRIX.CLAUSULA_IN L
+          JOIN OBRIX_VEN.INVOICE I ON I.ID_INVOICE = L.NUMERO
+         WHERE L.CHAVE = :chave_exportacoes_incompletas
+        UNION ALL
+        /* The incoming NFC-e (model 65) of the period no entry of the file carries
+           (:chave_nfce_recebidas): a consumer's document, kept out of the entries by the year's
+           guide, so neither the purchase nor its credit is declared. */
+        SELECT 'NFC-e (Modelo 65) Recebidas de Fornecedores: não Escrituradas nas Entradas (registro C100)',
+               'Nota', 'Fornecedor', 'Série', ' ', N.DOCUMENTO, NVL(E.NOME, ' '), NVL(N.SERIE, ' '), ' '
+          FROM OBRIX_NFE.NOTA_FISCAL N
+          LEFT JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
+         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_nfce_recebidas)
+        UNION ALL
+        /* The export notes of the period no invoice carries (:chave_exportacoes_sem_invoice): no
+           1100 declares their export. */
+        SELECT 'Notas de Exportação sem Invoice com a Declaração de Exportação (registro 1100, não escrito)',
+               'Nota', 'Destinatário', 'Série', ' ', N.DOCUMENTO, NVL(E.NOME, ' '), NVL(N.SERIE, ' '), ' '
+          FROM OBRIX_NFE.NOTA_FISCAL N
+          LEFT JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
+         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_exportacoes_sem_invoice))
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

@@ -1,18 +1,21 @@
 /* Q_Registro1100: the export declarations of the period, one line per declaration and export
    registration, from the invoices whose containers carry a valid outgoing note of the
-   establishment, whether or not the invoice or its containers name a sales order. The period is
+   establishment, whether or not the invoice or its containers name a sales order, whatever the
+   situation of the order a container names (the note, not the order, is the export's document:
+   an order still open or partly invoiced does not take a shipped export out of the file). The period is
    read on the bill-of-lading date, or on the clearance date when the assessment says so. The
    declaration's type is the invoice's, else a DE ("0") when the invoice holds an export
-   registration; the destination country is the sales order's, else the invoice's (its SISCOMEX
-   code, or the SISCOMEX part of a BACEN one), else that of the foreign participant of the notes
-   its containers carry (never Brazil).
+   registration; the destination country is the invoice's of V_EFD_PAIS_INVOICE (the sales
+   order's, else the invoice's own, else that of the foreign participant of the notes its
+   containers carry).
    The invoices of one declaration and registration give one line, with the earliest shipment and
    clearance of them, of indirect export when a container of any of them is; 1105 reads the notes
    of all of them by IND_DOC, NRO_DE and NRO_RE. NRO_RE and DT_RE only for a declaration of type 0; DT_RE is
    the registration's own date (the one the Sintegra's record 85 declares), the bill-of-lading date only
    for an invoice that does not hold it.
-   With the run value exportacao_do_periodo ("008") only the invoices whose order names a
-   destination country and whose note was issued within the period.
+   With the run value exportacao_do_periodo ("008") only the invoices whose note was issued within
+   the period, and the country only the order's: an invoice whose order names none lacks its
+   country (listed, as below).
    An invoice without the type, number or date of its declaration, its clearance date, its country
    or, for a DE, its registration is never written: with :exportacoes_incompletas 'S' (the collection
    pass, which lists them) the statement yields those instead, one row per invoice (ID_INVOICE)
@@ -51,30 +54,17 @@ SELECT '1100' REG,
                I.NUMERO_BL CHC_EMB,
                I.DATA_AVERBACAO_SD DT_AVB,
                NVL(TRIM(I.TP_CHC), '10') TP_CHC,
-               COALESCE(P.CODIGO_SISCOMEX, SUBSTR(P.CODIGO_BACEN, 1, 3),
-                        CASE WHEN LENGTH(TRIM(I.CODIGO_PAIS)) <= 3 THEN LPAD(TRIM(I.CODIGO_PAIS), 3, '0')
-                             ELSE SUBSTR(LPAD(TRIM(I.CODIGO_PAIS), 5, '0'), 2, 3) END,
-                        (SELECT MIN(SUBSTR(LPAD(TRIM(E.CODIGO_PAIS), 5, '0'), 2, 3))
-                           FROM OBRIX_VEN.CONTAINER K
-                           JOIN OBRIX_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = K.SEQUENCIAL_NOTA_SAIDA
-                           JOIN OBRIX_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL
-                           JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
-                          WHERE K.ID_INVOICE = I.ID_INVOICE
-                            AND LPAD(TRIM(E.CODIGO_PAIS), 5, '0') <> '01058')) PAIS
+               CASE WHEN :exportacao_do_periodo = 1 THEN V.PAIS_PEDIDO ELSE V.PAIS END PAIS
           FROM OBRIX_VEN.INVOICE I
-          LEFT JOIN OBRIX_VEN.ORDEM_VENDA O ON O.SEQUENCIAL_ORDEM_VENDA = I.SEQUENCIAL_ORDEM_VENDA
-          LEFT JOIN OBRIX_FIS.PAIS P ON P.ID_PAIS = O.ID_PAIS
+          JOIN OBRIX_FIS.V_EFD_PAIS_INVOICE V ON V.ID_INVOICE = I.ID_INVOICE
           JOIN OBRIX_FIS.APURACAO_ICMS A ON A.ID_APURACAO_ICMS = :id_apuracao_icms
          WHERE ((NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 0 AND I.DATA_BL >= :data_inicial AND I.DATA_BL < TRUNC(:data_final) + 1)
                 OR (NVL(A.UTILIZA_DATA_AVERBACAO_1100, 0) = 1
                     AND I.DATA_AVERBACAO_SD >= :data_inicial AND I.DATA_AVERBACAO_SD < TRUNC(:data_final) + 1))
-           AND (:exportacao_do_periodo = 0 OR P.ID_PAIS IS NOT NULL)
            AND EXISTS (SELECT 1
                          FROM OBRIX_VEN.CONTAINER C
-                         LEFT JOIN OBRIX_VEN.PEDIDO D ON D.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
                          JOIN OBRIX_FIS.V_NOTA_SAIDA_ICMS S ON S.SEQUENCIAL_NOTA_SAIDA = C.SEQUENCIAL_NOTA_SAIDA
                         WHERE C.ID_INVOICE = I.ID_INVOICE
-                          AND (C.SEQUENCIAL_PEDIDO IS NULL OR D.SITUACAO = 'F')
                           AND S.CODIGO_EMPRESA IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_empresas)
                           AND NVL(S.COD_SIT, '00') NOT IN ('02', '03', '04', '05')
                           AND (:exportacao_do_periodo = 0

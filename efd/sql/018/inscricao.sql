@@ -3,8 +3,9 @@
    :chave_itens_sem_ncm, :chave_series_ecf, :chave_notas_difal, :chave_documentos_sem_registro,
    :chave_contador_sem_email, :chave_inventario_sem_conta,
    :chave_unidades_sem_conversao, :chave_exportacoes_incompletas, :chave_contingencia_sem_autorizacao,
-   :chave_saldos_negativos, :chave_inventario_nao_escrito, :chave_ajustes_sem_codigo) of this session
-   and the period (:data_inicial, :data_final) select the rows. */
+   :chave_saldos_negativos, :chave_inventario_nao_escrito, :chave_ajustes_sem_codigo,
+   :chave_nfce_recebidas, :chave_exportacoes_sem_invoice) of this session and the period
+   (:data_inicial, :data_final) select the rows. */
 SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF,
        COUNT(*) CONTADOR
   FROM (SELECT 'Inconsistências Inscrição Estadual' RELATORIO, 'Código' COLUNA_CODIGO, 'Nome' COLUNA_NOME,
@@ -147,6 +148,23 @@ SELECT RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO,
                TO_CHAR(M.CODIGO_MATERIAL), M.NOME, L.CARACTER, ' '
           FROM OBRIX.CLAUSULA_IN L
           JOIN OBRIX_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.NUMERO
-         WHERE L.CHAVE = :chave_inventario_nao_escrito)
+         WHERE L.CHAVE = :chave_inventario_nao_escrito
+        UNION ALL
+        /* The incoming NFC-e (model 65) of the period no entry of the file carries
+           (:chave_nfce_recebidas): a consumer's document, kept out of the entries by the year's
+           guide, so neither the purchase nor its credit is declared. */
+        SELECT 'NFC-e (Modelo 65) Recebidas de Fornecedores: não Escrituradas nas Entradas (registro C100)',
+               'Nota', 'Fornecedor', 'Série', ' ', N.DOCUMENTO, NVL(E.NOME, ' '), NVL(N.SERIE, ' '), ' '
+          FROM OBRIX_NFE.NOTA_FISCAL N
+          LEFT JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
+         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_nfce_recebidas)
+        UNION ALL
+        /* The export notes of the period no invoice carries (:chave_exportacoes_sem_invoice): no
+           1100 declares their export. */
+        SELECT 'Notas de Exportação sem Invoice com a Declaração de Exportação (registro 1100, não escrito)',
+               'Nota', 'Destinatário', 'Série', ' ', N.DOCUMENTO, NVL(E.NOME, ' '), NVL(N.SERIE, ' '), ' '
+          FROM OBRIX_NFE.NOTA_FISCAL N
+          LEFT JOIN OBRIX_VEN.ENTIDADE E ON E.ID_ENTIDADE = N.ID_ENTIDADE
+         WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM OBRIX.CLAUSULA_IN WHERE CHAVE = :chave_exportacoes_sem_invoice))
  GROUP BY RELATORIO, COLUNA_CODIGO, COLUNA_NOME, COLUNA_DETALHE, COLUNA_UF, CODIGO, NOME, RG_INSCRICAO, UF
  ORDER BY RELATORIO, NOME, CODIGO

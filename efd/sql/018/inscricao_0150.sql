@@ -1,5 +1,7 @@
 /* Q_Inscricao_0150: one candidate per participant, ordered by code: the partners of the period's
-   documents of registers C100, C500 and D100 (the registers whose lines name a participant), the suppliers of the block's fixed assets
+   documents of registers C100, C500 and D100 (the registers whose lines name a participant; not an
+   NFC-e's, model 65, whose C100 names none: guides 2.0.13 to 3.1.8, C100 "Exceção 9", and 0150's
+   code must be named by a line, 0150 field 02), the suppliers of the block's fixed assets
    (:chave_bens), the entities the collection passes put into :chave_participantes and the bank agencies named
    there by their CNPJ's fourteen digits (a participant that is no entity: COD_PART_DEST is its code).
    IE: a legal person's registration (blank when exempt), none for a foreign partner, and for a
@@ -38,6 +40,7 @@ SELECT E.ID_ENTIDADE COD_PART,
           FROM OBRIX_FIS.TEMP_EFD_DOCUMENTO_ITEM D
          WHERE D.REGISTRO_EFD IN ('C100', 'C500', 'D100')
            AND D.ID_ENTIDADE IS NOT NULL
+           AND NOT (D.REGISTRO_EFD = 'C100' AND TRIM(D.MODELO) = '65')
          GROUP BY D.ID_ENTIDADE
         UNION ALL
         SELECT N.ID_ENTIDADE, MIN(NE.ORIGEM) ORIGEM

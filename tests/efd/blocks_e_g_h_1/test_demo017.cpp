@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 TEST(EfdDemoPiece017, GeneratesDecember2023InLayout017ThroughTheLaunch) {
     const fs::path dir = efdtest::PastaDaPeca("efd_demo_017");
     const std::string db = (dir / "db").string();
-    const auto demo = efdtest::CriaDemo(db, 200);
+    // The demo as `make demo` makes it: its months hold the exports its pieces answer the listing of.
+    const auto demo = efdtest::CriaDemo(db);
     ASSERT_EQ(demo.first, 0) << demo.second;
     const fs::path peca = fs::path(OBX_SOURCE_DIR) / "host" / "demo" / "42-efd-017.script";
     const auto r = efdtest::TocaPecas(dir, db, peca);
