@@ -427,11 +427,19 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
                                             {"ISENTAS", "VALOR_ISENTAS_IPI"},
                                             {"OUTRAS", "VALOR_OUTRAS_IPI"}};
     const auto& colunas = ipi ? colunasIpi : colunasIcms;
-    constexpr double kCodigo = 36; // the CFOP and the subtotal captions
+    constexpr double kCodigo = 33; // the CFOP and the subtotal captions (at 6 pt, bold)
     // The amounts as large as the room of their column takes a total of tens of millions: the lines
-    // at 7.5 pt, the bold subtotals and totals at 7 pt.
-    constexpr double kCorpoValor = 7.5, kCorpoTotal = 7;
+    // at 7.5 pt, the bold subtotals and totals at 7 pt; a larger amount in a smaller font, as large
+    // as fits. Each amount keeps a gap after the column on its left, so two amounts never touch.
+    constexpr double kCorpoValor = 7.5, kCorpoTotal = 7, kCorpoMinimo = 5;
+    constexpr double kFolga = 0.4;
     const double largura = (kLargura - kCodigo) / static_cast<double>(colunas.size());
+    const auto valorNaColuna = [&](rp::Element& e, double corpo) -> rp::Element& {
+        e.align = rp::Align::Right;
+        e.font.pointSize = corpo;
+        e.shrinkTo = kCorpoMinimo;
+        return e;
+    };
     for (int lado = 0; lado < 2; ++lado) {
         rp::MemoryPipeline* p = lado == 0 ? entradas : saidas;
         if (!p) continue;
@@ -462,7 +470,7 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         total.footer->addText(nome + "Totais", "TOTAIS", 0, 1, kCodigo, 4).font = negrito();
         rp::Group& grupo = s.addGroup(nome + "Grupo", "GRUPO", 0, 5);
         auto& sub = grupo.footer->addText(nome + "Sub", "", 0, 0, kCodigo, 4);
-        sub.font = negrito(6.5);
+        sub.font = negrito(6);
         const std::string rotuloSub = nome + "Sub";
         grupo.footer->beforePrint = [&r, rotuloSub, lado, nome](rp::PrintContext& ctx) {
             const std::string g = ctx.value("GRUPO", nome).asString();
@@ -476,21 +484,18 @@ void monta(rp::Report& r, rp::MemoryPipeline& empresa, rp::MemoryPipeline& valor
         det.addField(nome + "CFOP", "CFOP", 0, 0, kCodigo, 4);
         for (std::size_t i = 0; i < colunas.size(); ++i) {
             const std::string campo = colunas[i].campo;
-            auto& e = det.addField(nome + "D" + std::to_string(i), campo,
-                                   kCodigo + largura * static_cast<double>(i), 0, largura, 4, "#,0.00");
-            e.align = rp::Align::Right;
-            e.font.pointSize = kCorpoValor;
-            auto& g =
-                grupo.footer->addCalc(nome + "G" + std::to_string(i), rp::CalcKind::Sum, campo,
-                                      kCodigo + largura * static_cast<double>(i), 0, largura, 4, "#,0.00");
-            g.align = rp::Align::Right;
+            const double x = kCodigo + largura * static_cast<double>(i) + kFolga, w = largura - kFolga;
+            valorNaColuna(det.addField(nome + "D" + std::to_string(i), campo, x, 0, w, 4, "#,0.00"),
+                          kCorpoValor);
+            auto& g = grupo.footer->addCalc(nome + "G" + std::to_string(i), rp::CalcKind::Sum, campo, x, 0, w,
+                                            4, "#,0.00");
             g.font = negrito(kCorpoTotal);
-            auto& tt =
-                total.footer->addCalc(nome + "T" + std::to_string(i), rp::CalcKind::Sum, campo,
-                                      kCodigo + largura * static_cast<double>(i), 1, largura, 4, "#,0.00");
-            tt.align = rp::Align::Right;
+            valorNaColuna(g, kCorpoTotal);
+            auto& tt = total.footer->addCalc(nome + "T" + std::to_string(i), rp::CalcKind::Sum, campo, x, 1,
+                                             w, 4, "#,0.00");
             tt.reset = rp::ResetScope::Report;
             tt.font = negrito(kCorpoTotal);
+            valorNaColuna(tt, kCorpoTotal);
         }
     }
 

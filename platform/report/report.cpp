@@ -505,6 +505,10 @@ Layouter::BandImage Layouter::resolve(Band& band, const Section* sec, bool usePr
             if (!defer && e.onGetText) e.onGetText(text);
             Item it = base(ItemKind::Text, e);
             it.text = text;
+            if (e.shrinkTo > 0 && !e.autoSize)
+                while (it.font.pointSize - 0.25 >= e.shrinkTo - 1e-9 &&
+                       measure_.width(it.font, text) > e.width)
+                    it.font.pointSize -= 0.25;
             horizontal(it, e, defer ? std::string("Página 000 de 000") : text);
             if (defer) bi.deferred.emplace_back(bi.items.size(), &e);
             bi.items.push_back(std::move(it));

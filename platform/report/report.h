@@ -67,6 +67,9 @@ struct Element {
     Align align = Align::Left;
     bool alignToBand = false; // the horizontal position follows the band's width and `align`
     bool autoSize = false;    // Text/Field/SysData: the width follows the text
+    // Text/Field/Calc: a text wider than its box prints in a smaller font, as large as fits, down
+    // to this size in points (0: the font as given, whatever the width).
+    double shrinkTo = 0;
     Color color = kBlack;
     bool transparent = true;
     Color background = kWhite;

@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <regex>
+#include <sstream>
 
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_documentos_inconsistentes.h"
@@ -17,6 +19,9 @@
 #include "platform/db/trace.h"
 #include "platform/report/devices.h"
 #include "platform/report/qtsupport.h"
+#include "tests/support/banco_demo.h"
+#include "tests/support/filereaders.h"
+#include "tests/support/tempdir.h"
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -211,6 +216,88 @@ TEST_F(Relatorio, TheCfopTablesAmountsAreReadableAndWhole) {
         }
     }
     w->free();
+}
+
+// The lines of the CFOP tables in the text of a register's PDF (a CFOP, a subtotal or TOTAIS
+// first), each with the words of its amounts (a word with a comma ending in a digit).
+std::vector<std::pair<std::string, std::vector<std::string>>> linhasCfop(const std::string& pdf) {
+    static const std::regex inicio(R"(^(\d{4}|\d\.00|TOTAIS)\b.*)");
+    std::vector<std::pair<std::string, std::vector<std::string>>> linhas;
+    std::istringstream texto(testsupport::pdfText(pdf));
+    for (std::string l; std::getline(texto, l);) {
+        if (!std::regex_match(l, inicio)) continue;
+        std::istringstream palavras(l);
+        std::vector<std::string> valores;
+        for (std::string p; palavras >> p;)
+            if (std::isdigit(static_cast<unsigned char>(p.back())) && p.find(',') != std::string::npos)
+                valores.push_back(p);
+        linhas.emplace_back(l, std::move(valores));
+    }
+    return linhas;
+}
+
+// Every line of the CFOP tables reads as eight amounts, each one whole: two amounts side by side
+// never run into one word.
+void OitoValoresPorLinha(const std::string& pdf, int linhasAoMenos) {
+    static const std::regex valor(R"(\d{1,3}(\.\d{3})*,\d{2})");
+    const auto linhas = linhasCfop(pdf);
+    int totais = 0;
+    for (const auto& [linha, valores] : linhas) {
+        SCOPED_TRACE(linha);
+        EXPECT_EQ(valores.size(), 8u);
+        for (const auto& v : valores)
+            EXPECT_TRUE(std::regex_match(v, valor)) << v;
+        totais += linha.rfind("TOTAIS", 0) == 0;
+    }
+    EXPECT_GE(static_cast<int>(linhas.size()), linhasAoMenos);
+    EXPECT_EQ(totais, 2); // the entries' and the exits'
+}
+
+// An exit of hundreds of millions (a total as wide as a 100,000-document month's) keeps its gap too.
+TEST_F(Relatorio, AmountsOfHundredsOfMillionsKeepTheirGapInThePdf) {
+    f.document({.empresa = emp,
+                .saida = true,
+                .participante = f.participant({.nome = "Atacadista", .uf = "SP"}),
+                .itens = {{.quantidade = 1, .valorUnitario = 391764307.12, .cfop = 5101}}});
+    auto* w = janela();
+    w->NumLivro->setText("1");
+    w->NumFolha->setText("2");
+    w->chkICMS->setChecked(true);
+    const std::string pdf = caminho("apuracao.pdf");
+    w->edtArquivoPDF->setText(pdf);
+    clica(w->B_Exportar);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    w->free();
+    OitoValoresPorLinha(pdf, 8);
+    bool achou = false;
+    for (const auto& [linha, valores] : linhasCfop(pdf))
+        achou = achou || (linha.rfind("TOTAIS", 0) == 0 && valores.at(0) == "391.765.807,12");
+    EXPECT_TRUE(achou);
+}
+
+// The demo month as the demo prints it (the São Paulo group's book, the largest month of the demo).
+class RelatorioDemo : public testsupport::JanelaTeste {};
+
+TEST_F(RelatorioDemo, NeighbouringAmountsOfTheCfopTablesReadAsTwoInThePdf) {
+    testsupport::GeraDemo(f.connection(), {});
+    const std::int64_t id = testsupport::ApuracaoDemo(f.connection(), 1);
+    ASSERT_GT(id, 0);
+    auto* w = Form::create<TF_Apuracao_icms_ipi>();
+    w->SetCodigoEmpresa(1);
+    w->SetCodigoApuracao(static_cast<double>(id));
+    w->SetDataInicial(DateTime::fromCivil(2024, 11, 1).julian());
+    w->SetDataFinal(DateTime::fromCivil(2024, 11, 30).julian());
+    w->dtedtImpressao->setDate(DateTime::fromCivil(2024, 12, 2));
+    w->NumLivro->setText("1");
+    w->NumFolha->setText("2");
+    w->chkICMS->setChecked(true);
+    testsupport::TempDir dir;
+    const std::string pdf = (dir.path() / "apuracao.pdf").string();
+    w->edtArquivoPDF->setText(pdf);
+    obxtest::clica(w->B_Exportar);
+    EXPECT_TRUE(erros.empty()) << erros.front();
+    w->free();
+    OitoValoresPorLinha(pdf, 20);
 }
 
 // "INFORMAÇÕES COMPLEMENTARES": on every page that has it, each header's text ends before the next

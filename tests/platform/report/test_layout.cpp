@@ -4,6 +4,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/report/format.h"
+#include "platform/report/qtsupport.h"
 #include "platform/report/report.h"
 
 using namespace platform;
@@ -311,3 +312,45 @@ TEST(ReportLayout, ErrorsNameWhatIsMissing) {
     Report r;
     EXPECT_THROW(r.element("QRLabel1"), Error);
 }
+
+namespace {
+
+// A text wider than its box prints in the largest font that fits, never below its floor; a text
+// that fits, or an element without a floor, keeps its font.
+TEST(ReportLayout, AShrinkingTextTakesTheLargestFontThatFitsItsBox) {
+    struct Caso {
+        const char* texto;
+        double largura, piso;
+        double corpo; // what prints
+    };
+    const Caso casos[] = {
+        {"1.234,56", 30, 5, 10},      // fits as it is
+        {"391.764.307,12", 25, 5, 0}, // shrinks: 0 means "below 10 and fitting"
+        {"391.764.307,12", 5, 6, 6},  // stops at the floor
+        {"391.764.307,12", 5, 0, 10}, // no floor: never changed
+    };
+    detail::Measurer medida;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(fmt::format("{} in {} mm, floor {}", c.texto, c.largura, c.piso));
+        Report r;
+        Band& b = r.summary(10);
+        Element& e = b.addText("valor", c.texto, 0, 0, c.largura, 5);
+        e.font.pointSize = 10;
+        e.shrinkTo = c.piso;
+        const Document doc = r.generate();
+        const auto achados = doc.find(c.texto);
+        ASSERT_EQ(achados.size(), 1u);
+        const Font& f = achados[0].item->font;
+        if (c.corpo > 0) {
+            EXPECT_DOUBLE_EQ(f.pointSize, c.corpo);
+        } else {
+            EXPECT_LT(f.pointSize, 10);
+            EXPECT_LE(medida.width(f, c.texto), c.largura);
+            Font maior = f;
+            maior.pointSize += 0.25;
+            EXPECT_GT(medida.width(maior, c.texto), c.largura);
+        }
+    }
+}
+
+} // namespace
