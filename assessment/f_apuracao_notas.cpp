@@ -52,6 +52,19 @@ Variant historicoOuNulo(const Variant& v) {
     return v.isNull() || v.asString() == "0" ? Variant() : v;
 }
 
+// Shows in the row what the item table holds, also in a column the list keeps read-only.
+void mostra(platform::db::Field& f, const Variant& v) {
+    const bool soLeitura = f.readOnly();
+    f.setReadOnly(false);
+    try {
+        f.setValue(v);
+    } catch (...) {
+        f.setReadOnly(soLeitura);
+        throw;
+    }
+    f.setReadOnly(soLeitura);
+}
+
 void colunas(DBGrid* g, const std::string& pre, const char* data, bool saida) {
     auto col = [&](const char* campo, const char* titulo, int largura, const char* formato = nullptr) {
         GridColumn* c = g->addColumn(pre + campo, titulo, campo, largura);
@@ -455,18 +468,19 @@ void TNotasApuracao::RecarregaSelecionados(const std::string& lado, bool presumi
             q.fieldByName("SELECIONADO").setValue(Variant(0));
             auto texto = [](const std::string& s) { return s.empty() ? Variant() : Variant(s); };
             if (presumido) {
-                q.fieldByName("COD_AJUSTE_CREDITO_PRESUMIDO").setValue(texto(dados.vCodAjusteDoc));
-                q.fieldByName("COD_AJUSTE_PRESUMIDO_APURACAO").setValue(texto(dados.vCodAjusteApuracao));
-                q.fieldByName("ID_HISTORICO_CRED_PRESUMIDO")
-                    .setValue(dados.vHistorico > 0 ? Variant(static_cast<std::int64_t>(dados.vHistorico))
-                                                   : Variant());
-                q.fieldByName("ALIQUOTA_CREDITO_PRESUMIDO").setValue(Variant(dados.vAliquota));
-                q.fieldByName("VALOR_CREDITO_PRESUMIDO").setValue(Variant(dados.vValor));
-                q.fieldByName("BASE_CREDITO_PRESUMIDO").setValue(Variant(dados.vBase));
-                q.fieldByName("DESCRICAO_HIST_CRED_PRESUMIDO")
-                    .setValue(dados.vHistorico > 0 ? texto(dados.vDescricaoHistorico) : Variant());
+                mostra(q.fieldByName("COD_AJUSTE_CREDITO_PRESUMIDO"), texto(dados.vCodAjusteDoc));
+                mostra(q.fieldByName("COD_AJUSTE_PRESUMIDO_APURACAO"), texto(dados.vCodAjusteApuracao));
+                mostra(q.fieldByName("ID_HISTORICO_CRED_PRESUMIDO"),
+                       dados.vHistorico > 0 ? Variant(static_cast<std::int64_t>(dados.vHistorico))
+                                            : Variant());
+                // Rate, value and base are the list's own columns, never edited in it.
+                mostra(q.fieldByName("ALIQUOTA_CREDITO_PRESUMIDO"), Variant(dados.vAliquota));
+                mostra(q.fieldByName("VALOR_CREDITO_PRESUMIDO"), Variant(dados.vValor));
+                mostra(q.fieldByName("BASE_CREDITO_PRESUMIDO"), Variant(dados.vBase));
+                mostra(q.fieldByName("DESCRICAO_HIST_CRED_PRESUMIDO"),
+                       dados.vHistorico > 0 ? texto(dados.vDescricaoHistorico) : Variant());
             } else {
-                q.fieldByName("COD_AJUSTE_ICMS_DESONERADO").setValue(texto(dados.vCodAjusteDesoneracao));
+                mostra(q.fieldByName("COD_AJUSTE_ICMS_DESONERADO"), texto(dados.vCodAjusteDesoneracao));
             }
             q.post();
             q.commitUpdates();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/f_ajuste_credito_presumido.h"
 #include "assessment/f_ajustes_lista.h"
 #include "assessment/f_apuracao_detalhe.h"
 #include "assessment/f_apuracao_lista.h"
@@ -285,6 +286,66 @@ TEST_F(Notas, TicksStayInTheWindowAndACodeChangeWritesBackAndReloadsTheTickedRow
                     "'2024-12-01'")
                   .asInteger(),
               valor("SELECT COUNT(*) FROM OBRIX_NFE.ITEM_NOTA").asInteger());
+    EXPECT_TRUE(erros.empty()) << erros.front();
+}
+
+// The bulk change of the presumed credit on each list: the ticked items are written and their rows,
+// unticked, show what the items now hold (rate, base and value too, columns the list never edits),
+// without an error window.
+TEST_F(Notas, ABulkPresumedCreditChangeShowsTheTickedItemsNewFiguresInEachList) {
+    naJanela([this](TF_ApuracaoIcmsIPIDetalhe& d, TNotasApuracao& n) {
+        struct Lado {
+            DBGrid* grade;
+            SpeedButton* marcar;
+            SpeedButton* altera;
+            std::vector<std::string> bases, valores; // 4 % of each item's ICMS base
+        };
+        const Lado lados[] = {
+            {n.cxGrid1DBBandedTableView1,
+             n.SpdB_MarcarSaidas,
+             n.SpdB_CreditoPresumido_Debito,
+             {"100,00", "50,00"},
+             {"4,00", "2,00"}},
+            {n.cxGridDBBandedTableView1,
+             n.SpdB_MarcarEntradas,
+             n.SpdB_CreditoPresumido_Credito,
+             {"100,00"},
+             {"4,00"}},
+        };
+        for (const Lado& l : lados) {
+            DBGrid* g = l.grade;
+            SCOPED_TRACE(g->objectName().toStdString());
+            if (g == n.cxGridDBBandedTableView1) {
+                d.PageControl1->setActivePage(d.TabSheet3);
+                d.PageControlEntradas->setActivePage(d.TabNotasEntradas);
+                application().processMessages();
+            }
+            dispatch(l.marcar, [&l] { l.marcar->click(); });
+            whenModalShown([](Form& janela) {
+                auto& w = static_cast<TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito&>(janela);
+                w.ckbCodAjusteDocFiscal->setChecked(true);
+                w.Edt_CodigoAjuste->setText("SP10090721");
+                w.ckbHistorico->setChecked(true);
+                w.Edt_Historico->setText("7");
+                w.ckbAliquota->setChecked(true);
+                w.Edt_Aliquota->setText("4");
+                dispatch(w.B_Grava, [&w] { w.B_Grava->click(); });
+            });
+            dispatch(l.altera, [&l] { l.altera->click(); });
+            ASSERT_EQ(g->rowCount(), static_cast<int>(l.bases.size()));
+            for (int r = 1; r <= g->rowCount(); ++r) {
+                SCOPED_TRACE(r);
+                EXPECT_EQ(texto(g, r, "SELECIONADO"), "0");
+                EXPECT_EQ(texto(g, r, "COD_AJUSTE_CREDITO_PRESUMIDO"), "SP10090721");
+                EXPECT_EQ(texto(g, r, "ID_HISTORICO_CRED_PRESUMIDO"), "7");
+                EXPECT_EQ(texto(g, r, "DESCRICAO_HIST_CRED_PRESUMIDO"), "Crédito presumido");
+                EXPECT_EQ(texto(g, r, "ALIQUOTA_CREDITO_PRESUMIDO"), " 4,00%"); // the column's form
+                EXPECT_EQ(texto(g, r, "BASE_CREDITO_PRESUMIDO"), l.bases[static_cast<std::size_t>(r - 1)]);
+                EXPECT_EQ(texto(g, r, "VALOR_CREDITO_PRESUMIDO"), l.valores[static_cast<std::size_t>(r - 1)]);
+            }
+            EXPECT_EQ(n.ListaItensSelecionados(g == n.cxGrid1DBBandedTableView1 ? "S" : "E"), 0);
+        }
+    });
     EXPECT_TRUE(erros.empty()) << erros.front();
 }
 
