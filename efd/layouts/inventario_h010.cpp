@@ -4,6 +4,9 @@
 #include <vector>
 
 #include <QColor>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <fmt/format.h>
 
 #include "efd/engine/leiaute.h"
@@ -106,12 +109,15 @@ TEditorInventarioH010::TEditorInventarioH010(TF_ExportacaoEFD316& janela) : jane
         q.fieldByName("QTD").setDisplayFormat(",0.000");
         q.fieldByName("VL_UNIT").setDisplayFormat(",0.000000");
         q.fieldByName("VL_ITEM").setDisplayFormat(",0.00");
-        // The items' names, their kind of stock and the third party whole (the grid scrolls), the
-        // codes, units and figures no wider than they need.
+        // The items' names, their kind of stock and the third party whole, the codes, units and
+        // figures no wider than they need; where that is wider than the grid shows, the texts give
+        // up the room (the widest first, each down to its caption), so the figures and the total
+        // show whole at the grid's right edge without scrolling.
         for (const char* c : {"colDescricao", "colTipo", "colEntidade"})
             cxGridInventario->fitToContents(cxGridInventario->columnByName(c));
         for (const char* c : {"colCodigo", "colUnid", "colQtde", "colValor", "colTotal"})
             cxGridInventario->fitToContents(cxGridInventario->columnByName(c), true);
+        AjustaTextosNaGrade();
     };
     Q_InventarioEFD.onNewRecord = [this](Query& q) {
         q.fieldByName("ID_INVENTARIO_EFD").setValue(ProximoSequencial("obrix_fis.sq_inventario_efd"));
@@ -385,6 +391,45 @@ void TEditorInventarioH010::MontaParaGeracao(const std::string& data) {
     MontaLinhas(Empresa(), false);
     AbreLinhas();
     montado_ = Processamento();
+}
+
+void TEditorInventarioH010::AjustaTextosNaGrade() {
+    DBGrid* g = cxGridInventario;
+    QTableView* v = g->view();
+    // The room the rows show, less a vertical scroll bar when they take more than the grid's height.
+    int area = v->contentsRect().width();
+    if (g->rowCount() * v->verticalHeader()->defaultSectionSize() > v->viewport()->height())
+        area -= v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    const auto largura = [g] {
+        int total = 0;
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->column(i)->visible()) total += g->column(i)->width();
+        return total;
+    };
+    std::vector<GridColumn*> textos;
+    for (const char* c : {"colDescricao", "colTipo", "colEntidade"})
+        textos.push_back(g->columnByName(c));
+    if (largura() <= area) return;
+    // First no wider than their texts; then the widest gives up room, down to its caption.
+    for (GridColumn* c : textos)
+        g->fitToContents(c, true);
+    int total = largura();
+    const QFontMetrics titulos(v->horizontalHeader()->font());
+    while (total > area) {
+        GridColumn* maior = nullptr;
+        int folga = 0;
+        for (GridColumn* c : textos) {
+            const int minimo = titulos.horizontalAdvance(platform::ui::qs(c->caption())) + 12;
+            if (c->width() - minimo > folga) {
+                folga = c->width() - minimo;
+                maior = c;
+            }
+        }
+        if (!maior) break;
+        const int corte = std::min({total - area, folga, folga / 2 + 1});
+        maior->setWidth(maior->width() - corte);
+        total -= corte;
+    }
 }
 
 void TEditorInventarioH010::CheckBox2Click() {

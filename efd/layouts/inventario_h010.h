@@ -94,6 +94,8 @@ public:
     void VerificaLinhasDaGrade(const efd::TOpcoesEFD& opcoes);
 
 private:
+    // Narrows the texts' columns while the grid's columns are wider than it shows.
+    void AjustaTextosNaGrade();
     // A processing: the company text, the period and the base date.
     struct TProcessamento {
         std::string empresa;

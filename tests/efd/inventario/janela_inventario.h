@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "efd/layouts/tf_exportacaoefd301.h"
 #include "efd/layouts/tf_exportacaoefd303.h"
 #include "efd/layouts/tf_exportacaoefd306.h"
 #include "efd/layouts/tf_exportacaoefd308.h"

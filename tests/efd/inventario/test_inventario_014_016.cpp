@@ -8,12 +8,19 @@
 
 #include <optional>
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+
 #include "efd_fixture.h"
 #include "janela_inventario.h"
 #include "platform/core/errors.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripting.h"
+#include "tests/support/geometria.h"
+#include "tests/support/pastas.h"
 
 namespace {
 
@@ -131,6 +138,59 @@ TEST(EditorInventario014a016, EachWindowKeepsTheEditorsRules) {
 
         janela->free();
         application().processMessages();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The grid of "013", "015" and "016" with long names beside large figures (an item's and a third
+// party's name as long as the demo's, a total of millions): "Qtde", "Valor" and "Total Item" and
+// the inventory's total show whole at the grid's right edge without scrolling; the texts give up
+// the room they need.
+TEST(EditorInventario013a016, TheFiguresAndTheTotalShowWholeBesideLongTexts) {
+    std::vector<JanelaEFD> janelas = {{"TF_ExportacaoEFD301", "013", CriaJanela<TF_ExportacaoEFD301>()}};
+    for (const JanelaEFD& j : Janelas014a016())
+        if (std::string(j.leiaute) != "014") janelas.push_back(j);
+    for (const JanelaEFD& caso : janelas) {
+        SCOPED_TRACE(caso.classe);
+        PeriodoInventario periodo;
+        erpdb::Fixture& f = periodo.f;
+        const auto item =
+            f.item({.nome = "Biscoito recheado de chocolate com cobertura de morango 140 g (caixa com 48)",
+                    .unidade = "CX"});
+        const auto deposito =
+            f.participant({.nome = "Cooperativa Agroindustrial dos Produtores Rurais dos Campos Gerais"});
+        periodo.estoque.familia(item);
+        periodo.estoque.entrada(periodo.empresa,
+                                periodo.estoque.almoxarifado(periodo.empresa, 1, platform::Variant(deposito)),
+                                item, 1234567, 64000153.28); // 51,84 each
+        TempDir dir;
+        TF_ExportacaoEFD316* janela =
+            caso.cria(periodo.empresa, static_cast<int>(periodo.apuracao), (dir / "efd.txt").string());
+        janela->show();
+        janela->CheckBox2->setChecked(true);
+        janela->cxRadioGroup2ValorUnitario->setItemIndex(0);
+        MontaInventario(janela, periodo.dialogs_, 0, "sobrepor os Valores do Último Processamento");
+        platform::ui::application().processMessages();
+        DBGrid* g = janela->EditorInventario->cxGridInventario;
+        ASSERT_EQ(g->rowCount(), 2);
+        for (const char* c : {"colQtde", "colValor", "colTotal"}) {
+            EXPECT_TRUE(testsupport::ColunaVisivel(g, g->columnByName(c)));
+            EXPECT_TRUE(testsupport::TextosInteiros(g, g->columnByName(c)));
+        }
+        // The total as the footer shows it, whole in its cell.
+        GridColumn* total = g->columnByName("colTotal");
+        const std::string soma = g->footerText(total);
+        EXPECT_EQ(soma.substr(0, 11), "64.000.160,"); // the two lines, 7,00 of screws among them
+        EXPECT_LE(QFontMetrics(g->font()).horizontalAdvance(qs(soma)) + 8,
+                  g->view()->horizontalHeader()->sectionSize(total->index()));
+        const QImage tela = janela->grab().toImage();
+        tela.save(QString::fromStdString(std::string(OBX_BINARY_DIR) + "/screenshots/inventario-" +
+                                         caso.leiaute + ".png"));
+        janela->free();
+        platform::ui::application().processMessages();
     }
 }
 
