@@ -358,8 +358,9 @@ struct TPerfilEFD {
     // read it as the run value gado_sem_icms (1 or 0).
     bool GadoSemIcms = false;
     // The window's inventory grid is read-only while the window's assessment asks for block K
-    // (its GERA_BLOCO_K is 1) instead of from the company's Block K start date on: the editor reads
-    // `inventario/apuracao_bloco_k` instead of `inventario/vigencia_bloco_k` ("009" and "010").
+    // (its GERA_BLOCO_K is 1) instead of from the company's Block K start date on, and ticking block
+    // H ticks the editing box otherwise: the editor reads `inventario/apuracao_bloco_k` instead of
+    // `inventario/vigencia_bloco_k` ("009", whose table has no block K, and "010").
     bool InventarioPelaApuracao = false;
     // What the assessment's period must carry before the file is generated (declared to the
     // assessment by RegistraGeradoresEFD): an industrial period its establishment's industrial

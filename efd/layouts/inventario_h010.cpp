@@ -450,9 +450,13 @@ void TEditorInventarioH010::CheckBox2Click() {
         // From the company's Block K start date on (or, in the layouts whose row says so, while the
         // window's assessment asks for block K), the stock of the period is reported by block K:
         // the stored lines are shown read-only, built but not edited, and H010 lists them as the
-        // grid shows them. A layout without block K leaves the editing box as the user sets it.
+        // grid shows them; otherwise the editing box is ticked. A layout without block K that does
+        // not read the assessment ("008") leaves the editing box as the user sets it; "009" reads
+        // the assessment's GERA_BLOCO_K though its year's table has no block K.
         const auto& blocos = efd::TLeiaute::DoCodigo(j.Perfil().Leiaute).Blocos();
-        if (std::find(blocos.begin(), blocos.end(), "K") == blocos.end()) return;
+        if (!j.Perfil().InventarioPelaApuracao &&
+            std::find(blocos.begin(), blocos.end(), "K") == blocos.end())
+            return;
         Query a;
         a.setDatabaseName(kDataBase);
         a.setSql(Instrucao(j.Perfil().InventarioPelaApuracao ? "inventario/apuracao_bloco_k"

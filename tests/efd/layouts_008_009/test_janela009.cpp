@@ -40,10 +40,12 @@ struct Lancamento : testsupport::AmbienteJanela {
     }
 };
 
-// Ticking "Gerar Bloco H": neither "009" (2015: block K starts in January 2016) nor "008" has block
-// K, so whatever the assessment's GERA_BLOCO_K the editing box is left to the user, unticked, and a
-// run without lines built for the base date reads the system's stock (none here: H005 worth
-// nothing); in "008", while the box is ticked the file waits for the lines to be built.
+// Ticking "Gerar Bloco H": "009" reads the assessment's GERA_BLOCO_K though its year (2015) has no
+// block K: at 1 the editing box stays unticked and disabled and the grid shows the lines read-only
+// (built with "Montar Inventário"); at any other value the box is ticked, the line group shown.
+// "008" leaves the box to the user, unticked; while it is ticked the file waits for the lines to be
+// built. A "009" run reads the lines the grid shows, built from the system's stock when none were
+// (none here: H005 worth nothing), or, with the box unticked, the system's stock.
 TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
     struct Caso {
         std::string versao;
@@ -51,7 +53,7 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
         bool edicaoMarcada, edicaoHabilitada, gerarHabilitado;
     };
     const Caso casos[] = {
-        {"009", 1, false, true, true}, {"009", 0, false, true, true}, {"008", 1, false, true, true}};
+        {"009", 1, false, false, true}, {"009", 0, true, true, true}, {"008", 1, false, true, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.versao + " GERA_BLOCO_K " + std::to_string(c.geraK));
         const int ano = c.versao == "009" ? 2015 : 2014;
@@ -73,9 +75,13 @@ TEST(JanelaEFD009, InventoryOptionsOfEachCode) {
         EXPECT_EQ(janela->chkRegistroH010->isEnabled(), c.edicaoHabilitada);
         EXPECT_EQ(janela->B_Imprime->isEnabled(), c.gerarHabilitado);
         if (c.versao == "009") {
-            EXPECT_FALSE(janela->b_AdicionaProduto->isVisibleTo(janela));
-            // No line built for the base date: the run reads the system's stock, which holds
-            // nothing.
+            // The line group in view, its grid editable only with the box ticked.
+            EXPECT_TRUE(janela->GroupBox1->isVisibleTo(janela));
+            EXPECT_EQ(janela->EditorInventario->cxGridInventario->readOnly(), !c.edicaoMarcada);
+            EXPECT_EQ(janela->b_AdicionaProduto->isVisibleTo(janela), c.edicaoMarcada);
+            EXPECT_TRUE(janela->SpeedButton1->isEnabled());
+            // No line built for the base date: the run builds them from the system's stock,
+            // which holds nothing.
             (*l.dialogs_).answer(mrOk, "Processamento Concluído!");
             janela->B_ImprimeClick();
             EXPECT_TRUE(janela->ArquivoGerado);
