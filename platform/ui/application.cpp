@@ -20,6 +20,25 @@ int g_argc = 1;
 char g_arg0[] = "obrix";
 char* g_argv[] = {g_arg0, nullptr};
 
+// Keeps every field's look with its state (applyFieldLook): as it is first shown, made read-only
+// or editable, disabled or enabled.
+class FieldLook : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Polish:
+        case QEvent::ReadOnlyChange:
+        case QEvent::EnabledChange:
+            if (watched->isWidgetType()) applyFieldLook(static_cast<QWidget*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 void applyLook(QApplication* app) {
     // The fonts the windows were drawn with; DejaVu Sans stands in where they are missing.
     for (const char* family : {"Verdana", "Tahoma", "MS Sans Serif", "MS Shell Dlg 2"})
@@ -28,6 +47,11 @@ void applyLook(QApplication* app) {
     f.setPointSize(8);
     app->setFont(f);
     app->setStyle("Fusion");
+    static FieldLook* look = nullptr;
+    if (!look) {
+        look = new FieldLook(app);
+        app->installEventFilter(look);
+    }
 }
 
 Cursor g_cursor = Cursor::Default;

@@ -1,13 +1,16 @@
 #include "platform/ui/control.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
 
@@ -181,13 +184,57 @@ QSize contentsSize(const QWidget* container) {
 
 void setColor(QWidget* control, const QColor& color) {
     if (!control) return;
+    control->setProperty("obxColor", color);
+    control->setAutoFillBackground(true);
+    if (isField(control)) return applyFieldLook(control);
     QPalette p = control->palette();
     p.setColor(QPalette::Base, color);
     p.setColor(QPalette::Window, color);
     p.setColor(QPalette::Button, color);
     control->setPalette(p);
-    control->setAutoFillBackground(true);
-    control->setProperty("obxColor", color);
+}
+
+bool isField(const QWidget* w) {
+    if (!w) return false;
+    // The edit inside a combo or a spin box is its control's.
+    if (qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+bool fieldEditable(const QWidget* w) {
+    if (!w || !w->isEnabled()) return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) return !m->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    return !w->property("obxReadOnly").toBool();
+}
+
+void applyFieldLook(QWidget* w) {
+    if (!isField(w)) return;
+    const QVariant propria = w->property("obxColor");
+    const QColor cor = propria.isValid() ? propria.value<QColor>() : colors::window;
+    const QColor fundo = fieldEditable(w) ? cor : cor != colors::window ? cor : colors::readOnly;
+    QPalette p = w->palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(grupo, QPalette::Base, fundo);
+        p.setColor(grupo, QPalette::Button, fundo);
+        if (propria.isValid()) p.setColor(grupo, QPalette::Window, fundo);
+    }
+    for (const auto papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        p.setColor(QPalette::Disabled, papel, colors::disabledText);
+    if (p == w->palette()) return;
+    w->setPalette(p);
+}
+
+void setFieldReadOnly(QWidget* w, bool readOnly) {
+    if (!w || w->property("obxReadOnly").toBool() == readOnly) return applyFieldLook(w);
+    w->setProperty("obxReadOnly", readOnly);
+    applyFieldLook(w);
+    w->update();
 }
 
 QColor colorOf(const QWidget* control) {

@@ -33,6 +33,9 @@ inline const QColor navy{0, 0, 128};
 inline const QColor red{255, 0, 0};
 inline const QColor grayText{109, 109, 109};
 inline const QColor menu{240, 240, 240};
+// A field that cannot be edited, and the text of a disabled field.
+inline const QColor readOnly{240, 240, 240};
+inline const QColor disabledText{64, 64, 64};
 // A colour written as the toolkit's integer value (0x00BBGGRR), e.g. 6956042.
 inline QColor fromValue(int bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -51,8 +54,22 @@ Align alignOf(const QWidget* control);
 // boxes, page controls and their pages are looked into; other controls count by their size.
 QSize contentsSize(const QWidget* container);
 
-// Sets the background colour of a control (edits: the text area).
+// Sets the background colour of a control (edits: the text area). A field (an edit, a memo, a spin
+// or date edit, a combo) shows it while it can be edited; see applyFieldLook.
 void setColor(QWidget* control, const QColor& color);
+// The one look of a field by its state, kept by the application for every field as it is shown,
+// made read-only or editable, disabled or enabled: an editable field in its own colour (white when
+// the window gave none), one that cannot be edited (read-only or disabled) in the read-only colour
+// `colors::readOnly` (or the window's own colour when that is not white), its text black when
+// read-only and `colors::disabledText` when disabled, both legible on either background. A combo
+// is read-only by `setFieldReadOnly`.
+void applyFieldLook(QWidget* field);
+// Whether the control is a field that look applies to.
+bool isField(const QWidget* control);
+// Whether the field takes typing or a choice now (enabled and not read-only).
+bool fieldEditable(const QWidget* field);
+// Marks a field with no read-only state of its own (a combo) read-only or not, and shows it.
+void setFieldReadOnly(QWidget* field, bool readOnly);
 QColor colorOf(const QWidget* control);
 void setFontColor(QWidget* control, const QColor& color);
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <algorithm>
 
@@ -13,6 +15,28 @@
 #include "platform/db/field.h"
 
 namespace platform::ui {
+
+namespace {
+
+// A combo that cannot be changed, drawn as a read-only edit: the read-only panel and the chosen
+// text, no arrow to invite a click. False when the combo draws itself.
+bool pintaSomenteLeitura(QComboBox* c) {
+    if (c->isEditable() || fieldEditable(c) || !c->isEnabled()) return false;
+    QPainter p(c);
+    QStyleOptionFrame o;
+    o.initFrom(c);
+    o.lineWidth = 1;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    c->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, c);
+    p.setPen(c->palette().color(QPalette::Text));
+    const QRect r = c->rect().adjusted(4, 0, -4, 0);
+    p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft,
+               c->fontMetrics().elidedText(c->currentText(), Qt::ElideRight, r.width()));
+    return true;
+}
+
+} // namespace
 
 namespace {
 
@@ -375,6 +399,7 @@ void DBComboBox::setText(std::string_view t) {
 void DBComboBox::setReadOnly(bool on) {
     link_.readOnly = on;
     setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+    setFieldReadOnly(this, !link_.canModify());
 }
 
 void DBComboBox::refresh() {
@@ -388,6 +413,11 @@ void DBComboBox::refresh() {
     });
     link_.reset();
     setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+    setFieldReadOnly(this, !link_.canModify());
+}
+
+void DBComboBox::paintEvent(QPaintEvent* e) {
+    if (!pintaSomenteLeitura(this)) Control::paintEvent(e);
 }
 
 void DBComboBox::doExit() {
@@ -487,6 +517,11 @@ void DBLookupComboBox::refresh() {
     db::Field* f = readable(field());
     setKeyValue(f ? f->value() : Variant());
     setAttribute(Qt::WA_TransparentForMouseEvents, !link_.canModify());
+    setFieldReadOnly(this, !link_.canModify());
+}
+
+void DBLookupComboBox::paintEvent(QPaintEvent* e) {
+    if (!pintaSomenteLeitura(this)) Control::paintEvent(e);
 }
 
 void DBLookupComboBox::hidePopup() {

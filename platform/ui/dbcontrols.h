@@ -121,6 +121,8 @@ public:
 protected:
     void doExit() override;
     void showEvent(QShowEvent* e) override;
+    // Read-only (a list of choices): drawn as a read-only edit, its text without the arrow.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void refresh();
@@ -152,6 +154,8 @@ public:
 
 protected:
     void hidePopup() override;
+    // Read-only: drawn as a read-only edit, its text without the arrow.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void refresh();

@@ -17,6 +17,7 @@
 #include "assessment/f_apuracao_fechamento.h"
 #include "assessment/f_apuracao_parcial.h"
 #include "platform/core/displayformat.h"
+#include "tests/support/geometria.h"
 
 using namespace platform::ui;
 using platform::DateTime;
@@ -273,13 +274,19 @@ TEST_F(TelaFechamento, TheFilesGroupHasItsOwnSpaceAndShowsEveryTabOfTheState) {
 TEST_F(TelaFechamento, AClosedMonthReadsInFullContrastAndReopensEditable) {
     const int emp = f.company({.razaoSocial = "Alfa Ltda"});
     const auto id = comEstados(emp);
+    // The returns of sales adjusted on both sides of E110, by their history.
     f.connection().execute("UPDATE OBRIX_FIS.APURACAO_ICMS SET USUARIO_FECHAMENTO = 'OBRIX',"
-                           " DATA_FECHAMENTO = TO_DATE('05/12/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS')"
-                           " WHERE ID_APURACAO_ICMS = " +
+                           " DATA_FECHAMENTO = TO_DATE('05/12/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS'),"
+                           " DEVOLUCAO_SAIDA_CREDITO_E110 = 1, DEVOLUCAO_SAIDA_DEBITO_E110 = 1,"
+                           " ID_HISTORICO_ICMS = 8 WHERE ID_APURACAO_ICMS = " +
                            std::to_string(id));
     naJanela(id, [&](TF_ApuracaoIcmsIPIDetalhe& d) {
         application().processMessages();
         EXPECT_EQ(d.btnReabrir->caption(), "Reabrir");
+        // The history of the returns, closed with the month: read-only, its code legible.
+        EXPECT_EQ(d.DBEdt_HistoricoDevolucaoSaida->text(), "8");
+        EXPECT_FALSE(d.DBEdt_HistoricoDevolucaoSaida->isEnabled());
+        EXPECT_TRUE(testsupport::PareceSomenteLeitura(d.DBEdt_HistoricoDevolucaoSaida));
         EXPECT_TRUE(d.dtpDataInicial->readOnly());
         // The partials of a closed month are neither added, changed nor deleted, by button or menu.
         const auto calculaEParciais = [&d](bool habilitados) {

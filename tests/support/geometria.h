@@ -7,10 +7,13 @@
 //     EXPECT_TRUE(testsupport::ColunaVisivel(grade, grade->columnByField("CFOP")));
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QWidget>
 
@@ -109,6 +112,37 @@ inline ::testing::AssertionResult BandaInteira(platform::ui::DBGrid* g, int band
     if (precisa <= r.width()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << g->objectName().toStdString() << " band \"" << titulo
                                          << "\" needs " << precisa << " px, has " << r.width();
+}
+
+// The field as it is painted shows that it cannot be edited: its background (below its text) is
+// not the editable white, and its darkest text, if it shows any, stands out from it (contrast of
+// at least 4.5).
+inline ::testing::AssertionResult PareceSomenteLeitura(QWidget* w) {
+    if (!w) return ::testing::AssertionFailure() << "no field";
+    const QImage img = w->grab().toImage();
+    const QColor fundo(img.pixel(img.width() / 2, img.height() - 4));
+    QColor texto = fundo;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() - 3; ++x) { // (a number stands at the right)
+            const QColor c(img.pixel(x, y));
+            if (c.lightness() < texto.lightness()) texto = c;
+        }
+    const auto lum = [](const QColor& c) {
+        const auto canal = [](double v) {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.red()) + 0.7152 * canal(c.green()) + 0.0722 * canal(c.blue());
+    };
+    const double contraste =
+        (std::max(lum(fundo), lum(texto)) + 0.05) / (std::min(lum(fundo), lum(texto)) + 0.05);
+    const std::string nome = w->objectName().toStdString();
+    if (fundo == QColor(255, 255, 255))
+        return ::testing::AssertionFailure() << nome << " is painted white, as an editable field";
+    if (texto != fundo && contraste < 4.5) // (an empty field has no text to read)
+        return ::testing::AssertionFailure() << nome << " text " << texto.name().toStdString() << " on "
+                                             << fundo.name().toStdString() << ": contrast " << contraste;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport

@@ -7,6 +7,8 @@
 #include "platform/core/errors.h"
 #include "tests/taxbooks/livros_fixture.h"
 
+#include "tests/support/geometria.h"
+
 using namespace platform::ui;
 using platform::Variant;
 using platform::db::DataSetState;
@@ -197,6 +199,15 @@ TEST_F(Livros, TurningTheFeefOffMakesItsFieldsReadOnly) {
         DBLookupComboBox* obrigacao = d.cmbObrigacaoFEEF;
         EXPECT_TRUE(obrigacao->readOnly());
         EXPECT_EQ(colorOf(obrigacao), colors::menu);
+        // As they are painted: read-only, the history's description (always) and the obligation
+        // (shown chosen) too, and legible.
+        d.MainTable->fieldByName("ID_TABELA_OBRIGACAO_FEEF").setValue(Variant(1));
+        d.MainTable->fieldByName("DescricaoHistoricoICMS").setAsString("Débito do FEEF");
+        application().processMessages();
+        EXPECT_EQ(obrigacao->text(), "(000) - ICMS a recolher");
+        for (QWidget* w : std::initializer_list<QWidget*>{obrigacao, d.edtDescricaoHistoricoICMS,
+                                                          d.edtPercentualFEEF, d.edtReceitaFEEF})
+            EXPECT_TRUE(testsupport::PareceSomenteLeitura(w));
         ASSERT_GT(obrigacao->count(), 1);
         EXPECT_EQ(d.MainTable->state(), DataSetState::Edit);
         const std::string mostrado = obrigacao->text();

@@ -2,6 +2,7 @@
 // data set, alignment of amounts, choices of radio groups and combos, date masks.
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 #include "datafixture.h"
@@ -249,4 +250,112 @@ TEST_F(DataTest, ANumberShowsThroughAnEditMaskWithItsLeadingZeros) {
         EXPECT_EQ(q->fieldByName("VALOR").displayText(), c.texto);
         EXPECT_EQ(cpf->text(), c.texto);
     }
+}
+
+namespace {
+
+// WCAG contrast of two colours.
+double contraste(const QColor& a, const QColor& b) {
+    const auto lum = [](const QColor& c) {
+        const auto canal = [](double v) {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.red()) + 0.7152 * canal(c.green()) + 0.0722 * canal(c.blue());
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// What a field shows: the colour of its background (below its text, clear of a combo's arrow) and
+// the darkest pixel of its text.
+struct Visto {
+    QColor fundo, texto;
+};
+Visto ve(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    Visto v;
+    v.fundo = QColor(img.pixel(img.width() / 2, img.height() - 4));
+    int escuro = 256 * 3;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() / 2; ++x) {
+            const QColor c(img.pixel(x, y));
+            if (c.red() + c.green() + c.blue() < escuro) {
+                escuro = c.red() + c.green() + c.blue();
+                v.texto = c;
+            }
+        }
+    return v;
+}
+
+} // namespace
+
+// One look for every kind of field: editable in its own colour (white by default), read-only or
+// disabled in the read-only colour (or a non-white colour the window gave), never painted as
+// editable; the text legible (contrast of at least 4.5) in every state. A read-only combo looks
+// like a read-only edit, not like a combo to open.
+TEST_F(DataTest, AFieldThatCannotBeEditedLooksReadOnlyAndItsTextStaysLegible) {
+    auto lista = std::make_unique<db::Query>(*conn);
+    lista->setSql("SELECT ID, NOME FROM OBRIX.PESSOA ORDER BY ID");
+    lista->open();
+    auto* dsLista = new DataSource(form, "DS_Lista", lista.get());
+    auto* lookup = new DBLookupComboBox(form, "cmbPessoa");
+    lookup->setBounds(300, 120, 160, 22);
+    lookup->setListSource(dsLista);
+    lookup->setFields("ID", "NOME");
+    lookup->setDataSource(form->DS_Pessoa);
+    lookup->setDataField("ID");
+    auto* combo = new DBComboBox(form, "cmbNome");
+    combo->setBounds(300, 150, 160, 22);
+    combo->setItems({"Ana", "Bruno", "Carla"});
+    combo->setDataSource(form->DS_Pessoa);
+    combo->setDataField("NOME");
+    auto* memo = new Memo(form, "Memo1");
+    memo->setBounds(300, 180, 160, 40);
+    memo->setText("Ana");
+    form->Edit1->setText("Ana");
+    showActive();
+
+    struct Campo {
+        const char* nome;
+        QWidget* w;
+        std::function<void(bool)> somenteLeitura;
+    };
+    const Campo campos[] = {
+        {"Edit", form->Edit1, [&](bool s) { form->Edit1->setReadOnly(s); }},
+        {"DBEdit", form->edtNome, [&](bool s) { form->edtNome->setReadOnly(s); }},
+        {"DBDateEdit", form->dtNascimento, [&](bool s) { form->dtNascimento->setReadOnly(s); }},
+        {"Memo", memo, [&](bool s) { memo->setReadOnly(s); }},
+        {"DBLookupComboBox", lookup, [&](bool s) { lookup->setReadOnly(s); }},
+        {"DBComboBox", combo, [&](bool s) { combo->setReadOnly(s); }},
+    };
+    enum Estado { Editavel, SomenteLeitura, Desabilitado };
+    for (const Campo& c : campos)
+        for (const bool corPropria : {false, true})
+            for (const Estado e : {Editavel, SomenteLeitura, Desabilitado}) {
+                SCOPED_TRACE(std::string(c.nome) + (corPropria ? " coloured" : "") + " state " +
+                             std::to_string(e));
+                setColor(c.w, corPropria && e != Editavel ? colors::scrollBar : colors::window);
+                c.somenteLeitura(e == SomenteLeitura);
+                c.w->setEnabled(e != Desabilitado);
+                application().processMessages();
+                const Visto v = ve(c.w);
+                // A combo the style draws (editable or disabled) shades its face a little.
+                const bool sombreado = qobject_cast<QComboBox*>(c.w) && e != SomenteLeitura;
+                const QColor esperado = e == Editavel ? colors::window
+                                        : corPropria  ? colors::scrollBar
+                                                      : colors::readOnly;
+                EXPECT_LE(std::abs(v.fundo.red() - esperado.red()), sombreado ? 6 : 0)
+                    << v.fundo.name().toStdString() << " for " << esperado.name().toStdString();
+                EXPECT_GE(contraste(v.texto, v.fundo), 4.5)
+                    << v.texto.name().toStdString() << " on " << v.fundo.name().toStdString();
+                c.somenteLeitura(false);
+                c.w->setEnabled(true);
+            }
+    // The read-only combo draws no arrow: its right end is its background.
+    setColor(lookup, colors::window);
+    lookup->setReadOnly(true);
+    application().processMessages();
+    const QImage img = lookup->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(img.width() - 10, img.height() / 2)), colors::readOnly);
 }
