@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "assessment/apuracao_dados.h"
 #include "assessment/f_ajustes_lista.h"
@@ -295,9 +296,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela(bool resumoLido) {
         if (!q->isEmpty()) q->edit();
     Q_TabelaObrigacaoIcms.close();
     Q_TabelaObrigacaoIcms.open();
-    for (DBComboBox* combo :
-         {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP, RxDBComboBox1})
+    for (DBComboBox* combo : {rcbCodigoObrigacaoSt, RxDBComboBox1})
         AtualizaListTabelaObrigacao(combo);
+    for (DBComboBox* combo : {cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP})
+        AtualizaListTabelaObrigacao(combo, true);
 
     if (r.fieldByName("ID_APURACAO_ICMS").asFloat() != 0) {
         const bool aberta = ApuracaoFechada(r.fieldByName("ID_APURACAO_ICMS").asFloat());
@@ -391,13 +393,18 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(std::string Tipo, bool ativa
     Panel263->setEnabled(true);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(DBComboBox* comBo) {
-    // Filled once per combo: items "(code) - description", values the ids.
+void TF_ApuracaoIcmsIPIDetalhe::AtualizaListTabelaObrigacao(DBComboBox* comBo, bool soDoDifal) {
+    // Filled once per combo: items "(code) - description", values the ids. E316's obligations
+    // (table 5.4, E316 field 02): the ICMS to pay, the rate differential, the poverty fund's part
+    // and the others.
+    static const std::set<std::string> doE316{"000", "003", "006", "090"};
     if (comBo->count() > 0) return;
     std::vector<std::string> textos, valores;
     if (!Q_TabelaObrigacaoIcms.active()) Q_TabelaObrigacaoIcms.open();
     for (Q_TabelaObrigacaoIcms.first(); !Q_TabelaObrigacaoIcms.eof(); Q_TabelaObrigacaoIcms.next()) {
-        textos.push_back(Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").asString());
+        const std::string texto = Q_TabelaObrigacaoIcms.fieldByName("DESCRICAO_OBRIGACAO").asString();
+        if (soDoDifal && !doE316.count(texto.substr(1, 3))) continue;
+        textos.push_back(texto);
         valores.push_back(Q_TabelaObrigacaoIcms.fieldByName("ID_TABELA_OBRIGACAO_ICMS").asString());
     }
     comBo->setItems(textos, valores);

@@ -212,7 +212,9 @@ public:
     bool GeraRegistroPortariaCAT66(int codigoEmpresa);
     bool GeraContribuicaoFundeinfra();
     // Fills an obligation combo once: "(code) - description" shown, the id stored.
-    void AtualizaListTabelaObrigacao(platform::ui::DBComboBox* comBo);
+    // Fills an obligation combo once; a state's DIFAL or FCP line (E316 of the EFD) offers only
+    // the codes E316 takes, so the code chosen is the one the file writes.
+    void AtualizaListTabelaObrigacao(platform::ui::DBComboBox* comBo, bool soDoDifal = false);
 
     // The calculation (f_apuracao_calculo.cpp): "&Apurar" and its steps, each committed on its
     // own; the IPI row; the DIFAL parameter check; the inconsistency notice; the CAT 66 update.

@@ -478,8 +478,8 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AtualizaResumosParcial() {
     }
     Detalhe->Q_TabelaObrigacaoIcms.close();
     Detalhe->Q_TabelaObrigacaoIcms.open();
-    for (DBComboBox* c : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL})
-        Detalhe->AtualizaListTabelaObrigacao(c);
+    Detalhe->AtualizaListTabelaObrigacao(rcbCodigoObrigacaoSt);
+    Detalhe->AtualizaListTabelaObrigacao(cmbCodigoObrigadoDIFAL, true);
     pnlResultado->setEnabled(QryResumo.active() && !QryResumo.isEmpty());
     pnlICMSST->setEnabled(!Q_ResumoIcmsST.isEmpty());
     pnlDIFAL->setEnabled(!Q_ResumoDIFAL.isEmpty());

@@ -432,6 +432,9 @@ TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligati
     f.connection().execute(
         "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
         " VALUES (3, '002', 'ICMS da substituição tributária pelas saídas para o Estado')");
+    f.connection().execute(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+        " VALUES (4, '003', 'Antecipação do diferencial de alíquotas do ICMS')");
     naJanela([&](TF_ApuracaoIcmsIPIDetalhe& d) {
         // Without ST, DIFAL, FCP or fund rows the lower panel is not shown.
         EXPECT_FALSE(d.cxPageControl1->isVisible());
@@ -449,10 +452,16 @@ TEST_F(Calculo, TheFechamentoTabShowsItsPanelsWithinTheWindowAndReadableObligati
         EXPECT_TRUE(vista->rect().contains(
             QRect(d.cxPageControl1->mapTo(vista, QPoint(0, 0)), d.cxPageControl1->size())));
         // The obligation combos show "(code) - description" and store the id.
-        ASSERT_EQ(d.rcbCodigoObrigacaoSt->count(), 1);
+        ASSERT_EQ(d.rcbCodigoObrigacaoSt->count(), 2);
         EXPECT_EQ(platform::ui::ss(d.rcbCodigoObrigacaoSt->itemText(0)),
                   "(002) - ICMS da substituição tributária pelas saídas para o Estado");
-        EXPECT_EQ(d.cmbCodigoObrigadoDIFAL->count(), 1);
+        // A state's DIFAL and FCP offer only the obligations the file's E316 takes (not "002"):
+        // the code chosen is the code written.
+        for (platform::ui::DBComboBox* c : {d.cmbCodigoObrigadoDIFAL, d.cmbCodigoObrigadoFCP}) {
+            ASSERT_EQ(c->count(), 1) << c->objectName().toStdString();
+            EXPECT_EQ(platform::ui::ss(c->itemText(0)),
+                      "(003) - Antecipação do diferencial de alíquotas do ICMS");
+        }
         // Captions fit their columns, and the state's lines their labels.
         const QFontMetrics fm(d.dcgICMSST->font());
         for (platform::ui::GridColumn* col : d.dcgICMSST->visibleColumns())

@@ -246,6 +246,56 @@ TEST(EfdBlocoE_018, StAndDifalPerStateWithTheirObligations) {
         (std::vector<std::string>{"E316", "003", "75,00", "15122024", "100102", "", "", "", "", "112024"}));
 }
 
+// E316 writes the obligation chosen for each state's DIFAL and FCP line in the assessment window;
+// a line with none chosen writes the rate differential's "003" and the poverty fund's "006".
+TEST(EfdBlocoE_018, E316WritesTheObligationChosenForTheStatesDifalAndFcp) {
+    erpdb::Fixture f;
+    const int a = f.company({.razaoSocial = "Alfa Ltda"});
+    const auto apuracao = f.assessment({.empresa = a});
+    Ajustes aj(f.connection());
+    aj.sql(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+        " VALUES (9911, '000', 'ICMS a recolher')");
+    aj.sql(
+        "INSERT INTO OBRIX_FIS.TABELA_OBRIGACAO_ICMS (ID_TABELA_OBRIGACAO_ICMS, CODIGO_OBRIGACAO, DESCRICAO)"
+        " VALUES (9912, '090', 'Outras obrigações do ICMS')");
+    struct Linha {
+        int id;
+        const char* origem;
+        const char* uf;
+        const char* obrigacao; // the id chosen, or NULL
+        const char* receita;
+        const char* escrito; // E316's COD_OR
+    };
+    const Linha linhas[] = {
+        {9921, "D", "MG", "9911", "100102", "000"},
+        {9922, "F", "MG", "9912", "100129", "090"},
+        {9923, "D", "SP", "NULL", "100102", "003"},
+        {9924, "F", "SP", "NULL", "100129", "006"},
+    };
+    Params p;
+    p.set("a", apuracao);
+    for (const Linha& l : linhas)
+        aj.sql("INSERT INTO OBRIX_FIS.APURACAO_DIFAL (ID_APURACAO_DIFAL, ID_APURACAO_ICMS, ORIGEM, UF, " +
+                   std::string(l.origem[0] == 'D' ? "VALOR_SAIDA_DIFAL" : "VALOR_SAIDA_FCP") +
+                   ", SALDO_DEVEDOR, IMPOSTO_RECOLHER, ID_TABELA_OBRIGACAO_ICMS, CODIGO_RECEITA_EFD,"
+                   " DATA_VENCIMENTO_RECOLHER) VALUES (" +
+                   std::to_string(l.id) + ", :a, '" + l.origem + "', '" + l.uf + "', 10, 10, 10, " +
+                   l.obrigacao + ", '" + l.receita + "', TO_DATE('15/12/2024', 'DD/MM/YYYY'))",
+               p);
+    TempDir dir;
+    Gera(f.connection(), Opcoes(a, apuracao, (dir / "efd.txt").string()));
+    const ArquivoEFD arq = LeArquivoEFD(dir / "efd.txt");
+    EXPECT_EQ(VerificaArquivoEFD(arq, "018"), std::vector<std::string>{});
+    // E316 lines follow their state's E300, in the order of the table.
+    std::vector<std::string> escritos, esperados;
+    for (const auto& r : arq.Registros("E316"))
+        escritos.push_back(r.Campo(4) + " " + r.Campo(1));
+    for (const Linha& l : linhas)
+        esperados.push_back(std::string(l.receita) + " " + l.escrito);
+    EXPECT_EQ(escritos, esperados);
+}
+
 // The document adjustments (C197) count in E110 and in the assessment's summary by the code's
 // third and fourth characters: other debits ("3", "4", "5") and other credits ("0", "1", "2"),
 // each with "0" or "3" to "8"; an ST ("1") or DIFAL ("2") adjustment and an informative code
