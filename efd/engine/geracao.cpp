@@ -178,6 +178,23 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
         if (!leiaute.Registro(n.Reg))
             falhas.push_back(fmt::format("{}: declarado não escrito, mas o leiaute {} não tem o registro",
                                          n.Reg, leiaute.Codigo()));
+    // Each folder of the chain but the shared one holds what the row declares of it: a deleted
+    // overlay would have the row read the shared text without a word.
+    for (const auto& pasta : perfil.Pastas) {
+        if (pasta == "018") continue;
+        const auto declarada = perfil.DasPastas.find(pasta);
+        if (declarada == perfil.DasPastas.end()) continue;
+        const std::vector<std::string> tem = catalogo.DaPasta(pasta);
+        for (const auto& nome : declarada->second)
+            if (!std::binary_search(tem.begin(), tem.end(), nome))
+                falhas.push_back(fmt::format(
+                    "{}: a pasta {} não tem a instrução que declara ({})", nome, pasta,
+                    catalogo.Tem(nome) ? "a linha leria " + catalogo.Arquivo(nome) : "nenhuma pasta a tem"));
+        for (const auto& nome : tem)
+            if (!declarada->second.count(nome))
+                falhas.push_back(
+                    fmt::format("{}/{}: instrução que a linha não declara da pasta", pasta, nome));
+    }
     PercorreInstrucoes(perfil, [&](const std::string& onde, const TInstrucao& instrucao) {
         if (!catalogo.Tem(instrucao.Nome))
             falhas.push_back(fmt::format("[{}]: nenhuma pasta tem a instrução {}", onde, instrucao.Nome));
@@ -218,6 +235,16 @@ std::vector<std::string> Falhas(const TPerfilEFD& perfil, const TCatalogoEFD& ca
             falhas.push_back(fmt::format("{}: o leiaute {} não tem o registro", r.Reg, leiaute.Codigo()));
             return;
         }
+        // Every field the guide gives decimals takes its form from the forms table: without a row
+        // a number would be written as it reads ("0" for "0,00").
+        for (const int n : publicado->Decimais)
+            if (publicado->Forma(static_cast<std::size_t>(n - 1)).Tipo != TFormaCampo::TTipo::Numero)
+                falhas.push_back(fmt::format("{}: o campo {} ({}) tem decimais no leiaute {} e nenhuma forma",
+                                             r.Reg, n,
+                                             static_cast<std::size_t>(n) <= publicado->Nomes.size()
+                                                 ? publicado->Nomes[static_cast<std::size_t>(n - 1)]
+                                                 : std::string("?"),
+                                             leiaute.Codigo()));
         if (r.Composto) return;
         if (!catalogo.Tem(r.Instrucao())) {
             falhas.push_back(fmt::format("{}: nenhuma pasta tem a instrução {}", r.Reg, r.Instrucao()));

@@ -317,6 +317,11 @@ struct TPerfilEFD {
     // The statements read from a named folder instead of the first of `Pastas` that holds them
     // ("C110" -> "018"); empty for "017"/"018".
     TPastaPorInstrucao PastaPorInstrucao{};
+    // The statements each folder of `Pastas` but the shared "018" holds: those it overlays and its
+    // own. The plan check refuses, in a folder declared, a declared one the folder lacks (the row
+    // would read a later folder's text, or none) and a file the row does not declare. PerfisEFD
+    // gives each row the declarations of every folder of its chain from one table.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> DasPastas{};
     // The window of the row.
     TTelaEFD Tela{};
     // The period the code takes (refused outside it); unset: any.

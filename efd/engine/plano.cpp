@@ -54,6 +54,14 @@ std::string TCatalogoEFD::Arquivo(std::string_view nome) const {
                           " do catálogo " + sql_.module());
 }
 
+std::vector<std::string> TCatalogoEFD::DaPasta(std::string_view pasta) const {
+    const std::string prefixo = std::string(pasta) + "/";
+    std::vector<std::string> nomes;
+    for (const auto& nome : sql_.names())
+        if (nome.compare(0, prefixo.size(), prefixo) == 0) nomes.push_back(nome.substr(prefixo.size()));
+    return nomes;
+}
+
 std::string TCatalogoEFD::Texto(std::string_view nome) const {
     return sql_.text(Arquivo(nome));
 }

@@ -94,6 +94,8 @@ public:
     bool Tem(std::string_view nome) const;
     std::string Texto(std::string_view nome) const;
     const std::vector<std::string>& Pastas() const { return pastas_; }
+    // The names of the catalog's files in `pasta` (below it, without it), in name order.
+    std::vector<std::string> DaPasta(std::string_view pasta) const;
 
 private:
     const platform::db::SqlCatalog& sql_;

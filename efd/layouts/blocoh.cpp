@@ -132,9 +132,10 @@ void BlocoH_H005(TGeracaoEFD& g, const TBlocoAberto&) {
     const double total = p && !p->isNull() ? p->value().asFloat() : 0.0;
     const TOpcoesEFD& o = g.Opcoes();
     const platform::DateTime base = o.DataBase ? *o.DataBase : o.DataFinal;
-    std::vector<std::string> campos = {
-        platform::formatDate(base, "DDMMYYYY", platform::NlsSettings{}),
-        platform::formatNumber(total, "FM9999999999999990D00", platform::NlsSettings{}), "01"};
+    // The date and the total in their fields' forms.
+    const TRegistroLeiaute& h005 = *g.Leiaute().Registro("H005");
+    std::vector<std::string> campos = {TextoNaForma(h005.Forma(1), Variant(base)),
+                                       TextoNaForma(h005.Forma(2), Variant(total)), "01"};
     // MOT_INV ("01": the end of the period) only where the layout's H005 has the field.
     if (g.Leiaute().Campos("H005") < 4) campos.pop_back();
     g.Escritor().EscreveCampos("H005", campos);

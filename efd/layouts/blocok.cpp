@@ -313,9 +313,9 @@ void BlocoK_Abertura(TGeracaoEFD& g, const TBlocoAberto& bloco) {
         escritor.GravaContagem("K010");
     }
     const TOpcoesEFD& o = g.Opcoes();
-    const platform::NlsSettings nls{};
-    escritor.EscreveCampos("K100", {platform::formatDate(o.DataInicial, "DDMMYYYY", nls),
-                                    platform::formatDate(o.DataFinal, "DDMMYYYY", nls)});
+    const TRegistroLeiaute& k100 = *g.Leiaute().Registro("K100");
+    escritor.EscreveCampos("K100", {TextoNaForma(k100.Forma(1), platform::Variant(o.DataInicial)),
+                                    TextoNaForma(k100.Forma(2), platform::Variant(o.DataFinal))});
     escritor.GravaContagem("K100");
 }
 

@@ -228,6 +228,101 @@ constexpr const char* kPerguntaInconsistencias003 =
     "O arquivo foi gerado com algumas inscrições de entidades erradas e/ou Códigos de NCM nulos! deseja "
     "visualizá-las ?";
 
+// The statements of each folder of the chains but the shared "018" (TPerfilEFD::DasPastas): what
+// it overlays of the later folders and what only it has.
+const std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& InstrucoesDasPastas() {
+    static const std::map<std::string, std::set<std::string, std::less<>>, std::less<>> pastas{
+        {"002", {"config_inscricao"}},
+        {"003", {"C110"}},
+        {"004",
+         {"0000",
+          "0005",
+          "0015",
+          "0100",
+          "0190",
+          "0200",
+          "0220",
+          "0220_sem_conversao",
+          "0400",
+          "0450",
+          "0460",
+          "1100",
+          "1105",
+          "1400",
+          "C100",
+          "C110",
+          "C113",
+          "C114",
+          "C115",
+          "C120",
+          "C130",
+          "C140",
+          "C141",
+          "C160",
+          "C170",
+          "C172",
+          "C176",
+          "C190",
+          "C300",
+          "C310",
+          "C320",
+          "C321",
+          "C350",
+          "C370",
+          "C390",
+          "C400",
+          "C410",
+          "C425",
+          "C460",
+          "C490",
+          "C500",
+          "C510",
+          "C590",
+          "D100",
+          "D110",
+          "D120",
+          "D130",
+          "D160",
+          "D162",
+          "D190",
+          "D500",
+          "D510",
+          "D590",
+          "E110",
+          "E111",
+          "E116",
+          "E200",
+          "E210",
+          "E220",
+          "E250",
+          "E500",
+          "E510",
+          "E520",
+          "E530",
+          "G110",
+          "ajustes_sem_codigo",
+          "coleta_c100_participantes",
+          "coleta_c176_participantes",
+          "coleta_c300_d500",
+          "coleta_ciap",
+          "coleta_exportacao",
+          "inscricao",
+          "inscricao_0150",
+          "janela/empresas",
+          "mes_itens",
+          "mes_notas",
+          "principal",
+          "valida_registro_c400"}},
+        {"005", {"0460"}},
+        {"007", {"0460"}},
+        {"010", {"E310", "K250", "K255"}},
+        {"010-013", {"0210", "1600"}},
+        {"013", {"1600"}},
+        {"017", {"C195", "C197", "D195", "D197"}},
+    };
+    return pastas;
+}
+
 std::vector<TPerfilEFD> Linhas() {
     return {
         {
@@ -800,8 +895,12 @@ std::vector<TPerfilEFD> Linhas() {
 const std::vector<TPerfilEFD>& PerfisEFD() {
     static const std::vector<TPerfilEFD> perfis = [] {
         std::vector<TPerfilEFD> linhas = Linhas();
-        for (TPerfilEFD& p : linhas)
+        for (TPerfilEFD& p : linhas) {
             p.Omitidos = OmitidosDoPlano(p);
+            for (const auto& pasta : p.Pastas)
+                if (auto it = InstrucoesDasPastas().find(pasta); it != InstrucoesDasPastas().end())
+                    p.DasPastas.insert(*it);
+        }
         return linhas;
     }();
     return perfis;

@@ -206,7 +206,7 @@ TEST(EfdPerfis, BlockDNumbersAndDatesAreTypedBeforeTheFirstRow) {
 
 // A statement a row's hook or step opens by name is under the plan check: without it the run is
 // refused naming it, and the manifest shows the file each one reads (a file of a row's own folder
-// deleted shows as the file of the next folder that has one).
+// deleted shows as the file of the next folder that has one, and is refused as the row declares it).
 TEST(EfdPerfis, AStatementAHookOrAStepReadsIsUnderThePlanCheck) {
     struct Caso {
         std::string leiaute;
@@ -217,7 +217,8 @@ TEST(EfdPerfis, AStatementAHookOrAStepReadsIsUnderThePlanCheck) {
     const Caso casos[] = {
         {"004",
          {"004/0220_sem_conversao"},
-         "",
+         "0220_sem_conversao: a pasta 004 não tem a instrução que declara (a linha leria "
+         "018/0220_sem_conversao)",
          "[coleta Bloco0_ListaSemConversao] sql 0220_sem_conversao 018/0220_sem_conversao"},
         {"014", {"018/K010"}, "[K]: nenhuma pasta tem a instrução K010", "[K] sql K010 ? K010"},
         {"018", {"018/coleta_e113"}, "[coleta BlocoE_Coleta]: nenhuma pasta tem a instrução coleta_e113", ""},
@@ -278,6 +279,13 @@ TEST(EfdPerfis, EachKindOfBreakOfThePlanRefusesTheRun) {
          {},
          "1105: 018/1105 lê :nat_exp, que nada da linha liga",
          true},
+        {"a deleted overlay the shared folder also has",
+         "016",
+         {"017/C197"},
+         {},
+         {},
+         "C197: a pasta 017 não tem a instrução que declara (a linha leria 018/C197)",
+         true},
         {"a misspelt run value",
          "018",
          {},
@@ -315,6 +323,55 @@ TEST(EfdPerfis, EachKindOfBreakOfThePlanRefusesTheRun) {
         EXPECT_EQ(std::find(falhas.begin(), falhas.end(), c.falha) != falhas.end(), c.antesDeLer);
         EsperaRecusa(f.connection(), a, apuracao, p, c.falha);
         EXPECT_EQ(lido, !c.antesDeLer);
+    }
+}
+
+// Every field the guide gives decimals, in each register a row writes (read or composed), takes its
+// form from the forms table: a number with its decimals, never a number written as it reads.
+TEST(EfdPerfis, EveryDecimalFieldOfAWrittenRegisterHasItsForm) {
+    std::vector<std::string> semForma;
+    for (const auto& p : efd::PerfisEFD()) {
+        const efd::TLeiaute& leiaute = efd::TLeiaute::DoCodigo(p.Leiaute);
+        for (const auto& [reg, arquivo] : Registros(p)) {
+            const efd::TRegistroLeiaute* r = leiaute.Registro(reg);
+            if (!r || arquivo == "-") continue;
+            for (const int n : r->Decimais) {
+                const efd::TFormaCampo& forma = r->Forma(static_cast<std::size_t>(n - 1));
+                if (forma.Tipo != efd::TFormaCampo::TTipo::Numero || forma.Decimais <= 0)
+                    semForma.push_back(p.Leiaute + " " + reg + " " + std::to_string(n));
+            }
+        }
+    }
+    EXPECT_EQ(semForma, std::vector<std::string>{});
+}
+
+// Each folder of a row's chain but the shared one holds what the row declares of it: a file the
+// row does not declare is refused as a deleted file is; every folder of every row's chain but the
+// shared one is declared.
+TEST(EfdPerfis, TheFoldersOfAChainHoldWhatTheRowDeclaresOfThem) {
+    struct Caso {
+        const char* nome;
+        std::function<void(efd::TPerfilEFD&)> muda;
+        std::string falha;
+    };
+    const Caso casos[] = {
+        {"a file of the folder not declared", [](efd::TPerfilEFD& p) { p.DasPastas["017"].erase("D197"); },
+         "017/D197: instrução que a linha não declara da pasta"},
+        {"a declared file no folder has", [](efd::TPerfilEFD& p) { p.DasPastas["013"].insert("X999"); },
+         "X999: a pasta 013 não tem a instrução que declara (nenhuma pasta a tem)"},
+    };
+    for (const auto& p : efd::PerfisEFD())
+        for (const auto& pasta : p.Pastas)
+            EXPECT_TRUE(pasta == "018" || p.DasPastas.count(pasta)) << p.Leiaute << " " << pasta;
+    erpdb::Fixture f;
+    EXPECT_EQ(efd::VerificaPlano(efd::PerfilEFD("013"), f.connection()), std::vector<std::string>{});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        efd::TPerfilEFD p = efd::PerfilEFD("013");
+        c.muda(p);
+        const auto falhas = efd::VerificaPlano(p, f.connection());
+        EXPECT_NE(std::find(falhas.begin(), falhas.end(), c.falha), falhas.end())
+            << ::testing::PrintToString(falhas);
     }
 }
 
