@@ -263,6 +263,8 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& In
           "C172",
           "C176",
           "C190",
+          "C195",
+          "C197",
           "C300",
           "C310",
           "C320",
