@@ -307,7 +307,6 @@ const std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& In
           "coleta_c176_participantes",
           "coleta_c300_d500",
           "coleta_ciap",
-          "coleta_exportacao",
           "inscricao",
           "inscricao_0150",
           "janela/empresas",
