@@ -158,7 +158,7 @@ protected:
             fs::copy_file(fs::path(OBX_SOURCE_DIR) / "host" / "demo" / (std::string(m.peca) + ".script"),
                           pasta_ / "pecas" / (std::string(m.peca) + ".script"));
         db_ = (pasta_ / "db").string();
-        const auto demo = efdtest::CriaDemo(db_, 300);
+        const auto demo = efdtest::CriaDemo(db_);
         ASSERT_EQ(demo.first, 0) << demo.second;
         const auto r = efdtest::TocaPecas(pasta_, db_, pasta_ / "pecas");
         ASSERT_EQ(r.first, 0) << r.second;
